@@ -274,5 +274,8 @@ private:
     bool activated_ = false;
 };
 
+// True for the unattended check: a log as the first argument and "-batch" as the second.
+bool IsBatchRun(const QStringList& arguments);
+
 // The main window, reachable from every window once the program entry made it.
 extern TVP* VP;
