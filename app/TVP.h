@@ -279,5 +279,5 @@ private:
 // True for the unattended check: a log as the first argument and "-batch" as the second.
 bool IsBatchRun(const QStringList& arguments);
 
-// The main window, reachable from every window once the program entry made it.
+// The main window, reachable from every window: the first one made.
 extern TVP* VP;
