@@ -215,7 +215,6 @@ void TVP::WindowsArrangeClick() { }
 
 void TVP::ToolbarToggle(QAction* item, QToolBar* toolbar)
 {
-    ResetToolbarWidths();
     toolbar->setVisible(item->isChecked());
     if (toolbar != ChannelsToolbar)
         ArrangeToolbars();
@@ -223,10 +222,7 @@ void TVP::ToolbarToggle(QAction* item, QToolBar* toolbar)
 
 // The tool-bar area keeps the visible bars left-aligned in their order (Communication, Main,
 // Time & Zoom, Graphic Control, Events) and the Channels bar on its own row.
-void TVP::ArrangeToolbars()
-{
-    ResetToolbarWidths();
-}
+void TVP::ArrangeToolbars() { }
 
 void TVP::UpdateToolbarsMenu()
 {

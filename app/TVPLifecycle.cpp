@@ -130,12 +130,6 @@ void TVP::FormActivate()
     OpenFromCommandLine();
 }
 
-void TVP::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    ResetToolbarWidths();
-}
-
 void TVP::closeEvent(QCloseEvent* event)
 {
     // Every log window is asked first; one that refuses (an unsaved log) keeps the program.
