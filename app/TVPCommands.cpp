@@ -156,7 +156,7 @@ void TVP::UpdatePagesMenu()
 
 void TVP::AddWindowMenuItem(LogWindowBase* window, const QString& caption)
 {
-    QAction* item = window->WindowMenuItem();
+    QAction* item = window->WindowMenuItem;
     item->setText(caption);
     item->setCheckable(true);
     item->setChecked(true);
@@ -171,7 +171,7 @@ void TVP::AddWindowMenuItem(LogWindowBase* window, const QString& caption)
 void TVP::WindowItemClick(QAction* item)
 {
     for (LogWindowBase* window : LogWindows()) {
-        if (window->WindowMenuItem() != item)
+        if (window->WindowMenuItem != item)
             continue;
         if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
             frame->show();
