@@ -27,6 +27,7 @@ class QMdiSubWindow;
 class QMenu;
 class QTimeEdit;
 class QToolBar;
+class QUrl;
 class TFrmLoading;
 class TSplashScreen;
 class UpdateCheck;
@@ -130,6 +131,9 @@ public:
     void HelpAboutClick();
     QString UpdateWebsiteUrl;
     QString UpdateMessage;
+    // Asks the update question (true for OK) and opens a web page; tests answer themselves.
+    std::function<bool(const QString& question)> ConfirmUpdate;
+    std::function<void(const QUrl& page)> OpenWebPage;
     bool UpdateCheckDone = false;
 
     // ---- Windows, pages and tool bars ----
@@ -266,6 +270,7 @@ private:
     void BuildPopupMenus();
     void BuildToolbars();
     void ConnectWindowCommands();
+    void SetUpUpdateCheck();
     void FormCreate();
     void FormShow();
     void FormActivate();

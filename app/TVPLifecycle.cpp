@@ -5,7 +5,6 @@
 #include "app/TSplashScreen.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
-#include "app/UpdateCheck.h"
 
 #include "platform/SerialPortList.h"
 #include "platform/SettingsStore.h"
@@ -45,8 +44,7 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     SplashScreen = new TSplashScreen(this);
     FrmLoading = new TFrmLoading(this);
 
-    updateCheck_ = new UpdateCheck(this);
-    connect(updateCheck_, &UpdateCheck::Loaded, this, &TVP::XMLDocUpdateAsyncLoad);
+    SetUpUpdateCheck();
 
     if (!platform::TempFolder::Recreate())
         ShowMessage(QStringLiteral("Can not create TEMP folder."));
@@ -60,7 +58,6 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     connect(SelectorPserie, &PortSelector::DropDown, this, &TVP::SelectorPserieDropDown);
     connect(FileExit, &QAction::triggered, this, &TVP::FileExitClick);
     connect(HelpAbout, &QAction::triggered, this, &TVP::HelpAboutClick);
-    connect(UpdateAvailable, &QAction::triggered, this, &TVP::UpdateAvailableClick);
     ConnectWindowCommands();
 
     // A log's tool bars appear with the log; at start only the two of the frame show.
