@@ -17,7 +17,7 @@ namespace {
 // The header keeps the screen count in 16 bits.
 constexpr std::size_t maxScreens = std::numeric_limits<std::uint16_t>::max();
 
-// Left out of the memory estimate, as the large-log notice has always counted.
+// Kind 150 is not part of the estimate that the large-log notice compares.
 constexpr std::uint8_t tddKind = 150;
 
 StoreResult Failure(std::string error)
