@@ -124,6 +124,7 @@ LUMARIX_RECORD_KINDS(LUMARIX_CHECK_KIND)
 template<class F> decltype(auto) withRecordType(std::uint8_t tag, F&& f)
 {
     using Result = decltype(f.template operator()<Base>());
+    static_assert(!std::is_reference_v<Result>, "tags without a class need a value to return");
     switch (tag) {
 #define LUMARIX_KIND_CASE(tag, T)                                                                  \
     case tag:                                                                                      \
