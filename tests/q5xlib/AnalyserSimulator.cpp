@@ -137,12 +137,6 @@ void AnalyserSimulator::SetBlockFaults(std::size_t index, std::vector<BlockFault
     blockFaults_[index] = std::move(faults);
 }
 
-void AnalyserSimulator::SetLateMs(int delayMs)
-{
-    std::lock_guard lock(mutex_);
-    lateMs_ = delayMs;
-}
-
 void AnalyserSimulator::SetSentBlockAnswers(std::string digits)
 {
     std::lock_guard lock(mutex_);
@@ -166,6 +160,17 @@ std::string AnalyserSimulator::LibraryAnswers() const
 {
     std::lock_guard lock(mutex_);
     return libraryAnswers_;
+}
+
+std::string AnalyserSimulator::WaitForAnswers(std::size_t length, int timeoutMs) const
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string answers = LibraryAnswers();
+    while (answers.size() < length && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        answers = LibraryAnswers();
+    }
+    return answers;
 }
 
 std::vector<AnalyserSimulator::Bytes> AnalyserSimulator::ReceivedBlocks() const
@@ -325,13 +330,11 @@ void AnalyserSimulator::SendBlocks(const std::vector<Bytes>& blocks)
         bool last = index + 1 == blocks.size();
         for (std::size_t transmission = 0;; ++transmission) {
             BlockFault fault = BlockFault::None;
-            int lateMs = 0;
             {
                 std::lock_guard lock(mutex_);
                 auto faults = blockFaults_.find(index);
                 if (faults != blockFaults_.end() && transmission < faults->second.size())
                     fault = faults->second[transmission];
-                lateMs = lateMs_;
             }
             Bytes body { static_cast<std::uint8_t>(last ? 1 : 0) };
             std::size_t length = fault == BlockFault::Oversize ? kOversizeLength : payload.size();
@@ -347,8 +350,6 @@ void AnalyserSimulator::SendBlocks(const std::vector<Bytes>& blocks)
             Bytes frame { '0', kCr, '#', '0' };
             frame.insert(frame.end(), body.begin(), body.end());
             frame.push_back(kCr);
-            if (fault == BlockFault::Late)
-                SleepMs(lateMs);
             if (fault != BlockFault::Drop)
                 Write(frame);
             std::string answer = ReadAnswer(kAnswerWaitMs);

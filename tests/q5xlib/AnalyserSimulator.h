@@ -21,7 +21,11 @@ public:
     // What the analyser sends for one command: the acknowledgement (or a refusal such as
     // "3\r"), the text after it, and blocks, sent once the library says it is ready.
     struct Reply {
-        std::string ack = "0\r";
+        Reply(std::string ack = "0\r", std::string text = {}, std::vector<Bytes> blocks = {})
+            : ack(std::move(ack)), text(std::move(text)), blocks(std::move(blocks))
+        {
+        }
+        std::string ack;
         std::string text;
         std::vector<Bytes> blocks;
     };
@@ -32,7 +36,6 @@ public:
         FlipByte, // one byte of the payload (or of the CRC when there is none) changed
         Oversize, // announces and sends 3,000 payload bytes
         Drop, // nothing is sent
-        Late, // sent after the late-reply delay
     };
 
     AnalyserSimulator();
@@ -62,7 +65,6 @@ public:
     // Faults for the successive transmissions of block `index` of a reply; further
     // transmissions go through unharmed.
     void SetBlockFaults(std::size_t index, std::vector<BlockFault> faults);
-    void SetLateMs(int delayMs);
     // Answers to the blocks the library sends, one digit each in order ('-': no answer);
     // when they run out, a good block is answered '0' and a bad one '1'.
     void SetSentBlockAnswers(std::string digits);
@@ -71,6 +73,8 @@ public:
     int Escapes() const;
     // Every two-character answer the library gave while blocks were sent to it.
     std::string LibraryAnswers() const;
+    // The answers once they are at least `length` characters long, or after timeoutMs.
+    std::string WaitForAnswers(std::size_t length, int timeoutMs) const;
     // Payloads of the blocks the library sent whose CRC matched, and how many arrived.
     std::vector<Bytes> ReceivedBlocks() const;
     int ReceivedBlockTransmissions() const;
@@ -105,7 +109,6 @@ private:
     std::map<std::string, int> drops_;
     std::map<std::string, std::pair<int, int>> delays_;
     std::map<std::size_t, std::vector<BlockFault>> blockFaults_;
-    int lateMs_ = 0;
     std::string sentBlockAnswers_;
     std::map<std::string, int> sends_;
     int escapes_ = 0;

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "q5xlib/Crc16.h"
 #include "q5xlib/LogStoreFrameBuilder.h"
 #include "q5xlib/LogStoreFrameReader.h"
@@ -10,6 +11,8 @@
 
 namespace q5x {
 namespace {
+
+using test::PrintTo;
 
 using Bytes = std::vector<std::uint8_t>;
 
