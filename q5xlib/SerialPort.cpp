@@ -40,6 +40,8 @@ bool SerialPort::Open(const std::string& path, int rate)
 void SerialPort::Close()
 {
     if (fd_ >= 0) {
+        // Exclusive mode outlives this descriptor while anyone else holds the line open.
+        (void)::ioctl(fd_, TIOCNXCL);
         ::close(fd_);
         fd_ = -1;
     }

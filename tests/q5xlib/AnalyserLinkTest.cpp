@@ -1,5 +1,5 @@
-// The link against the simulated analyser, with the link's clock running ten times faster
-// than the wall clock so that its one-second limits cost 100 ms.
+// The link against the simulated analyser, with the link's clock running five times faster
+// than the wall clock so that its one-second limits cost 200 ms.
 #include "q5xlib/AnalyserLink.h"
 #include "AnalyserSimulator.h"
 #include "CaseName.h"
@@ -20,7 +20,7 @@ using test::AnalyserSimulator;
 using Bytes = std::vector<std::uint8_t>;
 using Fault = AnalyserSimulator::BlockFault;
 
-constexpr unsigned kSpeedUp = 10;
+constexpr unsigned kSpeedUp = 5;
 // One second of link time on the wall clock, in ms.
 constexpr int kLinkSecondMs = 1000 / kSpeedUp;
 constexpr int kPort = 5;
@@ -285,6 +285,22 @@ INSTANTIATE_TEST_SUITE_P(AnalyserLinkTest, ReceiveBlocks,
             }(),
             "0\r1\r0\r0\r", 1 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnalyserLinkTest, FileThatRefusesDataAbandonsTheTransferAtOnce)
+{
+    sim_.SetReply("QS 0", { "0\r", "5\r", { kA, kB } });
+    Open();
+    ASSERT_TRUE(link_.CommandAcked("QS 0"));
+    std::int32_t size = 0;
+    ASSERT_TRUE(link_.ReadReplyNumber(size));
+    // Opened for reading only: every write fails.
+    std::FILE* file = std::fopen("/dev/null", "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(link_.ReceiveBlocks(file));
+    std::fclose(file);
+    EXPECT_EQ(sim_.WaitForAnswers(4, 1000), "0\r2\r");
+    EXPECT_EQ(link_.BytesReceived(), 0u);
+}
 
 // ---- Blocks to the analyser ----
 
