@@ -223,9 +223,4 @@ std::string_view AnalyserLink::ReplyText() const
     return { text, n };
 }
 
-bool AnalyserLink::WriteAnswer(std::string_view answer)
-{
-    return WriteBytes(answer);
-}
-
 } // namespace q5x

@@ -94,7 +94,6 @@ public:
 
 private:
     bool AckedWithResends(std::string_view text, bool refusalEnds);
-    bool WriteAnswer(std::string_view answer);
 
     LinkClock clock_;
     PortBindings bindings_;

@@ -43,7 +43,7 @@ bool AnalyserLink::ReceiveBlock(std::FILE* file, std::uint16_t& length, bool& la
 
 bool AnalyserLink::ReceiveBlocks(std::FILE* file)
 {
-    if (file == nullptr || !WriteAnswer("0\r"))
+    if (file == nullptr || !WriteBytes("0\r"))
         return false;
     int badInRow = 0;
     for (;;) {
@@ -52,7 +52,7 @@ bool AnalyserLink::ReceiveBlocks(std::FILE* file)
         if (ReceiveBlock(file, length, last)) {
             bytesReceived_.fetch_add(length, std::memory_order_relaxed);
             badInRow = 0;
-            if (!WriteAnswer("0\r"))
+            if (!WriteBytes("0\r"))
                 return false;
             clock_.Sleep(1);
             if (last)
@@ -62,11 +62,11 @@ bool AnalyserLink::ReceiveBlocks(std::FILE* file)
         blockFailures_.fetch_add(1, std::memory_order_relaxed);
         // A file that no longer takes data cannot be mended by asking again.
         if (++badInRow >= kMaxBadBlocksInRow || std::ferror(file)) {
-            WriteAnswer("2\r");
+            WriteBytes("2\r");
             return false;
         }
         clock_.Sleep(1000);
-        if (!WriteAnswer("1\r"))
+        if (!WriteBytes("1\r"))
             return false;
         clock_.Sleep(1);
     }

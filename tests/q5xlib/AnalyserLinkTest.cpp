@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace q5x {
@@ -43,6 +47,7 @@ TEST_F(AnalyserLinkTest, OpenPortChecksRateThenNumberThenWhetherOpen)
     EXPECT_EQ(link_.OpenPort(300, 14400), Q5X_RATE_NOT_SUPPORTED);
     EXPECT_EQ(link_.OpenPort(300, 57600), Q5X_PORT_NUMBER_UNUSABLE);
     EXPECT_EQ(link_.OpenPort(-1, 57600), Q5X_PORT_NUMBER_UNUSABLE);
+    // A pseudo-terminal refuses DTR and RTS; the port opens all the same.
     EXPECT_EQ(link_.OpenPort(kPort, 57600), Q5X_OK);
     EXPECT_EQ(sim_.LineRate(), 57600);
     EXPECT_EQ(link_.OpenPort(kPort, 57600), Q5X_PORT_UNAVAILABLE);
@@ -285,6 +290,39 @@ INSTANTIATE_TEST_SUITE_P(AnalyserLinkTest, ReceiveBlocks,
             }(),
             "0\r1\r0\r0\r", 1 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The program polls the counter from its main thread while the download runs on a worker.
+TEST_F(AnalyserLinkTest, BytesReceivedCanBePolledFromAnotherThreadWhileBlocksArrive)
+{
+    std::vector<Bytes> blocks(40, Repeat(3, 1000));
+    sim_.SetReply("QS 0", { "0\r", "40000\r", blocks });
+    Open();
+    ASSERT_TRUE(link_.CommandAcked("QS 0"));
+    std::int32_t size = 0;
+    ASSERT_TRUE(link_.ReadReplyNumber(size));
+    link_.SetBytesReceived(0);
+
+    std::atomic<bool> done { false };
+    std::vector<std::uint32_t> seen;
+    std::thread poller([&] {
+        while (!done) {
+            seen.push_back(link_.BytesReceived());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    bool ok = link_.ReceiveBlocks(file);
+    done = true;
+    poller.join();
+    std::fclose(file);
+
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(link_.BytesReceived(), 40000u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    for (std::uint32_t value : seen)
+        EXPECT_EQ(value % 1000, 0u);
+}
 
 TEST_F(AnalyserLinkTest, FileThatRefusesDataAbandonsTheTransferAtOnce)
 {
