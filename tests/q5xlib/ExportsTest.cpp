@@ -181,8 +181,13 @@ INSTANTIATE_TEST_SUITE_P(ExportsTest, ResultCode,
         CodeCase { "OtherInstrument",
             [](AnalyserSimulator& sim) { sim.SetIdentity("DREXO Q49 V1.00"); }, Connect,
             Q5X_NOT_AN_ANALYSER },
-        CodeCase { "NotConnected", OnHold,
-            [](ExportsTest& t) { return t.GetLogStore("Data1.dat"); }, Q5X_NOT_CONNECTED },
+        CodeCase { "ConnectionClosed", OnHold,
+            [](ExportsTest& t) {
+                t.Connect();
+                t.lib_.Disconnect();
+                return t.GetLogStore("Data1.dat");
+            },
+            Q5X_NOT_CONNECTED },
         CodeCase { "ScopeModeAtRevisionOne",
             [](AnalyserSimulator& sim) {
                 OnHold(sim);
