@@ -20,6 +20,7 @@ namespace q5x {
 // another thread may read at any time.
 class AnalyserLink {
 public:
+    // Two-character answers, reply fields, and received blocks with their 3 header bytes.
     static constexpr std::size_t kReplyCapacity = 2012;
     // Longest reply field; the reply buffer keeps room for its NUL.
     static constexpr std::size_t kFieldCapacity = 2000;

@@ -312,12 +312,13 @@ void AnalyserSimulator::HandleCommand(const std::string& line)
     }
     if (delayMs > 0)
         SleepMs(delayMs);
-    Write(reply.ack + reply.text);
-    if (reply.ack != "0\r")
-        return;
-    if (line.starts_with("PC "))
+    bool acked = reply.ack == "0\r";
+    // The new rate holds from the acknowledgement on; nothing arrives before the library
+    // has read it.
+    if (acked && line.starts_with("PC "))
         SetListenRate(std::atoi(line.c_str() + 3));
-    if (!reply.blocks.empty())
+    Write(reply.ack + reply.text);
+    if (acked && !reply.blocks.empty())
         SendBlocks(reply.blocks);
 }
 
