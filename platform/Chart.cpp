@@ -296,6 +296,18 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     plot->legend->setVisible(false);
     d_->legend.reset(new ChartLegend(std::move(legend)));
 
+    d_->frame = new QCPItemRect(plot);
+    for (QCPItemPosition* corner : { d_->frame->topLeft, d_->frame->bottomRight }) {
+        corner->setAxisRect(rect);
+        corner->setType(QCPItemPosition::ptAxisRectRatio);
+    }
+    d_->frame->topLeft->setCoords(0, 0);
+    d_->frame->bottomRight->setCoords(1, 1);
+    d_->frame->setClipToAxisRect(false);
+    d_->frame->setBrush(Qt::NoBrush);
+    d_->frame->setPen(QPen(Qt::black));
+    d_->frame->setVisible(false);
+
     auto cursor = std::make_unique<ChartCursorState>();
     cursor->chart = this;
     cursor->line = new QCPItemLine(plot);
@@ -491,6 +503,12 @@ void Chart::setTitleFontSize(int points)
 void Chart::setBackground(const QColor& color)
 {
     d_->plot->setBackground(color);
+    d_->scheduleReplot();
+}
+
+void Chart::setFrameVisible(bool visible)
+{
+    d_->frame->setVisible(visible);
     d_->scheduleReplot();
 }
 

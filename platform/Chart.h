@@ -51,6 +51,8 @@ public:
     void setTitle(const QString& title);
     void setTitleFontSize(int points);
     void setBackground(const QColor& color);
+    // A frame around the plot area.
+    void setFrameVisible(bool visible);
 
     // The plot area in widget pixels after the last layout.
     QRect plotRect() const;

@@ -124,6 +124,7 @@ struct ChartState {
     QCPLayoutGrid* body = nullptr;
     QCPTextElement* title = nullptr;
     QString titleText;
+    QCPItemRect* frame = nullptr;
     std::vector<std::unique_ptr<ChartSeries>> series;
     std::unique_ptr<ChartAxis> axes[4];
     std::unique_ptr<ChartLegend> legend;
