@@ -1,15 +1,14 @@
 #include "charts/GraficosPanel.h"
 
 #include "platform/Chart.h"
+#include "platform/ChartPicture.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -217,25 +216,11 @@ void GraficosPanel::CopiarPortapapeles()
     const QSize size = pictureSize();
     if (size.width() <= 0 || size.height() <= 0)
         return;
-    QBuffer svg;
-    svg.open(QIODevice::WriteOnly);
-    {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&svg);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        QPainter painter(&generator);
-        drawPicture(painter);
-    }
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setClipRect(QRect(QPoint(0, 0), size));
-        drawPicture(painter);
-    }
+    auto draw = [this](QPainter& painter) { drawPicture(painter); };
+    const QByteArray svg = platform::svgPicture(size, draw);
+    const QImage image = platform::bitmapPicture(size, draw);
     auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("image/svg+xml"), svg.data());
+    mime->setData(QStringLiteral("image/svg+xml"), svg);
     mime->setImageData(image);
     QApplication::clipboard()->setMimeData(mime);
 }

@@ -1,12 +1,11 @@
 #include "platform/Chart.h"
+#include "platform/ChartPicture.h"
 #include "platform/ChartPrivate.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPicture>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -535,27 +534,13 @@ void Chart::render(QPainter& painter, const QRect& target)
 
 QImage Chart::toImage(const QSize& size)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    render(painter, QRect(QPoint(0, 0), size));
-    return image;
+    return bitmapPicture(
+        size, [&](QPainter& painter) { render(painter, QRect(QPoint(0, 0), size)); });
 }
 
 QByteArray Chart::toSvg(const QSize& size)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    {
-        QPainter painter(&generator);
-        render(painter, QRect(QPoint(0, 0), size));
-    }
-    return buffer.data();
+    return svgPicture(size, [&](QPainter& painter) { render(painter, QRect(QPoint(0, 0), size)); });
 }
 
 void Chart::replot()
