@@ -122,6 +122,7 @@ struct ChartState {
     Chart* self = nullptr;
     QCustomPlot* plot = nullptr;
     QCPLayoutGrid* body = nullptr;
+    QCPLayoutGrid* legendColumn = nullptr;
     QCPTextElement* title = nullptr;
     QString titleText;
     QCPItemRect* frame = nullptr;
