@@ -124,6 +124,24 @@ void ChartState::syncLegend()
     legend->setVisible(st.visible);
 }
 
+void ChartState::syncBars()
+{
+    for (const auto& s : series) {
+        QCPBars* bars = s->d_->bars;
+        if (!bars)
+            continue;
+        // The share is of the narrowest gap between neighbouring bars (one unit for one bar).
+        double gap = 0.0;
+        const auto data = bars->data();
+        for (auto it = data->constBegin(); it != data->constEnd() && it + 1 != data->constEnd(); ++it) {
+            const double d = (it + 1)->key - it->key;
+            if (d > 0 && (gap == 0.0 || d < gap))
+                gap = d;
+        }
+        bars->setWidth((gap > 0 ? gap : 1.0) * s->d_->barWidthPercent / 100.0);
+    }
+}
+
 void ChartState::syncMargins()
 {
     QCP::MarginSides automatic = QCP::msTop | QCP::msBottom;
@@ -270,6 +288,7 @@ void ChartState::prepareDraw()
         const int length = horizontal ? plot->axisRect()->width() : plot->axisRect()->height();
         st.ticker->maxTicks = std::max(2, (length > 0 ? length : 400) / (extent + kLabelGap));
     }
+    syncBars();
     syncLegend();
     syncMargins();
     syncMarks();
@@ -376,12 +395,8 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
         });
 }
 
-Chart::~Chart()
-{
-    // The plot deletes its plottables and items; the states only point at them.
-    for (auto& s : d_->series)
-        s->d_->markTexts.clear(), s->d_->markAnchors.clear();
-}
+// The plot deletes its plottables and items; the states only point at them.
+Chart::~Chart() = default;
 
 ChartSeries& Chart::addSeries(SeriesKind kind)
 {

@@ -138,6 +138,7 @@ struct ChartState {
     // Everything that depends on the series: automatic ranges, marks, legend entries, layout.
     void prepareDraw();
     bool automaticRange(ChartAxisId id, double& minimum, double& maximum) const;
+    void syncBars();
     void syncLegend();
     void syncMarks();
     void syncMargins();
