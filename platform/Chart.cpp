@@ -133,7 +133,8 @@ void ChartState::syncBars()
         // The share is of the narrowest gap between neighbouring bars (one unit for one bar).
         double gap = 0.0;
         const auto data = bars->data();
-        for (auto it = data->constBegin(); it != data->constEnd() && it + 1 != data->constEnd(); ++it) {
+        for (auto it = data->constBegin(); it != data->constEnd() && it + 1 != data->constEnd();
+             ++it) {
             const double d = (it + 1)->key - it->key;
             if (d > 0 && (gap == 0.0 || d < gap))
                 gap = d;
@@ -220,7 +221,8 @@ void ChartState::syncMarks()
             text->setPositionAlignment(st.markArrowLength >= 0
                     ? (Qt::AlignBottom | Qt::AlignHCenter)
                     : (Qt::AlignTop | Qt::AlignHCenter));
-            text->position->setCoords(0, -st.markArrowLength);
+            const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
+            text->position->setCoords(offset.x(), offset.y() - st.markArrowLength);
         }
     }
 }
@@ -267,6 +269,42 @@ void ChartState::snapCursor(double pixelX)
     c.x = s.x(best);
     scheduleReplot();
     Q_EMIT self->cursorSnapped(c.x, s.y(best), c.follow, c.snapped);
+}
+
+bool ChartState::startMarkDrag(QPointF pixel)
+{
+    drag = MarkDrag();
+    if (!marksDraggable)
+        return false;
+    // The top-most mark under the mouse: later series draw over earlier ones.
+    for (int s = static_cast<int>(series.size()) - 1; s >= 0; --s) {
+        ChartSeriesState& st = *series[static_cast<std::size_t>(s)]->d_;
+        for (std::size_t i = st.markTexts.size(); i-- > 0;) {
+            QCPItemText* text = st.markTexts[i];
+            // Inside the box, or as near as the plot's click tolerance.
+            const double distance = text->selectTest(pixel, false);
+            if (!text->visible() || distance < 0 || distance > plot->selectionTolerance())
+                continue;
+            drag.series = s;
+            drag.point = i;
+            drag.start = pixel;
+            drag.startOffset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChartState::moveMarkDrag(QPointF pixel)
+{
+    if (drag.series < 0 || drag.series >= static_cast<int>(series.size()))
+        return;
+    ChartSeriesState& st = *series[static_cast<std::size_t>(drag.series)]->d_;
+    if (st.markOffsets.size() <= drag.point)
+        st.markOffsets.resize(drag.point + 1);
+    st.markOffsets[drag.point] = drag.startOffset + (pixel - drag.start);
+    drag.moved = true;
+    scheduleReplot();
 }
 
 void ChartState::prepareDraw()
@@ -377,14 +415,27 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     cursor->scope->setVisible(false);
     d_->cursor.reset(new ChartCursor(std::move(cursor)));
 
-    connect(plot, &QCustomPlot::mousePress, this,
-        [this](QMouseEvent* e) { Q_EMIT mousePressed(e->button(), e->modifiers(), e->pos()); });
+    connect(plot, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton)
+            d_->startMarkDrag(e->position());
+        Q_EMIT mousePressed(e->button(), e->modifiers(), e->pos());
+    });
     connect(plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) {
+        if (d_->drag.series >= 0 && (e->buttons() & Qt::LeftButton)) {
+            d_->moveMarkDrag(e->position());
+            Q_EMIT marksDragging();
+        }
         Q_EMIT mouseMoved(e->buttons(), e->modifiers(), e->pos());
         d_->snapCursor(e->pos().x());
     });
-    connect(plot, &QCustomPlot::mouseRelease, this,
-        [this](QMouseEvent* e) { Q_EMIT mouseReleased(e->button(), e->modifiers(), e->pos()); });
+    connect(plot, &QCustomPlot::mouseRelease, this, [this](QMouseEvent* e) {
+        Q_EMIT mouseReleased(e->button(), e->modifiers(), e->pos());
+        const bool dragged = d_->drag.series >= 0 && d_->drag.moved;
+        if (e->button() == Qt::LeftButton)
+            d_->drag = ChartState::MarkDrag();
+        if (dragged)
+            Q_EMIT marksDragged();
+    });
     connect(plot, &QCustomPlot::mouseDoubleClick, this,
         [this](QMouseEvent*) { Q_EMIT doubleClicked(); });
     connect(plot, &QCustomPlot::axisClick, this,
@@ -459,6 +510,7 @@ void Chart::removeSeries(int index)
         return;
     ChartSeriesState& st = *d_->series[static_cast<std::size_t>(index)]->d_;
     st.dropMarks();
+    d_->drag = ChartState::MarkDrag();
     if (QCPAbstractPlottable* p = st.plottable()) {
         if (d_->cursor->d_->scope->graph() == p)
             d_->cursor->d_->scope->setGraph(nullptr);
@@ -552,6 +604,13 @@ void Chart::setBackground(const QColor& color)
 {
     d_->plot->setBackground(color);
     d_->scheduleReplot();
+}
+
+void Chart::setMarksDraggable(bool draggable)
+{
+    d_->marksDraggable = draggable;
+    if (!draggable)
+        d_->drag = ChartState::MarkDrag();
 }
 
 void Chart::setFrameVisible(bool visible)

@@ -76,6 +76,8 @@ struct ChartSeriesState {
     int markArrowLength = 8;
     bool marksClipped = true;
     std::vector<QCPItemTracer*> markAnchors;
+    // Where the user dragged each mark, in pixels from its place above the point.
+    std::vector<QPointF> markOffsets;
     std::vector<QCPItemText*> markTexts;
 
     QCPAbstractPlottable* plottable() const;
@@ -131,6 +133,14 @@ struct ChartState {
     std::unique_ptr<ChartLegend> legend;
     std::unique_ptr<ChartCursor> cursor;
     bool replotPending = false;
+    bool marksDraggable = false;
+    struct MarkDrag {
+        int series = -1;
+        std::size_t point = 0;
+        QPointF start;
+        QPointF startOffset;
+        bool moved = false;
+    } drag;
 
     QCPAxis* qcpAxis(ChartAxisId id) const { return axes[static_cast<int>(id)]->d_->axis; }
     ChartAxisState& axisState(ChartAxisId id) const { return *axes[static_cast<int>(id)]->d_; }
@@ -144,6 +154,8 @@ struct ChartState {
     void syncMargins();
     void syncCursor();
     void snapCursor(double pixelX);
+    bool startMarkDrag(QPointF pixel);
+    void moveMarkDrag(QPointF pixel);
 };
 
 QCPAxis::AxisType qcpAxisType(ChartAxisId id);

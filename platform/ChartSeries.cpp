@@ -257,6 +257,7 @@ void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
 {
     const std::size_t n = std::min(x.size(), y.size());
     d_->labels.clear();
+    d_->markOffsets.clear();
     d_->resetExtents();
     for (std::size_t i = 0; i < n; ++i)
         d_->extend(x[i], y[i]);
@@ -325,6 +326,7 @@ void ChartSeries::setRectangle(double x0, double y0, double x1, double y1)
 void ChartSeries::clear()
 {
     d_->labels.clear();
+    d_->markOffsets.clear();
     d_->resetExtents();
     if (d_->graph)
         d_->graph->data()->clear();
