@@ -11,6 +11,11 @@ AxisScale scaleAxis(double maximum, double minimum, bool manual)
 {
     AxisScale scale;
     scale.manual = manual;
+    // A limit that is not a number counts as no limit at all.
+    if (!std::isfinite(maximum))
+        maximum = kNoMaximum;
+    if (!std::isfinite(minimum))
+        minimum = kNoMinimum;
     if (maximum < minimum) {
         minimum = 0;
         maximum = 1;

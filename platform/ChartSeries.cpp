@@ -255,7 +255,18 @@ void ChartSeries::setBrush(Qt::BrushStyle style, int transparencyPercent)
 
 void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
 {
-    const std::size_t n = std::min(x.size(), y.size());
+    std::size_t n = std::min(x.size(), y.size());
+    if (d_->graph || d_->bars) {
+        // A point without an X has no place on a sorted axis (and would break the sort).
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!std::isnan(x[i])) {
+                x[kept] = x[i];
+                y[kept] = y[i];
+                ++kept;
+            }
+        n = kept;
+    }
     d_->labels.clear();
     d_->markOffsets.clear();
     d_->resetExtents();
@@ -290,7 +301,7 @@ void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
 
 void ChartSeries::addPoint(double x, double y, const QString& label)
 {
-    if (d_->rect)
+    if (d_->rect || (std::isnan(x) && (d_->graph || d_->bars)))
         return;
     const std::size_t index = count();
     if (!label.isEmpty()) {

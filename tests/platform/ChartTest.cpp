@@ -53,10 +53,21 @@ TEST(ChartSeries, HoldsTheValuesItWasGiven)
     EXPECT_EQ(box.maxX(), 12.0);
     EXPECT_EQ(box.maxY(), 4.0);
 
+    // A point without an X cannot stand on a sorted line; it is left out.
+    auto& gaps = chart.addSeries(SeriesKind::Line);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    gaps.setData({ 3, nan, 1, 2 }, { 30, 99, 10, nan });
+    ASSERT_EQ(gaps.count(), 3u);
+    EXPECT_EQ(gaps.x(0), 1.0);
+    EXPECT_EQ(gaps.y(2), 30.0);
+    EXPECT_EQ(gaps.maxY(), 30.0);
+    gaps.addPoint(nan, 5);
+    EXPECT_EQ(gaps.count(), 3u);
+
     auto& empty = chart.addSeries(SeriesKind::Line);
     EXPECT_EQ(empty.count(), 0u);
     EXPECT_EQ(empty.maxY(), 0.0);
-    EXPECT_EQ(chart.seriesCount(), 4);
+    EXPECT_EQ(chart.seriesCount(), 5);
 }
 
 TEST(ChartSeries, RemovalByTitleTakesEveryMatchAndKeepsTheCursorOnItsSeries)
