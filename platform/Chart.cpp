@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,33 @@ QFont withPointSize(QFont font, int points)
     font.setPointSize(points);
     return font;
 }
+
+// Pixels of the legend's scroll bar.
+constexpr int kScrollBarWidth = 8;
+
+// The legend, with a scroll bar at its right side while entries are left out.
+class ScrollingLegend : public QCPLegend {
+public:
+    int total = 0;
+    int first = 0;
+    bool bar = false;
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        QCPLegend::draw(painter);
+        const int shown = itemCount();
+        if (!bar || total <= shown || total == 0)
+            return;
+        const QRect track(mOuterRect.right() - kScrollBarWidth, mOuterRect.top() + 1,
+            kScrollBarWidth - 1, mOuterRect.height() - 2);
+        painter->fillRect(track, QColor(0xE0, 0xE0, 0xE0));
+        const int top = track.top() + track.height() * first / total;
+        const int height = std::max(4, track.height() * shown / total);
+        painter->fillRect(
+            QRect(track.left(), top, track.width(), height), QColor(0x90, 0x90, 0x90));
+    }
+};
 
 // A legend entry that can leave its symbol out (legends kept only for their width).
 class LegendEntry : public QCPPlottableLegendItem {
@@ -63,7 +91,7 @@ void ChartState::scheduleReplot()
         self,
         [this] {
             replotPending = false;
-            prepareDraw();
+            prepareDraw(plot->height());
             plot->replot(QCustomPlot::rpQueuedReplot);
         },
         Qt::QueuedConnection);
@@ -93,22 +121,36 @@ bool ChartState::automaticRange(ChartAxisId id, double& minimum, double& maximum
     return true;
 }
 
-void ChartState::syncLegend()
+void ChartState::syncLegend(int height)
 {
-    QCPLegend* legend = this->legend->d_->legend;
-    const ChartLegendState& st = *this->legend->d_;
-    legend->clearItems();
+    auto* legend = static_cast<ScrollingLegend*>(this->legend->d_->legend);
+    ChartLegendState& st = *this->legend->d_;
+    std::vector<QCPAbstractPlottable*> entries;
     for (const auto& s : series) {
         const ChartSeriesState& ss = *s->d_;
         if (ss.active && ss.inLegend && ss.plottable())
-            legend->addItem(new LegendEntry(legend, ss.plottable(), st.symbols));
+            entries.push_back(ss.plottable());
     }
+    // As many entries as the chart's height holds; a long list never squeezes the plot.
     legend->setIconSize(20, 9);
-    for (int i = 0; i < legend->itemCount(); ++i)
-        if (QCPAbstractLegendItem* item = legend->item(i)) {
-            item->setTextColor(legend->textColor());
-            item->setFont(legend->font());
-        }
+    const int rowHeight = std::max(QFontMetrics(legend->font()).height(), 9) + legend->rowSpacing();
+    const QMargins margins = legend->margins();
+    const int room = (height > 0 ? height : plot->height()) - margins.top() - margins.bottom() - 12;
+    const int total = static_cast<int>(entries.size());
+    const int fits = std::clamp(room / std::max(1, rowHeight), 1, std::max(1, total));
+    st.firstEntry = std::clamp(st.firstEntry, 0, std::max(0, total - fits));
+    const int first = st.scrollable ? st.firstEntry : 0;
+    legend->clearItems();
+    for (int i = first; i < std::min(total, first + fits); ++i) {
+        auto* item = new LegendEntry(legend, entries[static_cast<std::size_t>(i)], st.symbols);
+        legend->addItem(item);
+        item->setTextColor(legend->textColor());
+        item->setFont(legend->font());
+    }
+    legend->total = total;
+    legend->first = first;
+    legend->bar = st.scrollable && total > fits;
+    legend->setMargins(QMargins(5, 3, legend->bar ? 5 + kScrollBarWidth : 5, 4));
     if (st.width > 0) {
         legend->setMinimumSize(st.width, 0);
         legend->setMaximumSize(st.width, QWIDGETSIZE_MAX);
@@ -122,6 +164,16 @@ void ChartState::syncLegend()
     else if (!st.visible && placed)
         legendColumn->take(legend);
     legend->setVisible(st.visible);
+}
+
+void ChartState::scrollLegend(QPointF pixel, int steps)
+{
+    ChartLegendState& st = *legend->d_;
+    if (!st.visible || !st.scrollable || steps == 0 ||
+        !st.legend->outerRect().contains(pixel.toPoint()))
+        return;
+    st.firstEntry = std::max(0, st.firstEntry + steps);
+    scheduleReplot();
 }
 
 void ChartState::syncBars()
@@ -307,7 +359,7 @@ void ChartState::moveMarkDrag(QPointF pixel)
     scheduleReplot();
 }
 
-void ChartState::prepareDraw()
+void ChartState::prepareDraw(int height)
 {
     for (int i = 0; i < 4; ++i) {
         ChartAxisState& st = *axes[i]->d_;
@@ -315,7 +367,7 @@ void ChartState::prepareDraw()
         double high = 0;
         if (st.automatic && automaticRange(st.id, low, high))
             st.axis->setRange(low, high);
-        st.axis->grid()->setVisible(st.visible && st.axis->grid()->visible());
+        st.axis->grid()->setVisible(st.visible && st.grid);
         // Thin labels to what the axis length holds, measured on the widest label.
         const bool horizontal = st.id == ChartAxisId::Bottom || st.id == ChartAxisId::Top;
         const QFontMetrics metrics(st.axis->tickLabelFont());
@@ -327,7 +379,7 @@ void ChartState::prepareDraw()
         st.ticker->maxTicks = std::max(2, (length > 0 ? length : 400) / (extent + kLabelGap));
     }
     syncBars();
-    syncLegend();
+    syncLegend(height);
     syncMargins();
     syncMarks();
     syncCursor();
@@ -360,6 +412,12 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     d_->legendColumn->setRowStretchFactor(1, 1);
     d_->legendColumn->setMargins(QMargins(0, 4, 4, 0));
     rect->insetLayout()->take(plot->legend);
+    delete plot->legend;
+    // Placed once so it belongs to the plot before it takes entries; taken out while hidden.
+    plot->legend = new ScrollingLegend;
+    d_->legendColumn->addElement(0, 0, plot->legend);
+    plot->legend->setLayer(QStringLiteral("legend"));
+    d_->legendColumn->take(plot->legend);
 
     const ChartAxisId ids[4] = { ChartAxisId::Left, ChartAxisId::Right, ChartAxisId::Top,
         ChartAxisId::Bottom };
@@ -383,7 +441,6 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     legend->chart = this;
     legend->legend = plot->legend;
     plot->legend->setVisible(false);
-    plot->legend->setMargins(QMargins(5, 3, 5, 4));
     d_->legend.reset(new ChartLegend(std::move(legend)));
 
     d_->frame = new QCPItemRect(plot);
@@ -435,6 +492,10 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
             d_->drag = ChartState::MarkDrag();
         if (dragged)
             Q_EMIT marksDragged();
+    });
+    connect(plot, &QCustomPlot::mouseWheel, this, [this](QWheelEvent* e) {
+        // One entry per notch; down shows later entries.
+        d_->scrollLegend(e->position(), -e->angleDelta().y() / 120);
     });
     connect(plot, &QCustomPlot::mouseDoubleClick, this,
         [this](QMouseEvent*) { Q_EMIT doubleClicked(); });
@@ -630,7 +691,7 @@ void Chart::render(QPainter& painter, const QRect& target)
         return;
     // The plot is laid out for the target's size, drawn into a picture that any painter
     // replays (vector output stays vector), then laid out for the screen again.
-    d_->prepareDraw();
+    d_->prepareDraw(target.height());
     QPicture picture;
     {
         QCPPainter recorder(&picture);

@@ -97,6 +97,7 @@ struct ChartAxisState {
     bool automatic = true;
     bool labels = true;
     bool logarithmic = false;
+    bool grid = true;
     QString labelWidthText;
     QString valuePattern = QStringLiteral("0.###");
     QString dateTimePattern;
@@ -107,7 +108,10 @@ struct ChartLegendState {
     QCPLegend* legend = nullptr;
     bool visible = false;
     bool symbols = true;
+    bool scrollable = true;
     int width = 0;
+    // First entry shown when not all fit the chart's height.
+    int firstEntry = 0;
 };
 
 struct ChartCursorState {
@@ -146,10 +150,11 @@ struct ChartState {
     ChartAxisState& axisState(ChartAxisId id) const { return *axes[static_cast<int>(id)]->d_; }
     void scheduleReplot();
     // Everything that depends on the series: automatic ranges, marks, legend entries, layout.
-    void prepareDraw();
+    void prepareDraw(int height);
     bool automaticRange(ChartAxisId id, double& minimum, double& maximum) const;
     void syncBars();
-    void syncLegend();
+    void syncLegend(int height = 0);
+    void scrollLegend(QPointF pixel, int steps);
     void syncMarks();
     void syncMargins();
     void syncCursor();
