@@ -1,0 +1,33 @@
+#pragma once
+// A dip or a swell of one channel.
+#include "model/Base.h"
+
+#include <cstdint>
+
+struct Dip : Base {
+    static constexpr std::uint8_t KindTag = 'D';
+    static constexpr RecordLayout Layout = RecordLayout::Dip;
+    static constexpr UnitRule ValueUnit = { "", UnitMarks::None, true };
+
+    double duration = 0; // days
+    std::uint8_t channel = 0;
+    float extremeValue = -1.0f; // residual voltage of a dip, highest voltage of a swell
+    std::uint32_t extra1 = 0;
+    std::int32_t extra2 = -1;
+    std::int32_t extra3 = -1;
+
+    Dip() { kindTag = KindTag; }
+
+    template<class Self, class V> static void visitLayout(Self& self, V& v)
+    {
+        Base::visitLayout(self, v);
+        v.scalar("duration", self.duration);
+        v.scalar("channel", self.channel);
+        v.scalar("extremeValue", self.extremeValue);
+        v.scalar("extra1", self.extra1);
+        v.scalar("extra2", self.extra2);
+        v.scalar("extra3", self.extra3);
+    }
+};
+
+struct Swell : Tagged<Dip, 'P'> { };

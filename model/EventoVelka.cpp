@@ -1,0 +1,16 @@
+#include "model/EventoVelka.h"
+
+EventoVelka::EventoVelka(int a, int b, int c)
+{
+    kindTag = KindTag;
+    // Negative dimensions make empty arrays rather than huge ones.
+    const auto samplesPerChannel =
+        static_cast<std::uint32_t>(a > 0 && b > 0 ? static_cast<long long>(a) * b : 0);
+    const auto cycles = static_cast<std::uint32_t>(c > 0 ? c : 0);
+    timeAxis.resize(samplesPerChannel);
+    waves.resize(8);
+    for (auto& wave : waves)
+        wave.samples.resize(samplesPerChannel);
+    cycleValues.resize(cycles);
+    cycleInfo.resize(cycles);
+}

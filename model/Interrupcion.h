@@ -1,0 +1,24 @@
+#pragma once
+// An interruption of one channel, or a period without measurements.
+#include "model/Base.h"
+
+#include <cstdint>
+
+struct Interrupcion : Base {
+    static constexpr std::uint8_t KindTag = 'I';
+    static constexpr RecordLayout Layout = RecordLayout::Interrupcion;
+
+    double duration = 0; // days
+    std::uint8_t channel = 0;
+
+    Interrupcion() { kindTag = KindTag; }
+
+    template<class Self, class V> static void visitLayout(Self& self, V& v)
+    {
+        Base::visitLayout(self, v);
+        v.scalar("duration", self.duration);
+        v.scalar("channel", self.channel);
+    }
+};
+
+struct SinMedidas : Tagged<Interrupcion, 'j'> { };

@@ -1,0 +1,87 @@
+#include "model/Medida.h"
+
+#include "model/ChannelSets.h"
+#include "model/RecordChannels.h"
+
+namespace {
+
+std::optional<ChannelSet> loggerSet(unsigned wiring)
+{
+    switch (wiring) {
+    case 0:
+        return ChannelSet { 0xF7, 7 };
+    case 1:
+    case 4:
+        return ChannelSet { 0x77, 6 };
+    case 2:
+        return ChannelSet { 0x91, 3 };
+    case 3:
+        return ChannelSet { 0xB3, 5 };
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<ChannelSet> measurementSet(
+    char instrument, unsigned wiring, bool voltages, bool currents)
+{
+    switch (instrument) {
+    case '1':
+        return ChannelSet { 0x09, 2 };
+    case '3':
+        return ChannelSet { 0x11, 2 };
+    case '4':
+    case '5':
+        return AnalyserChannelSet(wiring, voltages, currents);
+    case 'F':
+        return loggerSet(wiring);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+Medida::Medida(char instrument, unsigned wiring, bool voltages, bool currents)
+{
+    kindTag = KindTag;
+    ApplyChannelSet(*this, measurementSet(instrument, wiring, voltages, currents));
+    sizeArrays(channelCount);
+    for (std::size_t i = 0; i < 8; ++i) {
+        maxValues[i] = avgValues[i] = minValues[i] = 0;
+        statusFlags[i] = 0;
+    }
+}
+
+Medida::Medida(const Medida& other)
+    : Base(other), channelCount(other.channelCount), maxValues(other.maxValues),
+      avgValues(other.avgValues), minValues(other.minValues)
+{
+}
+
+Medida& Medida::operator=(const Medida& other)
+{
+    if (this != &other) {
+        Base::operator=(other);
+        channelCount = other.channelCount;
+        maxValues = other.maxValues;
+        avgValues = other.avgValues;
+        minValues = other.minValues;
+        statusFlags = {};
+    }
+    return *this;
+}
+
+void Medida::sizeValueSets(std::int32_t count)
+{
+    const auto n = static_cast<std::uint32_t>(count);
+    maxValues.resize(n);
+    avgValues.resize(n);
+    minValues.resize(n);
+}
+
+void Medida::sizeArrays(std::int32_t count)
+{
+    sizeValueSets(count);
+    statusFlags.resize(static_cast<std::uint32_t>(count));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The common record of a measured quantity: maximum, average and minimum of the interval and
+// a status word for each present channel, stored by slot (ChannelMask.h).
+#include "model/Base.h"
+#include "model/BoundedArray.h"
+
+#include <cstdint>
+
+struct Medida : Base {
+    static constexpr std::uint8_t KindTag = 'M';
+    static constexpr RecordLayout Layout = RecordLayout::Medida;
+    static constexpr UnitRule ClassUnit = PlainUnit("");
+    static constexpr UnitRule ValueUnit = { "", UnitMarks::OfValue, true };
+
+    // Producers that use a channel combination without a rule set it themselves; it starts
+    // at 0 so that no array is ever sized from an unset count.
+    std::int32_t channelCount = 0;
+    bounded_array<float, 8> maxValues;
+    bounded_array<float, 8> avgValues;
+    bounded_array<float, 8> minValues;
+    bounded_array<std::uint32_t, 8> statusFlags;
+
+    // Only the tag; readers fill the rest.
+    Medida() { kindTag = KindTag; }
+
+    // Chooses the channels for an instrument type and wiring code and zeroes the values.
+    Medida(char instrument, unsigned wiring, bool voltages, bool currents);
+
+    // Copies drop the status words: the copy has eight zero words, so copies never show
+    // status marks.
+    Medida(const Medida& other);
+    Medida& operator=(const Medida& other);
+
+    // Sets the element count of all four arrays.
+    void sizeArrays(std::int32_t count);
+    void sizeValueSets(std::int32_t count);
+
+    template<class Self, class V> static void visitLayout(Self& self, V& v)
+    {
+        Base::visitLayout(self, v);
+        v.scalar("channelCount", self.channelCount);
+        v.bounded("maxValues", self.maxValues);
+        v.bounded("avgValues", self.avgValues);
+        v.bounded("minValues", self.minValues);
+        v.bounded("statusFlags", self.statusFlags);
+    }
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Every record class.
+#include "model/Base.h"
+#include "model/Dip.h"
+#include "model/Espectro.h"
+#include "model/EventoVelka.h"
+#include "model/Info.h"
+#include "model/InrushCurrent.h"
+#include "model/Interrupcion.h"
+#include "model/MapaDeBits.h"
+#include "model/Medida.h"
+#include "model/MedidaRecords.h"
+#include "model/PerfilRMS.h"
+#include "model/Pst.h"
+#include "model/Transitorio.h"
+#include "model/UnbalanceVn.h"
+#include "model/VHarm.h"
+#include "model/VRT.h"
