@@ -120,7 +120,7 @@ public:
     // Opens the log named by `path`, or by the first program argument when `path` is "0".
     void OpenFromCommandLine(const QString& path = QStringLiteral("0"));
 
-    // Messages: a message box, or standard error in batch mode.
+    // A plain message box; in batch mode a line on standard error.
     void ShowMessage(const QString& text);
 
     // ---- Update check, splash, loading form ----
@@ -161,8 +161,6 @@ public:
     void UpdateEventButtons();
     // Canal1 ... Canal8, Canal12, Canal23, Canal31: the boxes of the Channels tool bar.
     std::vector<QCheckBox*> ChannelBoxes() const;
-    // The From (false) or To (true) date and time of the Time & Zoom pickers as a date-time.
-    double PickerDateTime(bool to) const;
 
     // ---- Menus ----
     QMenu* MenuFile = nullptr;

@@ -5,6 +5,7 @@
 #include "app/TSplashScreen.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
+#include "app/Utilities.h"
 
 #include "platform/SerialPortList.h"
 #include "platform/SettingsStore.h"
@@ -16,11 +17,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
-
-#include <iostream>
 
 TVP* VP = nullptr;
 
@@ -34,6 +32,8 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     ProgramArguments = QCoreApplication::arguments();
     // An unattended run shows nothing modal from its first moment, start-up messages included.
     BatchMode = IsBatchRun(ProgramArguments);
+    if (BatchMode)
+        SetBatchMessages(true);
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -156,11 +156,9 @@ void TVP::FileExitClick()
 
 void TVP::ShowMessage(const QString& text)
 {
-    if (BatchMode) {
-        std::cerr << text.toStdString() << std::endl;
-        return;
-    }
-    QMessageBox::information(this, QStringLiteral("Lumarix"), text);
+    if (BatchMode)
+        SetBatchMessages(true);
+    ShowMessageBox(text, QStringLiteral("Lumarix"), QMessageBox::Information);
 }
 
 void TVP::AcceptHandOver(const QString& path)
@@ -193,8 +191,10 @@ void TVP::OpenFromCommandLine(const QString& path)
     if (QFileInfo(file).suffix().toUpper() != QLatin1String("WZD"))
         return;
     SplashPending = false;
-    if (batch)
+    if (batch) {
         BatchMode = true;
+        SetBatchMessages(true);
+    }
     Q_EMIT LogFileRequested(file);
 }
 
