@@ -2,7 +2,7 @@
 // time, in English. Translated once at start; the names are the keys every window reads by.
 #include "app/MainTexts.h"
 
-#define N_(text) text // marks a text for the catalogue template; translated at start
+#include "app/Translation.h"
 
 namespace {
 

@@ -43,17 +43,17 @@ struct ChannelItem {
     const char* caption;
 };
 constexpr ChannelItem kChannelItems[] = {
-    { &TVP::MenuChannels1, &TVP::ViewChannels1, "1", "L1 (V)" },
-    { &TVP::MenuChannels2, &TVP::ViewChannels2, "2", "L2 (V)" },
-    { &TVP::MenuChannels3, &TVP::ViewChannels3, "3", "L3 (V)" },
-    { &TVP::MenuChannels4, &TVP::ViewChannels4, "4", "N (V)" },
-    { &TVP::MenuChannels12, &TVP::ViewChannels12, "12", "L12 (V)" },
-    { &TVP::MenuChannels23, &TVP::ViewChannels23, "23", "L23 (V)" },
-    { &TVP::MenuChannels31, &TVP::ViewChannels31, "31", "L31 (V)" },
-    { &TVP::MenuChannels5, &TVP::ViewChannels5, "5", "L1 (A)" },
-    { &TVP::MenuChannels6, &TVP::ViewChannels6, "6", "L2 (A)" },
-    { &TVP::MenuChannels7, &TVP::ViewChannels7, "7", "L3 (A)" },
-    { &TVP::MenuChannels8, &TVP::ViewChannels8, "8", "N (A)" },
+    { &TVP::MenuChannels1, &TVP::ViewChannels1, "1", N_("L1 (V)") },
+    { &TVP::MenuChannels2, &TVP::ViewChannels2, "2", N_("L2 (V)") },
+    { &TVP::MenuChannels3, &TVP::ViewChannels3, "3", N_("L3 (V)") },
+    { &TVP::MenuChannels4, &TVP::ViewChannels4, "4", N_("N (V)") },
+    { &TVP::MenuChannels12, &TVP::ViewChannels12, "12", N_("L12 (V)") },
+    { &TVP::MenuChannels23, &TVP::ViewChannels23, "23", N_("L23 (V)") },
+    { &TVP::MenuChannels31, &TVP::ViewChannels31, "31", N_("L31 (V)") },
+    { &TVP::MenuChannels5, &TVP::ViewChannels5, "5", N_("L1 (A)") },
+    { &TVP::MenuChannels6, &TVP::ViewChannels6, "6", N_("L2 (A)") },
+    { &TVP::MenuChannels7, &TVP::ViewChannels7, "7", N_("L3 (A)") },
+    { &TVP::MenuChannels8, &TVP::ViewChannels8, "8", N_("N (A)") },
 };
 
 void AddChannelItems(
@@ -135,102 +135,104 @@ void TVP::BuildMenus()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MenuPrincipal"));
 
-    MenuFile = AddMenu(bar, "MenuFile", "File");
+    MenuFile = AddMenu(bar, "MenuFile", N_("File"));
     AddItems(this, MenuFile,
-        { { &TVP::FileDownload, "FileDownload", "Download" },
-            { &TVP::FileSettings, "FileSettings", "DREXO KS6250 Settings" }, {},
-            { &TVP::FileOpen, "FileOpen", "Open file" },
-            { &TVP::FileSaveAs, "FileSaveAs", "Save as..." },
-            { &TVP::FileExport, "FileExport", "Export data" },
-            { &TVP::FileClose, "FileClose", "Close" },
-            { &TVP::FileCloseAll, "FileCloseAll", "Close all" }, {},
-            { &TVP::FilePrintSetup, "FilePrintSetup", "Print setup" },
-            { &TVP::FilePrintPage, "FilePrintPage", "Print current page" },
-            { &TVP::FilePrintReport, "FilePrintReport", "Print report" }, {},
-            { &TVP::FileExit, "FileExit", "Exit" } });
+        { { &TVP::FileDownload, "FileDownload", N_("Download") },
+            { &TVP::FileSettings, "FileSettings", N_("DREXO KS6250 Settings") }, {},
+            { &TVP::FileOpen, "FileOpen", N_("Open file") },
+            { &TVP::FileSaveAs, "FileSaveAs", N_("Save as...") },
+            { &TVP::FileExport, "FileExport", N_("Export data") },
+            { &TVP::FileClose, "FileClose", N_("Close") },
+            { &TVP::FileCloseAll, "FileCloseAll", N_("Close all") }, {},
+            { &TVP::FilePrintSetup, "FilePrintSetup", N_("Print setup") },
+            { &TVP::FilePrintPage, "FilePrintPage", N_("Print current page") },
+            { &TVP::FilePrintReport, "FilePrintReport", N_("Print report") }, {},
+            { &TVP::FileExit, "FileExit", N_("Exit") } });
 
-    MenuEdit = AddMenu(bar, "MenuEdit", "Edit");
+    MenuEdit = AddMenu(bar, "MenuEdit", N_("Edit"));
     AddItems(this, MenuEdit,
-        { { &TVP::EditCut, "EditCut", "Cut" }, { &TVP::EditCopy, "EditCopy", "Copy" },
-            { &TVP::EditPaste, "EditPaste", "Paste" }, {},
-            { &TVP::EditColorPref, "EditColorPref", "Color preferences" },
-            { &TVP::EditCommPref, "EditCommPref", "Communication preferences" } });
+        { { &TVP::EditCut, "EditCut", N_("Cut") }, { &TVP::EditCopy, "EditCopy", N_("Copy") },
+            { &TVP::EditPaste, "EditPaste", N_("Paste") }, {},
+            { &TVP::EditColorPref, "EditColorPref", N_("Color preferences") },
+            { &TVP::EditCommPref, "EditCommPref", N_("Communication preferences") } });
 
-    MenuChannels = AddMenu(bar, "MenuChannels", "Channels");
+    MenuChannels = AddMenu(bar, "MenuChannels", N_("Channels"));
     AddChannelItems(this, MenuChannels, &ChannelItem::menuItem, "MenuChannels");
 
-    MenuSeries = AddMenu(bar, "MenuSeries", "Series");
+    MenuSeries = AddMenu(bar, "MenuSeries", N_("Series"));
     AddItems(this, MenuSeries,
-        { { &TVP::SeriesMax, "SeriesMax", "Maximum" }, { &TVP::SeriesAvg, "SeriesAvg", "Average" },
-            { &TVP::SeriesMin, "SeriesMin", "Minimum" },
-            { &TVP::SeriesEvents, "SeriesEvents", "Events" } });
+        { { &TVP::SeriesMax, "SeriesMax", N_("Maximum") },
+            { &TVP::SeriesAvg, "SeriesAvg", N_("Average") },
+            { &TVP::SeriesMin, "SeriesMin", N_("Minimum") },
+            { &TVP::SeriesEvents, "SeriesEvents", N_("Events") } });
     MenuSeries->menuAction()->setVisible(false);
 
-    MenuView = AddMenu(bar, "MenuView", "View");
-    ViewToolbars = AddMenu(MenuView, "ViewToolbars", "Toolbars");
+    MenuView = AddMenu(bar, "MenuView", N_("View"));
+    ViewToolbars = AddMenu(MenuView, "ViewToolbars", N_("Toolbars"));
     AddItems(this, ViewToolbars,
-        { { &TVP::ToolbarsComm, "ToolbarsComm", "Communication" },
-            { &TVP::ToolbarsMain, "ToolbarsMain", "Main" },
-            { &TVP::ToolbarsTimeIntZoom, "ToolbarsTimeIntZoom", "Time interval && Zoom" },
-            { &TVP::ToolbarsGraphControl, "ToolbarsGraphControl", "Graphic control" },
-            { &TVP::ToolbarsEvents, "ToolbarsEvents", "Events" },
-            { &TVP::ToolbarsChannels, "ToolbarsChannels", "Channels" } });
-    ViewPages = AddMenu(MenuView, "ViewPages", "Pages");
+        { { &TVP::ToolbarsComm, "ToolbarsComm", N_("Communication") },
+            { &TVP::ToolbarsMain, "ToolbarsMain", N_("Main") },
+            { &TVP::ToolbarsTimeIntZoom, "ToolbarsTimeIntZoom", N_("Time interval && Zoom") },
+            { &TVP::ToolbarsGraphControl, "ToolbarsGraphControl", N_("Graphic control") },
+            { &TVP::ToolbarsEvents, "ToolbarsEvents", N_("Events") },
+            { &TVP::ToolbarsChannels, "ToolbarsChannels", N_("Channels") } });
+    ViewPages = AddMenu(MenuView, "ViewPages", N_("Pages"));
     AddItems(this, ViewPages,
-        { { &TVP::PagesSummary, "PagesSummary", "Summary" },
-            { &TVP::PagesSpreadsheet, "PagesSpreadsheet", "Spreadsheet" },
-            { &TVP::PagesVoltsAmps, "PagesVoltsAmps", "Voltage and Amps" },
-            { &TVP::PagesStatistics, "PagesStatistics", "Statistics" },
-            { &TVP::PagesDipsSwells, "PagesDipsSwells", "Dips and Swells" },
-            { &TVP::PagesTransients, "PagesTransients", "Transients" },
-            { &TVP::PagesFreqUnbal, "PagesFreqUnbal", "Frequency/Unbalance" },
-            { &TVP::PagesPower, "PagesPower", "Power" },
-            { &TVP::PagesFlicker, "PagesFlicker", "Flicker" },
-            { &TVP::PagesScreens, "PagesScreens", "Screens" },
-            { &TVP::PagesEventProf, "PagesEventProf", "Event profiles" },
-            { &TVP::PagesEnergy, "PagesEnergy", "Energy" },
-            { &TVP::PagesRVC, "PagesRVC", "Rapid Voltage Changes" },
-            { &TVP::PagesMainsSign, "PagesMainsSign", "Mains Signaling" },
-            { &TVP::PagesPowerHarm, "PagesPowerHarm", "Power Harmonics" },
-            { &TVP::PagesWaveform, "PagesWaveform", "Waveform" },
-            { &TVP::PagesEnergyLosses, "PagesEnergyLosses", "Energy Losses" },
-            { &TVP::PagesInrushCurrent, "PagesInrushCurrent", "Inrush Current" },
-            { &TVP::PagesWaveEvent, "PagesWaveEvent", "Wave Event" } });
-    ViewChannels = AddMenu(MenuView, "ViewChannels", "Channels");
+        { { &TVP::PagesSummary, "PagesSummary", N_("Summary") },
+            { &TVP::PagesSpreadsheet, "PagesSpreadsheet", N_("Spreadsheet") },
+            { &TVP::PagesVoltsAmps, "PagesVoltsAmps", N_("Voltage and Amps") },
+            { &TVP::PagesStatistics, "PagesStatistics", N_("Statistics") },
+            { &TVP::PagesDipsSwells, "PagesDipsSwells", N_("Dips and Swells") },
+            { &TVP::PagesTransients, "PagesTransients", N_("Transients") },
+            { &TVP::PagesFreqUnbal, "PagesFreqUnbal", N_("Frequency/Unbalance") },
+            { &TVP::PagesPower, "PagesPower", N_("Power") },
+            { &TVP::PagesFlicker, "PagesFlicker", N_("Flicker") },
+            { &TVP::PagesScreens, "PagesScreens", N_("Screens") },
+            { &TVP::PagesEventProf, "PagesEventProf", N_("Event profiles") },
+            { &TVP::PagesEnergy, "PagesEnergy", N_("Energy") },
+            { &TVP::PagesRVC, "PagesRVC", N_("Rapid Voltage Changes") },
+            { &TVP::PagesMainsSign, "PagesMainsSign", N_("Mains Signaling") },
+            { &TVP::PagesPowerHarm, "PagesPowerHarm", N_("Power Harmonics") },
+            { &TVP::PagesWaveform, "PagesWaveform", N_("Waveform") },
+            { &TVP::PagesEnergyLosses, "PagesEnergyLosses", N_("Energy Losses") },
+            { &TVP::PagesInrushCurrent, "PagesInrushCurrent", N_("Inrush Current") },
+            { &TVP::PagesWaveEvent, "PagesWaveEvent", N_("Wave Event") } });
+    ViewChannels = AddMenu(MenuView, "ViewChannels", N_("Channels"));
     AddChannelItems(this, ViewChannels, &ChannelItem::viewItem, "ViewChannels");
     AddItems(this, MenuView,
-        { {}, { &TVP::ViewCursors, "ViewCursors", "Cursors" },
-            { &TVP::ViewLegend, "ViewLegend", "Legend" },
-            { &TVP::ViewMaxMinValues, "ViewMaxMinValues", "Max/Min values" } });
+        { {}, { &TVP::ViewCursors, "ViewCursors", N_("Cursors") },
+            { &TVP::ViewLegend, "ViewLegend", N_("Legend") },
+            { &TVP::ViewMaxMinValues, "ViewMaxMinValues", N_("Max/Min values") } });
 
-    MenuTools = AddMenu(bar, "MenuTools", "Tools");
+    MenuTools = AddMenu(bar, "MenuTools", N_("Tools"));
     AddItems(this, MenuTools,
-        { { &TVP::ToolsFirstEvent, "ToolsFirstEvent", "First event" },
-            { &TVP::ToolsPreviousEvent, "ToolsPreviousEvent", "Previous event" },
-            { &TVP::ToolsNextEvent, "ToolsNextEvent", "Next event" },
-            { &TVP::ToolsLastEvent, "ToolsLastEvent", "Last event" }, {},
-            { &TVP::ToolsZoomIn, "ToolsZoomIn", "Zoom in" },
-            { &TVP::ToolsZoomOut, "ToolsZoomOut", "Zoom out" },
-            { &TVP::ToolsRestoreZoom, "ToolsRestoreZoom", "Restore zoom" } });
+        { { &TVP::ToolsFirstEvent, "ToolsFirstEvent", N_("First event") },
+            { &TVP::ToolsPreviousEvent, "ToolsPreviousEvent", N_("Previous event") },
+            { &TVP::ToolsNextEvent, "ToolsNextEvent", N_("Next event") },
+            { &TVP::ToolsLastEvent, "ToolsLastEvent", N_("Last event") }, {},
+            { &TVP::ToolsZoomIn, "ToolsZoomIn", N_("Zoom in") },
+            { &TVP::ToolsZoomOut, "ToolsZoomOut", N_("Zoom out") },
+            { &TVP::ToolsRestoreZoom, "ToolsRestoreZoom", N_("Restore zoom") } });
 
-    MenuWindows = AddMenu(bar, "MenuWindows", "Windows");
-    WindowsTile = AddMenu(MenuWindows, "WindowsTile", "Tile");
+    MenuWindows = AddMenu(bar, "MenuWindows", N_("Windows"));
+    WindowsTile = AddMenu(MenuWindows, "WindowsTile", N_("Tile"));
     AddItems(this, WindowsTile,
-        { { &TVP::WindowsTileHoriz, "WindowsTileHoriz", "Tile horizontally" },
-            { &TVP::WindowsTileVert, "WindowsTileVert", "Tile vertically" } });
+        { { &TVP::WindowsTileHoriz, "WindowsTileHoriz", N_("Tile horizontally") },
+            { &TVP::WindowsTileVert, "WindowsTileVert", N_("Tile vertically") } });
     AddItems(this, MenuWindows,
-        { { &TVP::WindowsCascade, "WindowsCascade", "Cascade" },
-            { &TVP::WindowsToggle, "WindowsToggle", "Toggle" },
-            { &TVP::WindowsArrange, "WindowsArrange", "Arrange icons" } });
+        { { &TVP::WindowsCascade, "WindowsCascade", N_("Cascade") },
+            { &TVP::WindowsToggle, "WindowsToggle", N_("Toggle") },
+            { &TVP::WindowsArrange, "WindowsArrange", N_("Arrange icons") } });
     WindowsSeparator = MenuWindows->addSeparator();
 
-    MenuHelp = AddMenu(bar, "MenuHelp", "Help");
+    MenuHelp = AddMenu(bar, "MenuHelp", N_("Help"));
     AddItems(this, MenuHelp,
-        { { &TVP::HelpContents, "HelpContents", "Readme" }, { &TVP::Manual1, "Manual1", "Manual" },
-            { &TVP::LicenseAgreement, "LicenseAgreement", "License Agreement" }, {},
-            { &TVP::DrexoWebsite, "DrexoWebsite", "Drexo Website" },
-            { &TVP::CheckforUpdates, "CheckforUpdates", "Check for Updates" }, {},
-            { &TVP::HelpAbout, "HelpAbout", "About Lumarix" } });
+        { { &TVP::HelpContents, "HelpContents", N_("Readme") },
+            { &TVP::Manual1, "Manual1", N_("Manual") },
+            { &TVP::LicenseAgreement, "LicenseAgreement", N_("License Agreement") }, {},
+            { &TVP::DrexoWebsite, "DrexoWebsite", N_("Drexo Website") },
+            { &TVP::CheckforUpdates, "CheckforUpdates", N_("Check for Updates") }, {},
+            { &TVP::HelpAbout, "HelpAbout", N_("About Lumarix") } });
 
     UpdateAvailable = bar->addAction(TranslateText("A new Lumarix version is available"));
     UpdateAvailable->setObjectName(QStringLiteral("UpdateAvailable"));
@@ -255,63 +257,67 @@ void TVP::BuildPopupMenus()
     };
     PopupMenuChart = popup("PopupMenuChart");
     AddItems(this, PopupMenuChart,
-        { { &TVP::PopupZoomIn, "PopupZoomIn", "Zoom in" },
-            { &TVP::PopupZoomOut, "PopupZoomOut", "Zoom out" },
-            { &TVP::PopupRestoreZoom, "PopupRestoreZoom", "Restore zoom" }, {},
-            { &TVP::PopupLeftVertScale, "PopupLeftVertScale", "Left axis vertical scale" },
-            { &TVP::PopupRightVertScale, "PopupRightVertScale", "Right axis vertical scale" }, {},
-            { &TVP::PopupColorPref, "PopupColorPref", "Color preferences" },
-            { &TVP::PopupSaveEMF, "PopupSaveEMF", "Save chart as EMF" },
-            { &TVP::PopupExportWaveform, "PopupExportWaveform", "Export waveform" }, {},
-            { &TVP::PopupCursors, "PopupCursors", "View cursors" },
-            { &TVP::PopupLegend, "PopupLegend", "View legend" },
-            { &TVP::PopupMaxMin, "PopupMaxMin", "View max/min values" } });
+        { { &TVP::PopupZoomIn, "PopupZoomIn", N_("Zoom in") },
+            { &TVP::PopupZoomOut, "PopupZoomOut", N_("Zoom out") },
+            { &TVP::PopupRestoreZoom, "PopupRestoreZoom", N_("Restore zoom") }, {},
+            { &TVP::PopupLeftVertScale, "PopupLeftVertScale", N_("Left axis vertical scale") },
+            { &TVP::PopupRightVertScale, "PopupRightVertScale", N_("Right axis vertical scale") },
+            {}, { &TVP::PopupColorPref, "PopupColorPref", N_("Color preferences") },
+            { &TVP::PopupSaveEMF, "PopupSaveEMF", N_("Save chart as EMF") },
+            { &TVP::PopupExportWaveform, "PopupExportWaveform", N_("Export waveform") }, {},
+            { &TVP::PopupCursors, "PopupCursors", N_("View cursors") },
+            { &TVP::PopupLegend, "PopupLegend", N_("View legend") },
+            { &TVP::PopupMaxMin, "PopupMaxMin", N_("View max/min values") } });
     PopupMenuSummary = popup("PopupMenuSummary");
     AddItems(this, PopupMenuSummary,
-        { { &TVP::SummaryUndo, "SummaryUndo", "Undo" },
-            { &TVP::SummarySelectAll, "SummarySelectAll", "Select all" },
-            { &TVP::SummaryCut, "SummaryCut", "Cut" }, { &TVP::SummaryCopy, "SummaryCopy", "Copy" },
-            { &TVP::SummaryPaste, "SummaryPaste", "Paste" } });
+        { { &TVP::SummaryUndo, "SummaryUndo", N_("Undo") },
+            { &TVP::SummarySelectAll, "SummarySelectAll", N_("Select all") },
+            { &TVP::SummaryCut, "SummaryCut", N_("Cut") },
+            { &TVP::SummaryCopy, "SummaryCopy", N_("Copy") },
+            { &TVP::SummaryPaste, "SummaryPaste", N_("Paste") } });
     PopupMenuTransients = popup("PopupMenuTransients");
     AddItems(this, PopupMenuTransients,
-        { { &TVP::TransientsRestoreZoom, "TransientsRestoreZoom", "Restore zoom" },
-            { &TVP::TransientsSaveEMF, "TransientsSaveEMF", "Save chart as EMF" },
-            { &TVP::TransientsExportWaveform, "TransientsExportWaveform", "Export waveform" },
-            { &TVP::TransientsLegend, "TransientsLegend", "View legend" } });
+        { { &TVP::TransientsRestoreZoom, "TransientsRestoreZoom", N_("Restore zoom") },
+            { &TVP::TransientsSaveEMF, "TransientsSaveEMF", N_("Save chart as EMF") },
+            { &TVP::TransientsExportWaveform, "TransientsExportWaveform", N_("Export waveform") },
+            { &TVP::TransientsLegend, "TransientsLegend", N_("View legend") } });
     PopupMenuScreens = popup("PopupMenuScreens");
     AddItems(this, PopupMenuScreens,
-        { { &TVP::PopupScreensSave, "PopupScreensSave", "Save screen as..." },
-            { &TVP::CopyToClipboard, "CopyToClipboard", "Copy to clipboard" },
-            { &TVP::Zoomin1, "Zoomin1", "Zoom in" }, { &TVP::Zoomout1, "Zoomout1", "Zoom out" },
-            { &TVP::Restorezoom1, "Restorezoom1", "Restore zoom" } });
+        { { &TVP::PopupScreensSave, "PopupScreensSave", N_("Save screen as...") },
+            { &TVP::CopyToClipboard, "CopyToClipboard", N_("Copy to clipboard") },
+            { &TVP::Zoomin1, "Zoomin1", N_("Zoom in") },
+            { &TVP::Zoomout1, "Zoomout1", N_("Zoom out") },
+            { &TVP::Restorezoom1, "Restorezoom1", N_("Restore zoom") } });
     for (QAction* item : { PopupCursors, PopupLegend, PopupMaxMin, TransientsLegend })
         item->setCheckable(true);
 }
 
 void TVP::BuildToolbars()
 {
-    CommToolbar = AddToolbar(this, "CommToolbar", "Communication");
+    CommToolbar = AddToolbar(this, "CommToolbar", N_("Communication"));
     SelectorPserie = new PortSelector(CommToolbar);
     SelectorPserie->setObjectName(QStringLiteral("SelectorPserie"));
     SelectorPserie->setToolTip(TranslateText("Select serial port"));
     SelectorPserie->setMinimumContentsLength(14);
     CommToolbar->addWidget(SelectorPserie);
     AddButtons(this, CommToolbar,
-        { { &TVP::BotonDownload, "BotonDownload", "Download recorded data", QStyle::SP_ArrowDown },
-            { &TVP::BotonSettings6250, "BotonSettings6250", "DREXO KS6250 Settings",
+        { { &TVP::BotonDownload, "BotonDownload", N_("Download recorded data"),
+              QStyle::SP_ArrowDown },
+            { &TVP::BotonSettings6250, "BotonSettings6250", N_("DREXO KS6250 Settings"),
                 QStyle::SP_FileDialogDetailedView } });
 
-    MainToolbar = AddToolbar(this, "MainToolbar", "Main");
+    MainToolbar = AddToolbar(this, "MainToolbar", N_("Main"));
     AddButtons(this, MainToolbar,
-        { { &TVP::BotonOpenFile, "BotonOpenFile", "Open file", QStyle::SP_DialogOpenButton },
-            { &TVP::BotonSaveFile, "BotonSaveFile", "Save file", QStyle::SP_DialogSaveButton },
-            { &TVP::BotonPrintPage, "BotonPrintPage", "Print current page", QStyle::SP_FileIcon },
-            { &TVP::BotonPrintReport, "BotonPrintReport", "Print report",
+        { { &TVP::BotonOpenFile, "BotonOpenFile", N_("Open file"), QStyle::SP_DialogOpenButton },
+            { &TVP::BotonSaveFile, "BotonSaveFile", N_("Save file"), QStyle::SP_DialogSaveButton },
+            { &TVP::BotonPrintPage, "BotonPrintPage", N_("Print current page"),
+                QStyle::SP_FileIcon },
+            { &TVP::BotonPrintReport, "BotonPrintReport", N_("Print report"),
                 QStyle::SP_FileDialogContentsView },
-            { &TVP::BotonExport, "BotonExport", "Export data", QStyle::SP_DriveFDIcon } });
+            { &TVP::BotonExport, "BotonExport", N_("Export data"), QStyle::SP_DriveFDIcon } });
 
-    TimeIntZoomToolbar = AddToolbar(this, "TimeIntZoomToolbar", "Time & Zoom");
-    LabelFrom = AddLabel(TimeIntZoomToolbar, "LabelFrom", "From     ");
+    TimeIntZoomToolbar = AddToolbar(this, "TimeIntZoomToolbar", N_("Time & Zoom"));
+    LabelFrom = AddLabel(TimeIntZoomToolbar, "LabelFrom", N_("From     "));
     auto picker = [this](auto* widget, const char* name) {
         widget->setObjectName(QString::fromLatin1(name));
         TimeIntZoomToolbar->addWidget(widget);
@@ -319,7 +325,7 @@ void TVP::BuildToolbars()
     };
     DtpFromDate = picker(new QDateEdit(TimeIntZoomToolbar), "DtpFromDate");
     DtpFromTime = picker(new QTimeEdit(TimeIntZoomToolbar), "DtpFromTime");
-    LabelTo = AddLabel(TimeIntZoomToolbar, "LabelTo", "  To     ");
+    LabelTo = AddLabel(TimeIntZoomToolbar, "LabelTo", N_("  To     "));
     DtpToDate = picker(new QDateEdit(TimeIntZoomToolbar), "DtpToDate");
     DtpToTime = picker(new QTimeEdit(TimeIntZoomToolbar), "DtpToTime");
     for (QDateEdit* date : { DtpFromDate, DtpToDate })
@@ -329,45 +335,46 @@ void TVP::BuildToolbars()
     BtnApplyTime = TimeIntZoomToolbar->addAction(TranslateText("Update Time"));
     BtnApplyTime->setObjectName(QStringLiteral("BtnApplyTime"));
     AddButtons(this, TimeIntZoomToolbar,
-        { { &TVP::BotonZoomMas, "BotonZoomMas", "Zoom in", QStyle::SP_ArrowUp },
-            { &TVP::BotonZoomMenos, "BotonZoomMenos", "Zoom out", QStyle::SP_ArrowDown },
-            { &TVP::BotonRestoreZoom, "BotonRestoreZoom", "Restore zoom",
+        { { &TVP::BotonZoomMas, "BotonZoomMas", N_("Zoom in"), QStyle::SP_ArrowUp },
+            { &TVP::BotonZoomMenos, "BotonZoomMenos", N_("Zoom out"), QStyle::SP_ArrowDown },
+            { &TVP::BotonRestoreZoom, "BotonRestoreZoom", N_("Restore zoom"),
                 QStyle::SP_BrowserReload } });
 
-    GraphControlToolbar = AddToolbar(this, "GraphControlToolbar", "Graphic Control");
+    GraphControlToolbar = AddToolbar(this, "GraphControlToolbar", N_("Graphic Control"));
     AddBoxes(this, GraphControlToolbar,
-        { { &TVP::MaximumGraph, "MaximumGraph", "Maximum" },
-            { &TVP::AverageGraph, "AverageGraph", "Average" },
-            { &TVP::MinimumGraph, "MinimumGraph", "Minimum" },
-            { &TVP::EventsGraph, "EventsGraph", "Events" } });
+        { { &TVP::MaximumGraph, "MaximumGraph", N_("Maximum") },
+            { &TVP::AverageGraph, "AverageGraph", N_("Average") },
+            { &TVP::MinimumGraph, "MinimumGraph", N_("Minimum") },
+            { &TVP::EventsGraph, "EventsGraph", N_("Events") } });
 
-    EventsToolbar = AddToolbar(this, "EventsToolbar", "Events");
-    LabelNumGrafica = AddLabel(EventsToolbar, "LabelNumGrafica", "Event Profile No.  ");
+    EventsToolbar = AddToolbar(this, "EventsToolbar", N_("Events"));
+    LabelNumGrafica = AddLabel(EventsToolbar, "LabelNumGrafica", N_("Event Profile No.  "));
     CBNumGrafica = new QComboBox(EventsToolbar);
     CBNumGrafica->setObjectName(QStringLiteral("CBNumGrafica"));
     CBNumGrafica->setToolTip(TranslateText("Select event profile"));
     EventsToolbar->addWidget(CBNumGrafica);
     AddButtons(this, EventsToolbar,
-        { { &TVP::BotonPrimerEvento, "BotonPrimerEvento", "First event profile",
+        { { &TVP::BotonPrimerEvento, "BotonPrimerEvento", N_("First event profile"),
               QStyle::SP_MediaSkipBackward },
-            { &TVP::BotonEventoAnterior, "BotonEventoAnterior", "Previous event profile",
+            { &TVP::BotonEventoAnterior, "BotonEventoAnterior", N_("Previous event profile"),
                 QStyle::SP_MediaSeekBackward },
-            { &TVP::BotonEventoSiguiente, "BotonEventoSiguiente", "Next event profile",
+            { &TVP::BotonEventoSiguiente, "BotonEventoSiguiente", N_("Next event profile"),
                 QStyle::SP_MediaSeekForward },
-            { &TVP::BotonUltimoEvento, "BotonUltimoEvento", "Last event profile",
+            { &TVP::BotonUltimoEvento, "BotonUltimoEvento", N_("Last event profile"),
                 QStyle::SP_MediaSkipForward } });
 
     // The channel boxes are the widest bar; they keep a row of their own.
     addToolBarBreak(Qt::TopToolBarArea);
-    ChannelsToolbar = AddToolbar(this, "ChannelsToolbar", "Channels");
-    LabelChannels = AddLabel(ChannelsToolbar, "LabelChannels", "Display channels    ");
+    ChannelsToolbar = AddToolbar(this, "ChannelsToolbar", N_("Channels"));
+    LabelChannels = AddLabel(ChannelsToolbar, "LabelChannels", N_("Display channels    "));
     AddBoxes(this, ChannelsToolbar,
-        { { &TVP::Canal1, "Canal1", "L1N (V)" }, { &TVP::Canal2, "Canal2", "L2N (V)" },
-            { &TVP::Canal3, "Canal3", "L3N (V)" }, { &TVP::Canal4, "Canal4", "LNG (V)" },
-            { &TVP::Canal12, "Canal12", "L12 (V)" }, { &TVP::Canal23, "Canal23", "L23 (V)" },
-            { &TVP::Canal31, "Canal31", "L31 (V)" }, { &TVP::Canal5, "Canal5", "L1 (A)" },
-            { &TVP::Canal6, "Canal6", "L2 (A)" }, { &TVP::Canal7, "Canal7", "L3 (A)" },
-            { &TVP::Canal8, "Canal8", "N (A)" } });
+        { { &TVP::Canal1, "Canal1", N_("L1N (V)") }, { &TVP::Canal2, "Canal2", N_("L2N (V)") },
+            { &TVP::Canal3, "Canal3", N_("L3N (V)") }, { &TVP::Canal4, "Canal4", N_("LNG (V)") },
+            { &TVP::Canal12, "Canal12", N_("L12 (V)") },
+            { &TVP::Canal23, "Canal23", N_("L23 (V)") },
+            { &TVP::Canal31, "Canal31", N_("L31 (V)") }, { &TVP::Canal5, "Canal5", N_("L1 (A)") },
+            { &TVP::Canal6, "Canal6", N_("L2 (A)") }, { &TVP::Canal7, "Canal7", N_("L3 (A)") },
+            { &TVP::Canal8, "Canal8", N_("N (A)") } });
 
     // The View menu is the only way to switch them; the bars have no close box of their own.
     for (QToolBar* toolbar : { CommToolbar, MainToolbar, TimeIntZoomToolbar, GraphControlToolbar,

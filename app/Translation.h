@@ -6,6 +6,10 @@
 
 inline constexpr char TextDomain[] = "lumarix";
 
+// Marks an English text for the catalogue template where it is defined; it is translated
+// where it is used.
+#define N_(text) text
+
 // Binds the program's text domain to `localeFolder` (UTF-8 output) and makes it the default.
 void InitTranslation(const QString& localeFolder);
 
