@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+
+// The 21 pages of a log window in tab order. The index is what every part of the program
+// means by "page".
+namespace LogPage {
+enum Index : int {
+    Summary,
+    Spreadsheet,
+    VoltsAmps,
+    Statistics,
+    DipsSwells,
+    EventProf,
+    Transients,
+    FreqUnbal,
+    Power,
+    PowerUnbalance,
+    Energy,
+    EnergyLosses,
+    Flicker,
+    RVC,
+    MainsSign,
+    PowerHarm,
+    Waveform,
+    Inrush,
+    Screens,
+    NuevosArmonicos,
+    WaveEvent,
+    Count
+};
+} // namespace LogPage
+
+struct PageInfo {
+    const char* sheetName;
+    const char* caption;
+    int panel; // index into the window's chart panels, -1 for none
+};
+
+inline constexpr std::array<PageInfo, LogPage::Count> Pages { {
+    { "HojaSummary", "Summary", -1 },
+    { "HojaSpreadsheet", "Spreadsheet", -1 },
+    { "HojaVoltsAmps", "Voltage and Current", 0 },
+    { "HojaStatistics", "Statistics", -1 },
+    { "HojaDipsSwells", "Dips and Swells", -1 },
+    { "HojaEventProf", "Event Profiles", 4 },
+    { "HojaTransients", "Transients", 9 },
+    { "HojaFreqUnbal", "Frequency / Unbalance", 7 },
+    { "HojaPower", "Power", 1 },
+    { "HojaPowerUnbalance", "Power Unbalance", 12 },
+    { "HojaEnergy", "Energy", 5 },
+    { "HojaEnergyLosses", "Energy Losses", 13 },
+    { "HojaFlicker", "Flicker", 2 },
+    { "HojaRVC", "Rapid Voltage Changes", -1 },
+    { "HojaMainsSign", "Mains Signaling", 6 },
+    { "HojaPowerHarm", "Power Harmonics", 3 },
+    { "HojaWaveform", "Waveform", 10 },
+    { "HojaInrush", "Inrush Current", 8 },
+    { "HojaScreens", "Screens", -1 },
+    { "HojaNuevosArmonicos", "Harmonics", 11 },
+    { "HojaWaveEvent", "Wave Event", 14 },
+} };
+
+// Pages with their own Max, Avg, Min and Events choice, in the order of the series groups.
+inline constexpr std::array<int, 12> SeriesPages { LogPage::VoltsAmps, LogPage::FreqUnbal,
+    LogPage::Power, LogPage::MainsSign, LogPage::PowerHarm, LogPage::EventProf, LogPage::Energy,
+    LogPage::Inrush, LogPage::NuevosArmonicos, LogPage::PowerUnbalance, LogPage::EnergyLosses,
+    LogPage::Flicker };
