@@ -1,12 +1,8 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/LumarixApplication.h"
+#include "app/ProgramEntry.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lumarix"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    LumarixApplication application(argc, argv);
+    return RunProgram();
 }

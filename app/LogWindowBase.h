@@ -1,0 +1,47 @@
+#pragma once
+// What the main window asks of a log window. The log window (an MDI child) derives from this
+// and answers for its pages, its Windows-menu item and its event positions.
+#include <QWidget>
+
+#include <cstdint>
+
+class QAction;
+class QComboBox;
+
+// Positions of the current item on the pages that step through events; -1 while nothing is
+// selected.
+struct EventPositions {
+    int CurrentProfile = -1;
+    int ProfileCount = 0;
+    int CurrentScreen = -1;
+    int ScreenCount = 0;
+    int CurrentWaveEvent = -1;
+    int WaveEventCount = 0;
+    int FirstInrush = -1;
+    int CurrentInrush = -1;
+    int LastInrush = -1;
+    int CurrentTransient = -1;
+    int FirstTransient = -1;
+    int LastTransient = -1;
+};
+
+class LogWindowBase : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // The window's own item of the Windows menu, created and owned by the log window.
+    virtual QAction* WindowMenuItem() const = 0;
+
+    virtual int ActivePage() const = 0;
+    // Makes `page` the active tab and runs what a page change by the tab runs.
+    virtual void ShowPage(int page) = 0;
+    virtual bool IsPageVisible(int page) const = 0;
+    // The phase selector of the Statistics page.
+    virtual QComboBox* PhaseSelector() const = 0;
+
+    virtual EventPositions Events() const = 0;
+    virtual int RecordCount() const = 0;
+    virtual std::uint8_t RecordKind(int index) const = 0;
+    virtual double RecordTime(int index) const = 0; // date-time: days since 1899-12-30
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The application object. An exception that escapes an event handler is written to standard
+// error and dropped; the handler stops where it arose and the program runs on.
+#include <QApplication>
+
+class LumarixApplication : public QApplication {
+    Q_OBJECT
+public:
+    LumarixApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,41 @@
+#include "app/ProgramInfo.h"
+
+#include "platform/LibraryLoader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+QString LanguageCode = QStringLiteral("en");
+
+QStringList UpdatePointerUrls()
+{
+    const QString overridden = qEnvironmentVariable("LUMARIX_UPDATE_POINTERS");
+    if (!overridden.isEmpty())
+        return overridden.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    return { QStringLiteral("https://download.drexo.example/lumarix/lumarix_update_pointer2.xml"),
+        QStringLiteral("https://www.drexo.example/lumarix/Lumarix_update_pointer.xml") };
+}
+
+QString MainWindowTitle()
+{
+    LanguageCode = QLocale().name().replace('_', '-');
+    return QStringLiteral("Lumarix ") + FileVersionText(QString::fromLatin1(ProgramFileName));
+}
+
+QString FileVersionText(const QString& moduleName)
+{
+    if (moduleName == QLatin1String(ProgramFileName))
+        return QString::fromLatin1(VersionText);
+    const QFileInfo library(
+        QDir(platform::LibrarySearchFolder()).filePath("lib" + moduleName + ".so"));
+    if (!library.exists())
+        return QStringLiteral("0.0.0.0");
+    const QString versioned = QFileInfo(library.canonicalFilePath()).fileName();
+    QStringList numbers =
+        versioned.mid(versioned.indexOf(".so") + 3).split('.', Qt::SkipEmptyParts).mid(0, 4);
+    while (numbers.size() < 4)
+        numbers.append(QStringLiteral("0"));
+    return numbers.join('.');
+}

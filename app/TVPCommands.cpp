@@ -1,0 +1,345 @@
+// The commands that steer the log windows, pages and tool bars, and the routines that keep
+// menus and buttons in step with the active log window.
+#include "app/LogWindowBase.h"
+#include "app/TVP.h"
+#include "app/Translation.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimeEdit>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace {
+
+// Date-times count days since 1899-12-30.
+const QDate DateTimeEpoch(1899, 12, 30);
+
+// Page index of each View/Pages item; pages 9 and 19 have none.
+struct PageItem {
+    QAction* TVP::*item;
+    int page;
+};
+constexpr PageItem kPageItems[] = {
+    { &TVP::PagesSummary, PageSummary },
+    { &TVP::PagesSpreadsheet, PageSpreadsheet },
+    { &TVP::PagesVoltsAmps, PageVoltsAmps },
+    { &TVP::PagesStatistics, PageStatistics },
+    { &TVP::PagesDipsSwells, PageDipsSwells },
+    { &TVP::PagesEventProf, PageEventProf },
+    { &TVP::PagesTransients, PageTransients },
+    { &TVP::PagesFreqUnbal, PageFreqUnbal },
+    { &TVP::PagesPower, PagePower },
+    { &TVP::PagesEnergy, PageEnergy },
+    { &TVP::PagesEnergyLosses, PageEnergyLosses },
+    { &TVP::PagesFlicker, PageFlicker },
+    { &TVP::PagesRVC, PageRVC },
+    { &TVP::PagesMainsSign, PageMainsSign },
+    { &TVP::PagesPowerHarm, PagePowerHarm },
+    { &TVP::PagesWaveform, PageWaveform },
+    { &TVP::PagesInrushCurrent, PageInrush },
+    { &TVP::PagesScreens, PageScreens },
+    { &TVP::PagesWaveEvent, PageWaveEvent },
+};
+
+struct ToolbarItem {
+    QAction* TVP::*item;
+    QToolBar* TVP::*toolbar;
+};
+constexpr ToolbarItem kToolbarItems[] = {
+    { &TVP::ToolbarsComm, &TVP::CommToolbar },
+    { &TVP::ToolbarsMain, &TVP::MainToolbar },
+    { &TVP::ToolbarsTimeIntZoom, &TVP::TimeIntZoomToolbar },
+    { &TVP::ToolbarsGraphControl, &TVP::GraphControlToolbar },
+    { &TVP::ToolbarsEvents, &TVP::EventsToolbar },
+    { &TVP::ToolbarsChannels, &TVP::ChannelsToolbar },
+};
+
+// Places the windows side by side or one above the other, each of the same size.
+void Tile(QMdiArea* area, Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : area->subWindowList())
+        if (!window->isMinimized() && !window->isHidden())
+            windows.append(window);
+    if (windows.isEmpty())
+        return;
+    const QRect space = area->viewport()->rect();
+    const int count = int(windows.size());
+    for (int i = 0; i < count; ++i) {
+        windows[i]->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int top = space.height() * i / count;
+            const int bottom = space.height() * (i + 1) / count;
+            windows[i]->setGeometry(0, top, space.width(), bottom - top);
+        } else {
+            const int left = space.width() * i / count;
+            const int right = space.width() * (i + 1) / count;
+            windows[i]->setGeometry(left, 0, right - left, space.height());
+        }
+    }
+}
+
+} // namespace
+
+void TVP::ConnectWindowCommands()
+{
+    for (const PageItem& entry : kPageItems) {
+        QAction* item = this->*entry.item;
+        const int page = entry.page;
+        connect(item, &QAction::triggered, this, [this, page, item] { PageCommand(page, item); });
+    }
+    for (const ToolbarItem& entry : kToolbarItems) {
+        QAction* item = this->*entry.item;
+        QToolBar* toolbar = this->*entry.toolbar;
+        connect(item, &QAction::triggered, this,
+            [this, item, toolbar] { ToolbarToggle(item, toolbar); });
+    }
+    connect(WindowsTileHoriz, &QAction::triggered, this, &TVP::WindowsTileHorizClick);
+    connect(WindowsTileVert, &QAction::triggered, this, &TVP::WindowsTileVertClick);
+    connect(WindowsCascade, &QAction::triggered, this, &TVP::WindowsCascadeClick);
+    connect(WindowsToggle, &QAction::triggered, this, &TVP::WindowsToggleClick);
+    connect(WindowsArrange, &QAction::triggered, this, &TVP::WindowsArrangeClick);
+}
+
+QMdiSubWindow* TVP::AddLogWindow(LogWindowBase* window)
+{
+    QMdiSubWindow* frame = MdiArea->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    return frame;
+}
+
+LogWindowBase* TVP::ActiveLogWindow() const
+{
+    // The current child stays the active log window while another program has the focus.
+    QMdiSubWindow* frame = MdiArea->currentSubWindow();
+    return frame ? qobject_cast<LogWindowBase*>(frame->widget()) : nullptr;
+}
+
+QList<LogWindowBase*> TVP::LogWindows() const
+{
+    QList<LogWindowBase*> windows;
+    for (QMdiSubWindow* frame : MdiArea->subWindowList())
+        if (auto* window = qobject_cast<LogWindowBase*>(frame->widget()))
+            windows.append(window);
+    return windows;
+}
+
+// ---- Pages ----
+
+void TVP::PageCommand(int page, QAction* item)
+{
+    LogWindowBase* window = ActiveLogWindow();
+    if (!window) {
+        item->setChecked(!item->isChecked()); // the trigger already flipped it
+        return;
+    }
+    for (QAction* other : ViewPages->actions())
+        other->setChecked(other == item);
+    window->ShowPage(page);
+}
+
+void TVP::UpdatePagesMenu()
+{
+    LogWindowBase* window = ActiveLogWindow();
+    for (const PageItem& entry : kPageItems)
+        (this->*entry.item)->setVisible(window && window->IsPageVisible(entry.page));
+}
+
+// ---- Windows menu ----
+
+void TVP::AddWindowMenuItem(LogWindowBase* window, const QString& caption)
+{
+    QAction* item = window->WindowMenuItem();
+    item->setText(caption);
+    item->setCheckable(true);
+    item->setChecked(true);
+    disconnect(item, &QAction::triggered, this, nullptr);
+    connect(item, &QAction::triggered, this, [this, item] { WindowItemClick(item); });
+    for (QAction* other : MenuWindows->actions())
+        if (other != item)
+            other->setChecked(false);
+    MenuWindows->addAction(item);
+}
+
+void TVP::WindowItemClick(QAction* item)
+{
+    for (LogWindowBase* window : LogWindows()) {
+        if (window->WindowMenuItem() != item)
+            continue;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+            frame->show();
+            MdiArea->setActiveSubWindow(frame);
+        }
+    }
+    for (QAction* other : MenuWindows->actions())
+        if (other->isCheckable())
+            other->setChecked(other == item);
+}
+
+void TVP::WindowsTileHorizClick()
+{
+    Tile(MdiArea, Qt::Horizontal);
+}
+
+void TVP::WindowsTileVertClick()
+{
+    Tile(MdiArea, Qt::Vertical);
+}
+
+void TVP::WindowsCascadeClick()
+{
+    MdiArea->cascadeSubWindows();
+}
+
+void TVP::WindowsToggleClick()
+{
+    // Brings the window at the bottom of the stacking order to the front.
+    const QList<QMdiSubWindow*> stack = MdiArea->subWindowList(QMdiArea::StackingOrder);
+    if (stack.isEmpty())
+        return;
+    stack.first()->show();
+    MdiArea->setActiveSubWindow(stack.first());
+}
+
+// Qt lines minimised windows up along the bottom of the area by itself.
+void TVP::WindowsArrangeClick() { }
+
+// ---- Tool bars ----
+
+void TVP::ToolbarToggle(QAction* item, QToolBar* toolbar)
+{
+    ResetToolbarWidths();
+    toolbar->setVisible(item->isChecked());
+    if (toolbar != ChannelsToolbar)
+        ArrangeToolbars();
+}
+
+// The tool-bar area keeps the visible bars left-aligned in their order (Communication, Main,
+// Time & Zoom, Graphic Control, Events) and the Channels bar on its own row.
+void TVP::ArrangeToolbars()
+{
+    ResetToolbarWidths();
+}
+
+void TVP::UpdateToolbarsMenu()
+{
+    for (const ToolbarItem& entry : kToolbarItems) {
+        QAction* item = this->*entry.item;
+        item->setChecked(!(this->*entry.toolbar)->isHidden());
+        // A hidden bar comes back with the page that needs it, not from the menu.
+        item->setEnabled(item->isChecked());
+    }
+}
+
+// ---- Channels, zoom and event buttons ----
+
+void TVP::UpdateChannelCaptions()
+{
+    const std::array<std::pair<QCheckBox*, QAction*>, 8> pairs { {
+        { Canal1, ViewChannels1 },
+        { Canal2, ViewChannels2 },
+        { Canal3, ViewChannels3 },
+        { Canal4, ViewChannels4 },
+        { Canal5, ViewChannels5 },
+        { Canal6, ViewChannels6 },
+        { Canal7, ViewChannels7 },
+        { Canal8, ViewChannels8 },
+    } };
+    for (const auto& [box, item] : pairs)
+        item->setText(box->text());
+    LogWindowBase* window = ActiveLogWindow();
+    QComboBox* phases = window ? window->PhaseSelector() : nullptr;
+    if (!phases)
+        return;
+    phases->clear();
+    phases->addItem(Text("CadenaSelectPhase"));
+    for (const auto& pair : pairs)
+        phases->addItem(pair.first->text());
+    phases->setCurrentIndex(0);
+}
+
+void TVP::EnableZoomIn(bool value)
+{
+    for (QAction* item : { BotonZoomMas, ToolsZoomIn, PopupZoomIn })
+        item->setEnabled(value);
+}
+
+void TVP::EnableZoomOut(bool value)
+{
+    for (QAction* item : { BotonZoomMenos, ToolsZoomOut, PopupZoomOut })
+        item->setEnabled(value);
+}
+
+void TVP::EnableRestoreZoom(bool value)
+{
+    for (QAction* item : { BotonRestoreZoom, ToolsRestoreZoom, PopupRestoreZoom })
+        item->setEnabled(value);
+}
+
+double TVP::PickerDateTime(bool to) const
+{
+    const QDateEdit* date = to ? DtpToDate : DtpFromDate;
+    const QTimeEdit* time = to ? DtpToTime : DtpFromTime;
+    return double(DateTimeEpoch.daysTo(date->date())) +
+        time->time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+void TVP::UpdateEventButtons()
+{
+    LogWindowBase* window = ActiveLogWindow();
+    if (!window)
+        return;
+    bool back = false;
+    bool forward = false;
+    const EventPositions at = window->Events();
+    auto step = [&](int current, int count) {
+        back = current > 0;
+        forward = current < count - 1;
+    };
+    switch (window->ActivePage()) {
+    case PageEventProf:
+        step(at.CurrentProfile, at.ProfileCount);
+        break;
+    case PageScreens:
+        step(at.CurrentScreen, at.ScreenCount);
+        break;
+    case PageWaveEvent:
+        step(at.CurrentWaveEvent, at.WaveEventCount);
+        break;
+    case PageInrush:
+        back = at.FirstInrush < at.CurrentInrush;
+        forward = at.CurrentInrush < at.LastInrush;
+        break;
+    case PageTransients: {
+        // Only transients of the days the pickers span count.
+        const int n = at.CurrentTransient;
+        const double fromDay = std::trunc(PickerDateTime(false));
+        const double toDay = std::trunc(PickerDateTime(true));
+        auto isTransient = [&](int i) { return window->RecordKind(i) == 'T'; };
+        if (n != at.FirstTransient)
+            for (int i = n - 1; i >= 0 && !back; --i)
+                back = isTransient(i) && std::trunc(window->RecordTime(i)) >= fromDay;
+        if (n != at.LastTransient)
+            for (int i = n + 1; i < window->RecordCount() && !forward; ++i)
+                forward = isTransient(i) && std::trunc(window->RecordTime(i)) <= toDay;
+        break;
+    }
+    default:
+        break;
+    }
+    BotonPrimerEvento->setEnabled(back);
+    BotonEventoAnterior->setEnabled(back);
+    BotonEventoSiguiente->setEnabled(forward);
+    BotonUltimoEvento->setEnabled(forward);
+    ToolsFirstEvent->setEnabled(back);
+    ToolsPreviousEvent->setEnabled(back);
+    ToolsNextEvent->setEnabled(forward);
+    ToolsLastEvent->setEnabled(forward);
+}

@@ -1,0 +1,271 @@
+// The main window's construction, showing, closing, command-line hand-over and port selector.
+#include "app/PortSelector.h"
+#include "app/ProgramInfo.h"
+#include "app/TFrmLoading.h"
+#include "app/TSplashScreen.h"
+#include "app/TVP.h"
+#include "app/Translation.h"
+#include "app/UpdateCheck.h"
+
+#include "platform/SerialPortList.h"
+#include "platform/SettingsStore.h"
+#include "platform/TempFolder.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolBar>
+
+#include <iostream>
+
+TVP* VP = nullptr;
+
+TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialPorts)
+{
+    setObjectName(QStringLiteral("VP"));
+    setWindowTitle(QStringLiteral("Lumarix"));
+    resize(1024, 700);
+    ProgramArguments = QCoreApplication::arguments();
+
+    MdiArea = new QMdiArea(this);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(MdiArea);
+    BuildMenus();
+    BuildPopupMenus();
+    BuildToolbars();
+    SplashScreen = new TSplashScreen(this);
+    FrmLoading = new TFrmLoading(this);
+
+    UpdateStage = 1;
+    updateCheck_ = new UpdateCheck(this);
+    connect(updateCheck_, &UpdateCheck::Loaded, this, &TVP::XMLDocUpdateAsyncLoad);
+
+    FixedPorts = platform::OpenSettings()->value(platform::FixedPortsValue).toString();
+
+    if (!platform::TempFolder::Recreate())
+        ShowMessage(QStringLiteral("Can not create TEMP folder."));
+
+    RedrawOnCheck = true;
+    PortDeviceNames.clear();
+    RefreshPortSelector();
+    AppendFixedPorts();
+
+    SplashPending = true;
+    ExportWaveformOnly = false;
+    ClearIdentity();
+    SkipNextActivation = false;
+    MaxMinRefresh = false;
+    ResetToolbarWidths();
+    setAcceptDrops(true);
+    BatchMode = false;
+
+    connect(SelectorPserie, &QComboBox::activated, this, &TVP::SelectorPserieChange);
+    connect(SelectorPserie, &PortSelector::DropDown, this, &TVP::SelectorPserieDropDown);
+    connect(FileExit, &QAction::triggered, this, &TVP::FileExitClick);
+    connect(HelpAbout, &QAction::triggered, this, &TVP::HelpAboutClick);
+    connect(UpdateAvailable, &QAction::triggered, this, &TVP::UpdateAvailableClick);
+    ConnectWindowCommands();
+
+    // A log's tool bars appear with the log; at start only the two of the frame show.
+    for (QToolBar* toolbar :
+        { TimeIntZoomToolbar, GraphControlToolbar, EventsToolbar, ChannelsToolbar })
+        toolbar->hide();
+    UpdateToolbarsMenu();
+
+    FormCreate();
+    StartUpdateCheck();
+}
+
+TVP::~TVP()
+{
+    if (VP == this)
+        VP = nullptr;
+}
+
+void TVP::FormCreate()
+{
+    setWindowTitle(MainWindowTitle());
+    // The only translation of the texts: everything reads them in the user's language after.
+    Texts.Translate(TranslateText);
+    MeasurementNames = BuildMeasurementNames(Texts);
+    SplashScreen->LoggerHint = Text("LabelLXSplash");
+    SplashScreen->InstrumentType = [] {
+        return platform::OpenSettings()->value(platform::InstrumentTypeValue).toString();
+    };
+    SplashScreen->ShowHint = [this](const QString& text) { ShowMessage(text); };
+    UpdateAvailable->setVisible(false);
+}
+
+void TVP::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+    // Activation events do not come on every platform; the first showing stands for it.
+    if (!activated_) {
+        activated_ = true;
+        QTimer::singleShot(0, this, &TVP::FormActivate);
+    }
+}
+
+void TVP::FormShow()
+{
+    if (!SplashPending)
+        return;
+    SplashPending = false;
+    ShowSplash();
+}
+
+void TVP::ShowSplash()
+{
+    // Nothing modal appears in an unattended run.
+    if (BatchMode)
+        return;
+    SplashScreen->open();
+}
+
+void TVP::HelpAboutClick()
+{
+    ShowSplash();
+}
+
+void TVP::FormActivate()
+{
+    OpenFromCommandLine();
+}
+
+void TVP::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ResetToolbarWidths();
+}
+
+void TVP::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        platform::TempFolder::Remove();
+}
+
+void TVP::ClearIdentity()
+{
+    InstrumentIdentity.fill(QStringLiteral("X"));
+}
+
+// Qt sizes every tool bar to its controls and re-flows the rows itself.
+void TVP::ResetToolbarWidths() { }
+
+void TVP::FileExitClick()
+{
+    // The device names stay: a log window may refuse to close and the program run on.
+    close();
+}
+
+void TVP::ShowMessage(const QString& text)
+{
+    if (BatchMode) {
+        std::cerr << text.toStdString() << std::endl;
+        return;
+    }
+    QMessageBox::information(this, QStringLiteral("Lumarix"), text);
+}
+
+void TVP::AcceptHandOver(const QString& path)
+{
+    showMaximized();
+    raise();
+    activateWindow();
+    if (!path.isEmpty())
+        OpenFromCommandLine(path);
+}
+
+void TVP::OpenFromCommandLine(const QString& path)
+{
+    QString file = path;
+    bool batch = false;
+    if (path == QLatin1String("0")) {
+        const QString first = ProgramArguments.value(1);
+        if (first.isEmpty() || first == QLatin1String("-wifi"))
+            return;
+        file = first;
+        batch = ProgramArguments.value(2) == QLatin1String("-batch");
+    }
+    if (QFileInfo(file).suffix().toUpper() != QLatin1String("WZD"))
+        return;
+    SplashPending = false;
+    if (batch)
+        BatchMode = true;
+    Q_EMIT LogFileRequested(file);
+}
+
+// ---- Serial-port selector ----
+
+void TVP::RefreshPortSelector()
+{
+    const QString shown = SelectorPserie->currentText();
+    QStringList texts;
+    ListPorts(texts, PortDeviceNames);
+    SelectorPserie->clear();
+    SelectorPserie->addItems(texts);
+    SelectorPserie->setCurrentIndex(SelectorPserie->findText(shown, Qt::MatchExactly));
+}
+
+void TVP::AppendFixedPorts()
+{
+    // Read each time: the communication preferences may have changed the list meanwhile.
+    FixedPorts = platform::OpenSettings()->value(platform::FixedPortsValue).toString();
+    const int shownIndex = SelectorPserie->currentIndex();
+    const QStringList pieces = FixedPorts.split(QStringLiteral("\r\n"));
+    // The last piece has no CR-LF after it: an unfinished line is no port.
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+        if (!pieces[i].isEmpty())
+            SelectorPserie->addItem(pieces[i]);
+    SelectorPserie->setCurrentIndex(shownIndex);
+}
+
+QString TVP::PortDeviceName(int index) const
+{
+    if (index < 0 || index >= SelectorPserie->count())
+        return QString();
+    if (index < PortDeviceNames.size())
+        return PortDeviceNames[index];
+    return SelectorPserie->itemText(index);
+}
+
+void TVP::SelectorPserieChange()
+{
+    platform::OpenSettings()->setValue(platform::SerialPortValue, SelectorPserie->currentIndex());
+    const bool recorder = SelectorPserie->currentText() == QLatin1String("DREXO KS6250");
+    BotonSettings6250->setEnabled(recorder);
+    FileSettings->setEnabled(recorder);
+}
+
+void TVP::SelectorPserieDropDown()
+{
+    const QString shown = SelectorPserie->currentText();
+    RefreshPortSelector();
+    AppendFixedPorts();
+    if (SelectorPserie->currentIndex() < 0)
+        SelectorPserie->setCurrentIndex(SelectorPserie->findText(shown, Qt::MatchExactly));
+}
+
+void TVP::RebuildPortLists()
+{
+    const int shownIndex = SelectorPserie->currentIndex();
+    QStringList texts;
+    ListPorts(texts, PortDeviceNames);
+    // The recorder's dialogs address COM1 to COM9 by index 0 to 8.
+    for (int n = 1; n <= 9; ++n) {
+        const QString name = QStringLiteral("COM%1").arg(n);
+        if (!texts.contains(name) && !PortDeviceNames.contains(name)) {
+            texts.insert(std::min<qsizetype>(n - 1, texts.size()), name);
+            PortDeviceNames.insert(std::min<qsizetype>(n - 1, PortDeviceNames.size()), name);
+        }
+    }
+    SelectorPserie->clear();
+    SelectorPserie->addItems(texts);
+    SelectorPserie->setCurrentIndex(shownIndex < SelectorPserie->count() ? shownIndex : -1);
+}

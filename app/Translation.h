@@ -1,0 +1,14 @@
+#pragma once
+// Translation through GNU gettext catalogues: <folder>/<language>/LC_MESSAGES/lumarix.mo,
+// the folder being "locale" beside the program. The language follows LANGUAGE, LC_ALL,
+// LC_MESSAGES and LANG as gettext reads them.
+#include <QString>
+
+inline constexpr char TextDomain[] = "lumarix";
+
+// Binds the program's text domain to `localeFolder` (UTF-8 output) and makes it the default.
+void InitTranslation(const QString& localeFolder);
+
+// The translation of `english`, or `english` itself when the catalogue has none. Empty texts
+// are returned unchanged.
+QString TranslateText(const char* english);

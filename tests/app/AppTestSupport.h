@@ -1,0 +1,47 @@
+#pragma once
+// Shared by the main-window tests: a private temporary folder and settings per test, and a
+// wait that keeps the event loop running.
+#include "platform/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(temp_.isValid());
+        // The program's temporary folder lives under TMPDIR; each test gets its own.
+        qputenv("TMPDIR", QFile::encodeName(temp_.path()));
+        // Nothing reaches the network: both update addresses refuse at once.
+        qputenv("LUMARIX_UPDATE_POINTERS", "http://127.0.0.1:1/a http://127.0.0.1:1/b");
+        platform::OpenSettings()->clear();
+    }
+    void TearDown() override
+    {
+        qunsetenv("TMPDIR");
+        qunsetenv("LUMARIX_UPDATE_POINTERS");
+    }
+
+    QString TempPath() const { return temp_.path(); }
+
+private:
+    QTemporaryDir temp_;
+};

@@ -1,0 +1,115 @@
+// A second start of the program hands its file to the running instance and ends.
+#include "AppTestSupport.h"
+
+#include "app/ProgramEntry.h"
+#include "app/TVP.h"
+#include "platform/SingleInstance.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+
+namespace {
+
+class HandOverTest : public MainWindowTest {
+protected:
+    // Starts the program as a later instance with `argument`.
+    void StartSecond(const QString& argument)
+    {
+        second_.setProgram(QStringLiteral(LUMARIX_PROGRAM));
+        second_.setArguments({ argument });
+        second_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second_.start();
+        ASSERT_TRUE(second_.waitForStarted(10000)) << second_.errorString().toStdString();
+    }
+
+    void ExpectSecondEnded()
+    {
+        ASSERT_TRUE(WaitUntil([&] { return second_.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(second_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second_.exitCode(), 0);
+    }
+
+    QString MakeFile(const QString& name)
+    {
+        const QString path = TempPath() + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("log");
+        return path;
+    }
+
+    platform::SingleInstance first_ { QString::fromLatin1(InstanceKey) };
+    QProcess second_;
+};
+
+TEST_F(HandOverTest, SecondStartHandsAnExistingLogToTheFirstAndEnds)
+{
+    ASSERT_TRUE(first_.IsFirst());
+    TVP window;
+    QObject::connect(&first_, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
+    QSignalSpy opened(&window, &TVP::LogFileRequested);
+    ASSERT_TRUE(first_.Listen());
+    // Characters outside any 8-bit code page survive the hand-over.
+    const QString log = MakeFile(QStringLiteral("Messung Ω ü 測定.wzd"));
+
+    StartSecond(log);
+    ExpectSecondEnded();
+
+    ASSERT_TRUE(WaitUntil([&] { return opened.count() == 1; }));
+    EXPECT_EQ(opened.at(0).at(0).toString(), log);
+    EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(HandOverTest, SecondStartWithAMissingFileOnlyRaisesTheFirst)
+{
+    QSignalSpy handed(&first_, &platform::SingleInstance::HandedOver);
+    ASSERT_TRUE(first_.Listen());
+
+    StartSecond(TempPath() + "/missing.wzd");
+    ExpectSecondEnded();
+
+    ASSERT_EQ(handed.count(), 1);
+    EXPECT_EQ(handed.at(0).at(0).toString(), QString());
+}
+
+TEST_F(HandOverTest, SecondStartWaitsForAFirstThatIsStillStarting)
+{
+    QSignalSpy handed(&first_, &platform::SingleInstance::HandedOver);
+    const QString log = MakeFile(QStringLiteral("late.wzd"));
+
+    StartSecond(log);
+    // The first instance holds the lock but serves only after its window exists.
+    QThread::msleep(700);
+    ASSERT_TRUE(first_.Listen());
+    ExpectSecondEnded();
+
+    ASSERT_EQ(handed.count(), 1);
+    EXPECT_EQ(handed.at(0).at(0).toString(), log);
+}
+
+TEST_F(HandOverTest, FirstInstanceReplacesASocketLeftByACrashedRun)
+{
+    // A crashed run leaves its socket file behind; the lock shows nobody serves it.
+    QFile stale(first_.ServerName());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    EXPECT_TRUE(first_.Listen());
+}
+
+TEST(HandOverPath, IsTheAbsolutePathOfAnExistingFileOnly)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("a.wzd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    EXPECT_EQ(HandOverPath({ "LumarixClassic", "a.wzd" }), QDir(folder.path()).filePath("a.wzd"));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(HandOverPath({ "LumarixClassic" }), QString());
+    EXPECT_EQ(HandOverPath({ "LumarixClassic", "" }), QString());
+    EXPECT_EQ(HandOverPath({ "LumarixClassic", folder.path() }), QString());
+}
+
+} // namespace

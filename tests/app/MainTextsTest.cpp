@@ -1,0 +1,105 @@
+// The table of texts, its translation through a catalogue and the kind-name map.
+#include "app/MainTexts.h"
+#include "app/MeasurementNames.h"
+#include "app/Translation.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(MainTexts, HoldEveryTextAndListByName)
+{
+    const MainTexts texts;
+    EXPECT_EQ(texts.TextCount(), 563);
+    EXPECT_EQ(texts.MemoCount(), 20);
+    EXPECT_EQ(texts.Text("CadenaSelectPhase"), "- Select phase -");
+    EXPECT_EQ(texts.Text("CadenaToConEspacio"), " To "); // blanks are part of the text
+    EXPECT_EQ(texts.Text("CadenaDVV"), QString::fromUtf8("∆V/V"));
+    EXPECT_EQ(texts.Line("TextoErrores", 32), "DRX_URL_HTTP_RETURNED_ERROR");
+    EXPECT_EQ(texts.Line("MemoTopologias", 9), "Wye 2 1/2 element mode");
+    EXPECT_EQ(texts.Line("FasesEU", 5), QString());
+    EXPECT_EQ(texts.Text("NoSuchText"), QString());
+
+    const QStringList summary = texts.Lines("CabecerasSummary");
+    ASSERT_EQ(summary.size(), 50);
+    for (int i = 0; i < summary.size(); ++i)
+        EXPECT_EQ(summary[i].isEmpty(), i == 8 || i == 16 || i == 22 || i == 47) << i;
+}
+
+TEST(MeasurementNames, JoinTextsWithTheFixedPieces)
+{
+    const MeasurementNameMap names = BuildMeasurementNames(MainTexts());
+    EXPECT_EQ(names.size(), 132u);
+    struct Case {
+        int tag;
+        const char* name;
+    };
+    const Case cases[] = {
+        { 0, "Vrms ph-n" },
+        { 3, "Phi (V/A)" },
+        { 57, "Unbalance Azero" },
+        { 96, "VA Full Classic" },
+        { 135, "VA Full IEEE" },
+        { 110, "Mains Signaling 2%" },
+        { 113, "THD (V/A)" },
+        { 123, "THD (V/A)" },
+        { 151, "∆V/V" },
+        { 4, "" },
+        { 150, "" },
+        { 152, "" },
+        { 300, "" },
+        { -1, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MeasurementName(names, c.tag), QString::fromUtf8(c.name)) << c.tag;
+}
+
+// Switches the messages to German for one test and back afterwards.
+class GermanCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+        previousMessages_ = messages ? messages : "C";
+        // LANGUAGE is honoured only under a locale other than C.
+        ASSERT_NE(std::setlocale(LC_MESSAGES, "C.UTF-8"), nullptr);
+        setenv("LANGUAGE", "de", 1);
+        InitTranslation(QStringLiteral(LUMARIX_TEST_LOCALE_DIR));
+    }
+    void TearDown() override
+    {
+        unsetenv("LANGUAGE");
+        std::setlocale(LC_MESSAGES, previousMessages_.c_str());
+    }
+
+private:
+    std::string previousMessages_;
+};
+
+TEST_F(GermanCatalogue, ChangesKindNamesButNotTheirFixedPieces)
+{
+    MainTexts texts;
+    texts.Translate(TranslateText);
+    const MeasurementNameMap names = BuildMeasurementNames(texts);
+
+    EXPECT_EQ(MeasurementName(names, 110), "Netzsignal 2%");
+    EXPECT_EQ(MeasurementName(names, 79), "Netzsignal 1V3s");
+    EXPECT_EQ(MeasurementName(names, 85), "Unsymmetrie Vn-de");
+    EXPECT_EQ(MeasurementName(names, 0), "Vrms ph-n"); // not in the catalogue
+}
+
+TEST_F(GermanCatalogue, EmptyTextsStayEmpty)
+{
+    MainTexts texts;
+    texts.Translate(TranslateText);
+    EXPECT_EQ(texts.Line("CabecerasSummary", 0), "Messtopologie");
+    // An empty message id would fetch the catalogue's header.
+    EXPECT_EQ(texts.Line("CabecerasSummary", 8), QString());
+    EXPECT_EQ(TranslateText(""), QString());
+}
+
+} // namespace

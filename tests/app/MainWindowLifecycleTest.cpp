@@ -1,0 +1,150 @@
+// The main window's start and close: the temporary folder and the serial-port selector.
+#include "AppTestSupport.h"
+
+#include "app/PortSelector.h"
+#include "app/TVP.h"
+#include "platform/TempFolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using platform::TempFolder;
+
+TEST_F(MainWindowTest, TemporaryFolderIsEmptiedAtStartAndRemovedAtClose)
+{
+    ASSERT_TRUE(QDir().mkpath(TempFolder::Path() + "old/inner"));
+    QFile leftover(TempFolder::Path() + "Data1.dat");
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+
+    TVP window;
+    EXPECT_TRUE(QDir(TempFolder::Path()).exists());
+    EXPECT_TRUE(
+        QDir(TempFolder::Path())
+            .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+
+    window.show();
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(QDir(TempFolder::Path()).exists());
+}
+
+// A port lister that reports two present ports.
+void TwoPorts(QStringList& texts, QStringList& devices)
+{
+    texts = { "ttyUSB0", "DREXO KS6250" };
+    devices = { "/dev/ttyUSB0", "/dev/ttyUSB1" };
+}
+
+QStringList Items(const TVP& window)
+{
+    QStringList items;
+    for (int i = 0; i < window.SelectorPserie->count(); ++i)
+        items << window.SelectorPserie->itemText(i);
+    return items;
+}
+
+TEST_F(MainWindowTest, FixedPortsAreAppendedLineByLine)
+{
+    struct Case {
+        const char* stored;
+        QStringList appended;
+    };
+    const Case cases[] = {
+        { "COM20\r\nCOM21\r\n", { "COM20", "COM21" } },
+        { "COM20\r\nCOM21", { "COM20" } }, // an unfinished last line is no port
+        { "\r\nCOM20\r\n\r\n", { "COM20" } },
+        { "", {} },
+    };
+    for (const Case& c : cases) {
+        platform::OpenSettings()->setValue(platform::FixedPortsValue, QString(c.stored));
+        TVP window;
+        EXPECT_EQ(Items(window).mid(window.PortDeviceNames.size()), c.appended) << c.stored;
+    }
+}
+
+TEST_F(MainWindowTest, FixedPortsStayAfterTheSelectorDropsDown)
+{
+    platform::OpenSettings()->setValue(platform::FixedPortsValue, "/dev/ttyS20\r\n");
+    TVP window;
+    window.ListPorts = TwoPorts;
+    window.SelectorPserieDropDown();
+    window.SelectorPserie->setCurrentIndex(2);
+    window.SelectorPserieDropDown();
+
+    EXPECT_EQ(Items(window), QStringList({ "ttyUSB0", "DREXO KS6250", "/dev/ttyS20" }));
+    EXPECT_EQ(window.SelectorPserie->currentText(), "/dev/ttyS20");
+    // A fixed port has no enumerated device: its own text is the device.
+    EXPECT_EQ(window.PortDeviceName(1), "/dev/ttyUSB1");
+    EXPECT_EQ(window.PortDeviceName(2), "/dev/ttyS20");
+    EXPECT_EQ(window.PortDeviceName(3), QString());
+    EXPECT_EQ(window.PortDeviceName(-1), QString());
+}
+
+TEST_F(MainWindowTest, ChoosingAPortStoresItAndEnablesRecorderSettingsOnlyForTheRecorder)
+{
+    TVP window;
+    window.ListPorts = TwoPorts;
+    window.SelectorPserieDropDown();
+    for (int index : { 1, 0, 1 }) {
+        window.SelectorPserie->setCurrentIndex(index);
+        window.SelectorPserieChange();
+        const bool recorder = index == 1;
+        EXPECT_EQ(window.BotonSettings6250->isEnabled(), recorder);
+        EXPECT_EQ(window.FileSettings->isEnabled(), recorder);
+        EXPECT_EQ(platform::OpenSettings()->value(platform::SerialPortValue).toInt(), index);
+    }
+}
+
+TEST_F(MainWindowTest, RebuiltPortListsHoldCom1ToCom9AtTheirIndexes)
+{
+    TVP window;
+    window.ListPorts = [](QStringList& texts, QStringList& devices) {
+        texts = { "COM3" };
+        devices = { "COM3" };
+    };
+    window.RebuildPortLists();
+    const QStringList expected { "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8",
+        "COM9" };
+    EXPECT_EQ(Items(window), expected);
+    EXPECT_EQ(window.PortDeviceNames, expected);
+}
+
+TEST_F(MainWindowTest, CommandLineOpensOnlyWzdLogs)
+{
+    struct Case {
+        QStringList arguments;
+        QString opened;
+        bool batch;
+    };
+    const Case cases[] = {
+        { { "prog", "/logs/a.WZD" }, "/logs/a.WZD", false },
+        { { "prog", "/logs/a.wzd", "-batch" }, "/logs/a.wzd", true },
+        { { "prog", "/logs/a.wzdx" }, {}, false },
+        { { "prog", "-wifi" }, {}, false },
+        { { "prog" }, {}, false },
+    };
+    for (const Case& c : cases) {
+        TVP window;
+        window.ProgramArguments = c.arguments;
+        QString opened;
+        QObject::connect(
+            &window, &TVP::LogFileRequested, [&](const QString& path) { opened = path; });
+        window.OpenFromCommandLine();
+        EXPECT_EQ(opened, c.opened) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(window.BatchMode, c.batch);
+        EXPECT_EQ(window.SplashPending, c.opened.isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, IdentityStartsUnknown)
+{
+    TVP window;
+    for (const QString& text : window.InstrumentIdentity)
+        EXPECT_EQ(text, "X");
+    EXPECT_FALSE(window.UpdateAvailable->isVisible());
+}
+
+} // namespace

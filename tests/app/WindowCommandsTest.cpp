@@ -1,0 +1,234 @@
+// The commands that steer log windows, pages and tool bars.
+#include "AppTestSupport.h"
+
+#include "app/LogWindowBase.h"
+#include "app/TSplashScreen.h"
+#include "app/TVP.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimeEdit>
+#include <QToolBar>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+// A log window with just the state the main window reads.
+class FakeLogWindow : public LogWindowBase {
+public:
+    explicit FakeLogWindow(QWidget* parent = nullptr)
+        : LogWindowBase(parent), item_(new QAction(this)), phases_(new QComboBox(this))
+    {
+    }
+
+    QAction* WindowMenuItem() const override { return item_; }
+    int ActivePage() const override { return page; }
+    void ShowPage(int p) override { page = p; }
+    bool IsPageVisible(int p) const override { return !hiddenPages.count(p); }
+    QComboBox* PhaseSelector() const override { return phases_; }
+    EventPositions Events() const override { return events; }
+    int RecordCount() const override { return int(records.size()); }
+    std::uint8_t RecordKind(int i) const override { return records[i].first; }
+    double RecordTime(int i) const override { return records[i].second; }
+
+    int page = PageSummary;
+    std::set<int> hiddenPages;
+    EventPositions events;
+    std::vector<std::pair<std::uint8_t, double>> records;
+
+private:
+    QAction* item_;
+    QComboBox* phases_;
+};
+
+class WindowCommandsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        window_.SplashPending = false;
+        window_.show();
+    }
+
+    FakeLogWindow* Open(const QString& caption)
+    {
+        auto* log = new FakeLogWindow;
+        window_.AddLogWindow(log)->show();
+        window_.AddWindowMenuItem(log, caption);
+        return log;
+    }
+
+    bool EventsBackward() const
+    {
+        EXPECT_EQ(window_.BotonPrimerEvento->isEnabled(), window_.ToolsPreviousEvent->isEnabled());
+        return window_.BotonEventoAnterior->isEnabled();
+    }
+    bool EventsForward() const
+    {
+        EXPECT_EQ(window_.BotonUltimoEvento->isEnabled(), window_.ToolsNextEvent->isEnabled());
+        return window_.BotonEventoSiguiente->isEnabled();
+    }
+
+    TVP window_;
+};
+
+TEST_F(WindowCommandsTest, NewestWindowItemIsTheOnlyCheckedOne)
+{
+    FakeLogWindow* first = Open("a.wzd");
+    FakeLogWindow* second = Open("b.wzd");
+    EXPECT_FALSE(first->WindowMenuItem()->isChecked());
+    EXPECT_TRUE(second->WindowMenuItem()->isChecked());
+    EXPECT_EQ(window_.MenuWindows->actions().last(), second->WindowMenuItem());
+
+    first->WindowMenuItem()->trigger();
+    EXPECT_EQ(window_.ActiveLogWindow(), first);
+    EXPECT_TRUE(first->WindowMenuItem()->isChecked());
+    EXPECT_FALSE(second->WindowMenuItem()->isChecked());
+}
+
+TEST_F(WindowCommandsTest, ToggleBringsTheBottomWindowToTheFront)
+{
+    FakeLogWindow* bottom = Open("a");
+    Open("b");
+    FakeLogWindow* top = Open("c");
+    ASSERT_EQ(window_.ActiveLogWindow(), top);
+    window_.WindowsToggle->trigger();
+    EXPECT_EQ(window_.ActiveLogWindow(), bottom);
+}
+
+TEST_F(WindowCommandsTest, PageCommandsActOnTheActiveWindowOnly)
+{
+    window_.PagesFlicker->trigger(); // no log open: nothing happens
+    EXPECT_FALSE(window_.PagesFlicker->isChecked());
+
+    FakeLogWindow* log = Open("a");
+    window_.PagesFlicker->trigger();
+    EXPECT_EQ(log->page, PageFlicker);
+    EXPECT_TRUE(window_.PagesFlicker->isChecked());
+
+    log->hiddenPages = { PageFlicker };
+    window_.UpdatePagesMenu();
+    EXPECT_FALSE(window_.PagesFlicker->isVisible());
+    EXPECT_TRUE(window_.PagesPower->isVisible());
+}
+
+TEST_F(WindowCommandsTest, HiddenToolbarsItemsAreUncheckedAndDisabled)
+{
+    window_.ToolbarsMain->trigger();
+    EXPECT_TRUE(window_.MainToolbar->isHidden());
+    window_.TimeIntZoomToolbar->show();
+    window_.UpdateToolbarsMenu();
+    EXPECT_FALSE(window_.ToolbarsMain->isChecked());
+    EXPECT_FALSE(window_.ToolbarsMain->isEnabled());
+    EXPECT_TRUE(window_.ToolbarsTimeIntZoom->isChecked());
+    EXPECT_TRUE(window_.ToolbarsTimeIntZoom->isEnabled());
+}
+
+TEST_F(WindowCommandsTest, ChannelCaptionsFillTheViewMenuAndThePhaseSelector)
+{
+    FakeLogWindow* log = Open("a");
+    window_.Canal1->setText("AN (V)");
+    window_.UpdateChannelCaptions();
+    EXPECT_EQ(window_.ViewChannels1->text(), "AN (V)");
+    ASSERT_EQ(log->PhaseSelector()->count(), 9);
+    EXPECT_EQ(log->PhaseSelector()->itemText(0), "- Select phase -");
+    EXPECT_EQ(log->PhaseSelector()->itemText(1), "AN (V)");
+    EXPECT_EQ(log->PhaseSelector()->currentIndex(), 0);
+}
+
+TEST_F(WindowCommandsTest, EventButtonsFollowTheCurrentItemOfThePage)
+{
+    FakeLogWindow* log = Open("a");
+    log->page = PageScreens;
+    struct Case {
+        int current;
+        int count;
+        bool backward;
+        bool forward;
+    };
+    const Case cases[] = {
+        { 4, 5, true, false },
+        { 0, 5, false, true },
+        { 2, 5, true, true },
+        { 0, 1, false, false },
+    };
+    for (const Case& c : cases) {
+        log->events.CurrentScreen = c.current;
+        log->events.ScreenCount = c.count;
+        window_.UpdateEventButtons();
+        EXPECT_EQ(EventsBackward(), c.backward) << c.current << "/" << c.count;
+        EXPECT_EQ(EventsForward(), c.forward) << c.current << "/" << c.count;
+    }
+    log->page = PageSummary;
+    window_.UpdateEventButtons();
+    EXPECT_FALSE(EventsBackward());
+    EXPECT_FALSE(EventsForward());
+}
+
+TEST_F(WindowCommandsTest, TransientButtonsCountOnlyTransientsOfThePickedDays)
+{
+    FakeLogWindow* log = Open("a");
+    log->page = PageTransients;
+    // 2026-03-10 is day 46091; the pickers span the 11th to the 12th.
+    const double day10 = 46091;
+    window_.DtpFromDate->setDate(QDate(2026, 3, 11));
+    window_.DtpFromTime->setTime(QTime(12, 0));
+    window_.DtpToDate->setDate(QDate(2026, 3, 12));
+    window_.DtpToTime->setTime(QTime(8, 0));
+    ASSERT_DOUBLE_EQ(std::trunc(window_.PickerDateTime(false)), day10 + 1);
+
+    log->records = { { 'T', day10 + 0.5 }, { 'V', day10 + 1.1 }, { 'T', day10 + 2.9 },
+        { 'T', day10 + 3.2 } };
+    log->events.FirstTransient = 0;
+    log->events.LastTransient = 3;
+    log->events.CurrentTransient = 2;
+    window_.UpdateEventButtons();
+    // The earlier transient lies before the From day; the later one after the To day.
+    EXPECT_FALSE(EventsBackward());
+    EXPECT_FALSE(EventsForward());
+
+    log->records[1] = { 'T', day10 + 1.1 }; // on the From day, before its time: counts
+    window_.UpdateEventButtons();
+    EXPECT_TRUE(EventsBackward());
+}
+
+TEST_F(WindowCommandsTest, ZoomSwitchesMoveButtonAndMenuItemsTogether)
+{
+    window_.EnableZoomIn(false);
+    window_.EnableZoomOut(true);
+    window_.EnableRestoreZoom(false);
+    EXPECT_FALSE(window_.BotonZoomMas->isEnabled() || window_.ToolsZoomIn->isEnabled() ||
+        window_.PopupZoomIn->isEnabled());
+    EXPECT_TRUE(window_.BotonZoomMenos->isEnabled() && window_.ToolsZoomOut->isEnabled() &&
+        window_.PopupZoomOut->isEnabled());
+    EXPECT_FALSE(window_.BotonRestoreZoom->isEnabled() || window_.ToolsRestoreZoom->isEnabled() ||
+        window_.PopupRestoreZoom->isEnabled());
+}
+
+TEST(SplashScreen, VersionLineNamesProgramLibraryAndBuild)
+{
+    EXPECT_EQ(SplashVersionLine("Classic 4.6", "1.2.3.4", 4600),
+        "Version Classic 4.6 | 582-DLL: 11.20.2006 | Q56-DLL: 1.2.3.4| Build: 4600");
+}
+
+TEST(SplashScreen, ClosingHintsAtTheLoggerOnlyForIt)
+{
+    for (const char* type : { "6280", "1", "" }) {
+        TSplashScreen splash;
+        QString hint;
+        splash.LoggerHint = "switch on first";
+        splash.InstrumentType = [type] { return QString(type); };
+        splash.ShowHint = [&](const QString& text) { hint = text; };
+        splash.ImageClick();
+        EXPECT_EQ(hint, QString(type) == "6280" ? "switch on first" : "") << type;
+    }
+}
+
+} // namespace
