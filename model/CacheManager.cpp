@@ -97,6 +97,43 @@ template<class T> void CacheManager::Copy(std::uint8_t tag)
         family[tag] = std::move(copies);
 }
 
+std::vector<Medida*> CacheManager::GetMedida(std::uint8_t tag)
+{
+    return Get<Medida>(tag);
+}
+std::vector<UnbalanceVn*> CacheManager::GetUnbalanceVn(std::uint8_t tag)
+{
+    return Get<UnbalanceVn>(tag);
+}
+std::vector<Dip*> CacheManager::GetDip(std::uint8_t tag)
+{
+    return Get<Dip>(tag);
+}
+std::vector<Pst*> CacheManager::GetPst(std::uint8_t tag)
+{
+    return Get<Pst>(tag);
+}
+std::vector<Espectro*> CacheManager::GetEspectro(std::uint8_t tag)
+{
+    return Get<Espectro>(tag);
+}
+std::vector<VHarm*> CacheManager::GetVHarm(std::uint8_t tag)
+{
+    return Get<VHarm>(tag);
+}
+std::vector<Interrupcion*> CacheManager::GetInterrupcion(std::uint8_t tag)
+{
+    return Get<Interrupcion>(tag);
+}
+std::vector<VRT*> CacheManager::GetVRT(std::uint8_t tag)
+{
+    return Get<VRT>(tag);
+}
+std::vector<Transitorio*> CacheManager::GetTransitorio(std::uint8_t tag)
+{
+    return Get<Transitorio>(tag);
+}
+
 void CacheManager::Release(std::uint8_t tag)
 {
     WithFamilyClass(tag, [&]<class T>() {

@@ -27,15 +27,15 @@ public:
     void Load(std::uint8_t tag);
 
     // The copies of one kind (loaded first when needed); empty for a kind of another family.
-    std::vector<Medida*> GetMedida(std::uint8_t tag) { return Get<Medida>(tag); }
-    std::vector<UnbalanceVn*> GetUnbalanceVn(std::uint8_t tag) { return Get<UnbalanceVn>(tag); }
-    std::vector<Dip*> GetDip(std::uint8_t tag) { return Get<Dip>(tag); }
-    std::vector<Pst*> GetPst(std::uint8_t tag) { return Get<Pst>(tag); }
-    std::vector<Espectro*> GetEspectro(std::uint8_t tag) { return Get<Espectro>(tag); }
-    std::vector<VHarm*> GetVHarm(std::uint8_t tag) { return Get<VHarm>(tag); }
-    std::vector<Interrupcion*> GetInterrupcion(std::uint8_t tag) { return Get<Interrupcion>(tag); }
-    std::vector<VRT*> GetVRT(std::uint8_t tag) { return Get<VRT>(tag); }
-    std::vector<Transitorio*> GetTransitorio(std::uint8_t tag) { return Get<Transitorio>(tag); }
+    std::vector<Medida*> GetMedida(std::uint8_t tag);
+    std::vector<UnbalanceVn*> GetUnbalanceVn(std::uint8_t tag);
+    std::vector<Dip*> GetDip(std::uint8_t tag);
+    std::vector<Pst*> GetPst(std::uint8_t tag);
+    std::vector<Espectro*> GetEspectro(std::uint8_t tag);
+    std::vector<VHarm*> GetVHarm(std::uint8_t tag);
+    std::vector<Interrupcion*> GetInterrupcion(std::uint8_t tag);
+    std::vector<VRT*> GetVRT(std::uint8_t tag);
+    std::vector<Transitorio*> GetTransitorio(std::uint8_t tag);
 
     // Frees the copies of one kind, so the next request copies it again.
     void Release(std::uint8_t tag);
