@@ -1,0 +1,252 @@
+#include "charts/GraficosPanel.h"
+
+#include "platform/Chart.h"
+#include "platform/ChartPicture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace charts {
+
+QPointer<platform::Chart> GraficoActual;
+platform::ChartSeries* SerieBandera = nullptr;
+platform::ChartSeries* RectanguloZoom = nullptr;
+int IndiceSerieCursor = 0;
+
+namespace {
+
+PanelHost* installedHost = nullptr;
+
+constexpr int kFontSize = 7;
+// Room kept for vertical-axis labels, so the plot areas of a page line up.
+const QString kLabelWidthSample = QStringLiteral("200,00");
+// The legend has one width on every chart of a page for the same reason (pixels).
+constexpr int kLegendWidth = 120;
+
+// Layout constants in pixels: room under the stack, under the labels, for a bottom title.
+constexpr int kPageBottomRoom = 10;
+constexpr int kLabelRoom = 9;
+constexpr int kBottomTitleRoom = 10;
+// The copied picture is this much shorter than the charts stacked.
+constexpr int kPictureShortening = 12;
+
+} // namespace
+
+PanelHost* panelHost()
+{
+    return installedHost;
+}
+void setPanelHost(PanelHost* host)
+{
+    installedHost = host;
+}
+
+GraficosPanel::GraficosPanel()
+    : Visible {}, Creado {}, Redibujado(false), AplicarATodos(false), Exponentes {},
+      ZoomActivo(false), ZoomArmado(false),
+      SeriesAntesZoom(0), ManualIzquierda {}, ManualDerecha {}, LimitesManuales {},
+      PrimerClick(false), RefrescoPendiente(false), Colores {}, NumeroBandera(0),
+      ArrastrandoMarcas(false)
+{
+    const double big = std::pow(10.0, 100);
+    for (int i = 0; i < kChartsPerPanel; ++i) {
+        LimitesManuales[i] = -big;
+        LimitesManuales[kChartsPerPanel + i] = big;
+        LimitesManuales[2 * kChartsPerPanel + i] = -big;
+        LimitesManuales[3 * kChartsPerPanel + i] = big;
+    }
+}
+
+GraficosPanel::~GraficosPanel()
+{
+    for (int i = 0; i < kChartsPerPanel; ++i)
+        if (Creado[i]) {
+            Visible[i] = false;
+            Creado[i] = false;
+            delete Graficos[i].data();
+        }
+    GraficoActual = nullptr;
+    SerieBandera = nullptr;
+    RectanguloZoom = nullptr;
+}
+
+void GraficosPanel::CrearGrafico(int i, QWidget* owner)
+{
+    if (i < 0 || i >= kChartsPerPanel)
+        return;
+    delete Graficos[i].data();
+    auto* chart = new platform::Chart(owner);
+    Graficos[i] = chart;
+
+    chart->legend().setVisible(false);
+    chart->legend().setFontSize(kFontSize);
+    chart->legend().setWidth(kLegendWidth);
+    chart->setBackground(Qt::white);
+    chart->setFrameVisible(true);
+    chart->setTitleFontSize(kFontSize);
+    chart->topAxis().setVisible(false);
+
+    for (platform::ChartAxisId id : { platform::ChartAxisId::Left, platform::ChartAxisId::Right }) {
+        platform::ChartAxis& axis = chart->axis(id);
+        axis.setVisible(id == platform::ChartAxisId::Left);
+        axis.setAxisLineVisible(true);
+        axis.setLabelFontSize(kFontSize);
+        axis.setLabelWidthText(kLabelWidthSample);
+        axis.setValueFormat(QStringLiteral("0.###"));
+        axis.setGridVisible(id == platform::ChartAxisId::Left);
+        axis.setGridColor(Qt::gray);
+        axis.setTitleFontSize(kFontSize);
+        axis.setIncrement(0);
+    }
+    platform::ChartAxis& bottom = chart->bottomAxis();
+    bottom.setLabelFontSize(kFontSize);
+    bottom.setTitleFontSize(kFontSize);
+    bottom.setGridVisible(true);
+    bottom.setGridColor(Qt::gray);
+    bottom.setAxisLineVisible(false);
+    bottom.setLabelsVisible(false);
+
+    chart->cursor().setPenWidth(2);
+    chart->cursor().setActive(false);
+
+    PanelHost* host = panelHost();
+    if (QMenu* menu = host ? host->chartPopupMenu() : nullptr) {
+        chart->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(chart, &QWidget::customContextMenuRequested, menu,
+            [chart, menu](const QPoint& at) { menu->popup(chart->mapToGlobal(at)); });
+    }
+    if (host)
+        fillPanelColors(host->pageOfSheet(owner), Colores, host->colorTable(),
+            [host](int entry) { return host->defaultColor(entry); });
+    else
+        std::fill(std::begin(Colores), std::end(Colores), 0);
+}
+
+void GraficosPanel::BorrarGrafico(int i)
+{
+    if (i < 0 || i >= kChartsPerPanel)
+        return;
+    delete Graficos[i].data();
+    Graficos[i] = nullptr;
+    Creado[i] = false;
+    Visible[i] = false;
+}
+
+void GraficosPanel::AjustarTamanyo(int width, int height, int top)
+{
+    const int h = height - kPageBottomRoom;
+    int n = 0;
+    int extra = 0;
+    for (int i = 0; i < kChartsPerPanel; ++i) {
+        if (!Creado[i] || !Graficos[i])
+            continue;
+        Graficos[i]->setVisible(Visible[i]);
+        if (Visible[i])
+            ++n;
+        if (!Graficos[i]->bottomAxis().title().isEmpty())
+            extra = kBottomTitleRoom;
+    }
+    if (n == 0)
+        return;
+    const int each = (h - kLabelRoom - extra - top) / n;
+    int j = 0;
+    int y = top;
+    platform::Chart* previous = nullptr;
+    for (int i = 0; i < kChartsPerPanel; ++i) {
+        platform::Chart* chart = Graficos[i];
+        if (!Creado[i] || !Visible[i] || !chart)
+            continue;
+        // Neighbours overlap by one pixel so their frames make one line.
+        if (previous)
+            y = previous->y() + previous->height() - 1;
+        const bool last = j == n - 1;
+        chart->setGeometry(0, y, width, last ? h - y : each);
+        chart->bottomAxis().setLabelsVisible(last);
+        if (!last)
+            chart->bottomAxis().setTitle(QString());
+        previous = chart;
+        ++j;
+    }
+}
+
+QSize GraficosPanel::pictureSize() const
+{
+    QSize size(0, -kPictureShortening);
+    for (int i = 0; i < kChartsPerPanel; ++i)
+        if (Visible[i] && Graficos[i]) {
+            size.setWidth(Graficos[i]->width());
+            size.setHeight(size.height() + Graficos[i]->height());
+        }
+    return size;
+}
+
+void GraficosPanel::drawPicture(QPainter& painter)
+{
+    int visible = 0;
+    int y0 = 0;
+    int lastVisible = -1;
+    for (int i = 0; i < kChartsPerPanel; ++i)
+        if (Visible[i] && Graficos[i]) {
+            if (visible == 0)
+                y0 = Graficos[i]->y();
+            ++visible;
+            lastVisible = i;
+        }
+    for (int i = 0; i < kChartsPerPanel; ++i) {
+        platform::Chart* chart = Graficos[i];
+        if (!Visible[i] || !chart)
+            continue;
+        // With seven or eight charts the last one sits two pixels higher, over its neighbour.
+        const int lift = i == lastVisible && visible >= 7 ? 2 : 0;
+        chart->render(
+            painter, QRect(chart->x(), chart->y() - y0 - lift, chart->width(), chart->height()));
+    }
+}
+
+void GraficosPanel::CopiarPortapapeles()
+{
+    const QSize size = pictureSize();
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    auto draw = [this](QPainter& painter) { drawPicture(painter); };
+    const QByteArray svg = platform::svgPicture(size, draw);
+    const QImage image = platform::bitmapPicture(size, draw);
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("image/svg+xml"), svg);
+    mime->setImageData(image);
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void GraficosPanel::Repintar()
+{
+    for (int i = 0; i < kChartsPerPanel; ++i)
+        if (Creado[i] && Graficos[i])
+            Graficos[i]->replot();
+    if (RefrescoPendiente) {
+        RefrescoPendiente = false;
+        if (PanelHost* host = panelHost()) {
+            host->refreshActiveLog();
+            host->switchCursorsOn();
+        }
+    }
+}
+
+int indexOfChart(const GraficosPanel& panel, const platform::Chart* chart)
+{
+    if (!chart)
+        return -1;
+    for (int i = 0; i < kChartsPerPanel; ++i)
+        if (panel.Graficos[i] == chart)
+            return i;
+    return -1;
+}
+
+} // namespace charts

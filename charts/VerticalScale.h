@@ -1,0 +1,43 @@
+#pragma once
+// Vertical scales of panel charts: the limits the user typed, or an automatic range that
+// encloses the axis' series, rounded outward to 1, 2 or 5 times a power of ten and widened
+// by half an increment at each end. Labels stand every increment from the range's minimum.
+namespace platform {
+class Chart;
+enum class ChartAxisId;
+} // namespace platform
+
+namespace charts {
+
+class GraficosPanel;
+
+// Series values start from these, so an axis nothing contributed to shows max < min.
+inline constexpr double kNoMaximum = -1e100;
+inline constexpr double kNoMinimum = 1e100;
+
+struct AxisScale {
+    double minimum = 0.0;
+    double maximum = 1.0;
+    double increment = 0.2;
+    bool manual = false;
+
+    // The range the axis shows: a manual one exactly, an automatic one half an increment wider.
+    double shownMinimum() const { return manual ? minimum : minimum - increment / 2; }
+    double shownMaximum() const { return manual ? maximum : maximum + increment / 2; }
+};
+
+// The rule on a range: widened when empty or a single value, rounded when automatic.
+AxisScale scaleAxis(double maximum, double minimum, bool manual);
+
+// Extremes of the series drawn on one vertical axis; infinite values are left out.
+struct SeriesRange {
+    double maximum = kNoMaximum;
+    double minimum = kNoMinimum;
+};
+SeriesRange seriesRange(const platform::Chart& chart, platform::ChartAxisId axis);
+
+// Sets both vertical axes of chart `index` of `panel` by the panel's manual state. A chart
+// without series keeps its axes. The bottom axis is never touched.
+void applyVerticalScale(platform::Chart& chart, const GraficosPanel& panel, int index);
+
+} // namespace charts

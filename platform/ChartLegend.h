@@ -1,0 +1,34 @@
+#pragma once
+// The legend at the right of a chart: one entry per active series that shows in it.
+#include <QColor>
+
+#include <memory>
+
+namespace platform {
+
+struct ChartLegendState;
+
+class ChartLegend {
+public:
+    ~ChartLegend();
+    ChartLegend(const ChartLegend&) = delete;
+    ChartLegend& operator=(const ChartLegend&) = delete;
+
+    bool isVisible() const;
+    void setVisible(bool visible);
+    void setFontSize(int points);
+    void setTextColor(const QColor& color);
+    void setFrameColor(const QColor& color);
+    void setSymbolsVisible(bool visible);
+    // Fixed width in pixels, so stacked charts keep plot areas of one width; 0 fits the text.
+    void setWidth(int pixels);
+    int entryCount() const;
+
+private:
+    friend class Chart;
+    friend struct ChartState;
+    explicit ChartLegend(std::unique_ptr<ChartLegendState> state);
+    std::unique_ptr<ChartLegendState> d_;
+};
+
+} // namespace platform

@@ -1,0 +1,464 @@
+#include "platform/ChartPrivate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+QCPScatterStyle::ScatterShape shapeOf(PointerStyle style)
+{
+    switch (style) {
+    case PointerStyle::Circle:
+        return QCPScatterStyle::ssCircle;
+    case PointerStyle::Rectangle:
+        return QCPScatterStyle::ssSquare;
+    case PointerStyle::Triangle:
+        return QCPScatterStyle::ssTriangle;
+    case PointerStyle::DownTriangle:
+        return QCPScatterStyle::ssTriangleInverted;
+    case PointerStyle::Cross:
+        return QCPScatterStyle::ssPlus;
+    case PointerStyle::DiagCross:
+        return QCPScatterStyle::ssCross;
+    case PointerStyle::Diamond:
+        return QCPScatterStyle::ssDiamond;
+    }
+    return QCPScatterStyle::ssSquare;
+}
+
+// Symbols 9 pixels across, the size the marks were designed for.
+constexpr double kPointerSize = 9.0;
+
+} // namespace
+
+QCPAbstractPlottable* ChartSeriesState::plottable() const
+{
+    if (graph)
+        return graph;
+    if (curve)
+        return curve;
+    return bars;
+}
+
+void ChartSeriesState::extend(double x, double y)
+{
+    if (!std::isnan(x)) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+    }
+    if (!std::isnan(y)) {
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    if (std::isfinite(x)) {
+        finiteMinX = std::min(finiteMinX, x);
+        finiteMaxX = std::max(finiteMaxX, x);
+    }
+    if (std::isfinite(y)) {
+        finiteMinY = std::min(finiteMinY, y);
+        finiteMaxY = std::max(finiteMaxY, y);
+    }
+}
+
+void ChartSeriesState::resetExtents()
+{
+    minX = minY = finiteMinX = finiteMinY = std::numeric_limits<double>::infinity();
+    maxX = maxY = finiteMaxX = finiteMaxY = -std::numeric_limits<double>::infinity();
+}
+
+void ChartSeriesState::applyLook()
+{
+    QPen pen(color, lineWidth);
+    const QCPScatterStyle scatter = pointerVisible
+        ? QCPScatterStyle(shapeOf(pointer), color, color, kPointerSize)
+        : QCPScatterStyle(QCPScatterStyle::ssNone);
+    if (graph) {
+        graph->setPen(pen);
+        graph->setScatterStyle(scatter);
+        switch (stairs) {
+        case StairStyle::None:
+            graph->setLineStyle(QCPGraph::lsLine);
+            break;
+        case StairStyle::Stairs:
+            graph->setLineStyle(QCPGraph::lsStepRight);
+            break;
+        case StairStyle::InvertedStairs:
+            graph->setLineStyle(QCPGraph::lsStepLeft);
+            break;
+        }
+    } else if (curve) {
+        curve->setPen(pen);
+        curve->setScatterStyle(scatter);
+    } else if (bars) {
+        bars->setPen(QPen(color.darker(130)));
+        bars->setBrush(color);
+    } else if (rect) {
+        QColor fill = color;
+        fill.setAlphaF(1.0 - std::clamp(transparency, 0, 100) / 100.0);
+        rect->setPen(QPen(color));
+        rect->setBrush(QBrush(fill, brushStyle));
+    }
+    if (QCPAbstractPlottable* p = plottable())
+        p->setVisible(active);
+    if (rect)
+        rect->setVisible(active);
+}
+
+void ChartSeriesState::applyAxes()
+{
+    ChartState& c = *chart->d_;
+    QCPAxis* key = c.qcpAxis(horizontal);
+    QCPAxis* value = c.qcpAxis(vertical);
+    if (QCPAbstractPlottable* p = plottable()) {
+        p->setKeyAxis(key);
+        p->setValueAxis(value);
+    }
+    if (rect) {
+        for (QCPItemPosition* position : { rect->topLeft, rect->bottomRight })
+            position->setAxes(key, value);
+    }
+}
+
+void ChartSeriesState::dropMarks()
+{
+    QCustomPlot* plot = chart->d_->plot;
+    for (QCPItemText* text : markTexts)
+        plot->removeItem(text);
+    for (QCPItemTracer* anchor : markAnchors)
+        plot->removeItem(anchor);
+    markTexts.clear();
+    markAnchors.clear();
+}
+
+ChartSeries::ChartSeries(std::unique_ptr<ChartSeriesState> state) : d_(std::move(state)) { }
+
+ChartSeries::~ChartSeries() = default;
+
+SeriesKind ChartSeries::kind() const
+{
+    return d_->kind;
+}
+const QString& ChartSeries::title() const
+{
+    return d_->title;
+}
+
+void ChartSeries::setTitle(const QString& title)
+{
+    d_->title = title;
+    if (QCPAbstractPlottable* p = d_->plottable())
+        p->setName(title);
+    d_->chart->d_->scheduleReplot();
+}
+
+QColor ChartSeries::color() const
+{
+    return d_->color;
+}
+
+void ChartSeries::setColor(const QColor& color)
+{
+    d_->color = color;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+bool ChartSeries::isActive() const
+{
+    return d_->active;
+}
+
+void ChartSeries::setActive(bool active)
+{
+    d_->active = active;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+bool ChartSeries::showsInLegend() const
+{
+    return d_->inLegend;
+}
+
+void ChartSeries::setShowInLegend(bool show)
+{
+    d_->inLegend = show;
+    d_->chart->d_->scheduleReplot();
+}
+
+ChartAxisId ChartSeries::verticalAxis() const
+{
+    return d_->vertical;
+}
+
+void ChartSeries::setVerticalAxis(ChartAxisId axis)
+{
+    d_->vertical = axis;
+    d_->applyAxes();
+    d_->chart->d_->scheduleReplot();
+}
+
+ChartAxisId ChartSeries::horizontalAxis() const
+{
+    return d_->horizontal;
+}
+
+void ChartSeries::setHorizontalAxis(ChartAxisId axis)
+{
+    d_->horizontal = axis;
+    d_->applyAxes();
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setLineWidth(int pixels)
+{
+    d_->lineWidth = pixels;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setStairs(StairStyle stairs)
+{
+    d_->stairs = stairs;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setPointer(PointerStyle style, bool visible)
+{
+    d_->pointer = style;
+    d_->pointerVisible = visible;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setPointerVisible(bool visible)
+{
+    setPointer(d_->pointer, visible);
+}
+
+void ChartSeries::setBarWidthPercent(int percent)
+{
+    d_->barWidthPercent = percent;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setBrush(Qt::BrushStyle style, int transparencyPercent)
+{
+    d_->brushStyle = style;
+    d_->transparency = transparencyPercent;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
+{
+    const std::size_t n = std::min(x.size(), y.size());
+    d_->labels.clear();
+    d_->resetExtents();
+    for (std::size_t i = 0; i < n; ++i)
+        d_->extend(x[i], y[i]);
+    const bool sorted = std::is_sorted(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+    if (d_->graph) {
+        QVector<QCPGraphData> data(static_cast<qsizetype>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            data[static_cast<qsizetype>(i)] = QCPGraphData(x[i], y[i]);
+        d_->graph->data()->set(data, sorted);
+    } else if (d_->curve) {
+        QVector<QCPCurveData> data(static_cast<qsizetype>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            data[static_cast<qsizetype>(i)] = QCPCurveData(static_cast<double>(i), x[i], y[i]);
+        d_->curve->data()->set(data, true);
+    } else if (d_->bars) {
+        QVector<QCPBarsData> data(static_cast<qsizetype>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            data[static_cast<qsizetype>(i)] = QCPBarsData(x[i], y[i]);
+        d_->bars->data()->set(data, sorted);
+    } else if (n >= 2) {
+        setRectangle(x[0], y[0], x[1], y[1]);
+        return;
+    }
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::addPoint(double x, double y, const QString& label)
+{
+    if (d_->rect)
+        return;
+    const std::size_t index = count();
+    if (!label.isEmpty()) {
+        d_->labels.resize(index);
+        d_->labels.push_back(label);
+    }
+    d_->extend(x, y);
+    if (d_->graph)
+        d_->graph->addData(x, y);
+    else if (d_->curve)
+        d_->curve->addData(static_cast<double>(index), x, y);
+    else if (d_->bars)
+        d_->bars->addData(x, y);
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setRectangle(double x0, double y0, double x1, double y1)
+{
+    if (!d_->rect)
+        return;
+    d_->rectCoords[0] = x0;
+    d_->rectCoords[1] = y0;
+    d_->rectCoords[2] = x1;
+    d_->rectCoords[3] = y1;
+    d_->resetExtents();
+    d_->extend(x0, y0);
+    d_->extend(x1, y1);
+    d_->rect->topLeft->setCoords(std::min(x0, x1), std::max(y0, y1));
+    d_->rect->bottomRight->setCoords(std::max(x0, x1), std::min(y0, y1));
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::clear()
+{
+    d_->labels.clear();
+    d_->resetExtents();
+    if (d_->graph)
+        d_->graph->data()->clear();
+    else if (d_->curve)
+        d_->curve->data()->clear();
+    else if (d_->bars)
+        d_->bars->data()->clear();
+    d_->chart->d_->scheduleReplot();
+}
+
+std::size_t ChartSeries::count() const
+{
+    if (d_->graph)
+        return static_cast<std::size_t>(d_->graph->data()->size());
+    if (d_->curve)
+        return static_cast<std::size_t>(d_->curve->data()->size());
+    if (d_->bars)
+        return static_cast<std::size_t>(d_->bars->data()->size());
+    return 2;
+}
+
+double ChartSeries::x(std::size_t index) const
+{
+    const int i = static_cast<int>(index);
+    if (d_->graph)
+        return d_->graph->data()->at(i)->key;
+    if (d_->curve)
+        return d_->curve->data()->at(i)->key;
+    if (d_->bars)
+        return d_->bars->data()->at(i)->key;
+    return d_->rectCoords[index == 0 ? 0 : 2];
+}
+
+double ChartSeries::y(std::size_t index) const
+{
+    const int i = static_cast<int>(index);
+    if (d_->graph)
+        return d_->graph->data()->at(i)->value;
+    if (d_->curve)
+        return d_->curve->data()->at(i)->value;
+    if (d_->bars)
+        return d_->bars->data()->at(i)->value;
+    return d_->rectCoords[index == 0 ? 1 : 3];
+}
+
+QString ChartSeries::label(std::size_t index) const
+{
+    return index < d_->labels.size() ? d_->labels[index] : QString();
+}
+
+double ChartSeries::minY() const
+{
+    return count() == 0 || d_->minY > d_->maxY ? 0.0 : d_->minY;
+}
+double ChartSeries::maxY() const
+{
+    return count() == 0 || d_->minY > d_->maxY ? 0.0 : d_->maxY;
+}
+double ChartSeries::minX() const
+{
+    return count() == 0 || d_->minX > d_->maxX ? 0.0 : d_->minX;
+}
+double ChartSeries::maxX() const
+{
+    return count() == 0 || d_->minX > d_->maxX ? 0.0 : d_->maxX;
+}
+
+int ChartSeries::locateX(double x) const
+{
+    if (d_->graph) {
+        // Kept sorted by X: the first point not below x.
+        const auto data = d_->graph->data();
+        const auto it = data->findBegin(x, false);
+        if (it != data->constEnd() && it->key == x)
+            return static_cast<int>(it - data->constBegin());
+        return -1;
+    }
+    const std::size_t n = count();
+    for (std::size_t i = 0; i < n; ++i)
+        if (this->x(i) == x)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ChartSeries::pointAt(QPointF pixel, double tolerance) const
+{
+    const ChartState& c = *d_->chart->d_;
+    const QCPAxis* key = c.qcpAxis(d_->horizontal);
+    const QCPAxis* value = c.qcpAxis(d_->vertical);
+    const std::size_t n = count();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double px = key->coordToPixel(x(i));
+        const double py = value->coordToPixel(y(i));
+        if (std::abs(px - pixel.x()) <= tolerance && std::abs(py - pixel.y()) <= tolerance)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ChartSeries::setMarksVisible(bool visible)
+{
+    d_->marks = visible;
+    d_->chart->d_->scheduleReplot();
+}
+
+bool ChartSeries::marksVisible() const
+{
+    return d_->marks;
+}
+
+void ChartSeries::setMarkStyle(MarkStyle style)
+{
+    d_->markStyle = style;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setMarksBackground(const QColor& color)
+{
+    d_->markBackground = color;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setMarksFontSize(int points)
+{
+    d_->markFontSize = points;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setMarksArrowLength(int pixels)
+{
+    d_->markArrowLength = pixels;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setMarksClipped(bool clipped)
+{
+    d_->marksClipped = clipped;
+    d_->chart->d_->scheduleReplot();
+}
+
+} // namespace platform

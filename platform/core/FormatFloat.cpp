@@ -1,0 +1,151 @@
+#include "platform/core/FormatFloat.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+// 15 significant digits: what a double holds reliably, so 2.0005 rounds up to 2.001 as the
+// reader of the text expects, although its binary value lies just below.
+constexpr int kSignificantDigits = 15;
+
+// Beyond this the fixed notation would print digits the double does not hold.
+constexpr double kFixedNotationLimit = 1e15;
+
+bool isDigitPlaceholder(char c)
+{
+    return c == '0' || c == '#';
+}
+
+} // namespace
+
+FloatFormat::FloatFormat(std::string_view pattern, char decimalSeparator)
+    : separator_(decimalSeparator)
+{
+    std::size_t begin = 0;
+    while (begin < pattern.size() && !isDigitPlaceholder(pattern[begin]) && pattern[begin] != '.')
+        ++begin;
+    prefix_.assign(pattern.substr(0, begin));
+    std::size_t i = begin;
+    bool fraction = false;
+    for (; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '.' && !fraction) {
+            fraction = true;
+        } else if (c == ',') {
+            // Grouping marks are accepted and ignored: no thousands separator is written.
+        } else if (isDigitPlaceholder(c)) {
+            if (fraction) {
+                ++maxDecimals_;
+                if (c == '0')
+                    minDecimals_ = maxDecimals_;
+            } else if (c == '0') {
+                ++minIntegerDigits_;
+            }
+        } else {
+            break;
+        }
+    }
+    suffix_.assign(pattern.substr(i));
+}
+
+void FloatFormat::append(std::string& out, double value) const
+{
+    out += prefix_;
+    if (std::isnan(value)) {
+        out += "NAN";
+    } else if (std::isinf(value)) {
+        out += value < 0 ? "-INF" : "INF";
+    } else if (std::fabs(value) >= kFixedNotationLimit) {
+        std::array<char, 32> buffer {};
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+            std::chars_format::general, kSignificantDigits);
+        out.append(buffer.data(), result.ptr);
+    } else {
+        // Decimal digits d[0..] with value = 0.d0d1d2... x 10^pointPos.
+        std::array<char, 40> buffer {};
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+            std::fabs(value), std::chars_format::scientific, kSignificantDigits - 1);
+        std::array<char, kSignificantDigits + 1> digits {};
+        int count = 0;
+        const char* p = buffer.data();
+        for (; p < result.ptr && *p != 'e'; ++p)
+            if (*p >= '0' && *p <= '9')
+                digits[count++] = *p;
+        const int exponent = std::atoi(p + 1);
+        int pointPos = exponent + 1;
+
+        // Round half away from zero at the last decimal the pattern keeps.
+        const int keep = pointPos + maxDecimals_;
+        if (keep < 0) {
+            count = 0;
+        } else if (keep < count) {
+            const bool up = digits[keep] >= '5';
+            count = keep;
+            if (up) {
+                int j = count - 1;
+                while (j >= 0 && digits[j] == '9') {
+                    digits[j] = '0';
+                    --j;
+                }
+                if (j >= 0) {
+                    ++digits[j];
+                } else {
+                    // 9.99 -> 10.0: a new leading digit.
+                    for (int k = count; k > 0; --k)
+                        digits[k] = digits[k - 1];
+                    digits[0] = '1';
+                    ++count;
+                    ++pointPos;
+                }
+            }
+        }
+        auto digitAt = [&](int position) {
+            return position >= 0 && position < count ? digits[position] : '0';
+        };
+
+        std::string integer;
+        for (int position = 0; position < pointPos; ++position)
+            integer += digitAt(position);
+        const std::size_t firstSignificant = integer.find_first_not_of('0');
+        integer.erase(0, firstSignificant == std::string::npos ? integer.size() : firstSignificant);
+        if (static_cast<int>(integer.size()) < minIntegerDigits_)
+            integer.insert(0, minIntegerDigits_ - integer.size(), '0');
+
+        std::string decimals;
+        for (int k = 0; k < maxDecimals_; ++k)
+            decimals += digitAt(pointPos + k);
+        while (static_cast<int>(decimals.size()) > minDecimals_ && decimals.back() == '0')
+            decimals.pop_back();
+
+        bool nonZero = false;
+        for (int k = 0; k < count; ++k)
+            nonZero = nonZero || digits[k] != '0';
+        if (value < 0 && nonZero)
+            out += '-';
+        out += integer;
+        if (!decimals.empty()) {
+            out += separator_;
+            out += decimals;
+        }
+    }
+    out += suffix_;
+}
+
+std::string FloatFormat::operator()(double value) const
+{
+    std::string text;
+    append(text, value);
+    return text;
+}
+
+std::string formatFloat(double value, std::string_view pattern, char decimalSeparator)
+{
+    return FloatFormat(pattern, decimalSeparator)(value);
+}
+
+} // namespace platform

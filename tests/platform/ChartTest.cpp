@@ -1,0 +1,240 @@
+#include "platform/Chart.h"
+#include "platform/ChartReservedTitles.h"
+#include "platform/core/FormatDateTime.h"
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using platform::Chart;
+using platform::ChartAxisId;
+using platform::SeriesKind;
+using platform::StairStyle;
+
+double day(int d, int h = 0, int m = 0)
+{
+    return platform::encodeDateTime(2024, 3, d, h, m).value();
+}
+
+TEST(ChartSeries, HoldsTheValuesItWasGiven)
+{
+    Chart chart;
+    auto& line = chart.addSeries(SeriesKind::Line);
+    line.setData({ 1.0, 2.0, 3.0, 4.0 }, { 5.0, -2.5, 7.25, 0.0 });
+    ASSERT_EQ(line.count(), 4u);
+    EXPECT_EQ(line.x(2), 3.0);
+    EXPECT_EQ(line.y(2), 7.25);
+    EXPECT_EQ(line.minY(), -2.5);
+    EXPECT_EQ(line.maxY(), 7.25);
+    EXPECT_EQ(line.locateX(3.0), 2);
+    EXPECT_EQ(line.locateX(3.0000001), -1);
+
+    // Points keep the order they were given in, with their labels.
+    auto& points = chart.addSeries(SeriesKind::Points);
+    points.addPoint(9.0, 1.0, "7");
+    points.addPoint(2.0, 3.0);
+    points.addPoint(5.0, 2.0, "12");
+    ASSERT_EQ(points.count(), 3u);
+    EXPECT_EQ(points.x(0), 9.0);
+    EXPECT_EQ(points.label(0), "7");
+    EXPECT_EQ(points.label(1), "");
+    EXPECT_EQ(points.label(2), "12");
+    EXPECT_EQ(points.locateX(2.0), 1);
+
+    auto& box = chart.addSeries(SeriesKind::Rectangle);
+    box.setRectangle(10.0, 1.0, 12.0, 4.0);
+    EXPECT_EQ(box.count(), 2u);
+    EXPECT_EQ(box.maxX(), 12.0);
+    EXPECT_EQ(box.maxY(), 4.0);
+
+    auto& empty = chart.addSeries(SeriesKind::Line);
+    EXPECT_EQ(empty.count(), 0u);
+    EXPECT_EQ(empty.maxY(), 0.0);
+    EXPECT_EQ(chart.seriesCount(), 4);
+}
+
+TEST(ChartSeries, RemovalByTitleTakesEveryMatchAndKeepsTheCursorOnItsSeries)
+{
+    Chart chart;
+    chart.addSeries(SeriesKind::Line).setTitle("V Max");
+    chart.addSeries(SeriesKind::Points).setTitle("Marca");
+    chart.addSeries(SeriesKind::Line).setTitle("V Min");
+    chart.addSeries(SeriesKind::Points).setTitle("Marca");
+    chart.cursor().setFollowedSeries(2);
+    EXPECT_EQ(chart.removeSeriesTitled("Marca"), 2);
+    ASSERT_EQ(chart.seriesCount(), 2);
+    EXPECT_EQ(chart.series(1).title(), "V Min");
+    EXPECT_EQ(chart.cursor().followedSeries(), 1);
+    chart.clearSeries();
+    EXPECT_EQ(chart.seriesCount(), 0);
+    EXPECT_EQ(chart.cursor().followedSeries(), -1);
+}
+
+TEST(ChartSeries, WalksOverValuesSkipReservedTitles)
+{
+    Chart chart;
+    for (const char* title : { "Vrms ph-n Min", "Superior", "Inferior", "Marca", "", "Dip",
+             "LabelDuracion", "marca", "ignorar x" })
+        chart.addSeries(SeriesKind::Line).setTitle(title);
+    EXPECT_EQ(platform::valueSeriesIndices(chart), (std::vector<int> { 0, 7, 8 }));
+}
+
+TEST(ChartAxis, AutomaticRangeSpansActiveFiniteValuesOfItsOwnSeries)
+{
+    Chart chart;
+    auto& left = chart.addSeries(SeriesKind::Line);
+    left.setData({ 1, 2, 3 }, { 10, std::numeric_limits<double>::infinity(), 4 });
+    auto& hidden = chart.addSeries(SeriesKind::Line);
+    hidden.setData({ 0, 9 }, { -100, 100 });
+    hidden.setActive(false);
+    auto& right = chart.addSeries(SeriesKind::Line);
+    right.setVerticalAxis(ChartAxisId::Right);
+    right.setData({ 5, 6 }, { 1000, 2000 });
+
+    EXPECT_EQ(chart.leftAxis().minimum(), 4);
+    EXPECT_EQ(chart.leftAxis().maximum(), 10);
+    EXPECT_EQ(chart.rightAxis().minimum(), 1000);
+    EXPECT_EQ(chart.bottomAxis().minimum(), 1);
+    EXPECT_EQ(chart.bottomAxis().maximum(), 6);
+
+    chart.leftAxis().setMinMax(-25, 275);
+    EXPECT_FALSE(chart.leftAxis().isAutomatic());
+    EXPECT_EQ(chart.leftAxis().minimum(), -25);
+    EXPECT_EQ(chart.leftAxis().maximum(), 275);
+}
+
+TEST(ChartAxis, AutomaticRangeOfOneValueIsWidened)
+{
+    Chart chart;
+    chart.addSeries(SeriesKind::Line).setData({ 1, 2 }, { 230, 230 });
+    EXPECT_EQ(chart.leftAxis().minimum(), 229);
+    EXPECT_EQ(chart.leftAxis().maximum(), 231);
+}
+
+TEST(ChartAxis, LabelsFollowTheValueAndDateTimePatterns)
+{
+    Chart chart;
+    EXPECT_EQ(chart.leftAxis().labelText(229.2000001), "229.2");
+    chart.bottomAxis().setDateTimeFormat("d/m hh:mm");
+    EXPECT_EQ(chart.bottomAxis().labelText(day(3, 7, 5)), "3/3 07:05");
+    chart.bottomAxis().setDateTimeFormat("h'h'");
+    EXPECT_EQ(chart.bottomAxis().labelText(day(3, 14)), "14h");
+}
+
+// Three stair lines over two days with a date-time axis: what the time pages draw.
+void fillTimeChart(Chart& chart)
+{
+    const QColor colours[3] = { Qt::red, QColor(0, 128, 0), Qt::blue };
+    const char* titles[3] = { "Vrms ph-n Min", "Vrms ph-n Max", "Vrms ph-n Avg" };
+    for (int s = 0; s < 3; ++s) {
+        std::vector<double> x;
+        std::vector<double> y;
+        for (int i = 0; i <= 48; ++i) {
+            x.push_back(day(3) + i / 24.0);
+            y.push_back(225.0 + 5 * s + std::sin(i / 5.0));
+        }
+        auto& series = chart.addSeries(SeriesKind::Line);
+        series.setTitle(titles[s]);
+        series.setColor(colours[s]);
+        series.setStairs(StairStyle::InvertedStairs);
+        series.setData(std::move(x), std::move(y));
+    }
+    chart.legend().setVisible(true);
+    chart.bottomAxis().setDateTimeFormat("d/m h'h'");
+    chart.bottomAxis().setIncrement(6.0 / 24.0);
+}
+
+TEST(ChartRender, SvgHoldsTheSeriesLegendAndTimeLabels)
+{
+    Chart chart;
+    fillTimeChart(chart);
+    auto& marks = chart.addSeries(SeriesKind::Points);
+    marks.setTitle("Trans");
+    marks.setShowInLegend(false);
+    marks.addPoint(day(3, 12), 226.0, "4");
+    marks.setMarkStyle(platform::MarkStyle::Label);
+    marks.setMarksVisible(true);
+
+    const QString svg = QString::fromUtf8(chart.toSvg(QSize(800, 300)));
+    ASSERT_FALSE(svg.isEmpty());
+    EXPECT_TRUE(svg.contains("<svg"));
+    for (const char* colour : { "#ff0000", "#008000", "#0000ff" })
+        EXPECT_TRUE(svg.contains(colour)) << colour;
+    EXPECT_TRUE(svg.contains("Vrms ph-n Avg"));
+    EXPECT_TRUE(svg.contains("3/3 6h"));
+    EXPECT_TRUE(svg.contains("4/3 18h"));
+    EXPECT_EQ(chart.legend().entryCount(), 3);
+}
+
+// Colour of the pixel at chart coordinates (x, y) after drawing into an image.
+QColor pixelAt(Chart& chart, const QImage& image, double x, double y)
+{
+    return image.pixelColor(static_cast<int>(std::lround(chart.bottomAxis().pixelOf(x))),
+        static_cast<int>(std::lround(chart.leftAxis().pixelOf(y))));
+}
+
+TEST(ChartRender, StairsHoldEachValueOnTheSideTheStyleSays)
+{
+    struct Case {
+        StairStyle style;
+        double heldOverFirstInterval;
+    };
+    for (const Case& c :
+        { Case { StairStyle::InvertedStairs, 0.0 }, Case { StairStyle::Stairs, 10.0 } }) {
+        Chart chart;
+        chart.resize(400, 200);
+        auto& line = chart.addSeries(SeriesKind::Line);
+        line.setColor(Qt::red);
+        line.setLineWidth(3);
+        line.setStairs(c.style);
+        line.setData({ 0, 1, 2 }, { 0, 10, 0 });
+        chart.bottomAxis().setMinMax(-0.5, 2.5);
+        chart.leftAxis().setMinMax(-2, 12);
+        const QImage image = chart.toImage(chart.size());
+        const double other = c.heldOverFirstInterval == 0.0 ? 10.0 : 0.0;
+        EXPECT_EQ(pixelAt(chart, image, 0.5, c.heldOverFirstInterval), QColor(Qt::red));
+        EXPECT_NE(pixelAt(chart, image, 0.5, other), QColor(Qt::red));
+    }
+}
+
+TEST(ChartCursor, SnapsToTheFollowedSeriesAndReportsOnlyChanges)
+{
+    Chart chart;
+    chart.resize(600, 300);
+    chart.addSeries(SeriesKind::Line).setData({ 0, 1, 2, 3 }, { 5, 6, 7, 8 });
+    chart.bottomAxis().setMinMax(0, 3);
+    chart.toImage(chart.size()); // lays the axes out
+    QSignalSpy snapped(&chart, &Chart::cursorSnapped);
+    auto* plot = chart.findChild<QWidget*>();
+    ASSERT_NE(plot, nullptr);
+    auto moveTo = [&](double x) {
+        const QPointF at(chart.bottomAxis().pixelOf(x), 100);
+        QMouseEvent move(QEvent::MouseMove, at, plot->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+            Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &move);
+    };
+
+    moveTo(2.1);
+    EXPECT_EQ(snapped.count(), 0) << "inactive cursor";
+    chart.cursor().setActive(true);
+    chart.cursor().setFollowedSeries(0);
+    moveTo(2.1);
+    ASSERT_EQ(snapped.count(), 1);
+    EXPECT_EQ(snapped[0][0].toDouble(), 2.0);
+    EXPECT_EQ(snapped[0][1].toDouble(), 7.0);
+    EXPECT_EQ(snapped[0][3].toInt(), 2);
+    EXPECT_EQ(chart.cursor().xValue(), 2.0);
+    moveTo(1.9);
+    EXPECT_EQ(snapped.count(), 1) << "same point";
+    moveTo(0.4);
+    EXPECT_EQ(snapped.count(), 2);
+    chart.cursor().setXValue(3.0);
+    EXPECT_EQ(snapped.count(), 2) << "moving from code raises nothing";
+}
+
+} // namespace
