@@ -7,8 +7,13 @@ LumarixApplication::LumarixApplication(int& argc, char** argv) : QApplication(ar
 
 bool LumarixApplication::notify(QObject* receiver, QEvent* event)
 {
+    return DeliverDroppingExceptions([&] { return QApplication::notify(receiver, event); });
+}
+
+bool DeliverDroppingExceptions(const std::function<bool()>& deliver)
+{
     try {
-        return QApplication::notify(receiver, event);
+        return deliver();
     } catch (const std::exception& error) {
         std::cerr << "Lumarix: " << error.what() << std::endl;
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "app/ProgramEntry.h"
 
+#include "app/LumarixApplication.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
 
@@ -8,9 +9,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-
-#include <exception>
-#include <iostream>
 
 QString HandOverPath(const QStringList& arguments)
 {
@@ -35,20 +33,16 @@ int RunProgram()
     QCoreApplication::setApplicationName(QStringLiteral("Lumarix Classic"));
     InitTranslation(programFolder + "/locale");
 
-    try {
+    // Whatever escapes the window's creation or the event loop ends the run quietly.
+    DeliverDroppingExceptions([&] {
         TVP window;
         VP = &window;
-        // The unattended run shows nothing modal from its first moment.
-        window.BatchMode = arguments.value(2) == QLatin1String("-batch");
         QObject::connect(
             &instance, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
         instance.Listen();
         window.show();
         QApplication::exec();
-    } catch (const std::exception& error) {
-        std::cerr << "Lumarix: " << error.what() << std::endl;
-    } catch (...) {
-        std::cerr << "Lumarix: unknown exception" << std::endl;
-    }
+        return true;
+    });
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class LogWindowBase;
 class PortSelector;
@@ -152,6 +153,8 @@ public:
     void EnableZoomOut(bool value);
     void EnableRestoreZoom(bool value);
     void UpdateEventButtons();
+    // Canal1 ... Canal8, Canal12, Canal23, Canal31: the boxes of the Channels tool bar.
+    std::vector<QCheckBox*> ChannelBoxes() const;
     // The From (false) or To (true) date and time of the Time & Zoom pickers as a date-time.
     double PickerDateTime(bool to) const;
 
@@ -270,6 +273,9 @@ private:
     UpdateCheck* updateCheck_ = nullptr;
     bool activated_ = false;
 };
+
+// True for the unattended check: a log as the first argument and "-batch" as the second.
+bool IsBatchRun(const QStringList& arguments);
 
 // The main window, reachable from every window once the program entry made it.
 extern TVP* VP;

@@ -283,6 +283,12 @@ void TVP::EnableRestoreZoom(bool value)
         item->setEnabled(value);
 }
 
+std::vector<QCheckBox*> TVP::ChannelBoxes() const
+{
+    return { Canal1, Canal2, Canal3, Canal4, Canal5, Canal6, Canal7, Canal8, Canal12, Canal23,
+        Canal31 };
+}
+
 double TVP::PickerDateTime(bool to) const
 {
     const QDateEdit* date = to ? DtpToDate : DtpFromDate;

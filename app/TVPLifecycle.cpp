@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
@@ -30,6 +31,8 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     setWindowTitle(QStringLiteral("Lumarix"));
     resize(1024, 700);
     ProgramArguments = QCoreApplication::arguments();
+    // An unattended run shows nothing modal from its first moment, start-up messages included.
+    BatchMode = IsBatchRun(ProgramArguments);
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -61,7 +64,6 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     MaxMinRefresh = false;
     ResetToolbarWidths();
     setAcceptDrops(true);
-    BatchMode = false;
 
     connect(SelectorPserie, &QComboBox::activated, this, &TVP::SelectorPserieChange);
     connect(SelectorPserie, &PortSelector::DropDown, this, &TVP::SelectorPserieDropDown);
@@ -145,9 +147,15 @@ void TVP::resizeEvent(QResizeEvent* event)
 
 void TVP::closeEvent(QCloseEvent* event)
 {
+    // Every log window is asked first; one that refuses (an unsaved log) keeps the program.
+    MdiArea->closeAllSubWindows();
+    for (QMdiSubWindow* window : MdiArea->subWindowList())
+        if (!window->isHidden()) {
+            event->ignore();
+            return;
+        }
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        platform::TempFolder::Remove();
+    platform::TempFolder::Remove();
 }
 
 void TVP::ClearIdentity()
@@ -182,6 +190,13 @@ void TVP::AcceptHandOver(const QString& path)
         OpenFromCommandLine(path);
 }
 
+bool IsBatchRun(const QStringList& arguments)
+{
+    const QString first = arguments.value(1);
+    return !first.isEmpty() && first != QLatin1String("-wifi") &&
+        arguments.value(2) == QLatin1String("-batch");
+}
+
 void TVP::OpenFromCommandLine(const QString& path)
 {
     QString file = path;
@@ -191,7 +206,7 @@ void TVP::OpenFromCommandLine(const QString& path)
         if (first.isEmpty() || first == QLatin1String("-wifi"))
             return;
         file = first;
-        batch = ProgramArguments.value(2) == QLatin1String("-batch");
+        batch = IsBatchRun(ProgramArguments);
     }
     if (QFileInfo(file).suffix().toUpper() != QLatin1String("WZD"))
         return;

@@ -56,7 +56,7 @@ void SingleInstance::Accept()
 {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        auto take = [this, socket] {
             if (socket->property("done").toBool())
                 return;
             if (socket->bytesAvailable() < qint64(sizeof(quint32)))
@@ -77,7 +77,10 @@ void SingleInstance::Accept()
             socket->write(&Taken, 1);
             socket->flush();
             socket->disconnectFromServer();
-        });
+        };
+        connect(socket, &QLocalSocket::readyRead, this, take);
+        // The whole message may have arrived before the connection was taken.
+        take();
     }
 }
 

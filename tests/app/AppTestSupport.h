@@ -25,16 +25,17 @@ inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds =
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // In the constructor, so that windows that are members of a derived fixture see it.
+    MainWindowTest()
     {
-        ASSERT_TRUE(temp_.isValid());
+        EXPECT_TRUE(temp_.isValid());
         // The program's temporary folder lives under TMPDIR; each test gets its own.
         qputenv("TMPDIR", QFile::encodeName(temp_.path()));
         // Nothing reaches the network: both update addresses refuse at once.
         qputenv("LUMARIX_UPDATE_POINTERS", "http://127.0.0.1:1/a http://127.0.0.1:1/b");
         platform::OpenSettings()->clear();
     }
-    void TearDown() override
+    ~MainWindowTest() override
     {
         qunsetenv("TMPDIR");
         qunsetenv("LUMARIX_UPDATE_POINTERS");

@@ -4,11 +4,14 @@
 #include "app/LogWindowBase.h"
 #include "app/TSplashScreen.h"
 #include "app/TVP.h"
+#include "platform/TempFolder.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -39,9 +42,13 @@ public:
     double RecordTime(int i) const override { return records[i].second; }
 
     int page = PageSummary;
+    bool refuseClose = false;
     std::set<int> hiddenPages;
     EventPositions events;
     std::vector<std::pair<std::uint8_t, double>> records;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(!refuseClose); }
 
 private:
     QAction* item_;
@@ -52,7 +59,6 @@ class WindowCommandsTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
         window_.SplashPending = false;
         window_.show();
     }
@@ -101,6 +107,39 @@ TEST_F(WindowCommandsTest, ToggleBringsTheBottomWindowToTheFront)
     ASSERT_EQ(window_.ActiveLogWindow(), top);
     window_.WindowsToggle->trigger();
     EXPECT_EQ(window_.ActiveLogWindow(), bottom);
+}
+
+TEST_F(WindowCommandsTest, TileHorizontallyStacksFullWidthWindows)
+{
+    Open("a");
+    Open("b");
+    window_.WindowsTileHoriz->trigger();
+    const QList<QMdiSubWindow*> frames = window_.MdiArea->subWindowList();
+    const int width = window_.MdiArea->viewport()->width();
+    EXPECT_EQ(frames[0]->width(), width);
+    EXPECT_EQ(frames[1]->width(), width);
+    EXPECT_EQ(frames[0]->geometry().bottom() + 1, frames[1]->y());
+}
+
+TEST_F(WindowCommandsTest, ExitRefusedByALogWindowKeepsPortsAndTemporaryFolder)
+{
+    window_.ListPorts = [](QStringList& texts, QStringList& devices) {
+        texts = { "ttyUSB0" };
+        devices = { "/dev/ttyUSB0" };
+    };
+    window_.RefreshPortSelector();
+    FakeLogWindow* unsaved = Open("unsaved");
+    unsaved->refuseClose = true;
+
+    window_.FileExit->trigger();
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_EQ(window_.PortDeviceName(0), "/dev/ttyUSB0");
+    EXPECT_TRUE(QFileInfo::exists(platform::TempFolder::Path()));
+
+    unsaved->refuseClose = false;
+    window_.FileExit->trigger();
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(platform::TempFolder::Path()));
 }
 
 TEST_F(WindowCommandsTest, PageCommandsActOnTheActiveWindowOnly)

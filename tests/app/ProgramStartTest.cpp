@@ -1,0 +1,72 @@
+// Program-wide start-up pieces: exceptions that reach the event loop, version texts, the
+// unattended run.
+#include "AppTestSupport.h"
+
+#include "app/LumarixApplication.h"
+#include "app/ProgramInfo.h"
+#include "app/TVP.h"
+#include "platform/LibraryLoader.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(ProgramStart, ExceptionsFromHandlersAreWrittenToStandardErrorAndDropped)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DeliverDroppingExceptions([]() -> bool { throw std::runtime_error("broken"); }));
+    EXPECT_FALSE(DeliverDroppingExceptions([]() -> bool { throw 42; }));
+    EXPECT_TRUE(DeliverDroppingExceptions([] { return true; }));
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("broken"), std::string::npos);
+    EXPECT_NE(written.find("unknown exception"), std::string::npos);
+}
+
+TEST(ProgramStart, LibraryVersionComesFromItsVersionedFileName)
+{
+    QTemporaryDir libs;
+    const QString previous = platform::LibrarySearchFolder();
+    platform::SetLibrarySearchFolder(libs.path());
+    QFile library(libs.filePath("libDrexo_Q5x.so.1.2.3.4"));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.close();
+    ASSERT_TRUE(QFile::link(library.fileName(), libs.filePath("libDrexo_Q5x.so")));
+    QFile unversioned(libs.filePath("libDrexo_582.so"));
+    ASSERT_TRUE(unversioned.open(QIODevice::WriteOnly));
+    unversioned.close();
+
+    EXPECT_EQ(FileVersionText("Drexo_Q5x"), "1.2.3.4");
+    EXPECT_EQ(FileVersionText("Drexo_582"), "0.0.0.0");
+    EXPECT_EQ(FileVersionText("bmp2png"), "0.0.0.0");
+    EXPECT_EQ(FileVersionText(ProgramFileName), "Classic 4.6");
+    EXPECT_EQ(platform::LoadLibraryByName("bmp2png"), nullptr);
+    platform::SetLibrarySearchFolder(previous);
+}
+
+TEST(ProgramStart, BatchRunNeedsALogAndTheSwitch)
+{
+    EXPECT_TRUE(IsBatchRun({ "prog", "a.wzd", "-batch" }));
+    EXPECT_FALSE(IsBatchRun({ "prog", "a.wzd" }));
+    EXPECT_FALSE(IsBatchRun({ "prog", "", "-batch" }));
+    EXPECT_FALSE(IsBatchRun({ "prog", "-wifi", "-batch" }));
+    EXPECT_FALSE(IsBatchRun({ "prog", "a.wzd", "-Batch" }));
+}
+
+TEST_F(MainWindowTest, BatchRunWritesMessagesToStandardError)
+{
+    TVP window;
+    window.BatchMode = true;
+    testing::internal::CaptureStderr();
+    window.ShowMessage("Can not create TEMP folder.");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Can not create TEMP folder.\n");
+}
+
+TEST_F(MainWindowTest, TitleNamesProgramAndVersion)
+{
+    TVP window;
+    EXPECT_EQ(window.windowTitle(), "Lumarix Classic 4.6");
+}
+
+} // namespace
