@@ -6,6 +6,7 @@
 #include "model/RecordKinds.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,6 +74,13 @@ RecordPtr DecodeRow(const WzdxStatement& row, std::int64_t expectedPosition)
     record->time = row.Real(1);
     record->channelMask = static_cast<std::uint8_t>(channels);
     return record;
+}
+
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 // Forces a file (or folder) to disk; a rename is only as safe as what it points at.
@@ -189,15 +197,24 @@ void WzdxStore::BeginSave(const std::filesystem::path& path, const qz::Configura
 {
     AbortSave();
     auto save = std::make_unique<Save>();
-    save->target = path;
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Saving through a link replaces the file it points at, not the link.
+    std::error_code error;
+    save->target =
+        std::filesystem::is_symlink(path, error) ? std::filesystem::canonical(path) : path;
+    const std::filesystem::path folder =
+        save->target.has_parent_path() ? save->target.parent_path() : ".";
+    std::string pattern = (folder / ("." + save->target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         throw WzdxError("cannot create a file in " + folder.string());
-    ::close(fd);
     save->temporary = pattern;
     save_ = std::move(save);
+    // The log gets the permissions of the file it replaces, or those of a new file.
+    const auto status = std::filesystem::status(save_->target, error);
+    ::fchmod(fd,
+        std::filesystem::exists(status) ? static_cast<mode_t>(status.permissions())
+                                        : NewFileMode());
+    ::close(fd);
 
     save_->db = std::make_unique<WzdxDatabase>(save_->temporary, WzdxDatabase::Mode::Create);
     WzdxDatabase& db = *save_->db;

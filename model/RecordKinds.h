@@ -12,10 +12,11 @@
 #define LUMARIX_RECORD_KINDS(X)                                                                    \
     X(0, RMSVoltPhN)                                                                               \
     X(1, RMSVoltPhPh)                                                                              \
-    X(2, RMSCurrent) X(3, MedidaPhi) X(6, Frecuencia10s) X(7, WFund) X(8, WFundClassic) X(         \
-        9, WFundIEEE) X(10, VAPos) X(11, VAFundClassic) X(12, HarmDistortion) X(13,                \
-        UnbalancePower) X(14, VARFund) X(15, PF_Classic) X(16, DPF_Classic) X(17,                  \
-        CosPhi_Classic) X(18, EfficiencyFactor) X(19, HarmPollution) X(20, ActLoadUnbalance) X(21, \
+    X(2, RMSCurrent)                                                                               \
+    X(3, MedidaPhi) X(6, Frecuencia10s) X(7, WFund) X(8, WFundClassic) X(9, WFundIEEE) X(          \
+        10, VAPos) X(11, VAFundClassic) X(12, HarmDistortion) X(13, UnbalancePower) X(14,          \
+        VARFund) X(15, PF_Classic) X(16, DPF_Classic) X(17, CosPhi_Classic) X(18,                  \
+        EfficiencyFactor) X(19, HarmPollution) X(20, ActLoadUnbalance) X(21,                       \
         ActLoadUnbalancePhase) X(22, ReactLoadUnbalance) X(23, ReactLoadUnbalancePhase) X(24,      \
         InducLoadUnbalance) X(25, InducLoadUnbalancePhase) X(26, CapacLoadUnbalance) X(27,         \
         CapacLoadUnbalancePhase) X(28, TotalLoadUnbalance) X(29, TotalLoadUnbalancePhase) X(30,    \
