@@ -75,6 +75,10 @@ TEST(WzdxHeader, CarriesTextsAsWindows1252AndCurrOnlyByItsInitial)
     log.curr = "Pesos";
     log.settingBytes = { 5, 6 };
     log.ST = 2000;
+    log.confMode = -1;
+    log.transientThreshold[6] = 3;
+    log.Armon = 2;
+    log.np = 9;
 
     const qz::Configuration header = BuildWzdxHeader(log);
     EXPECT_EQ(header.programVersion, 4600u);
@@ -86,6 +90,12 @@ TEST(WzdxHeader, CarriesTextsAsWindows1252AndCurrOnlyByItsInitial)
     EXPECT_EQ(header.currInitial, 'P');
     EXPECT_EQ(header.firstSettingByte, 5);
     EXPECT_EQ(header.ST, 2000u);
+    EXPECT_EQ(header.confMode, 0xFFFFFFFFu);
+    EXPECT_EQ(header.transientThresholds[6], 3);
+    EXPECT_EQ(header.Armon, 2u);
+    EXPECT_EQ(header.np, 9u);
+    EXPECT_EQ(header.VNom, 230.0f);
+    EXPECT_EQ(header.NomFa, 'E');
     EXPECT_EQ(header.recordCount, 0u);
 
     log.curr.clear();
@@ -118,6 +128,7 @@ TEST(WzdxHeader, CopyIntoALogTakesOnlyTheFieldsTheHeaderCarries)
     EXPECT_EQ(log.NomFa, 'U');
     EXPECT_EQ(log.VNom, 120.0f);
     EXPECT_EQ(log.dateTimes[1], 45001.5);
+    EXPECT_EQ(log.confMode, -1);
     ASSERT_EQ(log.notes.size(), 2u);
     EXPECT_EQ(log.notes[1], "line\r\n");
     // Not carried back: they keep the log's values.
