@@ -1,10 +1,11 @@
 #pragma once
 // Program-wide values: build number and version text, the user's language code, the
 // update-pointer addresses and the main window's title.
+#include "model/BuildNumber.h"
+
 #include <QString>
 #include <QStringList>
 
-inline constexpr int BuildNumber = 4600;
 inline constexpr char VersionText[] = "Classic 4.6";
 // The program's own file name; its version is VersionText.
 inline constexpr char ProgramFileName[] = "LumarixClassic";

@@ -68,6 +68,8 @@ public:
     // ---- Texts (translated once, at construction) ----
     MainTexts Texts;
     QString Text(std::string_view name) const { return Texts.Text(name); }
+    // Fills MeasurementNames from the texts as they stand (after the translation).
+    void BuildMeasurementNames() { MeasurementNames = ::BuildMeasurementNames(Texts); }
 
     // ---- Members shared with the other windows ----
     std::uint8_t UpdateStage = 1;

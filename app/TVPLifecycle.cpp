@@ -93,7 +93,7 @@ void TVP::FormCreate()
     setWindowTitle(MainWindowTitle());
     // The only translation of the texts: everything reads them in the user's language after.
     Texts.Translate(TranslateText);
-    MeasurementNames = BuildMeasurementNames(Texts);
+    BuildMeasurementNames();
     SplashScreen->LoggerHint = Text("LabelLXSplash");
     SplashScreen->InstrumentType = [] {
         return platform::OpenSettings()->value(platform::InstrumentTypeValue).toString();

@@ -134,11 +134,14 @@ Base* WzdxStore::Get(std::uint32_t index)
         return added_[index - stored_.size()].get();
     RecordPtr& record = stored_[index];
     if (!record) {
+        struct ResetAfterwards {
+            WzdxStatement& statement;
+            ~ResetAfterwards() { statement.Reset(); }
+        } reset { *fetch_ };
         fetch_->Bind(1, std::int64_t { index });
         if (!fetch_->Step())
             throw WzdxError("record " + std::to_string(index) + " is missing");
         record = DecodeRow(*fetch_, index);
-        fetch_->Reset();
     }
     return record.get();
 }
