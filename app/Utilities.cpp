@@ -1,0 +1,103 @@
+#include "app/Utilities.h"
+
+#include "model/TimeWindow.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QEventLoop>
+#include <QSettings>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include <libintl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+std::atomic<bool> batchMessages { false };
+
+// Longest remembered folder that is trusted; a longer value is taken for damage.
+constexpr int maxFolderLength = 299;
+constexpr qint64 msPerDay = 86'400'000;
+
+const QDate& DateTimeEpoch()
+{
+    static const QDate epoch(1899, 12, 30);
+    return epoch;
+}
+
+} // namespace
+
+void SetBatchMessages(bool batch)
+{
+    batchMessages = batch;
+}
+bool BatchMessages()
+{
+    return batchMessages;
+}
+
+QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& caption,
+    QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton)
+{
+    const QString title = caption.isEmpty() ? QString::fromUtf8(gettext("Error ")) : caption;
+    if (batchMessages) {
+        std::cerr << title.toStdString() << ": " << text.toStdString() << '\n';
+        return defaultButton;
+    }
+    QMessageBox box(icon, title, text, buttons);
+    box.setDefaultButton(defaultButton);
+    box.setWindowModality(Qt::ApplicationModal);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void Delay(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(std::clamp(milliseconds, 0, 999), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString LoadLastFolder(const QString& key)
+{
+    const QVariant value = QSettings().value(QStringLiteral("Folder_") + key);
+    const QString folder = value.toString();
+    if (!value.isValid() || folder.size() > maxFolderLength)
+        return QDir::homePath();
+    return folder;
+}
+
+void SaveLastFolder(const QString& key, const QString& path)
+{
+    QString value = path;
+    if (key != QLatin1String("SdCard") && key != QLatin1String("SdUrl"))
+        value = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    QSettings().setValue(QStringLiteral("Folder_") + key, value);
+}
+
+double GetTimeRangePicker(const QDateEdit& date, const QTimeEdit& time)
+{
+    const qint64 days = DateTimeEpoch().daysTo(date.date());
+    return static_cast<double>(days) + DateTimeFromMs(time.time().msecsSinceStartOfDay());
+}
+
+void SetTimeRangePicker(QDateEdit& date, QTimeEdit& time, double dateTime)
+{
+    if (dateTime == 0)
+        return;
+    const long long ms = DateTimeSpanMs(dateTime);
+    long long days = ms / msPerDay;
+    long long ofDay = ms % msPerDay;
+    // Before the epoch the fraction still counts forward from midnight of its day.
+    if (ofDay < 0) {
+        --days;
+        ofDay += msPerDay;
+    }
+    date.setDate(DateTimeEpoch().addDays(days));
+    time.setTime(QTime::fromMSecsSinceStartOfDay(static_cast<int>(ofDay)));
+}

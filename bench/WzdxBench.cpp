@@ -1,0 +1,75 @@
+#include "logfile/WzdxFile.h"
+#include "model/Records.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr std::uint32_t logSize = 1'000'000;
+
+void FillLog(LogDocument& log)
+{
+    log.Config.instrumentType = '1';
+    for (std::uint32_t i = 0; i < logSize; ++i) {
+        auto* record = new Medida();
+        record->time = 45000 + i / 86400.0;
+        record->channelMask = 0x77;
+        record->sizeArrays(6);
+        for (int c = 0; c < 6; ++c) {
+            record->maxValues[c] = static_cast<float>(i + c);
+            record->avgValues[c] = static_cast<float>(i);
+            record->minValues[c] = static_cast<float>(i - c);
+            record->statusFlags[c] = 0;
+        }
+        log.Records.Add(record);
+    }
+}
+
+std::filesystem::path BenchFile()
+{
+    return std::filesystem::temp_directory_path() /
+        ("wzdx-bench-" + std::to_string(::getpid()) + ".wzdx");
+}
+
+void BM_SaveMillionRecordsAsWzdx(benchmark::State& state)
+{
+    LogDocument log;
+    FillLog(log);
+    const auto path = BenchFile();
+    for (auto _ : state) {
+        if (!SaveWzdx(log, path))
+            state.SkipWithError("save failed");
+    }
+    state.counters["disk_bytes_per_record"] =
+        static_cast<double>(std::filesystem::file_size(path)) / logSize;
+    state.SetItemsProcessed(state.iterations() * logSize);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveMillionRecordsAsWzdx)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMillionRecordsFromWzdx(benchmark::State& state)
+{
+    const auto path = BenchFile();
+    {
+        LogDocument log;
+        FillLog(log);
+        SaveWzdx(log, path);
+    }
+    for (auto _ : state) {
+        auto log = std::make_unique<LogDocument>();
+        if (!LoadWzdx(*log, path) || log->Records.Count() != logSize)
+            state.SkipWithError("load failed");
+        state.PauseTiming(); // freeing the records is not loading
+        log.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * logSize);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadMillionRecordsFromWzdx)->Unit(benchmark::kMillisecond);
+
+} // namespace

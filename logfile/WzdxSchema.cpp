@@ -1,0 +1,54 @@
+#include "logfile/WzdxSchema.h"
+
+#include "logfile/WzdxSqlite.h"
+
+#include <string>
+
+namespace wzdx {
+
+void PrepareForWriting(WzdxDatabase& db)
+{
+    // Large pages keep a log of a million records in few pages and most record bodies whole.
+    db.Execute("PRAGMA page_size = 65536;"
+               "PRAGMA journal_mode = OFF;"
+               "PRAGMA synchronous = OFF;"
+               "PRAGMA locking_mode = EXCLUSIVE;"
+               "PRAGMA cache_size = -16384;");
+}
+
+void CreateSchema(WzdxDatabase& db)
+{
+    db.Execute(("PRAGMA application_id = " + std::to_string(ApplicationId) +
+        ";"
+        "PRAGMA user_version = " +
+        std::to_string(SchemaVersion) + ";")
+                   .c_str());
+    db.Execute("CREATE TABLE header ("
+               "  id INTEGER PRIMARY KEY CHECK (id = 1),"
+               "  record_count INTEGER NOT NULL,"
+               "  screen_count INTEGER NOT NULL,"
+               "  body BLOB NOT NULL);"
+               "CREATE TABLE records ("
+               "  position INTEGER PRIMARY KEY,"
+               "  time REAL NOT NULL,"
+               "  kind INTEGER NOT NULL,"
+               "  channels INTEGER NOT NULL,"
+               "  body BLOB NOT NULL);"
+               "CREATE TABLE screens ("
+               "  position INTEGER PRIMARY KEY,"
+               "  time REAL NOT NULL,"
+               "  kind INTEGER NOT NULL,"
+               "  channels INTEGER NOT NULL,"
+               "  body BLOB NOT NULL);");
+}
+
+void CheckSchema(WzdxDatabase& db)
+{
+    if (db.QueryInteger("PRAGMA application_id") != ApplicationId)
+        throw WzdxError("not a wzdx log file");
+    const std::int64_t version = db.QueryInteger("PRAGMA user_version");
+    if (version != SchemaVersion)
+        throw WzdxError("wzdx layout version " + std::to_string(version) + " is not supported");
+}
+
+} // namespace wzdx

@@ -1,0 +1,121 @@
+#include "logfile/WzdxSqlite.h"
+
+#include <sqlite3.h>
+
+WzdxDatabase::WzdxDatabase(const std::filesystem::path& path, Mode mode)
+{
+    const int flags =
+        mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // No other connection shares it: the program keeps one per file.
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw WzdxError(message);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+WzdxDatabase::~WzdxDatabase()
+{
+    sqlite3_close_v2(db_);
+}
+
+void WzdxDatabase::Fail(const std::string& what) const
+{
+    throw WzdxError(what + ": " + (db_ ? sqlite3_errmsg(db_) : "database closed"));
+}
+
+void WzdxDatabase::Execute(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errmsg(db_);
+        sqlite3_free(error);
+        throw WzdxError(message);
+    }
+}
+
+std::int64_t WzdxDatabase::QueryInteger(const char* sql)
+{
+    WzdxStatement query(*this, sql);
+    if (!query.Step())
+        throw WzdxError(std::string("no result: ") + sql);
+    return query.Integer(0);
+}
+
+void WzdxDatabase::Close()
+{
+    if (db_ && sqlite3_close(db_) != SQLITE_OK)
+        Fail("close");
+    db_ = nullptr;
+}
+
+WzdxStatement::WzdxStatement(WzdxDatabase& db, const char* sql) : db_(db)
+{
+    if (sqlite3_prepare_v3(db.Handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
+        SQLITE_OK)
+        db.Fail("prepare");
+}
+
+WzdxStatement::~WzdxStatement()
+{
+    sqlite3_finalize(statement_);
+}
+
+void WzdxStatement::Bind(int index, std::int64_t value)
+{
+    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK)
+        db_.Fail("bind");
+}
+
+void WzdxStatement::Bind(int index, double value)
+{
+    if (sqlite3_bind_double(statement_, index, value) != SQLITE_OK)
+        db_.Fail("bind");
+}
+
+void WzdxStatement::Bind(int index, std::span<const std::uint8_t> bytes)
+{
+    // An empty body is stored as an empty blob, never as NULL.
+    static const std::uint8_t none = 0;
+    const void* data = bytes.empty() ? &none : bytes.data();
+    if (sqlite3_bind_blob64(statement_, index, data, bytes.size(), SQLITE_STATIC) != SQLITE_OK)
+        db_.Fail("bind");
+}
+
+bool WzdxStatement::Step()
+{
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    db_.Fail("step");
+}
+
+void WzdxStatement::Reset()
+{
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+std::int64_t WzdxStatement::Integer(int column) const
+{
+    return sqlite3_column_int64(statement_, column);
+}
+
+double WzdxStatement::Real(int column) const
+{
+    return sqlite3_column_double(statement_, column);
+}
+
+std::span<const std::uint8_t> WzdxStatement::Blob(int column) const
+{
+    const void* data = sqlite3_column_blob(statement_, column);
+    const int size = sqlite3_column_bytes(statement_, column);
+    if (!data || size <= 0)
+        return {};
+    return { static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size) };
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Thin owners of an SQLite connection and a prepared statement for the wzdx store. Every
+// failure throws WzdxError with SQLite's own message, so a damaged file ends the operation
+// with a readable reason.
+
+class WzdxError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class WzdxDatabase {
+public:
+    enum class Mode { ReadOnly, Create };
+
+    WzdxDatabase(const std::filesystem::path& path, Mode mode);
+    ~WzdxDatabase();
+    WzdxDatabase(const WzdxDatabase&) = delete;
+    WzdxDatabase& operator=(const WzdxDatabase&) = delete;
+
+    void Execute(const char* sql);
+    // The integer of a query of one row and one column (a pragma, a count).
+    std::int64_t QueryInteger(const char* sql);
+    // Closes now, reporting an error a deferred write may still raise.
+    void Close();
+
+    sqlite3* Handle() const { return db_; }
+    [[noreturn]] void Fail(const std::string& what) const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class WzdxStatement {
+public:
+    WzdxStatement(WzdxDatabase& db, const char* sql);
+    ~WzdxStatement();
+    WzdxStatement(const WzdxStatement&) = delete;
+    WzdxStatement& operator=(const WzdxStatement&) = delete;
+
+    // Parameters count from 1, columns from 0.
+    void Bind(int index, std::int64_t value);
+    void Bind(int index, double value);
+    // The bytes must stay valid until the next Step or Reset.
+    void Bind(int index, std::span<const std::uint8_t> bytes);
+
+    // True while a row is available; false when done.
+    bool Step();
+    void Reset();
+
+    std::int64_t Integer(int column) const;
+    double Real(int column) const;
+    std::span<const std::uint8_t> Blob(int column) const;
+
+private:
+    WzdxDatabase& db_;
+    sqlite3_stmt* statement_ = nullptr;
+};

@@ -1,0 +1,336 @@
+#include "logfile/WzdxStore.h"
+
+#include "logfile/WzdxCodec.h"
+#include "logfile/WzdxSchema.h"
+#include "model/QzConfiguration.h"
+#include "model/RecordKinds.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* insertRecordSql =
+    "INSERT INTO records (position, time, kind, channels, body) VALUES (?, ?, ?, ?, ?)";
+constexpr const char* insertScreenSql =
+    "INSERT INTO screens (position, time, kind, channels, body) VALUES (?, ?, ?, ?, ?)";
+constexpr const char* selectRecordsSql =
+    "SELECT position, time, kind, channels, body FROM records ORDER BY position";
+constexpr const char* selectScreensSql =
+    "SELECT position, time, kind, channels, body FROM screens ORDER BY position";
+constexpr const char* fetchRecordSql =
+    "SELECT position, time, kind, channels, body FROM records WHERE position = ?";
+
+// A record's body through its class's field visitor; false for a tag without a class.
+bool EncodeBody(const Base& record, std::vector<std::uint8_t>& body)
+{
+    body.clear();
+    return withRecordType(record.kindTag, [&]<class T>() {
+        wzdx::BodyWriter writer(body, wzdx::ColumnFields);
+        visitFields(static_cast<const T&>(record), writer);
+        return true;
+    });
+}
+
+// Writes one row of the records or screens table.
+void InsertRow(WzdxStatement& insert, std::int64_t position, const Base& record,
+    std::vector<std::uint8_t>& body)
+{
+    if (!EncodeBody(record, body))
+        throw WzdxError("record of unknown kind " + std::to_string(record.kindTag));
+    insert.Bind(1, position);
+    insert.Bind(2, record.time);
+    insert.Bind(3, std::int64_t { record.kindTag });
+    insert.Bind(4, std::int64_t { record.channelMask });
+    insert.Bind(5, std::span<const std::uint8_t>(body));
+    insert.Step();
+    insert.Reset();
+}
+
+// The record of the current row of a (position, time, kind, channels, body) query.
+RecordPtr DecodeRow(const WzdxStatement& row, std::int64_t expectedPosition)
+{
+    const std::int64_t position = row.Integer(0);
+    const std::int64_t kind = row.Integer(2);
+    const std::int64_t channels = row.Integer(3);
+    if (position != expectedPosition)
+        throw WzdxError("record " + std::to_string(expectedPosition) + " is missing");
+    if (kind < 0 || kind > 255 || channels < 0 || channels > 255)
+        throw WzdxError("damaged record " + std::to_string(position));
+    RecordPtr record = MakeRecord(static_cast<std::uint8_t>(kind));
+    if (!record)
+        throw WzdxError("record of unknown kind " + std::to_string(kind));
+    withRecordType(record->kindTag, [&]<class T>() {
+        wzdx::BodyReader reader(row.Blob(4), wzdx::ColumnFields);
+        visitFields(static_cast<T&>(*record), reader);
+        reader.Finish();
+    });
+    record->time = row.Real(1);
+    record->channelMask = static_cast<std::uint8_t>(channels);
+    return record;
+}
+
+// Forces a file (or folder) to disk; a rename is only as safe as what it points at.
+void SyncToDisk(const std::filesystem::path& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0)
+        throw WzdxError("cannot open " + path.string() + " to flush it");
+    const int rc = ::fsync(fd);
+    ::close(fd);
+    if (rc != 0)
+        throw WzdxError("cannot flush " + path.string() + " to disk");
+}
+
+} // namespace
+
+struct WzdxStore::Save {
+    std::filesystem::path target;
+    std::filesystem::path temporary;
+    std::unique_ptr<WzdxDatabase> db;
+    std::unique_ptr<WzdxStatement> insertRecord;
+    std::unique_ptr<WzdxStatement> insertScreen;
+    std::vector<std::uint8_t> body;
+    std::int64_t records = 0;
+    std::int64_t screens = 0;
+    std::int64_t expectedRecords = 0;
+    std::int64_t expectedScreens = 0;
+};
+
+struct WzdxStore::Load {
+    std::unique_ptr<WzdxDatabase> db;
+    std::unique_ptr<WzdxStatement> records;
+    std::unique_ptr<WzdxStatement> screens;
+    std::int64_t nextRecord = 0;
+    std::int64_t nextScreen = 0;
+    bool analyserLog = false;
+};
+
+WzdxStore::WzdxStore() = default;
+
+WzdxStore::~WzdxStore()
+{
+    AbortSave();
+}
+
+// ---- records of an analyser log
+
+Base* WzdxStore::Get(std::uint32_t index)
+{
+    if (index >= stored_.size())
+        return added_[index - stored_.size()].get();
+    RecordPtr& record = stored_[index];
+    if (!record) {
+        fetch_->Bind(1, std::int64_t { index });
+        if (!fetch_->Step())
+            throw WzdxError("record " + std::to_string(index) + " is missing");
+        record = DecodeRow(*fetch_, index);
+        fetch_->Reset();
+    }
+    return record.get();
+}
+
+void WzdxStore::Add(RecordPtr record)
+{
+    times_.push_back(record->time);
+    added_.push_back(std::move(record));
+}
+
+Base* WzdxStore::Last()
+{
+    return Get(static_cast<std::uint32_t>(times_.size() - 1));
+}
+
+void WzdxStore::RemoveLast()
+{
+    // The caller owns the record from now on.
+    if (!added_.empty()) {
+        (void)added_.back().release();
+        added_.pop_back();
+    } else {
+        (void)stored_.back().release();
+        stored_.pop_back();
+    }
+    times_.pop_back();
+}
+
+void WzdxStore::Clear()
+{
+    load_.reset();
+    fetch_.reset();
+    source_.reset();
+    stored_.clear();
+    added_.clear();
+    times_.clear();
+}
+
+int WzdxStore::FirstIndexFrom(double t)
+{
+    const auto found =
+        std::find_if(times_.begin(), times_.end(), [t](double time) { return time >= t; });
+    return found == times_.end() ? 0 : static_cast<int>(found - times_.begin());
+}
+
+int WzdxStore::LastIndexUntil(double t)
+{
+    const auto found =
+        std::find_if(times_.rbegin(), times_.rend(), [t](double time) { return time <= t; });
+    return found == times_.rend() ? 0 : static_cast<int>(times_.rend() - found - 1);
+}
+
+// ---- saving
+
+void WzdxStore::BeginSave(const std::filesystem::path& path, const qz::Configuration& header)
+{
+    AbortSave();
+    auto save = std::make_unique<Save>();
+    save->target = path;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        throw WzdxError("cannot create a file in " + folder.string());
+    ::close(fd);
+    save->temporary = pattern;
+    save_ = std::move(save);
+
+    save_->db = std::make_unique<WzdxDatabase>(save_->temporary, WzdxDatabase::Mode::Create);
+    WzdxDatabase& db = *save_->db;
+    wzdx::PrepareForWriting(db);
+    db.Execute("BEGIN");
+    wzdx::CreateSchema(db);
+
+    wzdx::BodyWriter writer(save_->body);
+    visitFields(header, writer);
+    save_->expectedRecords = header.recordCount;
+    save_->expectedScreens = header.bitmapCount;
+    WzdxStatement insertHeader(
+        db, "INSERT INTO header (id, record_count, screen_count, body) VALUES (1, ?, ?, ?)");
+    insertHeader.Bind(1, save_->expectedRecords);
+    insertHeader.Bind(2, save_->expectedScreens);
+    insertHeader.Bind(3, std::span<const std::uint8_t>(save_->body));
+    insertHeader.Step();
+
+    save_->insertRecord = std::make_unique<WzdxStatement>(db, insertRecordSql);
+    save_->insertScreen = std::make_unique<WzdxStatement>(db, insertScreenSql);
+}
+
+void WzdxStore::SaveRecord(const Base& record)
+{
+    InsertRow(*save_->insertRecord, save_->records++, record, save_->body);
+}
+
+void WzdxStore::SaveBitmap(const MapaDeBits& bitmap)
+{
+    InsertRow(*save_->insertScreen, save_->screens++, bitmap, save_->body);
+}
+
+void WzdxStore::EndSave()
+{
+    Save& save = *save_;
+    if (save.records != save.expectedRecords || save.screens != save.expectedScreens)
+        throw WzdxError("the log changed while it was saved");
+    save.insertRecord.reset();
+    save.insertScreen.reset();
+    save.db->Execute("COMMIT");
+    save.db->Close();
+    SyncToDisk(save.temporary, O_RDONLY);
+    std::error_code error;
+    std::filesystem::rename(save.temporary, save.target, error);
+    if (error)
+        throw WzdxError("cannot replace " + save.target.string() + ": " + error.message());
+    save.temporary.clear();
+    const std::filesystem::path folder =
+        save.target.has_parent_path() ? save.target.parent_path() : ".";
+    SyncToDisk(folder, O_RDONLY | O_DIRECTORY);
+    save_.reset();
+}
+
+void WzdxStore::AbortSave() noexcept
+{
+    if (!save_)
+        return;
+    save_->insertRecord.reset();
+    save_->insertScreen.reset();
+    save_->db.reset();
+    if (!save_->temporary.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(save_->temporary, ignored);
+    }
+    save_.reset();
+}
+
+// ---- loading
+
+void WzdxStore::BeginLoad(const std::filesystem::path& path)
+{
+    Clear();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        throw WzdxError("cannot open " + path.string());
+    auto load = std::make_unique<Load>();
+    load->db = std::make_unique<WzdxDatabase>(path, WzdxDatabase::Mode::ReadOnly);
+    wzdx::CheckSchema(*load->db);
+    load_ = std::move(load);
+}
+
+void WzdxStore::ReadHeader(qz::Configuration& header)
+{
+    WzdxDatabase& db = *load_->db;
+    WzdxStatement query(db, "SELECT record_count, screen_count, body FROM header WHERE id = 1");
+    if (!query.Step())
+        throw WzdxError("the log has no header");
+    wzdx::BodyReader reader(query.Blob(2));
+    visitFields(header, reader);
+    reader.Finish();
+    // The counts are kept twice so that a damaged header or a truncated table shows.
+    if (query.Integer(0) != header.recordCount || query.Integer(1) != header.bitmapCount ||
+        db.QueryInteger("SELECT count(*) FROM records") != header.recordCount ||
+        db.QueryInteger("SELECT count(*) FROM screens") != header.bitmapCount)
+        throw WzdxError("the record counts of the log do not agree");
+    load_->analyserLog = header.instrumentType == '5';
+    load_->records = std::make_unique<WzdxStatement>(db, selectRecordsSql);
+    load_->screens = std::make_unique<WzdxStatement>(db, selectScreensSql);
+    if (load_->analyserLog)
+        times_.reserve(header.recordCount);
+}
+
+RecordPtr WzdxStore::NextRecord()
+{
+    Load& load = *load_;
+    if (!load.records->Step())
+        throw WzdxError("the log ends before its last record");
+    RecordPtr record = DecodeRow(*load.records, load.nextRecord++);
+    if (load.analyserLog)
+        times_.push_back(record->time);
+    return record;
+}
+
+std::unique_ptr<MapaDeBits> WzdxStore::NextBitmap()
+{
+    Load& load = *load_;
+    if (!load.screens->Step())
+        throw WzdxError("the log ends before its last screen");
+    if (load.screens->Integer(2) != MapaDeBits::KindTag)
+        throw WzdxError("damaged screen " + std::to_string(load.nextScreen));
+    RecordPtr record = DecodeRow(*load.screens, load.nextScreen++);
+    return std::unique_ptr<MapaDeBits>(static_cast<MapaDeBits*>(record.release()));
+}
+
+void WzdxStore::EndLoad()
+{
+    load_->records.reset();
+    load_->screens.reset();
+    if (load_->analyserLog) {
+        // The records stay in the file; each is read when first asked for.
+        stored_.resize(times_.size());
+        source_ = std::move(load_->db);
+        fetch_ = std::make_unique<WzdxStatement>(*source_, fetchRecordSql);
+    }
+    load_.reset();
+}

@@ -1,0 +1,155 @@
+#include "model/CacheManager.h"
+
+#include "model/RecordKinds.h"
+#include "model/RecordList.h"
+
+namespace {
+
+// Calls f.template operator()<T>() with the class of the tag's cache family; nothing for a
+// kind that is not cached.
+template<class F> void WithFamilyClass(std::uint8_t tag, F&& f)
+{
+    switch (CacheFamilyOf(tag)) {
+    case CacheFamily::Medida:
+        return f.template operator()<Medida>();
+    case CacheFamily::UnbalanceVn:
+        return f.template operator()<UnbalanceVn>();
+    case CacheFamily::Pst:
+        return f.template operator()<Pst>();
+    case CacheFamily::Espectro:
+        return f.template operator()<Espectro>();
+    case CacheFamily::Dip:
+        return f.template operator()<Dip>();
+    case CacheFamily::VHarm:
+        return f.template operator()<VHarm>();
+    case CacheFamily::VRT:
+        return f.template operator()<VRT>();
+    case CacheFamily::Transitorio:
+        return f.template operator()<Transitorio>();
+    case CacheFamily::PerfilRMS:
+        return f.template operator()<PerfilRMS>();
+    case CacheFamily::Interrupcion:
+        return f.template operator()<Interrupcion>();
+    case CacheFamily::InrushCurrent:
+        return f.template operator()<InrushCurrent>();
+    case CacheFamily::EventoVelka:
+        return f.template operator()<EventoVelka>();
+    case CacheFamily::None:
+        return;
+    }
+}
+
+} // namespace
+
+CacheManager::CacheManager(double from, double to, const qz::vector* records)
+    : from_(from), to_(to), records_(records)
+{
+}
+
+CacheManager::~CacheManager()
+{
+    std::apply(
+        [](auto&... family) {
+            (
+                [&] {
+                    for (auto& [tag, copies] : family)
+                        for (auto* copy : copies)
+                            delete copy;
+                }(),
+                ...);
+        },
+        families_);
+}
+
+template<class T> std::vector<T*> CacheManager::Get(std::uint8_t tag)
+{
+    Load(tag);
+    auto& family = FamilyOf<T>();
+    const auto found = family.find(tag);
+    return found == family.end() ? std::vector<T*> {} : found->second;
+}
+
+void CacheManager::Load(std::uint8_t tag)
+{
+    WithFamilyClass(tag, [&]<class T>() { Copy<T>(tag); });
+}
+
+template<class T> void CacheManager::Copy(std::uint8_t tag)
+{
+    auto& family = FamilyOf<T>();
+    const auto held = family.find(tag);
+    if ((held != family.end() && !held->second.empty()) || records_->CountOfKind(tag) == 0)
+        return;
+    const int first = records_->FirstIndexFrom(from_);
+    const int last = records_->LastIndexUntil(to_);
+    // The searches give 0 also when nothing qualifies: a window after every record, or before
+    // every record, holds nothing.
+    if (first == 0 && !(records_->Get(0)->time >= from_))
+        return;
+    if (last == 0 && !(records_->Get(0)->time <= to_))
+        return;
+    std::vector<T*> copies;
+    for (int i = first; i <= last; ++i) {
+        if (records_->Item(i).kindTag == tag)
+            copies.push_back(new T(static_cast<const T&>(*records_->Get(i))));
+    }
+    if (!copies.empty())
+        family[tag] = std::move(copies);
+}
+
+std::vector<Medida*> CacheManager::GetMedida(std::uint8_t tag)
+{
+    return Get<Medida>(tag);
+}
+std::vector<UnbalanceVn*> CacheManager::GetUnbalanceVn(std::uint8_t tag)
+{
+    return Get<UnbalanceVn>(tag);
+}
+std::vector<Dip*> CacheManager::GetDip(std::uint8_t tag)
+{
+    return Get<Dip>(tag);
+}
+std::vector<Pst*> CacheManager::GetPst(std::uint8_t tag)
+{
+    return Get<Pst>(tag);
+}
+std::vector<Espectro*> CacheManager::GetEspectro(std::uint8_t tag)
+{
+    return Get<Espectro>(tag);
+}
+std::vector<VHarm*> CacheManager::GetVHarm(std::uint8_t tag)
+{
+    return Get<VHarm>(tag);
+}
+std::vector<Interrupcion*> CacheManager::GetInterrupcion(std::uint8_t tag)
+{
+    return Get<Interrupcion>(tag);
+}
+std::vector<VRT*> CacheManager::GetVRT(std::uint8_t tag)
+{
+    return Get<VRT>(tag);
+}
+std::vector<Transitorio*> CacheManager::GetTransitorio(std::uint8_t tag)
+{
+    return Get<Transitorio>(tag);
+}
+
+void CacheManager::Release(std::uint8_t tag)
+{
+    WithFamilyClass(tag, [&]<class T>() {
+        auto& family = FamilyOf<T>();
+        const auto found = family.find(tag);
+        if (found == family.end())
+            return;
+        for (T* copy : found->second)
+            delete copy;
+        found->second.clear();
+    });
+}
+
+void CacheManager::DeleteCopy(Base* record)
+{
+    if (!record)
+        return;
+    WithFamilyClass(record->kindTag, [&]<class T>() { delete static_cast<T*>(record); });
+}

@@ -1,0 +1,229 @@
+#include "model/RecordList.h"
+
+#include "model/EventKinds.h"
+#include "model/MapaDeBits.h"
+#include "model/QzConfiguration.h"
+#include "model/RecordKinds.h"
+
+#include <fenv.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace qz {
+
+namespace {
+
+// The header keeps the screen count in 16 bits.
+constexpr std::size_t maxScreens = std::numeric_limits<std::uint16_t>::max();
+
+StoreResult Failure(std::string error)
+{
+    return { false, std::move(error) };
+}
+
+} // namespace
+
+vector::vector()
+{
+    // Arithmetic faults must give infinities and NaNs, never a trap, wherever a log is shown.
+    fedisableexcept(FE_ALL_EXCEPT);
+}
+
+vector::~vector()
+{
+    if (delegating_ && store_)
+        store_->Clear();
+    else
+        DeleteAll();
+}
+
+void vector::DeleteAll()
+{
+    for (Base* record : records_)
+        DeleteRecord(record);
+    records_.clear();
+}
+
+bool vector::IsEventKind(std::uint8_t tag)
+{
+    return IsEventTag(tag);
+}
+
+void vector::Index(const Base& record)
+{
+    if (record.time > latestTime_)
+        latestTime_ = record.time;
+    ++countByKind_[record.kindTag];
+}
+
+void vector::Add(Base* record)
+{
+    if (count_ == 0)
+        delegating_ = store_ && isAnalyserLog_ && isAnalyserLog_();
+    Index(*record);
+    const ItemInfo item { 0, record->channelMask, record->kindTag };
+
+    if (!delegating_ && IsEventTag(record->kindTag) && !records_.empty() &&
+        records_.back()->time > record->time) {
+        const auto later = std::find_if(records_.begin(), records_.end(),
+            [&](const Base* stored) { return stored->time > record->time; });
+        const auto position = later - records_.begin();
+        records_.insert(later, record);
+        items_.insert(items_.begin() + position, item);
+        ++count_;
+        return;
+    }
+    if (delegating_)
+        store_->Add(RecordPtr(record));
+    else
+        records_.push_back(record);
+    items_.push_back(item);
+    ++count_;
+}
+
+Base* vector::Get(std::uint32_t index) const
+{
+    return delegating_ ? store_->Get(index) : records_[index];
+}
+
+Base* vector::Last() const
+{
+    return delegating_ ? store_->Last() : records_.back();
+}
+
+void vector::RemoveLast()
+{
+    const ItemInfo last = items_.back();
+    --countByKind_[last.kindTag];
+    if (delegating_)
+        store_->RemoveLast();
+    else
+        records_.pop_back();
+    items_.pop_back();
+    --count_;
+}
+
+int vector::CountOfKind(std::uint8_t tag) const
+{
+    const auto found = countByKind_.find(tag);
+    return found == countByKind_.end() ? 0 : found->second;
+}
+
+std::vector<ItemInfo> vector::ItemsOfKind(std::uint8_t tag)
+{
+    std::vector<ItemInfo> result;
+    for (std::uint32_t i = 0; i < count_; ++i) {
+        if (items_[i].kindTag == tag) {
+            items_[i].index = i;
+            result.push_back(items_[i]);
+        }
+    }
+    return result;
+}
+
+int vector::FirstIndexFrom(double t) const
+{
+    if (delegating_)
+        return store_->FirstIndexFrom(t);
+    const auto found = std::find_if(
+        records_.begin(), records_.end(), [t](const Base* record) { return record->time >= t; });
+    return found == records_.end() ? 0 : static_cast<int>(found - records_.begin());
+}
+
+int vector::LastIndexUntil(double t) const
+{
+    if (delegating_)
+        return store_->LastIndexUntil(t);
+    const auto found = std::find_if(
+        records_.rbegin(), records_.rend(), [t](const Base* record) { return record->time <= t; });
+    return found == records_.rend() ? 0 : static_cast<int>(records_.rend() - found - 1);
+}
+
+void vector::InstallStore(std::unique_ptr<RecordStore> store)
+{
+    store_ = std::move(store);
+}
+
+StoreResult vector::Save(
+    const std::filesystem::path& path, qz::Configuration& header, const ScreenList& screens)
+{
+    if (!store_)
+        return Failure("no record store to save through");
+    if (screens.size() > maxScreens)
+        return Failure("a log file holds at most 65535 screens");
+    header.recordCount = count_;
+    header.bitmapCount = static_cast<std::uint16_t>(screens.size());
+    try {
+        store_->BeginSave(path, header);
+        for (std::uint32_t i = 0; i < count_; ++i)
+            store_->SaveRecord(*Get(i));
+        for (const auto& screen : screens)
+            store_->SaveBitmap(*screen);
+        store_->EndSave();
+    } catch (const std::exception& error) {
+        store_->AbortSave();
+        return Failure(error.what());
+    }
+    return {};
+}
+
+void vector::Reset()
+{
+    if (store_)
+        store_->Clear();
+    if (!delegating_)
+        DeleteAll();
+    items_.clear();
+    count_ = 0;
+    latestTime_ = 0;
+    countByKind_.clear();
+    delegating_ = false;
+}
+
+StoreResult vector::Load(
+    const std::filesystem::path& path, ::Configuration& config, ScreenList& screens)
+{
+    if (!store_)
+        return Failure("no record store to load through");
+    if (!IsEmpty())
+        return Failure("a log loads only into an empty record list");
+    ScreenList loadedScreens;
+    try {
+        store_->BeginLoad(path);
+        qz::Configuration header;
+        store_->ReadHeader(header);
+        CopyHeaderToLog(header, config);
+        delegating_ = header.instrumentType == '5';
+        for (std::uint32_t i = 0; i < header.recordCount; ++i) {
+            RecordPtr record = store_->NextRecord();
+            if (delegating_) {
+                Index(*record);
+                items_.push_back({ 0, record->channelMask, record->kindTag });
+                ++count_;
+            } else {
+                // Every saved record comes back, profiles and identity records included.
+                Add(record.release());
+            }
+        }
+        for (std::uint32_t i = 0; i < header.bitmapCount; ++i)
+            loadedScreens.push_back(store_->NextBitmap());
+        store_->EndLoad();
+    } catch (const std::exception& error) {
+        Reset();
+        return Failure(error.what());
+    }
+    for (auto& screen : loadedScreens)
+        screens.push_back(std::move(screen));
+    return {};
+}
+
+std::uint64_t vector::MemorySize() const
+{
+    std::uint64_t bytes = 0;
+    for (const auto& [tag, count] : countByKind_)
+        bytes += static_cast<std::uint64_t>(std::max(count, 0)) * RecordSize(tag);
+    return bytes;
+}
+
+} // namespace qz

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "model/Base.h"
+#include "model/RecordListStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Configuration;
+struct MapaDeBits;
+
+// The kind tag and channel mask of one record, so views can scan kinds and channels without
+// touching the records (which may live in a store).
+#pragma pack(push, 1)
+struct ItemInfo {
+    std::uint32_t index = 0; // the entry's position; written only by ItemsOfKind
+    std::uint8_t channelMask = 0;
+    std::uint8_t kindTag = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(ItemInfo) == 6, "six bytes an entry, one entry per record");
+
+// The screen bitmaps of a log, owned by the log.
+using ScreenList = std::vector<std::unique_ptr<MapaDeBits>>;
+
+// The outcome of a save or load: on failure, a reason to show or log.
+struct StoreResult {
+    bool ok = true;
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+namespace qz {
+
+// The record list of one log: its records in the order the readers added them (late events
+// sorted in by time), an index of kind tags and channel masks, counts per kind and time
+// searches. An analyser log (instrument type '5') keeps its records in the record store and
+// the list only its index ("delegating").
+class vector {
+public:
+    vector();
+    ~vector();
+    vector(const vector&) = delete;
+    vector& operator=(const vector&) = delete;
+
+    // Takes ownership. Measurements are appended in arrival order; an event older than the
+    // last record goes before the first record that is strictly later.
+    void Add(Base* record);
+
+    // No bounds check: index below Count().
+    Base* Get(std::uint32_t index) const;
+    Base* First() const { return Get(0); }
+    Base* Last() const;
+    // Drops the last record without freeing it: it belongs to the caller from then on.
+    void RemoveLast();
+
+    std::uint32_t Count() const { return count_; }
+    bool IsEmpty() const { return count_ == 0; }
+    int CountOfKind(std::uint8_t tag) const;
+    const std::map<std::uint8_t, int>& CountsByKind() const { return countByKind_; }
+    static bool IsEventKind(std::uint8_t tag);
+
+    std::vector<ItemInfo> Items() const { return items_; }
+    // The index entry at a position, without copying the index.
+    const ItemInfo& Item(std::uint32_t index) const { return items_[index]; }
+    // The entries of one kind with their positions in the index field.
+    std::vector<ItemInfo> ItemsOfKind(std::uint8_t tag);
+
+    double FirstTime() const { return Get(0)->time; }
+    double LastTime() const { return latestTime_; }
+
+    // The first position whose time is at or after t; the last position whose time is at or
+    // before t. Both give 0 when no record qualifies.
+    int FirstIndexFrom(double t) const;
+    int LastIndexUntil(double t) const;
+
+    // The store that saves and loads this list and keeps the records of an analyser log.
+    void InstallStore(std::unique_ptr<RecordStore> store);
+    RecordStore* Store() const { return store_.get(); }
+    bool IsDelegating() const { return delegating_; }
+    // Asked at the first record: whether the log being filled is an analyser log.
+    void SetAnalyserLogQuery(std::function<bool()> query) { isAnalyserLog_ = std::move(query); }
+
+    // Writes the list, the header (its counts set here) and the screens through the store.
+    StoreResult Save(
+        const std::filesystem::path& path, qz::Configuration& header, const ScreenList& screens);
+    // Reads a saved log into this empty list, its configuration and its screens. On failure
+    // the list is left empty and the screens as they were.
+    StoreResult Load(
+        const std::filesystem::path& path, ::Configuration& config, ScreenList& screens);
+
+    // Bytes the records occupy, by the size of each kind's class.
+    std::uint64_t MemorySize() const;
+
+private:
+    void DeleteAll();
+    void Index(const Base& record);
+    void Reset();
+
+    std::unique_ptr<RecordStore> store_;
+    std::vector<ItemInfo> items_;
+    std::uint32_t count_ = 0;
+    double latestTime_ = 0;
+    std::vector<Base*> records_;
+    std::map<std::uint8_t, int> countByKind_;
+    bool delegating_ = false;
+    std::function<bool()> isAnalyserLog_;
+};
+
+} // namespace qz

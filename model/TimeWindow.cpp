@@ -1,0 +1,64 @@
+#include "model/TimeWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr long long msPerDay = 86'400'000;
+
+// Longest window of an analyser log for its interval, in ms: the analyser's records are dense
+// enough that a longer window would copy more than the views can draw.
+long long AnalyserWindowLimitMs(double interval)
+{
+    const long long ms = DateTimeSpanMs(interval) % msPerDay;
+    const long long hours = ms / 3'600'000;
+    const long long minutes = ms / 60'000 % 60;
+    const long long seconds = ms / 1000 % 60;
+    const long long millis = ms % 1000;
+    // Seven days for each ten minutes of interval. Whole-hour intervals count as minutes too;
+    // otherwise they fell through to the per-second rule and gave an empty window.
+    if (60 * hours + minutes > 0)
+        return 604'800'000 * (60 * hours + minutes) / 10;
+    if (millis == 500)
+        return 7'200'000;
+    if (millis == 25 || millis == 250)
+        return 3'600'000;
+    return 14'400'000 * seconds;
+}
+
+} // namespace
+
+long long DateTimeSpanMs(double span)
+{
+    if (!std::isfinite(span))
+        return 0;
+    const double days = std::trunc(span);
+    return static_cast<long long>(days) * msPerDay +
+        std::llround((span - days) * static_cast<double>(msPerDay));
+}
+
+double DateTimeFromMs(long long ms)
+{
+    return static_cast<double>(ms / msPerDay) +
+        static_cast<double>(ms % msPerDay) / static_cast<double>(msPerDay);
+}
+
+TimeWindow UpdatedTimeWindow(
+    double first, double last, unsigned zoom, double start, std::optional<double> analyserInterval)
+{
+    long long lengthMs = DateTimeSpanMs(last - first);
+    if (analyserInterval)
+        lengthMs = std::min(lengthMs, AnalyserWindowLimitMs(*analyserInterval));
+    lengthMs /= std::max(zoom, 1u);
+    const double length = DateTimeFromMs(lengthMs);
+
+    TimeWindow window { start, start + length };
+    if (window.end > last)
+        window.end = last;
+    if (window.end - window.start < length)
+        window.start = window.end - length;
+    if (window.start < first)
+        window.start = first;
+    return window;
+}

@@ -1,0 +1,108 @@
+#include "logfile/FileAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+class FileAccessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+            ("fileaccess-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path Write(const std::string& name, const std::string& bytes)
+    {
+        const auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::filesystem::path dir_;
+};
+
+} // namespace
+
+TEST_F(FileAccessTest, CheckedReadRefusesShortReadUnlessAllowed)
+{
+    const auto path = Write("three.bin", std::string("\1\2\3", 3));
+    std::uint8_t buffer[4] {};
+
+    FilePtr strict = CheckedOpen(path, "rb");
+    ASSERT_TRUE(strict);
+    EXPECT_THROW(
+        {
+            try {
+                CheckedRead(buffer, 1, 4, strict.get());
+            } catch (const FileReadError& error) {
+                EXPECT_STREQ(error.what(), "Did not read the correct number of fields");
+                throw;
+            }
+        },
+        FileReadError);
+
+    FilePtr lenient = CheckedOpen(path, "rb");
+    EXPECT_EQ(CheckedRead(buffer, 1, 4, lenient.get(), true), 3u);
+    EXPECT_EQ(buffer[2], 3);
+    // The stream is now at its end: any further read is an error, short reads allowed or not.
+    EXPECT_THROW(CheckedRead(buffer, 1, 1, lenient.get(), true), FileReadError);
+}
+
+TEST_F(FileAccessTest, CheckedOpenReportsEmptyAndMissingFilesOnStandardError)
+{
+    const auto empty = Write("empty.wzd", "");
+    struct Case {
+        std::filesystem::path path;
+        const char* mode;
+        bool opens;
+        std::string message;
+    };
+    const Case cases[] = {
+        { empty, "rb", false, "Input file is empty" + empty.string() },
+        { empty, "wb", true, "" },
+        { dir_ / "missing.wzd", "rb", false,
+            "Cannot open file: " + (dir_ / "missing.wzd").string() },
+        { dir_, "rb", false, "Cannot open file: " + dir_.string() },
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        const FilePtr file = CheckedOpen(c.path, c.mode);
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(static_cast<bool>(file), c.opens) << c.path;
+        EXPECT_EQ(message, c.message);
+    }
+}
+
+TEST_F(FileAccessTest, RemoveFileAndFileReadable)
+{
+    const auto path = Write("a.txt", "x");
+    EXPECT_TRUE(FileReadable(path));
+    EXPECT_FALSE(FileReadable(dir_));
+    EXPECT_TRUE(RemoveFile(path));
+    EXPECT_FALSE(FileReadable(path));
+    EXPECT_FALSE(RemoveFile(path));
+}
+
+TEST(ScratchFileName, HasPrefixTickAndSuffixAndNeverRepeats)
+{
+    std::set<std::string> names;
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = UniqueFileName("Screen", "bmp");
+        ASSERT_EQ(name.rfind("Screen-", 0), 0u) << name;
+        ASSERT_EQ(name.substr(name.size() - 4), ".bmp");
+        const std::string digits = name.substr(7, name.size() - 11);
+        ASSERT_FALSE(digits.empty());
+        EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 100u);
+}

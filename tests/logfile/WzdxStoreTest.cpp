@@ -1,0 +1,337 @@
+#include "logfile/WzdxCodec.h"
+#include "logfile/WzdxFile.h"
+#include "logfile/WzdxSqlite.h"
+#include "model/CacheManager.h"
+#include "model/QzConfiguration.h"
+#include "model/RecordKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <type_traits>
+
+namespace {
+
+// Gives every field of a record a value of its own, arrays a few elements.
+class Filler {
+public:
+    explicit Filler(int seed, int skipFields = 0) : next_(seed), skip_(skipFields) { }
+
+    template<class T> void scalar(const char*, T& value)
+    {
+        if (skip_ > 0) {
+            --skip_;
+            return;
+        }
+        value = static_cast<T>(next_++ % 100 + 1);
+    }
+    template<std::size_t N> void text(const char*, std::array<char, N>& chars)
+    {
+        for (char& c : chars)
+            c = static_cast<char>('a' + next_++ % 26);
+    }
+    template<class A> void bounded(const char* name, A& array)
+    {
+        ASSERT_TRUE(array.tryResize(std::min<std::uint32_t>(array.capacity(), 3)));
+        Elements(array, name);
+    }
+    template<class A> void unbounded(const char* name, A& array)
+    {
+        array.resize(2);
+        Elements(array, name);
+    }
+    void vector(const char* name, std::vector<float>& values)
+    {
+        values.resize(3);
+        for (float& value : values)
+            scalar(name, value);
+    }
+
+private:
+    template<class A> void Elements(A& array, const char* name)
+    {
+        for (auto& element : array) {
+            if constexpr (std::is_arithmetic_v<std::remove_reference_t<decltype(element)>>)
+                scalar(name, element);
+            else
+                visitFields(element, *this);
+        }
+    }
+
+    int next_;
+    int skip_;
+};
+
+std::vector<std::uint8_t> Encoded(const Base& record)
+{
+    std::vector<std::uint8_t> bytes;
+    withRecordType(record.kindTag, [&]<class T>() {
+        wzdx::BodyWriter writer(bytes);
+        visitFields(static_cast<const T&>(record), writer);
+    });
+    return bytes;
+}
+
+Base* Filled(std::uint8_t tag, double time, int seed)
+{
+    RecordPtr record = MakeRecord(tag);
+    withRecordType(tag, [&]<class T>() {
+        Filler filler(seed, wzdx::ColumnFields);
+        visitFields(static_cast<T&>(*record), filler);
+    });
+    record->time = time;
+    record->channelMask = static_cast<std::uint8_t>(seed);
+    return record.release();
+}
+
+// A log with one filled record of every kind, in time order, and two screens.
+void FillLog(LogDocument& log, char instrumentType)
+{
+    log.Config.instrumentType = instrumentType;
+    log.Config.client = "Client";
+    log.Config.notes = { "first", "second" };
+    log.Config.VNom = 120;
+    for (int tag = 0; tag < KindTagCount; ++tag)
+        if (RecordKindExists(static_cast<std::uint8_t>(tag)))
+            log.Records.Add(Filled(static_cast<std::uint8_t>(tag), 45000 + tag / 1440.0, tag));
+    for (int i = 0; i < 2; ++i) {
+        auto screen = std::make_unique<MapaDeBits>();
+        screen->time = 45001 + i;
+        screen->bytes.resize(1000 + i);
+        for (std::uint32_t b = 0; b < screen->bytes.size(); ++b)
+            screen->bytes[b] = static_cast<std::uint8_t>(b * 7 + i);
+        log.Screens.push_back(std::move(screen));
+    }
+}
+
+void ExpectSameRecords(const LogDocument& saved, const LogDocument& loaded)
+{
+    ASSERT_EQ(loaded.Records.Count(), saved.Records.Count());
+    for (std::uint32_t i = 0; i < saved.Records.Count(); ++i) {
+        const Base& original = *saved.Records.Get(i);
+        const Base& copy = *loaded.Records.Get(i);
+        EXPECT_EQ(copy.kindTag, original.kindTag) << i;
+        EXPECT_EQ(copy.time, original.time) << RecordClassName(original.kindTag);
+        EXPECT_EQ(copy.channelMask, original.channelMask) << RecordClassName(original.kindTag);
+        EXPECT_EQ(Encoded(copy), Encoded(original)) << RecordClassName(original.kindTag);
+    }
+    ASSERT_EQ(loaded.Screens.size(), saved.Screens.size());
+    for (std::size_t i = 0; i < saved.Screens.size(); ++i)
+        EXPECT_EQ(Encoded(*loaded.Screens[i]), Encoded(*saved.Screens[i]));
+}
+
+class WzdxStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+            ("wzdx-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path SavedLog(char instrumentType = '1')
+    {
+        const auto path = dir_ / "log.wzdx";
+        LogDocument log;
+        FillLog(log, instrumentType);
+        EXPECT_TRUE(SaveWzdx(log, path));
+        return path;
+    }
+
+    // Runs SQL on a saved file, as damage from outside would.
+    static void Alter(const std::filesystem::path& path, const char* sql)
+    {
+        WzdxDatabase db(path, WzdxDatabase::Mode::Create);
+        db.Execute(sql);
+    }
+
+    std::size_t FilesInDir() const
+    {
+        return static_cast<std::size_t>(std::distance(
+            std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()));
+    }
+
+    std::filesystem::path dir_;
+};
+
+} // namespace
+
+TEST_F(WzdxStoreTest, EveryRecordClassAndScreenComesBack)
+{
+    const auto path = dir_ / "all.wzdx";
+    LogDocument saved;
+    FillLog(saved, '1');
+    const StoreResult result = SaveWzdx(saved, path);
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(FilesInDir(), 1u); // no temporary file left behind
+
+    LogDocument loaded;
+    const StoreResult load = LoadWzdx(loaded, path);
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_FALSE(loaded.Records.IsDelegating());
+    ExpectSameRecords(saved, loaded);
+    // Profiles and identity records are handed back too.
+    EXPECT_EQ(loaded.Records.CountOfKind('R'), 1);
+    EXPECT_EQ(loaded.Records.CountOfKind('l'), 1);
+    EXPECT_EQ(loaded.Config.instrumentType, '1');
+    EXPECT_EQ(loaded.Config.client, "Client");
+    EXPECT_EQ(loaded.Config.VNom, 120.f);
+    ASSERT_FALSE(loaded.Config.notes.empty());
+    EXPECT_EQ(loaded.Config.notes.back(), "first\r\nsecond\r\n");
+}
+
+TEST_F(WzdxStoreTest, EmptyLogRoundTrips)
+{
+    const auto path = dir_ / "empty.wzdx";
+    LogDocument saved;
+    ASSERT_TRUE(SaveWzdx(saved, path));
+    LogDocument loaded;
+    ASSERT_TRUE(LoadWzdx(loaded, path));
+    EXPECT_TRUE(loaded.Records.IsEmpty());
+    EXPECT_TRUE(loaded.Screens.empty());
+}
+
+TEST_F(WzdxStoreTest, AnalyserLogKeepsItsRecordsInTheStore)
+{
+    const auto path = SavedLog('5');
+    LogDocument saved;
+    FillLog(saved, '5');
+
+    LogDocument loaded;
+    ASSERT_TRUE(LoadWzdx(loaded, path));
+    EXPECT_TRUE(loaded.Records.IsDelegating());
+    EXPECT_EQ(loaded.Records.CountOfKind('T'), 1);
+    EXPECT_EQ(loaded.Records.Items().size(), saved.Records.Count());
+    EXPECT_EQ(loaded.Records.LastTime(), saved.Records.LastTime());
+    ExpectSameRecords(saved, loaded);
+    EXPECT_EQ(loaded.Records.FirstIndexFrom(45000 + 10.5 / 1440), 9); // tags 4 and 5 have no class
+    EXPECT_EQ(loaded.Records.LastIndexUntil(45000 + 10.5 / 1440), 8);
+
+    // The cache reads through the store; records added later live beside the stored ones.
+    CacheManager cache(45000, 45000 + 0.5 / 1440, &loaded.Records);
+    ASSERT_EQ(cache.GetMedida(0).size(), 1u);
+    EXPECT_EQ(cache.GetMedida(0)[0]->maxValues[1],
+        static_cast<Medida*>(saved.Records.Get(0))->maxValues[1]);
+    loaded.Records.Add(Filled('M', 45002, 3));
+    EXPECT_EQ(loaded.Records.Last()->time, 45002);
+    EXPECT_EQ(loaded.Records.Count(), saved.Records.Count() + 1);
+
+    // Saving it again, over the file it reads from, keeps every record.
+    ASSERT_TRUE(SaveWzdx(loaded, path));
+    LogDocument again;
+    ASSERT_TRUE(LoadWzdx(again, path));
+    EXPECT_EQ(again.Records.Count(), saved.Records.Count() + 1);
+}
+
+TEST_F(WzdxStoreTest, DamagedFilesAreRefusedWithAReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    const auto truncate = [](double share) {
+        return [share](const std::filesystem::path& path) {
+            std::filesystem::resize_file(
+                path, static_cast<std::uintmax_t>(std::filesystem::file_size(path) * share));
+        };
+    };
+    const Case cases[] = {
+        { "missing", [](const auto& path) { std::filesystem::remove(path); } },
+        { "empty", truncate(0) },
+        { "truncated to a tenth", truncate(0.1) },
+        { "truncated to half", truncate(0.5) },
+        { "not a database",
+            [](const auto& path) {
+                std::ofstream(path, std::ios::binary) << std::string(5000, 'x');
+            } },
+        { "another database", [](const auto& path) { Alter(path, "PRAGMA application_id = 7"); } },
+        { "newer layout", [](const auto& path) { Alter(path, "PRAGMA user_version = 2"); } },
+        { "record missing",
+            [](const auto& path) { Alter(path, "DELETE FROM records WHERE position = 40"); } },
+        { "header count wrong",
+            [](const auto& path) { Alter(path, "UPDATE header SET record_count = 1000"); } },
+        { "body cut short",
+            [](const auto& path) {
+                Alter(path, "UPDATE records SET body = substr(body, 1, 5) WHERE kind = 77");
+            } },
+        { "body too long",
+            [](const auto& path) {
+                Alter(path, "UPDATE records SET body = body || x'00' WHERE kind = 84");
+            } },
+        { "count above capacity",
+            [](const auto& path) {
+                // Medida: channelCount, then the count of maxValues.
+                Alter(path,
+                    "UPDATE records SET body = x'03000000FFFFFF7F' || substr(body, 9) WHERE kind = "
+                    "77");
+            } },
+        { "huge heap count",
+            [](const auto& path) {
+                // EventoVelka: extra, then the count of timeAxis.
+                Alter(path,
+                    "UPDATE records SET body = x'01000000FFFFFFFF' || substr(body, 9) WHERE kind = "
+                    "95");
+            } },
+        { "unknown kind",
+            [](const auto& path) {
+                Alter(path, "UPDATE records SET kind = 200 WHERE position = 3");
+            } },
+        { "screen as record",
+            [](const auto& path) { Alter(path, "UPDATE screens SET kind = 77"); } },
+        { "header body damaged",
+            [](const auto& path) { Alter(path, "UPDATE header SET body = x'0102'"); } },
+    };
+    for (const Case& c : cases) {
+        const auto path = SavedLog();
+        c.damage(path);
+        LogDocument log;
+        log.Screens.push_back(std::make_unique<MapaDeBits>());
+        const StoreResult result = LoadWzdx(log, path);
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_FALSE(result.error.empty()) << c.name;
+        EXPECT_TRUE(log.Records.IsEmpty()) << c.name;
+        EXPECT_EQ(log.Screens.size(), 1u) << c.name;
+    }
+}
+
+TEST_F(WzdxStoreTest, FailedSaveLeavesThePreviousFile)
+{
+    const auto path = SavedLog();
+    const auto before = std::filesystem::file_size(path);
+
+    // A record of a kind without a class cannot be stored: the save stops half-way.
+    LogDocument log;
+    FillLog(log, '1');
+    auto* stray = new Base();
+    stray->kindTag = 4;
+    log.Records.Add(stray);
+    const StoreResult result = SaveWzdx(log, path);
+    log.Records.RemoveLast();
+    delete stray;
+    EXPECT_FALSE(result);
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    EXPECT_EQ(FilesInDir(), 1u);
+    LogDocument reloaded;
+    EXPECT_TRUE(LoadWzdx(reloaded, path));
+
+    // A folder that does not exist.
+    EXPECT_FALSE(SaveWzdx(log, dir_ / "no" / "such" / "folder.wzdx"));
+}
+
+TEST_F(WzdxStoreTest, ScreenCountAboveSixteenBitsIsRefused)
+{
+    LogDocument log;
+    log.Screens.resize(65536);
+    for (auto& screen : log.Screens)
+        screen = std::make_unique<MapaDeBits>();
+    const StoreResult result = SaveWzdx(log, dir_ / "screens.wzdx");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("65535"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "screens.wzdx"));
+}

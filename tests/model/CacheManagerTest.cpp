@@ -1,0 +1,103 @@
+#include "model/CacheManager.h"
+#include "model/RecordKinds.h"
+#include "model/RecordList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double minute = 1.0 / 1440;
+constexpr double start = 45000.5;
+
+// Medida records every minute from start (values = the minute), a late dip inserted among
+// them, then a profile, a relative voltage change and a screen.
+class CacheManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int m = 0; m < 10; ++m) {
+            auto* record = new Medida();
+            record->time = start + m * minute;
+            record->maxValues.resize(1);
+            record->maxValues[0] = static_cast<float>(m);
+            list_.Add(record);
+        }
+        Add('D', 3);
+        Add('R', 10);
+        Add(151, 11);
+        Add('B', 12);
+    }
+
+    void Add(std::uint8_t tag, int m)
+    {
+        RecordPtr record = MakeRecord(tag);
+        record->time = start + m * minute;
+        list_.Add(record.release());
+    }
+
+    qz::vector list_;
+};
+
+} // namespace
+
+TEST_F(CacheManagerTest, CopiesTheRecordsOfTheWindowOnce)
+{
+    CacheManager cache(start + 2 * minute, start + 4 * minute, &list_);
+    const std::vector<Medida*> first = cache.GetMedida('M');
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0]->maxValues[0], 2.f);
+    EXPECT_EQ(first[2]->maxValues[0], 4.f);
+    for (std::uint32_t i = 0; i < list_.Count(); ++i)
+        EXPECT_NE(static_cast<Base*>(first[0]), list_.Get(i));
+    EXPECT_EQ(cache.GetMedida('M'), first);
+    EXPECT_EQ(cache.GetDip('D').size(), 1u);
+    // Tag 151 is cached with the Medida family.
+    CacheManager whole(start, start + 20 * minute, &list_);
+    EXPECT_EQ(whole.GetMedida(151).size(), 1u);
+}
+
+TEST_F(CacheManagerTest, WindowWithoutRecordsHoldsNothing)
+{
+    struct Case {
+        const char* name;
+        double from;
+        double to;
+    };
+    const Case cases[] = {
+        { "before every record", start - 10 * minute, start - minute },
+        { "after every record", start + 20 * minute, start + 30 * minute },
+        { "between two records", start + 2.2 * minute, start + 2.8 * minute },
+        { "reversed", start + 5 * minute, start + 2 * minute },
+    };
+    for (const Case& c : cases) {
+        CacheManager cache(c.from, c.to, &list_);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_TRUE(cache.GetMedida('M').empty()) << c.name;
+            EXPECT_TRUE(cache.GetDip('D').empty()) << c.name;
+        }
+    }
+    qz::vector empty;
+    CacheManager cache(start, start + minute, &empty);
+    EXPECT_TRUE(cache.GetMedida('M').empty());
+}
+
+TEST_F(CacheManagerTest, KindsOfAnotherFamilyOrNotCachedGiveNothing)
+{
+    CacheManager cache(start, start + 10 * minute, &list_);
+    EXPECT_TRUE(cache.GetDip('M').empty());
+    EXPECT_TRUE(cache.GetMedida('D').empty());
+    EXPECT_TRUE(cache.GetMedida('B').empty());
+    EXPECT_TRUE(cache.GetMedida(150).empty());
+    // A family without a getter is still copied and freed by its class.
+    cache.Load('R');
+}
+
+TEST_F(CacheManagerTest, ReleaseMakesTheNextRequestCopyAgain)
+{
+    CacheManager cache(start, start + minute, &list_);
+    ASSERT_EQ(cache.GetMedida('M').size(), 2u);
+    static_cast<Medida*>(list_.Get(0))->maxValues[0] = 42.f;
+    EXPECT_EQ(cache.GetMedida('M')[0]->maxValues[0], 0.f); // copies do not follow the list
+    cache.Release('M');
+    EXPECT_EQ(cache.GetMedida('M')[0]->maxValues[0], 42.f);
+}
