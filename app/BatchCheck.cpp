@@ -19,6 +19,14 @@ void print(std::ostream& out, const QString& line)
     out.flush();
 }
 
+// The last line ends the output, so a shell prompt starts on a line of its own.
+int finish(std::ostream& out, bool failed)
+{
+    out << '\n';
+    out.flush();
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 bool IsBatchInvocation(const QStringList& arguments)
@@ -65,13 +73,13 @@ int RunBatchCheck(const QString& path, std::ostream& out)
         window = std::make_unique<TVen>(host);
         if (!ReadWzdLog(path, *window)) {
             print(out, openFailed);
-            return 1;
+            return finish(out, true);
         }
         window->PrepararVistas();
         opening.SetLogWindowCaption(*window, path);
     } catch (const std::exception&) {
         print(out, openFailed);
-        return 1;
+        return finish(out, true);
     }
 
     bool failed = false;
@@ -98,7 +106,5 @@ int RunBatchCheck(const QString& path, std::ostream& out)
         savedWzdx ? QStringLiteral("Sucess!! : Saving to wzdx passed!")
                   : QStringLiteral("Failed!! : Saving to wzdx failed!"));
     failed = failed || !savedWzdx;
-    out << '\n';
-    out.flush();
-    return failed ? 1 : 0;
+    return finish(out, failed);
 }

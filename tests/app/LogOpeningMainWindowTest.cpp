@@ -145,6 +145,8 @@ TEST_F(LogOpeningMainWindowTest, BatchRunOfTheProgramReportsEachStepAndEndsByIts
     };
     const QString good = TempPath() + QStringLiteral("/a.WZD");
     const QString bad = TempPath() + QStringLiteral("/b.wzd");
+    const QString unwritable = TempPath() + QStringLiteral("/c.wzd/c.wzd");
+    QDir(TempPath()).mkdir(QStringLiteral("c.wzd"));
     const Case cases[] = {
         { "families_v42.wzd", "a.WZD", 0,
             { "Sucess!! : Opening file '" + good + "' passed!",
@@ -152,6 +154,12 @@ TEST_F(LogOpeningMainWindowTest, BatchRunOfTheProgramReportsEachStepAndEndsByIts
                 "Sucess!! : Saving to wzdx passed!" },
             true },
         { "bad_cut_body.wzd", "b.wzd", 1, { "Failed!! : Opening file '" + bad + "' failed!!" },
+            false },
+        // The test name replaces ".wzd" in folder names too: the folder it names is missing.
+        { "families_v42.wzd", "c.wzd/c.wzd", 1,
+            { "Sucess!! : Opening file '" + unwritable + "' passed!",
+                "Failed!! : Saving file '" + unwritable + "' failed!",
+                "Failed!! : Saving to wzdx failed!" },
             false },
     };
     for (const Case& c : cases) {
