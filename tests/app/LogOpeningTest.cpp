@@ -109,6 +109,17 @@ TEST_F(LogOpeningTest, FailedOpenShowsTheOtherWindowsAgain)
     EXPECT_TRUE(first->isVisible());
 }
 
+TEST_F(LogOpeningTest, DamagedWzdxIsRefusedNotShownEmpty)
+{
+    const QString path = dir.filePath(QStringLiteral("damaged.wzdx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a log store at all");
+    file.close();
+    EXPECT_EQ(opening.OpenChosenFile(path), nullptr);
+    EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
 TEST_F(LogOpeningTest, OpeningALimitFileCreatesNoWindow)
 {
     const QString path = dir.filePath(QStringLiteral("limits.kmf"));
