@@ -42,7 +42,6 @@ int RunProgram()
     // Whatever escapes the window's creation or the event loop ends the run quietly.
     DeliverDroppingExceptions([&] {
         TVP window;
-        VP = &window;
         LogOpeningMainWindow logs(window);
         QObject::connect(
             &instance, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
