@@ -69,8 +69,11 @@ private:
 
     template<class A> void counted(const A& values)
     {
-        count(values.size());
-        out_.putBytes(values.data(), values.size() * sizeof(values[0]));
+        std::uint32_t n = values.size();
+        if constexpr (requires { A::capacity(); })
+            n = std::min(n, A::capacity()); // a count set past the storage is never written
+        count(n);
+        out_.putBytes(values.data(), n * sizeof(values[0]));
     }
 
     void body(const Medida& r)
