@@ -84,7 +84,9 @@ void parseWritten(BinaryCursor& in, std::string_view first, Configuration& c)
         c.dipThreshold[i] = toInt(field(line, " Dip=", 15));
         c.swellThreshold[i] = toInt(field(line, " Pico=", 25));
         c.transientThreshold[i] = toInt(field(line, " Umbral=", 37));
-        if (textAt(line, 41, "Interrupciones"))
+        const bool keyed = line.find(" Dip=") != std::string_view::npos;
+        if (keyed ? line.find(" Interrupciones") != std::string_view::npos
+                  : textAt(line, 41, "Interrupciones"))
             c.interruptionRecording[i] = 1;
     }
     std::string_view line = readLine(in);
