@@ -55,10 +55,11 @@ private:
     void recorderPeriodValues(const Medida& r)
     {
         count(8);
-        for (unsigned k = 0; k < 8; ++k) {
-            const bool present = k < 2;
+        for (unsigned position = 0; position < 8; ++position) {
+            const bool present = position < 2;
+            const unsigned k = std::min(position, 2u); // the slot the reader puts it in
             out_.put<std::uint8_t>(present);
-            out_.put(r.statusFlags[std::min(k, 1u)]);
+            out_.put(r.statusFlags[k]);
             if (present) {
                 out_.put(r.minValues[k]);
                 out_.put(r.maxValues[k]);
