@@ -255,26 +255,42 @@ void ChartSeries::setBrush(Qt::BrushStyle style, int transparencyPercent)
 
 void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
 {
-    const std::size_t n = std::min(x.size(), y.size());
+    std::size_t n = std::min(x.size(), y.size());
+    if (d_->graph || d_->bars) {
+        // A point without an X has no place on a sorted axis (and would break the sort).
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!std::isnan(x[i])) {
+                x[kept] = x[i];
+                y[kept] = y[i];
+                ++kept;
+            }
+        n = kept;
+    }
     d_->labels.clear();
+    d_->markOffsets.clear();
     d_->resetExtents();
     for (std::size_t i = 0; i < n; ++i)
         d_->extend(x[i], y[i]);
     const bool sorted = std::is_sorted(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
     if (d_->graph) {
-        QVector<QCPGraphData> data(static_cast<qsizetype>(n));
+        // Filled in one pass: on fresh memory a second pass costs as much as the first.
+        QVector<QCPGraphData> data;
+        data.reserve(static_cast<qsizetype>(n));
         for (std::size_t i = 0; i < n; ++i)
-            data[static_cast<qsizetype>(i)] = QCPGraphData(x[i], y[i]);
+            data.append(QCPGraphData(x[i], y[i]));
         d_->graph->data()->set(data, sorted);
     } else if (d_->curve) {
-        QVector<QCPCurveData> data(static_cast<qsizetype>(n));
+        QVector<QCPCurveData> data;
+        data.reserve(static_cast<qsizetype>(n));
         for (std::size_t i = 0; i < n; ++i)
-            data[static_cast<qsizetype>(i)] = QCPCurveData(static_cast<double>(i), x[i], y[i]);
+            data.append(QCPCurveData(static_cast<double>(i), x[i], y[i]));
         d_->curve->data()->set(data, true);
     } else if (d_->bars) {
-        QVector<QCPBarsData> data(static_cast<qsizetype>(n));
+        QVector<QCPBarsData> data;
+        data.reserve(static_cast<qsizetype>(n));
         for (std::size_t i = 0; i < n; ++i)
-            data[static_cast<qsizetype>(i)] = QCPBarsData(x[i], y[i]);
+            data.append(QCPBarsData(x[i], y[i]));
         d_->bars->data()->set(data, sorted);
     } else if (n >= 2) {
         setRectangle(x[0], y[0], x[1], y[1]);
@@ -285,7 +301,7 @@ void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
 
 void ChartSeries::addPoint(double x, double y, const QString& label)
 {
-    if (d_->rect)
+    if (d_->rect || (std::isnan(x) && (d_->graph || d_->bars)))
         return;
     const std::size_t index = count();
     if (!label.isEmpty()) {
@@ -321,6 +337,7 @@ void ChartSeries::setRectangle(double x0, double y0, double x1, double y1)
 void ChartSeries::clear()
 {
     d_->labels.clear();
+    d_->markOffsets.clear();
     d_->resetExtents();
     if (d_->graph)
         d_->graph->data()->clear();
