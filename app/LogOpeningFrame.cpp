@@ -13,13 +13,9 @@ LogOpeningFrame::LogOpeningFrame(TVen* window, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(window_);
+    WindowMenuItem = window_->WindowMenuItem;
     setWindowTitle(window_->windowTitle());
     connect(window_, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
-}
-
-QAction* LogOpeningFrame::WindowMenuItem() const
-{
-    return window_->WindowMenuItem;
 }
 
 int LogOpeningFrame::ActivePage() const

@@ -13,7 +13,6 @@ public:
 
     TVen& window() const { return *window_; }
 
-    QAction* WindowMenuItem() const override;
     int ActivePage() const override;
     void ShowPage(int page) override;
     bool IsPageVisible(int page) const override;
