@@ -64,9 +64,7 @@ QList<TVen*> LogOpeningMainWindow::logWindows() const
 
 void LogOpeningMainWindow::addLogWindow(TVen& window)
 {
-    QMdiSubWindow* child = vp_.AddLogWindow(new LogOpeningFrame(&window));
-    child->hide();
-    connect(child, &QMdiSubWindow::aboutToActivate, &window, &TVen::VentanaActivada);
+    SetUpLogWindowChild(*vp_.AddLogWindow(new LogOpeningFrame(&window)), window);
 }
 
 bool LogOpeningMainWindow::takeSkipNextActivation()
