@@ -145,6 +145,11 @@ void LogOpeningMainWindow::setChannelCaptions(const QStringList& captions)
     vp_.UpdateChannelCaptions();
 }
 
+void LogOpeningMainWindow::updateEventButtons()
+{
+    vp_.UpdateEventButtons();
+}
+
 void LogOpeningMainWindow::setTransientShown()
 {
     vp_.TransientShown = true;

@@ -733,6 +733,7 @@ void TVen::VentanaActivada()
     if (host_.logWindows().size() < 2)
         return;
     AjustarFechasLog();
+    host_.updateEventButtons();
     host_.refreshActiveLog();
 }
 
