@@ -4,7 +4,8 @@
 
 namespace {
 
-// Days from 1 January 1970 of a proleptic Gregorian date (Howard Hinnant's algorithm).
+// Days from 1 January 1970 of a proleptic Gregorian date (the era-based civil calendar
+// arithmetic, exact for every year).
 long long daysFromCivil(long long y, unsigned m, unsigned d)
 {
     y -= m <= 2;

@@ -19,7 +19,7 @@ std::optional<ChannelSet> standard(StandardSet set, unsigned wiring)
     return StandardChannelSet(set, wiring);
 }
 
-// Mask and count by wiring code for the logger's rules that differ from the standard sets.
+// The set a rule lists for the wiring code; nothing for a code it does not list.
 std::optional<ChannelSet> byWiring(
     unsigned wiring, std::initializer_list<std::pair<unsigned, ChannelSet>> rows)
 {
@@ -35,7 +35,7 @@ THD::THD(char instrument, unsigned wiring, bool voltages, bool currents)
     : Tagged(instrument, wiring, voltages, currents)
 {
     if (instrument == '1')
-        channelMask = 0x01; // the recorder's distortion is of its single voltage
+        channelMask = 0x01;
 }
 
 Waveform::Waveform(unsigned wiring, char instrument, bool voltages, bool currents)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -21,83 +22,95 @@ std::string fromBytes(const unbounded_array<char>& array)
     return platform::windows1252ToUtf8(std::string_view(array.data(), array.size()));
 }
 
+// Number fields that a header carries and that loading copies back into a log, as pairs
+// of a log field and its header field.
+template<class F> void forFieldsBothWays(F&& f)
+{
+    using C = ::Configuration;
+    using H = qz::Configuration;
+    f(&C::LXVer, &H::programVersion);
+    f(&C::interval, &H::interval);
+    f(&C::instrumentType, &H::instrumentType);
+    f(&C::Topol, &H::Topol);
+    f(&C::confMode, &H::confMode);
+    f(&C::appMode, &H::appMode);
+    f(&C::pm, &H::pm);
+    f(&C::PC, &H::PC);
+    f(&C::PT, &H::PT);
+    f(&C::SC, &H::SC);
+    f(&C::ST, &H::ST);
+    f(&C::VNom, &H::VNom);
+    f(&C::CNom, &H::CNom);
+    f(&C::FNom, &H::FNom);
+    f(&C::NomFa, &H::NomFa);
+    f(&C::ne, &H::ne);
+    f(&C::dateTimes, &H::dateTimes);
+    f(&C::cm, &H::cm);
+    f(&C::lastValue, &H::lastValue);
+}
+
+// Number fields that are saved but not loaded back.
+template<class F> void forFieldsSavedOnly(F&& f)
+{
+    using C = ::Configuration;
+    using H = qz::Configuration;
+    f(&C::Idiom, &H::Idiom);
+    f(&C::pd, &H::pd);
+    f(&C::sampleSetting, &H::sampleSetting);
+    f(&C::dipThreshold, &H::dipThresholds);
+    f(&C::swellThreshold, &H::swellThresholds);
+    f(&C::transientThreshold, &H::transientThresholds);
+    f(&C::interruptionRecording, &H::interruptionFlags);
+    f(&C::secondChannelFlags, &H::secondChannelFlags);
+    f(&C::Armon, &H::Armon);
+    f(&C::mt, &H::mt);
+    f(&C::np, &H::np);
+}
+
+template<class To, class From> void assignConverted(To& to, const From& from)
+{
+    if constexpr (std::is_arithmetic_v<To>)
+        to = static_cast<To>(from);
+    else
+        to = from;
+}
+
 } // namespace
 
 qz::Configuration BuildWzdxHeader(const Configuration& log)
 {
     qz::Configuration header;
-    header.programVersion = static_cast<std::uint32_t>(log.LXVer);
-    header.interval = log.interval;
+    const auto save = [&](auto logField, auto headerField) {
+        assignConverted(header.*headerField, log.*logField);
+    };
+    forFieldsBothWays(save);
+    forFieldsSavedOnly(save);
     const std::string_view texts[] = { log.model, log.client, log.location, log.serialNumber,
         log.firmware, log.text5, log.text6, log.measurementName };
     for (std::size_t i = 0; i < header.texts.size(); ++i)
         header.texts[i] = toBytes(texts[i]);
-    header.instrumentType = log.instrumentType;
-    header.Idiom = static_cast<std::uint32_t>(log.Idiom);
-    header.Topol = static_cast<std::uint32_t>(log.Topol);
-    header.confMode = static_cast<std::uint32_t>(log.confMode);
-    header.appMode = static_cast<std::uint32_t>(log.appMode);
-    header.pm = static_cast<std::uint32_t>(log.pm);
-    header.pd = static_cast<std::uint32_t>(log.pd);
-    header.PC = static_cast<std::uint32_t>(log.PC);
-    header.PT = static_cast<std::uint32_t>(log.PT);
-    header.SC = static_cast<std::uint32_t>(log.SC);
-    header.ST = static_cast<std::uint32_t>(log.ST);
-    header.sampleSetting = static_cast<std::uint32_t>(log.sampleSetting);
-    header.dipThresholds = log.dipThreshold;
-    header.swellThresholds = log.swellThreshold;
-    header.transientThresholds = log.transientThreshold;
-    header.interruptionFlags = log.interruptionRecording;
-    header.secondChannelFlags = log.secondChannelFlags;
-    header.VNom = log.VNom;
-    header.CNom = log.CNom;
-    header.FNom = log.FNom;
-    header.NomFa = log.NomFa;
     std::string notes;
     for (const auto& line : log.notes)
         notes += line + "\r\n";
     header.notes = toBytes(notes);
-    header.Armon = static_cast<std::uint32_t>(log.Armon);
     header.firstSettingByte = log.settingBytes[0];
     const std::string currBytes = platform::utf8ToWindows1252(log.curr);
     header.currInitial =
         currBytes.empty() ? 0 : static_cast<std::int16_t>(static_cast<unsigned char>(currBytes[0]));
-    header.mt = static_cast<std::uint32_t>(log.mt);
-    header.ne = static_cast<std::uint32_t>(log.ne);
-    header.np = static_cast<std::uint32_t>(log.np);
-    header.dateTimes = log.dateTimes;
-    header.cm = static_cast<std::uint32_t>(log.cm);
-    header.lastValue = log.lastValue;
     return header;
 }
 
 void CopyHeaderToLog(const qz::Configuration& header, Configuration& log)
 {
+    forFieldsBothWays([&](auto logField, auto headerField) {
+        assignConverted(log.*logField, header.*headerField);
+    });
     using Text = qz::Configuration::Text;
-    log.LXVer = static_cast<std::int32_t>(header.programVersion);
-    log.instrumentType = header.instrumentType;
-    log.interval = header.interval;
     log.model = fromBytes(header.texts[Text::Model]);
     log.client = fromBytes(header.texts[Text::Client]);
     log.location = fromBytes(header.texts[Text::Location]);
     log.serialNumber = fromBytes(header.texts[Text::SerialNumber]);
     log.firmware = fromBytes(header.texts[Text::Firmware]);
-    log.Topol = static_cast<std::int32_t>(header.Topol);
-    log.confMode = static_cast<std::int32_t>(header.confMode);
-    log.appMode = static_cast<std::int32_t>(header.appMode);
-    log.pm = static_cast<std::int32_t>(header.pm);
-    log.VNom = header.VNom;
-    log.CNom = header.CNom;
-    log.FNom = header.FNom;
     log.settingBytes[0] = header.firstSettingByte;
-    log.ne = static_cast<std::int32_t>(header.ne);
-    log.dateTimes = header.dateTimes;
-    log.cm = static_cast<std::int32_t>(header.cm);
-    log.lastValue = header.lastValue;
-    log.NomFa = header.NomFa;
-    log.PC = static_cast<std::int32_t>(header.PC);
-    log.PT = static_cast<std::int32_t>(header.PT);
-    log.SC = static_cast<std::int32_t>(header.SC);
-    log.ST = static_cast<std::int32_t>(header.ST);
     log.notes.push_back(fromBytes(header.notes));
 }

@@ -12,21 +12,23 @@
 #define LUMARIX_RECORD_KINDS(X)                                                                    \
     X(0, RMSVoltPhN)                                                                               \
     X(1, RMSVoltPhPh)                                                                              \
-    X(2, RMSCurrent) X(3, MedidaPhi) X(6, Frecuencia10s) X(7, WFund) X(8, WFundClassic) X(         \
-        9, WFundIEEE) X(10, VAPos) X(11, VAFundClassic) X(12, HarmDistortion) X(13,                \
-        UnbalancePower) X(14, VARFund) X(15, PF_Classic) X(16, DPF_Classic) X(17,                  \
-        CosPhi_Classic) X(18, EfficiencyFactor) X(19, HarmPollution) X(20, ActLoadUnbalance) X(21, \
-        ActLoadUnbalancePhase) X(22, ReactLoadUnbalance) X(23, ReactLoadUnbalancePhase) X(24,      \
-        InducLoadUnbalance) X(25, InducLoadUnbalancePhase) X(26, CapacLoadUnbalance) X(27,         \
-        CapacLoadUnbalancePhase) X(28, TotalLoadUnbalance) X(29, TotalLoadUnbalancePhase) X(30,    \
-        EForward) X(31, EReverse) X(32, LossActive) X(33, LossReactive) X(34, LossUnbalance) X(35, \
-        LossHarmonic) X(36, LossNeutral) X(37, LossTotal) X(38, ActualCostActive) X(39,            \
-        ActualCostReactive) X(40, ActualCostUnbalance) X(41, ActualCostHarmonic) X(42,             \
-        ActualCostNeutral) X(43, ActualCostTotal) X(44, EnergyLossActive) X(45,                    \
-        EnergyLossReactive) X(46, EnergyLossUnbalance) X(47, EnergyLossHarmonic) X(48,             \
-        InrushCurrent) X(49, FactorPotencia) X(50, DFactorPotencia) X(51,                          \
-        CosenoPhi) X(52, KFactorA) X(53, PInst) X(54, KFactorW) X(55, Waveform) X(56,              \
-        EAparente) X(57, SequenceAzero) X(58, EnergyLossNeutral) X(59, EnergyLossTotal) X(60,      \
+    X(2, RMSCurrent)                                                                               \
+    X(3, MedidaPhi)                                                                                \
+    X(6, Frecuencia10s) X(7, WFund) X(8, WFundClassic) X(9, WFundIEEE) X(10, VAPos) X(             \
+        11, VAFundClassic) X(12, HarmDistortion) X(13, UnbalancePower) X(14, VARFund) X(15,        \
+        PF_Classic) X(16, DPF_Classic) X(17, CosPhi_Classic) X(18, EfficiencyFactor) X(19,         \
+        HarmPollution) X(20, ActLoadUnbalance) X(21, ActLoadUnbalancePhase) X(22,                  \
+        ReactLoadUnbalance) X(23, ReactLoadUnbalancePhase) X(24, InducLoadUnbalance) X(25,         \
+        InducLoadUnbalancePhase) X(26, CapacLoadUnbalance) X(27, CapacLoadUnbalancePhase) X(28,    \
+        TotalLoadUnbalance) X(29, TotalLoadUnbalancePhase) X(30, EForward) X(31, EReverse) X(32,   \
+        LossActive) X(33, LossReactive) X(34, LossUnbalance) X(35, LossHarmonic) X(36,             \
+        LossNeutral) X(37, LossTotal) X(38, ActualCostActive) X(39, ActualCostReactive) X(40,      \
+        ActualCostUnbalance) X(41, ActualCostHarmonic) X(42, ActualCostNeutral) X(43,              \
+        ActualCostTotal) X(44, EnergyLossActive) X(45, EnergyLossReactive) X(46,                   \
+        EnergyLossUnbalance) X(47, EnergyLossHarmonic) X(48, InrushCurrent) X(49,                  \
+        FactorPotencia) X(50, DFactorPotencia) X(51, CosenoPhi) X(52, KFactorA) X(53,              \
+        PInst) X(54, KFactorW) X(55, Waveform) X(56, EAparente) X(57, SequenceAzero) X(58,         \
+        EnergyLossNeutral) X(59, EnergyLossTotal) X(60,                                            \
         CurrencyCostActive) X(61, CurrencyCostReactive) X(62, CurrencyCostUnbalance) X(63,         \
         CurrencyCostHarmonic) X(64,                                                                \
         CurrencyCostNeutral) X(65, Espectro) X(66, MapaDeBits) X(67, PAparente) X(68,              \
@@ -63,7 +65,8 @@ inline constexpr int KindTagCount = 152; // tags 0 to 151
 #define LUMARIX_CHECK_KIND(tag, T)                                                                 \
     static_assert(T::KindTag == (tag), #T " carries the tag of its row");                          \
     static_assert(sizeof(T) == sizeof(typename LayoutClass<T::Layout>::type),                      \
-        #T " adds no fields to its layout");
+        #T " adds no fields to its layout");                                                       \
+    static_assert(!std::is_polymorphic_v<T>, #T " stays a plain structure");
 
 template<RecordLayout L> struct LayoutClass;
 template<> struct LayoutClass<RecordLayout::Base> {
@@ -121,6 +124,7 @@ LUMARIX_RECORD_KINDS(LUMARIX_CHECK_KIND)
 template<class F> decltype(auto) withRecordType(std::uint8_t tag, F&& f)
 {
     using Result = decltype(f.template operator()<Base>());
+    static_assert(!std::is_reference_v<Result>, "tags without a class need a value to return");
     switch (tag) {
 #define LUMARIX_KIND_CASE(tag, T)                                                                  \
     case tag:                                                                                      \
