@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::uint32_t logSize = 1'000'000;
 
-void FillLog(LogDocument& log)
+void FillLog(LogDocument& log, char instrumentType = '1')
 {
-    log.Config.instrumentType = '1';
+    log.Config.instrumentType = instrumentType;
     for (std::uint32_t i = 0; i < logSize; ++i) {
         auto* record = new Medida();
         record->time = 45000 + i / 86400.0;
@@ -71,5 +71,25 @@ void BM_LoadMillionRecordsFromWzdx(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadMillionRecordsFromWzdx)->Unit(benchmark::kMillisecond);
+
+// An analyser log stays in its file: opening it reads each record once to index it.
+void BM_OpenMillionRecordAnalyserLog(benchmark::State& state)
+{
+    const auto path = BenchFile();
+    {
+        LogDocument log;
+        FillLog(log, '5');
+        SaveWzdx(log, path);
+    }
+    for (auto _ : state) {
+        LogDocument log;
+        if (!LoadWzdx(log, path) || !log.Records.IsDelegating())
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(log.Records.Get(logSize / 2)->time);
+    }
+    state.SetItemsProcessed(state.iterations() * logSize);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenMillionRecordAnalyserLog)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -34,10 +34,10 @@ std::size_t CheckedRead(void* buffer, std::size_t elementSize, std::size_t count
     bool allowShortRead)
 {
     if (std::feof(stream) || std::ferror(stream))
-        throw FileReadError(gettext("Error reading file"));
+        throw RecordReadError(gettext("Error reading file"));
     const std::size_t read = std::fread(buffer, elementSize, count, stream);
     if (read < count && !allowShortRead)
-        throw FileReadError(gettext("Did not read the correct number of fields"));
+        throw RecordReadError(gettext("Did not read the correct number of fields"));
     return read;
 }
 

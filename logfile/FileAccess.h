@@ -1,9 +1,10 @@
 #pragma once
 
+#include "model/RecordReadError.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 // Checked file access for the log readers and writers, and names of scratch files.
@@ -13,18 +14,13 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Raised by CheckedRead; the readers let it end the read.
-class FileReadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Opens a file with an fopen mode. On failure, and for an empty file opened for reading, writes
 // the reason and the path to standard error and returns null; it never throws.
 FilePtr CheckedOpen(const std::filesystem::path& path, const char* mode);
 
-// Reads count elements of elementSize bytes. Throws FileReadError when the stream is already at
-// its end or in error, and when fewer elements arrive unless allowShortRead.
+// Reads count elements of elementSize bytes. Throws RecordReadError (the readers let it end the
+// read) when the stream is already at its end or in error, and when fewer elements arrive unless
+// allowShortRead.
 std::size_t CheckedRead(void* buffer, std::size_t elementSize, std::size_t count, std::FILE* stream,
     bool allowShortRead = false);
 

@@ -8,8 +8,8 @@ namespace wzdx {
 
 void PrepareForWriting(WzdxDatabase& db)
 {
-    // Large pages keep a log of a million records in few pages and most record bodies whole.
-    db.Execute("PRAGMA page_size = 65536;"
+    // 16 KiB pages: a large log loads faster than with small pages, an empty one stays 64 KiB.
+    db.Execute("PRAGMA page_size = 16384;"
                "PRAGMA journal_mode = OFF;"
                "PRAGMA synchronous = OFF;"
                "PRAGMA locking_mode = EXCLUSIVE;"

@@ -6,6 +6,7 @@
 #include "model/RecordKinds.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,6 +76,13 @@ RecordPtr DecodeRow(const WzdxStatement& row, std::int64_t expectedPosition)
     return record;
 }
 
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // Forces a file (or folder) to disk; a rename is only as safe as what it points at.
 void SyncToDisk(const std::filesystem::path& path, int flags)
 {
@@ -126,11 +134,14 @@ Base* WzdxStore::Get(std::uint32_t index)
         return added_[index - stored_.size()].get();
     RecordPtr& record = stored_[index];
     if (!record) {
+        struct ResetAfterwards {
+            WzdxStatement& statement;
+            ~ResetAfterwards() { statement.Reset(); }
+        } reset { *fetch_ };
         fetch_->Bind(1, std::int64_t { index });
         if (!fetch_->Step())
             throw WzdxError("record " + std::to_string(index) + " is missing");
         record = DecodeRow(*fetch_, index);
-        fetch_->Reset();
     }
     return record.get();
 }
@@ -189,15 +200,24 @@ void WzdxStore::BeginSave(const std::filesystem::path& path, const qz::Configura
 {
     AbortSave();
     auto save = std::make_unique<Save>();
-    save->target = path;
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Saving through a link replaces the file it points at, not the link.
+    std::error_code error;
+    save->target =
+        std::filesystem::is_symlink(path, error) ? std::filesystem::canonical(path) : path;
+    const std::filesystem::path folder =
+        save->target.has_parent_path() ? save->target.parent_path() : ".";
+    std::string pattern = (folder / ("." + save->target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         throw WzdxError("cannot create a file in " + folder.string());
-    ::close(fd);
     save->temporary = pattern;
     save_ = std::move(save);
+    // The log gets the permissions of the file it replaces, or those of a new file.
+    const auto status = std::filesystem::status(save_->target, error);
+    ::fchmod(fd,
+        std::filesystem::exists(status) ? static_cast<mode_t>(status.permissions())
+                                        : NewFileMode());
+    ::close(fd);
 
     save_->db = std::make_unique<WzdxDatabase>(save_->temporary, WzdxDatabase::Mode::Create);
     WzdxDatabase& db = *save_->db;

@@ -3,6 +3,8 @@
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
 
+#include <memory>
+
 namespace {
 
 // Calls f.template operator()<T>() with the class of the tag's cache family; nothing for a
@@ -88,13 +90,17 @@ template<class T> void CacheManager::Copy(std::uint8_t tag)
         return;
     if (last == 0 && !(records_->Get(0)->time <= to_))
         return;
-    std::vector<T*> copies;
+    std::vector<std::unique_ptr<T>> copies;
     for (int i = first; i <= last; ++i) {
         if (records_->Item(i).kindTag == tag)
-            copies.push_back(new T(static_cast<const T&>(*records_->Get(i))));
+            copies.push_back(std::make_unique<T>(static_cast<const T&>(*records_->Get(i))));
     }
-    if (!copies.empty())
-        family[tag] = std::move(copies);
+    if (copies.empty())
+        return;
+    std::vector<T*>& entry = family[tag];
+    entry.reserve(copies.size());
+    for (auto& copy : copies)
+        entry.push_back(copy.release());
 }
 
 std::vector<Medida*> CacheManager::GetMedida(std::uint8_t tag)

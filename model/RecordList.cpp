@@ -17,6 +17,9 @@ namespace {
 // The header keeps the screen count in 16 bits.
 constexpr std::size_t maxScreens = std::numeric_limits<std::uint16_t>::max();
 
+// Kind 150 is not part of the estimate that the large-log notice compares.
+constexpr std::uint8_t tddKind = 150;
+
 StoreResult Failure(std::string error)
 {
     return { false, std::move(error) };
@@ -221,8 +224,11 @@ StoreResult vector::Load(
 std::uint64_t vector::MemorySize() const
 {
     std::uint64_t bytes = 0;
-    for (const auto& [tag, count] : countByKind_)
+    for (const auto& [tag, count] : countByKind_) {
+        if (tag == tddKind)
+            continue;
         bytes += static_cast<std::uint64_t>(std::max(count, 0)) * RecordSize(tag);
+    }
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include "model/UtilFormat.h"
 
+#include "model/Medida.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -34,4 +36,14 @@ std::string FormatSI(float value)
 std::string FormatSI(const float* values, int channel)
 {
     return FormatSI(values[channel]);
+}
+
+std::string FormatMaxSI(const Medida& record, int position)
+{
+    return FormatSI(record.maxValues.data(), position);
+}
+
+std::string FormatAvgSI(const Medida& record, int position)
+{
+    return FormatSI(record.avgValues.data(), position);
 }

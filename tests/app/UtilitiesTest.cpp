@@ -1,4 +1,5 @@
 #include "app/Utilities.h"
+#include "model/Medida.h"
 #include "model/TimeWindow.h"
 #include "model/UtilCaption.h"
 #include "model/UtilFormat.h"
@@ -31,8 +32,11 @@ TEST(FormatSI, ChoosesPrefixByMagnitude)
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(FormatSI(value), text) << value;
-    const float values[8] = { 1, 2, 1500 };
-    EXPECT_EQ(FormatSI(values, 2), "1.50 k");
+    Medida record;
+    record.maxValues[2] = 1500;
+    record.avgValues[2] = 0.5f;
+    EXPECT_EQ(FormatMaxSI(record, 2), "1.50 k");
+    EXPECT_EQ(FormatAvgSI(record, 2), "500.00 m");
 }
 
 TEST(LogWindowTitle, NamesByFileAndMeasurement)

@@ -43,18 +43,18 @@ TEST_F(FileAccessTest, CheckedReadRefusesShortReadUnlessAllowed)
         {
             try {
                 CheckedRead(buffer, 1, 4, strict.get());
-            } catch (const FileReadError& error) {
+            } catch (const RecordReadError& error) {
                 EXPECT_STREQ(error.what(), "Did not read the correct number of fields");
                 throw;
             }
         },
-        FileReadError);
+        RecordReadError);
 
     FilePtr lenient = CheckedOpen(path, "rb");
     EXPECT_EQ(CheckedRead(buffer, 1, 4, lenient.get(), true), 3u);
     EXPECT_EQ(buffer[2], 3);
     // The stream is now at its end: any further read is an error, short reads allowed or not.
-    EXPECT_THROW(CheckedRead(buffer, 1, 1, lenient.get(), true), FileReadError);
+    EXPECT_THROW(CheckedRead(buffer, 1, 1, lenient.get(), true), RecordReadError);
 }
 
 TEST_F(FileAccessTest, CheckedOpenReportsEmptyAndMissingFilesOnStandardError)

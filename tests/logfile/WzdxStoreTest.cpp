@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -334,4 +335,20 @@ TEST_F(WzdxStoreTest, ScreenCountAboveSixteenBitsIsRefused)
     EXPECT_FALSE(result);
     EXPECT_NE(result.error.find("65535"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "screens.wzdx"));
+}
+
+TEST_F(WzdxStoreTest, SavedFileHasThePermissionsOfTheFileItReplaces)
+{
+    using std::filesystem::perms;
+    const mode_t previous = ::umask(022);
+    LogDocument log;
+    const auto path = dir_ / "perms.wzdx";
+    ASSERT_TRUE(SaveWzdx(log, path));
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    std::filesystem::permissions(path, perms::owner_read | perms::owner_write | perms::group_read);
+    ASSERT_TRUE(SaveWzdx(log, path));
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+        perms::owner_read | perms::owner_write | perms::group_read);
+    ::umask(previous);
 }

@@ -125,6 +125,7 @@ TEST(RecordList, MemorySizeCountsTheClassOfEachKind)
         list.Add(MakeAt('M', t1000 + i * minute));
     for (int i = 0; i < 10; ++i)
         list.Add(MakeAt('T', t1000 + 1000 * minute));
+    list.Add(MakeAt(150, t1000 + 1000 * minute)); // not estimated
     EXPECT_EQ(list.MemorySize(), 1000 * RecordSize('M') + 10 * RecordSize('T'));
     static_assert(sizeof(list.MemorySize()) == 8, "large logs exceed 4 GiB");
 }
