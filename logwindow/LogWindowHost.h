@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+class TVen;
+
+// What a log window needs of the main window. The main window implements it; a batch run or a
+// test may use the defaults, which leave every main-window duty undone.
+class LogWindowHost {
+public:
+    virtual ~LogWindowHost() = default;
+
+    // Every log window of the program, in creation order.
+    virtual QList<TVen*> logWindows() const { return {}; }
+    // Set by the print-page command: the next activation of a log window only clears it.
+    virtual bool takeSkipNextActivation() { return false; }
+    // A log window is closing: drop its Windows-menu item, disable the log commands when it is
+    // the last one.
+    virtual void logWindowClosing(TVen& /*window*/) { }
+    virtual void refreshActiveLog() { }
+    // The event navigation buttons for the active log window.
+    virtual void updateEventButtons() { }
+    // The Save as command as if its button had been pressed, on this window.
+    virtual void saveLogWindow(TVen& /*window*/) { }
+    // Captions of the main window's eleven channel boxes: Canal1-Canal8, Canal12, Canal23, Canal31.
+    virtual void setChannelCaptions(const QStringList& /*captions*/) { }
+    // Flags the event commands of the main window consult.
+    virtual void setTransientShown() { }
+    virtual void setEventProfilesReady() { }
+    virtual void setInrushShown() { }
+    // Tool bars after a log has been prepared: Time & Zoom shown unless the log holds screens
+    // only; Graphic Control and Events hidden; Channels shown.
+    virtual void showToolbarsForNewLog(bool /*timeAndZoomVisible*/) { }
+    virtual void addWindowMenuItem(TVen& /*window*/) { }
+    virtual bool legendShown() const { return true; }
+    virtual void showLoadingForm(bool /*show*/) { }
+    // A pause with the event loop running, so the loading form can paint.
+    virtual void delay(int /*milliseconds*/) { }
+};

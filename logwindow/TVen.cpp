@@ -1,0 +1,780 @@
+#include "logwindow/TVen.h"
+
+#include "logwindow/LogWindowHost.h"
+#include "logwindow/PageControls.h"
+#include "model/CacheManager.h"
+#include "model/TimeWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// Initial Max, Avg, Min, Events per series page, in SeriesPages order.
+constexpr std::array<std::array<std::uint8_t, 4>, 12> InitialPageSeries { {
+    { 1, 1, 1, 1 }, // Voltage and Current
+    { 1, 1, 1, 0 }, // Frequency / Unbalance
+    { 1, 1, 1, 0 }, // Power
+    { 1, 1, 1, 0 }, // Mains Signaling
+    { 1, 1, 1, 0 }, // Power Harmonics
+    { 1, 0, 1, 0 }, // Event Profiles
+    { 0, 1, 0, 0 }, // Energy
+    { 1, 0, 1, 0 }, // Inrush Current
+    { 1, 1, 1, 0 }, // Harmonics
+    { 1, 1, 1, 0 }, // Power Unbalance
+    { 0, 1, 0, 0 }, // Energy Losses
+    { 1, 1, 1, 0 }, // Flicker
+} };
+
+// The ten load-unbalance classes and the 24 loss and cost classes recur in several rules.
+constexpr std::initializer_list<Counter> LoadUnbalanceCounters { CountActLoadUnbalance,
+    CountActLoadUnbalancePhase, CountReactLoadUnbalance, CountReactLoadUnbalancePhase,
+    CountInducLoadUnbalance, CountInducLoadUnbalancePhase, CountCapacLoadUnbalance,
+    CountCapacLoadUnbalancePhase, CountTotalLoadUnbalance, CountTotalLoadUnbalancePhase };
+
+constexpr std::array<std::array<Counter, 6>, 4> LossModes { {
+    { CountLossActive, CountLossReactive, CountLossUnbalance, CountLossHarmonic, CountLossNeutral,
+        CountLossTotal },
+    { CountActualCostActive, CountActualCostReactive, CountActualCostUnbalance,
+        CountActualCostHarmonic, CountActualCostNeutral, CountActualCostTotal },
+    { CountEnergyLossActive, CountEnergyLossReactive, CountEnergyLossUnbalance,
+        CountEnergyLossHarmonic, CountEnergyLossNeutral, CountEnergyLossTotal },
+    { CountCurrencyCostActive, CountCurrencyCostReactive, CountCurrencyCostUnbalance,
+        CountCurrencyCostHarmonic, CountCurrencyCostNeutral, CountCurrencyCostTotal },
+} };
+
+constexpr std::array<const char*, 4> LossModeTexts { "Power Loss", "Actual Cost", "Energy Loss",
+    "Accumulated Costs" };
+
+constexpr std::array<const char*, 6> LossBoxes { "CheckELActive", "CheckELReactive",
+    "CheckELUnbalance", "CheckELHarmonic", "CheckELNeutral", "CheckELTotal" };
+
+// The recording interval split for the energy aggregation edits. Intervals that are not a
+// finite, non-negative span of less than a day count as 0.
+struct IntervalParts {
+    long long minutes = 0;
+    long long seconds = 0;
+    long long millis = 0;
+};
+
+IntervalParts SplitInterval(double days)
+{
+    if (!std::isfinite(days) || days < 0 || days >= 1e6)
+        return {};
+    const long long ms = DateTimeSpanMs(days) % 86'400'000;
+    return { ms / 60'000 % 60, ms / 1000 % 60, ms % 1000 };
+}
+
+} // namespace
+
+TVen::TVen(LogWindowHost& host, QWidget* parent)
+    : QWidget(parent), Config(Document.Config), Records(Document.Records),
+      Screens(Document.Screens), host_(host)
+{
+    buildPages();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    busyCursor_ = true;
+    const QList<TVen*> windows = host_.logWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        (*it)->setShownInFrame(false);
+    setShownInFrame(false);
+    host_.showLoadingForm(true);
+    host_.delay(500);
+    HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    PageSeries = InitialPageSeries;
+    WindowMenuItem = new QAction(QStringLiteral("Nueva ventana hija"), this);
+    resize(600, 386);
+    JustCreated = 1;
+}
+
+TVen::~TVen()
+{
+    ViewsReady = 0;
+    if (busyCursor_)
+        QApplication::restoreOverrideCursor();
+}
+
+void TVen::buildPages()
+{
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    HojaPestanyas = new QTabWidget(body);
+    HojaPestanyas->setObjectName(QStringLiteral("HojaPestanyas"));
+    for (int page = 0; page < LogPage::Count; ++page) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QString::fromLatin1(Pages[page].sheetName));
+        auto* sheetLayout = new QVBoxLayout(sheet);
+        sheetLayout->setContentsMargins(0, 0, 0, 0);
+        if (QWidget* bar = BuildPageOptions(page, sheet))
+            sheetLayout->addWidget(bar);
+        sheetLayout->addStretch();
+        sheets_[page] = sheet;
+        sheet->installEventFilter(this);
+        HojaPestanyas->addTab(sheet, PageText(Pages[page].caption));
+    }
+
+    auto* summary = new QVBoxLayout;
+    EditRecLoc = new QLineEdit(sheets_[LogPage::Summary]);
+    EditRecLoc->setObjectName(QStringLiteral("EditRecLoc"));
+    EditRecLoc->setMaxLength(75);
+    EditClient = new QLineEdit(sheets_[LogPage::Summary]);
+    EditClient->setObjectName(QStringLiteral("EditClient"));
+    EditClient->setMaxLength(75);
+    MemoNotes = new QPlainTextEdit(sheets_[LogPage::Summary]);
+    MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
+    summary->addWidget(new QLabel(PageText("Recording location")));
+    summary->addWidget(EditRecLoc);
+    summary->addWidget(new QLabel(PageText("Client")));
+    summary->addWidget(EditClient);
+    summary->addWidget(new QLabel(PageText("Notes")));
+    summary->addWidget(MemoNotes);
+    static_cast<QVBoxLayout*>(sheets_[LogPage::Summary]->layout())->insertLayout(0, summary);
+
+    auto* screens = new QScrollArea(sheets_[LogPage::Screens]);
+    BitmapPantalla = new QLabel;
+    BitmapPantalla->setObjectName(QStringLiteral("BitmapPantalla"));
+    screens->setWidget(BitmapPantalla);
+    screens->setWidgetResizable(true);
+    static_cast<QVBoxLayout*>(sheets_[LogPage::Screens]->layout())->insertWidget(0, screens, 1);
+
+    layout->addWidget(HojaPestanyas, 1);
+    BarraDesplGrafico = new QScrollBar(Qt::Horizontal, body);
+    BarraDesplGrafico->setObjectName(QStringLiteral("BarraDesplGrafico"));
+    BarraDesplGrafico->setRange(0, 500000);
+    BarraDesplGrafico->setPageStep(0);
+    BarraDesplGrafico->setSingleStep(250);
+    layout->addWidget(BarraDesplGrafico);
+    ScrollBarPowerWave = new QScrollBar(Qt::Horizontal, body);
+    ScrollBarPowerWave->setObjectName(QStringLiteral("ScrollBarPowerWave"));
+    ScrollBarPowerWave->setRange(0, 500000);
+    ScrollBarPowerWave->setPageStep(1);
+    ScrollBarPowerWave->hide();
+    layout->addWidget(ScrollBarPowerWave);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(body);
+}
+
+int TVen::IndiceHoja() const
+{
+    return HojaPestanyas->currentIndex();
+}
+
+void TVen::ShowHostWindows(LogWindowHost& host)
+{
+    const QList<TVen*> windows = host.logWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        (*it)->setShownInFrame(true);
+}
+
+void TVen::setShownInFrame(bool shown)
+{
+    QWidget* child = nullptr;
+    for (QWidget* w = parentWidget(); w && !child; w = w->parentWidget())
+        child = qobject_cast<QMdiSubWindow*>(w);
+    if (child)
+        child->setVisible(shown);
+    // Outside an area (the batch check) the window is never shown.
+    if (child || !shown)
+        setVisible(shown);
+}
+
+void TVen::AjustarFechasLog()
+{
+    if (Records.IsEmpty())
+        return;
+    double first = Records.FirstTime();
+    double last = Records.LastTime();
+    if (Records.Count() <= 1 && Records.Item(0).kindTag == 108) {
+        std::sort(Screens.begin(), Screens.end(),
+            [](const auto& a, const auto& b) { return ScreenEarlier(a.get(), b.get()); });
+        first = Screens.empty() ? 0 : Screens.front()->time;
+        last = Screens.empty() ? 0 : Screens.back()->time;
+    }
+    if (RangeStart == 0 || RangeEnd == 0) {
+        RangeStart = first;
+        RangeEnd = last;
+    }
+}
+
+void TVen::PrepararVistas()
+{
+    ZoomFactor = 1;
+    host_.delay(500);
+    host_.addWindowMenuItem(*this);
+    AjustarFechasLog();
+    EditClient->setText(QString::fromStdString(Config.client));
+    EditRecLoc->setText(QString::fromStdString(Config.location));
+    for (const std::string& line : Config.notes)
+        MemoNotes->appendPlainText(QString::fromStdString(line));
+    ViewsReady = 0;
+
+    const bool eu = Config.NomFa == 'E';
+    host_.setChannelCaptions(eu ? QStringList { "L1N(V)", "L2N(V)", "L3N(V)", "LNG(V)", "L1(A)",
+                                      "L2(A)", "L3(A)", "N(A)", "L12(V)", "L23(V)", "L31(V)" }
+                                : QStringList { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)",
+                                      "C(A)", "N(A)", "AB(V)", "BC(V)", "CA(V)" });
+
+    applySurvey(SurveyRecords(Config, Records, Screens.size()));
+
+    if (!Profiles.empty()) {
+        CurrentProfile = 0;
+        for (int c = 0; c < ChartsPerPanel; ++c) {
+            charts::GraficosPanel& p = panel(4);
+            p.Creado[c] = ((Profiles.front()->profileMask >> c) & 1U) != 0;
+            p.Visible[c] = p.Creado[c];
+            if (p.Creado[c])
+                p.CrearGrafico(c, sheets_[LogPage::EventProf]);
+        }
+    }
+    CrearGraficos();
+    HabilitarOpcionesPaginas();
+    showFirstItems();
+
+    for (int c = 0; c < ChartsPerPanel; ++c) {
+        if (panel(0).Creado[c] || panel(11).Creado[c] || panel(2).Creado[c])
+            ChannelPresent[c] = 1;
+        if (c < 4 && (panel(1).Creado[c] || panel(5).Creado[c]))
+            ChannelPresent[c] = 1;
+    }
+    host_.showToolbarsForNewLog(!(Records.IsEmpty() && !Screens.empty()));
+
+    if (!Records.IsEmpty()) {
+        openFirstTimeWindow();
+        Cache = std::make_unique<CacheManager>(WindowStart, WindowEnd, &Records);
+    }
+
+    VentanaActivada();
+    ViewsReady = 1;
+    HojaPestanyas->setCurrentIndex(HojaPestanyas->currentIndex());
+    for (int page = 0; page < LogPage::Count; ++page)
+        layOutCharts(page);
+    ShowHostWindows(host_);
+    host_.showLoadingForm(false);
+    if (busyCursor_) {
+        QApplication::restoreOverrideCursor();
+        busyCursor_ = false;
+    }
+}
+
+void TVen::openFirstTimeWindow()
+{
+    const double first = Records.FirstTime();
+    const double last = Records.LastTime();
+    WindowStart = first;
+    WindowEnd = last;
+    // The window length is counted in whole milliseconds; a span no calendar holds (a damaged
+    // time stamp) would not fit that count, and shows the whole log instead.
+    constexpr double LongestSpanDays = 3'000'000;
+    const double span = last - first;
+    if (std::isfinite(span) && std::fabs(span) < LongestSpanDays) {
+        const double interval =
+            std::isfinite(Config.interval) && std::fabs(Config.interval) < LongestSpanDays
+            ? Config.interval
+            : 0.0;
+        const std::optional<double> analyserInterval =
+            Config.instrumentType == '5' ? std::optional<double>(interval) : std::nullopt;
+        const TimeWindow window = UpdatedTimeWindow(
+            first, last, static_cast<unsigned>(ZoomFactor), WindowStart, analyserInterval);
+        WindowStart = window.start;
+        WindowEnd = window.end;
+        // A window that ends within the millisecond rounding of the log's end takes the end
+        // itself, so the last record is in view.
+        constexpr double OneMillisecond = 1.0 / 86'400'000;
+        if (last - WindowEnd < OneMillisecond)
+            WindowEnd = std::max(WindowEnd, last);
+    }
+    WindowLength = WindowEnd - WindowStart;
+}
+
+void TVen::layOutCharts(int page)
+{
+    if (Pages[page].panel >= 0)
+        panel(Pages[page].panel)
+            .AjustarTamanyo(sheets_[page]->width(), sheets_[page]->height(), Pages[page].chartTop);
+}
+
+bool TVen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && ViewsReady) {
+        const auto it = std::find(sheets_.begin(), sheets_.end(), watched);
+        if (it != sheets_.end())
+            layOutCharts(static_cast<int>(it - sheets_.begin()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TVen::applySurvey(RecordSurvey&& survey)
+{
+    RecordCounts = survey.counts;
+    for (int p = 0; p < PanelCount; ++p) {
+        charts::GraficosPanel& target = panel(p);
+        const PanelMarks& marks = survey.panels[p];
+        for (int c = 0; c < ChartsPerPanel; ++c) {
+            target.Visible[c] = marks.visible[c];
+            target.Creado[c] = marks.created[c];
+        }
+        for (int b = 0; b < ExponentBlocks; ++b)
+            for (int c = 0; c < ChartsPerPanel; ++c)
+                target.Exponentes[b][c] = marks.exponents[b][c];
+    }
+    FirstEvent = survey.firstEvent;
+    LastEvent = survey.lastEvent;
+    FirstTransient = survey.firstTransient;
+    LastTransient = survey.lastTransient;
+    FirstInrush = survey.firstInrush;
+    LastInrush = survey.lastInrush;
+    InrushCount = survey.inrushCount;
+    ChannelPresent = survey.channelPresent;
+    EventChannels = survey.eventChannels;
+    WaveformChecked = survey.waveformChecked;
+    WaveformPresent = survey.waveformPresent;
+    WaveEventChecked = survey.waveEventChecked;
+    Profiles = std::move(survey.profiles);
+    WaveEvents = std::move(survey.waveEvents);
+    WaveEventsPresent = survey.waveEventsPresent ? 1 : 0;
+    WaveEventTabVisible = WaveEventsPresent;
+    if (survey.nominalFrequency)
+        Config.FNom = *survey.nominalFrequency;
+    if (!Profiles.empty())
+        host_.setEventProfilesReady();
+    if (InrushCount > 0)
+        host_.setInrushShown();
+}
+
+void TVen::showFirstItems()
+{
+    if (RecordCounts[CountTransitorio] != 0) {
+        CurrentTransient = FirstTransient;
+        host_.setTransientShown();
+    }
+    if (RecordCounts[CountScreens] != 0) {
+        CurrentScreen = 0;
+        ScreenZoom = 1;
+        const MapaDeBits& screen = *Screens.front();
+        QImage image;
+        if (!screen.bytes.empty() && screen.bytes.size() <= INT32_MAX)
+            image.loadFromData(screen.bytes.data(), static_cast<int>(screen.bytes.size()));
+        BitmapPantalla->setPixmap(QPixmap::fromImage(image));
+    }
+    if (InrushCount != 0) {
+        CurrentInrush = FirstInrush;
+        charts::GraficosPanel& p = panel(8);
+        for (int c = 1; c < ChartsPerPanel; ++c)
+            p.Visible[c] = p.Creado[c] = 0;
+        p.Visible[0] = p.Creado[0] = 1;
+    }
+    if (Config.instrumentType == '5' &&
+        (RecordCounts[CountVHarm] != 0 || RecordCounts[CountAHarm] != 0)) {
+        auto* selector = findChild<QComboBox*>(QStringLiteral("SelectorHarm"));
+        const auto any = [this](std::initializer_list<Counter> cs) {
+            return std::any_of(
+                cs.begin(), cs.end(), [this](Counter c) { return RecordCounts[c] != 0; });
+        };
+        selector->setVisible(true);
+        selector->setEnabled(
+            (RecordCounts[CountVHarm] != 0 && RecordCounts[CountMedidaFundV] != 0 &&
+                any({ CountMedidaV, CountRMSVoltPhN, CountRMSVoltPhPh })) ||
+            (RecordCounts[CountAHarm] != 0 && RecordCounts[CountMedidaFundA] != 0 &&
+                any({ CountMedidaA, CountRMSCurrent })));
+    }
+    if (!WaveEvents.empty()) {
+        CurrentWaveEvent = 0;
+        charts::GraficosPanel& p = panel(14);
+        p.Visible[0] = p.Creado[0] = 1;
+        p.CrearGrafico(0, sheets_[LogPage::WaveEvent]);
+    }
+}
+
+void TVen::createChart(int panelIndex, int chart, int page)
+{
+    charts::GraficosPanel& p = panel(panelIndex);
+    p.Visible[chart] = p.Creado[chart] = 1;
+    p.CrearGrafico(chart, sheets_[page]);
+}
+
+void TVen::CrearGraficos()
+{
+    const auto any = [this](std::initializer_list<Counter> cs) {
+        return std::any_of(cs.begin(), cs.end(), [this](Counter c) { return RecordCounts[c] > 0; });
+    };
+    for (int i = 0; i < ChartsPerPanel; ++i) {
+        for (int page : { LogPage::VoltsAmps, LogPage::PowerHarm, LogPage::Flicker,
+                 LogPage::NuevosArmonicos }) {
+            charts::GraficosPanel& p = panel(Pages[page].panel);
+            if (p.Creado[i])
+                p.CrearGrafico(i, sheets_[page]);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        for (int page : { LogPage::Power, LogPage::Energy, LogPage::MainsSign }) {
+            charts::GraficosPanel& p = panel(Pages[page].panel);
+            if (p.Creado[i])
+                p.CrearGrafico(i, sheets_[page]);
+        }
+    }
+    if (any({ CountFrecuencia, CountFrecuencia10s, CountUnbalanceVn, CountUnbalanceVz,
+            CountUnbalanceAn, CountUnbalanceAz, CountFrecTol, CountFrecTolPerc, CountFrecMod,
+            CountFrecModPerc }))
+        createChart(7, 0, LogPage::FreqUnbal);
+    if (any({ CountSequenceVpos, CountSequenceVneg, CountSequenceVzero, CountSequenceApos,
+            CountSequenceAneg, CountSequenceAzero, CountVoltImbal, CountAmpImbal }))
+        createChart(7, 1, LogPage::FreqUnbal);
+    if (RecordCounts[CountTransitorio] > 0)
+        createChart(9, 0, LogPage::Transients);
+    if (Records.CountOfKind(55) > 0 && !(Config.instrumentType == '5' && Config.appMode == 18))
+        createChart(10, 0, LogPage::Waveform);
+    if (InrushCount != 0)
+        createChart(8, 0, LogPage::Inrush);
+    if (any(LoadUnbalanceCounters))
+        createChart(12, 3, LogPage::PowerUnbalance);
+    if (anyLoss())
+        createChart(13, 3, LogPage::EnergyLosses);
+
+    // A chart flagged by the walk on a page that draws fewer charts (Power Unbalance and
+    // Energy Losses show chart 3 only) has no chart behind its flags: clear them, so that a
+    // created flag always means the chart exists.
+    for (auto& p : Panels)
+        for (int c = 0; c < ChartsPerPanel; ++c)
+            if (p.Creado[c] && !p.Graficos[c])
+                p.Visible[c] = p.Creado[c] = false;
+}
+
+bool TVen::anyLoss() const
+{
+    for (const auto& mode : LossModes)
+        for (Counter c : mode)
+            if (RecordCounts[c] > 0)
+                return true;
+    return false;
+}
+
+void TVen::setOption(const char* name, bool enabled)
+{
+    if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) {
+        w->setEnabled(enabled);
+        w->setVisible(enabled);
+    }
+}
+
+void TVen::setTab(int page, bool visible)
+{
+    HojaPestanyas->setTabVisible(page, visible);
+}
+
+void TVen::HabilitarOpcionesPaginas()
+{
+    const auto has = [this](std::initializer_list<Counter> cs) {
+        return std::any_of(cs.begin(), cs.end(), [this](Counter c) { return RecordCounts[c] > 0; });
+    };
+    const char type = Config.instrumentType;
+
+    struct Rule {
+        const char* name;
+        std::initializer_list<Counter> counters;
+    };
+    const Rule rules[] = {
+        { "RBNormalPeriod",
+            { CountRMSCurrent, CountMedidaV, CountMedidaA, CountRMSVoltPhN, CountRMSVoltPhPh } },
+        { "RBHalfCycle", { CountMedidaHalfCycleV, CountMedidaHalfCycleA } },
+        { "RBPeak", { CountMedidaPeakV, CountMedidaPeakA } },
+        { "RBDC", { CountMedidaDCV, CountMedidaDCA } },
+        { "RBFundamental", { CountMedidaFundV, CountMedidaFundA } },
+        { "RBPhi", { CountMedidaPhiV, CountMedidaPhiA } },
+        { "CBCrestFactor", { CountMedidaCrestFactorV, CountMedidaCrestFactorA } },
+        { "CBVoltTol", { CountVoltTol } },
+        { "CBVoltMod", { CountVoltMod } },
+        { "CBVin", { CountVin } },
+        { "CBAin", { CountAin } },
+        { "CBVout", { CountVout } },
+        { "CBAout", { CountAout } },
+        { "CheckFrequency", { CountFrecuencia } },
+        { "CheckFrequency10s", { CountFrecuencia10s } },
+        { "CheckUnbalVn", { CountUnbalanceVn } },
+        { "CheckUnbalVz", { CountUnbalanceVz } },
+        { "CheckUnbalAn", { CountUnbalanceAn } },
+        { "CheckUnbalAz", { CountUnbalanceAz } },
+        { "CheckSequenceVpos", { CountSequenceVpos } },
+        { "CheckSequenceVneg", { CountSequenceVneg } },
+        { "CheckSequenceVzero", { CountSequenceVzero } },
+        { "CheckSequenceApos", { CountSequenceApos } },
+        { "CheckSequenceAneg", { CountSequenceAneg } },
+        { "CheckSequenceAzero", { CountSequenceAzero } },
+        { "CBVImbal", { CountVoltImbal } },
+        { "CBAImbal", { CountAmpImbal } },
+        { "CBHzTol", { CountFrecTol } },
+        { "CBHzTolPerc", { CountFrecTolPerc } },
+        { "CBHzMod", { CountFrecMod } },
+        { "CBHzModPerc", { CountFrecModPerc } },
+        { "CheckPActiva", { CountPActiva } },
+        { "CheckWFund", { CountWFund, CountWFundClassic, CountWFundIEEE } },
+        { "CheckPAparente", { CountPAparente, CountVAFullClassic, CountVAFullIEEE } },
+        { "CheckVAFund", { CountVAPos, CountVAFundClassic, CountVAFundIEEE } },
+        { "CheckPReactiva", { CountPReactiva, CountVARFund, CountVARFundIEEE } },
+        { "CheckPF", { CountFactorPotencia, CountPF_Classic, CountPF_IEEE } },
+        { "CheckDPF", { CountDFactorPotencia, CountDPF_Classic, CountDPF_IEEE, CountPF_Pos } },
+        { "CheckCosPhi", { CountCosenoPhi, CountCosPhi_Classic, CountCosPhi_IEEE } },
+        { "CheckVAHarm", { CountHarmDistortion, CountHarmDist_IEEE } },
+        { "CheckVAUnb", { CountUnbalancePower, CountUnbPower_IEEE } },
+        { "CheckEffFactor", { CountEfficiencyFactor, CountEffFactor_IEEE } },
+        { "CheckHarmPollution", { CountHarmPollution } },
+        { "CheckDistPower", { CountDPotencia } },
+        { "CheckWin", { CountWin } },
+        { "CheckWout", { CountWout } },
+        { "CheckActUnb", { CountActLoadUnbalance } },
+        { "CheckActUnbAngle", { CountActLoadUnbalancePhase } },
+        { "CheckReactUnb", { CountReactLoadUnbalance } },
+        { "CheckReactUnbAngle", { CountReactLoadUnbalancePhase } },
+        { "CheckIndUnb", { CountInducLoadUnbalance } },
+        { "CheckIndUnbAngle", { CountInducLoadUnbalancePhase } },
+        { "CheckCapUnb", { CountCapacLoadUnbalance } },
+        { "CheckCapUnbAngle", { CountCapacLoadUnbalancePhase } },
+        { "CheckTotalUnb", { CountTotalLoadUnbalance } },
+        { "CheckTotalUnbAngle", { CountTotalLoadUnbalancePhase } },
+        { "CheckPst", { CountPst } },
+        { "CheckPlt", { CountPlt } },
+        { "CheckPst1min", { CountPst1min } },
+        { "CheckPInst", { CountPInst } },
+        { "CheckDVV", { CountDVV } },
+        { "CheckActEnergy", { CountEActiva } },
+        { "CheckReactEnergy", { CountEReactiva } },
+        { "CheckAppEnergy", { CountEAparente } },
+        { "CheckWhForward", { CountEForward } },
+        { "CheckWhReverse", { CountEReverse } },
+        { "CheckMains1V3s", { CountMains1V3s } },
+        { "CheckMains2V3s", { CountMains2V3s } },
+        { "CheckMains1", { CountMains1 } },
+        { "CheckMains2", { CountMains2 } },
+    };
+    for (const Rule& r : rules)
+        setOption(r.name, has(r.counters));
+
+    // Harmonics page: the two interharmonic counts weigh twice in the sum, which changes
+    // nothing about whether it is 0.
+    const bool harmonics = has({ CountVHarm, CountAHarm, CountTHD_GR, CountTHD_GF, CountTHD_SR,
+        CountTHD_SF, CountTHDV, CountTHDA, CountInterVHarm, CountInterAHarm, CountKFactorA,
+        CountTagAV, CountTagAA, CountTagbV, CountTagbA });
+    setOption("ArmHistogram", harmonics);
+    setOption("ArmTimeEvol", harmonics);
+    if (type == '5' || type == '4')
+        setOption("ArmPhaseAngle", has({ CountVHarm, CountAHarm }));
+    else
+        findChild<QWidget*>(QStringLiteral("ArmPhaseAngle"))
+            ->setVisible(findChild<QWidget*>(QStringLiteral("ArmPhaseAngle"))->isEnabled());
+    findChild<QWidget*>(QStringLiteral("CheckKFactorA"))->setEnabled(has({ CountKFactorA }));
+
+    for (const char* box : LossBoxes)
+        if (std::string_view(box) != "CheckELTotal")
+            findChild<QWidget*>(QString::fromLatin1(box))->setEnabled(false);
+
+    const bool powerHarmonics =
+        has({ CountKFactorW, CountWHarm, CountTHDW, CountTHDW_GF, CountTHDW_GR });
+    setOption("ArmWHistogram", powerHarmonics);
+    setOption("ArmWTimeEvol", powerHarmonics);
+    setOption("ArmWPhaseAngle", has({ CountTagc }) || (type == '5' && has({ CountWHarm })));
+    setOption("CheckKFactorW", has({ CountKFactorW }));
+
+    // Page tabs.
+    setTab(LogPage::Spreadsheet, true);
+    const std::initializer_list<Counter> voltsAmps = { CountMedidaV, CountMedidaA,
+        CountMedidaHalfCycleV, CountMedidaHalfCycleA, CountMedidaPeakV, CountMedidaPeakA,
+        CountMedidaCrestFactorV, CountMedidaCrestFactorA, CountMedidaFundV, CountMedidaFundA,
+        CountRMSVoltPhN, CountRMSVoltPhPh, CountRMSCurrent, CountMedidaPhiV, CountMedidaPhiA,
+        CountVoltTol, CountVoltMod, CountVin, CountVout, CountAin, CountAout };
+    const bool hasVoltsAmps = has(voltsAmps);
+    if (hasVoltsAmps) {
+        for (int c = 0; c < ChartsPerPanel; ++c) {
+            if (panel(0).Creado[c]) {
+                LossesChannel = c;
+                break;
+            }
+        }
+    } else {
+        setTab(LogPage::VoltsAmps, false);
+    }
+    const std::initializer_list<Counter> frequency = { CountFrecuencia, CountFrecuencia10s,
+        CountUnbalanceVn, CountUnbalanceVz, CountUnbalanceAn, CountUnbalanceAz, CountSequenceVpos,
+        CountSequenceVneg, CountSequenceVzero, CountSequenceApos, CountSequenceAneg,
+        CountSequenceAzero };
+    const bool statistics = hasVoltsAmps || has(frequency) ||
+        has({ CountVoltImbal, CountAmpImbal, CountFrecTol, CountFrecTolPerc, CountFrecMod,
+            CountFrecModPerc, CountPAparente, CountPActiva, CountPReactiva, CountFactorPotencia,
+            CountDFactorPotencia, CountCosenoPhi, CountDPotencia, CountPst, CountPlt, CountPst1min,
+            CountPInst, CountEActiva, CountEReactiva, CountEAparente, CountMains1, CountMains2,
+            CountMains1V3s, CountMains2V3s }) ||
+        anyLoss();
+    if (!statistics)
+        setTab(LogPage::Statistics, false);
+    setTab(LogPage::DipsSwells, has({ CountSwell, CountDip }));
+    setTab(LogPage::Transients, type != '5' && has({ CountTransitorio }));
+    setTab(LogPage::FreqUnbal, has(frequency));
+    setTab(LogPage::Power,
+        has({ CountPAparente, CountPActiva, CountPReactiva, CountFactorPotencia,
+            CountDFactorPotencia, CountCosenoPhi, CountEfficiencyFactor, CountHarmDistortion,
+            CountUnbalancePower, CountHarmDist_IEEE, CountEffFactor_IEEE, CountUnbPower_IEEE }));
+    if (has({ CountPActiva, CountPReactiva, CountFactorPotencia, CountDFactorPotencia,
+            CountCosenoPhi })) {
+        const auto uncheckUnless = [this, &has](
+                                       const char* name, std::initializer_list<Counter> cs) {
+            if (!has(cs)) {
+                auto* box = findChild<QCheckBox*>(QString::fromLatin1(name));
+                box->setChecked(false);
+                box->setEnabled(false);
+            }
+        };
+        uncheckUnless("CheckPF", { CountFactorPotencia, CountPF_Classic, CountPF_IEEE });
+        uncheckUnless(
+            "CheckDPF", { CountDFactorPotencia, CountDPF_Classic, CountDPF_IEEE, CountPF_Pos });
+        uncheckUnless("CheckCosPhi", { CountCosenoPhi, CountCosPhi_Classic, CountCosPhi_IEEE });
+    }
+    setTab(LogPage::PowerUnbalance, has(LoadUnbalanceCounters));
+    setTab(LogPage::Flicker, has({ CountDVV, CountPst, CountPlt, CountPst1min, CountPInst }));
+    setTab(LogPage::Screens, !Screens.empty());
+    setTab(LogPage::EventProf, !Profiles.empty());
+    if (has({ CountEActiva, CountEReactiva, CountEAparente, CountEForward, CountEReverse })) {
+        setTab(LogPage::Energy, true);
+        const IntervalParts parts = SplitInterval(Config.interval);
+        findChild<QLineEdit*>(QStringLiteral("MinAgregarE"))
+            ->setText(QString::number(parts.minutes));
+        findChild<QLineEdit*>(QStringLiteral("SecAgregarE"))
+            ->setText(parts.millis == 0 ? QString::number(parts.seconds) : QLocale().toString(0.5));
+    } else {
+        setTab(LogPage::Energy, false);
+    }
+    setTab(LogPage::EnergyLosses, anyLoss());
+    setTab(LogPage::RVC, false);
+    setTab(LogPage::MainsSign, has({ CountMains2V3s, CountMains1, CountMains2, CountMains1V3s }));
+    setTab(
+        LogPage::PowerHarm, has({ CountTHDW_GF, CountTHDW, CountWHarm, CountTHDW_GR, CountTagc }));
+    if (Records.CountOfKind(55) == 0 || (type == '5' && Config.appMode == 18)) {
+        setTab(LogPage::Waveform, false);
+    } else {
+        setTab(LogPage::Waveform, true);
+        setTab(LogPage::Spreadsheet, false);
+    }
+    if ((Records.Count() == 1 && Records.Item(0).kindTag == 108) ||
+        (Records.IsEmpty() && !Screens.empty()))
+        setTab(LogPage::Spreadsheet, false);
+    setTab(LogPage::Inrush, InrushCount != 0);
+    if (InrushCount > 0)
+        setTab(LogPage::Spreadsheet, false);
+    setTab(LogPage::WaveEvent, WaveEventTabVisible != 0);
+    setTab(LogPage::NuevosArmonicos,
+        has({ CountVHarm, CountAHarm, CountTHDV, CountTHDA, CountInterVHarm, CountInterAHarm,
+            CountKFactorA, CountTagAV, CountTagAA, CountTagbV, CountTagbA, CountTHD_GFV,
+            CountTHD_GFA, CountTHD_GRV, CountTHD_GRA, CountTHD_SFV, CountTHD_SFA, CountTHD_SRV,
+            CountTHD_SRA }));
+    RellenarCBEnergyLosses();
+}
+
+void TVen::RellenarCBEnergyLosses()
+{
+    auto* selector = findChild<QComboBox*>(QStringLiteral("CBEnergyLosses"));
+    selector->clear();
+    for (std::size_t mode = 0; mode < LossModes.size(); ++mode) {
+        const auto& counters = LossModes[mode];
+        if (std::any_of(counters.begin(), counters.end(),
+                [this](Counter c) { return RecordCounts[c] > 0; }))
+            selector->addItem(PageText(LossModeTexts[mode]));
+    }
+    selector->setCurrentIndex(0);
+    HabilitarChecksEnergyLosses();
+}
+
+void TVen::HabilitarChecksEnergyLosses()
+{
+    const QString text = findChild<QComboBox*>(QStringLiteral("CBEnergyLosses"))->currentText();
+    for (std::size_t mode = 0; mode < LossModes.size(); ++mode) {
+        if (text != PageText(LossModeTexts[mode]))
+            continue;
+        for (std::size_t i = 0; i < LossBoxes.size(); ++i) {
+            auto* box = findChild<QCheckBox*>(QString::fromLatin1(LossBoxes[i]));
+            const bool present = RecordCounts[LossModes[mode][i]] > 0;
+            box->setChecked(present);
+            box->setEnabled(present);
+        }
+        break;
+    }
+    for (const char* name : LossBoxes) {
+        auto* box = findChild<QCheckBox*>(QString::fromLatin1(name));
+        box->setVisible(box->isEnabled());
+    }
+}
+
+void TVen::VentanaActivada()
+{
+    if (host_.takeSkipNextActivation())
+        return;
+    if (JustCreated == 1) {
+        JustCreated = 0;
+        return;
+    }
+    if (host_.logWindows().size() < 2)
+        return;
+    AjustarFechasLog();
+    host_.updateEventButtons();
+    host_.refreshActiveLog();
+}
+
+bool TVen::FormCloseQuery()
+{
+    bool canClose = true;
+    if (Modified == 1) {
+        const auto answer = QMessageBox::question(this, windowTitle(),
+            PageText("Save changes to %s?").replace(QStringLiteral("%s"), windowTitle()),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel) {
+            canClose = false;
+        } else if (answer == QMessageBox::Yes) {
+            host_.saveLogWindow(*this);
+            canClose = Modified == 0;
+        }
+    }
+    return canClose;
+}
+
+void TVen::FormClose()
+{
+    host_.showLoadingForm(false);
+    host_.logWindowClosing(*this);
+    if (busyCursor_) {
+        QApplication::restoreOverrideCursor();
+        busyCursor_ = false;
+    }
+}
+
+void TVen::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+bool ScreenEarlier(const MapaDeBits* a, const MapaDeBits* b)
+{
+    return a->time < b->time;
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "charts/GraficosPanel.h"
+#include "logwindow/PageTable.h"
+#include "logwindow/RecordCounters.h"
+#include "logwindow/RecordSurvey.h"
+#include "model/LogDocument.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CacheManager;
+class LogWindowHost;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollBar;
+class QTabWidget;
+
+// The window of one open log: an MDI child with 21 pages. It owns the log (configuration,
+// records, screens), the record cache of the current time window and sixteen chart panels,
+// and it is the store that charts, statistics, spreadsheet, export and printing read.
+class TVen : public QWidget {
+    Q_OBJECT
+
+public:
+    // Hidden until PrepararVistas has run; every other log window of the host is hidden too,
+    // so no half-built window is ever seen.
+    explicit TVen(LogWindowHost& host, QWidget* parent = nullptr);
+    ~TVen() override;
+
+    TVen(const TVen&) = delete;
+    TVen& operator=(const TVen&) = delete;
+
+    // After a reader or decoder has filled Config, Records and Screens: counts, charts, tabs,
+    // the first cache and the first page; then shows the host's log windows again.
+    void PrepararVistas();
+
+    void CrearGraficos();
+    void HabilitarOpcionesPaginas();
+    void RellenarCBEnergyLosses();
+    void HabilitarChecksEnergyLosses();
+
+    // Activation by the MDI area.
+    void VentanaActivada();
+    // Shows every log window of the host again (the end of preparing, or a failed open).
+    static void ShowHostWindows(LogWindowHost& host);
+    // Shows or hides the window in its frame (its MDI child when it has one).
+    void setShownInFrame(bool shown);
+
+    int IndiceHoja() const;
+    charts::GraficosPanel& panel(int index) { return Panels[index]; }
+    const charts::GraficosPanel& panel(int index) const { return Panels[index]; }
+    std::int32_t count(Counter c) const { return RecordCounts[c]; }
+    // The record cache the chart builders read: the report's own while a report is built.
+    CacheManager* CacheActiva() const { return UseReportCache ? ReportCache : Cache.get(); }
+    QWidget* sheet(int page) const { return sheets_[page]; }
+    LogWindowHost& host() const { return host_; }
+
+    // The log. Readers and writers take the document.
+    LogDocument Document;
+    Configuration& Config;
+    qz::vector& Records;
+    ScreenList& Screens;
+
+    std::unique_ptr<CacheManager> Cache;
+    std::uint8_t ViewsReady = 0;
+    std::map<std::uint8_t, bool> SpreadFilterMap;
+    std::vector<EventoVelka*> WaveEvents;
+    std::vector<PerfilRMS*> Profiles;
+    std::uint8_t WaveEventsPresent = 0;
+    std::uint8_t WaveEventTabVisible = 0;
+    std::uint8_t ZoomInAllowed = 0;
+    std::uint8_t ZoomOutAllowed = 0;
+    std::int32_t ScreenZoom = 0;
+    std::int32_t ZoomFactor = 0;
+    std::uint8_t Modified = 0;
+    QAction* WindowMenuItem = nullptr;
+    double RangeStart = 0;
+    double RangeEnd = 0;
+    double WindowStart = 0;
+    double WindowEnd = 0;
+    std::int32_t FirstEvent = -1;
+    std::int32_t LastEvent = -1;
+    std::int32_t FirstTransient = -1;
+    std::int32_t CurrentTransient = -1;
+    std::int32_t LastTransient = -1;
+    std::int32_t CurrentScreen = -1;
+    ChannelFlags ChannelPresent {};
+    ChannelFlags EventChannels {};
+    ChannelFlags TransientChannels {};
+    ChannelFlags WaveformChecked {};
+    ChannelFlags WaveformPresent {};
+    ChannelFlags WaveEventChecked {};
+    std::int32_t CurrentProfile = -1;
+    std::int32_t LossesChannel = 0;
+    double WindowLength = 0;
+    std::int32_t CurrentWaveEvent = -1;
+    std::array<charts::GraficosPanel, PanelCount> Panels;
+    RecordCountArray RecordCounts {};
+    std::array<std::uint8_t, 5> TransientsZoomState { 0, 0, 0, 1, 1 };
+    std::uint8_t JustCreated = 0;
+    std::vector<std::uint8_t> StatsKindList;
+    std::uint8_t StatsKind = 32;
+    std::int32_t StatsPhase = -1;
+    std::uint8_t SheetCellSelected = 0;
+    QString SheetCellText;
+    std::int32_t FirstInrush = -1;
+    std::int32_t LastInrush = -1;
+    std::int32_t InrushCount = 0;
+    std::int32_t CurrentInrush = -1;
+    std::uint8_t PowerFirstDraw = 1;
+    // Per series page (SeriesPages order): Max, Avg, Min, Events shown.
+    std::array<std::array<std::uint8_t, 4>, 12> PageSeries {};
+    std::uint32_t TransientFrom = 0;
+    std::uint32_t TransientTo = 0;
+    std::uint8_t TransientZoomed = 0;
+    std::uint8_t WaveformZoomed = 0;
+    std::int32_t WaveformFrom = 0;
+    std::int32_t WaveformTo = 300;
+    // Pages 2, 8, 9, 12, 10, 11, 14 in this order: drawn for the current time window.
+    std::array<std::uint8_t, 7> PageDrawn {};
+    std::uint8_t UseReportCache = 0;
+    // The log came from a wzd file of a program version below 3000, or held legacy spectra.
+    std::uint8_t OldWzdFile = 0;
+    // Time of the record after the first non-event record of a wzd log; event marks before it
+    // are not drawn.
+    double MeasurementStart = 0;
+    double ReportWindowStart = 0;
+    double ReportWindowEnd = 0;
+    CacheManager* ReportCache = nullptr;
+
+    QTabWidget* HojaPestanyas = nullptr;
+    QScrollBar* BarraDesplGrafico = nullptr;
+    QScrollBar* ScrollBarPowerWave = nullptr;
+    QLineEdit* EditClient = nullptr;
+    QLineEdit* EditRecLoc = nullptr;
+    QPlainTextEdit* MemoNotes = nullptr;
+    QLabel* BitmapPantalla = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Lays a page's charts out again when its sheet changes size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPages();
+    void applySurvey(RecordSurvey&& survey);
+    void openFirstTimeWindow();
+    void layOutCharts(int page);
+    void showFirstItems();
+    void createChart(int panel, int chart, int page);
+    bool anyLoss() const;
+    void setOption(const char* name, bool enabled);
+    void setTab(int page, bool visible);
+    void AjustarFechasLog();
+    bool FormCloseQuery();
+    void FormClose();
+
+    LogWindowHost& host_;
+    std::array<QWidget*, LogPage::Count> sheets_ {};
+    bool busyCursor_ = false;
+};
+
+// Ordering of stored screens by time, for sorting Screens.
+bool ScreenEarlier(const MapaDeBits* a, const MapaDeBits* b);

@@ -1,0 +1,250 @@
+#include "logwindow/RecordSurvey.h"
+
+#include "model/Configuration.h"
+#include "model/RecordList.h"
+#include "model/RecordOperations.h"
+#include "model/Records.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+namespace {
+
+// A log built record by record for the walk.
+struct TestLog {
+    Configuration config;
+    qz::vector records;
+    double clock = 45000.0;
+
+    template<class R = Base> R* add(std::uint8_t tag, std::uint8_t mask = 0)
+    {
+        Base* record = MakeRecord(tag).release();
+        record->time = (clock += 1.0 / 1440);
+        record->channelMask = mask;
+        records.Add(record);
+        return static_cast<R*>(record);
+    }
+
+    // A record of the Medida layout with one maximum, average and minimum per slot.
+    Medida* measure(std::uint8_t tag, std::uint8_t mask, std::initializer_list<float> max,
+        std::initializer_list<float> avg = {}, std::initializer_list<float> min = {})
+    {
+        auto* m = add<Medida>(tag, mask);
+        m->sizeArrays(static_cast<std::int32_t>(max.size()));
+        std::copy(max.begin(), max.end(), &m->maxValues[0]);
+        if (avg.size())
+            std::copy(avg.begin(), avg.end(), &m->avgValues[0]);
+        if (min.size())
+            std::copy(min.begin(), min.end(), &m->minValues[0]);
+        return m;
+    }
+
+    RecordSurvey survey(std::size_t screens = 0) { return SurveyRecords(config, records, screens); }
+};
+
+// --- exponents -------------------------------------------------------------------------------
+
+TEST(RecordSurvey, VoltageExponentRisesOneStepPerRecord)
+{
+    struct Case {
+        int records;
+        int exponent;
+    };
+    for (Case c : { Case { 1, 3 }, Case { 2, 6 }, Case { 3, 6 } }) {
+        TestLog log;
+        for (int i = 0; i < c.records; ++i)
+            log.measure(77, 0x01, { 1'500'000.0F });
+        const RecordSurvey s = log.survey();
+        EXPECT_EQ(s.panels[0].exponents[5][0], c.exponent) << c.records << " records";
+        EXPECT_EQ(s.counts[CountMedidaV], c.records);
+        EXPECT_TRUE(s.panels[0].created[0] && s.panels[0].visible[0]);
+    }
+}
+
+TEST(RecordSurvey, NegativeActivePowerRaisesExponentButApparentPowerDoesNot)
+{
+    TestLog log;
+    log.measure(87, 0x01, { -25'000.0F });
+    log.measure(67, 0x02, { -25'000.0F });
+    const RecordSurvey s = log.survey();
+    EXPECT_EQ(s.panels[1].exponents[0][0], 3);
+    EXPECT_EQ(s.panels[1].exponents[0][1], 0);
+    EXPECT_EQ(s.counts[CountPActiva], 1);
+    EXPECT_EQ(s.counts[CountPAparente], 1);
+}
+
+TEST(RecordSurvey, EnergyChannelsShareTheExponentOfTheFirstPresentChannel)
+{
+    TestLog log;
+    // Channels 1 and 2: slot 0 holds channel 1, slot 1 channel 2.
+    log.measure(119, 0x06, { 0, 0 }, { 5'000'000.0F, 10.0F });
+    log.measure(119, 0x06, { 0, 0 }, { 5'000'000.0F, 10.0F });
+    const RecordSurvey s = log.survey();
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(s.panels[5].exponents[8][c], 6) << "entry " << c;
+    EXPECT_EQ(s.panels[5].exponents[8][4], 0) << "forward energy untouched";
+}
+
+TEST(RecordSurvey, NonFiniteValuesNeverRaiseWithoutBound)
+{
+    TestLog log;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    log.measure(77, 0x03, { nan, inf });
+    log.measure(77, 0x03, { nan, inf });
+    const RecordSurvey s = log.survey();
+    EXPECT_EQ(s.panels[0].exponents[5][0], 0);
+    EXPECT_EQ(s.panels[0].exponents[5][1], 6);
+}
+
+// --- instrument rules --------------------------------------------------------------------------
+
+TEST(RecordSurvey, ClampMeterChannelWithoutMeasurementIsNeitherCountedNorCharted)
+{
+    TestLog log;
+    log.config.instrumentType = '3';
+    log.measure(77, 0x11, { 230.0F, -666.0F }, { 230.0F, -666.0F }, { 230.0F, -666.0F });
+    const RecordSurvey s = log.survey();
+    EXPECT_EQ(s.counts[CountMedidaV], 1);
+    EXPECT_EQ(s.counts[CountMedidaA], 0);
+    EXPECT_TRUE(s.panels[0].created[0]);
+    EXPECT_FALSE(s.panels[0].created[4]);
+}
+
+TEST(RecordSurvey, LoggerDropsChannelSevenOfSpectraFromTheIndex)
+{
+    TestLog log;
+    log.config.instrumentType = 'F';
+    log.config.Topol = 4;
+    log.add(65, 0x81);
+    const RecordSurvey s = log.survey();
+    EXPECT_EQ(log.records.Item(0).channelMask, 0x01);
+    EXPECT_EQ(log.records.Get(0)->channelMask, 0x81) << "the record keeps its own mask";
+    EXPECT_TRUE(s.panels[11].created[0]);
+    EXPECT_FALSE(s.panels[11].created[7]);
+}
+
+// --- recorder THD --------------------------------------------------------------------------------
+
+TEST(RecordSurvey, RecorderThdBecomesRootSumOfSquaresOfTheFollowingHarmonics)
+{
+    TestLog log;
+    log.config.instrumentType = '1';
+    Medida* thd = log.measure(72, 0x01, { 0 }, { 99.0F });
+    auto* harmonics = log.add<VHarm>(92, 0x01);
+    harmonics->orders[0].resize(3);
+    harmonics->orders[0][0].average.magnitude = 3.0F;
+    harmonics->orders[0][1].average.magnitude = 4.0F;
+    harmonics->orders[0][2].average.magnitude = 12.0F;
+    const RecordSurvey s = log.survey();
+    EXPECT_FLOAT_EQ(thd->avgValues[0], 13.0F);
+    EXPECT_EQ(s.counts[CountTHDV], 1);
+    EXPECT_TRUE(s.panels[11].created[0]);
+}
+
+TEST(RecordSurvey, RecorderThdWithoutHarmonicsFollowerIsLeftAlone)
+{
+    struct Case {
+        const char* name;
+        bool followerIsHarmonics;
+        bool last;
+    };
+    for (Case c :
+        { Case { "last record", false, true }, Case { "other kind next", false, false } }) {
+        TestLog log;
+        log.config.instrumentType = '1';
+        Medida* thd = log.measure(72, 0x01, { 0 }, { 7.0F });
+        if (!c.last)
+            log.measure(77, 0x01, { 230.0F });
+        const RecordSurvey s = log.survey();
+        EXPECT_FLOAT_EQ(thd->avgValues[0], 7.0F) << c.name;
+        EXPECT_EQ(log.records.Item(0).channelMask, 0) << c.name;
+        EXPECT_FALSE(s.panels[11].created[0]) << c.name;
+        EXPECT_EQ(s.counts[CountTHDV], 1) << c.name;
+    }
+}
+
+// --- frequency -----------------------------------------------------------------------------------
+
+TEST(RecordSurvey, NominalFrequencyFollowsTheMeanFrequency)
+{
+    struct Case {
+        char instrument;
+        float mean;
+        std::optional<float> nominal;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (Case c :
+        { Case { 'F', 55.3F, 60.0F }, Case { 'F', 55.2F, 50.0F }, Case { '5', 59.9F, std::nullopt },
+            Case { 'F', 0.0F, std::nullopt }, Case { 'F', nan, 50.0F } }) {
+        TestLog log;
+        log.config.instrumentType = c.instrument;
+        log.add<UnbalanceVn>(70)->avgValue = c.mean;
+        log.add<UnbalanceVn>(70)->avgValue = c.mean;
+        EXPECT_EQ(log.survey().nominalFrequency, c.nominal) << c.instrument << ' ' << c.mean;
+    }
+}
+
+// --- events and captures -------------------------------------------------------------------------
+
+TEST(RecordSurvey, CapturesAreNumberedInRecordOrder)
+{
+    TestLog log;
+    log.add<Transitorio>(84);
+    log.add<InrushCurrent>(48);
+    log.add<Transitorio>(84);
+    log.add<EventoVelka>(95);
+    log.add<PerfilRMS>(82)->profileMask = 0x05;
+    log.add<Transitorio>(84);
+    log.add<EventoVelka>(95);
+    log.add<InrushCurrent>(48);
+    const RecordSurvey s = log.survey();
+
+    EXPECT_EQ(static_cast<Transitorio*>(log.records.Get(0))->extra1, 1);
+    EXPECT_EQ(static_cast<Transitorio*>(log.records.Get(2))->extra1, 2);
+    EXPECT_EQ(static_cast<Transitorio*>(log.records.Get(5))->extra1, 3);
+    EXPECT_EQ(static_cast<InrushCurrent*>(log.records.Get(1))->extra1, 1);
+    EXPECT_EQ(static_cast<InrushCurrent*>(log.records.Get(7))->extra1, 2);
+    EXPECT_EQ(static_cast<EventoVelka*>(log.records.Get(3))->extra, 0U);
+    EXPECT_EQ(static_cast<EventoVelka*>(log.records.Get(6))->extra, 1U);
+    EXPECT_EQ(s.counts[CountTransitorio], 3);
+    EXPECT_EQ(s.inrushCount, 2);
+    EXPECT_EQ(s.firstEvent, 0);
+    EXPECT_EQ(s.lastEvent, 7);
+    EXPECT_EQ(s.firstTransient, 0);
+    EXPECT_EQ(s.lastTransient, 5);
+    EXPECT_EQ(s.firstInrush, 1);
+    EXPECT_EQ(s.lastInrush, 7);
+    ASSERT_EQ(s.profiles.size(), 1U);
+    EXPECT_TRUE(s.panels[4].created[0] && s.panels[4].created[2]);
+    EXPECT_FALSE(s.panels[4].created[1]);
+    EXPECT_EQ(s.waveEvents.size(), 2U);
+    EXPECT_TRUE(s.waveEventsPresent);
+}
+
+TEST(RecordSurvey, EventChannelOutsideTheEightInputsMarksNothing)
+{
+    TestLog log;
+    log.add<Dip>(68)->channel = 2;
+    log.add<Dip>(80)->channel = 200;
+    const RecordSurvey s = log.survey();
+    EXPECT_EQ(s.counts[CountDip], 1);
+    EXPECT_EQ(s.counts[CountSwell], 1);
+    EXPECT_EQ(s.eventChannels, (ChannelFlags { 0, 0, 1, 0, 0, 0, 0, 0 }));
+}
+
+TEST(RecordSurvey, SkippedKindsCountNothing)
+{
+    TestLog log;
+    log.add(108); // the instrument identity
+    log.add(69); // a bare time mark
+    const RecordSurvey s = log.survey(3);
+    RecordCountArray expected {};
+    expected[CountScreens] = 3;
+    EXPECT_EQ(s.counts, expected);
+}
+
+} // namespace

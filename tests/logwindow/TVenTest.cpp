@@ -1,0 +1,332 @@
+#include "logwindow/TVen.h"
+
+#include "logwindow/LogWindowHost.h"
+#include "model/CacheManager.h"
+#include "model/RecordKinds.h"
+#include "model/RecordOperations.h"
+#include "model/Records.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <set>
+#include <utility>
+
+namespace {
+
+class AreaHost final : public LogWindowHost {
+public:
+    AreaHost() { area.show(); }
+    QList<TVen*> logWindows() const override
+    {
+        QList<TVen*> windows;
+        for (QMdiSubWindow* sub : area.subWindowList())
+            if (auto* w = qobject_cast<TVen*>(sub->widget()))
+                windows.append(w);
+        return windows;
+    }
+    void saveLogWindow(TVen& window) override
+    {
+        if (save)
+            save(window);
+    }
+    void logWindowClosing(TVen&) override { ++closings; }
+    void showToolbarsForNewLog(bool timeAndZoom) override { timeAndZoomShown = timeAndZoom; }
+    bool takeSkipNextActivation() override { return std::exchange(skipNextActivation, false); }
+    void refreshActiveLog() override { ++refreshes; }
+    void delay(int) override
+    {
+        if (onDelay)
+            onDelay();
+    }
+
+    QMdiArea area;
+    std::function<void(TVen&)> save;
+    std::function<void()> onDelay;
+    int closings = 0;
+    int refreshes = 0;
+    bool skipNextActivation = false;
+    bool timeAndZoomShown = false;
+};
+
+// A log window in the area, filled by the test before its views are prepared.
+struct Window {
+    explicit Window(AreaHost& host) : window(new TVen(host)) { host.area.addSubWindow(window); }
+
+    Base* add(std::uint8_t tag, std::uint8_t mask = 0x01, double time = 0)
+    {
+        Base* record = MakeRecord(tag).release();
+        record->time = time != 0 ? time : (clock += 1.0 / 1440);
+        record->channelMask = mask;
+        if (LayoutOf(tag) == RecordLayout::Medida)
+            static_cast<Medida*>(record)->sizeArrays(1);
+        window->Records.Add(record);
+        return record;
+    }
+    void addScreen()
+    {
+        auto screen = std::make_unique<MapaDeBits>();
+        screen->time = (clock += 1.0 / 1440);
+        window->Screens.push_back(std::move(screen));
+    }
+    std::set<int> visibleTabs() const
+    {
+        std::set<int> tabs;
+        for (int page = 0; page < LogPage::Count; ++page)
+            if (window->HojaPestanyas->isTabVisible(page))
+                tabs.insert(page);
+        return tabs;
+    }
+    QWidget* control(const char* name) const
+    {
+        return window->findChild<QWidget*>(QString::fromLatin1(name));
+    }
+
+    TVen* window;
+    double clock = 45000.0;
+};
+
+class TVenTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (TVen* w : host.logWindows())
+            w->Modified = 0;
+        host.area.closeAllSubWindows();
+    }
+    AreaHost host;
+};
+
+TEST_F(TVenTest, TabsFollowTheDataPresent)
+{
+    using namespace LogPage;
+    struct Case {
+        const char* name;
+        char instrument;
+        int appMode;
+        std::function<void(Window&)> fill;
+        std::set<int> tabs;
+    };
+    const Case cases[] = {
+        { "identity and screens only", 'F', 0,
+            [](Window& w) {
+                w.add(108);
+                w.addScreen();
+            },
+            { Summary, Screens } },
+        { "voltages", 'F', 0, [](Window& w) { w.add(77); },
+            { Summary, Spreadsheet, VoltsAmps, Statistics } },
+        { "inrush hides the spreadsheet", 'F', 0, [](Window& w) { w.add(48); },
+            { Summary, Inrush } },
+        { "waveforms hide the spreadsheet", 'F', 0, [](Window& w) { w.add(55); },
+            { Summary, LogPage::Waveform } },
+        { "analyser transients have no tab", '5', 0, [](Window& w) { w.add(84); },
+            { Summary, Spreadsheet } },
+        { "analyser mode 18 has no waveform", '5', 18, [](Window& w) { w.add(55); },
+            { Summary, Spreadsheet } },
+        { "K-factor of power alone", 'F', 0, [](Window& w) { w.add(54); },
+            { Summary, Spreadsheet } },
+        { "dips and swells", 'F', 0, [](Window& w) { w.add(80); },
+            { Summary, Spreadsheet, DipsSwells } },
+    };
+    for (const Case& c : cases) {
+        Window w(host);
+        w.window->Config.instrumentType = c.instrument;
+        w.window->Config.appMode = c.appMode;
+        c.fill(w);
+        w.window->PrepararVistas();
+        EXPECT_EQ(w.visibleTabs(), c.tabs) << c.name;
+        w.window->close();
+    }
+}
+
+TEST_F(TVenTest, PowerHarmonicOptionsShowForKFactorWithoutTheirTab)
+{
+    Window w(host);
+    w.add(54);
+    w.window->PrepararVistas();
+    EXPECT_TRUE(w.control("ArmWHistogram")->isEnabled());
+    EXPECT_TRUE(w.control("CheckKFactorW")->isEnabled());
+    EXPECT_FALSE(w.control("ArmWPhaseAngle")->isEnabled());
+    EXPECT_FALSE(w.window->HojaPestanyas->isTabVisible(LogPage::PowerHarm));
+}
+
+TEST_F(TVenTest, AnalyserWaveformsGetNoChartInModeEighteen)
+{
+    for (int mode : { 0, 18 }) {
+        Window w(host);
+        w.window->Config.instrumentType = '5';
+        w.window->Config.appMode = mode;
+        w.add(55);
+        w.window->PrepararVistas();
+        EXPECT_EQ(w.window->panel(10).Creado[0], mode != 18) << mode;
+        w.window->close();
+    }
+}
+
+TEST_F(TVenTest, EnergyAggregationEditsTakeTheRecordingInterval)
+{
+    struct Case {
+        double intervalSeconds;
+        QString minutes;
+        QString seconds;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Case& c : { Case { 0.2, "0", QLocale().toString(0.5) }, Case { 600, "10", "0" },
+             Case { 3900, "5", "0" }, Case { nan, "0", "0" }, Case { 1e300, "0", "0" } }) {
+        Window w(host);
+        w.window->Config.interval = c.intervalSeconds / 86400.0;
+        w.add(119);
+        w.window->PrepararVistas();
+        EXPECT_EQ(static_cast<QLineEdit*>(w.control("MinAgregarE"))->text(), c.minutes);
+        EXPECT_EQ(static_cast<QLineEdit*>(w.control("SecAgregarE"))->text(), c.seconds);
+        w.window->close();
+    }
+}
+
+TEST_F(TVenTest, LossSelectorListsPresentModesInOrderAndSetsTheBoxes)
+{
+    Window w(host);
+    w.add(60, 0x08); // accumulated cost, active
+    w.add(33, 0x08); // power loss, reactive
+    w.add(91, 0x08); // accumulated cost, total
+    w.window->PrepararVistas();
+    auto* selector = static_cast<QComboBox*>(w.control("CBEnergyLosses"));
+    ASSERT_EQ(selector->count(), 2);
+    EXPECT_EQ(selector->itemText(0), QStringLiteral("Power Loss"));
+    EXPECT_EQ(selector->itemText(1), QStringLiteral("Accumulated Costs"));
+    EXPECT_EQ(selector->currentIndex(), 0);
+    EXPECT_TRUE(static_cast<QCheckBox*>(w.control("CheckELReactive"))->isChecked());
+    EXPECT_FALSE(w.control("CheckELActive")->isEnabled());
+    // The page shows one chart, number 3 of its panel.
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(w.window->panel(13).Creado[c], c == 3) << c;
+}
+
+TEST_F(TVenTest, FirstTimeWindowSpansTheLogAndGetsItsCache)
+{
+    Window w(host);
+    w.add(77);
+    w.add(77);
+    w.add(77);
+    w.window->PrepararVistas();
+    EXPECT_EQ(w.window->ZoomFactor, 1);
+    EXPECT_DOUBLE_EQ(w.window->WindowStart, w.window->Records.FirstTime());
+    EXPECT_DOUBLE_EQ(w.window->WindowEnd, w.window->Records.LastTime());
+    ASSERT_NE(w.window->Cache, nullptr);
+    EXPECT_EQ(w.window->Cache->GetMedida(77).size(), 3U);
+    EXPECT_TRUE(host.timeAndZoomShown);
+    EXPECT_EQ(w.window->ViewsReady, 1);
+}
+
+TEST_F(TVenTest, DamagedTimeStampsGiveAWindowOverTheWholeLog)
+{
+    for (double late : { 1e300, std::numeric_limits<double>::infinity() }) {
+        Window w(host);
+        w.window->Config.instrumentType = '5';
+        w.window->Config.interval = std::numeric_limits<double>::quiet_NaN();
+        w.add(77);
+        w.add(77, 0x01, late);
+        w.window->PrepararVistas();
+        EXPECT_EQ(w.window->WindowStart, w.window->Records.FirstTime()) << late;
+        EXPECT_EQ(w.window->WindowEnd, late);
+        EXPECT_NE(w.window->Cache, nullptr);
+        w.window->close();
+    }
+}
+
+TEST_F(TVenTest, ActivationRefreshesOnlyAmongSeveralWindowsAndNotRightAfterCreation)
+{
+    Window first(host);
+    first.add(77);
+    first.window->PrepararVistas();
+    first.window->VentanaActivada();
+    EXPECT_EQ(host.refreshes, 0) << "a single window";
+
+    Window second(host);
+    second.add(77);
+    second.window->VentanaActivada();
+    EXPECT_EQ(host.refreshes, 0) << "the first activation after creation";
+    second.window->PrepararVistas();
+    const int refreshes = host.refreshes;
+    first.window->VentanaActivada();
+    EXPECT_EQ(host.refreshes, refreshes + 1);
+
+    host.skipNextActivation = true;
+    second.window->VentanaActivada();
+    EXPECT_EQ(host.refreshes, refreshes + 1) << "skipped after a print";
+    EXPECT_FALSE(host.skipNextActivation);
+}
+
+TEST_F(TVenTest, LogOfScreensOnlyHasNoTimeWindowAndShowsItsFirstScreen)
+{
+    Window w(host);
+    w.addScreen();
+    w.addScreen();
+    host.timeAndZoomShown = true;
+    w.window->PrepararVistas();
+    EXPECT_EQ(w.window->Cache, nullptr);
+    EXPECT_EQ(w.window->WindowStart, 0);
+    EXPECT_EQ(w.window->CurrentScreen, 0);
+    EXPECT_EQ(w.window->ScreenZoom, 1);
+    EXPECT_EQ(w.window->count(CountScreens), 2);
+    EXPECT_FALSE(host.timeAndZoomShown);
+}
+
+TEST_F(TVenTest, ClosingAsksOnlyForModifiedLogsAndCancelKeepsTheWindow)
+{
+    Window w(host);
+    w.add(77);
+    w.window->PrepararVistas();
+    w.window->Modified = 1;
+    const auto answer = [](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [button] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(button)->click();
+        });
+    };
+    answer(QMessageBox::Cancel);
+    EXPECT_FALSE(w.window->close());
+    EXPECT_EQ(host.logWindows().size(), 1);
+
+    // Yes with a save that writes nothing keeps it open too.
+    host.save = [](TVen&) {};
+    answer(QMessageBox::Yes);
+    EXPECT_FALSE(w.window->close());
+
+    host.save = [](TVen& window) { window.Modified = 0; };
+    answer(QMessageBox::Yes);
+    EXPECT_TRUE(w.window->close());
+    EXPECT_EQ(host.closings, 1);
+}
+
+TEST_F(TVenTest, OtherWindowsStayHiddenUntilTheNewOneIsPrepared)
+{
+    Window first(host);
+    first.add(77);
+    first.window->PrepararVistas();
+    EXPECT_TRUE(first.window->isVisible());
+
+    Window second(host);
+    second.add(77);
+    bool firstShownMeanwhile = true;
+    host.onDelay = [&] { firstShownMeanwhile = first.window->isVisible(); };
+    second.window->PrepararVistas();
+    EXPECT_FALSE(firstShownMeanwhile);
+    EXPECT_TRUE(first.window->isVisible());
+    EXPECT_TRUE(second.window->isVisible());
+}
+
+} // namespace
