@@ -276,11 +276,27 @@ int slotOf(int channel, unsigned mask)
     return slot;
 }
 
+// 10^(e+3) for the exponents e = 0, 3, 6 ... that a double can hold; above them the bound is
+// infinite, which no value exceeds.
+const std::array<double, 104>& NextDecadeBounds()
+{
+    static const auto bounds = [] {
+        std::array<double, 104> b {};
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] = std::pow(10.0, 3.0 * static_cast<double>(i + 1));
+        return b;
+    }();
+    return bounds;
+}
+
 // One step per record: a value decades above the exponent takes several records to reach.
-// Comparisons with NaN are false, and 10^e saturates at infinity, so no value can run it away.
+// Comparisons with NaN are false and the bounds end at infinity, so no value runs it away.
 void raise(std::int32_t& exponent, double value)
 {
-    if (std::pow(10.0, exponent + 3) < value)
+    const auto& bounds = NextDecadeBounds();
+    const auto step = static_cast<std::size_t>(exponent / 3);
+    const double bound = step < bounds.size() ? bounds[step] : HUGE_VAL;
+    if (bound < value)
         exponent += 3;
 }
 

@@ -269,6 +269,11 @@ void TVen::PrepararVistas()
             static_cast<unsigned>(ZoomFactor), WindowStart, analyserInterval);
         WindowStart = window.start;
         WindowEnd = window.end;
+        // The window length goes through whole milliseconds; a window that ends within that
+        // rounding of the log's end takes the end itself, so the last record is in view.
+        constexpr double OneMillisecond = 1.0 / 86'400'000;
+        if (Records.LastTime() - WindowEnd < OneMillisecond)
+            WindowEnd = std::max(WindowEnd, Records.LastTime());
         WindowLength = WindowEnd - WindowStart;
         Cache = std::make_unique<CacheManager>(WindowStart, WindowEnd, &Records);
     }

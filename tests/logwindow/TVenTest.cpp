@@ -1,6 +1,7 @@
 #include "logwindow/TVen.h"
 
 #include "logwindow/LogWindowHost.h"
+#include "model/CacheManager.h"
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
@@ -40,6 +41,7 @@ public:
             save(window);
     }
     void logWindowClosing(TVen&) override { ++closings; }
+    void showToolbarsForNewLog(bool timeAndZoom) override { timeAndZoomShown = timeAndZoom; }
     void delay(int) override
     {
         if (onDelay)
@@ -50,6 +52,7 @@ public:
     std::function<void(TVen&)> save;
     std::function<void()> onDelay;
     int closings = 0;
+    bool timeAndZoomShown = false;
 };
 
 // A log window in the area, filled by the test before its views are prepared.
@@ -203,6 +206,37 @@ TEST_F(TVenTest, LossSelectorListsPresentModesInOrderAndSetsTheBoxes)
     // The page shows one chart, number 3 of its panel.
     for (int c = 0; c < 8; ++c)
         EXPECT_EQ(w.window->panel(13).Creado[c], c == 3) << c;
+}
+
+TEST_F(TVenTest, FirstTimeWindowSpansTheLogAndGetsItsCache)
+{
+    Window w(host);
+    w.add(77);
+    w.add(77);
+    w.add(77);
+    w.window->PrepararVistas();
+    EXPECT_EQ(w.window->ZoomFactor, 1);
+    EXPECT_DOUBLE_EQ(w.window->WindowStart, w.window->Records.FirstTime());
+    EXPECT_DOUBLE_EQ(w.window->WindowEnd, w.window->Records.LastTime());
+    ASSERT_NE(w.window->Cache, nullptr);
+    EXPECT_EQ(w.window->Cache->GetMedida(77).size(), 3U);
+    EXPECT_TRUE(host.timeAndZoomShown);
+    EXPECT_EQ(w.window->ViewsReady, 1);
+}
+
+TEST_F(TVenTest, LogOfScreensOnlyHasNoTimeWindowAndShowsItsFirstScreen)
+{
+    Window w(host);
+    w.addScreen();
+    w.addScreen();
+    host.timeAndZoomShown = true;
+    w.window->PrepararVistas();
+    EXPECT_EQ(w.window->Cache, nullptr);
+    EXPECT_EQ(w.window->WindowStart, 0);
+    EXPECT_EQ(w.window->CurrentScreen, 0);
+    EXPECT_EQ(w.window->ScreenZoom, 1);
+    EXPECT_EQ(w.window->count(CountScreens), 2);
+    EXPECT_FALSE(host.timeAndZoomShown);
 }
 
 TEST_F(TVenTest, ClosingAsksOnlyForModifiedLogsAndCancelKeepsTheWindow)

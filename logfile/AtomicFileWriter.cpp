@@ -1,0 +1,99 @@
+#include "logfile/AtomicFileWriter.h"
+
+#include "logfile/WzdTexts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace logfile {
+
+namespace {
+// Large enough that a log of a million records costs a few hundred write calls.
+constexpr std::size_t kBufferBytes = 1 << 20;
+
+[[noreturn]] void failWrite()
+{
+    throw WriteFailedError(wzd::kCantWriteFile);
+}
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(std::string targetPath)
+    : target_(std::move(targetPath)), temp_(target_ + ".XXXXXX"), buffer_(kBufferBytes)
+{
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0) {
+        temp_.clear();
+        failWrite();
+    }
+    struct stat existing { };
+    const mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    ::fchmod(fd_, mode);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    discard();
+}
+
+void AtomicFileWriter::putBytes(const void* data, std::size_t n)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (n > 0) {
+        if (used_ == buffer_.size())
+            flush();
+        const std::size_t chunk = std::min(n, buffer_.size() - used_);
+        std::memcpy(buffer_.data() + used_, bytes, chunk);
+        used_ += chunk;
+        bytes += chunk;
+        n -= chunk;
+    }
+}
+
+void AtomicFileWriter::flush()
+{
+    if (fd_ < 0)
+        failWrite();
+    std::size_t done = 0;
+    while (done < used_) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            discard();
+            failWrite();
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    used_ = 0;
+}
+
+void AtomicFileWriter::commit()
+{
+    flush();
+    const bool synced = ::fsync(fd_) == 0;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!synced || !closed || std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        discard();
+        failWrite();
+    }
+    temp_.clear();
+}
+
+void AtomicFileWriter::discard() noexcept
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+} // namespace logfile

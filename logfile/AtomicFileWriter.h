@@ -1,0 +1,52 @@
+#pragma once
+// Buffered output to a temporary file beside the target, renamed over it only once every
+// byte, the flush to disk and the close have succeeded. A failed or abandoned write removes
+// the temporary file and leaves any previous file at the target untouched.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace logfile {
+
+class WriteFailedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string targetPath);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    template<typename T> void put(const T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (used_ + sizeof(T) > buffer_.size())
+            flush();
+        std::memcpy(buffer_.data() + used_, &value, sizeof(T));
+        used_ += sizeof(T);
+    }
+
+    void putBytes(const void* data, std::size_t n);
+
+    // Makes the file the target; throws WriteFailedError when any step fails.
+    void commit();
+
+private:
+    void flush();
+    void discard() noexcept;
+
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    std::vector<unsigned char> buffer_;
+    std::size_t used_ = 0;
+};
+
+} // namespace logfile

@@ -1,0 +1,370 @@
+#include "logfile/WzdBodyReader.h"
+
+#include "logfile/BinaryCursor.h"
+#include "logfile/WzdLayout.h"
+#include "logfile/WzdTexts.h"
+#include "model/ChannelMask.h"
+#include "model/RecordKinds.h"
+
+#include <cmath>
+#include <type_traits>
+
+namespace logfile::wzd {
+
+namespace {
+
+static_assert(sizeof(ArmMaxMedMin) == 6 * sizeof(float), "an order is six floats in file order");
+
+[[noreturn]] void corrupted()
+{
+    throw CorruptFileError(kCorruptedData);
+}
+
+std::uint32_t count(BinaryCursor& in, std::uint32_t limit)
+{
+    const std::uint32_t n = in.u32();
+    if (n > limit)
+        corrupted();
+    return n;
+}
+
+void statusWord(BodyContext& c, std::uint32_t& target)
+{
+    if (c.version >= 40)
+        target = c.in.u32();
+}
+
+bool isEnergy(std::uint8_t tag)
+{
+    return tag == 119 || tag == 56 || tag == 118 || tag == 30 || tag == 31;
+}
+
+void perChannel(BodyContext& c, Medida& r, std::uint32_t limit, bool energyFix)
+{
+    BinaryCursor& in = c.in;
+    const std::uint32_t n = count(in, limit);
+    unsigned k = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        const bool present = in.u8() != 0;
+        SetChannelBit(r.channelMask, i, present);
+        statusWord(c, r.statusFlags[k]);
+        if (!present)
+            continue;
+        r.minValues[k] = in.f32();
+        r.maxValues[k] = in.f32();
+        r.avgValues[k] = in.f32();
+        // Version 2.0 stored some energies in the maximum where the average belongs.
+        if (energyFix && r.minValues[k] == 0 && r.avgValues[k] == 0)
+            std::swap(r.maxValues[k], r.avgValues[k]);
+        ++k;
+    }
+}
+
+void periodValues(BodyContext& c, Medida& r)
+{
+    BinaryCursor& in = c.in;
+    const std::uint32_t n = count(in, kMaxChannels);
+    unsigned k = 0;
+    for (unsigned q = 0; q < n; ++q) {
+        const bool present = in.u8() != 0;
+        statusWord(c, r.statusFlags[k]);
+        if (c.instrumentType != '1')
+            SetChannelBit(r.channelMask, q, present);
+        else if (q == 1) // the recorder's second position is its channel 3
+            SetChannelBit(r.channelMask, 3, present);
+        else if (q != 3)
+            SetChannelBit(r.channelMask, q, present);
+        if (present) {
+            const unsigned slot = (c.instrumentType == '3' && q == 4) ? 1 : k;
+            r.minValues[slot] = in.f32();
+            r.maxValues[slot] = in.f32();
+            r.avgValues[slot] = in.f32();
+            ++k;
+        } else if (c.instrumentType == '3' && (q == 0 || q == 4)) {
+            // The clamp meter's voltage and current always show; -666 marks a missing value.
+            SetChannelBit(r.channelMask, q, true);
+            const unsigned slot = q == 0 ? 0 : 1;
+            r.maxValues[slot] = r.avgValues[slot] = r.minValues[slot] = -666;
+        }
+    }
+}
+
+void singleValue(BodyContext& c, UnbalanceVn& r)
+{
+    BinaryCursor& in = c.in;
+    const std::uint32_t n = count(in, kMaxChannels);
+    const std::uint8_t present = in.u8();
+    statusWord(c, r.status);
+    if (present == 1) {
+        r.minValue = in.f32();
+        r.maxValue = in.f32();
+        r.avgValue = in.f32();
+    }
+    // Further positions were never written by this program; their three bytes are dropped.
+    for (std::uint32_t i = 1; i < n; ++i)
+        if (in.u8() == 1)
+            in.skip(3);
+}
+
+void flicker(BodyContext& c, Pst& r)
+{
+    BinaryCursor& in = c.in;
+    const std::uint32_t n = count(in, kMaxChannels);
+    const bool firstOnly = c.instrumentType == '1' && c.wiring == 2;
+    r.values.resize(firstOnly ? 1 : n);
+    for (unsigned i = 0; i < n; ++i) {
+        const bool present = in.u8() != 0;
+        if (!firstOnly || i == 0)
+            SetChannelBit(r.channelMask, i, present);
+        statusWord(c, r.statusFlags[i]);
+        if (!present)
+            continue;
+        const float value = in.f32();
+        if (!firstOnly || i == 0)
+            r.values[i] = value;
+    }
+}
+
+void harmonics(BodyContext& c, VHarm& r)
+{
+    BinaryCursor& in = c.in;
+    r.flag = in.u8();
+    const std::uint32_t n = count(in, kMaxHarmonicChannels);
+    for (unsigned i = 0; i < n; ++i) {
+        const bool present = in.u8() != 0;
+        statusWord(c, r.statusFlags[i]);
+        if (!present)
+            continue;
+        SetChannelBit(r.channelMask, i, true);
+        const std::uint32_t m = count(in, kMaxOrders);
+        r.orders[i].resize(m);
+        in.readArray(reinterpret_cast<float*>(r.orders[i].data()), std::size_t { m } * 6);
+    }
+}
+
+void transient(BodyContext& c, Transitorio& r)
+{
+    BinaryCursor& in = c.in;
+    r.extra2 = in.f64();
+    const std::uint32_t n = count(in, kMaxChannels);
+    for (unsigned i = 0; i < n; ++i) {
+        if (in.u8() != 1)
+            continue;
+        SetChannelBit(r.channelMask, i, true);
+        const std::uint32_t m = count(in, kMaxTransientSamples);
+        r.samples[i].resize(m);
+        in.readArray(r.samples[i].data(), m);
+    }
+}
+
+void floatVector(BinaryCursor& in, std::vector<float>& values)
+{
+    const std::uint32_t m = in.u32();
+    in.requireItems(m, sizeof(float));
+    values.resize(m);
+    in.readArray(values.data(), m);
+}
+
+void profile(BodyContext& c, PerfilRMS& r)
+{
+    BinaryCursor& in = c.in;
+    r.sampleInterval = in.f64();
+    r.hasValues = in.u8();
+    r.hasAverages = in.u8();
+    r.hasMinima = in.u8();
+    if (c.version >= 40)
+        in.readArray(r.statusFlags.data(), 8);
+    else
+        for (int i = 0; i < 4; ++i)
+            r.statusFlags[i] = 0;
+    const std::uint32_t n = count(in, kMaxChannels);
+    for (unsigned i = 0; i < n; ++i) {
+        if (in.u8() == 0)
+            continue;
+        const std::uint8_t flags[] = { r.hasValues, r.hasAverages, r.hasMinima };
+        std::vector<float>* sets[] = { &r.maxima[i], &r.averages[i], &r.minima[i] };
+        for (int s = 0; s < 3; ++s) {
+            if (!flags[s])
+                continue;
+            SetChannelBit(r.profileMask, i, true);
+            floatVector(in, *sets[s]);
+        }
+    }
+}
+
+template<std::size_t N> void trace(BinaryCursor& in, bounded_array<float, N>& values)
+{
+    const std::uint32_t m = count(in, N);
+    values.resize(m);
+    in.readArray(values.data(), m);
+}
+
+void inrush(BodyContext& c, InrushCurrent& r)
+{
+    BinaryCursor& in = c.in;
+    r.extra1 = in.i32();
+    r.extra3 = in.i32();
+    r.extra4 = in.f32();
+    r.byte2 = in.u8();
+    r.byte1 = in.u8();
+    r.extra5 = in.f32();
+    r.extra6 = in.i32();
+    r.statusFlags.resize(8);
+    if (c.version >= 40)
+        in.readArray(r.statusFlags.data(), 8);
+    else
+        for (auto& word : r.statusFlags)
+            word = 0;
+    if (r.byte2)
+        trace(in, r.trace1);
+    if (r.byte1)
+        trace(in, r.trace2);
+}
+
+// Samples per channel a wave event may hold at a nominal frequency: five cycles of 750
+// samples at 50 Hz, of 900 at 60 Hz, one cycle of 750 at 400 Hz; other frequencies get the
+// largest of these.
+std::uint64_t waveCapacity(float nominalFrequency)
+{
+    const double f = std::trunc(static_cast<double>(nominalFrequency));
+    if (f == 50)
+        return 5 * 750;
+    if (f == 400)
+        return 750;
+    return 5 * 900;
+}
+
+void waveEvent(BodyContext& c, EventoVelka& r)
+{
+    BinaryCursor& in = c.in;
+    const std::uint32_t channels = in.u32();
+    const std::uint64_t cycles = in.u32();
+    const std::uint64_t perCycle = in.u32();
+    if (perCycle == 0 || channels > kMaxChannels)
+        corrupted();
+    const std::uint64_t samples = cycles * perCycle;
+    if (samples > waveCapacity(c.nominalFrequency))
+        corrupted();
+    in.requireItems(samples * (channels + 1), sizeof(double));
+    const auto n = static_cast<std::uint32_t>(samples);
+    r.timeAxis.resize(n);
+    in.readArray(r.timeAxis.data(), n);
+    r.waves.resize(8);
+    for (unsigned ch = 0; ch < 8; ++ch) {
+        r.waves[ch].samples.resize(n);
+        if (ch < channels)
+            in.readArray(r.waves[ch].samples.data(), n);
+    }
+    const std::uint32_t q = in.u32();
+    const std::uint32_t infoChannels = count(in, kMaxChannels);
+    in.requireItems(q, sizeof(double) + infoChannels * 4 * sizeof(std::int16_t));
+    r.cycleValues.resize(q);
+    r.cycleInfo.resize(q);
+    in.readArray(r.cycleValues.data(), q);
+    for (std::uint32_t k = 0; k < q; ++k)
+        for (unsigned ch = 0; ch < infoChannels; ++ch)
+            in.readArray(r.cycleInfo[k].values[ch].data(), 4);
+}
+
+template<class T> void readBody(BodyContext& c, T& r)
+{
+    BinaryCursor& in = c.in;
+    switch (bodyFamilyOf(r.kindTag)) {
+    case BodyFamily::PerChannel:
+        if constexpr (std::is_base_of_v<Medida, T>)
+            perChannel(c, r, kMaxChannels, c.version == 20 && isEnergy(r.kindTag));
+        break;
+    case BodyFamily::PeriodValues:
+        if constexpr (std::is_base_of_v<Medida, T>)
+            periodValues(c, r);
+        break;
+    case BodyFamily::FourChannel:
+        if constexpr (std::is_base_of_v<Medida, T>)
+            perChannel(c, r, kMaxHarmonicChannels, false);
+        break;
+    case BodyFamily::SingleValue:
+        if constexpr (std::is_base_of_v<UnbalanceVn, T>)
+            singleValue(c, r);
+        break;
+    case BodyFamily::Flicker:
+        if constexpr (std::is_base_of_v<Pst, T>)
+            flicker(c, r);
+        break;
+    case BodyFamily::Harmonics:
+        if constexpr (std::is_base_of_v<VHarm, T>)
+            harmonics(c, r);
+        break;
+    case BodyFamily::Interruption:
+        if constexpr (std::is_base_of_v<Interrupcion, T>) {
+            r.duration = in.f64();
+            if (r.kindTag == 73 || c.version >= 40)
+                r.channel = in.u8();
+        }
+        break;
+    case BodyFamily::DipSwell:
+        if constexpr (std::is_base_of_v<Dip, T>) {
+            r.duration = in.f64();
+            r.extremeValue = in.f32();
+            r.channel = in.u8();
+        }
+        break;
+    case BodyFamily::RapidChange:
+        if constexpr (std::is_base_of_v<VRT, T>) {
+            r.value = in.f32();
+            r.channel = in.u8();
+        }
+        break;
+    case BodyFamily::Transient:
+        if constexpr (std::is_base_of_v<Transitorio, T>)
+            transient(c, r);
+        break;
+    case BodyFamily::RmsProfile:
+        if constexpr (std::is_base_of_v<PerfilRMS, T>)
+            profile(c, r);
+        break;
+    case BodyFamily::Inrush:
+        if constexpr (std::is_base_of_v<InrushCurrent, T>)
+            inrush(c, r);
+        break;
+    case BodyFamily::WaveEvent:
+        if constexpr (std::is_base_of_v<EventoVelka, T>)
+            waveEvent(c, r);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+RecordPtr constructForEntry(std::uint8_t tag, char type, unsigned wiring)
+{
+    return withRecordType(tag, [&]<class T>() -> RecordPtr {
+        if constexpr (std::is_same_v<T, Waveform>)
+            return RecordPtr(new T(wiring, type, true, true));
+        else if constexpr (std::is_constructible_v<T, char, unsigned, bool, bool>)
+            return RecordPtr(new T(type, wiring, true, true));
+        else if constexpr (std::is_constructible_v<T, char, unsigned>)
+            return RecordPtr(new T(type, wiring));
+        else if constexpr (std::is_constructible_v<T, unsigned>)
+            return RecordPtr(new T(wiring));
+        else
+            return RecordPtr(new T());
+    });
+}
+
+void readRecordBody(BodyContext& c, Base& record)
+{
+    record.time = c.in.f64();
+    if (record.time < 1.0) // days: before 31 December 1899 no instrument recorded anything
+        corrupted();
+    withRecordType(record.kindTag, [&]<class T>() { readBody(c, static_cast<T&>(record)); });
+}
+
+void skipHarmonicsBody(BodyContext& c)
+{
+    VHarm scratch;
+    harmonics(c, scratch);
+}
+
+} // namespace logfile::wzd

@@ -1,0 +1,210 @@
+#include "logfile/WzdReader.h"
+
+#include "logfile/BinaryCursor.h"
+#include "logfile/MappedFile.h"
+#include "logfile/WzdBodyReader.h"
+#include "logfile/WzdConversions.h"
+#include "logfile/WzdLayout.h"
+#include "logfile/WzdSettings.h"
+#include "logfile/WzdTexts.h"
+#include "model/EventKinds.h"
+#include "model/LogDocument.h"
+#include "model/RecordKinds.h"
+#include "platform/core/Windows1252.h"
+
+#include <cmath>
+#include <memory>
+
+namespace logfile {
+
+using namespace wzd;
+
+namespace {
+
+constexpr std::uint8_t kAppModeInOut = 17;
+
+std::string ansiText(BinaryCursor& in)
+{
+    return platform::windows1252ToUtf8(readLine(in));
+}
+
+// Returns false for a Q56-II log.
+bool readHeader(BinaryCursor& in, Configuration& config)
+{
+    config.location = ansiText(in);
+    config.client = ansiText(in);
+    std::uint32_t lines = in.u32();
+    while (lines > 0) {
+        --lines;
+        const std::string_view line = readLine(in);
+        if (line.empty() || line.front() != '\0') {
+            config.notes.push_back(platform::windows1252ToUtf8(line));
+            continue;
+        }
+        parseSettingsBlock(in, line, lines, config);
+        if (config.instrumentType == '5')
+            return false;
+        break;
+    }
+    return true;
+}
+
+void readIdentification(BinaryCursor& in, Configuration& config)
+{
+    in.f64();
+    config.LXVer = static_cast<std::int32_t>(in.u32());
+    config.model = platform::windows1252ToUtf8(in.bytes(18));
+    config.firmware = platform::windows1252ToUtf8(in.bytes(10));
+    config.serialNumber = platform::windows1252ToUtf8(in.bytes(12));
+}
+
+void readScreen(BinaryCursor& in, ScreenList& screens)
+{
+    auto screen = std::make_unique<MapaDeBits>();
+    screen->time = in.f64();
+    const std::uint32_t size = in.u32();
+    in.requireItems(size, 1);
+    screen->bytes.resize(size);
+    in.readArray(screen->bytes.data(), size);
+    screens.push_back(std::move(screen));
+}
+
+void readEntries(
+    BinaryCursor& in, int version, LogDocument& log, PendingGroups& groups, bool& oldWzdFile)
+{
+    Configuration& config = log.Config;
+    BodyContext context { in, version, config.instrumentType, static_cast<unsigned>(config.Topol),
+        config.FNom };
+    const bool inOut = config.appMode == kAppModeInOut;
+    auto readRecord = [&](RecordPtr record) {
+        readRecordBody(context, *record);
+        log.Records.Add(record.release());
+    };
+    const std::uint32_t entries = in.u32();
+    int groupCode = -1;
+    for (std::uint32_t e = 0; e < entries; ++e) {
+        const std::uint8_t code = in.u8();
+        if (e == 0)
+            groupCode = code;
+        else if (code == groupCode) {
+            if (inOut)
+                groups.flushInOut();
+            else
+                groups.flushSpectra();
+        }
+        switch (code) {
+        case 0:
+        case 2:
+        case 87:
+            if (inOut)
+                groups.readInOut(context, code);
+            else
+                readRecord(constructForEntry(code, config.instrumentType, config.Topol));
+            break;
+        case 144:
+            if (inOut)
+                readRecord(constructForEntry(144, config.instrumentType, config.Topol));
+            else
+                readRecord(RecordPtr(new TDD(config.instrumentType, config.Topol, true, true)));
+            break;
+        case 65:
+        case 98:
+            groups.readHarmonicSpectrum(context, code);
+            oldWzdFile = true;
+            break;
+        case 97:
+        case 99:
+            groups.readPowerSpectrum(context, code);
+            oldWzdFile = true;
+            break;
+        case 66:
+            readScreen(in, log.Screens);
+            break;
+        case 105:
+            readRecord(RecordPtr(new InterVHarm()));
+            readRecord(RecordPtr(new InterAHarm()));
+            break;
+        case 108:
+            readIdentification(in, config);
+            break;
+        case 112:
+            in.f64();
+            skipHarmonicsBody(context);
+            break;
+        default:
+            if (bodyFamilyOf(code) == BodyFamily::TimeOnly) {
+                in.f64();
+                break;
+            }
+            readRecord(constructForEntry(code, config.instrumentType, config.Topol));
+        }
+    }
+}
+
+double measurementStartOf(const qz::vector& records)
+{
+    const std::uint32_t n = records.Count();
+    std::uint32_t i = 0;
+    while (i < n && IsEventTag(records.Item(i).kindTag))
+        ++i;
+    if (i + 1 < n)
+        return records.Get(i + 1)->time;
+    return i < n ? records.Get(i)->time : 0;
+}
+
+WzdReadResult failure(WzdReadStatus status, std::string message, std::string reason)
+{
+    WzdReadResult result;
+    result.status = status;
+    result.message = std::move(message);
+    result.reason = std::move(reason);
+    return result;
+}
+
+} // namespace
+
+WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log)
+{
+    BinaryCursor in(data, size);
+    WzdReadResult result;
+    PendingGroups groups(log.Records);
+    try {
+        if (size == 0)
+            BinaryCursor::fail();
+        const int version = versionOfHeader(in.bytes(std::min(size, kMagicBytes)));
+        // Not a wzd file, or one of a version this program never wrote.
+        if (!isAcceptedVersion(version))
+            BinaryCursor::fail();
+        if (version == 10) {
+            readVersion10Entries(in, log.Records);
+        } else {
+            if (!readHeader(in, log.Config))
+                return failure(WzdReadStatus::UseAdvanced, kUseAdvanced, kUseAdvanced);
+            log.Config.interval = in.f64();
+            if (version >= 42)
+                log.Config.secondInterval = in.f64();
+            readEntries(in, version, log, groups, result.oldWzdFile);
+            if (groups.spectraPending())
+                groups.flushSpectra();
+            if (groups.powerPairPending())
+                groups.flushInOut();
+            correctRecorderTimeStamps(log.Records, log.Config, version);
+        }
+    } catch (const CorruptFileError& error) {
+        return failure(WzdReadStatus::Unreadable, kCantReadFile, error.what());
+    } catch (const std::bad_alloc&) {
+        return failure(WzdReadStatus::Unreadable, kCantReadFile, kCantReadFile);
+    }
+    result.measurementStart = measurementStartOf(log.Records);
+    return result;
+}
+
+WzdReadResult LoadWzdFile(const std::filesystem::path& path, LogDocument& log)
+{
+    const MappedFile file(path);
+    if (!file.ok())
+        return failure(WzdReadStatus::Unreadable, kCantReadFile, kCantReadFile);
+    return LoadWzdImage(file.data(), file.size(), log);
+}
+
+} // namespace logfile

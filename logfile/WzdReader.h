@@ -1,0 +1,36 @@
+#pragma once
+// Reads a wzd log file of any version (1.0 to 5.0) into a log document.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+struct LogDocument;
+
+namespace logfile {
+
+enum class WzdReadStatus {
+    Read,
+    Unreadable, // not openable, not a wzd file of a known version, damaged or truncated
+    UseAdvanced, // a log of the Q56-II analyser, which this program does not open
+};
+
+struct WzdReadResult {
+    WzdReadStatus status = WzdReadStatus::Read;
+    // For the user: "Can not read file." or the Q56-II hint; empty after a good read.
+    std::string message;
+    // Why the read failed, for the batch check's output: the message, or "File can not be
+    // opened as it contains corrupted data" for a file that breaks a limit.
+    std::string reason;
+    bool oldWzdFile = false; // the file held legacy spectra
+    double measurementStart = 0; // time of the first measurement after the leading events
+    explicit operator bool() const { return status == WzdReadStatus::Read; }
+};
+
+// The document must be new (empty configuration defaults, no records, no screens). After a
+// failure it holds whatever was read before the fault and should be discarded.
+WzdReadResult LoadWzdFile(const std::filesystem::path& path, LogDocument& log);
+
+// The same over a file image in memory.
+WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log);
+
+} // namespace logfile

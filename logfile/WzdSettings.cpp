@@ -1,0 +1,287 @@
+#include "logfile/WzdSettings.h"
+
+#include "logfile/BinaryCursor.h"
+#include "logfile/WzdLayout.h"
+#include "logfile/WzdTexts.h"
+#include "model/Configuration.h"
+#include "platform/core/Windows1252.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace logfile::wzd {
+
+namespace {
+
+std::string_view from(std::string_view line, std::size_t column)
+{
+    return column < line.size() ? line.substr(column) : std::string_view {};
+}
+
+std::string_view skipBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    return s;
+}
+
+// Decimal integer after blanks, up to the first other character; wraps to 32 bits as the
+// old conversion did, so an untouched -1 stays -1.
+std::int32_t toInt(std::string_view s)
+{
+    s = skipBlanks(s);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    std::uint32_t value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10u + static_cast<std::uint32_t>(c - '0');
+    }
+    return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+float toFloat(std::string_view s)
+{
+    s = skipBlanks(s);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    float value = 0;
+    std::from_chars(s.data(), s.data() + s.size(), value);
+    return value;
+}
+
+// Where a field's value starts: after its key when the line has it (every file this
+// program writes), else at the column of the older fixed layout.
+std::string_view field(std::string_view line, std::string_view key, std::size_t column)
+{
+    const auto at = line.find(key);
+    return at != std::string_view::npos ? line.substr(at + key.size()) : from(line, column);
+}
+
+char charAt(std::string_view line, std::size_t column)
+{
+    return column < line.size() ? line[column] : '\0';
+}
+
+bool textAt(std::string_view line, std::size_t column, std::string_view text)
+{
+    return from(line, column).substr(0, text.size()) == text;
+}
+
+void parseWritten(BinaryCursor& in, std::string_view first, Configuration& c)
+{
+    c.instrumentType = charAt(first, 6);
+    if (c.instrumentType == '1')
+        c.sampleSetting = 32000;
+    for (int i = 0; i < 8; ++i) {
+        const std::string_view line = readLine(in);
+        if (!textAt(line, 1, "Canal="))
+            continue;
+        c.dipThreshold[i] = toInt(field(line, " Dip=", 15));
+        c.swellThreshold[i] = toInt(field(line, " Pico=", 25));
+        c.transientThreshold[i] = toInt(field(line, " Umbral=", 37));
+        if (textAt(line, 41, "Interrupciones"))
+            c.interruptionRecording[i] = 1;
+    }
+    std::string_view line = readLine(in);
+    c.Me = toInt(field(line, " Me=", 5));
+    c.PT = toInt(field(line, " PT=", 19));
+    c.ST = toInt(field(line, " ST=", 31));
+    c.PC = toInt(field(line, " PC=", 43));
+    c.SC = toInt(field(line, " SC=", 50));
+    line = readLine(in);
+    c.VNom = toFloat(field(line, " VNom=", 7));
+    c.CNom = toFloat(field(line, " CNom=", 24));
+    c.FNom = toFloat(field(line, " FNom=", 41));
+    c.Topol = toInt(field(line, " Topol=", 56));
+    c.Idiom = toInt(field(line, " Idiom=", 70));
+    c.NomFa = charAt(field(line, " NomFa=", 84), 0);
+    if (c.instrumentType == '1' && c.Topol == 0)
+        c.Topol = 2;
+    line = readLine(in);
+    c.Armon = toInt(field(line, " Armon=", 8));
+    // 2 (absolute values) is a scale this program saves; anything unknown means per cent.
+    if (c.Armon < 0 || c.Armon > 2)
+        c.Armon = 0;
+    c.LXVer = toInt(field(line, " LXVer=", 16));
+    const std::string_view tagged = from(line, 1);
+    std::string text;
+    auto number = [&](std::string_view key, std::int32_t& target) {
+        if (tagValue(tagged, key, text))
+            target = toInt(text);
+    };
+    auto ansi = [&](std::string_view key, std::string& target) {
+        if (tagValue(tagged, key, text))
+            target = platform::windows1252ToUtf8(text);
+    };
+    number("confMode", c.confMode);
+    number("appMode", c.appMode);
+    ansi("measName", c.measurementName);
+    ansi("fw", c.firmware);
+    ansi("ns", c.serialNumber);
+    number("pm", c.pm);
+    ansi("curr", c.curr);
+    number("pd", c.pd);
+    number("mt", c.mt);
+    number("ne", c.ne);
+    number("np", c.np);
+    number("cm", c.cm);
+
+    if (c.LXVer >= 4004) {
+        c.dateTimes[0] = in.f64();
+        c.dateTimes[1] = in.f64();
+    }
+    if (c.LXVer >= 4016) {
+        c.settingBytes[0] = in.u8();
+        c.settingBytes[1] = in.u8();
+    }
+    if ((c.LXVer >= 4031 && c.LXVer <= 4034) || c.LXVer >= 4201)
+        c.lastValue = in.f32();
+}
+
+void parseTorvanH(BinaryCursor& in, unsigned linesLeft, Configuration& c)
+{
+    c.instrumentType = 'H';
+    for (unsigned n = 0; n < linesLeft; ++n) {
+        const std::string_view line = readLine(in);
+        if (!textAt(line, 1, "Canal="))
+            continue;
+        const int channel = toInt(from(line, 8));
+        if (channel < 1 || channel > 8)
+            throw CorruptFileError(kCorruptedData);
+        const int i = channel - 1;
+        c.dipThreshold[i] = toInt(from(line, 15));
+        c.swellThreshold[i] = toInt(from(line, 25));
+        c.transientThreshold[i] = toInt(from(line, 37));
+        if (textAt(line, 41, "Interrupciones"))
+            c.interruptionRecording[i] = 1;
+        c.secondChannelFlags[i] = textAt(line, 55, " On ") ? 1 : 0;
+    }
+}
+
+void parseH7W(BinaryCursor& in, Configuration& c)
+{
+    c.instrumentType = 'A';
+    std::string_view line = readLine(in);
+    if (textAt(line, 1, "Canal=")) {
+        for (int i = 0; i < 3; ++i) {
+            c.dipThreshold[i] = toInt(from(line, 15));
+            c.swellThreshold[i] = toInt(from(line, 25));
+        }
+        c.transientThreshold[0] = toInt(from(line, 37));
+        if (textAt(line, 41, "Interrupciones"))
+            c.interruptionRecording[0] = 1;
+        c.secondChannelFlags[0] = textAt(line, 55, " On ") ? 1 : 0;
+    }
+    line = readLine(in);
+    c.PT = toInt(from(line, 5));
+    c.ST = toInt(from(line, 17));
+    c.PC = toInt(from(line, 29));
+    c.SC = toInt(from(line, 36));
+    line = readLine(in);
+    c.VNom = toFloat(from(line, 7));
+    c.CNom = toFloat(from(line, 24));
+    c.FNom = toFloat(from(line, 41));
+    c.Topol = toInt(from(line, 63));
+    line = readLine(in);
+    c.Idiom = toInt(from(line, 9));
+}
+
+// printf-style fields without the C library's locale: right-aligned in `width` characters.
+std::string padded(std::string_view text, std::size_t width)
+{
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') + std::string(text);
+}
+
+std::string integer(std::int64_t value, std::size_t width = 0)
+{
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return padded(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), width);
+}
+
+std::string fixed2(float value, std::size_t width)
+{
+    char buffer[64];
+    const auto result = std::to_chars(
+        buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 2);
+    if (result.ec != std::errc {})
+        return padded("nan", width);
+    return padded(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), width);
+}
+
+std::string tagged(std::string_view key, const std::string& value)
+{
+    return "<" + std::string(key) + ">" + value + "</" + std::string(key) + ">";
+}
+
+} // namespace
+
+std::string_view readLine(BinaryCursor& in)
+{
+    const std::uint32_t length = in.u32();
+    if (length > kMaxLineBytes)
+        throw CorruptFileError(kCorruptedData);
+    return in.bytes(length);
+}
+
+bool tagValue(std::string_view line, std::string_view key, std::string& value)
+{
+    const std::string open = "<" + std::string(key) + ">";
+    const std::string close = "</" + std::string(key) + ">";
+    const auto start = line.find(open);
+    const auto end = line.find(close);
+    if (start == std::string_view::npos || end == std::string_view::npos || start > end)
+        return false;
+    const auto begin = start + open.size();
+    if (begin > end)
+        return false;
+    value.assign(line.substr(begin, end - begin));
+    return true;
+}
+
+void parseSettingsBlock(
+    BinaryCursor& in, std::string_view firstLine, unsigned linesLeft, Configuration& config)
+{
+    const std::string_view dialect = from(firstLine, 1);
+    if (dialect.substr(0, 13) == "Tipo=TORVAN/H")
+        parseTorvanH(in, linesLeft, config);
+    else if (dialect.substr(0, 11) == "Tipo=H7Wv05")
+        parseH7W(in, config);
+    else
+        parseWritten(in, firstLine, config);
+}
+
+std::vector<std::string> settingsLines(const Configuration& c)
+{
+    std::vector<std::string> lines;
+    lines.reserve(12);
+    lines.push_back(std::string(" Tipo=") + c.instrumentType);
+    for (int i = 0; i < 8; ++i)
+        lines.push_back(" Canal=" + integer(i, 2) + " Dip=" + integer(c.dipThreshold[i], 4) +
+            " Pico=" + integer(c.swellThreshold[i], 4) +
+            " Umbral=" + integer(c.transientThreshold[i], 4) +
+            (c.interruptionRecording[i] ? " Interrupciones" : " NoRegistraInte"));
+    lines.push_back("  Me=" + integer(c.Me, 10) + " PT=" + integer(c.PT, 7) +
+        " ST=" + integer(c.ST, 7) + " PC=" + integer(c.PC, 7) + " SC=" + integer(c.SC, 7));
+    lines.push_back("  VNom=" + fixed2(c.VNom, 10) + " CNom=" + fixed2(c.CNom, 10) +
+        " FNom=" + fixed2(c.FNom, 10) + " Topol=" + integer(c.Topol, 7) +
+        " Idiom=" + integer(c.Idiom, 7) + " NomFa=" + c.NomFa);
+    lines.push_back("  Armon=" + integer(c.Armon, 1) + " LXVer=" + integer(c.LXVer, 4) + " " +
+        tagged("confMode", integer(c.confMode)) + tagged("appMode", integer(c.appMode)) +
+        tagged("measName", platform::utf8ToWindows1252(c.measurementName)) +
+        tagged("fw", platform::utf8ToWindows1252(c.firmware)) +
+        tagged("ns", platform::utf8ToWindows1252(c.serialNumber)) + tagged("pm", integer(c.pm)) +
+        tagged("curr", platform::utf8ToWindows1252(c.curr)) + tagged("pd", integer(c.pd)) +
+        tagged("mt", integer(c.mt)) + tagged("ne", integer(c.ne)) + tagged("np", integer(c.np)) +
+        tagged("cm", integer(c.cm)) + " 678901234 ");
+    for (auto& line : lines)
+        line[0] = '\0';
+    return lines;
+}
+
+} // namespace logfile::wzd

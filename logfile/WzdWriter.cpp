@@ -1,0 +1,307 @@
+#include "logfile/WzdWriter.h"
+
+#include "logfile/AtomicFileWriter.h"
+#include "logfile/WzdLayout.h"
+#include "logfile/WzdSettings.h"
+#include "logfile/WzdTexts.h"
+#include "model/ChannelMask.h"
+#include "model/LogDocument.h"
+#include "model/RecordKinds.h"
+#include "platform/core/Windows1252.h"
+
+#include <type_traits>
+
+namespace logfile {
+
+using namespace wzd;
+
+namespace {
+
+class EntryWriter {
+public:
+    EntryWriter(AtomicFileWriter& out, char instrumentType)
+        : out_(out), instrumentType_(instrumentType)
+    {
+    }
+
+    void write(const Base& record)
+    {
+        out_.put(record.kindTag);
+        out_.put(record.time);
+        withRecordType(record.kindTag, [&]<class T>() { body(static_cast<const T&>(record)); });
+    }
+
+private:
+    void count(std::uint32_t n) { out_.put(n); }
+
+    void perChannel(const Medida& r, unsigned channels)
+    {
+        count(channels);
+        unsigned k = 0;
+        for (unsigned i = 0; i < channels; ++i) {
+            const bool present = TestChannelBit(i, r.channelMask);
+            out_.put<std::uint8_t>(present);
+            out_.put(r.statusFlags[std::min(k, 7u)]);
+            if (present) {
+                out_.put(r.minValues[k]);
+                out_.put(r.maxValues[k]);
+                out_.put(r.avgValues[k]);
+                ++k;
+            }
+        }
+    }
+
+    // The recorder's two channels 0 and 3 travel in positions 0 and 1.
+    void recorderPeriodValues(const Medida& r)
+    {
+        count(8);
+        for (unsigned k = 0; k < 8; ++k) {
+            const bool present = k < 2;
+            out_.put<std::uint8_t>(present);
+            out_.put(r.statusFlags[std::min(k, 1u)]);
+            if (present) {
+                out_.put(r.minValues[k]);
+                out_.put(r.maxValues[k]);
+                out_.put(r.avgValues[k]);
+            }
+        }
+    }
+
+    template<class A> void counted(const A& values)
+    {
+        count(values.size());
+        out_.putBytes(values.data(), values.size() * sizeof(values[0]));
+    }
+
+    void body(const Medida& r)
+    {
+        if (r.kindTag == 77 && instrumentType_ == '1' && r.channelMask == 0x09)
+            recorderPeriodValues(r);
+        else if (bodyFamilyOf(r.kindTag) == BodyFamily::TimeOnly)
+            return;
+        else
+            perChannel(r, r.kindTag == 151 ? 4 : 8);
+    }
+
+    void body(const UnbalanceVn& r)
+    {
+        count(1);
+        out_.put<std::uint8_t>(1);
+        out_.put(r.status);
+        out_.put(r.minValue);
+        out_.put(r.maxValue);
+        out_.put(r.avgValue);
+    }
+
+    void body(const Pst& r)
+    {
+        const std::uint32_t n = std::min(r.values.size(), kMaxChannels);
+        count(n);
+        for (unsigned i = 0; i < n; ++i) {
+            const bool present = TestChannelBit(i, r.channelMask);
+            out_.put<std::uint8_t>(present);
+            out_.put(r.statusFlags[i]);
+            if (present)
+                out_.put(r.values[i]);
+        }
+    }
+
+    void body(const VHarm& r)
+    {
+        out_.put(r.flag);
+        count(4);
+        for (unsigned i = 0; i < 4; ++i) {
+            const bool present = TestChannelBit(i, r.channelMask);
+            out_.put<std::uint8_t>(present);
+            out_.put(r.statusFlags[i]);
+            if (present)
+                counted(r.orders[i]);
+        }
+    }
+
+    void body(const Espectro& r)
+    {
+        count(8);
+        for (unsigned i = 0; i < 8; ++i) {
+            const bool present = TestChannelBit(i, r.channelMask);
+            out_.put<std::uint8_t>(present);
+            if (present)
+                counted(r.spectra[i]);
+        }
+    }
+
+    void body(const Interrupcion& r)
+    {
+        out_.put(r.duration);
+        out_.put(r.channel);
+    }
+
+    void body(const Dip& r)
+    {
+        out_.put(r.duration);
+        out_.put(r.extremeValue);
+        out_.put(r.channel);
+    }
+
+    void body(const VRT& r)
+    {
+        out_.put(r.value);
+        out_.put(r.channel);
+    }
+
+    void body(const Transitorio& r)
+    {
+        out_.put(r.extra2);
+        count(8);
+        for (unsigned i = 0; i < 8; ++i) {
+            const bool present = TestChannelBit(i, r.channelMask);
+            out_.put<std::uint8_t>(present);
+            if (present)
+                counted(r.samples[i]);
+        }
+    }
+
+    void body(const PerfilRMS& r)
+    {
+        out_.put(r.sampleInterval);
+        out_.put(r.hasValues);
+        out_.put(r.hasAverages);
+        out_.put(r.hasMinima);
+        for (unsigned i = 0; i < 8; ++i)
+            out_.put(r.statusFlags[i]);
+        count(8);
+        for (unsigned i = 0; i < 8; ++i) {
+            const bool present = TestChannelBit(i, r.profileMask);
+            out_.put<std::uint8_t>(present);
+            if (!present)
+                continue;
+            if (r.hasValues)
+                vector(r.maxima[i]);
+            if (r.hasAverages)
+                vector(r.averages[i]);
+            if (r.hasMinima)
+                vector(r.minima[i]);
+        }
+    }
+
+    void vector(const std::vector<float>& values)
+    {
+        count(static_cast<std::uint32_t>(values.size()));
+        out_.putBytes(values.data(), values.size() * sizeof(float));
+    }
+
+    void body(const InrushCurrent& r)
+    {
+        out_.put(r.extra1);
+        out_.put(r.extra3);
+        out_.put(r.extra4);
+        out_.put(r.byte2);
+        out_.put(r.byte1);
+        out_.put(r.extra5);
+        out_.put(r.extra6);
+        for (unsigned i = 0; i < 8; ++i)
+            out_.put(r.statusFlags[i]);
+        if (r.byte2)
+            counted(r.trace1);
+        if (r.byte1)
+            counted(r.trace2);
+    }
+
+    void body(const EventoVelka& r)
+    {
+        const std::uint32_t samples = r.waves.size() > 0 ? r.waves[0].samples.size() : 0;
+        // Five cycles when the samples split evenly into them, else one cycle holding every
+        // sample, so that no sample is lost.
+        const std::uint32_t cycles = samples >= 3000 && samples % 5 == 0 ? 5 : 1;
+        const std::uint32_t perCycle = samples / cycles;
+        count(8);
+        count(cycles);
+        count(perCycle);
+        auto firstSamples = [&](const unbounded_array<double>& values) {
+            const std::uint32_t have = std::min(values.size(), samples);
+            out_.putBytes(values.data(), have * sizeof(double));
+            for (std::uint32_t j = have; j < samples; ++j)
+                out_.put(0.0);
+        };
+        firstSamples(r.timeAxis);
+        static const unbounded_array<double> none;
+        for (unsigned ch = 0; ch < 8; ++ch)
+            firstSamples(ch < r.waves.size() ? r.waves[ch].samples : none);
+        const std::uint32_t q = r.cycleInfo.size();
+        count(q);
+        count(8);
+        for (std::uint32_t k = 0; k < q; ++k)
+            out_.put(k < r.cycleValues.size() ? r.cycleValues[k] : 0.0);
+        for (std::uint32_t k = 0; k < q; ++k)
+            out_.putBytes(r.cycleInfo[k].values.data(), sizeof(r.cycleInfo[k].values));
+    }
+
+    void body(const Info& r)
+    {
+        out_.put(r.programVersion);
+        out_.putBytes(r.model.data(), 18);
+        out_.putBytes(r.firmware.data(), 10);
+        out_.putBytes(r.serial.data(), 12);
+    }
+
+    // A screen found among the records is written whole; the reader files it with the screens.
+    void body(const MapaDeBits& r) { counted(r.bytes); }
+
+    void body(const Base&) { }
+
+    AtomicFileWriter& out_;
+    char instrumentType_;
+};
+
+void text(AtomicFileWriter& out, std::string_view bytes)
+{
+    if (bytes.size() > kMaxLineBytes) // a longer line would make the file unreadable
+        throw WriteFailedError(kCantWriteFile);
+    out.put(static_cast<std::uint32_t>(bytes.size()));
+    out.putBytes(bytes.data(), bytes.size());
+}
+
+void writeLog(AtomicFileWriter& out, const LogDocument& log)
+{
+    const Configuration& c = log.Config;
+    out.putBytes(kWrittenMagic.data(), kWrittenMagic.size());
+    text(out, platform::utf8ToWindows1252(c.location));
+    text(out, platform::utf8ToWindows1252(c.client));
+    out.put(static_cast<std::uint32_t>(c.notes.size() + 12));
+    for (const std::string& note : c.notes)
+        text(out, platform::utf8ToWindows1252(note));
+    for (const std::string& line : settingsLines(c))
+        text(out, line);
+    out.put(c.dateTimes[0]);
+    out.put(c.dateTimes[1]);
+    out.put(c.settingBytes[0]);
+    out.put(c.settingBytes[1]);
+    out.put(c.lastValue);
+    out.put(c.interval);
+    out.put(c.secondInterval);
+    out.put(static_cast<std::uint32_t>(log.Records.Count() + log.Screens.size()));
+    EntryWriter entries(out, c.instrumentType);
+    for (std::uint32_t i = 0; i < log.Records.Count(); ++i)
+        entries.write(*log.Records.Get(i));
+    for (const auto& screen : log.Screens)
+        entries.write(*screen);
+}
+
+} // namespace
+
+WzdWriteResult SaveWzdFile(const std::filesystem::path& path, LogDocument& log)
+{
+    log.Config.LXVer = kWriterProgramVersion;
+    try {
+        AtomicFileWriter out(path.string());
+        writeLog(out, log);
+        out.commit();
+    } catch (const WriteFailedError& error) {
+        return { false, error.what() };
+    } catch (const std::bad_alloc&) {
+        return { false, kCantWriteFile };
+    }
+    return {};
+}
+
+} // namespace logfile

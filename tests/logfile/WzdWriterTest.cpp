@@ -1,0 +1,171 @@
+#include "WzdTestSupport.h"
+
+#include "logfile/WzdTexts.h"
+#include "logfile/WzdWriter.h"
+
+#include <bit>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace wzdtest;
+using logfile::LoadWzdFile;
+using logfile::SaveWzdFile;
+
+namespace {
+
+class WzdWriter : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+            ("wzd-writer-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path path(const char* name) const { return dir_ / name; }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(WzdWriter, RewritesAFileOfItsOwnLayoutByteForByte)
+{
+    LogDocument log;
+    ASSERT_TRUE(LoadWzdFile(fixture("as_written_v42.wzd"), log));
+    ASSERT_TRUE(SaveWzdFile(path("copy.wzd"), log));
+    EXPECT_EQ(bytesOf(path("copy.wzd")), bytesOf(fixture("as_written_v42.wzd")));
+}
+
+TEST_F(WzdWriter, SavedLogReadsBackWithTheSameConfigurationAndRecords)
+{
+    for (const char* file :
+        { "families_v42.wzd", "clamp_meter.wzd", "wave_event_55hz.wzd", "dialect_torvan_h.wzd" }) {
+        LogDocument original;
+        ASSERT_TRUE(LoadWzdFile(fixture(file), original)) << file;
+        ASSERT_TRUE(SaveWzdFile(path("saved.wzd"), original)) << file;
+        EXPECT_EQ(original.Config.LXVer, 4600) << file;
+        LogDocument back;
+        const auto result = LoadWzdFile(path("saved.wzd"), back);
+        ASSERT_TRUE(result) << file << ": " << result.reason;
+        const Configuration& a = original.Config;
+        const Configuration& b = back.Config;
+        EXPECT_EQ(a.SC, b.SC) << file;
+        EXPECT_EQ(a.dipThreshold, b.dipThreshold) << file;
+        EXPECT_EQ(a.swellThreshold, b.swellThreshold) << file;
+        EXPECT_EQ(a.transientThreshold, b.transientThreshold) << file;
+        EXPECT_EQ(a.Armon, b.Armon) << file;
+        EXPECT_EQ(a.notes, b.notes) << file;
+        EXPECT_EQ(a.curr, b.curr) << file;
+        EXPECT_EQ((std::array { a.PT, a.ST, a.PC, a.Topol, a.appMode }),
+            (std::array { b.PT, b.ST, b.PC, b.Topol, b.appMode }))
+            << file;
+        // A TDD record's entry is a bare time stamp, which the reader drops.
+        std::vector<std::string> before, after;
+        for (std::uint32_t i = 0; i < original.Records.Count(); ++i)
+            if (original.Records.Get(i)->kindTag != 150)
+                before.push_back(fingerprint(*original.Records.Get(i)));
+        for (std::uint32_t i = 0; i < back.Records.Count(); ++i)
+            after.push_back(fingerprint(*back.Records.Get(i)));
+        EXPECT_EQ(before, after) << file;
+        EXPECT_EQ(original.Screens.size(), back.Screens.size()) << file;
+    }
+}
+
+// Records built by the conversions get their array counts from other constructors than the
+// ones the reader uses for a current file, so these compare what the file carries: mask and
+// the values of each present channel.
+TEST_F(WzdWriter, ConvertedLogsReadBackWithTheSameValues)
+{
+    auto values = [](const LogDocument& log) {
+        std::vector<std::vector<float>> all;
+        for (std::uint32_t i = 0; i < log.Records.Count(); ++i) {
+            const Base& r = *log.Records.Get(i);
+            std::vector<float> v { float(r.kindTag), float(r.channelMask), float(r.time) };
+            if (LayoutOf(r.kindTag) == RecordLayout::Medida) {
+                const auto& m = static_cast<const Medida&>(r);
+                for (int k = 0; k < std::popcount(m.channelMask); ++k)
+                    v.insert(v.end(), { m.minValues[k], m.maxValues[k], m.avgValues[k] });
+            } else if (LayoutOf(r.kindTag) == RecordLayout::VHarm) {
+                const auto& h = static_cast<const VHarm&>(r);
+                for (const auto& channel : h.orders)
+                    for (const ArmMaxMedMin& order : channel)
+                        v.insert(v.end(), { order.average.magnitude, order.average.phase });
+            } else {
+                v.push_back(std::hash<std::string>()(fingerprint(r)) % 1000003);
+            }
+            all.push_back(v);
+        }
+        return all;
+    };
+    for (const char* file : { "recorder_thd.wzd", "legacy_spectra.wzd", "inout_groups.wzd",
+             "version10.wzd", "recorder_correction_v30.wzd" }) {
+        LogDocument original;
+        ASSERT_TRUE(LoadWzdFile(fixture(file), original)) << file;
+        ASSERT_TRUE(SaveWzdFile(path("saved.wzd"), original)) << file;
+        LogDocument back;
+        ASSERT_TRUE(LoadWzdFile(path("saved.wzd"), back)) << file;
+        EXPECT_EQ(values(original), values(back)) << file;
+    }
+}
+
+TEST_F(WzdWriter, KeepsEveryWaveEventSample)
+{
+    for (std::uint32_t samples : { 3750u, 3001u, 750u }) {
+        LogDocument log;
+        log.Config.FNom = 50;
+        auto wave = std::make_unique<EventoVelka>(1, static_cast<int>(samples), 2);
+        wave->time = kT0;
+        for (std::uint32_t j = 0; j < samples; ++j)
+            wave->waves[3].samples[j] = j;
+        log.Records.Add(wave.release());
+        ASSERT_TRUE(SaveWzdFile(path("wave.wzd"), log));
+        LogDocument back;
+        ASSERT_TRUE(LoadWzdFile(path("wave.wzd"), back)) << samples;
+        const auto& read = static_cast<const EventoVelka&>(*back.Records.Get(0));
+        ASSERT_EQ(read.waves[3].samples.size(), samples);
+        EXPECT_EQ(read.waves[3].samples[samples - 1], samples - 1.0);
+        EXPECT_EQ(read.cycleInfo.size(), 2u);
+    }
+}
+
+TEST_F(WzdWriter, RefusesASaveIntoAFolderThatCannotHoldFiles)
+{
+    // Root may write anywhere on disk, but nobody can create a file below a regular file.
+    std::ofstream(path("plain")) << "x";
+    LogDocument log;
+    const auto result = SaveWzdFile(path("plain") / "log.wzd", log);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message, logfile::wzd::kCantWriteFile);
+}
+
+TEST_F(WzdWriter, FailedWriteLeavesThePreviousFileAndNoTemporaryFile)
+{
+    const std::string before = "previous contents";
+    std::ofstream(path("log.wzd")) << before;
+    LogDocument log;
+    for (int i = 0; i < 2000; ++i) {
+        auto record = std::make_unique<Dip>();
+        record->time = kT0 + i * kMinute;
+        log.Records.Add(record.release());
+    }
+    // A file-size limit makes the write fail part way, as a full disk would.
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto result = SaveWzdFile(path("log.wzd"), log);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message, logfile::wzd::kCantWriteFile);
+    const std::vector<char> after = bytesOf(path("log.wzd"));
+    EXPECT_EQ(std::string(after.begin(), after.end()), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+} // namespace
