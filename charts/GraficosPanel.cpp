@@ -35,8 +35,6 @@ constexpr int kLegendWidth = 120;
 constexpr int kPageBottomRoom = 10;
 constexpr int kLabelRoom = 9;
 constexpr int kBottomTitleRoom = 10;
-// The copied picture is this much shorter than the charts stacked.
-constexpr int kPictureShortening = 12;
 
 } // namespace
 
@@ -179,13 +177,20 @@ void GraficosPanel::AjustarTamanyo(int width, int height, int top)
 
 QSize GraficosPanel::pictureSize() const
 {
-    QSize size(0, -kPictureShortening);
+    // As high as the stack stands on the page, so the last chart keeps its time labels.
+    int width = 0;
+    int top = 0;
+    int bottom = 0;
+    bool first = true;
     for (int i = 0; i < kChartsPerPanel; ++i)
         if (Visible[i] && Graficos[i]) {
-            size.setWidth(Graficos[i]->width());
-            size.setHeight(size.height() + Graficos[i]->height());
+            const QRect r = Graficos[i]->geometry();
+            width = r.width();
+            top = first ? r.top() : std::min(top, r.top());
+            bottom = first ? r.bottom() : std::max(bottom, r.bottom());
+            first = false;
         }
-    return size;
+    return first ? QSize() : QSize(width, bottom - top + 1);
 }
 
 void GraficosPanel::drawPicture(QPainter& painter)

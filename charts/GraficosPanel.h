@@ -35,7 +35,8 @@ public:
     // Repaints every created chart; runs a pending refresh of the active log once.
     void Repintar();
 
-    // The picture of the visible charts as CopiarPortapapeles composes it.
+    // The picture of the visible charts as CopiarPortapapeles composes it: as wide as the
+    // last visible chart and as high as the stack.
     QSize pictureSize() const;
     void drawPicture(QPainter& painter);
 

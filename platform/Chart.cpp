@@ -25,6 +25,33 @@ QFont withPointSize(QFont font, int points)
     return font;
 }
 
+// A legend entry that can leave its symbol out (legends kept only for their width).
+class LegendEntry : public QCPPlottableLegendItem {
+public:
+    LegendEntry(QCPLegend* legend, QCPAbstractPlottable* plottable, bool symbol)
+        : QCPPlottableLegendItem(legend, plottable), symbol_(symbol)
+    {
+    }
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        if (symbol_) {
+            QCPPlottableLegendItem::draw(painter);
+            return;
+        }
+        painter->setFont(getFont());
+        painter->setPen(QPen(getTextColor()));
+        const QSize icon = mParentLegend->iconSize();
+        painter->drawText(mRect.x() + icon.width() + mParentLegend->iconTextPadding(), mRect.y(),
+            mRect.width(), std::max(mRect.height(), icon.height()), Qt::TextDontClip,
+            mPlottable->name());
+    }
+
+private:
+    bool symbol_;
+};
+
 } // namespace
 
 void ChartState::scheduleReplot()
@@ -74,9 +101,9 @@ void ChartState::syncLegend()
     for (const auto& s : series) {
         const ChartSeriesState& ss = *s->d_;
         if (ss.active && ss.inLegend && ss.plottable())
-            ss.plottable()->addToLegend(legend);
+            legend->addItem(new LegendEntry(legend, ss.plottable(), st.symbols));
     }
-    legend->setIconSize(st.symbols ? QSize(20, 10) : QSize(0, 10));
+    legend->setIconSize(20, 9);
     for (int i = 0; i < legend->itemCount(); ++i)
         if (QCPAbstractLegendItem* item = legend->item(i)) {
             item->setTextColor(legend->textColor());
@@ -89,15 +116,30 @@ void ChartState::syncLegend()
         legend->setMinimumSize(0, 0);
         legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-    const bool placed = body->hasElement(0, 1);
-    if (st.visible && !placed) {
-        body->addElement(0, 1, legend);
-        body->setColumnStretchFactor(1, 0.001);
-    } else if (!st.visible && placed) {
-        body->take(legend);
-        body->simplify();
-    }
+    const bool placed = legendColumn->hasElement(0, 0);
+    if (st.visible && !placed)
+        legendColumn->addElement(0, 0, legend);
+    else if (!st.visible && placed)
+        legendColumn->take(legend);
     legend->setVisible(st.visible);
+}
+
+void ChartState::syncBars()
+{
+    for (const auto& s : series) {
+        QCPBars* bars = s->d_->bars;
+        if (!bars)
+            continue;
+        // The share is of the narrowest gap between neighbouring bars (one unit for one bar).
+        double gap = 0.0;
+        const auto data = bars->data();
+        for (auto it = data->constBegin(); it != data->constEnd() && it + 1 != data->constEnd(); ++it) {
+            const double d = (it + 1)->key - it->key;
+            if (d > 0 && (gap == 0.0 || d < gap))
+                gap = d;
+        }
+        bars->setWidth((gap > 0 ? gap : 1.0) * s->d_->barWidthPercent / 100.0);
+    }
 }
 
 void ChartState::syncMargins()
@@ -152,7 +194,7 @@ void ChartState::syncMarks()
             text->position->setType(QCPItemPosition::ptAbsolute);
             text->position->setParentAnchor(anchor->position);
             text->setPen(QPen(Qt::black));
-            text->setPadding(QMargins(2, 1, 2, 1));
+            text->setPadding(QMargins(3, 1, 3, 1));
             st.markAnchors.push_back(anchor);
             st.markTexts.push_back(text);
         }
@@ -246,6 +288,7 @@ void ChartState::prepareDraw()
         const int length = horizontal ? plot->axisRect()->width() : plot->axisRect()->height();
         st.ticker->maxTicks = std::max(2, (length > 0 ? length : 400) / (extent + kLabelGap));
     }
+    syncBars();
     syncLegend();
     syncMargins();
     syncMarks();
@@ -269,6 +312,15 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     d_->body = new QCPLayoutGrid;
     plot->plotLayout()->addElement(0, 0, d_->body);
     d_->body->addElement(0, 0, rect);
+    // The legend stands at the top of a column of its own; the spacer below takes the rest.
+    // A grid must sit in the plot's layout before it takes elements.
+    d_->legendColumn = new QCPLayoutGrid;
+    d_->body->addElement(0, 1, d_->legendColumn);
+    d_->body->setColumnStretchFactor(1, 0.001);
+    d_->legendColumn->addElement(1, 0, new QCPLayoutElement(plot));
+    d_->legendColumn->setRowStretchFactor(0, 0.001);
+    d_->legendColumn->setRowStretchFactor(1, 1);
+    d_->legendColumn->setMargins(QMargins(0, 4, 4, 0));
     rect->insetLayout()->take(plot->legend);
 
     const ChartAxisId ids[4] = { ChartAxisId::Left, ChartAxisId::Right, ChartAxisId::Top,
@@ -293,6 +345,7 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     legend->chart = this;
     legend->legend = plot->legend;
     plot->legend->setVisible(false);
+    plot->legend->setMargins(QMargins(5, 3, 5, 4));
     d_->legend.reset(new ChartLegend(std::move(legend)));
 
     d_->frame = new QCPItemRect(plot);
@@ -342,12 +395,8 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
         });
 }
 
-Chart::~Chart()
-{
-    // The plot deletes its plottables and items; the states only point at them.
-    for (auto& s : d_->series)
-        s->d_->markTexts.clear(), s->d_->markAnchors.clear();
-}
+// The plot deletes its plottables and items; the states only point at them.
+Chart::~Chart() = default;
 
 ChartSeries& Chart::addSeries(SeriesKind kind)
 {
@@ -528,7 +577,15 @@ void Chart::render(QPainter& painter, const QRect& target)
         QCPPainter recorder(&picture);
         d_->plot->toPainter(&recorder, target.width(), target.height());
     }
-    painter.drawPicture(target.topLeft(), picture);
+    // A picture replays scaled by the device's resolution against its own; undone here so
+    // the chart fills `target` in the painter's coordinates on any device.
+    painter.save();
+    painter.translate(target.topLeft());
+    if (const QPaintDevice* device = painter.device())
+        painter.scale(static_cast<double>(picture.logicalDpiX()) / device->logicalDpiX(),
+            static_cast<double>(picture.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
     d_->scheduleReplot();
 }
 

@@ -12,6 +12,8 @@ QByteArray svgPicture(const QSize& size, const std::function<void(QPainter&)>& d
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
+    // Sized in screen pixels (96 per inch), the unit the charts are laid out in.
+    generator.setResolution(96);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     {

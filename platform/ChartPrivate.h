@@ -122,6 +122,7 @@ struct ChartState {
     Chart* self = nullptr;
     QCustomPlot* plot = nullptr;
     QCPLayoutGrid* body = nullptr;
+    QCPLayoutGrid* legendColumn = nullptr;
     QCPTextElement* title = nullptr;
     QString titleText;
     QCPItemRect* frame = nullptr;
@@ -137,6 +138,7 @@ struct ChartState {
     // Everything that depends on the series: automatic ranges, marks, legend entries, layout.
     void prepareDraw();
     bool automaticRange(ChartAxisId id, double& minimum, double& maximum) const;
+    void syncBars();
     void syncLegend();
     void syncMarks();
     void syncMargins();

@@ -262,19 +262,23 @@ void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
         d_->extend(x[i], y[i]);
     const bool sorted = std::is_sorted(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
     if (d_->graph) {
-        QVector<QCPGraphData> data(static_cast<qsizetype>(n));
+        // Filled in one pass: on fresh memory a second pass costs as much as the first.
+        QVector<QCPGraphData> data;
+        data.reserve(static_cast<qsizetype>(n));
         for (std::size_t i = 0; i < n; ++i)
-            data[static_cast<qsizetype>(i)] = QCPGraphData(x[i], y[i]);
+            data.append(QCPGraphData(x[i], y[i]));
         d_->graph->data()->set(data, sorted);
     } else if (d_->curve) {
-        QVector<QCPCurveData> data(static_cast<qsizetype>(n));
+        QVector<QCPCurveData> data;
+        data.reserve(static_cast<qsizetype>(n));
         for (std::size_t i = 0; i < n; ++i)
-            data[static_cast<qsizetype>(i)] = QCPCurveData(static_cast<double>(i), x[i], y[i]);
+            data.append(QCPCurveData(static_cast<double>(i), x[i], y[i]));
         d_->curve->data()->set(data, true);
     } else if (d_->bars) {
-        QVector<QCPBarsData> data(static_cast<qsizetype>(n));
+        QVector<QCPBarsData> data;
+        data.reserve(static_cast<qsizetype>(n));
         for (std::size_t i = 0; i < n; ++i)
-            data[static_cast<qsizetype>(i)] = QCPBarsData(x[i], y[i]);
+            data.append(QCPBarsData(x[i], y[i]));
         d_->bars->data()->set(data, sorted);
     } else if (n >= 2) {
         setRectangle(x[0], y[0], x[1], y[1]);

@@ -150,18 +150,19 @@ TEST(GraficosPanel, DestructorClearsTheSharedState)
     EXPECT_EQ(charts::SerieBandera, nullptr);
 }
 
-TEST(GraficosPanel, PictureIsTheVisibleChartsLessTwelvePixels)
+TEST(GraficosPanel, PictureSpansTheStackWithItsLabels)
 {
     QWidget sheet;
     GraficosPanel one;
     createCharts(one, sheet, { 3 });
     one.Graficos[3]->setGeometry(0, 22, 500, 200);
-    EXPECT_EQ(one.pictureSize(), QSize(500, 188));
+    EXPECT_EQ(one.pictureSize(), QSize(500, 200));
 
     GraficosPanel eight;
     createCharts(eight, sheet, { 0, 1, 2, 3, 4, 5, 6, 7 });
     eight.AjustarTamanyo(700, 500, 0);
-    EXPECT_EQ(eight.pictureSize(), QSize(700, 7 * 60 + 77 - 12));
+    EXPECT_EQ(eight.pictureSize(), QSize(700, 490));
+    EXPECT_EQ(GraficosPanel().pictureSize(), QSize());
 }
 
 TEST(GraficosPanel, CopyPutsSvgAndBitmapOnTheClipboard)

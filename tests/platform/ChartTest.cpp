@@ -2,6 +2,7 @@
 #include "platform/ChartReservedTitles.h"
 #include "platform/core/FormatDateTime.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -200,6 +201,89 @@ TEST(ChartRender, StairsHoldEachValueOnTheSideTheStyleSays)
         EXPECT_EQ(pixelAt(chart, image, 0.5, c.heldOverFirstInterval), QColor(Qt::red));
         EXPECT_NE(pixelAt(chart, image, 0.5, other), QColor(Qt::red));
     }
+}
+
+TEST(ChartRender, BoxesBandsAndBarsFillTheirAreas)
+{
+    Chart chart;
+    chart.resize(400, 200);
+    chart.bottomAxis().setMinMax(0, 10);
+    chart.leftAxis().setMinMax(0, 10);
+    auto& silver = chart.addSeries(SeriesKind::Rectangle);
+    silver.setColor(QColor(0xC0, 0xC0, 0xC0));
+    silver.setRectangle(1, 1, 3, 9);
+    // The rubber band: a hatched, half transparent black box.
+    auto& band = chart.addSeries(SeriesKind::Rectangle);
+    band.setColor(Qt::black);
+    band.setBrush(Qt::DiagCrossPattern, 50);
+    band.setRectangle(4, 1, 6, 9);
+    auto& upper = chart.addSeries(SeriesKind::Line);
+    upper.setData({ 7, 8 }, { 8, 8 });
+    auto& lower = chart.addSeries(SeriesKind::Line);
+    lower.setData({ 7, 8 }, { 6, 6 });
+    chart.addBand(upper, lower, QColor(0, 0, 255));
+    auto& bars = chart.addSeries(SeriesKind::Bars);
+    bars.setColor(QColor(0, 200, 0));
+    bars.setBarWidthPercent(40);
+    bars.setData({ 9, 9.5 }, { 4, 4 });
+
+    const QImage image = chart.toImage(chart.size());
+    EXPECT_EQ(pixelAt(chart, image, 2, 5), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(pixelAt(chart, image, 7.5, 7), QColor(0, 0, 255));
+    EXPECT_EQ(pixelAt(chart, image, 9, 2), QColor(0, 200, 0));
+    // 40 % of the half-unit gap: the bar ends 0.1 either side of its X.
+    EXPECT_EQ(pixelAt(chart, image, 9.15, 2), QColor(Qt::white));
+    int hatched = 0;
+    int clear = 0;
+    for (double x = 4.1; x < 5.9; x += 0.05) {
+        const QColor c = pixelAt(chart, image, x, 5);
+        (c == QColor(Qt::white) ? clear : hatched) += 1;
+    }
+    EXPECT_GT(hatched, 0);
+    EXPECT_GT(clear, 0);
+}
+
+TEST(ChartEvents, MouseAndKeysReachTheChartsSignals)
+{
+    Chart chart;
+    chart.resize(400, 200);
+    chart.toImage(chart.size());
+    auto* plot = chart.findChild<QWidget*>();
+    ASSERT_NE(plot, nullptr);
+    QSignalSpy pressed(&chart, &Chart::mousePressed);
+    QSignalSpy released(&chart, &Chart::mouseReleased);
+    QSignalSpy keys(&chart, &Chart::keyPressed);
+    QSignalSpy axes(&chart, &Chart::axisClicked);
+
+    const QPointF inside(200, 100);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, plot->mapToGlobal(inside), Qt::LeftButton,
+        Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(plot, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, plot->mapToGlobal(inside),
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &release);
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed[0][0].value<Qt::MouseButton>(), Qt::LeftButton);
+    EXPECT_EQ(pressed[0][2].toPoint(), QPoint(200, 100));
+    EXPECT_EQ(released.count(), 1);
+    EXPECT_EQ(axes.count(), 0);
+
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &left);
+    ASSERT_EQ(keys.count(), 1);
+    EXPECT_EQ(keys[0][0].toInt(), Qt::Key_Left);
+
+    // A click on the left axis' labels names the axis.
+    const QPointF onAxis(chart.plotRect().left() - 10, 100);
+    QMouseEvent axisPress(QEvent::MouseButtonPress, onAxis, plot->mapToGlobal(onAxis),
+        Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &axisPress);
+    QMouseEvent axisRelease(QEvent::MouseButtonRelease, onAxis, plot->mapToGlobal(onAxis),
+        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &axisRelease);
+    ASSERT_EQ(axes.count(), 1);
+    EXPECT_EQ(axes[0][0].value<platform::ChartAxisId>(), ChartAxisId::Left);
+    EXPECT_EQ(axes[0][1].value<Qt::MouseButton>(), Qt::RightButton);
 }
 
 TEST(ChartCursor, SnapsToTheFollowedSeriesAndReportsOnlyChanges)
