@@ -2,6 +2,7 @@
 
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageControls.h"
+#include "logwindow/PageController.h"
 #include "model/CacheManager.h"
 #include "model/TimeWindow.h"
 
@@ -94,6 +95,7 @@ TVen::TVen(LogWindowHost& host, QWidget* parent)
       Screens(Document.Screens), host_(host)
 {
     buildPages();
+    PageControl = std::make_unique<PageController>(*this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     busyCursor_ = true;
     const QList<TVen*> windows = host_.logWindows();
@@ -288,6 +290,7 @@ void TVen::PrepararVistas()
                 .AjustarTamanyo(sheets_[page]->width(), sheets_[page]->height(), top);
         }
     }
+    PageControl->CambiarPagina();
     ShowHostWindows(host_);
     host_.showLoadingForm(false);
     if (busyCursor_) {

@@ -1,0 +1,162 @@
+#include "logwindow/PageController.h"
+
+#include "charts/GraficosPanel.h"
+#include "logwindow/LogWindowHost.h"
+#include "logwindow/TVen.h"
+#include "model/ChannelMask.h"
+#include "model/RecordOperations.h"
+#include "model/Records.h"
+
+#include <QAbstractButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+
+namespace {
+
+class PageControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override { window = std::make_unique<TVen>(host); }
+
+    // Voltages V1-V3 and currents I1-I3 of kind `tag` every minute for ten minutes.
+    void addMeasurements(std::uint8_t tag, std::uint8_t mask = 0x77)
+    {
+        for (int i = 0; i < 10; ++i) {
+            auto* m = static_cast<Medida*>(MakeRecord(tag).release());
+            m->time = 45000.0 + i / 1440.0;
+            m->channelMask = mask;
+            m->channelCount = std::popcount(mask);
+            m->sizeArrays(m->channelCount);
+            for (int s = 0; s < m->channelCount; ++s)
+                m->avgValues[std::size_t(s)] = m->maxValues[std::size_t(s)] =
+                    m->minValues[std::size_t(s)] = 230.0f + float(i);
+            window->Records.Add(m);
+        }
+    }
+
+    void prepare()
+    {
+        window->PrepararVistas();
+        window->resize(1000, 700);
+        window->show();
+    }
+
+    charts::GraficosPanel& voltsAmps() { return window->panel(0); }
+    PageChrome& chrome() { return window->PageControl->chrome(); }
+    QAbstractButton* option(const char* name)
+    {
+        return window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    }
+
+    LogWindowHost host; // a window on its own: no main window
+    std::unique_ptr<TVen> window;
+};
+
+TEST_F(PageControllerTest, OpeningBuildsTheVoltageAndCurrentPageOnce)
+{
+    addMeasurements(77);
+    prepare();
+    ASSERT_EQ(window->IndiceHoja(), LogPage::VoltsAmps);
+    for (int c : { 0, 1, 2, 4, 5, 6 }) {
+        ASSERT_TRUE(voltsAmps().Graficos[c]) << c;
+        EXPECT_GE(voltsAmps().Graficos[c]->seriesCount(), 3) << c;
+        EXPECT_EQ(voltsAmps().Graficos[c]->series(0).count(), 10u) << c;
+    }
+    EXPECT_FALSE(voltsAmps().Graficos[3]);
+    EXPECT_TRUE(option("RBNormalPeriod")->isChecked());
+    EXPECT_TRUE(option("RBHalfCycle")->isHidden());
+    EXPECT_TRUE(chrome().graphControlToolbar);
+    EXPECT_TRUE(chrome().channelsToolbar);
+    EXPECT_TRUE(chrome().channels[charts::Canal1].checked);
+    EXPECT_FALSE(chrome().channels[charts::Canal4].enabled);
+    EXPECT_FALSE(chrome().channels[charts::Canal12].enabled);
+
+    // A later switch back shows the charts as they are; a new time window builds them again.
+    platform::Chart& chart = *voltsAmps().Graficos[0];
+    chart.addSeries(platform::SeriesKind::Line).setTitle(QStringLiteral("marker"));
+    const int withMarker = chart.seriesCount();
+    window->HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    window->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    EXPECT_EQ(chart.seriesCount(), withMarker);
+    window->PageControl->ClearDrawnPages();
+    window->HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    window->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    EXPECT_EQ(chart.seriesCount(), withMarker - 1);
+}
+
+TEST_F(PageControllerTest, SummaryTurnsOffTheChartCommands)
+{
+    addMeasurements(77);
+    prepare();
+    window->HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    const PageChrome& c = chrome();
+    EXPECT_FALSE(c.timeRange);
+    EXPECT_FALSE(c.zoomIn || c.zoomOut || c.restoreZoom);
+    EXPECT_FALSE(c.cursors || c.legend || c.maxMinValues || c.colorPreferences);
+    EXPECT_FALSE(c.graphControlToolbar || c.channelsToolbar || c.eventsToolbar);
+    EXPECT_TRUE(c.cut && c.copy && c.paste);
+    EXPECT_EQ(c.pagesItem, LogPage::Summary);
+    EXPECT_FALSE(window->BarraDesplGrafico->isVisibleTo(window.get()));
+}
+
+TEST_F(PageControllerTest, PageWithoutItsBuilderSwitchesWithEmptyCharts)
+{
+    addMeasurements(77);
+    addMeasurements(87, 0x0F);
+    prepare();
+    int notified = 0;
+    window->PageControl->chromeChanged = [&notified](const PageChrome&) { ++notified; };
+    window->HojaPestanyas->setCurrentIndex(LogPage::Power);
+    EXPECT_EQ(notified, 1);
+    const charts::GraficosPanel& power = window->panel(1);
+    ASSERT_TRUE(power.Graficos[0]);
+    EXPECT_EQ(power.Graficos[0]->seriesCount(), 0);
+    EXPECT_TRUE(chrome().channels[charts::Canal1].enabled);
+    EXPECT_FALSE(chrome().channels[charts::Canal12].enabled);
+    EXPECT_FALSE(chrome().graph[EventsGraph].enabled);
+    EXPECT_EQ(window->PageDrawn[1], 1);
+}
+
+TEST_F(PageControllerTest, ChannelAndSeriesBoxesRedrawThePage)
+{
+    addMeasurements(77);
+    prepare();
+    PageController& pages = *window->PageControl;
+    chrome().channels[charts::Canal2].checked = false;
+    pages.CanalClick(charts::Canal2);
+    EXPECT_FALSE(voltsAmps().Visible[1]);
+    EXPECT_FALSE(voltsAmps().Graficos[1]->isVisibleTo(window.get()));
+    EXPECT_TRUE(voltsAmps().Graficos[0]->isVisibleTo(window.get()));
+
+    chrome().graph[MinimumGraph].checked = false;
+    pages.GraphBoxClicked(MinimumGraph);
+    EXPECT_EQ(window->PageSeries[0][MinimumGraph], 0);
+    const platform::ChartSeries& min = voltsAmps().Graficos[0]->series(0);
+    EXPECT_TRUE(min.title().endsWith(QStringLiteral("Min")));
+    EXPECT_FALSE(min.isActive());
+
+    // Stored per page: another page's choice leaves this one alone.
+    window->HojaPestanyas->setCurrentIndex(LogPage::FreqUnbal);
+    EXPECT_TRUE(chrome().graph[MinimumGraph].checked);
+    window->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    EXPECT_FALSE(chrome().graph[MinimumGraph].checked);
+}
+
+TEST_F(PageControllerTest, HalfCycleLogChecksItsOptionAndTheOptionClickRedraws)
+{
+    addMeasurements(71);
+    addMeasurements(81);
+    prepare();
+    EXPECT_TRUE(option("RBHalfCycle")->isChecked());
+    EXPECT_TRUE(option("RBNormalPeriod")->isHidden());
+    EXPECT_EQ(voltsAmps().Graficos[0]->series(0).title(), QStringLiteral("Half Cycle Voltage Min"));
+    option("RBPeak")->click();
+    EXPECT_EQ(voltsAmps().Graficos[0]->series(0).title(), QStringLiteral("Peak Voltage Min"));
+    EXPECT_EQ(voltsAmps().Graficos[4]->series(0).title(), QStringLiteral("Peak Current Min"));
+}
+
+} // namespace
