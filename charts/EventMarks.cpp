@@ -130,6 +130,9 @@ void MarcarInterrupciones(
     labels.setMarkStyle(platform::MarkStyle::Label);
     labels.setMarksBackground(Qt::white);
     labels.setMarksFontSize(kMarkFontSize);
+    // Labels sit at the top of the axis: their boxes hang below the point, inside the plot.
+    labels.setMarksArrowLength(-kDipArrowLength);
+    labels.setMarksClipped(false);
     labels.setMarksVisible(true);
     // Short interruptions sit a whole number of axis units below the top, clear of the long.
     const double offset = std::trunc(0.05 * (top - bottom));

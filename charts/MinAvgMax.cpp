@@ -152,7 +152,7 @@ int flagsPageOfUnbalanceKind(std::uint8_t t)
 }
 
 void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& context,
-    const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
+    const std::int32_t* colors, StairColumns values, platform::ChartAxisId axis,
     const QString& title, int flagsPage)
 {
     const SeriesFlags flags = context.pageSeries[std::size_t(flagsPage)];
@@ -161,18 +161,19 @@ void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& contex
         const char* caption;
         std::int32_t color;
         bool active;
-        const std::vector<double>& y;
+        std::vector<double>& y;
     };
-    const Part parts[] = {
+    Part parts[] = {
         { "CadenaMin", colors[2], flags.min, values.min },
         { "CadenaMax", colors[0], flags.max, values.max },
         { "CadenaAvg", colors[1], flags.avg, values.avg },
     };
-    for (const Part& p : parts) {
+    for (Part& p : parts) {
         platform::ChartSeries& s = addStairs(
             chart, axis, title + QLatin1Char(' ') + context.text(p.caption), p.color, p.active);
         s.setShowInLegend(inLegend);
-        s.setData(values.time, p.y);
+        // The last series takes the times themselves.
+        s.setData(&p == &parts[2] ? std::move(values.time) : values.time, std::move(p.y));
     }
 }
 

@@ -60,9 +60,10 @@ int flagsPageOfUnbalanceKind(std::uint8_t tag);
 
 // Appends the Min, Max and Avg series (in this order) as inverted stairs on `axis`, titled
 // `title` + " " + the Min/Max/Avg caption, coloured colors[2], [0], [1], active by the flags of
-// page `flagsPage`. The title "ignorar" keeps the three out of the legend.
+// page `flagsPage`. The title "ignorar" keeps the three out of the legend. The columns move
+// into the series.
 void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& context,
-    const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
+    const std::int32_t* colors, StairColumns values, platform::ChartAxisId axis,
     const QString& title, int flagsPage);
 
 // One series of the maximum (colors[0]) or the average (colors[1]), active by the Power
