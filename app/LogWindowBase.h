@@ -31,7 +31,7 @@ public:
     using QWidget::QWidget;
 
     // The window's own item of the Windows menu, created and owned by the log window.
-    virtual QAction* WindowMenuItem() const = 0;
+    QAction* WindowMenuItem = nullptr;
 
     virtual int ActivePage() const = 0;
     // Makes `page` the active tab and runs what a page change by the tab runs.

@@ -29,7 +29,11 @@ void MainTexts::Translate(const Translator& translate)
 QString MainTexts::Text(std::string_view name) const
 {
     const auto found = texts_.find(name);
-    return found == texts_.end() ? QString() : found->second;
+    if (found == texts_.end()) {
+        qWarning("No text named %.*s", int(name.size()), name.data());
+        return QString();
+    }
+    return found->second;
 }
 
 QString MainTexts::Line(std::string_view memo, int index) const
@@ -40,5 +44,9 @@ QString MainTexts::Line(std::string_view memo, int index) const
 QStringList MainTexts::Lines(std::string_view memo) const
 {
     const auto found = memos_.find(memo);
-    return found == memos_.end() ? QStringList() : found->second;
+    if (found == memos_.end()) {
+        qWarning("No text list named %.*s", int(memo.size()), memo.data());
+        return QStringList();
+    }
+    return found->second;
 }

@@ -1,5 +1,7 @@
 #include "app/ProgramEntry.h"
 
+#include "app/BatchCheck.h"
+#include "app/LogOpeningMainWindow.h"
 #include "app/LumarixApplication.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
@@ -9,6 +11,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+
+#include <iostream>
 
 QString HandOverPath(const QStringList& arguments)
 {
@@ -21,6 +25,8 @@ QString HandOverPath(const QStringList& arguments)
 int RunProgram()
 {
     const QStringList arguments = QCoreApplication::arguments();
+    if (IsBatchInvocation(arguments.mid(1)))
+        return RunBatchCheck(arguments.at(1), std::cout);
     platform::SingleInstance instance(QString::fromLatin1(InstanceKey));
     if (!instance.IsFirst()) {
         instance.HandOver(HandOverPath(arguments));
@@ -36,7 +42,7 @@ int RunProgram()
     // Whatever escapes the window's creation or the event loop ends the run quietly.
     DeliverDroppingExceptions([&] {
         TVP window;
-        VP = &window;
+        LogOpeningMainWindow logs(window);
         QObject::connect(
             &instance, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
         instance.Listen();

@@ -258,7 +258,6 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     QMenu* createPopupMenu() override { return nullptr; }
 
@@ -279,5 +278,5 @@ private:
 // True for the unattended check: a log as the first argument and "-batch" as the second.
 bool IsBatchRun(const QStringList& arguments);
 
-// The main window, reachable from every window once the program entry made it.
+// The main window, reachable from every window: the first one made.
 extern TVP* VP;

@@ -156,7 +156,7 @@ void TVP::UpdatePagesMenu()
 
 void TVP::AddWindowMenuItem(LogWindowBase* window, const QString& caption)
 {
-    QAction* item = window->WindowMenuItem();
+    QAction* item = window->WindowMenuItem;
     item->setText(caption);
     item->setCheckable(true);
     item->setChecked(true);
@@ -171,7 +171,7 @@ void TVP::AddWindowMenuItem(LogWindowBase* window, const QString& caption)
 void TVP::WindowItemClick(QAction* item)
 {
     for (LogWindowBase* window : LogWindows()) {
-        if (window->WindowMenuItem() != item)
+        if (window->WindowMenuItem != item)
             continue;
         if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
             frame->show();
@@ -215,7 +215,6 @@ void TVP::WindowsArrangeClick() { }
 
 void TVP::ToolbarToggle(QAction* item, QToolBar* toolbar)
 {
-    ResetToolbarWidths();
     toolbar->setVisible(item->isChecked());
     if (toolbar != ChannelsToolbar)
         ArrangeToolbars();
@@ -223,10 +222,7 @@ void TVP::ToolbarToggle(QAction* item, QToolBar* toolbar)
 
 // The tool-bar area keeps the visible bars left-aligned in their order (Communication, Main,
 // Time & Zoom, Graphic Control, Events) and the Channels bar on its own row.
-void TVP::ArrangeToolbars()
-{
-    ResetToolbarWidths();
-}
+void TVP::ArrangeToolbars() { }
 
 void TVP::UpdateToolbarsMenu()
 {

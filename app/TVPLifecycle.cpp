@@ -27,6 +27,8 @@ TVP* VP = nullptr;
 
 TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialPorts)
 {
+    if (!VP)
+        VP = this;
     setObjectName(QStringLiteral("VP"));
     setWindowTitle(QStringLiteral("Lumarix"));
     resize(1024, 700);
@@ -43,26 +45,15 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     SplashScreen = new TSplashScreen(this);
     FrmLoading = new TFrmLoading(this);
 
-    UpdateStage = 1;
     updateCheck_ = new UpdateCheck(this);
     connect(updateCheck_, &UpdateCheck::Loaded, this, &TVP::XMLDocUpdateAsyncLoad);
-
-    FixedPorts = platform::OpenSettings()->value(platform::FixedPortsValue).toString();
 
     if (!platform::TempFolder::Recreate())
         ShowMessage(QStringLiteral("Can not create TEMP folder."));
 
-    RedrawOnCheck = true;
-    PortDeviceNames.clear();
     RefreshPortSelector();
     AppendFixedPorts();
-
-    SplashPending = true;
-    ExportWaveformOnly = false;
     ClearIdentity();
-    SkipNextActivation = false;
-    MaxMinRefresh = false;
-    ResetToolbarWidths();
     setAcceptDrops(true);
 
     connect(SelectorPserie, &QComboBox::activated, this, &TVP::SelectorPserieChange);
@@ -137,12 +128,6 @@ void TVP::HelpAboutClick()
 void TVP::FormActivate()
 {
     OpenFromCommandLine();
-}
-
-void TVP::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    ResetToolbarWidths();
 }
 
 void TVP::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 // Drawing three stair series of a million points each, the size of a long log's page, and
-// writing a sample chart for a look by eye (--sample=<file.png>).
+// writing a sample chart for a look by eye (--sample=<file.png>: the copied picture as PNG
+// and SVG, and the page as shown on screen).
 #include "charts/GraficosPanel.h"
 #include "charts/VerticalScale.h"
 #include "platform/Chart.h"
@@ -206,9 +207,15 @@ bool writeSample(const char* path)
     // The bitmap and the SVG of the panel's picture, as the clipboard gets them.
     auto draw = [&panel](QPainter& painter) { panel.drawPicture(painter); };
     QFile svg(QString::fromLocal8Bit(path) + ".svg");
-    return platform::bitmapPicture(panel.pictureSize(), draw).save(path) &&
+    const bool pictures = platform::bitmapPicture(panel.pictureSize(), draw).save(path) &&
         svg.open(QIODevice::WriteOnly) &&
         svg.write(platform::svgPicture(panel.pictureSize(), draw)) > 0;
+
+    // And the page as the screen shows it.
+    sheet.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return pictures && sheet.grab().save(QString::fromLocal8Bit(path) + ".screen.png");
 }
 
 } // namespace

@@ -114,6 +114,9 @@ void GraficosPanel::CrearGrafico(int i, QWidget* owner)
 
     chart->cursor().setPenWidth(2);
     chart->cursor().setActive(false);
+    chart->setMarksDraggable(true);
+    QObject::connect(chart, &platform::Chart::marksDragging, chart, [this] { MarcasDragging(); });
+    QObject::connect(chart, &platform::Chart::marksDragged, chart, [this] { MarcasDragged(); });
 
     PanelHost* host = panelHost();
     if (QMenu* menu = host ? host->chartPopupMenu() : nullptr) {
@@ -126,6 +129,15 @@ void GraficosPanel::CrearGrafico(int i, QWidget* owner)
             [host](int entry) { return host->defaultColor(entry); });
     else
         std::fill(std::begin(Colores), std::end(Colores), 0);
+}
+
+void GraficosPanel::MarcasDragging()
+{
+    ArrastrandoMarcas = true;
+}
+void GraficosPanel::MarcasDragged()
+{
+    ArrastrandoMarcas = false;
 }
 
 void GraficosPanel::BorrarGrafico(int i)

@@ -35,6 +35,10 @@ public:
     // Repaints every created chart; runs a pending refresh of the active log once.
     void Repintar();
 
+    // A value mark is being dragged (bound to every chart this panel creates).
+    void MarcasDragging();
+    void MarcasDragged();
+
     // The picture of the visible charts as CopiarPortapapeles composes it: as wide as the
     // last visible chart and as high as the stack.
     QSize pictureSize() const;

@@ -37,8 +37,8 @@ constexpr int kTransientsPage = 6;
 } // namespace
 
 void fillPanelColors(int page, std::span<std::int32_t, kPanelColorCount> colores,
-    std::span<std::int32_t, kColorTableSize> colorTable,
-    const std::function<std::int32_t(int)>& defaultColor)
+    std::span<std::uint32_t, kColorTableSize> colorTable,
+    const std::function<std::uint32_t(int)>& defaultColor)
 {
     for (int k = 0; k < kPanelColorCount; ++k)
         if (page != kTransientsPage || (k != 1 && k != 2))
@@ -47,10 +47,10 @@ void fillPanelColors(int page, std::span<std::int32_t, kPanelColorCount> colores
         if (run.page != page)
             continue;
         for (int k = 0; k < run.count; ++k) {
-            std::int32_t& entry = colorTable[run.firstTableEntry + k];
+            std::uint32_t& entry = colorTable[run.firstTableEntry + k];
             if (entry == kColorNeverSet && defaultColor)
                 entry = defaultColor(run.firstTableEntry + k);
-            colores[run.firstPanelEntry + k * run.panelStride] = entry;
+            colores[run.firstPanelEntry + k * run.panelStride] = static_cast<std::int32_t>(entry);
         }
     }
 }

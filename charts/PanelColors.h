@@ -14,7 +14,7 @@ inline constexpr int kPanelColorCount = 54;
 // the colour dialog's default, written back into the main table too. Entries the page does
 // not use become 0, except on the Transients page, whose entries 1 and 2 keep their values.
 void fillPanelColors(int page, std::span<std::int32_t, kPanelColorCount> colores,
-    std::span<std::int32_t, kColorTableSize> colorTable,
-    const std::function<std::int32_t(int)>& defaultColor);
+    std::span<std::uint32_t, kColorTableSize> colorTable,
+    const std::function<std::uint32_t(int)>& defaultColor);
 
 } // namespace charts

@@ -14,7 +14,7 @@ inline constexpr int kColorTableSize = 228;
 
 // A colour table entry that the user never set (the value stored for it is the platform's
 // "inactive border" system colour, 0xFF00000B).
-inline constexpr std::int32_t kColorNeverSet = static_cast<std::int32_t>(0xFF00000Bu);
+inline constexpr std::uint32_t kColorNeverSet = 0xFF00000Bu;
 
 class PanelHost {
 public:
@@ -25,9 +25,9 @@ public:
     virtual int pageOfSheet(const QWidget* sheet) const = 0;
     // The main window's colour table, blue-green-red values; panels write colour-dialog
     // defaults into entries still holding kColorNeverSet.
-    virtual std::span<std::int32_t, kColorTableSize> colorTable() = 0;
+    virtual std::span<std::uint32_t, kColorTableSize> colorTable() = 0;
     // The default that the page's colour dialog holds for a colour table entry.
-    virtual std::int32_t defaultColor(int colorTableEntry) const = 0;
+    virtual std::uint32_t defaultColor(int colorTableEntry) const = 0;
     // The pop-up menu of every panel chart; null for none.
     virtual QMenu* chartPopupMenu() const = 0;
     // Refreshes the active log window's summary, time range, views, cursors, marks.

@@ -4,6 +4,7 @@
 #include "platform/Chart.h"
 
 #include <cmath>
+#include <utility>
 
 namespace charts {
 
@@ -11,6 +12,11 @@ AxisScale scaleAxis(double maximum, double minimum, bool manual)
 {
     AxisScale scale;
     scale.manual = manual;
+    // A limit that is not a number counts as no limit at all.
+    if (!std::isfinite(maximum))
+        maximum = kNoMaximum;
+    if (!std::isfinite(minimum))
+        minimum = kNoMinimum;
     if (maximum < minimum) {
         minimum = 0;
         maximum = 1;
@@ -48,32 +54,42 @@ SeriesRange seriesRange(const platform::Chart& chart, platform::ChartAxisId axis
     return range;
 }
 
-void applyVerticalScale(platform::Chart& chart, const GraficosPanel& panel, int index)
+std::optional<VerticalScales> computeVerticalScales(
+    const platform::Chart& chart, const GraficosPanel& panel, int index)
 {
     if (chart.seriesCount() == 0 || index < 0 || index >= kChartsPerPanel)
-        return;
-    struct Side {
-        platform::ChartAxisId axis;
-        bool manual;
-        double maximum;
-        double minimum;
+        return std::nullopt;
+    auto scale = [&](platform::ChartAxisId axis, bool manual, double maximum, double minimum) {
+        if (!manual) {
+            const SeriesRange range = seriesRange(chart, axis);
+            maximum = range.maximum;
+            minimum = range.minimum;
+        }
+        return scaleAxis(maximum, minimum, manual);
     };
-    const Side sides[2] = {
-        { platform::ChartAxisId::Right, panel.ManualDerecha[index],
-            panel.LimitesManuales[2 * kChartsPerPanel + index],
-            panel.LimitesManuales[3 * kChartsPerPanel + index] },
-        { platform::ChartAxisId::Left, panel.ManualIzquierda[index], panel.LimitesManuales[index],
-            panel.LimitesManuales[kChartsPerPanel + index] },
-    };
-    for (const Side& side : sides) {
-        SeriesRange range { side.maximum, side.minimum };
-        if (!side.manual)
-            range = seriesRange(chart, side.axis);
-        const AxisScale scale = scaleAxis(range.maximum, range.minimum, side.manual);
-        platform::ChartAxis& axis = chart.axis(side.axis);
+    VerticalScales scales;
+    scales.right = scale(platform::ChartAxisId::Right, panel.ManualDerecha[index],
+        panel.LimitesManuales[2 * kChartsPerPanel + index],
+        panel.LimitesManuales[3 * kChartsPerPanel + index]);
+    scales.left = scale(platform::ChartAxisId::Left, panel.ManualIzquierda[index],
+        panel.LimitesManuales[index], panel.LimitesManuales[kChartsPerPanel + index]);
+    return scales;
+}
+
+void setVerticalScales(platform::Chart& chart, const VerticalScales& scales)
+{
+    for (auto [id, scale] : { std::pair { platform::ChartAxisId::Right, scales.right },
+             std::pair { platform::ChartAxisId::Left, scales.left } }) {
+        platform::ChartAxis& axis = chart.axis(id);
         axis.setIncrement(scale.increment, scale.minimum);
         axis.setMinMax(scale.shownMinimum(), scale.shownMaximum());
     }
+}
+
+void applyVerticalScale(platform::Chart& chart, const GraficosPanel& panel, int index)
+{
+    if (const auto scales = computeVerticalScales(chart, panel, index))
+        setVerticalScales(chart, *scales);
 }
 
 } // namespace charts

@@ -2,6 +2,8 @@
 // Vertical scales of panel charts: the limits the user typed, or an automatic range that
 // encloses the axis' series, rounded outward to 1, 2 or 5 times a power of ten and widened
 // by half an increment at each end. Labels stand every increment from the range's minimum.
+#include <optional>
+
 namespace platform {
 class Chart;
 enum class ChartAxisId;
@@ -36,8 +38,19 @@ struct SeriesRange {
 };
 SeriesRange seriesRange(const platform::Chart& chart, platform::ChartAxisId axis);
 
-// Sets both vertical axes of chart `index` of `panel` by the panel's manual state. A chart
-// without series keeps its axes. The bottom axis is never touched.
+struct VerticalScales {
+    AxisScale left;
+    AxisScale right;
+};
+
+// The scales of both vertical axes of chart `index` of `panel` by the panel's manual state;
+// none for a chart without series (it keeps its axes).
+std::optional<VerticalScales> computeVerticalScales(
+    const platform::Chart& chart, const GraficosPanel& panel, int index);
+// Sets both vertical axes (right first); the bottom axis is never touched. Kept apart from
+// the computation for callers that rebuild the page between the two.
+void setVerticalScales(platform::Chart& chart, const VerticalScales& scales);
+// Both at once.
 void applyVerticalScale(platform::Chart& chart, const GraficosPanel& panel, int index);
 
 } // namespace charts

@@ -52,6 +52,8 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         if (n > remaining() / sizeof(T))
             fail();
+        if (n == 0) // dest may be the null storage of an empty array
+            return;
         std::memcpy(dest, pos_, n * sizeof(T));
         pos_ += n * sizeof(T);
     }

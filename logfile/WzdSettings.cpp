@@ -84,7 +84,9 @@ void parseWritten(BinaryCursor& in, std::string_view first, Configuration& c)
         c.dipThreshold[i] = toInt(field(line, " Dip=", 15));
         c.swellThreshold[i] = toInt(field(line, " Pico=", 25));
         c.transientThreshold[i] = toInt(field(line, " Umbral=", 37));
-        if (textAt(line, 41, "Interrupciones"))
+        const bool keyed = line.find(" Dip=") != std::string_view::npos;
+        if (keyed ? line.find(" Interrupciones") != std::string_view::npos
+                  : textAt(line, 41, "Interrupciones"))
             c.interruptionRecording[i] = 1;
     }
     std::string_view line = readLine(in);
@@ -214,9 +216,17 @@ std::string fixed2(float value, std::size_t width)
     return padded(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), width);
 }
 
+std::string joined(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (std::string_view part : parts)
+        text.append(part);
+    return text;
+}
+
 std::string tagged(std::string_view key, const std::string& value)
 {
-    return "<" + std::string(key) + ">" + value + "</" + std::string(key) + ">";
+    return joined({ "<", key, ">", value, "</", key, ">" });
 }
 
 } // namespace
@@ -231,8 +241,8 @@ std::string_view readLine(BinaryCursor& in)
 
 bool tagValue(std::string_view line, std::string_view key, std::string& value)
 {
-    const std::string open = "<" + std::string(key) + ">";
-    const std::string close = "</" + std::string(key) + ">";
+    const std::string open = joined({ "<", key, ">" });
+    const std::string close = joined({ "</", key, ">" });
     const auto start = line.find(open);
     const auto end = line.find(close);
     if (start == std::string_view::npos || end == std::string_view::npos || start > end)

@@ -55,10 +55,11 @@ private:
     void recorderPeriodValues(const Medida& r)
     {
         count(8);
-        for (unsigned k = 0; k < 8; ++k) {
-            const bool present = k < 2;
+        for (unsigned position = 0; position < 8; ++position) {
+            const bool present = position < 2;
+            const unsigned k = std::min(position, 2u); // the slot the reader puts it in
             out_.put<std::uint8_t>(present);
-            out_.put(r.statusFlags[std::min(k, 1u)]);
+            out_.put(r.statusFlags[k]);
             if (present) {
                 out_.put(r.minValues[k]);
                 out_.put(r.maxValues[k]);
@@ -69,8 +70,11 @@ private:
 
     template<class A> void counted(const A& values)
     {
-        count(values.size());
-        out_.putBytes(values.data(), values.size() * sizeof(values[0]));
+        std::uint32_t n = values.size();
+        if constexpr (requires { A::capacity(); })
+            n = std::min(n, A::capacity()); // a count set past the storage is never written
+        count(n);
+        out_.putBytes(values.data(), n * sizeof(values[0]));
     }
 
     void body(const Medida& r)

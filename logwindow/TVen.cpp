@@ -264,19 +264,7 @@ void TVen::PrepararVistas()
     host_.showToolbarsForNewLog(!(Records.IsEmpty() && !Screens.empty()));
 
     if (!Records.IsEmpty()) {
-        WindowStart = Records.FirstTime();
-        const std::optional<double> analyserInterval =
-            Config.instrumentType == '5' ? std::optional<double>(Config.interval) : std::nullopt;
-        const TimeWindow window = UpdatedTimeWindow(Records.FirstTime(), Records.LastTime(),
-            static_cast<unsigned>(ZoomFactor), WindowStart, analyserInterval);
-        WindowStart = window.start;
-        WindowEnd = window.end;
-        // The window length goes through whole milliseconds; a window that ends within that
-        // rounding of the log's end takes the end itself, so the last record is in view.
-        constexpr double OneMillisecond = 1.0 / 86'400'000;
-        if (Records.LastTime() - WindowEnd < OneMillisecond)
-            WindowEnd = std::max(WindowEnd, Records.LastTime());
-        WindowLength = WindowEnd - WindowStart;
+        openFirstTimeWindow();
         Cache = std::make_unique<CacheManager>(WindowStart, WindowEnd, &Records);
     }
 
@@ -297,6 +285,36 @@ void TVen::PrepararVistas()
         QApplication::restoreOverrideCursor();
         busyCursor_ = false;
     }
+}
+
+void TVen::openFirstTimeWindow()
+{
+    const double first = Records.FirstTime();
+    const double last = Records.LastTime();
+    WindowStart = first;
+    WindowEnd = last;
+    // The window length is counted in whole milliseconds; a span no calendar holds (a damaged
+    // time stamp) would not fit that count, and shows the whole log instead.
+    constexpr double LongestSpanDays = 3'000'000;
+    const double span = last - first;
+    if (std::isfinite(span) && std::fabs(span) < LongestSpanDays) {
+        const double interval =
+            std::isfinite(Config.interval) && std::fabs(Config.interval) < LongestSpanDays
+            ? Config.interval
+            : 0.0;
+        const std::optional<double> analyserInterval =
+            Config.instrumentType == '5' ? std::optional<double>(interval) : std::nullopt;
+        const TimeWindow window = UpdatedTimeWindow(
+            first, last, static_cast<unsigned>(ZoomFactor), WindowStart, analyserInterval);
+        WindowStart = window.start;
+        WindowEnd = window.end;
+        // A window that ends within the millisecond rounding of the log's end takes the end
+        // itself, so the last record is in view.
+        constexpr double OneMillisecond = 1.0 / 86'400'000;
+        if (last - WindowEnd < OneMillisecond)
+            WindowEnd = std::max(WindowEnd, last);
+    }
+    WindowLength = WindowEnd - WindowStart;
 }
 
 void TVen::applySurvey(RecordSurvey&& survey)

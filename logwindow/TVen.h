@@ -154,6 +154,7 @@ protected:
 private:
     void buildPages();
     void applySurvey(RecordSurvey&& survey);
+    void openFirstTimeWindow();
     void showFirstItems();
     void createChart(int panel, int chart, int page);
     bool anyLoss() const;

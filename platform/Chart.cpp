@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,33 @@ QFont withPointSize(QFont font, int points)
     font.setPointSize(points);
     return font;
 }
+
+// Pixels of the legend's scroll bar.
+constexpr int kScrollBarWidth = 8;
+
+// The legend, with a scroll bar at its right side while entries are left out.
+class ScrollingLegend : public QCPLegend {
+public:
+    int total = 0;
+    int first = 0;
+    bool bar = false;
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        QCPLegend::draw(painter);
+        const int shown = itemCount();
+        if (!bar || total <= shown || total == 0)
+            return;
+        const QRect track(mOuterRect.right() - kScrollBarWidth, mOuterRect.top() + 1,
+            kScrollBarWidth - 1, mOuterRect.height() - 2);
+        painter->fillRect(track, QColor(0xE0, 0xE0, 0xE0));
+        const int top = track.top() + track.height() * first / total;
+        const int height = std::max(4, track.height() * shown / total);
+        painter->fillRect(
+            QRect(track.left(), top, track.width(), height), QColor(0x90, 0x90, 0x90));
+    }
+};
 
 // A legend entry that can leave its symbol out (legends kept only for their width).
 class LegendEntry : public QCPPlottableLegendItem {
@@ -63,7 +91,7 @@ void ChartState::scheduleReplot()
         self,
         [this] {
             replotPending = false;
-            prepareDraw();
+            prepareDraw(plot->height());
             plot->replot(QCustomPlot::rpQueuedReplot);
         },
         Qt::QueuedConnection);
@@ -93,22 +121,36 @@ bool ChartState::automaticRange(ChartAxisId id, double& minimum, double& maximum
     return true;
 }
 
-void ChartState::syncLegend()
+void ChartState::syncLegend(int height)
 {
-    QCPLegend* legend = this->legend->d_->legend;
-    const ChartLegendState& st = *this->legend->d_;
-    legend->clearItems();
+    auto* legend = static_cast<ScrollingLegend*>(this->legend->d_->legend);
+    ChartLegendState& st = *this->legend->d_;
+    std::vector<QCPAbstractPlottable*> entries;
     for (const auto& s : series) {
         const ChartSeriesState& ss = *s->d_;
         if (ss.active && ss.inLegend && ss.plottable())
-            legend->addItem(new LegendEntry(legend, ss.plottable(), st.symbols));
+            entries.push_back(ss.plottable());
     }
+    // As many entries as the chart's height holds; a long list never squeezes the plot.
     legend->setIconSize(20, 9);
-    for (int i = 0; i < legend->itemCount(); ++i)
-        if (QCPAbstractLegendItem* item = legend->item(i)) {
-            item->setTextColor(legend->textColor());
-            item->setFont(legend->font());
-        }
+    const int rowHeight = std::max(QFontMetrics(legend->font()).height(), 9) + legend->rowSpacing();
+    const QMargins margins = legend->margins();
+    const int room = (height > 0 ? height : plot->height()) - margins.top() - margins.bottom() - 12;
+    const int total = static_cast<int>(entries.size());
+    const int fits = std::clamp(room / std::max(1, rowHeight), 1, std::max(1, total));
+    st.firstEntry = std::clamp(st.firstEntry, 0, std::max(0, total - fits));
+    const int first = st.scrollable ? st.firstEntry : 0;
+    legend->clearItems();
+    for (int i = first; i < std::min(total, first + fits); ++i) {
+        auto* item = new LegendEntry(legend, entries[static_cast<std::size_t>(i)], st.symbols);
+        legend->addItem(item);
+        item->setTextColor(legend->textColor());
+        item->setFont(legend->font());
+    }
+    legend->total = total;
+    legend->first = first;
+    legend->bar = st.scrollable && total > fits;
+    legend->setMargins(QMargins(5, 3, legend->bar ? 5 + kScrollBarWidth : 5, 4));
     if (st.width > 0) {
         legend->setMinimumSize(st.width, 0);
         legend->setMaximumSize(st.width, QWIDGETSIZE_MAX);
@@ -124,6 +166,16 @@ void ChartState::syncLegend()
     legend->setVisible(st.visible);
 }
 
+void ChartState::scrollLegend(QPointF pixel, int steps)
+{
+    ChartLegendState& st = *legend->d_;
+    if (!st.visible || !st.scrollable || steps == 0 ||
+        !st.legend->outerRect().contains(pixel.toPoint()))
+        return;
+    st.firstEntry = std::max(0, st.firstEntry + steps);
+    scheduleReplot();
+}
+
 void ChartState::syncBars()
 {
     for (const auto& s : series) {
@@ -133,7 +185,8 @@ void ChartState::syncBars()
         // The share is of the narrowest gap between neighbouring bars (one unit for one bar).
         double gap = 0.0;
         const auto data = bars->data();
-        for (auto it = data->constBegin(); it != data->constEnd() && it + 1 != data->constEnd(); ++it) {
+        for (auto it = data->constBegin(); it != data->constEnd() && it + 1 != data->constEnd();
+             ++it) {
             const double d = (it + 1)->key - it->key;
             if (d > 0 && (gap == 0.0 || d < gap))
                 gap = d;
@@ -220,7 +273,8 @@ void ChartState::syncMarks()
             text->setPositionAlignment(st.markArrowLength >= 0
                     ? (Qt::AlignBottom | Qt::AlignHCenter)
                     : (Qt::AlignTop | Qt::AlignHCenter));
-            text->position->setCoords(0, -st.markArrowLength);
+            const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
+            text->position->setCoords(offset.x(), offset.y() - st.markArrowLength);
         }
     }
 }
@@ -269,7 +323,43 @@ void ChartState::snapCursor(double pixelX)
     Q_EMIT self->cursorSnapped(c.x, s.y(best), c.follow, c.snapped);
 }
 
-void ChartState::prepareDraw()
+bool ChartState::startMarkDrag(QPointF pixel)
+{
+    drag = MarkDrag();
+    if (!marksDraggable)
+        return false;
+    // The top-most mark under the mouse: later series draw over earlier ones.
+    for (int s = static_cast<int>(series.size()) - 1; s >= 0; --s) {
+        ChartSeriesState& st = *series[static_cast<std::size_t>(s)]->d_;
+        for (std::size_t i = st.markTexts.size(); i-- > 0;) {
+            QCPItemText* text = st.markTexts[i];
+            // Inside the box, or as near as the plot's click tolerance.
+            const double distance = text->selectTest(pixel, false);
+            if (!text->visible() || distance < 0 || distance > plot->selectionTolerance())
+                continue;
+            drag.series = s;
+            drag.point = i;
+            drag.start = pixel;
+            drag.startOffset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChartState::moveMarkDrag(QPointF pixel)
+{
+    if (drag.series < 0 || drag.series >= static_cast<int>(series.size()))
+        return;
+    ChartSeriesState& st = *series[static_cast<std::size_t>(drag.series)]->d_;
+    if (st.markOffsets.size() <= drag.point)
+        st.markOffsets.resize(drag.point + 1);
+    st.markOffsets[drag.point] = drag.startOffset + (pixel - drag.start);
+    drag.moved = true;
+    scheduleReplot();
+}
+
+void ChartState::prepareDraw(int height)
 {
     for (int i = 0; i < 4; ++i) {
         ChartAxisState& st = *axes[i]->d_;
@@ -277,7 +367,7 @@ void ChartState::prepareDraw()
         double high = 0;
         if (st.automatic && automaticRange(st.id, low, high))
             st.axis->setRange(low, high);
-        st.axis->grid()->setVisible(st.visible && st.axis->grid()->visible());
+        st.axis->grid()->setVisible(st.visible && st.grid);
         // Thin labels to what the axis length holds, measured on the widest label.
         const bool horizontal = st.id == ChartAxisId::Bottom || st.id == ChartAxisId::Top;
         const QFontMetrics metrics(st.axis->tickLabelFont());
@@ -289,7 +379,7 @@ void ChartState::prepareDraw()
         st.ticker->maxTicks = std::max(2, (length > 0 ? length : 400) / (extent + kLabelGap));
     }
     syncBars();
-    syncLegend();
+    syncLegend(height);
     syncMargins();
     syncMarks();
     syncCursor();
@@ -322,6 +412,12 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     d_->legendColumn->setRowStretchFactor(1, 1);
     d_->legendColumn->setMargins(QMargins(0, 4, 4, 0));
     rect->insetLayout()->take(plot->legend);
+    delete plot->legend;
+    // Placed once so it belongs to the plot before it takes entries; taken out while hidden.
+    plot->legend = new ScrollingLegend;
+    d_->legendColumn->addElement(0, 0, plot->legend);
+    plot->legend->setLayer(QStringLiteral("legend"));
+    d_->legendColumn->take(plot->legend);
 
     const ChartAxisId ids[4] = { ChartAxisId::Left, ChartAxisId::Right, ChartAxisId::Top,
         ChartAxisId::Bottom };
@@ -345,7 +441,6 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     legend->chart = this;
     legend->legend = plot->legend;
     plot->legend->setVisible(false);
-    plot->legend->setMargins(QMargins(5, 3, 5, 4));
     d_->legend.reset(new ChartLegend(std::move(legend)));
 
     d_->frame = new QCPItemRect(plot);
@@ -377,14 +472,31 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     cursor->scope->setVisible(false);
     d_->cursor.reset(new ChartCursor(std::move(cursor)));
 
-    connect(plot, &QCustomPlot::mousePress, this,
-        [this](QMouseEvent* e) { Q_EMIT mousePressed(e->button(), e->modifiers(), e->pos()); });
+    connect(plot, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton)
+            d_->startMarkDrag(e->position());
+        Q_EMIT mousePressed(e->button(), e->modifiers(), e->pos());
+    });
     connect(plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) {
+        if (d_->drag.series >= 0 && (e->buttons() & Qt::LeftButton)) {
+            d_->moveMarkDrag(e->position());
+            Q_EMIT marksDragging();
+        }
         Q_EMIT mouseMoved(e->buttons(), e->modifiers(), e->pos());
         d_->snapCursor(e->pos().x());
     });
-    connect(plot, &QCustomPlot::mouseRelease, this,
-        [this](QMouseEvent* e) { Q_EMIT mouseReleased(e->button(), e->modifiers(), e->pos()); });
+    connect(plot, &QCustomPlot::mouseRelease, this, [this](QMouseEvent* e) {
+        Q_EMIT mouseReleased(e->button(), e->modifiers(), e->pos());
+        const bool dragged = d_->drag.series >= 0 && d_->drag.moved;
+        if (e->button() == Qt::LeftButton)
+            d_->drag = ChartState::MarkDrag();
+        if (dragged)
+            Q_EMIT marksDragged();
+    });
+    connect(plot, &QCustomPlot::mouseWheel, this, [this](QWheelEvent* e) {
+        // One entry per notch; down shows later entries.
+        d_->scrollLegend(e->position(), -e->angleDelta().y() / 120);
+    });
     connect(plot, &QCustomPlot::mouseDoubleClick, this,
         [this](QMouseEvent*) { Q_EMIT doubleClicked(); });
     connect(plot, &QCustomPlot::axisClick, this,
@@ -459,6 +571,7 @@ void Chart::removeSeries(int index)
         return;
     ChartSeriesState& st = *d_->series[static_cast<std::size_t>(index)]->d_;
     st.dropMarks();
+    d_->drag = ChartState::MarkDrag();
     if (QCPAbstractPlottable* p = st.plottable()) {
         if (d_->cursor->d_->scope->graph() == p)
             d_->cursor->d_->scope->setGraph(nullptr);
@@ -554,6 +667,13 @@ void Chart::setBackground(const QColor& color)
     d_->scheduleReplot();
 }
 
+void Chart::setMarksDraggable(bool draggable)
+{
+    d_->marksDraggable = draggable;
+    if (!draggable)
+        d_->drag = ChartState::MarkDrag();
+}
+
 void Chart::setFrameVisible(bool visible)
 {
     d_->frame->setVisible(visible);
@@ -571,7 +691,7 @@ void Chart::render(QPainter& painter, const QRect& target)
         return;
     // The plot is laid out for the target's size, drawn into a picture that any painter
     // replays (vector output stays vector), then laid out for the screen again.
-    d_->prepareDraw();
+    d_->prepareDraw(target.height());
     QPicture picture;
     {
         QCPPainter recorder(&picture);

@@ -51,6 +51,8 @@ public:
     void setTitle(const QString& title);
     void setTitleFontSize(int points);
     void setBackground(const QColor& color);
+    // Lets the user drag the marks of points with the left button.
+    void setMarksDraggable(bool draggable);
     // A frame around the plot area.
     void setFrameVisible(bool visible);
 
@@ -74,6 +76,9 @@ Q_SIGNALS:
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void axisClicked(platform::ChartAxisId axis, Qt::MouseButton button, QPoint position);
     void cursorSnapped(double xValue, double yValue, int seriesIndex, int valueIndex);
+    // While a mark is dragged, and once when it is let go.
+    void marksDragging();
+    void marksDragged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

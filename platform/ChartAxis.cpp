@@ -57,6 +57,7 @@ void ChartAxis::setVisible(bool visible)
 {
     d_->visible = visible;
     d_->axis->setVisible(visible);
+    d_->axis->grid()->setVisible(visible && d_->grid);
     d_->chart->d_->scheduleReplot();
 }
 
@@ -194,7 +195,8 @@ void ChartAxis::setTitleFontSize(int points)
 
 void ChartAxis::setGridVisible(bool visible)
 {
-    d_->axis->grid()->setVisible(visible);
+    d_->grid = visible;
+    d_->axis->grid()->setVisible(visible && d_->visible);
     d_->chart->d_->scheduleReplot();
 }
 

@@ -49,9 +49,14 @@ void ChartLegend::setWidth(int pixels)
     d_->chart->d_->scheduleReplot();
 }
 
+void ChartLegend::setScrollable(bool scrollable)
+{
+    d_->scrollable = scrollable;
+    d_->chart->d_->scheduleReplot();
+}
+
 int ChartLegend::entryCount() const
 {
-    d_->chart->d_->syncLegend();
     return d_->legend->itemCount();
 }
 

@@ -22,6 +22,10 @@ public:
     void setSymbolsVisible(bool visible);
     // Fixed width in pixels, so stacked charts keep plot areas of one width; 0 fits the text.
     void setWidth(int pixels);
+    // Entries that do not fit the chart's height scroll with the mouse wheel over the
+    // legend, shown by a bar at its side; without it the first ones that fit are listed.
+    void setScrollable(bool scrollable);
+    // Entries listed at the last layout.
     int entryCount() const;
 
 private:

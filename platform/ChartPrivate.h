@@ -76,6 +76,8 @@ struct ChartSeriesState {
     int markArrowLength = 8;
     bool marksClipped = true;
     std::vector<QCPItemTracer*> markAnchors;
+    // Where the user dragged each mark, in pixels from its place above the point.
+    std::vector<QPointF> markOffsets;
     std::vector<QCPItemText*> markTexts;
 
     QCPAbstractPlottable* plottable() const;
@@ -95,6 +97,7 @@ struct ChartAxisState {
     bool automatic = true;
     bool labels = true;
     bool logarithmic = false;
+    bool grid = true;
     QString labelWidthText;
     QString valuePattern = QStringLiteral("0.###");
     QString dateTimePattern;
@@ -105,7 +108,10 @@ struct ChartLegendState {
     QCPLegend* legend = nullptr;
     bool visible = false;
     bool symbols = true;
+    bool scrollable = true;
     int width = 0;
+    // First entry shown when not all fit the chart's height.
+    int firstEntry = 0;
 };
 
 struct ChartCursorState {
@@ -131,19 +137,30 @@ struct ChartState {
     std::unique_ptr<ChartLegend> legend;
     std::unique_ptr<ChartCursor> cursor;
     bool replotPending = false;
+    bool marksDraggable = false;
+    struct MarkDrag {
+        int series = -1;
+        std::size_t point = 0;
+        QPointF start;
+        QPointF startOffset;
+        bool moved = false;
+    } drag;
 
     QCPAxis* qcpAxis(ChartAxisId id) const { return axes[static_cast<int>(id)]->d_->axis; }
     ChartAxisState& axisState(ChartAxisId id) const { return *axes[static_cast<int>(id)]->d_; }
     void scheduleReplot();
     // Everything that depends on the series: automatic ranges, marks, legend entries, layout.
-    void prepareDraw();
+    void prepareDraw(int height);
     bool automaticRange(ChartAxisId id, double& minimum, double& maximum) const;
     void syncBars();
-    void syncLegend();
+    void syncLegend(int height = 0);
+    void scrollLegend(QPointF pixel, int steps);
     void syncMarks();
     void syncMargins();
     void syncCursor();
     void snapCursor(double pixelX);
+    bool startMarkDrag(QPointF pixel);
+    void moveMarkDrag(QPointF pixel);
 };
 
 QCPAxis::AxisType qcpAxisType(ChartAxisId id);

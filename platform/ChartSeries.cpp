@@ -255,8 +255,20 @@ void ChartSeries::setBrush(Qt::BrushStyle style, int transparencyPercent)
 
 void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
 {
-    const std::size_t n = std::min(x.size(), y.size());
+    std::size_t n = std::min(x.size(), y.size());
+    if (d_->graph || d_->bars) {
+        // A point without an X has no place on a sorted axis (and would break the sort).
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!std::isnan(x[i])) {
+                x[kept] = x[i];
+                y[kept] = y[i];
+                ++kept;
+            }
+        n = kept;
+    }
     d_->labels.clear();
+    d_->markOffsets.clear();
     d_->resetExtents();
     for (std::size_t i = 0; i < n; ++i)
         d_->extend(x[i], y[i]);
@@ -289,7 +301,7 @@ void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
 
 void ChartSeries::addPoint(double x, double y, const QString& label)
 {
-    if (d_->rect)
+    if (d_->rect || (std::isnan(x) && (d_->graph || d_->bars)))
         return;
     const std::size_t index = count();
     if (!label.isEmpty()) {
@@ -325,6 +337,7 @@ void ChartSeries::setRectangle(double x0, double y0, double x1, double y1)
 void ChartSeries::clear()
 {
     d_->labels.clear();
+    d_->markOffsets.clear();
     d_->resetExtents();
     if (d_->graph)
         d_->graph->data()->clear();

@@ -1,5 +1,6 @@
 #include "platform/core/FormatFloat.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,8 @@ constexpr int kSignificantDigits = 15;
 
 // Beyond this the fixed notation would print digits the double does not hold.
 constexpr double kFixedNotationLimit = 1e15;
+
+constexpr int kMaxPatternDigits = 20;
 
 bool isDigitPlaceholder(char c)
 {
@@ -51,6 +54,10 @@ FloatFormat::FloatFormat(std::string_view pattern, char decimalSeparator)
         }
     }
     suffix_.assign(pattern.substr(i));
+    // A double holds no more digits than this; it also bounds the text buffer below.
+    minIntegerDigits_ = std::min(minIntegerDigits_, kMaxPatternDigits);
+    maxDecimals_ = std::min(maxDecimals_, kMaxPatternDigits);
+    minDecimals_ = std::min(minDecimals_, kMaxPatternDigits);
 }
 
 void FloatFormat::append(std::string& out, double value) const
@@ -108,30 +115,30 @@ void FloatFormat::append(std::string& out, double value) const
             return position >= 0 && position < count ? digits[position] : '0';
         };
 
-        std::string integer;
-        for (int position = 0; position < pointPos; ++position)
-            integer += digitAt(position);
-        const std::size_t firstSignificant = integer.find_first_not_of('0');
-        integer.erase(0, firstSignificant == std::string::npos ? integer.size() : firstSignificant);
-        if (static_cast<int>(integer.size()) < minIntegerDigits_)
-            integer.insert(0, minIntegerDigits_ - integer.size(), '0');
-
-        std::string decimals;
-        for (int k = 0; k < maxDecimals_; ++k)
-            decimals += digitAt(pointPos + k);
-        while (static_cast<int>(decimals.size()) > minDecimals_ && decimals.back() == '0')
-            decimals.pop_back();
-
+        // Built in place: no temporaries on the hot path of exports.
+        std::array<char, 64> text {};
+        std::size_t length = 0;
         bool nonZero = false;
         for (int k = 0; k < count; ++k)
             nonZero = nonZero || digits[k] != '0';
         if (value < 0 && nonZero)
-            out += '-';
-        out += integer;
-        if (!decimals.empty()) {
-            out += separator_;
-            out += decimals;
+            text[length++] = '-';
+        int firstInteger = 0;
+        while (firstInteger < pointPos && digitAt(firstInteger) == '0')
+            ++firstInteger;
+        for (int pad = minIntegerDigits_ - std::max(0, pointPos - firstInteger); pad > 0; --pad)
+            text[length++] = '0';
+        for (int position = firstInteger; position < pointPos; ++position)
+            text[length++] = digitAt(position);
+        int decimals = maxDecimals_;
+        while (decimals > minDecimals_ && digitAt(pointPos + decimals - 1) == '0')
+            --decimals;
+        if (decimals > 0) {
+            text[length++] = separator_;
+            for (int k = 0; k < decimals; ++k)
+                text[length++] = digitAt(pointPos + k);
         }
+        out.append(text.data(), length);
     }
     out += suffix_;
 }

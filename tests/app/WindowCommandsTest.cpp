@@ -27,11 +27,11 @@ namespace {
 class FakeLogWindow : public LogWindowBase {
 public:
     explicit FakeLogWindow(QWidget* parent = nullptr)
-        : LogWindowBase(parent), item_(new QAction(this)), phases_(new QComboBox(this))
+        : LogWindowBase(parent), phases_(new QComboBox(this))
     {
+        WindowMenuItem = new QAction(this);
     }
 
-    QAction* WindowMenuItem() const override { return item_; }
     int ActivePage() const override { return page; }
     void ShowPage(int p) override { page = p; }
     bool IsPageVisible(int p) const override { return !hiddenPages.count(p); }
@@ -51,7 +51,6 @@ protected:
     void closeEvent(QCloseEvent* event) override { event->setAccepted(!refuseClose); }
 
 private:
-    QAction* item_;
     QComboBox* phases_;
 };
 
@@ -89,14 +88,14 @@ TEST_F(WindowCommandsTest, NewestWindowItemIsTheOnlyCheckedOne)
 {
     FakeLogWindow* first = Open("a.wzd");
     FakeLogWindow* second = Open("b.wzd");
-    EXPECT_FALSE(first->WindowMenuItem()->isChecked());
-    EXPECT_TRUE(second->WindowMenuItem()->isChecked());
-    EXPECT_EQ(window_.MenuWindows->actions().last(), second->WindowMenuItem());
+    EXPECT_FALSE(first->WindowMenuItem->isChecked());
+    EXPECT_TRUE(second->WindowMenuItem->isChecked());
+    EXPECT_EQ(window_.MenuWindows->actions().last(), second->WindowMenuItem);
 
-    first->WindowMenuItem()->trigger();
+    first->WindowMenuItem->trigger();
     EXPECT_EQ(window_.ActiveLogWindow(), first);
-    EXPECT_TRUE(first->WindowMenuItem()->isChecked());
-    EXPECT_FALSE(second->WindowMenuItem()->isChecked());
+    EXPECT_TRUE(first->WindowMenuItem->isChecked());
+    EXPECT_FALSE(second->WindowMenuItem->isChecked());
 }
 
 TEST_F(WindowCommandsTest, ToggleBringsTheBottomWindowToTheFront)

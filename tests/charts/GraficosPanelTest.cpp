@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,42 @@ TEST(GraficosPanel, CopyPutsSvgAndBitmapOnTheClipboard)
     const QByteArray svg = mime->data("image/svg+xml");
     EXPECT_TRUE(svg.contains("<svg"));
     EXPECT_TRUE(svg.contains("#123456"));
+}
+
+TEST(GraficosPanel, DraggingAMarkRaisesAndClearsTheDragFlag)
+{
+    QWidget sheet;
+    GraficosPanel panel;
+    createCharts(panel, sheet, { 0 });
+    platform::Chart& chart = *panel.Graficos[0];
+    chart.resize(400, 200);
+    chart.bottomAxis().setMinMax(0, 10);
+    chart.leftAxis().setMinMax(0, 10);
+    auto& marks = chart.addSeries(platform::SeriesKind::Points);
+    marks.setTitle("Superior");
+    marks.setMarksVisible(true);
+    marks.addPoint(5, 5);
+    chart.toImage(chart.size());
+    auto* plot = chart.findChild<QWidget*>();
+    ASSERT_NE(plot, nullptr);
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, plot->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &e);
+    };
+    // The value box stands a few pixels above its point.
+    const QPointF box(chart.bottomAxis().pixelOf(5), chart.leftAxis().pixelOf(5) - 14);
+    send(QEvent::MouseButtonPress, box, Qt::LeftButton);
+    EXPECT_FALSE(panel.ArrastrandoMarcas) << "a press alone drags nothing";
+    send(QEvent::MouseMove, box + QPointF(30, 10), Qt::LeftButton);
+    EXPECT_TRUE(panel.ArrastrandoMarcas);
+    send(QEvent::MouseButtonRelease, box + QPointF(30, 10), Qt::NoButton);
+    EXPECT_FALSE(panel.ArrastrandoMarcas);
+
+    // A press beside every mark starts no drag.
+    send(QEvent::MouseButtonPress, box + QPointF(-100, 50), Qt::LeftButton);
+    send(QEvent::MouseMove, box + QPointF(-90, 40), Qt::LeftButton);
+    EXPECT_FALSE(panel.ArrastrandoMarcas);
+    send(QEvent::MouseButtonRelease, box + QPointF(-90, 40), Qt::NoButton);
 }
 
 TEST(GraficosPanel, FindsItsChartsByPointer)

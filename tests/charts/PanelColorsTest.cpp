@@ -13,18 +13,18 @@ namespace {
 using charts::kColorNeverSet;
 
 struct Tables {
-    std::array<std::int32_t, charts::kColorTableSize> main {};
+    std::array<std::uint32_t, charts::kColorTableSize> main {};
     std::array<std::int32_t, charts::kPanelColorCount> panel {};
 
     Tables()
     {
         for (int i = 0; i < charts::kColorTableSize; ++i)
-            main[i] = 1000 + i;
+            main[i] = 1000u + i;
         panel.fill(-7);
     }
     void fill(int page)
     {
-        charts::fillPanelColors(page, panel, main, [](int entry) { return 5000 + entry; });
+        charts::fillPanelColors(page, panel, main, [](int entry) { return 5000u + entry; });
     }
 };
 
@@ -95,14 +95,14 @@ TEST(PanelPages, MapsPagesToPanels)
 class FakeHost : public charts::PanelHost {
 public:
     QWidget voltsAmps;
-    std::array<std::int32_t, charts::kColorTableSize> table {};
+    std::array<std::uint32_t, charts::kColorTableSize> table {};
     QMenu menu;
     int refreshes = 0;
     int cursorsOn = 0;
 
     int pageOfSheet(const QWidget* sheet) const override { return sheet == &voltsAmps ? 2 : -1; }
-    std::span<std::int32_t, charts::kColorTableSize> colorTable() override { return table; }
-    std::int32_t defaultColor(int entry) const override { return 0x10000 + entry; }
+    std::span<std::uint32_t, charts::kColorTableSize> colorTable() override { return table; }
+    std::uint32_t defaultColor(int entry) const override { return 0x10000 + entry; }
     QMenu* chartPopupMenu() const override { return const_cast<QMenu*>(&menu); }
     void refreshActiveLog() override { ++refreshes; }
     void switchCursorsOn() override { ++cursorsOn; }

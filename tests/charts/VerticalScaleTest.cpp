@@ -88,4 +88,21 @@ TEST(VerticalScale, AppliesManualLimitsPerAxisAndLeavesChartsWithoutSeries)
     EXPECT_FALSE(chart.leftAxis().isAutomatic());
 }
 
+TEST(VerticalScale, ScalesComputedBeforeARebuildAreTheOnesSet)
+{
+    charts::GraficosPanel panel;
+    platform::Chart chart;
+    chart.addSeries(platform::SeriesKind::Line).setData({ 1, 2 }, { 0, 237 });
+    const auto scales = charts::computeVerticalScales(chart, panel, 0);
+    ASSERT_TRUE(scales);
+    chart.clearSeries();
+    chart.addSeries(platform::SeriesKind::Line).setData({ 1, 2 }, { 1000, 2000 });
+    charts::setVerticalScales(chart, *scales);
+    EXPECT_EQ(chart.leftAxis().minimum(), -25);
+    EXPECT_EQ(chart.leftAxis().maximum(), 275);
+    EXPECT_EQ(chart.rightAxis().minimum(), -0.1) << "no series on the right: [0, 1] widened";
+    EXPECT_FALSE(charts::computeVerticalScales(platform::Chart(), panel, 0));
+    EXPECT_FALSE(charts::computeVerticalScales(chart, panel, 8));
+}
+
 } // namespace

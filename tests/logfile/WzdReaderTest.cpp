@@ -1,5 +1,6 @@
 #include "WzdTestSupport.h"
 
+#include "logfile/WzdLayout.h"
 #include "logfile/WzdTexts.h"
 
 using namespace wzdtest;
@@ -59,7 +60,8 @@ TEST(WzdReader, ReadsHeaderAndSettingsOfCurrentFile)
 TEST(WzdReader, ReadsEveryBodyFamily)
 {
     LogDocument log;
-    ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
+    const auto result = LoadWzdFile(fixture("families_v42.wzd"), log);
+    ASSERT_TRUE(result);
     // 112 is dropped, 105 gives two records, 108, 69, 4 and 200 give none, 144 a TDD.
     EXPECT_EQ(tagsOf(log),
         (std::vector<std::uint8_t> {
@@ -135,6 +137,9 @@ TEST(WzdReader, ReadsEveryBodyFamily)
     EXPECT_EQ(wave.cycleValues[1], 51.0);
     EXPECT_EQ(wave.cycleInfo[1].values[7][3], 10 + 7 + 3);
 
+    EXPECT_DOUBLE_EQ(
+        result.measurementStart, get(1)->time); // the record after the first measurement
+
     ASSERT_EQ(log.Screens.size(), 1u);
     EXPECT_EQ(log.Screens[0]->bytes.size(), 16u);
     EXPECT_EQ(log.Screens[0]->bytes[15], 15);
@@ -191,10 +196,24 @@ TEST(WzdReader, SwapsEnergyMaximumAndAverageOnlyInVersion20)
     }
 }
 
+TEST(WzdReader, TellsVersionFromMagicAndVersionText)
+{
+    const std::pair<const char*, int> cases[] = { { "Fichero WZD V 4.2", 42 },
+        { "File   WZDO V 4.2", 42 }, { "Fichero WZD V 4.1", 40 }, { "Fichero WZD V 5.7", 50 },
+        { "Fichero WZD V 3.5", 35 }, { "Fichero WZD V 1.0", 10 }, { "Fichero XYZ V 4.2", 0 } };
+    for (const auto& [header, version] : cases) {
+        EXPECT_EQ(logfile::wzd::versionOfHeader(header), version) << header;
+    }
+    EXPECT_FALSE(logfile::wzd::isAcceptedVersion(35));
+    EXPECT_TRUE(logfile::wzd::isAcceptedVersion(50));
+}
+
 TEST(WzdReader, ReadsVersion10EntriesWithInterruptionMarkersAndDips)
 {
     LogDocument log;
-    ASSERT_TRUE(LoadWzdFile(fixture("version10.wzd"), log));
+    const auto result = LoadWzdFile(fixture("version10.wzd"), log);
+    ASSERT_TRUE(result);
+    EXPECT_DOUBLE_EQ(result.measurementStart, kT0 + 11 * kMinute); // past the leading events
     ASSERT_EQ(tagsOf(log), (std::vector<std::uint8_t> { 'I', 'D', 'M', 'D' }));
     const auto& cut = static_cast<const Interrupcion&>(*log.Records.Get(0));
     EXPECT_DOUBLE_EQ(cut.time, kT0 + 2 * kMinute);

@@ -73,6 +73,35 @@ TEST_F(WzdWriter, SavedLogReadsBackWithTheSameConfigurationAndRecords)
     }
 }
 
+TEST_F(WzdWriter, SettingsWiderThanTheirOldColumnsReadBackByKey)
+{
+    LogDocument log;
+    Configuration& c = log.Config;
+    c.instrumentType = '4';
+    c.dipThreshold[3] = 12345;
+    c.swellThreshold[3] = -20;
+    c.transientThreshold[3] = 99999;
+    c.interruptionRecording[3] = 1;
+    c.Me = -5;
+    c.PT = c.ST = c.PC = c.SC = 1234567;
+    c.VNom = 1234567.5f;
+    c.Topol = 4;
+    c.Armon = 2;
+    c.measurementName = "Café";
+    ASSERT_TRUE(SaveWzdFile(path("wide.wzd"), log));
+    LogDocument back;
+    ASSERT_TRUE(LoadWzdFile(path("wide.wzd"), back));
+    const Configuration& b = back.Config;
+    EXPECT_EQ(b.dipThreshold, c.dipThreshold);
+    EXPECT_EQ(b.swellThreshold, c.swellThreshold);
+    EXPECT_EQ(b.transientThreshold, c.transientThreshold);
+    EXPECT_EQ(b.interruptionRecording, c.interruptionRecording);
+    EXPECT_EQ((std::array { b.Me, b.PT, b.ST, b.PC, b.SC, b.Topol, b.Armon }),
+        (std::array { -5, 1234567, 1234567, 1234567, 1234567, 4, 2 }));
+    EXPECT_EQ(b.VNom, c.VNom);
+    EXPECT_EQ(b.measurementName, "Café");
+}
+
 // Records built by the conversions get their array counts from other constructors than the
 // ones the reader uses for a current file, so these compare what the file carries: mask and
 // the values of each present channel.

@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -42,6 +44,8 @@ public:
     }
     void logWindowClosing(TVen&) override { ++closings; }
     void showToolbarsForNewLog(bool timeAndZoom) override { timeAndZoomShown = timeAndZoom; }
+    bool takeSkipNextActivation() override { return std::exchange(skipNextActivation, false); }
+    void refreshActiveLog() override { ++refreshes; }
     void delay(int) override
     {
         if (onDelay)
@@ -52,6 +56,8 @@ public:
     std::function<void(TVen&)> save;
     std::function<void()> onDelay;
     int closings = 0;
+    int refreshes = 0;
+    bool skipNextActivation = false;
     bool timeAndZoomShown = false;
 };
 
@@ -59,10 +65,10 @@ public:
 struct Window {
     explicit Window(AreaHost& host) : window(new TVen(host)) { host.area.addSubWindow(window); }
 
-    Base* add(std::uint8_t tag, std::uint8_t mask = 0x01)
+    Base* add(std::uint8_t tag, std::uint8_t mask = 0x01, double time = 0)
     {
         Base* record = MakeRecord(tag).release();
-        record->time = (clock += 1.0 / 1440);
+        record->time = time != 0 ? time : (clock += 1.0 / 1440);
         record->channelMask = mask;
         if (LayoutOf(tag) == RecordLayout::Medida)
             static_cast<Medida*>(record)->sizeArrays(1);
@@ -177,8 +183,9 @@ TEST_F(TVenTest, EnergyAggregationEditsTakeTheRecordingInterval)
         QString minutes;
         QString seconds;
     };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const Case& c : { Case { 0.2, "0", QLocale().toString(0.5) }, Case { 600, "10", "0" },
-             Case { 3900, "5", "0" } }) {
+             Case { 3900, "5", "0" }, Case { nan, "0", "0" }, Case { 1e300, "0", "0" } }) {
         Window w(host);
         w.window->Config.interval = c.intervalSeconds / 86400.0;
         w.add(119);
@@ -222,6 +229,45 @@ TEST_F(TVenTest, FirstTimeWindowSpansTheLogAndGetsItsCache)
     EXPECT_EQ(w.window->Cache->GetMedida(77).size(), 3U);
     EXPECT_TRUE(host.timeAndZoomShown);
     EXPECT_EQ(w.window->ViewsReady, 1);
+}
+
+TEST_F(TVenTest, DamagedTimeStampsGiveAWindowOverTheWholeLog)
+{
+    for (double late : { 1e300, std::numeric_limits<double>::infinity() }) {
+        Window w(host);
+        w.window->Config.instrumentType = '5';
+        w.window->Config.interval = std::numeric_limits<double>::quiet_NaN();
+        w.add(77);
+        w.add(77, 0x01, late);
+        w.window->PrepararVistas();
+        EXPECT_EQ(w.window->WindowStart, w.window->Records.FirstTime()) << late;
+        EXPECT_EQ(w.window->WindowEnd, late);
+        EXPECT_NE(w.window->Cache, nullptr);
+        w.window->close();
+    }
+}
+
+TEST_F(TVenTest, ActivationRefreshesOnlyAmongSeveralWindowsAndNotRightAfterCreation)
+{
+    Window first(host);
+    first.add(77);
+    first.window->PrepararVistas();
+    first.window->VentanaActivada();
+    EXPECT_EQ(host.refreshes, 0) << "a single window";
+
+    Window second(host);
+    second.add(77);
+    second.window->VentanaActivada();
+    EXPECT_EQ(host.refreshes, 0) << "the first activation after creation";
+    second.window->PrepararVistas();
+    const int refreshes = host.refreshes;
+    first.window->VentanaActivada();
+    EXPECT_EQ(host.refreshes, refreshes + 1);
+
+    host.skipNextActivation = true;
+    second.window->VentanaActivada();
+    EXPECT_EQ(host.refreshes, refreshes + 1) << "skipped after a print";
+    EXPECT_FALSE(host.skipNextActivation);
 }
 
 TEST_F(TVenTest, LogOfScreensOnlyHasNoTimeWindowAndShowsItsFirstScreen)

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,10 +54,21 @@ TEST(ChartSeries, HoldsTheValuesItWasGiven)
     EXPECT_EQ(box.maxX(), 12.0);
     EXPECT_EQ(box.maxY(), 4.0);
 
+    // A point without an X cannot stand on a sorted line; it is left out.
+    auto& gaps = chart.addSeries(SeriesKind::Line);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    gaps.setData({ 3, nan, 1, 2 }, { 30, 99, 10, nan });
+    ASSERT_EQ(gaps.count(), 3u);
+    EXPECT_EQ(gaps.x(0), 1.0);
+    EXPECT_EQ(gaps.y(2), 30.0);
+    EXPECT_EQ(gaps.maxY(), 30.0);
+    gaps.addPoint(nan, 5);
+    EXPECT_EQ(gaps.count(), 3u);
+
     auto& empty = chart.addSeries(SeriesKind::Line);
     EXPECT_EQ(empty.count(), 0u);
     EXPECT_EQ(empty.maxY(), 0.0);
-    EXPECT_EQ(chart.seriesCount(), 4);
+    EXPECT_EQ(chart.seriesCount(), 5);
 }
 
 TEST(ChartSeries, RemovalByTitleTakesEveryMatchAndKeepsTheCursorOnItsSeries)
@@ -241,6 +253,41 @@ TEST(ChartRender, BoxesBandsAndBarsFillTheirAreas)
     }
     EXPECT_GT(hatched, 0);
     EXPECT_GT(clear, 0);
+}
+
+TEST(ChartLegend, ListsWhatFitsAndScrollsWithTheWheel)
+{
+    Chart chart;
+    chart.resize(500, 200);
+    for (int order = 0; order < 51; ++order)
+        chart.addSeries(SeriesKind::Line).setTitle(QString("Order %1").arg(order));
+    chart.addSeries(SeriesKind::Line).setActive(false);
+    chart.legend().setVisible(true);
+    chart.toImage(chart.size());
+    const int fits = chart.legend().entryCount();
+    EXPECT_GT(fits, 3);
+    EXPECT_LT(fits, 51);
+    EXPECT_FALSE(chart.toSvg(chart.size()).contains("Order 50"));
+
+    auto* plot = chart.findChild<QWidget*>();
+    ASSERT_NE(plot, nullptr);
+    const QPointF overLegend(chart.width() - 40, 30);
+    auto wheel = [&](int notches) {
+        QWheelEvent e(overLegend, plot->mapToGlobal(overLegend), QPoint(),
+            QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(plot, &e);
+    };
+    wheel(100); // past the end: stops at the last entries
+    const QString svg = QString::fromUtf8(chart.toSvg(chart.size()));
+    EXPECT_TRUE(svg.contains("Order 50"));
+    EXPECT_FALSE(svg.contains("Order 0<"));
+    wheel(-100);
+    EXPECT_TRUE(chart.toSvg(chart.size()).contains("Order 0<"));
+
+    // Without scrolling the first entries stay.
+    chart.legend().setScrollable(false);
+    wheel(5);
+    EXPECT_TRUE(chart.toSvg(chart.size()).contains("Order 0<"));
 }
 
 TEST(ChartEvents, MouseAndKeysReachTheChartsSignals)

@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatFloatTable,
         FloatCase { std::numeric_limits<double>::quiet_NaN(), "0.###", "NAN" },
         FloatCase { -std::numeric_limits<double>::infinity(), "0.###", "-INF" },
         // Too large for the fixed notation: the general one with 15 digits.
-        FloatCase { 1e20, "0.###", "1e+20" }));
+        FloatCase { 1e20, "0.###", "1e+20" },
+        // Patterns asking for more digits than a double holds get zeros, never an overrun.
+        FloatCase { 1.5, "0.0000000000000000000000000", "1.50000000000000000000" },
+        FloatCase { 7, "0000000000000000000000000", "00000000000000000007" }));
 
 TEST(FormatFloat, UsesTheGivenSeparatorNotTheLocales)
 {

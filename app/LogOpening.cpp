@@ -1,0 +1,415 @@
+#include "app/LogOpening.h"
+
+#include "app/LogOpeningDecoders.h"
+#include "app/LogOpeningHost.h"
+#include "app/LogOpeningWzd.h"
+#include "app/Utilities.h"
+#include "logfile/WzdxFile.h"
+#include "logwindow/TVen.h"
+#include "model/UtilCaption.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+constexpr int MaxDroppedFiles = 5;
+
+std::string localPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Cursors and max/min marks are switched off while a download becomes a window, and back on
+// afterwards, so that they are computed for the new window.
+class MarksOff {
+public:
+    explicit MarksOff(LogOpeningHost& host)
+        : host_(host), cursors_(host.cursorsOn()), maxMin_(host.maxMinOn())
+    {
+        if (cursors_)
+            host_.setCursorsOn(false);
+        if (maxMin_)
+            host_.setMaxMinOn(false);
+    }
+    ~MarksOff()
+    {
+        if (cursors_)
+            host_.setCursorsOn(true);
+        if (maxMin_)
+            host_.setMaxMinOn(true);
+    }
+    MarksOff(const MarksOff&) = delete;
+    MarksOff& operator=(const MarksOff&) = delete;
+
+private:
+    LogOpeningHost& host_;
+    bool cursors_;
+    bool maxMin_;
+};
+
+// Closes the MDI child of a log window, which frees it; a window outside any area is freed
+// directly. The close may be refused (a modified log whose save was cancelled).
+void closeLogWindow(TVen& window)
+{
+    for (QWidget* w = window.parentWidget(); w; w = w->parentWidget()) {
+        if (auto* child = qobject_cast<QMdiSubWindow*>(w)) {
+            child->close();
+            return;
+        }
+    }
+    if (window.close())
+        delete &window;
+}
+
+} // namespace
+
+void LogOpeningHost::addLogWindow(TVen& window)
+{
+    QMdiArea* area = mdiArea();
+    if (!area)
+        return;
+    QMdiSubWindow* child = area->addSubWindow(&window);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->hide();
+    QObject::connect(child, &QMdiSubWindow::aboutToActivate, &window, &TVen::VentanaActivada);
+}
+
+LogOpening::LogOpening(LogOpeningHost& host) : host_(host) { }
+
+LogOpening::Reader LogOpening::ReaderForPath(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const int point = name.lastIndexOf(QLatin1Char('.'));
+    if (point < 0)
+        return Reader::None;
+    const QString extension = name.mid(point).toUpper();
+    if (extension == QLatin1String(".DAT"))
+        return Reader::LogStore;
+    if (extension == QLatin1String(".WZD"))
+        return Reader::Wzd;
+    if (extension == QLatin1String(".WZDX"))
+        return Reader::Wzdx;
+    return Reader::None;
+}
+
+TVen* LogOpening::newWindow()
+{
+    auto* window = new TVen(host_);
+    host_.addLogWindow(*window);
+    return window;
+}
+
+// A window that never got its log: gone, and the windows its construction hid shown again.
+void LogOpening::discard(TVen* window)
+{
+    window->Modified = 0;
+    closeLogWindow(*window);
+    TVen::ShowHostWindows(host_);
+}
+
+bool LogOpening::read(TVen& window, const QString& path, Reader reader)
+{
+    switch (reader) {
+    case Reader::Wzd:
+        return ReadWzdLog(path, window);
+    case Reader::Wzdx: {
+        // A store that cannot read the file is a failed open, not an empty log.
+        const StoreResult loaded = LoadWzdx(window.Document, localPath(path));
+        if (!loaded)
+            ShowMessageBox(QStringLiteral("Can not read file.") + QLatin1Char(' ') +
+                QString::fromStdString(loaded.error));
+        return static_cast<bool>(loaded);
+    }
+    case Reader::LogStore: {
+        const auto& readLogStore = LogOpeningDecoders::installed().readLogStore;
+        return readLogStore && readLogStore(path, window.Document);
+    }
+    case Reader::None:
+        break;
+    }
+    return false;
+}
+
+void LogOpening::SetLogWindowCaption(TVen& window, const QString& path)
+{
+    const QString title =
+        QString::fromStdString(LogWindowTitle(localPath(path), window.Config.measurementName));
+    window.setWindowTitle(title);
+    for (TVen* other : host_.logWindows())
+        other->WindowMenuItem->setChecked(false);
+    window.WindowMenuItem->setCheckable(true);
+    window.WindowMenuItem->setText(title);
+    window.WindowMenuItem->setChecked(true);
+}
+
+void LogOpening::cascadeWhenMany()
+{
+    if (QMdiArea* area = host_.mdiArea(); area && area->subWindowList().size() > 1)
+        area->cascadeSubWindows();
+}
+
+void LogOpening::present(TVen& window, const QString& path, bool refresh)
+{
+    SetLogWindowCaption(window, path);
+    window.ZoomInAllowed = 1;
+    host_.enableZoomIn(true);
+    host_.setFileCommands(true);
+    window.PrepararVistas();
+    cascadeWhenMany();
+    if (refresh)
+        host_.refreshActiveLog();
+}
+
+void LogOpening::BotonOpenFileClick()
+{
+    const QString path = QFileDialog::getOpenFileName(host_.dialogWindow(), QString(),
+        LoadLastFolder(QStringLiteral("OpenWZD")),
+        QStringLiteral("Lumarix files (*.wzd *.WZD);;Kelmarind limit files (*.kmf);;"
+                       "Lumarix wzdx (*.wzdx *.WZDX);;Data files (*.dat)"));
+    if (path.isEmpty())
+        return;
+    OpenChosenFile(path);
+}
+
+TVen* LogOpening::OpenChosenFile(const QString& path)
+{
+    SaveLastFolder(QStringLiteral("OpenWZD"), path);
+    host_.clearIdentity();
+    const Reader reader = ReaderForPath(path);
+    if (reader == Reader::None) {
+        if (QFileInfo(path).suffix().toUpper() == QLatin1String("KMF"))
+            host_.openLimitFile(path);
+        return nullptr;
+    }
+    TVen* window = newWindow();
+    if (!read(*window, path, reader)) {
+        discard(window);
+        return nullptr;
+    }
+    present(*window, path, true);
+    return window;
+}
+
+void LogOpening::DropFiles(const QStringList& paths)
+{
+    if (paths.size() > MaxDroppedFiles) {
+        ShowMessageBox(QStringLiteral("There is a limit of 5 dropped files at the same time"),
+            QStringLiteral(" "), QMessageBox::NoIcon);
+        return;
+    }
+    for (const QString& path : paths) {
+        if (host_.isSdCardRoot(path)) {
+            ShowMessageBox(
+                QStringLiteral(
+                    "Please use Lumarix Q56-II to read files and download data from Q56 Series II "
+                    "instruments."),
+                QString(), QMessageBox::Critical);
+            return;
+        }
+        const QString upper = QFileInfo(path).fileName().toUpper();
+        const QString extension = upper.right(upper.contains(QLatin1String(".WZDX")) ? 4 : 3);
+        Reader reader = Reader::None;
+        if (extension == QLatin1String("DAT"))
+            reader = Reader::LogStore;
+        else if (extension == QLatin1String("WZD"))
+            reader = Reader::Wzd;
+        else if (extension == QLatin1String("WZDX"))
+            reader = Reader::Wzdx;
+        if (reader == Reader::None)
+            continue;
+        TVen* window = newWindow();
+        if (!read(*window, path, reader)) {
+            discard(window);
+            return;
+        }
+        present(*window, path, false);
+    }
+}
+
+void LogOpening::OpenFromCommandLine(const QString& path, const QStringList& arguments)
+{
+    QString file = path;
+    if (file.isEmpty() || file == QLatin1String("0")) {
+        if (arguments.isEmpty() || arguments.front().isEmpty())
+            return;
+        if (arguments.front() == QLatin1String("-wifi"))
+            return;
+        file = arguments.front();
+    }
+    if (ReaderForPath(file) != Reader::Wzd)
+        return;
+    host_.clearSplashPending();
+    TVen* window = newWindow();
+    if (!ReadWzdLog(file, *window)) {
+        discard(window);
+        return;
+    }
+    window->PrepararVistas();
+    SetLogWindowCaption(*window, file);
+    window->ZoomInAllowed = 1;
+    host_.enableZoomIn(true);
+    host_.setFileCommands(true);
+}
+
+int LogOpening::OpenDownloadedLog(
+    const Configuration& config, const QByteArray& image, double timeBase)
+{
+    MarksOff marksOff(host_);
+    TVen* window = newWindow();
+    window->Config = config;
+    SetLogWindowCaption(*window, QStringLiteral("0"));
+    const LogOpeningDecoders& decoders = LogOpeningDecoders::installed();
+    std::function<bool()> decode;
+    switch (config.instrumentType) {
+    case '1':
+        if (decoders.decodeRecorder) {
+            window->Config.Topol = 2;
+            decode = [&] { return decoders.decodeRecorder(window->Document, image, timeBase); };
+        }
+        break;
+    case '3':
+        if (decoders.decodeClampMeter)
+            decode = [&] { return decoders.decodeClampMeter(window->Document, image); };
+        break;
+    case 'F':
+        if (decoders.decodeLogger)
+            decode = [&] { return decoders.decodeLogger(window->Document, image); };
+        break;
+    default:
+        break;
+    }
+    // Without a decoder for the instrument there is nothing to show.
+    if (!decode || !decode()) {
+        discard(window);
+        return 0;
+    }
+    window->PrepararVistas();
+    window->Modified = 1;
+    host_.setFileCommands(true);
+    cascadeWhenMany();
+    host_.refreshActiveLog();
+    return 1;
+}
+
+int LogOpening::OpenAnalyserDownload(
+    const QString& dataPath, const QString& screenPath, int appMode)
+{
+    MarksOff marksOff(host_);
+    const LogOpeningDecoders& decoders = LogOpeningDecoders::installed();
+    TVen* window = newWindow();
+    window->Config.appMode = appMode;
+    if (!decoders.readLogStore || !decoders.readLogStore(dataPath, window->Document)) {
+        discard(window);
+        return 1;
+    }
+    const auto identity = host_.instrumentIdentity();
+    window->Config.serialNumber = identity[0].toStdString();
+    window->Config.firmware = identity[1].toStdString();
+    window->Config.model = identity[2].toStdString();
+    if (decoders.loadScreenBitmap) {
+        decoders.loadScreenBitmap(screenPath, window->Document);
+        for (int n = 1; n <= 49; ++n) {
+            const QString screen = host_.tempFolder() + QStringLiteral("Q5xScreen%1.bmp").arg(n);
+            if (QFileInfo(screen).isReadable() && QFileInfo(screen).size() > 0)
+                decoders.loadScreenBitmap(screen, window->Document);
+        }
+    }
+    SetLogWindowCaption(*window, QStringLiteral("0"));
+    window->ZoomInAllowed = 1;
+    host_.enableZoomIn(true);
+    host_.setFileCommands(true);
+    window->Modified = 1;
+    window->PrepararVistas();
+    cascadeWhenMany();
+    return 0;
+}
+
+void LogOpening::BotonSaveFileClick(TVen& window)
+{
+    QString selected;
+    const QString path = QFileDialog::getSaveFileName(host_.dialogWindow(), QString(),
+        LoadLastFolder(QStringLiteral("SaveWZD")) + window.windowTitle(),
+        QStringLiteral("Lumarix file (*.wzd);;Lumarix wzdx (*.wzdx)"), &selected);
+    if (path.isEmpty())
+        return;
+    SaveLastFolder(QStringLiteral("SaveWZD"), path);
+    QString target = path;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += selected.contains(QLatin1String("wzdx")) ? QStringLiteral(".wzdx")
+                                                           : QStringLiteral(".wzd");
+    if (window.Records.MemorySize() > LargeLogBytes)
+        ShowMessageBox(QStringLiteral("Due to the large file size, please allow Lumarix a few "
+                                      "minutes to process and save your data."),
+            QStringLiteral("Information"), QMessageBox::Information);
+    SaveAs(window, target);
+}
+
+bool LogOpening::SaveAs(TVen& window, const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toUpper();
+    if (extension == QLatin1String("WZD"))
+        return SaveAsWzd(window, path);
+    if (extension == QLatin1String("WZDX"))
+        return SaveAsWzdx(window, path);
+    return false;
+}
+
+bool LogOpening::SaveAsWzd(TVen& window, const QString& path)
+{
+    bool written = false;
+    {
+        BusyCursor busy;
+        written = WriteWzdLog(path, window);
+    }
+    // A failed write leaves the log modified, so closing still asks.
+    if (!written)
+        return false;
+    window.Modified = 0;
+    SetLogWindowCaption(window, path);
+    return true;
+}
+
+bool LogOpening::SaveAsWzdx(TVen& window, const QString& path)
+{
+    StoreResult written;
+    {
+        BusyCursor busy;
+        written = SaveWzdx(window.Document, localPath(path));
+    }
+    if (!written) {
+        ShowMessageBox(QStringLiteral("Can not write file.") + QLatin1Char(' ') +
+            QString::fromStdString(written.error));
+        return false;
+    }
+    window.Modified = 0;
+    SetLogWindowCaption(window, path);
+    return true;
+}
+
+void LogOpening::FileCloseAllClick()
+{
+    const QList<TVen*> windows = host_.logWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        closeLogWindow(**it);
+    host_.hideLogToolbars();
+}
+
+LogOpeningDecoders& LogOpeningDecoders::installed()
+{
+    static LogOpeningDecoders decoders;
+    return decoders;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class Configuration;
+class LogOpeningHost;
+class TVen;
+
+// How a log file enters the program and how it is written out. Every entry takes the main
+// window as a LogOpeningHost, so the main window's handlers are one call each.
+class LogOpening {
+public:
+    explicit LogOpening(LogOpeningHost& host);
+
+    enum class Reader { None, LogStore, Wzd, Wzdx };
+    // By the file name's extension from its last point, in upper case.
+    static Reader ReaderForPath(const QString& path);
+
+    // Open command: asks for a file and opens it.
+    void BotonOpenFileClick();
+    // The Open command after its dialog. Returns the new window, or null.
+    TVen* OpenChosenFile(const QString& path);
+    // Files dropped on the main window, at most five at a time.
+    void DropFiles(const QStringList& paths);
+    // The command line (arguments without the program name) or, with a path, a second start.
+    // Only wzd logs open this way.
+    void OpenFromCommandLine(const QString& path, const QStringList& arguments);
+    // A finished serial download; 1 when a log window was made.
+    int OpenDownloadedLog(const Configuration& config, const QByteArray& image, double timeBase);
+    // A finished analyser download; 0 when a log window was made.
+    int OpenAnalyserDownload(const QString& dataPath, const QString& screenPath, int appMode);
+
+    // Save as command on the active log window.
+    void BotonSaveFileClick(TVen& window);
+    // Writes the window by the path's extension (wzd or wzdx); true when written. A written
+    // log is no longer modified and takes the file's name.
+    bool SaveAs(TVen& window, const QString& path);
+    bool SaveAsWzd(TVen& window, const QString& path);
+    bool SaveAsWzdx(TVen& window, const QString& path);
+
+    // Closes every log window, the last first; windows whose close is refused stay.
+    void FileCloseAllClick();
+
+    // Title of a log window for its file ("0" for none) and its Windows-menu item.
+    void SetLogWindowCaption(TVen& window, const QString& path);
+
+    // Large logs take a while to save: above this record memory (bytes) the user is told.
+    static constexpr unsigned long long LargeLogBytes = 524'288'000;
+
+private:
+    TVen* newWindow();
+    bool read(TVen& window, const QString& path, Reader reader);
+    void discard(TVen* window);
+    void present(TVen& window, const QString& path, bool refresh);
+    void cascadeWhenMany();
+
+    LogOpeningHost& host_;
+};

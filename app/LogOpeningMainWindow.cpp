@@ -1,0 +1,299 @@
+#include "app/LogOpeningMainWindow.h"
+
+#include "app/LogOpeningFrame.h"
+#include "app/TFrmLoading.h"
+#include "app/TVP.h"
+#include "app/Utilities.h"
+#include "logwindow/TVen.h"
+#include "platform/TempFolder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QUrl>
+
+#include <initializer_list>
+
+LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
+    : QObject(&mainWindow), vp_(mainWindow), opening_(*this)
+{
+    const auto on = [this](QAction* action, auto&& handler) {
+        connect(action, &QAction::triggered, this, handler);
+    };
+    for (QAction* open : { vp_.BotonOpenFile, vp_.FileOpen })
+        on(open, [this] { opening_.BotonOpenFileClick(); });
+    for (QAction* save : { vp_.BotonSaveFile, vp_.FileSaveAs })
+        on(save, [this] {
+            if (TVen* window = ActiveLog())
+                opening_.BotonSaveFileClick(*window);
+        });
+    on(vp_.FileClose, [this] {
+        if (QMdiSubWindow* frame = vp_.MdiArea->currentSubWindow())
+            frame->close();
+    });
+    on(vp_.FileCloseAll, [this] { opening_.FileCloseAllClick(); });
+    connect(&vp_, &TVP::LogFileRequested, this,
+        [this](const QString& path) { opening_.OpenFromCommandLine(path, {}); });
+    vp_.setAcceptDrops(true);
+    vp_.installEventFilter(this);
+    SetFileCommands(false);
+}
+
+TVen* LogOpeningMainWindow::ActiveLog() const
+{
+    auto* frame = qobject_cast<LogOpeningFrame*>(vp_.ActiveLogWindow());
+    return frame ? &frame->window() : nullptr;
+}
+
+QList<TVen*> LogOpeningMainWindow::logWindows() const
+{
+    QList<TVen*> windows;
+    for (LogWindowBase* base : vp_.LogWindows())
+        if (auto* frame = qobject_cast<LogOpeningFrame*>(base))
+            windows.append(&frame->window());
+    return windows;
+}
+
+void LogOpeningMainWindow::addLogWindow(TVen& window)
+{
+    QMdiSubWindow* child = vp_.AddLogWindow(new LogOpeningFrame(&window));
+    child->hide();
+    connect(child, &QMdiSubWindow::aboutToActivate, &window, &TVen::VentanaActivada);
+}
+
+bool LogOpeningMainWindow::takeSkipNextActivation()
+{
+    const bool skip = vp_.SkipNextActivation;
+    vp_.SkipNextActivation = false;
+    return skip;
+}
+
+void LogOpeningMainWindow::logWindowClosing(TVen& window)
+{
+    vp_.MenuWindows->removeAction(window.WindowMenuItem);
+    if (logWindows().size() > 1)
+        return;
+    SetFileCommands(false);
+    vp_.EnableZoomIn(false);
+    vp_.EnableZoomOut(false);
+    vp_.EnableRestoreZoom(false);
+    vp_.ChannelsToolbar->setEnabled(false);
+    for (QToolBar* bar :
+        { vp_.ChannelsToolbar, vp_.GraphControlToolbar, vp_.EventsToolbar, vp_.TimeIntZoomToolbar })
+        bar->hide();
+}
+
+void LogOpeningMainWindow::SetFileCommands(bool logOpen)
+{
+    for (QAction* item :
+        { vp_.BotonSaveFile, vp_.BotonPrintPage, vp_.BotonExport, vp_.BotonPrintReport,
+            vp_.FileSaveAs, vp_.FileExport, vp_.FileClose, vp_.FileCloseAll, vp_.FilePrintPage,
+            vp_.FilePrintReport, vp_.EditCopy, vp_.EditColorPref, vp_.MenuView->menuAction(),
+            vp_.ViewPages->menuAction(), vp_.MenuChannels->menuAction(), vp_.ToolsFirstEvent,
+            vp_.ToolsPreviousEvent, vp_.ToolsNextEvent, vp_.ToolsLastEvent, vp_.ToolsZoomIn,
+            vp_.ToolsZoomOut, vp_.ToolsRestoreZoom, vp_.WindowsTile->menuAction(),
+            vp_.WindowsCascade, vp_.WindowsArrange, vp_.WindowsToggle, vp_.BtnApplyTime })
+        item->setEnabled(logOpen);
+    for (QAction* item : { vp_.ToolbarsTimeIntZoom, vp_.ToolbarsEvents, vp_.ToolbarsGraphControl,
+             vp_.ToolbarsChannels }) {
+        item->setEnabled(logOpen);
+        item->setChecked(logOpen);
+    }
+    for (QWidget* picker :
+        std::initializer_list<QWidget*> { vp_.DtpFromDate, vp_.DtpFromTime, vp_.DtpToDate,
+            vp_.DtpToTime, vp_.MaximumGraph, vp_.AverageGraph, vp_.MinimumGraph, vp_.EventsGraph })
+        picker->setEnabled(logOpen);
+    vp_.SummaryCopy->setEnabled(vp_.EditCopy->isEnabled());
+    vp_.GraphControlToolbar->setVisible(logOpen);
+    if (!logOpen)
+        for (QAction* item : { vp_.BotonPrimerEvento, vp_.BotonEventoAnterior,
+                 vp_.BotonEventoSiguiente, vp_.BotonUltimoEvento })
+            item->setEnabled(false);
+}
+
+void LogOpeningMainWindow::RefreshActiveLog()
+{
+    TVen* active = ActiveLog();
+    if (!active)
+        return;
+    if (!active->Records.IsEmpty()) {
+        vp_.UpdatePagesMenu();
+    } else if (!active->Screens.empty()) {
+        vp_.TimeIntZoomToolbar->show();
+        vp_.EventsToolbar->show();
+        vp_.GraphControlToolbar->hide();
+        vp_.ChannelsToolbar->hide();
+        vp_.ArrangeToolbars();
+    }
+    for (TVen* window : logWindows())
+        window->WindowMenuItem->setChecked(window == active);
+}
+
+void LogOpeningMainWindow::setChannelCaptions(const QStringList& captions)
+{
+    const std::initializer_list<QCheckBox*> boxes { vp_.Canal1, vp_.Canal2, vp_.Canal3, vp_.Canal4,
+        vp_.Canal5, vp_.Canal6, vp_.Canal7, vp_.Canal8, vp_.Canal12, vp_.Canal23, vp_.Canal31 };
+    int i = 0;
+    for (QCheckBox* box : boxes)
+        box->setText(captions.value(i++));
+    vp_.UpdateChannelCaptions();
+}
+
+void LogOpeningMainWindow::setTransientShown()
+{
+    vp_.TransientShown = true;
+}
+void LogOpeningMainWindow::setEventProfilesReady()
+{
+    vp_.EventProfilesReady = true;
+}
+void LogOpeningMainWindow::setInrushShown()
+{
+    vp_.InrushShown = true;
+}
+
+void LogOpeningMainWindow::showToolbarsForNewLog(bool timeAndZoomVisible)
+{
+    vp_.TimeIntZoomToolbar->setVisible(timeAndZoomVisible);
+    vp_.GraphControlToolbar->hide();
+    vp_.EventsToolbar->hide();
+    vp_.ChannelsToolbar->show();
+    vp_.UpdateToolbarsMenu();
+    vp_.ArrangeToolbars();
+}
+
+void LogOpeningMainWindow::addWindowMenuItem(TVen& window)
+{
+    for (LogWindowBase* base : vp_.LogWindows())
+        if (auto* frame = qobject_cast<LogOpeningFrame*>(base);
+            frame && &frame->window() == &window)
+            vp_.AddWindowMenuItem(frame, window.windowTitle());
+}
+
+bool LogOpeningMainWindow::legendShown() const
+{
+    return vp_.ViewLegend->isChecked();
+}
+
+void LogOpeningMainWindow::showLoadingForm(bool show)
+{
+    if (!vp_.FrmLoading || vp_.BatchMode)
+        return;
+    if (show) {
+        vp_.FrmLoading->LblStatus->setText(vp_.Text("CadenaDrawingGraphs"));
+        vp_.FrmLoading->show();
+    } else {
+        vp_.FrmLoading->hide();
+    }
+}
+
+void LogOpeningMainWindow::delay(int milliseconds)
+{
+    Delay(milliseconds);
+}
+
+QMdiArea* LogOpeningMainWindow::mdiArea()
+{
+    return vp_.MdiArea;
+}
+QWidget* LogOpeningMainWindow::dialogWindow()
+{
+    return &vp_;
+}
+void LogOpeningMainWindow::clearIdentity()
+{
+    vp_.ClearIdentity();
+}
+
+std::array<QString, 3> LogOpeningMainWindow::instrumentIdentity() const
+{
+    // The main window keeps model, firmware, serial number.
+    return { vp_.InstrumentIdentity[2], vp_.InstrumentIdentity[1], vp_.InstrumentIdentity[0] };
+}
+
+void LogOpeningMainWindow::enableZoomIn(bool enabled)
+{
+    vp_.EnableZoomIn(enabled);
+}
+bool LogOpeningMainWindow::cursorsOn() const
+{
+    return vp_.ViewCursors->isChecked();
+}
+
+void LogOpeningMainWindow::setCursorsOn(bool on)
+{
+    if (vp_.ViewCursors->isChecked() != on)
+        vp_.ViewCursors->trigger();
+}
+
+bool LogOpeningMainWindow::maxMinOn() const
+{
+    return vp_.ViewMaxMinValues->isChecked();
+}
+
+void LogOpeningMainWindow::setMaxMinOn(bool on)
+{
+    if (vp_.ViewMaxMinValues->isChecked() != on)
+        vp_.ViewMaxMinValues->trigger();
+}
+
+void LogOpeningMainWindow::hideLogToolbars()
+{
+    for (QToolBar* bar :
+        { vp_.TimeIntZoomToolbar, vp_.EventsToolbar, vp_.GraphControlToolbar, vp_.ChannelsToolbar })
+        bar->hide();
+    for (QAction* item : { vp_.ToolbarsTimeIntZoom, vp_.ToolbarsEvents, vp_.ToolbarsGraphControl,
+             vp_.ToolbarsChannels }) {
+        item->setChecked(false);
+        item->setEnabled(false);
+    }
+}
+
+void LogOpeningMainWindow::clearSplashPending()
+{
+    vp_.SplashPending = false;
+}
+void LogOpeningMainWindow::setBatchMode(bool on)
+{
+    vp_.BatchMode = on;
+}
+QString LogOpeningMainWindow::tempFolder() const
+{
+    return platform::TempFolder::Path();
+}
+
+void LogOpeningMainWindow::DropFilesMessage(const QMimeData& drop)
+{
+    QStringList paths;
+    for (const QUrl& url : drop.urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    opening_.DropFiles(paths);
+}
+
+bool LogOpeningMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &vp_)
+        return false;
+    if (event->type() == QEvent::DragEnter) {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        if (drag->mimeData()->hasUrls())
+            drag->acceptProposedAction();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        drop->acceptProposedAction();
+        DropFilesMessage(*drop->mimeData());
+        return true;
+    }
+    return false;
+}

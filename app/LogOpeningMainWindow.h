@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/LogOpening.h"
+#include "app/LogOpeningHost.h"
+
+#include <QObject>
+
+class QMimeData;
+class TVP;
+
+// Connects the main window's file commands, drops, command line and second starts to the
+// opening and saving of logs, and carries out the main-window side of a log window's life.
+class LogOpeningMainWindow : public QObject, public LogOpeningHost {
+    Q_OBJECT
+public:
+    explicit LogOpeningMainWindow(TVP& mainWindow);
+
+    LogOpening& opening() { return opening_; }
+    TVen* ActiveLog() const;
+
+    // Files dropped on the main window: the local files of the drop, in its order.
+    void DropFilesMessage(const QMimeData& drop);
+    // Enables or disables what needs an open log.
+    void SetFileCommands(bool logOpen);
+    // The main window in line with the active log window.
+    void RefreshActiveLog();
+
+    QList<TVen*> logWindows() const override;
+    void addLogWindow(TVen& window) override;
+    bool takeSkipNextActivation() override;
+    void logWindowClosing(TVen& window) override;
+    void refreshActiveLog() override { RefreshActiveLog(); }
+    void saveLogWindow(TVen& window) override { opening_.BotonSaveFileClick(window); }
+    void setChannelCaptions(const QStringList& captions) override;
+    void setTransientShown() override;
+    void setEventProfilesReady() override;
+    void setInrushShown() override;
+    void showToolbarsForNewLog(bool timeAndZoomVisible) override;
+    void addWindowMenuItem(TVen& window) override;
+    bool legendShown() const override;
+    void showLoadingForm(bool show) override;
+    void delay(int milliseconds) override;
+
+    QMdiArea* mdiArea() override;
+    QWidget* dialogWindow() override;
+    void clearIdentity() override;
+    std::array<QString, 3> instrumentIdentity() const override;
+    void setFileCommands(bool logOpen) override { SetFileCommands(logOpen); }
+    void enableZoomIn(bool enabled) override;
+    bool cursorsOn() const override;
+    void setCursorsOn(bool on) override;
+    bool maxMinOn() const override;
+    void setMaxMinOn(bool on) override;
+    void hideLogToolbars() override;
+    void clearSplashPending() override;
+    void setBatchMode(bool on) override;
+    QString tempFolder() const override;
+
+protected:
+    // Files dropped on the main window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TVP& vp_;
+    LogOpening opening_;
+};

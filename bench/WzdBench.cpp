@@ -1,0 +1,192 @@
+// Reading and writing a wzd log of a million records of mixed kinds, against copying the
+// same bytes. Counters: file size, and for reading the memory the loaded log occupies.
+#include "logfile/WzdReader.h"
+#include "logfile/WzdWriter.h"
+#include "model/LogDocument.h"
+#include "model/Records.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kRecords = 1'000'000;
+constexpr double kSecond = 1.0 / 86400;
+
+template<class T> T* measured(std::uint32_t i, std::uint8_t mask, int channels)
+{
+    auto* r = new T('F', 3);
+    r->time = 45000 + i * kSecond;
+    r->channelMask = mask;
+    for (int c = 0; c < channels; ++c) {
+        r->maxValues[c] = static_cast<float>(i % 1000 + c + 1);
+        r->avgValues[c] = static_cast<float>(i % 1000 + c);
+        r->minValues[c] = static_cast<float>(i % 1000 + c - 1);
+    }
+    return r;
+}
+
+// Per 20 records: voltages, currents, powers, power factors and energies on all channels,
+// frequency, unbalance, flicker, a dip, and every 200th slot voltage harmonics.
+Base* mixedRecord(std::uint32_t i)
+{
+    switch (i % 20) {
+    case 0:
+    case 1:
+    case 2:
+        return measured<RMSVoltPhN>(i, 0x0F, 4);
+    case 3:
+    case 4:
+    case 5:
+        return measured<RMSCurrent>(i, 0xF0, 4);
+    case 6:
+    case 7:
+    case 8:
+        return measured<PActiva>(i, 0x0F, 4);
+    case 9:
+    case 10:
+        return measured<FactorPotencia>(i, 0x0F, 4);
+    case 11:
+    case 12:
+        return measured<EActiva>(i, 0x0F, 4);
+    case 13:
+    case 14: {
+        auto* r = new Frecuencia();
+        r->time = 45000 + i * kSecond;
+        r->maxValue = 50.1f, r->avgValue = 50, r->minValue = 49.9f;
+        return r;
+    }
+    case 15: {
+        auto* r = new UnbalanceVn();
+        r->time = 45000 + i * kSecond;
+        return r;
+    }
+    case 16:
+    case 17: {
+        auto* r = new Pst(3);
+        r->time = 45000 + i * kSecond;
+        return r;
+    }
+    case 18: {
+        auto* r = new Dip();
+        r->time = 45000 + i * kSecond;
+        r->extremeValue = 180;
+        return r;
+    }
+    default: {
+        if (i % 200 != 19)
+            return measured<PReactiva>(i, 0x0F, 4);
+        auto* r = new VHarm();
+        r->time = 45000 + i * kSecond;
+        r->channelMask = 0x0F;
+        for (auto& channel : r->orders)
+            channel.resize(25);
+        return r;
+    }
+    }
+}
+
+const std::filesystem::path& benchFile()
+{
+    static const std::filesystem::path path = std::filesystem::temp_directory_path() /
+        ("wzd-bench-" + std::to_string(::getpid()) + ".wzd");
+    return path;
+}
+
+LogDocument& millionRecordLog()
+{
+    static LogDocument* log = [] {
+        auto* doc = new LogDocument();
+        doc->Config.instrumentType = 'F';
+        doc->Config.Topol = 3;
+        for (std::uint32_t i = 0; i < kRecords; ++i)
+            doc->Records.Add(mixedRecord(i));
+        return doc;
+    }();
+    return *log;
+}
+
+double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+void BM_WzdWriteMillionRecords(benchmark::State& state)
+{
+    LogDocument& log = millionRecordLog();
+    for (auto _ : state)
+        if (!logfile::SaveWzdFile(benchFile(), log))
+            state.SkipWithError("save failed");
+    const auto size = std::filesystem::file_size(benchFile());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["file_MB"] = size / 1e6;
+}
+BENCHMARK(BM_WzdWriteMillionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same bytes from memory to a new file with the same flush and rename: the floor for
+// the writer.
+void BM_CopySameBytes(benchmark::State& state)
+{
+    if (!std::filesystem::exists(benchFile()))
+        logfile::SaveWzdFile(benchFile(), millionRecordLog());
+    std::ifstream in(benchFile(), std::ios::binary);
+    const std::vector<char> bytes(
+        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string copy = benchFile().string() + ".copy";
+    for (auto _ : state) {
+        const std::string temp = copy + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(
+                fd, bytes.data() + done, std::min<std::size_t>(bytes.size() - done, 1 << 20));
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::fsync(fd);
+        ::close(fd);
+        std::rename(temp.c_str(), copy.c_str());
+    }
+    std::filesystem::remove(copy);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_CopySameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WzdReadMillionRecords(benchmark::State& state)
+{
+    if (!std::filesystem::exists(benchFile()))
+        logfile::SaveWzdFile(benchFile(), millionRecordLog());
+    const auto size = std::filesystem::file_size(benchFile());
+    double logMegabytes = 0;
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        auto log = std::make_unique<LogDocument>();
+        if (!logfile::LoadWzdFile(benchFile(), *log))
+            state.SkipWithError("read failed");
+        logMegabytes = residentMegabytes() - before;
+        state.PauseTiming();
+        log.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["file_MB"] = size / 1e6;
+    state.counters["log_in_memory_MB"] = logMegabytes;
+    std::filesystem::remove(benchFile());
+}
+BENCHMARK(BM_WzdReadMillionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,176 @@
+// Logs reach the main window by drop, command line and second start, and the batch check runs
+// the real program without a window.
+#include "AppTestSupport.h"
+
+#include "LogOpeningTestData.h"
+#include "app/LogOpeningMainWindow.h"
+#include "app/TVP.h"
+#include "app/Utilities.h"
+#include "logwindow/TVen.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+class LogOpeningMainWindowTest : public MainWindowTest {
+protected:
+    LogOpeningMainWindowTest() { SetBatchMessages(true); }
+    ~LogOpeningMainWindowTest() override
+    {
+        for (TVen* w : logs.logWindows())
+            w->Modified = 0;
+        window.MdiArea->closeAllSubWindows();
+        SetBatchMessages(false);
+    }
+
+    QString log(const QString& name, const char* source = "families_v42.wzd")
+    {
+        const QString path = TempPath() + QLatin1Char('/') + name;
+        QFile::copy(WzdFixture(source), path);
+        return path;
+    }
+
+    void drop(const QStringList& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        logs.DropFilesMessage(data);
+    }
+
+    int openWindows() const { return static_cast<int>(logs.logWindows().size()); }
+
+    void closeAll()
+    {
+        window.MdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TVP window;
+    LogOpeningMainWindow logs { window };
+};
+
+TEST_F(LogOpeningMainWindowTest, DropOpensOnlyLogsAndNeverMoreThanFiveFiles)
+{
+    const QString text = TempPath() + QStringLiteral("/notes.txt");
+    QFile(text).open(QIODevice::WriteOnly);
+    QStringList six;
+    for (int i = 0; i < 6; ++i)
+        six << log(QStringLiteral("l%1.wzd").arg(i));
+    struct Case {
+        const char* name;
+        QStringList files;
+        int windows;
+    };
+    for (const Case& c : { Case { "six files", six, 0 }, Case { "five files", six.mid(0, 5), 5 },
+             Case { "text beside a log", { text, six.front() }, 1 },
+             Case { "a damaged log ends the drop",
+                 { log("bad.wzd", "bad_cut_body.wzd"), six.front() }, 0 } }) {
+        drop(c.files);
+        EXPECT_EQ(openWindows(), c.windows) << c.name;
+        closeAll();
+    }
+}
+
+TEST_F(LogOpeningMainWindowTest, CommandLineOpensOnlyAWzdLog)
+{
+    const QString wzd = log(QStringLiteral("cmd.wzd"));
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int windows;
+    };
+    for (const Case& c : { Case { "-wifi", { "prog", "-wifi", wzd }, 0 },
+             Case { "wzdx", { "prog", TempPath() + "/cmd.wzdx" }, 0 },
+             Case { "none", { "prog" }, 0 }, Case { "wzd", { "prog", wzd }, 1 } }) {
+        window.ProgramArguments = c.arguments;
+        window.OpenFromCommandLine();
+        EXPECT_EQ(openWindows(), c.windows) << c.name;
+        closeAll();
+    }
+}
+
+TEST_F(LogOpeningMainWindowTest, SecondStartOpensItsLogAndLastCloseDisablesTheLogCommands)
+{
+    window.AcceptHandOver(log(QStringLiteral("handed.wzd")));
+    ASSERT_EQ(openWindows(), 1);
+    TVen* opened = logs.logWindows().front();
+    EXPECT_TRUE(opened->windowTitle().endsWith(QStringLiteral(" -- handed.wzd")));
+    EXPECT_TRUE(window.FileSaveAs->isEnabled());
+    EXPECT_TRUE(window.MenuWindows->actions().contains(opened->WindowMenuItem));
+
+    closeAll();
+    EXPECT_EQ(openWindows(), 0);
+    EXPECT_FALSE(window.FileSaveAs->isEnabled());
+    EXPECT_FALSE(window.FileCloseAll->isEnabled());
+}
+
+// --- the batch check, run as the program --------------------------------------------------------
+
+struct BatchRun {
+    int exitCode = -1;
+    QString output;
+};
+
+BatchRun RunProgramBatch(const QString& path)
+{
+    QProcess program;
+    program.setProgram(QStringLiteral(LUMARIX_PROGRAM));
+    program.setArguments({ path, QStringLiteral("-batch") });
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    program.start();
+    program.waitForFinished(60000);
+    return { program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+        QString::fromLocal8Bit(program.readAllStandardOutput()) };
+}
+
+TEST_F(LogOpeningMainWindowTest, BatchRunOfTheProgramReportsEachStepAndEndsByItself)
+{
+    struct Case {
+        const char* source;
+        const char* name;
+        int exitCode;
+        QStringList lines;
+        bool written;
+    };
+    const QString good = TempPath() + QStringLiteral("/a.WZD");
+    const QString bad = TempPath() + QStringLiteral("/b.wzd");
+    const QString unwritable = TempPath() + QStringLiteral("/c.wzd/c.wzd");
+    QDir(TempPath()).mkdir(QStringLiteral("c.wzd"));
+    const Case cases[] = {
+        { "families_v42.wzd", "a.WZD", 0,
+            { "Sucess!! : Opening file '" + good + "' passed!",
+                "Sucess!! : Saving file '" + good + "' passed!",
+                "Sucess!! : Saving to wzdx passed!" },
+            true },
+        { "bad_cut_body.wzd", "b.wzd", 1, { "Failed!! : Opening file '" + bad + "' failed!!" },
+            false },
+        // The test name replaces ".wzd" in folder names too: the folder it names is missing.
+        { "families_v42.wzd", "c.wzd/c.wzd", 1,
+            { "Sucess!! : Opening file '" + unwritable + "' passed!",
+                "Failed!! : Saving file '" + unwritable + "' failed!",
+                "Failed!! : Saving to wzdx failed!" },
+            false },
+    };
+    for (const Case& c : cases) {
+        const QString path = log(QString::fromLatin1(c.name), c.source);
+        const BatchRun run = RunProgramBatch(path);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), c.lines) << c.name;
+        const QString stem = path.left(path.size() - 4);
+        EXPECT_EQ(QFile::exists(stem + "_test.wzd"), c.written) << c.name;
+        EXPECT_EQ(QFile::exists(stem + "_test.wzdx"), c.written) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "app/LogOpening.h"
+#include "LogOpeningTestData.h"
+#include "app/BatchCheck.h"
+#include "app/LogOpeningHost.h"
+#include "app/Utilities.h"
+#include "logwindow/TVen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// A main window with an MDI area and nothing else.
+class FrameHost final : public LogOpeningHost {
+public:
+    FrameHost()
+    {
+        frame.setCentralWidget(area);
+        frame.show();
+    }
+
+    QList<TVen*> logWindows() const override
+    {
+        QList<TVen*> windows;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (auto* w = qobject_cast<TVen*>(sub->widget()))
+                windows.append(w);
+        return windows;
+    }
+    QMdiArea* mdiArea() override { return area; }
+    void setFileCommands(bool open) override { fileCommands = open; }
+    void openLimitFile(const QString& path) override { limitFile = path; }
+    void refreshActiveLog() override { ++refreshes; }
+
+    QMainWindow frame;
+    QMdiArea* area = new QMdiArea;
+    bool fileCommands = false;
+    QString limitFile;
+    int refreshes = 0;
+};
+
+class LogOpeningTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetBatchMessages(true); }
+    void TearDown() override
+    {
+        for (TVen* w : host.logWindows())
+            w->Modified = 0;
+        host.area->closeAllSubWindows();
+        SetBatchMessages(false);
+    }
+
+    QString copy(const char* name, const QString& as)
+    {
+        const QString target = dir.filePath(as);
+        QFile::copy(WzdFixture(name), target);
+        return target;
+    }
+
+    QTemporaryDir dir;
+    FrameHost host;
+    LogOpening opening { host };
+};
+
+TEST_F(LogOpeningTest, ReaderIsChosenByTheLastExtensionInAnyCase)
+{
+    using R = LogOpening::Reader;
+    struct Case {
+        const char* path;
+        R reader;
+    };
+    for (Case c : { Case { "/a/log.wzd", R::Wzd }, Case { "/a/LOG.WZD", R::Wzd },
+             Case { "/a/log.wzdx", R::Wzdx }, Case { "/a/Data1.DAT", R::LogStore },
+             Case { "/a.wzd/log.txt", R::None }, Case { "/a/log", R::None },
+             Case { "/a/limits.kmf", R::None } })
+        EXPECT_EQ(LogOpening::ReaderForPath(QString::fromLatin1(c.path)), c.reader) << c.path;
+}
+
+TEST_F(LogOpeningTest, OpenShowsTheLogInAWindowOfItsOwn)
+{
+    TVen* window = opening.OpenChosenFile(copy("families_v42.wzd", "site.wzd"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(host.logWindows().size(), 1);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" -- site.wzd")));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->ViewsReady, 1);
+    EXPECT_GT(window->Records.Count(), 0U);
+    EXPECT_TRUE(host.fileCommands);
+    EXPECT_EQ(host.refreshes, 1);
+}
+
+TEST_F(LogOpeningTest, FailedOpenShowsTheOtherWindowsAgain)
+{
+    TVen* first = opening.OpenChosenFile(copy("families_v42.wzd", "good.wzd"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(opening.OpenChosenFile(copy("bad_cut_body.wzd", "bad.wzd")), nullptr);
+    EXPECT_EQ(host.logWindows().size(), 1);
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(LogOpeningTest, DamagedWzdxIsRefusedNotShownEmpty)
+{
+    const QString path = dir.filePath(QStringLiteral("damaged.wzdx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a log store at all");
+    file.close();
+    EXPECT_EQ(opening.OpenChosenFile(path), nullptr);
+    EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+TEST_F(LogOpeningTest, OpeningALimitFileCreatesNoWindow)
+{
+    const QString path = dir.filePath(QStringLiteral("limits.kmf"));
+    EXPECT_EQ(opening.OpenChosenFile(path), nullptr);
+    EXPECT_EQ(host.limitFile, path);
+    EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+TEST_F(LogOpeningTest, DownloadWithoutDecoderOpensNothing)
+{
+    Configuration config;
+    config.instrumentType = '1';
+    EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), 0);
+    EXPECT_EQ(opening.OpenAnalyserDownload(dir.filePath("Data1.DAT"), {}, 3), 1);
+    EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+TEST_F(LogOpeningTest, SaveAsWritesBothFormatsAndClearsModified)
+{
+    TVen* window = opening.OpenChosenFile(copy("families_v42.wzd", "orig.wzd"));
+    ASSERT_NE(window, nullptr);
+    for (const char* name : { "copy.wzd", "copy.wzdx" }) {
+        window->Modified = 1;
+        const QString target = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(opening.SaveAs(*window, target)) << name;
+        EXPECT_EQ(window->Modified, 0) << name;
+        EXPECT_TRUE(window->windowTitle().endsWith(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(QFileInfo(target).size() > 0) << name;
+    }
+    window->Modified = 1;
+    EXPECT_FALSE(opening.SaveAs(*window, dir.filePath(QStringLiteral("copy.txt"))));
+    EXPECT_EQ(window->Modified, 1);
+}
+
+TEST_F(LogOpeningTest, SaveAsIntoReadOnlyFolderKeepsTheLogModified)
+{
+    TVen* window = opening.OpenChosenFile(copy("families_v42.wzd", "orig.wzd"));
+    ASSERT_NE(window, nullptr);
+    const QString title = window->windowTitle();
+    // /proc refuses new files even to the superuser; others get a folder without write rights.
+    QString folder = QStringLiteral("/proc");
+    if (geteuid() != 0) {
+        folder = dir.filePath(QStringLiteral("locked"));
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    for (const char* name : { "/log.wzd", "/log.wzdx" }) {
+        window->Modified = 1;
+        EXPECT_FALSE(opening.SaveAs(*window, folder + QString::fromLatin1(name))) << name;
+        EXPECT_EQ(window->Modified, 1) << name;
+        EXPECT_EQ(window->windowTitle(), title) << name;
+    }
+}
+
+TEST_F(LogOpeningTest, CloseAllClosesEveryUnmodifiedWindow)
+{
+    ASSERT_NE(opening.OpenChosenFile(copy("families_v42.wzd", "a.wzd")), nullptr);
+    ASSERT_NE(opening.OpenChosenFile(copy("families_v42.wzd", "b.wzd")), nullptr);
+    opening.FileCloseAllClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+// --- batch check -------------------------------------------------------------------------------
+
+TEST(BatchCheck, TestNamesReplaceEveryExtensionOccurrence)
+{
+    EXPECT_EQ(
+        BatchTestName(QStringLiteral("/d.wzd/a.WZD")), QStringLiteral("/d_test.wzd/a_test.wzd"));
+    EXPECT_EQ(BatchWzdxName(QStringLiteral("/d/a_test.wzd")), QStringLiteral("/d/a_test.wzdx"));
+}
+
+} // namespace

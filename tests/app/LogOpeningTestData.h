@@ -1,0 +1,15 @@
+#pragma once
+// The wzd fixtures the log-opening tests open.
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+// The variable may not reach every discovered test; the source tree is the fallback.
+inline QString WzdFixture(const char* name)
+{
+    const QByteArray root = qgetenv("LUMARIX_TEST_DATA");
+    const QString data = root.isEmpty()
+        ? QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../data"))
+        : QString::fromLocal8Bit(root);
+    return data + QStringLiteral("/wzd/") + QString::fromLatin1(name);
+}
