@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -189,6 +190,42 @@ QColor pixelAt(Chart& chart, const QImage& image, double x, double y)
 {
     return image.pixelColor(static_cast<int>(std::lround(chart.bottomAxis().pixelOf(x))),
         static_cast<int>(std::lround(chart.leftAxis().pixelOf(y))));
+}
+
+// Rightmost and lowest columns and rows holding anything but white.
+QPoint inkExtent(const QImage& image)
+{
+    QPoint extent(-1, -1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != QColor(Qt::white)) {
+                extent.setX(std::max(extent.x(), x));
+                extent.setY(std::max(extent.y(), y));
+            }
+    return extent;
+}
+
+TEST(ChartRender, FillsTheTargetOnDevicesOfAnyResolution)
+{
+    Chart chart;
+    fillTimeChart(chart);
+    QPoint extents[2];
+    int k = 0;
+    for (int dpi : { 96, 600 }) {
+        QImage image(QSize(600, 240), QImage::Format_RGB32);
+        image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
+        image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        chart.render(painter, QRect(20, 10, 500, 200));
+        painter.end();
+        extents[k++] = inkExtent(image);
+    }
+    // The legend frame closes the chart at its right side, the time labels at its bottom.
+    EXPECT_NEAR(extents[0].x(), 519, 3);
+    EXPECT_NEAR(extents[0].y(), 209, 8);
+    EXPECT_NEAR(extents[1].x(), extents[0].x(), 3);
+    EXPECT_NEAR(extents[1].y(), extents[0].y(), 3);
 }
 
 TEST(ChartRender, StairsHoldEachValueOnTheSideTheStyleSays)
