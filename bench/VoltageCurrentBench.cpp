@@ -41,11 +41,11 @@ public:
     {
         return sheet && sheet->objectName() == QStringLiteral("HojaVoltsAmps") ? 2 : -1;
     }
-    std::span<std::int32_t, charts::kColorTableSize> colorTable() override { return table_; }
-    std::int32_t defaultColor(int entry) const override
+    std::span<std::uint32_t, charts::kColorTableSize> colorTable() override { return table_; }
+    std::uint32_t defaultColor(int entry) const override
     {
         // Max red, Avg black, Min blue for voltages; darker shades for currents.
-        static constexpr std::int32_t kTriples[5][3] = { { 0x0000FF, 0x000000, 0xFF0000 },
+        static constexpr std::uint32_t kTriples[5][3] = { { 0x0000FF, 0x000000, 0xFF0000 },
             { 0x000080, 0x404040, 0x800000 }, { 0x008000, 0x008080, 0x808000 },
             { 0x800080, 0x808080, 0x008000 }, { 0x004080, 0x408000, 0x800040 } };
         return entry < 15 ? kTriples[entry / 3][entry % 3] : 0;
@@ -55,7 +55,7 @@ public:
     void switchCursorsOn() override { }
 
 private:
-    std::array<std::int32_t, charts::kColorTableSize> table_ {};
+    std::array<std::uint32_t, charts::kColorTableSize> table_ {};
 };
 
 // One trend record a second of a wye logger: V1-V3, the neutral-to-ground voltage and four
