@@ -4,6 +4,7 @@
 #include "app/TFrmLoading.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
+#include "logwindow/PageChromeBinding.h"
 #include "logwindow/TVen.h"
 #include "platform/TempFolder.h"
 
@@ -67,6 +68,7 @@ void LogOpeningMainWindow::addLogWindow(TVen& window)
     QMdiSubWindow* child = vp_.AddLogWindow(new LogOpeningFrame(&window));
     child->hide();
     connect(child, &QMdiSubWindow::aboutToActivate, &window, &TVen::VentanaActivada);
+    BindPageChrome(vp_, window);
 }
 
 bool LogOpeningMainWindow::takeSkipNextActivation()

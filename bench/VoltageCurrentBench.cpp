@@ -1,10 +1,12 @@
 // The Voltage and Current page of a three-phase log of a million trend records: opening it
 // (indexing, the first cache, building and laying out the page), drawing it offscreen,
 // redrawing it for a window of one day, and the peak memory. --sample=<folder> writes the page
-// with all channels and with one as PNG pictures for a look by eye.
+// with all channels and with one as PNG pictures for a look by eye; --log=<file.wzd> saves a
+// two-day log of the same kind for opening in the program.
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
+#include "logfile/WzdWriter.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +34,7 @@ namespace {
 
 constexpr int kRecords = 1'000'000;
 constexpr double kSecond = 1.0 / 86400.0;
+constexpr std::uint8_t kChannels = 0xF7; // the logger's wye wiring: V1-V3 and I1-I4
 const QSize kWindowSize(1600, 1000);
 
 // A colour for every colour table entry, so the sample shows distinct series.
@@ -58,8 +62,8 @@ private:
     std::array<std::uint32_t, charts::kColorTableSize> table_ {};
 };
 
-// One trend record a second of a wye logger: V1-V3, the neutral-to-ground voltage and four
-// currents, a daily swing and some noise; a dip, a swell and an interruption a day.
+// One trend record a second of a wye logger: V1-V3 and four currents, a daily swing and some
+// noise; a dip, a swell and an interruption a day.
 void fillLog(TVen& window, int records)
 {
     window.Config.instrumentType = 'F';
@@ -71,18 +75,20 @@ void fillLog(TVen& window, int records)
         const double t = start + i * kSecond;
         auto* m = static_cast<Medida*>(MakeRecord(77).release());
         m->time = t;
-        m->channelMask = 0xFF;
-        m->channelCount = 8;
-        m->sizeArrays(8);
+        m->channelMask = kChannels;
+        m->channelCount = std::popcount(kChannels);
+        m->sizeArrays(m->channelCount);
         const double day = std::sin((t - start) * 2 * M_PI);
-        for (int c = 0; c < 8; ++c) {
+        for (int c = 0, s = 0; c < 8; ++c) {
+            if (!((kChannels >> c) & 1U))
+                continue;
             noise = noise * 1103515245u + 12345u;
             const double jitter = ((noise >> 16) % 100) / 100.0;
-            const double base = c < 3 ? 230.0 + 3.0 * day + c : c == 3 ? 0.5 : 100.0 + 40.0 * day;
-            const auto s = std::size_t(c);
-            m->avgValues[s] = float(base + jitter);
-            m->maxValues[s] = float(base + jitter + (c < 4 ? 2.0 : 15.0));
-            m->minValues[s] = float(base + jitter - (c < 4 ? 2.0 : 15.0));
+            const double base = c < 4 ? 230.0 + 3.0 * day + c : 100.0 + 40.0 * day + 5 * c;
+            const auto slot = std::size_t(s++);
+            m->avgValues[slot] = float(base + jitter);
+            m->maxValues[slot] = float(base + jitter + (c < 4 ? 2.0 : 15.0));
+            m->minValues[slot] = float(base + jitter - (c < 4 ? 2.0 : 15.0));
         }
         window.Records.Add(m);
         if (i % 86400 == 20000) {
@@ -242,6 +248,15 @@ bool writeSamples(const std::string& folder)
     return ok;
 }
 
+// A log of `days` days at one record a second, saved for opening in the program.
+bool writeLog(const char* path, int days)
+{
+    LogWindowHost host;
+    TVen window(host);
+    fillLog(window, days * 86400);
+    return static_cast<bool>(logfile::SaveWzdFile(path, window.Document));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -251,12 +266,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     SampleColors colors;
     charts::setPanelHost(&colors);
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--log=", 6) == 0) {
+            const bool ok = writeLog(argv[i] + 6, 2);
+            std::printf("%s\n", ok ? "log written" : "log failed");
+            return ok ? 0 : 1;
+        }
         if (std::strncmp(argv[i], "--sample=", 9) == 0) {
             const bool ok = writeSamples(argv[i] + 9);
             std::printf("%s\n", ok ? "samples written" : "samples failed");
             return ok ? 0 : 1;
         }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

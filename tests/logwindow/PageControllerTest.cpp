@@ -2,14 +2,20 @@
 
 #include "charts/GraficosPanel.h"
 #include "logwindow/LogWindowHost.h"
+#include "logwindow/PageChromeBinding.h"
 #include "logwindow/TVen.h"
 #include "model/ChannelMask.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +163,59 @@ TEST_F(PageControllerTest, HalfCycleLogChecksItsOptionAndTheOptionClickRedraws)
     option("RBPeak")->click();
     EXPECT_EQ(voltsAmps().Graficos[0]->series(0).title(), QStringLiteral("Peak Voltage Min"));
     EXPECT_EQ(voltsAmps().Graficos[4]->series(0).title(), QStringLiteral("Peak Current Min"));
+}
+
+// A main window of the shared controls the pages set, found by their names.
+TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
+{
+    LogWindowHost host; // outlives the window, which the main window deletes
+    QWidget main;
+    auto* layout = new QVBoxLayout(&main);
+    QMdiArea* area = new QMdiArea;
+    layout->addWidget(area);
+    for (const char* name : { "MaximumGraph", "AverageGraph", "MinimumGraph", "EventsGraph",
+             "Canal1", "Canal2", "Canal3", "Canal4", "Canal5", "Canal6", "Canal7", "Canal8",
+             "Canal12", "Canal23", "Canal31" }) {
+        auto* box = new QCheckBox(&main);
+        box->setObjectName(QString::fromLatin1(name));
+    }
+    auto* graphBar = new QToolBar(&main);
+    graphBar->setObjectName(QStringLiteral("GraphControlToolbar"));
+    main.resize(1000, 800);
+    main.show();
+
+    auto* window = new TVen(host);
+    for (int i = 0; i < 10; ++i) {
+        auto* m = static_cast<Medida*>(MakeRecord(77).release());
+        m->time = 45000.0 + i / 1440.0;
+        m->channelMask = 0x77;
+        m->channelCount = 6;
+        m->sizeArrays(6);
+        window->Records.Add(m);
+    }
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    BindPageChrome(main, *window);
+    window->PrepararVistas();
+    sub->show();
+    area->setActiveSubWindow(sub);
+
+    const auto box = [&main](const char* name) {
+        return main.findChild<QCheckBox*>(QString::fromLatin1(name));
+    };
+    EXPECT_TRUE(box("Canal2")->isChecked());
+    EXPECT_FALSE(box("Canal4")->isEnabled());
+    EXPECT_FALSE(box("Canal12")->isEnabled());
+    EXPECT_TRUE(box("MinimumGraph")->isChecked());
+    EXPECT_FALSE(graphBar->isHidden());
+
+    box("Canal2")->click();
+    EXPECT_FALSE(window->panel(0).Visible[1]);
+    box("MinimumGraph")->click();
+    EXPECT_EQ(window->PageSeries[0][MinimumGraph], 0);
+
+    window->HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    EXPECT_TRUE(graphBar->isHidden());
+    window->Modified = 0;
 }
 
 } // namespace
