@@ -153,4 +153,38 @@ TEST(AnyadirSerie, SingleSeriesFollowThePowerFlags)
     EXPECT_FALSE(chart.series(1).isActive());
 }
 
+TEST(StairColumns, VariantsReadTheirOwnValues)
+{
+    Records r;
+    r.add(measurement(34, at(0), 0x05, 10)); // channel 2 at slot 1
+    r.add(measurement(34, at(1), 0x04, 20)); // channel 2 at slot 0: the first record's slot wins
+    const charts::StairColumns stepped = charts::steppedColumnsOf(r.list, 2);
+    ASSERT_EQ(stepped.size(), 2u);
+    EXPECT_EQ(stepped.avg[0], 30);
+    EXPECT_EQ(stepped.avg[1], 0); // slot 1 of a one-channel record holds nothing
+
+    std::vector<RecordPtr> owned;
+    auto* u = static_cast<UnbalanceVn*>(MakeRecord(142).release());
+    owned.emplace_back(u);
+    u->maxValue = 3;
+    u->avgValue = 2;
+    u->minValue = 1;
+    const charts::StairColumns own = charts::columnsOf(std::vector<UnbalanceVn*> { u });
+    EXPECT_EQ(own.max[0], 3);
+    EXPECT_EQ(own.min[0], 1);
+    EXPECT_EQ(charts::flagsPageOfUnbalanceKind(142), 8);
+    EXPECT_EQ(charts::flagsPageOfUnbalanceKind(70), 7);
+
+    auto* pst = static_cast<Pst*>(MakeRecord(75).release());
+    owned.emplace_back(pst);
+    pst->values.resize(3);
+    pst->values[2] = 0.7f;
+    platform::Chart chart;
+    charts::AnyadirSerieValor(
+        chart, 0x00FF00, { pst }, 2, ChartAxisId::Left, QStringLiteral("Pst"));
+    EXPECT_EQ(chart.series(0).title(), QStringLiteral("Pst"));
+    EXPECT_FLOAT_EQ(float(chart.series(0).y(0)), 0.7f);
+    EXPECT_TRUE(chart.series(0).isActive());
+}
+
 } // namespace
