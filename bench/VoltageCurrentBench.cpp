@@ -63,7 +63,7 @@ private:
 };
 
 // One trend record a second of a wye logger: V1-V3 and four currents, a daily swing and some
-// noise; a dip, a swell and an interruption a day.
+// noise; a dip, a swell (on V1) and an interruption a day.
 void fillLog(TVen& window, int records)
 {
     window.Config.instrumentType = 'F';
@@ -96,11 +96,14 @@ void fillLog(TVen& window, int records)
             dip->time = t;
             dip->channel = std::uint8_t((i / 86400) % 3);
             dip->extremeValue = 180.0f;
+            // The interval of the event records its extreme too (channels 0-2 at slots 0-2).
+            m->minValues[dip->channel] = dip->extremeValue;
             window.Records.Add(dip);
         } else if (i % 86400 == 50000) {
             auto* swell = static_cast<Dip*>(MakeRecord(80).release());
             swell->time = t;
             swell->extremeValue = 262.0f;
+            m->maxValues[0] = swell->extremeValue;
             window.Records.Add(swell);
         } else if (i % 86400 == 70000) {
             auto* cut = static_cast<Interrupcion*>(MakeRecord(73).release());
