@@ -82,10 +82,16 @@ void LogOpeningHost::addLogWindow(TVen& window)
     QMdiArea* area = mdiArea();
     if (!area)
         return;
-    QMdiSubWindow* child = area->addSubWindow(&window);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    child->hide();
-    QObject::connect(child, &QMdiSubWindow::aboutToActivate, &window, &TVen::VentanaActivada);
+    SetUpLogWindowChild(*area->addSubWindow(&window), window);
+}
+
+void SetUpLogWindowChild(QMdiSubWindow& child, TVen& window)
+{
+    child.setAttribute(Qt::WA_DeleteOnClose);
+    child.resize(600, 386);
+    child.setWindowState(Qt::WindowMaximized);
+    child.hide();
+    QObject::connect(&child, &QMdiSubWindow::aboutToActivate, &window, &TVen::VentanaActivada);
 }
 
 LogOpening::LogOpening(LogOpeningHost& host) : host_(host) { }

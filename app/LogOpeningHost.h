@@ -7,6 +7,7 @@
 #include <array>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 // What opening and saving logs needs of the main window, beyond what a log window needs. The
@@ -43,3 +44,7 @@ public:
     // The program's temporary folder, with a trailing separator.
     virtual QString tempFolder() const { return {}; }
 };
+
+// A new MDI child of a log window: freed when closed, hidden until the log is prepared, then
+// maximised (600 x 386 when restored), activating the window.
+void SetUpLogWindowChild(QMdiSubWindow& child, TVen& window);

@@ -65,9 +65,7 @@ QList<TVen*> LogOpeningMainWindow::logWindows() const
 
 void LogOpeningMainWindow::addLogWindow(TVen& window)
 {
-    QMdiSubWindow* child = vp_.AddLogWindow(new LogOpeningFrame(&window));
-    child->hide();
-    connect(child, &QMdiSubWindow::aboutToActivate, &window, &TVen::VentanaActivada);
+    SetUpLogWindowChild(*vp_.AddLogWindow(new LogOpeningFrame(&window)), window);
     BindPageChrome(vp_, window);
 }
 
@@ -147,6 +145,11 @@ void LogOpeningMainWindow::setChannelCaptions(const QStringList& captions)
     for (QCheckBox* box : boxes)
         box->setText(captions.value(i++));
     vp_.UpdateChannelCaptions();
+}
+
+void LogOpeningMainWindow::updateEventButtons()
+{
+    vp_.UpdateEventButtons();
 }
 
 void LogOpeningMainWindow::setTransientShown()

@@ -30,6 +30,7 @@ public:
     bool takeSkipNextActivation() override;
     void logWindowClosing(TVen& window) override;
     void refreshActiveLog() override { RefreshActiveLog(); }
+    void updateEventButtons() override;
     void saveLogWindow(TVen& window) override { opening_.BotonSaveFileClick(window); }
     void setChannelCaptions(const QStringList& captions) override;
     void setTransientShown() override;

@@ -6,6 +6,7 @@
 #include "app/TVP.h"
 #include "app/Translation.h"
 
+#include "logfile/FileAccess.h"
 #include "platform/LibraryLoader.h"
 #include "platform/SingleInstance.h"
 
@@ -33,11 +34,10 @@ int RunProgram()
         return 0;
     }
 
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    platform::SetLibrarySearchFolder(programFolder + "/libs");
+    platform::SetLibrarySearchFolder(QString::fromStdString(ExeRelativePath("libs").string()));
     QCoreApplication::setOrganizationName(QStringLiteral("DREXO"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumarix Classic"));
-    InitTranslation(programFolder + "/locale");
+    InitTranslation(QString::fromStdString(ExeRelativePath("locale").string()));
 
     // Whatever escapes the window's creation or the event loop ends the run quietly.
     DeliverDroppingExceptions([&] {

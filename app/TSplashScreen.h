@@ -28,6 +28,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 // "Version <program> | 582-DLL: 11.20.2006 | Q56-DLL: <library>| Build: <build>"

@@ -27,6 +27,7 @@ class QMdiSubWindow;
 class QMenu;
 class QTimeEdit;
 class QToolBar;
+class QUrl;
 class TFrmLoading;
 class TSplashScreen;
 class UpdateCheck;
@@ -119,7 +120,7 @@ public:
     // Opens the log named by `path`, or by the first program argument when `path` is "0".
     void OpenFromCommandLine(const QString& path = QStringLiteral("0"));
 
-    // Messages: a message box, or standard error in batch mode.
+    // A plain message box; in batch mode a line on standard error.
     void ShowMessage(const QString& text);
 
     // ---- Update check, splash, loading form ----
@@ -130,6 +131,9 @@ public:
     void HelpAboutClick();
     QString UpdateWebsiteUrl;
     QString UpdateMessage;
+    // Asks the update question (true for OK) and opens a web page; tests answer themselves.
+    std::function<bool(const QString& question)> ConfirmUpdate;
+    std::function<void(const QUrl& page)> OpenWebPage;
     bool UpdateCheckDone = false;
 
     // ---- Windows, pages and tool bars ----
@@ -157,8 +161,6 @@ public:
     void UpdateEventButtons();
     // Canal1 ... Canal8, Canal12, Canal23, Canal31: the boxes of the Channels tool bar.
     std::vector<QCheckBox*> ChannelBoxes() const;
-    // The From (false) or To (true) date and time of the Time & Zoom pickers as a date-time.
-    double PickerDateTime(bool to) const;
 
     // ---- Menus ----
     QMenu* MenuFile = nullptr;
@@ -266,6 +268,7 @@ private:
     void BuildPopupMenus();
     void BuildToolbars();
     void ConnectWindowCommands();
+    void SetUpUpdateCheck();
     void FormCreate();
     void FormShow();
     void FormActivate();

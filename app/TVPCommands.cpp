@@ -3,6 +3,7 @@
 #include "app/LogWindowBase.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
+#include "app/Utilities.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,9 +18,6 @@
 #include <cmath>
 
 namespace {
-
-// Date-times count days since 1899-12-30.
-const QDate DateTimeEpoch(1899, 12, 30);
 
 // Page index of each View/Pages item; pages 9 and 19 have none.
 struct PageItem {
@@ -285,14 +283,6 @@ std::vector<QCheckBox*> TVP::ChannelBoxes() const
         Canal31 };
 }
 
-double TVP::PickerDateTime(bool to) const
-{
-    const QDateEdit* date = to ? DtpToDate : DtpFromDate;
-    const QTimeEdit* time = to ? DtpToTime : DtpFromTime;
-    return double(DateTimeEpoch.daysTo(date->date())) +
-        time->time().msecsSinceStartOfDay() / 86400000.0;
-}
-
 void TVP::UpdateEventButtons()
 {
     LogWindowBase* window = ActiveLogWindow();
@@ -322,8 +312,8 @@ void TVP::UpdateEventButtons()
     case PageTransients: {
         // Only transients of the days the pickers span count.
         const int n = at.CurrentTransient;
-        const double fromDay = std::trunc(PickerDateTime(false));
-        const double toDay = std::trunc(PickerDateTime(true));
+        const double fromDay = std::trunc(GetTimeRangePicker(*DtpFromDate, *DtpFromTime));
+        const double toDay = std::trunc(GetTimeRangePicker(*DtpToDate, *DtpToTime));
         auto isTransient = [&](int i) { return window->RecordKind(i) == 'T'; };
         if (n != at.FirstTransient)
             for (int i = n - 1; i >= 0 && !back; --i)

@@ -5,7 +5,7 @@
 #include "app/TSplashScreen.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
-#include "app/UpdateCheck.h"
+#include "app/Utilities.h"
 
 #include "platform/SerialPortList.h"
 #include "platform/SettingsStore.h"
@@ -17,11 +17,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
-
-#include <iostream>
 
 TVP* VP = nullptr;
 
@@ -35,6 +32,8 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     ProgramArguments = QCoreApplication::arguments();
     // An unattended run shows nothing modal from its first moment, start-up messages included.
     BatchMode = IsBatchRun(ProgramArguments);
+    if (BatchMode)
+        SetBatchMessages(true);
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -45,8 +44,7 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     SplashScreen = new TSplashScreen(this);
     FrmLoading = new TFrmLoading(this);
 
-    updateCheck_ = new UpdateCheck(this);
-    connect(updateCheck_, &UpdateCheck::Loaded, this, &TVP::XMLDocUpdateAsyncLoad);
+    SetUpUpdateCheck();
 
     if (!platform::TempFolder::Recreate())
         ShowMessage(QStringLiteral("Can not create TEMP folder."));
@@ -60,7 +58,6 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     connect(SelectorPserie, &PortSelector::DropDown, this, &TVP::SelectorPserieDropDown);
     connect(FileExit, &QAction::triggered, this, &TVP::FileExitClick);
     connect(HelpAbout, &QAction::triggered, this, &TVP::HelpAboutClick);
-    connect(UpdateAvailable, &QAction::triggered, this, &TVP::UpdateAvailableClick);
     ConnectWindowCommands();
 
     // A log's tool bars appear with the log; at start only the two of the frame show.
@@ -159,11 +156,9 @@ void TVP::FileExitClick()
 
 void TVP::ShowMessage(const QString& text)
 {
-    if (BatchMode) {
-        std::cerr << text.toStdString() << std::endl;
-        return;
-    }
-    QMessageBox::information(this, QStringLiteral("Lumarix"), text);
+    if (BatchMode)
+        SetBatchMessages(true);
+    ShowMessageBox(text, QStringLiteral("Lumarix"), QMessageBox::Information);
 }
 
 void TVP::AcceptHandOver(const QString& path)
@@ -196,8 +191,10 @@ void TVP::OpenFromCommandLine(const QString& path)
     if (QFileInfo(file).suffix().toUpper() != QLatin1String("WZD"))
         return;
     SplashPending = false;
-    if (batch)
+    if (batch) {
         BatchMode = true;
+        SetBatchMessages(true);
+    }
     Q_EMIT LogFileRequested(file);
 }
 

@@ -10,6 +10,18 @@
 #include <QMessageBox>
 #include <QUrl>
 
+void TVP::SetUpUpdateCheck()
+{
+    updateCheck_ = new UpdateCheck(this);
+    connect(updateCheck_, &UpdateCheck::Loaded, this, &TVP::XMLDocUpdateAsyncLoad);
+    connect(UpdateAvailable, &QAction::triggered, this, &TVP::UpdateAvailableClick);
+    ConfirmUpdate = [this](const QString& question) {
+        return QMessageBox::question(this, QStringLiteral("Lumarix"), question,
+                   QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    };
+    OpenWebPage = [](const QUrl& page) { QDesktopServices::openUrl(page); };
+}
+
 void TVP::StartUpdateCheck()
 {
     UpdateStage = 1;
@@ -56,12 +68,11 @@ bool TVP::CheckUpdateItem(const UpdateItem& item)
 
 void TVP::UpdateAvailableClick()
 {
-    if (QMessageBox::question(this, QStringLiteral("Lumarix"), UpdateMessage,
-            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    if (!ConfirmUpdate(UpdateMessage))
         return;
     // The address comes from the network: only a web page is ever opened, never a program
     // or a local file.
     const QUrl address(UpdateWebsiteUrl.trimmed());
     if (IsWebAddress(address))
-        QDesktopServices::openUrl(address);
+        OpenWebPage(address);
 }

@@ -109,7 +109,7 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
     for (std::uint32_t e = 0; e < n; ++e) {
         auto period = std::make_unique<Medida>();
         SetChannelBit(period->channelMask, 0, true);
-        period->time = in.f64();
+        period->time = entryTime(in);
         period->minValues[0] = static_cast<float>(in.f64());
         period->maxValues[0] = static_cast<float>(in.f64());
         period->avgValues[0] = static_cast<float>(in.f64());
@@ -125,7 +125,7 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
                 added = nullptr;
                 auto cut = std::make_unique<Interrupcion>();
                 in.f64();
-                cut->time = in.f64();
+                cut->time = entryTime(in);
                 cut->duration = in.f64();
                 cut->channel = 0;
                 records.Add(cut.release());
@@ -137,6 +137,8 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
             dip->time = in.f64();
             if (dip->time == 0 && !records.IsEmpty())
                 dip->time = records.Last()->time;
+            if (dip->time < 1.0) // as for the entries of every later version
+                corrupted();
             dip->duration = in.f64();
             records.Add(dip.release());
         }

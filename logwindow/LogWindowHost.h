@@ -19,6 +19,8 @@ public:
     // the last one.
     virtual void logWindowClosing(TVen& /*window*/) { }
     virtual void refreshActiveLog() { }
+    // The event navigation buttons for the active log window.
+    virtual void updateEventButtons() { }
     // The Save as command as if its button had been pressed, on this window.
     virtual void saveLogWindow(TVen& /*window*/) { }
     // Captions of the main window's eleven channel boxes: Canal1-Canal8, Canal12, Canal23, Canal31.

@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QEvent>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -18,8 +17,6 @@
 namespace {
 
 using charts::ChannelBox;
-
-constexpr int kBarRoom = 22; // pixels of a page's option bar above its charts
 
 // Pages whose charts are built once per time window, in the order of TVen::PageDrawn.
 constexpr std::array<int, 7> kDrawnOnce { LogPage::VoltsAmps, LogPage::Power,
@@ -65,23 +62,6 @@ constexpr SideRule kCurrentRules[] = {
     { charts::CBCrestFactor, CountMedidaCrestFactorA, CountNone, SideRule::Visible },
 };
 
-// Room above the charts of each panel page: the option bars, none on the event pages.
-int topOfPage(int page)
-{
-    switch (page) {
-    case LogPage::PowerUnbalance:
-        return 2 * kBarRoom;
-    case LogPage::Transients:
-    case LogPage::Waveform:
-    case LogPage::Inrush:
-    case LogPage::EventProf:
-    case LogPage::WaveEvent:
-        return 0;
-    default:
-        return kBarRoom;
-    }
-}
-
 void setIf(bool& target, std::int8_t value)
 {
     if (value >= 0)
@@ -104,9 +84,6 @@ int seriesGroupOfPage(int page)
 
 PageController::PageController(TVen& window) : QObject(&window), window_(window)
 {
-    for (int page = 0; page < LogPage::Count; ++page)
-        if (Pages[std::size_t(page)].panel >= 0 && window_.sheet(page))
-            window_.sheet(page)->installEventFilter(this);
     connect(window_.HojaPestanyas, &QTabWidget::currentChanged, this, [this] {
         if (window_.ViewsReady)
             CambiarPagina();
@@ -130,22 +107,14 @@ void PageController::notify()
         chromeChanged(chrome_);
 }
 
-bool PageController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize)
-        for (int page = 0; page < LogPage::Count; ++page)
-            if (window_.sheet(page) == watched)
-                layoutPanel(page);
-    return QObject::eventFilter(watched, event);
-}
-
 void PageController::layoutPanel(int page)
 {
     const int panel = Pages[std::size_t(page)].panel;
     QWidget* sheet = window_.sheet(page);
     if (panel < 0 || !sheet)
         return;
-    window_.panel(panel).AjustarTamanyo(sheet->width(), sheet->height(), topOfPage(page));
+    window_.panel(panel).AjustarTamanyo(
+        sheet->width(), sheet->height(), Pages[std::size_t(page)].chartTop);
 }
 
 charts::BuilderContext PageController::builderContext(int page) const

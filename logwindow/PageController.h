@@ -1,9 +1,8 @@
 #pragma once
 // The page side of a log window: switching pages (the main window's shared tool bars, graph
 // and channel boxes for the new page), the channel boxes of each page, redrawing the active
-// page for the time window, the Voltage and Current page's options, and the charts' layout on
-// resize. Pages whose builders do not exist yet switch and show their controls with empty
-// charts.
+// page for the time window and the Voltage and Current page's options. Pages whose builders
+// do not exist yet switch and show their controls with empty charts.
 #include "charts/BuilderContext.h"
 #include "charts/VoltageCurrent.h"
 #include "logwindow/PageChrome.h"
@@ -54,9 +53,6 @@ public:
     charts::VoltsAmpsData voltsAmpsData() const;
     charts::VoltsAmpsOptions voltsAmpsOptions() const;
     void setVoltsAmpsOptions(const charts::VoltsAmpsOptions& options);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyLayout(int page);

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QString>
 
+#include <libintl.h>
+
 #include <span>
 
 namespace {
@@ -135,7 +137,7 @@ Controls controlsOf(int page)
 
 QWidget* makeControl(const Control& c, QWidget* bar, QButtonGroup*& radios)
 {
-    const QString caption = QString::fromUtf8(c.caption);
+    const QString caption = PageText(c.caption);
     QWidget* w = nullptr;
     switch (c.kind) {
     case Kind::Check:
@@ -168,6 +170,14 @@ QWidget* makeControl(const Control& c, QWidget* bar, QButtonGroup*& radios)
 
 } // namespace
 
+QString PageText(const char* english)
+{
+    if (*english == '\0')
+        return {};
+    // The program's text domain, which the program entry binds to its catalogues.
+    return QString::fromUtf8(dgettext("lumarix", english));
+}
+
 QWidget* BuildPageOptions(int page, QWidget* sheet)
 {
     const Controls controls = controlsOf(page);
@@ -175,6 +185,7 @@ QWidget* BuildPageOptions(int page, QWidget* sheet)
         return nullptr;
     auto* bar = new QWidget(sheet);
     bar->setObjectName(QStringLiteral("Toolbar") + QString::fromLatin1(Pages[page].sheetName + 4));
+    bar->setFixedHeight(Pages[page].chartTop > 0 ? Pages[page].chartTop : 22);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(2, 0, 2, 0);
     QButtonGroup* radios = nullptr;

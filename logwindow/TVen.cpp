@@ -47,8 +47,6 @@ constexpr std::array<std::array<std::uint8_t, 4>, 12> InitialPageSeries { {
     { 1, 1, 1, 0 }, // Flicker
 } };
 
-constexpr int ToolbarReserve = 22; // pixels above the charts for a page's option bar
-
 // The ten load-unbalance classes and the 24 loss and cost classes recur in several rules.
 constexpr std::initializer_list<Counter> LoadUnbalanceCounters { CountActLoadUnbalance,
     CountActLoadUnbalancePhase, CountReactLoadUnbalance, CountReactLoadUnbalancePhase,
@@ -134,7 +132,8 @@ void TVen::buildPages()
             sheetLayout->addWidget(bar);
         sheetLayout->addStretch();
         sheets_[page] = sheet;
-        HojaPestanyas->addTab(sheet, QString::fromUtf8(Pages[page].caption));
+        sheet->installEventFilter(this);
+        HojaPestanyas->addTab(sheet, PageText(Pages[page].caption));
     }
 
     auto* summary = new QVBoxLayout;
@@ -146,11 +145,11 @@ void TVen::buildPages()
     EditClient->setMaxLength(75);
     MemoNotes = new QPlainTextEdit(sheets_[LogPage::Summary]);
     MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
-    summary->addWidget(new QLabel(QStringLiteral("Recording location")));
+    summary->addWidget(new QLabel(PageText("Recording location")));
     summary->addWidget(EditRecLoc);
-    summary->addWidget(new QLabel(QStringLiteral("Client")));
+    summary->addWidget(new QLabel(PageText("Client")));
     summary->addWidget(EditClient);
-    summary->addWidget(new QLabel(QStringLiteral("Notes")));
+    summary->addWidget(new QLabel(PageText("Notes")));
     summary->addWidget(MemoNotes);
     static_cast<QVBoxLayout*>(sheets_[LogPage::Summary]->layout())->insertLayout(0, summary);
 
@@ -271,13 +270,8 @@ void TVen::PrepararVistas()
     VentanaActivada();
     ViewsReady = 1;
     HojaPestanyas->setCurrentIndex(HojaPestanyas->currentIndex());
-    for (int page = 0; page < LogPage::Count; ++page) {
-        if (Pages[page].panel >= 0) {
-            const int top = page == LogPage::PowerUnbalance ? 2 * ToolbarReserve : ToolbarReserve;
-            panel(Pages[page].panel)
-                .AjustarTamanyo(sheets_[page]->width(), sheets_[page]->height(), top);
-        }
-    }
+    for (int page = 0; page < LogPage::Count; ++page)
+        layOutCharts(page);
     PageControl->CambiarPagina();
     ShowHostWindows(host_);
     host_.showLoadingForm(false);
@@ -315,6 +309,23 @@ void TVen::openFirstTimeWindow()
             WindowEnd = std::max(WindowEnd, last);
     }
     WindowLength = WindowEnd - WindowStart;
+}
+
+void TVen::layOutCharts(int page)
+{
+    if (Pages[page].panel >= 0)
+        panel(Pages[page].panel)
+            .AjustarTamanyo(sheets_[page]->width(), sheets_[page]->height(), Pages[page].chartTop);
+}
+
+bool TVen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && ViewsReady) {
+        const auto it = std::find(sheets_.begin(), sheets_.end(), watched);
+        if (it != sheets_.end())
+            layOutCharts(static_cast<int>(it - sheets_.begin()));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TVen::applySurvey(RecordSurvey&& survey)
@@ -688,7 +699,7 @@ void TVen::RellenarCBEnergyLosses()
         const auto& counters = LossModes[mode];
         if (std::any_of(counters.begin(), counters.end(),
                 [this](Counter c) { return RecordCounts[c] > 0; }))
-            selector->addItem(QString::fromLatin1(LossModeTexts[mode]));
+            selector->addItem(PageText(LossModeTexts[mode]));
     }
     selector->setCurrentIndex(0);
     HabilitarChecksEnergyLosses();
@@ -698,7 +709,7 @@ void TVen::HabilitarChecksEnergyLosses()
 {
     const QString text = findChild<QComboBox*>(QStringLiteral("CBEnergyLosses"))->currentText();
     for (std::size_t mode = 0; mode < LossModes.size(); ++mode) {
-        if (text != QLatin1String(LossModeTexts[mode]))
+        if (text != PageText(LossModeTexts[mode]))
             continue;
         for (std::size_t i = 0; i < LossBoxes.size(); ++i) {
             auto* box = findChild<QCheckBox*>(QString::fromLatin1(LossBoxes[i]));
@@ -725,6 +736,7 @@ void TVen::VentanaActivada()
     if (host_.logWindows().size() < 2)
         return;
     AjustarFechasLog();
+    host_.updateEventButtons();
     host_.refreshActiveLog();
 }
 
@@ -733,7 +745,7 @@ bool TVen::FormCloseQuery()
     bool canClose = true;
     if (Modified == 1) {
         const auto answer = QMessageBox::question(this, windowTitle(),
-            QStringLiteral("Save changes to %1?").arg(windowTitle()),
+            PageText("Save changes to %s?").replace(QStringLiteral("%s"), windowTitle()),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel) {
             canClose = false;

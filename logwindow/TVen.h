@@ -150,11 +150,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Lays a page's charts out again when its sheet changes size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPages();
     void applySurvey(RecordSurvey&& survey);
     void openFirstTimeWindow();
+    void layOutCharts(int page);
     void showFirstItems();
     void createChart(int panel, int chart, int page);
     bool anyLoss() const;

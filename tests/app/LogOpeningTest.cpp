@@ -1,9 +1,11 @@
 #include "app/LogOpening.h"
 #include "LogOpeningTestData.h"
 #include "app/BatchCheck.h"
+#include "app/LogOpeningDecoders.h"
 #include "app/LogOpeningHost.h"
 #include "app/Utilities.h"
 #include "logwindow/TVen.h"
+#include "model/Records.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,6 +137,36 @@ TEST_F(LogOpeningTest, DownloadWithoutDecoderOpensNothing)
     EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), 0);
     EXPECT_EQ(opening.OpenAnalyserDownload(dir.filePath("Data1.DAT"), {}, 3), 1);
     EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+TEST_F(LogOpeningTest, DecodedDownloadIsAnUnsavedLogTitledByItsNumber)
+{
+    LogOpeningDecoders& decoders = LogOpeningDecoders::installed();
+    decoders.decodeRecorder = [](LogDocument& log, const QByteArray&, double timeBase) {
+        auto* record = new Medida();
+        record->time = timeBase;
+        record->channelMask = 0x01;
+        record->sizeArrays(1);
+        log.Records.Add(record);
+        return true;
+    };
+    Configuration config;
+    config.instrumentType = '1';
+    config.Topol = 5;
+    EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), 1);
+    EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45001.0), 1);
+    decoders = {};
+    const QList<TVen*> windows = host.logWindows();
+    ASSERT_EQ(windows.size(), 2);
+    const QString first = windows[0]->windowTitle();
+    ASSERT_TRUE(first.startsWith(QStringLiteral("Recorded data ")));
+    const int number = first.mid(14).toInt();
+    EXPECT_EQ(windows[1]->windowTitle(), QStringLiteral("Recorded data %1").arg(number + 1));
+    for (TVen* window : windows) {
+        EXPECT_EQ(window->Modified, 1);
+        EXPECT_EQ(window->Config.Topol, 2) << "the recorder is single-phase";
+        EXPECT_EQ(window->ViewsReady, 1);
+    }
 }
 
 TEST_F(LogOpeningTest, SaveAsWritesBothFormatsAndClearsModified)

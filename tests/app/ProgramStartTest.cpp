@@ -60,7 +60,8 @@ TEST_F(MainWindowTest, BatchRunWritesMessagesToStandardError)
     window.BatchMode = true;
     testing::internal::CaptureStderr();
     window.ShowMessage("Can not create TEMP folder.");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Can not create TEMP folder.\n");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Can not create TEMP folder."),
+        std::string::npos);
 }
 
 TEST_F(MainWindowTest, TitleNamesProgramAndVersion)

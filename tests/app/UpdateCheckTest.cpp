@@ -87,6 +87,36 @@ TEST_F(UpdateCheckTest, NewerBuildShowsTheItemWithItsMessage)
     EXPECT_EQ(window_->UpdateMessage, "Get it?");
 }
 
+TEST_F(UpdateCheckTest, ConfirmedItemOpensOnlyAWebPage)
+{
+    Check(
+        "<pointer><classic><build>4601</build><message>Get it?</message></classic></pointer>", {});
+    struct Case {
+        const char* address;
+        bool confirmed;
+        const char* opened;
+    };
+    const Case cases[] = {
+        { "https://example.org/get", true, "https://example.org/get" },
+        { "https://example.org/get", false, "" },
+        { "file:///usr/bin/xterm", true, "" },
+        { "/usr/bin/xterm", true, "" },
+    };
+    for (const Case& c : cases) {
+        QString asked;
+        QString opened;
+        window_->ConfirmUpdate = [&](const QString& question) {
+            asked = question;
+            return c.confirmed;
+        };
+        window_->OpenWebPage = [&](const QUrl& page) { opened = page.toString(); };
+        window_->UpdateWebsiteUrl = c.address;
+        window_->UpdateAvailable->trigger();
+        EXPECT_EQ(asked, "Get it?");
+        EXPECT_EQ(opened, c.opened) << c.address << " " << c.confirmed;
+    }
+}
+
 TEST_F(UpdateCheckTest, SameBuildShowsNothing)
 {
     Check("<pointer><classic><build>4600</build></classic></pointer>", {});

@@ -4,6 +4,7 @@
 #include "app/LogWindowBase.h"
 #include "app/TSplashScreen.h"
 #include "app/TVP.h"
+#include "app/Utilities.h"
 #include "platform/TempFolder.h"
 
 #include <QAction>
@@ -220,7 +221,7 @@ TEST_F(WindowCommandsTest, TransientButtonsCountOnlyTransientsOfThePickedDays)
     window_.DtpFromTime->setTime(QTime(12, 0));
     window_.DtpToDate->setDate(QDate(2026, 3, 12));
     window_.DtpToTime->setTime(QTime(8, 0));
-    ASSERT_DOUBLE_EQ(std::trunc(window_.PickerDateTime(false)), day10 + 1);
+    ASSERT_DOUBLE_EQ(GetTimeRangePicker(*window_.DtpFromDate, *window_.DtpFromTime), day10 + 1.5);
 
     log->records = { { 'T', day10 + 0.5 }, { 'V', day10 + 1.1 }, { 'T', day10 + 2.9 },
         { 'T', day10 + 3.2 } };

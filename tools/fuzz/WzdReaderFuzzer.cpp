@@ -1,14 +1,40 @@
 // Feeds arbitrary bytes to the wzd reader: it must refuse or read them, never crash, overrun
-// or allocate without bound.
+// or allocate without bound. Whatever it reads, the writer must save so that it reads back
+// whole (bare time stamps of TDD records aside, which the layout does not keep).
 #include "logfile/WzdReader.h"
+#include "logfile/WzdWriter.h"
 #include "model/LogDocument.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::uint32_t keptRecords(const LogDocument& log)
+{
+    std::uint32_t n = 0;
+    for (std::uint32_t i = 0; i < log.Records.Count(); ++i)
+        n += log.Records.Item(i).kindTag != 150;
+    return n;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     LogDocument log;
-    logfile::LoadWzdImage(data, size, log);
+    if (!logfile::LoadWzdImage(data, size, log))
+        return 0;
+    static const std::string path = "/dev/shm/wzd-fuzz-" + std::to_string(::getpid()) + ".wzd";
+    if (!logfile::SaveWzdFile(path, log))
+        return 0; // a text too long for a header line: refused, not written
+    LogDocument back;
+    const auto result = logfile::LoadWzdFile(path, back);
+    if (!result || back.Records.Count() != keptRecords(log) ||
+        back.Screens.size() != log.Screens.size())
+        std::abort();
     return 0;
 }

@@ -721,6 +721,16 @@ int main(int argc, char** argv)
         save(dir, "bad_time.wzd", f.out.bytes);
     }
     {
+        // A version-1.0 entry stamped before 1900 (days below 1.0), without events.
+        WzdEmitter e;
+        e.raw("Fichero WZD V 1.0");
+        e.u32(1);
+        for (double v : { 0.5, 1.0, 2.0, 1.5 })
+            e.f64(v);
+        e.u32(0);
+        save(dir, "bad_time_v10.wzd", e.bytes);
+    }
+    {
         WzdEmitter e;
         e.raw("Fichero WZD V 4.2");
         e.text("Site");
