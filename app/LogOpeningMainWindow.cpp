@@ -4,6 +4,7 @@
 #include "app/TFrmLoading.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
+#include "logwindow/PageChromeBinding.h"
 #include "logwindow/TVen.h"
 #include "platform/TempFolder.h"
 
@@ -65,6 +66,7 @@ QList<TVen*> LogOpeningMainWindow::logWindows() const
 void LogOpeningMainWindow::addLogWindow(TVen& window)
 {
     SetUpLogWindowChild(*vp_.AddLogWindow(new LogOpeningFrame(&window)), window);
+    BindPageChrome(vp_, window);
 }
 
 bool LogOpeningMainWindow::takeSkipNextActivation()

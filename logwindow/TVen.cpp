@@ -2,6 +2,7 @@
 
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageControls.h"
+#include "logwindow/PageController.h"
 #include "model/CacheManager.h"
 #include "model/TimeWindow.h"
 
@@ -92,6 +93,7 @@ TVen::TVen(LogWindowHost& host, QWidget* parent)
       Screens(Document.Screens), host_(host)
 {
     buildPages();
+    PageControl = std::make_unique<PageController>(*this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     busyCursor_ = true;
     const QList<TVen*> windows = host_.logWindows();
@@ -270,6 +272,7 @@ void TVen::PrepararVistas()
     HojaPestanyas->setCurrentIndex(HojaPestanyas->currentIndex());
     for (int page = 0; page < LogPage::Count; ++page)
         layOutCharts(page);
+    PageControl->CambiarPagina();
     ShowHostWindows(host_);
     host_.showLoadingForm(false);
     if (busyCursor_) {

@@ -17,6 +17,7 @@
 
 class CacheManager;
 class LogWindowHost;
+class PageController;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -136,6 +137,8 @@ public:
     double ReportWindowStart = 0;
     double ReportWindowEnd = 0;
     CacheManager* ReportCache = nullptr;
+    // Page switching, the shared controls of each page and the page redraw.
+    std::unique_ptr<PageController> PageControl;
 
     QTabWidget* HojaPestanyas = nullptr;
     QScrollBar* BarraDesplGrafico = nullptr;

@@ -1,0 +1,288 @@
+// The Voltage and Current page of a three-phase log of a million trend records: opening it
+// (indexing, the first cache, building and laying out the page), drawing it offscreen,
+// redrawing it for a window of one day, and the peak memory. --sample=<folder> writes the page
+// with all channels and with one as PNG pictures for a look by eye; --log=<file.wzd> saves a
+// two-day log of the same kind for opening in the program.
+#include "charts/BuilderContext.h"
+#include "charts/GraficosPanel.h"
+#include "charts/PanelHost.h"
+#include "logfile/WzdWriter.h"
+#include "logwindow/LogWindowHost.h"
+#include "logwindow/PageController.h"
+#include "logwindow/TVen.h"
+#include "model/CacheManager.h"
+#include "model/RecordOperations.h"
+#include "model/Records.h"
+#include "platform/core/FormatDateTime.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRecords = 1'000'000;
+constexpr double kSecond = 1.0 / 86400.0;
+constexpr std::uint8_t kChannels = 0xF7; // the logger's wye wiring: V1-V3 and I1-I4
+const QSize kWindowSize(1600, 1000);
+
+// A colour for every colour table entry, so the sample shows distinct series.
+class SampleColors final : public charts::PanelHost {
+public:
+    SampleColors() { table_.fill(charts::kColorNeverSet); }
+    int pageOfSheet(const QWidget* sheet) const override
+    {
+        return sheet && sheet->objectName() == QStringLiteral("HojaVoltsAmps") ? 2 : -1;
+    }
+    std::span<std::uint32_t, charts::kColorTableSize> colorTable() override { return table_; }
+    std::uint32_t defaultColor(int entry) const override
+    {
+        // Max red, Avg black, Min blue for voltages; darker shades for currents.
+        static constexpr std::uint32_t kTriples[5][3] = { { 0x0000FF, 0x000000, 0xFF0000 },
+            { 0x000080, 0x404040, 0x800000 }, { 0x008000, 0x008080, 0x808000 },
+            { 0x800080, 0x808080, 0x008000 }, { 0x004080, 0x408000, 0x800040 } };
+        return entry < 15 ? kTriples[entry / 3][entry % 3] : 0;
+    }
+    QMenu* chartPopupMenu() const override { return nullptr; }
+    void refreshActiveLog() override { }
+    void switchCursorsOn() override { }
+
+private:
+    std::array<std::uint32_t, charts::kColorTableSize> table_ {};
+};
+
+// One trend record a second of a wye logger: V1-V3 and four currents, a daily swing and some
+// noise; a dip, a swell (on V1) and an interruption a day.
+void fillLog(TVen& window, int records)
+{
+    window.Config.instrumentType = 'F';
+    window.Config.Topol = 0;
+    window.Config.NomFa = 'E';
+    const double start = platform::encodeDateTime(2024, 3, 1).value();
+    unsigned noise = 12345u;
+    for (int i = 0; i < records; ++i) {
+        const double t = start + i * kSecond;
+        auto* m = static_cast<Medida*>(MakeRecord(77).release());
+        m->time = t;
+        m->channelMask = kChannels;
+        m->channelCount = std::popcount(kChannels);
+        m->sizeArrays(m->channelCount);
+        const double day = std::sin((t - start) * 2 * M_PI);
+        for (int c = 0, s = 0; c < 8; ++c) {
+            if (!((kChannels >> c) & 1U))
+                continue;
+            noise = noise * 1103515245u + 12345u;
+            const double jitter = ((noise >> 16) % 100) / 100.0;
+            const double base = c < 4 ? 230.0 + 3.0 * day + c : 100.0 + 40.0 * day + 5 * c;
+            const auto slot = std::size_t(s++);
+            m->avgValues[slot] = float(base + jitter);
+            m->maxValues[slot] = float(base + jitter + (c < 4 ? 2.0 : 15.0));
+            m->minValues[slot] = float(base + jitter - (c < 4 ? 2.0 : 15.0));
+        }
+        window.Records.Add(m);
+        if (i % 86400 == 20000) {
+            auto* dip = static_cast<Dip*>(MakeRecord(68).release());
+            dip->time = t;
+            dip->channel = std::uint8_t((i / 86400) % 3);
+            dip->extremeValue = 180.0f;
+            // The interval of the event records its extreme too (channels 0-2 at slots 0-2).
+            m->minValues[dip->channel] = dip->extremeValue;
+            window.Records.Add(dip);
+        } else if (i % 86400 == 50000) {
+            auto* swell = static_cast<Dip*>(MakeRecord(80).release());
+            swell->time = t;
+            swell->extremeValue = 262.0f;
+            m->maxValues[0] = swell->extremeValue;
+            window.Records.Add(swell);
+        } else if (i % 86400 == 70000) {
+            auto* cut = static_cast<Interrupcion*>(MakeRecord(73).release());
+            cut->time = t;
+            cut->duration = 900 * kSecond;
+            window.Records.Add(cut);
+        }
+    }
+}
+
+double peakMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Charts replot at the next turn of the event loop; two turns run the queued layout and the
+// plot's own queued replot.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void draw(TVen& window)
+{
+    settle();
+    QImage image(kWindowSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    window.render(&painter);
+}
+
+void narrow(TVen& window, double days)
+{
+    window.WindowEnd = window.WindowStart + days;
+    window.WindowLength = days;
+    window.Cache =
+        std::make_unique<CacheManager>(window.WindowStart, window.WindowEnd, &window.Records);
+    window.PageControl->ClearDrawnPages();
+    window.PageControl->RedibujarPagina();
+}
+
+struct Opened {
+    LogWindowHost host;
+    std::unique_ptr<TVen> window = std::make_unique<TVen>(host);
+    explicit Opened(int records)
+    {
+        fillLog(*window, records);
+        window->resize(kWindowSize);
+    }
+};
+
+void BM_VoltsAmpsOpenAndDraw(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto opened = std::make_unique<Opened>(kRecords);
+        state.ResumeTiming();
+        opened->window->PrepararVistas();
+        draw(*opened->window);
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_VoltsAmpsOpenAndDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Redraws for a window of range(0) days from the log's start; 0 keeps the whole log.
+void BM_VoltsAmpsRedraw(benchmark::State& state)
+{
+    Opened opened(kRecords);
+    opened.window->PrepararVistas();
+    draw(*opened.window);
+    for (auto _ : state) {
+        if (state.range(0) > 0)
+            narrow(*opened.window, double(state.range(0)));
+        else
+            opened.window->PageControl->RedibujarPagina();
+        draw(*opened.window);
+    }
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_VoltsAmpsRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The parts of a redraw: copying the window's records into a new cache, building the eight
+// charts from it, drawing them again unchanged.
+void BM_VoltsAmpsParts(benchmark::State& state)
+{
+    Opened opened(kRecords);
+    TVen& window = *opened.window;
+    window.PrepararVistas();
+    draw(window);
+    double cacheMs = 0;
+    double buildMs = 0;
+    double drawMs = 0;
+    const auto ms = [](auto from) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+            .count();
+    };
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        window.Cache =
+            std::make_unique<CacheManager>(window.WindowStart, window.WindowEnd, &window.Records);
+        window.Cache->Load(77);
+        cacheMs += ms(t);
+        t = std::chrono::steady_clock::now();
+        window.PageControl->RedibujarVoltsAmps();
+        buildMs += ms(t);
+        draw(window);
+        t = std::chrono::steady_clock::now();
+        for (int c = 0; c < charts::kChartsPerPanel; ++c)
+            if (window.panel(0).Graficos[c])
+                window.panel(0).Graficos[c]->replot();
+        draw(window);
+        drawMs += ms(t);
+    }
+    const auto n = double(state.iterations());
+    state.counters["cache_ms"] = cacheMs / n;
+    state.counters["build_ms"] = buildMs / n;
+    state.counters["draw_ms"] = drawMs / n;
+}
+BENCHMARK(BM_VoltsAmpsParts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+bool writeSamples(const std::string& folder)
+{
+    // Two days at one record a second; then one day, then one channel.
+    Opened opened(2 * 86400);
+    opened.window->PrepararVistas();
+    narrow(*opened.window, 1.0);
+    settle();
+    bool ok = opened.window->grab().save(QString::fromStdString(folder + "/voltsamps-all.png"));
+    PageController& pages = *opened.window->PageControl;
+    for (int box : { charts::Canal2, charts::Canal3, charts::Canal4, charts::Canal5, charts::Canal6,
+             charts::Canal7, charts::Canal8 }) {
+        pages.chrome().channels[std::size_t(box)].checked = false;
+        pages.CanalClick(box);
+    }
+    settle();
+    ok = opened.window->grab().save(QString::fromStdString(folder + "/voltsamps-one.png")) && ok;
+    return ok;
+}
+
+// A log of `days` days at one record a second, saved for opening in the program.
+bool writeLog(const char* path, int days)
+{
+    LogWindowHost host;
+    TVen window(host);
+    fillLog(window, days * 86400);
+    return static_cast<bool>(logfile::SaveWzdFile(path, window.Document));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SampleColors colors;
+    charts::setPanelHost(&colors);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--log=", 6) == 0) {
+            const bool ok = writeLog(argv[i] + 6, 2);
+            std::printf("%s\n", ok ? "log written" : "log failed");
+            return ok ? 0 : 1;
+        }
+        if (std::strncmp(argv[i], "--sample=", 9) == 0) {
+            const bool ok = writeSamples(argv[i] + 9);
+            std::printf("%s\n", ok ? "samples written" : "samples failed");
+            return ok ? 0 : 1;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

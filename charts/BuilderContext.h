@@ -1,0 +1,72 @@
+#pragma once
+// What a chart builder reads, gathered by its caller (the log window's page code, a report,
+// a test): the log, the record cache of the window, the page's panel and choices, the main
+// window's channel boxes, colours and texts. Builders never see the windows themselves.
+#include "charts/BuilderTexts.h"
+#include "charts/PanelPages.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+class CacheManager;
+struct Configuration;
+namespace qz {
+class vector;
+}
+
+namespace charts {
+
+class GraficosPanel;
+
+// A page's choice of series.
+struct SeriesFlags {
+    bool max = true;
+    bool avg = true;
+    bool min = true;
+    bool events = true;
+};
+
+// Positions of the main window's channel boxes in BuilderContext::channels.
+enum ChannelBox : int {
+    Canal1,
+    Canal2,
+    Canal3,
+    Canal4,
+    Canal5,
+    Canal6,
+    Canal7,
+    Canal8,
+    Canal12,
+    Canal23,
+    Canal31,
+    ChannelBoxCount
+};
+
+struct BuilderContext {
+    const Configuration* config = nullptr;
+    const qz::vector* records = nullptr;
+    CacheManager* cache = nullptr;
+    GraficosPanel* panel = nullptr;
+    // By page index (0-20); pages without a choice of their own are never read.
+    std::array<SeriesFlags, kPageCount> pageSeries {};
+    // The main window's Events box, which the transient marks follow on every page.
+    bool eventsGraph = true;
+    std::array<bool, ChannelBoxCount> channels {};
+    // The page's colours, blue-green-red, in the order of its colour dialog (Max, Avg, Min of
+    // each quantity).
+    std::span<const std::int32_t> colors;
+    bool legendVisible = true;
+    const BuilderTexts* texts = &englishBuilderTexts();
+
+    bool anyChannel(int first, int last) const
+    {
+        for (int i = first; i <= last; ++i)
+            if (channels[std::size_t(i)])
+                return true;
+        return false;
+    }
+    QString text(std::string_view name) const { return texts->text(name); }
+};
+
+} // namespace charts

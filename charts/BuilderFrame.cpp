@@ -1,0 +1,131 @@
+#include "charts/BuilderFrame.h"
+
+#include "model/CacheManager.h"
+#include "model/RecordList.h"
+#include "model/UnbalanceVn.h"
+#include "platform/Chart.h"
+
+#include <cmath>
+
+namespace charts {
+
+namespace {
+
+constexpr double kSecond = 1.0 / 86400.0; // in days
+constexpr double kMinute = 60 * kSecond;
+constexpr double kHour = 60 * kMinute;
+constexpr int kLegendFontSize = 7;
+constexpr std::uint8_t kFrequencyTag = 70;
+constexpr double kDefaultLineFrequency = 50.0; // Hz
+
+} // namespace
+
+CacheManager* activeCache(CacheManager* own, bool useAlternative, double alternativeFrom,
+    double alternativeTo, CacheManager* alternative)
+{
+    if (!useAlternative)
+        return own;
+    if (own && own->From() == alternativeFrom && own->To() == alternativeTo)
+        return own;
+    return alternative;
+}
+
+void startBuild(platform::Chart& chart, bool legendFlag, bool legendVisible)
+{
+    chart.clearSeries();
+    platform::ChartLegend& legend = chart.legend();
+    legend.setVisible(legendVisible);
+    legend.setFontSize(kLegendFontSize);
+    const QColor ink = legendFlag ? Qt::black : Qt::white;
+    legend.setTextColor(ink);
+    legend.setFrameColor(ink);
+    legend.setSymbolsVisible(legendFlag);
+}
+
+TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays)
+{
+    const bool dated = std::trunc(logSpanDays) != 0;
+    const auto days = static_cast<long long>(std::trunc(lengthDays));
+    if (days >= 3)
+        return { 1.0, "d/m" };
+    if (days == 2)
+        return { 12 * kHour, "d/m h'h'" };
+    if (days == 1)
+        return { 6 * kHour, "d/m h'h'" };
+    const auto hours = static_cast<long long>(std::trunc(lengthDays * 24));
+    const char* withDate = "d/m hh:mm";
+    if (hours >= 12)
+        return { 2 * kHour, dated ? withDate : "h'h'" };
+    if (hours >= 7)
+        return { kHour, dated ? withDate : "h'h'" };
+    if (hours >= 4)
+        return { 30 * kMinute, dated ? withDate : "hh:mm" };
+    if (hours >= 2)
+        return { 15 * kMinute, dated ? withDate : "hh:mm" };
+    if (hours == 1)
+        return { 10 * kMinute, dated ? withDate : "hh:mm" };
+    const auto minutes = static_cast<long long>(std::trunc(lengthDays * 1440 + 0.1));
+    if (minutes > 30)
+        return { 5 * kMinute, dated ? withDate : "hh:mm" };
+    if (minutes >= 6)
+        return { kMinute, dated ? withDate : "hh:mm" };
+    if (minutes >= 2)
+        return { 30 * kSecond, dated ? withDate : "hh:mm:ss" };
+    if (minutes == 1)
+        return { 10 * kSecond, dated ? withDate : "hh:mm:ss" };
+    return { 5 * kSecond, dated ? withDate : "hh:mm:ss" };
+}
+
+void AjustarEjeTiempo(platform::Chart& chart, double lengthDays, double logSpanDays)
+{
+    const TimeAxisStep step = timeAxisStep(lengthDays, logSpanDays);
+    platform::ChartAxis& bottom = chart.bottomAxis();
+    bottom.setDateTimeFormat(QString::fromLatin1(step.format));
+    bottom.setIncrement(step.incrementDays);
+}
+
+QString PrefijoUnidad(int exponent)
+{
+    switch (exponent) {
+    case 3:
+        return QStringLiteral(" k");
+    case 6:
+        return QStringLiteral(" M");
+    case 9:
+        return QStringLiteral(" G");
+    default:
+        return QStringLiteral(" ");
+    }
+}
+
+double BuscarFrecuencia(const qz::vector& records, int n)
+{
+    if (records.IsEmpty())
+        return kDefaultLineFrequency;
+    const int last = static_cast<int>(records.Count()) - 1;
+    for (int i = n > last ? last : n; i >= 0; --i)
+        if (records.Item(std::uint32_t(i)).kindTag == kFrequencyTag)
+            return static_cast<const UnbalanceVn*>(records.Get(std::uint32_t(i)))->avgValue;
+    return kDefaultLineFrequency;
+}
+
+int FrecuenciaMuestreo(double frequency)
+{
+    return std::fabs(frequency - 60) < std::fabs(frequency - 50) ? 38400 : 32000;
+}
+
+bool IsPhaseToPhaseWiring(std::int32_t wiring)
+{
+    switch (wiring) {
+    case 1:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace charts

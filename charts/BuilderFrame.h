@@ -1,0 +1,49 @@
+#pragma once
+// What every chart builder shares: the choice of record cache, the start of a build (the
+// chart emptied, the legend styled), the time axis, unit prefixes, the line frequency and the
+// transient sample rate, and the wirings whose voltages are phase to phase.
+#include <QString>
+
+#include <cstdint>
+
+class CacheManager;
+namespace qz {
+class vector;
+}
+namespace platform {
+class Chart;
+}
+
+namespace charts {
+
+// The report's own cache while a report is built for a window other than the log window's.
+// Windows are compared exactly; an unordered comparison counts as different.
+CacheManager* activeCache(CacheManager* own, bool useAlternative, double alternativeFrom,
+    double alternativeTo, CacheManager* alternative);
+
+// Frees every series and styles the legend: readable (black) on the chart that carries the
+// legend flag, white without symbols on the others so that stacked plot areas line up.
+void startBuild(platform::Chart& chart, bool legendFlag, bool legendVisible);
+
+struct TimeAxisStep {
+    double incrementDays;
+    const char* format;
+};
+
+// The bottom axis' label step and date-time pattern for a window of `lengthDays`, in a log
+// whose first and last records lie `logSpanDays` apart (dates are shown from one whole day on).
+TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays);
+void AjustarEjeTiempo(platform::Chart& chart, double lengthDays, double logSpanDays);
+
+// " k", " M", " G" for the exponents 3, 6, 9; one blank for any other.
+QString PrefijoUnidad(int exponent);
+
+// The average of the last frequency record at or before position n; 50 Hz without one.
+double BuscarFrecuencia(const qz::vector& records, int n);
+// Samples per second of a transient taken at line frequency `frequency` (Hz).
+int FrecuenciaMuestreo(double frequency);
+
+// Wiring codes whose voltage channels are phase to phase.
+bool IsPhaseToPhaseWiring(std::int32_t wiring);
+
+} // namespace charts

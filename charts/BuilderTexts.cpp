@@ -1,0 +1,83 @@
+#include "charts/BuilderTexts.h"
+
+#include <array>
+#include <utility>
+
+namespace charts {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, const char*>, 27> kCaptions { {
+    { "CadenaMax", "Max" }, { "CadenaAvg", "Avg" }, { "CadenaMin", "Min" },
+    { "CadenaVrmsPhN", "Vrms ph-n" }, { "CadenaVrmsNGnd", "Vrms n-gnd" },
+    { "CadenaVrmsPhPh", "Vrms ph-ph" }, { "CadenaARms", "Arms" },
+    { "CadenaHalfCycleVoltage", "Half Cycle Voltage" },
+    { "CadenaHalfCycleCurrent", "Half Cycle Current" }, { "CadenaDC", "DC" },
+    { "CadenaFundamental", "Fundamental" }, { "CadenaPeakVoltage", "Peak Voltage" },
+    { "CadenaPeakCurrent", "Peak Current" }, { "CadenaVPhi", "V phi" }, { "CadenaAPhi", "A phi" },
+    { "CadenaCrestFactor", "Crest Factor" }, { "CadenaVTol", "V tol%" }, { "CadenaVMod", "V mod" },
+    { "CadenaVIn", "V in" }, { "CadenaVOut", "V Out" }, { "CadenaAIn", "A in" },
+    { "CadenaAOut", "A Out" }, { "CadenaDVV", "\xE2\x88\x86V/V" }, { "CadenaTime", "Time" },
+    { "CadenaVolts", "Volts" }, { "CadenaAmps", "Amps" },
+    { "RBNormalPeriod", "200ms Period" }, // the caption of the page's own control
+} };
+
+struct PhaseLines {
+    std::string_view name;
+    std::array<const char*, 5> lines;
+};
+
+constexpr std::array<PhaseLines, 6> kPhaseLists { {
+    { "FasesEU", { "L1N", "L2N", "L3N", "NG", "Total" } },
+    { "FasesUS", { "AN", "BN", "CN", "NG", "Total" } },
+    { "FasesEU_Delta", { "L12", "L23", "L31", "N", "Total" } },
+    { "FasesUS_Delta", { "AB", "BC", "CA", "N", "Total" } },
+    { "CorrientesEU", { "L1", "L2", "L3", "N", "Total" } },
+    { "CorrientesUS", { "A", "B", "C", "N", "Total" } },
+} };
+
+class EnglishTexts final : public BuilderTexts {
+public:
+    QString text(std::string_view name) const override
+    {
+        for (const auto& [key, caption] : kCaptions)
+            if (key == name)
+                return QString::fromUtf8(caption);
+        return {};
+    }
+    QString line(std::string_view list, int index) const override
+    {
+        for (const PhaseLines& p : kPhaseLists)
+            if (p.name == list && index >= 0 && index < int(p.lines.size()))
+                return QString::fromUtf8(p.lines[std::size_t(index)]);
+        return {};
+    }
+};
+
+} // namespace
+
+const BuilderTexts& englishBuilderTexts()
+{
+    static const EnglishTexts texts;
+    return texts;
+}
+
+QString phaseName(const BuilderTexts& texts, PhaseList list, char naming, int index)
+{
+    const bool eu = naming == 'E';
+    std::string_view name;
+    switch (list) {
+    case PhaseList::Voltages:
+        name = eu ? "FasesEU" : "FasesUS";
+        break;
+    case PhaseList::DeltaVoltages:
+        name = eu ? "FasesEU_Delta" : "FasesUS_Delta";
+        break;
+    case PhaseList::Currents:
+        name = eu ? "CorrientesEU" : "CorrientesUS";
+        break;
+    }
+    return texts.line(name, ((index % 4) + 4) % 4);
+}
+
+} // namespace charts

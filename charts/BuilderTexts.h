@@ -1,0 +1,31 @@
+#pragma once
+// The texts a chart builder reads at every build: captions by name ("CadenaMax") and lines of
+// the phase-name lists ("FasesEU"). The main window supplies its translated table; without it
+// the builders fall back on the English texts.
+#include <QString>
+
+#include <string_view>
+
+namespace charts {
+
+class BuilderTexts {
+public:
+    virtual ~BuilderTexts() = default;
+    virtual QString text(std::string_view name) const = 0;
+    virtual QString line(std::string_view list, int index) const = 0;
+};
+
+// The English captions of the names the builders read; an unknown name gives an empty text.
+const BuilderTexts& englishBuilderTexts();
+
+// Which phase-name list names a chart's channel.
+enum class PhaseList {
+    Voltages, // FasesEU / FasesUS
+    DeltaVoltages, // FasesEU_Delta / FasesUS_Delta
+    Currents, // CorrientesEU / CorrientesUS
+};
+
+// Line `index` modulo 4 of the list for the log's naming byte ('E' for the L1/L2/L3 names).
+QString phaseName(const BuilderTexts& texts, PhaseList list, char naming, int index);
+
+} // namespace charts

@@ -1,0 +1,197 @@
+#include "charts/EventMarks.h"
+
+#include "model/ChannelMask.h"
+#include "model/Configuration.h"
+#include "model/Interrupcion.h"
+#include "model/Transitorio.h"
+#include "model/VRT.h"
+#include "platform/Chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace charts {
+
+namespace {
+
+constexpr int kVoltsAmpsPage = 2;
+constexpr int kMarkFontSize = 7;
+constexpr int kDipArrowLength = 4; // pixels
+constexpr std::uint8_t kInterruptionTag = 73;
+constexpr std::uint8_t kDipTag = 68;
+constexpr std::uint8_t kSwellTag = 80;
+// Transient marks on a chart without points.
+constexpr double kNoValueHeight = 1e13;
+
+template<class T> std::vector<T*> byChannelNumber(const std::vector<T*>& records, int channel)
+{
+    std::vector<T*> out;
+    for (T* r : records)
+        if (r->channel == channel)
+            out.push_back(r);
+    return out;
+}
+
+platform::ChartSeries& addMarkSeries(platform::Chart& chart, const char* title,
+    platform::PointerStyle pointer, std::int32_t color, bool active)
+{
+    platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Points);
+    s.setTitle(QString::fromLatin1(title));
+    s.setColor(platform::colorFromBgr(color));
+    s.setPointer(pointer);
+    s.setActive(active);
+    s.setShowInLegend(false);
+    s.setMarksVisible(false);
+    return s;
+}
+
+} // namespace
+
+std::vector<Interrupcion*> FiltrarInterrupciones(
+    const std::vector<Interrupcion*>& records, int channel)
+{
+    return byChannelNumber(records, channel);
+}
+
+std::vector<Dip> FiltrarDips(
+    const std::vector<Dip*>& records, int channel, const std::int32_t* exponents)
+{
+    std::vector<Dip> out;
+    const int exponent = exponents && channel >= 0 && channel < 8 ? exponents[channel] : 0;
+    const auto divisor = static_cast<float>(std::pow(10.0, exponent));
+    for (const Dip* r : records) {
+        if (r->channel != channel)
+            continue;
+        out.push_back(*r);
+        out.back().extremeValue /= divisor;
+    }
+    return out;
+}
+
+std::vector<VRT*> FiltrarVRT(const std::vector<VRT*>& records, int channel)
+{
+    return byChannelNumber(records, channel);
+}
+
+std::vector<Transitorio*> FiltrarTransitorios(const std::vector<Transitorio*>& records, int channel)
+{
+    std::vector<Transitorio*> out;
+    for (Transitorio* r : records)
+        if (TestChannelBit(unsigned(channel), r->channelMask))
+            out.push_back(r);
+    return out;
+}
+
+QString durationLabel(double durationDays)
+{
+    if (!std::isfinite(durationDays) || durationDays < 0)
+        durationDays = 0;
+    const long long ms = std::llround(durationDays * 86'400'000.0);
+    const long long seconds = ms / 1000 % 60;
+    const long long minutes = ms / 60'000 % 60;
+    const long long hours = ms / 3'600'000 % 24;
+    const long long days = ms / 86'400'000;
+    if (ms < 3'600'000)
+        return QStringLiteral("%1m:%2s").arg(minutes).arg(seconds);
+    const QString clock = QStringLiteral("%1h.%2m.%3s").arg(hours).arg(minutes).arg(seconds);
+    if (days == 0)
+        return clock;
+    return QStringLiteral("%1d.").arg(days) + clock;
+}
+
+void MarcarInterrupciones(
+    platform::Chart& chart, const std::vector<Interrupcion*>& records, InterruptionMode mode)
+{
+    using platform::ChartAxisId;
+    const bool fromRight = mode == InterruptionMode::RightToLeft;
+    const platform::ChartAxis& reference = fromRight ? chart.rightAxis() : chart.leftAxis();
+    const double top = reference.maximum();
+    const double bottom = reference.minimum();
+    if (mode == InterruptionMode::RightToLeft)
+        chart.leftAxis().setMinMax(bottom, top);
+    else if (mode == InterruptionMode::LeftToRight)
+        chart.rightAxis().setMinMax(bottom, top);
+
+    for (const Interrupcion* r : records) {
+        const bool interruption = r->kindTag == kInterruptionTag;
+        platform::ChartSeries& band = chart.addSeries(platform::SeriesKind::Rectangle);
+        band.setTitle(interruption ? QStringLiteral("Interr") : QStringLiteral("NoMeas"));
+        band.setColor(
+            platform::colorFromBgr(interruption ? kInterruptionColor : kNoMeasurementColor));
+        band.setShowInLegend(false);
+        band.setRectangle(r->time, bottom, r->time + r->duration, top);
+    }
+
+    platform::ChartSeries& labels = chart.addSeries(platform::SeriesKind::Points);
+    labels.setTitle(QStringLiteral("LabelDuracion"));
+    labels.setShowInLegend(false);
+    labels.setVerticalAxis(fromRight ? ChartAxisId::Left : ChartAxisId::Right);
+    labels.setPointerVisible(false);
+    labels.setMarkStyle(platform::MarkStyle::Label);
+    labels.setMarksBackground(Qt::white);
+    labels.setMarksFontSize(kMarkFontSize);
+    // Labels sit at the top of the axis: their boxes hang below the point, inside the plot.
+    labels.setMarksArrowLength(-kDipArrowLength);
+    labels.setMarksClipped(false);
+    labels.setMarksVisible(true);
+    // Short interruptions sit a whole number of axis units below the top, clear of the long.
+    const double offset = std::trunc(0.05 * (top - bottom));
+    constexpr double kHourDays = 1.0 / 24.0;
+    for (const Interrupcion* r : records) {
+        const double y = r->duration < kHourDays ? top - offset : top;
+        labels.addPoint(r->time + r->duration * 0.5, y, durationLabel(r->duration));
+    }
+}
+
+void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
+    const std::int32_t* colors, const std::vector<Dip>& records, bool marks)
+{
+    const bool active = context.pageSeries[kVoltsAmpsPage].events;
+    platform::ChartSeries* series[2] = {
+        &addMarkSeries(chart, "Dip", platform::PointerStyle::DownTriangle, colors[0], active),
+        &addMarkSeries(chart, "Swell", platform::PointerStyle::Triangle, colors[1], active),
+    };
+    for (platform::ChartSeries* s : series) {
+        s->setPointerVisible(marks);
+        s->setMarkStyle(platform::MarkStyle::Value);
+        s->setMarksBackground(Qt::white);
+        s->setMarksFontSize(kMarkFontSize);
+        s->setMarksArrowLength(kDipArrowLength);
+        s->setMarksVisible(marks);
+    }
+    for (const Dip& r : records) {
+        if (r.kindTag == kDipTag)
+            series[0]->addPoint(r.time, r.extremeValue);
+        else if (r.kindTag == kSwellTag)
+            series[1]->addPoint(r.time, r.extremeValue);
+    }
+}
+
+void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std::int32_t* colors,
+    const std::vector<VRT*>& records)
+{
+    const bool active = context.pageSeries[kVoltsAmpsPage].events;
+    platform::ChartSeries& cross =
+        addMarkSeries(chart, "VRT_Cross", platform::PointerStyle::Cross, colors[0], active);
+    addMarkSeries(chart, "VRT_DiagCross", platform::PointerStyle::DiagCross, colors[1], active);
+    const double nominal = context.config ? context.config->VNom : 0.0;
+    for (const VRT* r : records)
+        cross.addPoint(r->time, nominal);
+}
+
+void MarcarTransitorios(
+    platform::Chart& chart, const BuilderContext& context, const std::vector<Transitorio*>& records)
+{
+    double y = kNoValueHeight;
+    for (int i = 0; i < chart.seriesCount(); ++i) {
+        const platform::ChartSeries& s = chart.series(i);
+        if (s.count() > 0)
+            y = std::min(y, s.minY());
+    }
+    platform::ChartSeries& marks = addMarkSeries(
+        chart, "Trans", platform::PointerStyle::Diamond, kTransientColor, context.eventsGraph);
+    for (const Transitorio* r : records)
+        marks.addPoint(r->time, y, QString::number(r->extra1));
+}
+
+} // namespace charts

@@ -1,0 +1,62 @@
+#pragma once
+// Power-quality events laid over the time charts: interruptions and periods without
+// measurements as bands with their duration above them, dips and swells as triangles at their
+// extreme value, rapid voltage changes as crosses at the nominal voltage, transients as
+// diamonds under the plotted values. The mark series carry reserved titles, by which the
+// cursor read-out and the main window's commands skip them.
+#include "charts/BuilderContext.h"
+#include "model/Dip.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+struct Interrupcion;
+struct Transitorio;
+struct VRT;
+namespace platform {
+class Chart;
+}
+
+namespace charts {
+
+// Fixed mark colours (blue-green-red).
+inline constexpr std::int32_t kDipColor = 0x008000;
+inline constexpr std::int32_t kSwellColor = 0x0000FF;
+inline constexpr std::int32_t kInterruptionColor = 0xC0C0C0;
+inline constexpr std::int32_t kNoMeasurementColor = 0xFFFFFF;
+inline constexpr std::int32_t kTransientColor = 0xFF0000;
+
+// The events of one channel, in their order. Dips come back as copies with the extreme value
+// divided by 10 to exponents[channel]; the cached records keep theirs.
+std::vector<Interrupcion*> FiltrarInterrupciones(
+    const std::vector<Interrupcion*>& records, int channel);
+std::vector<Dip> FiltrarDips(
+    const std::vector<Dip*>& records, int channel, const std::int32_t* exponents);
+std::vector<VRT*> FiltrarVRT(const std::vector<VRT*>& records, int channel);
+std::vector<Transitorio*> FiltrarTransitorios(
+    const std::vector<Transitorio*>& records, int channel);
+
+// Where the interruption bands take their height from.
+enum class InterruptionMode {
+    LeftAxis = 0, // the left axis' range, no axis change
+    RightToLeft = 1, // the right axis' range, which the left axis takes too
+    LeftToRight = 2, // the left axis' range, which the right axis takes too
+};
+
+// The duration label of an interruption: "59m:59s" below an hour, "1h.0m.0s" below a day,
+// "1d.2h.0m.0s" from a day on.
+QString durationLabel(double durationDays);
+
+void MarcarInterrupciones(
+    platform::Chart& chart, const std::vector<Interrupcion*>& records, InterruptionMode mode);
+// colors[0] for dips, colors[1] for swells; `marks` shows the triangles and their values.
+void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
+    const std::int32_t* colors, const std::vector<Dip>& records, bool marks);
+void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std::int32_t* colors,
+    const std::vector<VRT*>& records);
+void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
+    const std::vector<Transitorio*>& records);
+
+} // namespace charts

@@ -1,0 +1,224 @@
+#include "charts/MinAvgMax.h"
+
+#include "model/ChannelMask.h"
+#include "model/Medida.h"
+#include "model/Pst.h"
+#include "model/UnbalanceVn.h"
+#include "platform/Chart.h"
+
+#include <cmath>
+
+namespace charts {
+
+namespace {
+
+constexpr int kVoltsAmpsPage = 2;
+constexpr int kFreqUnbalPage = 7;
+constexpr int kPowerPage = 8;
+
+// A slot inside the eight value positions, or -1.
+int validSlot(int slot)
+{
+    return slot >= 0 && slot < 8 ? slot : -1;
+}
+
+platform::ChartSeries& addStairs(platform::Chart& chart, platform::ChartAxisId axis,
+    const QString& title, std::int32_t color, bool active)
+{
+    platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
+    s.setVerticalAxis(axis);
+    s.setTitle(title);
+    s.setColor(platform::colorFromBgr(color));
+    s.setActive(active);
+    s.setStairs(platform::StairStyle::InvertedStairs);
+    return s;
+}
+
+} // namespace
+
+void StairColumns::reserve(std::size_t n)
+{
+    time.reserve(n);
+    max.reserve(n);
+    avg.reserve(n);
+    min.reserve(n);
+}
+
+void StairColumns::push(double t, double maxValue, double avgValue, double minValue)
+{
+    time.push_back(t);
+    max.push_back(maxValue);
+    avg.push_back(avgValue);
+    min.push_back(minValue);
+}
+
+bool isScaledKind(std::uint8_t t)
+{
+    return t <= 3 || (t >= 7 && t <= 12) || t == 14 || (t >= 18 && t <= 20) || t == 22 || t == 24 ||
+        t == 26 || t == 28 || (t >= 32 && t <= 47) || t == 56 || (t >= 58 && t <= 64) || t == 67 ||
+        t == 77 || t == 86 || t == 87 || t == 91 || t == 96 || t == 118 || t == 119 || t == 127 ||
+        t == 129 || (t >= 135 && t <= 137);
+}
+
+bool isSingleValueKind(std::uint8_t t)
+{
+    return (t >= 32 && t <= 47) || (t >= 58 && t <= 64) || t == 91;
+}
+
+StairColumns ExtraerCanal(const std::vector<Medida*>& records, std::uint8_t tag, int channel,
+    const std::int32_t* exponents, double start, double end)
+{
+    StairColumns out;
+    if (channel < 0 || channel > 7)
+        return out;
+    const double divisor =
+        isScaledKind(tag) ? std::pow(10.0, exponents ? exponents[channel] : 0) : 1.0;
+    const bool single = isSingleValueKind(tag);
+    out.reserve(records.size());
+    for (const Medida* r : records) {
+        if (!(start <= r->time && r->time <= end) ||
+            !TestChannelBit(unsigned(channel), r->channelMask))
+            continue;
+        const int source = single ? 0 : validSlot(ChannelSlot(channel, r->channelMask));
+        if (source < 0)
+            continue;
+        if (out.empty())
+            out.kindTag = r->kindTag;
+        const auto s = std::size_t(source);
+        out.push(r->time, r->maxValues[s] / divisor, r->avgValues[s] / divisor,
+            r->minValues[s] / divisor);
+    }
+    return out;
+}
+
+StairColumns columnsOf(const std::vector<Medida*>& records, int channel, char instrument)
+{
+    StairColumns out;
+    out.reserve(records.size());
+    for (const Medida* r : records) {
+        int slot = ChannelSlot(channel, r->channelMask);
+        if (instrument == '3' && channel == 4)
+            slot = 1;
+        slot = validSlot(slot);
+        if (slot < 0)
+            continue;
+        if (out.empty())
+            out.kindTag = r->kindTag;
+        const auto s = std::size_t(slot);
+        out.push(r->time, r->maxValues[s], r->avgValues[s], r->minValues[s]);
+    }
+    return out;
+}
+
+StairColumns columnsOf(const std::vector<UnbalanceVn*>& records)
+{
+    StairColumns out;
+    out.reserve(records.size());
+    for (const UnbalanceVn* r : records) {
+        if (out.empty())
+            out.kindTag = r->kindTag;
+        out.push(r->time, r->maxValue, r->avgValue, r->minValue);
+    }
+    return out;
+}
+
+StairColumns steppedColumnsOf(const std::vector<Medida*>& records, int channel)
+{
+    StairColumns out;
+    if (records.empty())
+        return out;
+    const int slot = validSlot(ChannelSlot(channel, records.front()->channelMask));
+    if (slot < 0)
+        return out;
+    out.kindTag = records.front()->kindTag;
+    out.reserve(records.size());
+    const auto s = std::size_t(slot);
+    for (const Medida* r : records)
+        out.push(r->time, r->maxValues[s], r->avgValues[s], r->minValues[s]);
+    return out;
+}
+
+int flagsPageOfKind(std::uint8_t t)
+{
+    const bool power = (t >= 7 && t <= 12) || (t >= 14 && t <= 19) || (t >= 49 && t <= 51) ||
+        t == 67 || t == 86 || t == 87 || t == 96 || t == 101 || (t >= 135 && t <= 141) ||
+        t == 143 || t == 148 || t == 149;
+    return power ? kPowerPage : kVoltsAmpsPage;
+}
+
+int flagsPageOfUnbalanceKind(std::uint8_t t)
+{
+    return t == 13 || t == 142 ? kPowerPage : kFreqUnbalPage;
+}
+
+void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& context,
+    const std::int32_t* colors, StairColumns values, platform::ChartAxisId axis,
+    const QString& title, int flagsPage)
+{
+    const SeriesFlags flags = context.pageSeries[std::size_t(flagsPage)];
+    const bool inLegend = title != QLatin1String("ignorar");
+    struct Part {
+        const char* caption;
+        std::int32_t color;
+        bool active;
+        std::vector<double>& y;
+    };
+    Part parts[] = {
+        { "CadenaMin", colors[2], flags.min, values.min },
+        { "CadenaMax", colors[0], flags.max, values.max },
+        { "CadenaAvg", colors[1], flags.avg, values.avg },
+    };
+    for (Part& p : parts) {
+        platform::ChartSeries& s = addStairs(
+            chart, axis, title + QLatin1Char(' ') + context.text(p.caption), p.color, p.active);
+        s.setShowInLegend(inLegend);
+        // The last series takes the times themselves.
+        s.setData(&p == &parts[2] ? std::move(values.time) : values.time, std::move(p.y));
+    }
+}
+
+namespace {
+
+void addCaptioned(platform::Chart& chart, const BuilderContext& context, const char* caption,
+    std::int32_t color, bool active, const StairColumns& values, const std::vector<double>& y,
+    platform::ChartAxisId axis, const QString& title)
+{
+    addStairs(chart, axis, title + QLatin1Char(' ') + context.text(caption), color, active)
+        .setData(values.time, y);
+}
+
+} // namespace
+
+void AnyadirSerieMax(platform::Chart& chart, const BuilderContext& context,
+    const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
+    const QString& title)
+{
+    addCaptioned(chart, context, "CadenaMax", colors[0], context.pageSeries[kPowerPage].max, values,
+        values.max, axis, title);
+}
+
+void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
+    const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
+    const QString& title)
+{
+    addCaptioned(chart, context, "CadenaAvg", colors[1], context.pageSeries[kPowerPage].avg, values,
+        values.avg, axis, title);
+}
+
+void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, const std::vector<Pst*>& records,
+    int channel, platform::ChartAxisId axis, const QString& title)
+{
+    std::vector<double> x;
+    std::vector<double> y;
+    if (channel >= 0 && channel < 8) {
+        x.reserve(records.size());
+        y.reserve(records.size());
+        for (const Pst* r : records) {
+            x.push_back(r->time);
+            y.push_back(r->values[std::size_t(channel)]);
+        }
+    }
+    addStairs(chart, axis, title, color, true).setData(std::move(x), std::move(y));
+}
+
+} // namespace charts

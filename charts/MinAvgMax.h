@@ -1,0 +1,82 @@
+#pragma once
+// Stair-step series of a quantity's maximum, average and minimum per recording interval, and
+// the extracts that cut one channel and one time window out of the cached records. Values are
+// kept as whole columns, so a million records become three vectors, not a million objects.
+#include "charts/BuilderContext.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+struct Medida;
+struct Pst;
+struct UnbalanceVn;
+namespace platform {
+class Chart;
+enum class ChartAxisId;
+} // namespace platform
+
+namespace charts {
+
+// One channel's values, time-ordered as the records were, already divided by the exponent.
+struct StairColumns {
+    std::uint8_t kindTag = 0; // of the first record: chooses whose series flags apply
+    std::vector<double> time;
+    std::vector<double> max;
+    std::vector<double> avg;
+    std::vector<double> min;
+
+    bool empty() const { return time.empty(); }
+    std::size_t size() const { return time.size(); }
+    void reserve(std::size_t n);
+    void push(double t, double maxValue, double avgValue, double minValue);
+};
+
+// Kinds whose values a chart shows divided by 10 to the exponent of their chart.
+bool isScaledKind(std::uint8_t tag);
+// Scaled kinds of one value per record: the value sits at slot 0 whatever the channel.
+bool isSingleValueKind(std::uint8_t tag);
+
+// The records of `channel` with start <= time <= end (a NaN time is dropped), scaled for the
+// kind by exponents[channel].
+StairColumns ExtraerCanal(const std::vector<Medida*>& records, std::uint8_t tag, int channel,
+    const std::int32_t* exponents, double start, double end);
+
+// Values of `channel` of records that all hold it. On a clamp-meter log (instrument '3') the
+// current channel 4 is always read from slot 1.
+StairColumns columnsOf(const std::vector<Medida*>& records, int channel, char instrument);
+// The record's own maximum, average and minimum.
+StairColumns columnsOf(const std::vector<UnbalanceVn*>& records);
+// The slot of the first record's `channel`, used for every record.
+StairColumns steppedColumnsOf(const std::vector<Medida*>& records, int channel);
+
+// The page whose series flags a kind follows: the Power page for the power kinds, else the
+// Voltage and Current page.
+int flagsPageOfKind(std::uint8_t tag);
+// The same for system-wide triples: the Power page for the unbalance power kinds 13 and 142,
+// else the Frequency / Unbalance page.
+int flagsPageOfUnbalanceKind(std::uint8_t tag);
+
+// Appends the Min, Max and Avg series (in this order) as inverted stairs on `axis`, titled
+// `title` + " " + the Min/Max/Avg caption, coloured colors[2], [0], [1], active by the flags of
+// page `flagsPage`. The title "ignorar" keeps the three out of the legend. The columns move
+// into the series.
+void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& context,
+    const std::int32_t* colors, StairColumns values, platform::ChartAxisId axis,
+    const QString& title, int flagsPage);
+
+// One series of the maximum (colors[0]) or the average (colors[1]), active by the Power
+// page's Max or Avg flag; empty columns give a series without points.
+void AnyadirSerieMax(platform::Chart& chart, const BuilderContext& context,
+    const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
+    const QString& title);
+void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
+    const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
+    const QString& title);
+
+// One always-active series of the value at index `channel` of each record, titled as given.
+void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, const std::vector<Pst*>& records,
+    int channel, platform::ChartAxisId axis, const QString& title);
+
+} // namespace charts

@@ -1,0 +1,319 @@
+#include "charts/VoltageCurrent.h"
+
+#include "charts/BuilderFrame.h"
+#include "charts/EventMarks.h"
+#include "charts/GraficosPanel.h"
+#include "charts/MinAvgMax.h"
+#include "charts/VerticalScale.h"
+#include "model/CacheManager.h"
+#include "model/Configuration.h"
+#include "model/RecordList.h"
+#include "platform/Chart.h"
+
+#include <algorithm>
+
+namespace charts {
+
+namespace {
+
+using platform::ChartAxisId;
+
+constexpr int kPage = 2;
+constexpr std::int32_t kApplicationModeHiddenCharts = 17;
+constexpr char kRecorder = '1';
+constexpr char kLogger = 'F';
+constexpr int kColorCount = 15;
+// Colour triples of the page (Max, Avg, Min each).
+constexpr int kVoltageColors = 0;
+constexpr int kCurrentColors = 3;
+constexpr int kCrestFactorColors = 6;
+constexpr int kToleranceColors = 9;
+constexpr int kModulationColors = 12;
+constexpr std::int32_t kVrtColors[2] = { 0x0000FF, 0x000000 };
+constexpr std::int32_t kDipSwellColors[2] = { kDipColor, kSwellColor };
+
+// Kind tags drawn on this page.
+enum : std::uint8_t {
+    kRmsPhN = 0,
+    kRmsPhPh = 1,
+    kRmsCurrent = 2,
+    kPhi = 3,
+    kDip = 68,
+    kHalfCycle = 71,
+    kInterruption = 73,
+    kCrestFactor = 74,
+    kMedida = 77,
+    kSwell = 80,
+    kPeak = 81,
+    kVrt = 83,
+    kTransient = 84,
+    kFundamental = 100,
+    kNoMeasurement = 106,
+    kDC = 109,
+    kVoltTol = 127,
+    kVoltMod = 129,
+    kVin = 144,
+    kVout = 145,
+    kAin = 146,
+    kAout = 147,
+};
+
+bool wiringNamesDelta(std::int32_t wiring)
+{
+    return wiring == 1 || wiring == 4 || wiring == 5 || wiring == 6 || wiring == 8;
+}
+
+// What one build needs at hand.
+struct Build {
+    platform::Chart& chart;
+    const BuilderContext& context;
+    int channel;
+    double start;
+    double end;
+    const std::int32_t* exponents;
+    std::array<std::int32_t, kColorCount> colors {};
+
+    bool voltage() const { return channel < 4; }
+
+    void series(std::uint8_t tag, int colorBase, ChartAxisId axis, const QString& title)
+    {
+        const StairColumns values =
+            ExtraerCanal(context.cache->GetMedida(tag), tag, channel, exponents, start, end);
+        if (!values.empty())
+            AnyadirSeriesMaxMedMin(
+                chart, context, colors.data() + colorBase, values, axis, title, kPage);
+    }
+};
+
+void chooseDefault(VoltsAmpsOptions& o, const VoltsAmpsData& d)
+{
+    const auto checked = [&o](int i) { return o[std::size_t(i)].checked; };
+    for (int i : { RBNormalPeriod, RBHalfCycle, RBPeak, RBDC, RBFundamental, RBPhi, CBVin, CBVout,
+             CBAin, CBAout })
+        if (checked(i))
+            return;
+    const auto check = [&o](int i) { o[std::size_t(i)].checked = true; };
+    if (d.medidaV || d.medidaA || d.rmsPhN || d.rmsPhPh || d.rmsCurrent)
+        check(RBNormalPeriod);
+    else if (d.halfCycleV || d.halfCycleA)
+        check(RBHalfCycle);
+    else if (d.peakV || d.peakA)
+        check(RBPeak);
+    else if (d.dcV || d.dcA)
+        check(RBDC);
+    else if (d.fundamentalV || d.fundamentalA)
+        check(RBFundamental);
+    else if (d.phiV || d.phiA)
+        check(RBPhi);
+    else if (d.vin)
+        for (int i : { CBVin, CBVout, CBAin, CBAout })
+            check(i);
+}
+
+void hideOptionsWithoutData(VoltsAmpsOptions& o, const VoltsAmpsData& d)
+{
+    const std::pair<int, bool> rows[] = {
+        { RBNormalPeriod, d.medidaV || d.medidaA || d.rmsPhN || d.rmsPhPh || d.rmsCurrent },
+        { RBHalfCycle, d.halfCycleV || d.halfCycleA },
+        { RBDC, d.dcV || d.dcA },
+        { RBFundamental, d.fundamentalV || d.fundamentalA },
+        { RBPeak, d.peakV || d.peakA },
+        { RBPhi, d.phiV || d.phiA },
+        { CBCrestFactor, d.crestFactorV || d.crestFactorA },
+        { CBVoltTol, d.voltTol },
+        { CBVoltMod, d.voltMod },
+    };
+    for (const auto& [option, hasData] : rows)
+        if (!hasData)
+            o[std::size_t(option)] = { false, false, false };
+}
+
+} // namespace
+
+bool VoltsAmpsData::any() const
+{
+    return medidaV || medidaA || rmsPhN || rmsPhPh || rmsCurrent || halfCycleV || halfCycleA ||
+        peakV || peakA || dcV || dcA || fundamentalV || fundamentalA || phiV || phiA ||
+        crestFactorV || crestFactorA || voltTol || voltMod || vin;
+}
+
+int voltsAmpsExponentBlock(const VoltsAmpsOptions& options)
+{
+    // Exponent block per option, for the options that choose one.
+    constexpr std::array<int, CBCrestFactor> kBlocks { 0, 2, 1, 3, 4, 6, 0, 0, 0, 0 };
+    int block = 0;
+    for (int i = 0; i < CBCrestFactor; ++i)
+        if (options[std::size_t(i)].checked)
+            block = kBlocks[std::size_t(i)];
+    return block;
+}
+
+void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
+    VoltsAmpsOptions& options, const VoltsAmpsData& data, int channel, double start, double end,
+    bool legend)
+{
+    if (!context.panel || !context.config || channel < 0 || channel >= kChartsPerPanel)
+        return;
+    const GraficosPanel& panel = *context.panel;
+    const Configuration& config = *context.config;
+    if (config.appMode == kApplicationModeHiddenCharts && !panel.Visible[channel])
+        return;
+    const auto on = [&options](int i) { return options[std::size_t(i)].checked; };
+
+    chooseDefault(options, data);
+    startBuild(chart, legend, context.legendVisible);
+
+    platform::ChartAxis& left = chart.leftAxis();
+    platform::ChartAxis& right = chart.rightAxis();
+    for (platform::ChartAxis* axis : { &left, &right }) {
+        axis->setVisible(true);
+        axis->setAxisLineVisible(true);
+        axis->setTitle(QStringLiteral(" "));
+    }
+    left.setLabelsVisible(true);
+    right.setLabelsVisible(false);
+
+    const int block = voltsAmpsExponentBlock(options);
+    Build b { chart, context, channel, start, end, panel.Exponentes[block] };
+    std::copy_n(context.colors.begin(), std::min<std::size_t>(context.colors.size(), kColorCount),
+        b.colors.begin());
+    const char naming = config.NomFa;
+    const BuilderTexts& texts = *context.texts;
+
+    QString unit;
+    if (on(RBPhi))
+        unit = QStringLiteral(" (\u00BA)");
+    else if (b.voltage())
+        unit = QStringLiteral(" (V)");
+    else if (b.exponents[channel] == 3)
+        unit = QStringLiteral(" (kA)");
+    else if (b.exponents[channel] == 6)
+        unit = QStringLiteral(" (MA)");
+    else
+        unit = QStringLiteral(" (A)");
+    if (!b.voltage())
+        left.setTitle(phaseName(texts, PhaseList::Currents, naming, channel) + unit);
+    else if (context.anyChannel(Canal1, Canal4))
+        left.setTitle(phaseName(texts, PhaseList::Voltages, naming, channel) + unit);
+    else if (context.anyChannel(Canal12, Canal31))
+        left.setTitle(phaseName(texts, PhaseList::DeltaVoltages, naming, channel) + unit);
+
+    hideOptionsWithoutData(options, data);
+    if (!context.cache)
+        return;
+    const bool phaseToPhaseLogger =
+        config.instrumentType == kLogger && IsPhaseToPhaseWiring(config.Topol);
+
+    if (on(RBNormalPeriod)) {
+        if (data.rmsPhN && context.anyChannel(Canal1, Canal4))
+            b.series(kRmsPhN, kVoltageColors, ChartAxisId::Left,
+                context.text(channel == 3 ? "CadenaVrmsNGnd" : "CadenaVrmsPhN"));
+        else if (data.rmsPhPh && context.anyChannel(Canal12, Canal31))
+            b.series(kRmsPhPh, kVoltageColors, ChartAxisId::Left, context.text("CadenaVrmsPhPh"));
+        else if (data.medidaV && b.voltage() &&
+            (context.anyChannel(Canal1, Canal4) || context.anyChannel(Canal12, Canal31)))
+            b.series(kMedida, kVoltageColors, ChartAxisId::Left,
+                context.text(phaseToPhaseLogger ? "CadenaVrmsPhPh" : "RBNormalPeriod"));
+
+        if (data.rmsCurrent && context.anyChannel(Canal5, Canal8))
+            b.series(kRmsCurrent, kCurrentColors, ChartAxisId::Left,
+                QStringLiteral("       ") + context.text("CadenaARms"));
+        else if (data.medidaA && !b.voltage() && context.anyChannel(Canal5, Canal8))
+            b.series(kMedida, kCurrentColors, ChartAxisId::Left, context.text("RBNormalPeriod"));
+    }
+
+    struct LeftQuantity {
+        int option;
+        std::uint8_t tag;
+        bool voltageData;
+        bool currentData;
+        const char* voltageTitle;
+        const char* currentTitle;
+    };
+    const LeftQuantity quantities[] = {
+        { RBHalfCycle, kHalfCycle, data.halfCycleV, data.halfCycleA, "CadenaHalfCycleVoltage",
+            "CadenaHalfCycleCurrent" },
+        { RBDC, kDC, data.dcV, data.dcA, "CadenaDC", "CadenaDC" },
+        { RBFundamental, kFundamental, data.fundamentalV, data.fundamentalA, "CadenaFundamental",
+            "CadenaFundamental" },
+        { RBPeak, kPeak, data.peakV, data.peakA, "CadenaPeakVoltage", "CadenaPeakCurrent" },
+        { RBPhi, kPhi, data.phiV, data.phiA, "CadenaVPhi", "CadenaAPhi" },
+    };
+    for (const LeftQuantity& q : quantities) {
+        if (!on(q.option))
+            continue;
+        if (b.voltage() && q.voltageData)
+            b.series(q.tag, kVoltageColors, ChartAxisId::Left, context.text(q.voltageTitle));
+        if (!b.voltage() && q.currentData)
+            b.series(q.tag, kCurrentColors, ChartAxisId::Left, context.text(q.currentTitle));
+    }
+
+    QString rightTitle = right.title();
+    if (on(CBCrestFactor)) {
+        rightTitle =
+            phaseName(texts,
+                wiringNamesDelta(config.Topol) ? PhaseList::DeltaVoltages : PhaseList::Voltages,
+                naming, channel) +
+            QStringLiteral(" (") + context.text("CadenaCrestFactor") + QLatin1Char(')');
+        b.series(kCrestFactor, kCrestFactorColors, ChartAxisId::Right,
+            context.text("CadenaCrestFactor"));
+        right.setLabelsVisible(true);
+    }
+    if (on(CBVoltTol)) {
+        rightTitle += b.voltage() ? context.text("CadenaVTol") : QStringLiteral(" ");
+        b.series(kVoltTol, kToleranceColors, ChartAxisId::Right, context.text("CadenaVTol"));
+        right.setLabelsVisible(true);
+    }
+    if (on(CBVoltMod)) {
+        if (b.voltage())
+            rightTitle += (on(CBVoltTol) ? QStringLiteral(", ") : QString()) +
+                context.text("CadenaVMod") + QStringLiteral("(V)");
+        else
+            rightTitle += QStringLiteral(" ");
+        b.series(kVoltMod, kModulationColors, ChartAxisId::Right, context.text("CadenaVMod"));
+        right.setLabelsVisible(true);
+    }
+    right.setTitle(rightTitle);
+
+    if (on(CBVin) && channel == 0 && context.channels[Canal1])
+        b.series(kVin, kVoltageColors, ChartAxisId::Left, context.text("CadenaVIn"));
+    if (on(CBVout) && channel <= 2 && context.anyChannel(Canal1, Canal3))
+        b.series(kVout, kVoltageColors, ChartAxisId::Left, context.text("CadenaVOut"));
+    if (on(CBAin) && channel == 4 && context.channels[Canal5])
+        b.series(kAin, kCurrentColors, ChartAxisId::Left, context.text("CadenaAIn"));
+    if (on(CBAout) && channel >= 4 && channel <= 6 && context.anyChannel(Canal5, Canal7))
+        b.series(kAout, kCurrentColors, ChartAxisId::Left, context.text("CadenaAOut"));
+
+    const double logSpan = context.records && !context.records->IsEmpty()
+        ? context.records->LastTime() - context.records->FirstTime()
+        : 0.0;
+    AjustarEjeTiempo(chart, end - start, logSpan);
+    applyVerticalScale(chart, panel, channel);
+
+    CacheManager& cache = *context.cache;
+    std::vector<Interrupcion*> interruptions = cache.GetInterrupcion(kInterruption);
+    const std::vector<Interrupcion*> gaps = cache.GetInterrupcion(kNoMeasurement);
+    interruptions.insert(interruptions.end(), gaps.begin(), gaps.end());
+    const bool rightQuantity = on(CBCrestFactor) || on(CBVoltTol) || on(CBVoltMod);
+    MarcarInterrupciones(chart,
+        FiltrarInterrupciones(interruptions, config.instrumentType == kRecorder ? 0 : channel),
+        rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight);
+
+    std::vector<Dip*> dips = cache.GetDip(kDip);
+    const std::vector<Dip*> swells = cache.GetDip(kSwell);
+    dips.insert(dips.end(), swells.begin(), swells.end());
+    const std::vector<Dip> channelDips = FiltrarDips(dips, channel, panel.Exponentes[0]);
+    if (!channelDips.empty())
+        MarcarDipsSwells(chart, context, kDipSwellColors, channelDips, true);
+
+    const std::vector<VRT*> changes = FiltrarVRT(cache.GetVRT(kVrt), channel);
+    if (!changes.empty())
+        MarcarVRT(chart, context, kVrtColors, changes);
+
+    const std::vector<Transitorio*> transients =
+        FiltrarTransitorios(cache.GetTransitorio(kTransient), channel);
+    if (!transients.empty())
+        MarcarTransitorios(chart, context, transients);
+}
+
+} // namespace charts

@@ -1,0 +1,68 @@
+#pragma once
+// The main window's shared controls as the active page of the active log window wants them:
+// tool bars, graph and channel boxes, zoom and time-range commands, page-dependent menu items.
+// The log window sets this state; the main window shows it and reports the user's clicks back.
+#include "charts/BuilderContext.h"
+
+#include <array>
+#include <cstdint>
+
+enum GraphBox : int { MaximumGraph, AverageGraph, MinimumGraph, EventsGraph, GraphBoxCount };
+
+struct BoxState {
+    bool checked = false;
+    bool enabled = true;
+    friend bool operator==(const BoxState&, const BoxState&) = default;
+};
+
+struct PageChrome {
+    std::array<BoxState, GraphBoxCount> graph {};
+    // In the order of charts::ChannelBox: Canal1-Canal8, Canal12, Canal23, Canal31.
+    std::array<BoxState, charts::ChannelBoxCount> channels {};
+
+    bool timeZoomToolbar = true;
+    bool graphControlToolbar = false;
+    bool channelsToolbar = false;
+    bool channelsToolbarEnabled = true;
+    bool eventsToolbar = false;
+    bool viewChannels = false;
+    bool zoomIn = false;
+    bool zoomOut = false;
+    bool restoreZoom = false;
+    bool timeRange = false;
+
+    bool colorPreferences = false;
+    bool exportWaveform = false;
+    bool cursors = false;
+    bool legend = false;
+    bool maxMinValues = false;
+    bool cut = false;
+    bool copy = false;
+    bool paste = false;
+    int pagesItem = -1; // the checked item of View > Pages: a page index, -1 for none
+
+    // Read only by the log window: the main window's View > Legend item and redraw flag.
+    bool legendChecked = true;
+    bool redrawOnCheck = true;
+};
+
+// How a page sets the zoom commands.
+enum class PageZoom : std::int8_t {
+    Keep,
+    Off, // all three disabled
+    State, // zoom in and out as the window allows, restore always
+    Transient, // in and out off, restore while a transient is zoomed
+    Waveform, // in and out off, restore while the waveform is zoomed
+    Screens, // the screen zoom buttons decide
+};
+
+// One page's row of settings; -1 leaves a setting as the previous page left it.
+struct PageLayoutRow {
+    std::int8_t timeScrollBar, timeZoomToolbar, graphControlToolbar, channelsToolbar, eventsToolbar,
+        viewChannels;
+    PageZoom zoom;
+    std::int8_t colorPreferences, exportWaveform, cursors, legend, maxMinValues, cut, copy, paste,
+        pagesItem;
+};
+
+const PageLayoutRow& pageLayout(int page);

@@ -1,0 +1,110 @@
+#include "charts/BuilderFrame.h"
+
+#include "BuilderTestLog.h"
+#include "platform/Chart.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace buildertest;
+constexpr double kSecond = 1.0 / 86400.0;
+constexpr double kHour = 1.0 / 24.0;
+
+struct AxisCase {
+    double length;
+    double logSpan;
+    double increment;
+    const char* format;
+};
+
+class TimeAxisTable : public ::testing::TestWithParam<AxisCase> { };
+
+TEST_P(TimeAxisTable, StepAndPatternFollowWindowAndLogSpan)
+{
+    const AxisCase& c = GetParam();
+    const charts::TimeAxisStep step = charts::timeAxisStep(c.length, c.logSpan);
+    EXPECT_NEAR(step.incrementDays, c.increment, 1e-12) << c.length;
+    EXPECT_STREQ(step.format, c.format) << c.length;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TimeAxisTable,
+    ::testing::Values(AxisCase { 20 * kSecond, 0.5, 5 * kSecond, "hh:mm:ss" },
+        AxisCase { 60 * kSecond, 0.5, 10 * kSecond, "hh:mm:ss" },
+        AxisCase { 5 * kMinute, 0.5, 30 * kSecond, "hh:mm:ss" },
+        AxisCase { 30 * kMinute, 0.5, kMinute, "hh:mm" },
+        // 59.95 minutes count as 60: the 5-minute step, not the hour's.
+        AxisCase { 59.95 * kMinute, 0.5, 5 * kMinute, "hh:mm" },
+        AxisCase { kHour, 0.5, 10 * kMinute, "hh:mm" },
+        AxisCase { 3 * kHour, 0.5, 15 * kMinute, "hh:mm" },
+        AxisCase { 6 * kHour, 0.5, 30 * kMinute, "hh:mm" },
+        AxisCase { 11 * kHour, 0.5, kHour, "h'h'" },
+        AxisCase { 12 * kHour, 23 * kHour + 59 * kMinute, 2 * kHour, "h'h'" },
+        AxisCase { 12 * kHour, 1.0, 2 * kHour, "d/m hh:mm" },
+        AxisCase { 5 * kMinute, 3.0, 30 * kSecond, "d/m hh:mm" },
+        AxisCase { 1.5, 3.0, 6 * kHour, "d/m h'h'" }, AxisCase { 2.0, 3.0, 12 * kHour, "d/m h'h'" },
+        AxisCase { 3.0, 3.0, 1.0, "d/m" }));
+
+TEST(BuilderFrame, TimeAxisGetsStepAndDateLabels)
+{
+    platform::Chart chart;
+    charts::AjustarEjeTiempo(chart, 2.0, 3.0);
+    EXPECT_NEAR(chart.bottomAxis().increment(), 0.5, 1e-12);
+    // 46000.25 is 9 December 2025, 06:00.
+    EXPECT_EQ(chart.bottomAxis().labelText(46000.25), QStringLiteral("9/12 6h"));
+}
+
+TEST(BuilderFrame, PrefixesRatesAndPhaseToPhaseWirings)
+{
+    EXPECT_EQ(charts::PrefijoUnidad(0), QStringLiteral(" "));
+    EXPECT_EQ(charts::PrefijoUnidad(3), QStringLiteral(" k"));
+    EXPECT_EQ(charts::PrefijoUnidad(6), QStringLiteral(" M"));
+    EXPECT_EQ(charts::PrefijoUnidad(9), QStringLiteral(" G"));
+    EXPECT_EQ(charts::PrefijoUnidad(12), QStringLiteral(" "));
+    EXPECT_EQ(charts::FrecuenciaMuestreo(59.9), 38400);
+    EXPECT_EQ(charts::FrecuenciaMuestreo(55.0), 32000);
+    EXPECT_EQ(charts::FrecuenciaMuestreo(50.0), 32000);
+    for (int w : { 1, 4, 6, 7, 8 })
+        EXPECT_TRUE(charts::IsPhaseToPhaseWiring(w)) << w;
+    for (int w : { 0, 2, 3, 5, 9 })
+        EXPECT_FALSE(charts::IsPhaseToPhaseWiring(w)) << w;
+}
+
+TEST(BuilderFrame, LineFrequencyIsTheLastFrequencyRecordAtOrBeforeThePosition)
+{
+    TestLog log;
+    EXPECT_EQ(charts::BuscarFrecuencia(log.records, 0), 50.0);
+    log.add(measurement(77, at(0), 0x01, 230));
+    auto* f = static_cast<UnbalanceVn*>(MakeRecord(70).release());
+    f->time = at(1);
+    f->avgValue = 60.0f;
+    log.add(f);
+    log.add(measurement(77, at(2), 0x01, 230));
+    EXPECT_EQ(charts::BuscarFrecuencia(log.records, 0), 50.0);
+    EXPECT_EQ(charts::BuscarFrecuencia(log.records, 2), 60.0);
+    EXPECT_EQ(charts::FrecuenciaMuestreo(charts::BuscarFrecuencia(log.records, 0)), 32000);
+}
+
+TEST(BuilderFrame, ReportUsesTheWindowCacheOnlyForTheSameWindow)
+{
+    qz::vector records;
+    CacheManager own(10.0, 20.0, &records);
+    CacheManager report(0.0, 5.0, &records);
+    EXPECT_EQ(charts::activeCache(&own, false, 0, 5, &report), &own);
+    EXPECT_EQ(charts::activeCache(&own, true, 10, 20, &report), &own);
+    EXPECT_EQ(charts::activeCache(&own, true, 0, 5, &report), &report);
+    EXPECT_EQ(charts::activeCache(&own, true, std::nan(""), 20, &report), &report);
+}
+
+TEST(BuilderFrame, LegendIsReadableOnlyOnTheFlaggedChart)
+{
+    platform::Chart chart;
+    chart.addSeries(platform::SeriesKind::Line);
+    charts::startBuild(chart, false, true);
+    EXPECT_EQ(chart.seriesCount(), 0);
+    EXPECT_TRUE(chart.legend().isVisible());
+    charts::startBuild(chart, true, false);
+    EXPECT_FALSE(chart.legend().isVisible());
+}
+
+} // namespace

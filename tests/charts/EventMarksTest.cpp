@@ -1,0 +1,149 @@
+#include "charts/EventMarks.h"
+
+#include "BuilderTestLog.h"
+#include "platform/Chart.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace buildertest;
+constexpr double kSecondDays = 1.0 / 86400.0;
+
+TEST(EventMarks, DurationLabels)
+{
+    EXPECT_EQ(charts::durationLabel(30 * kSecondDays), QStringLiteral("0m:30s"));
+    EXPECT_EQ(charts::durationLabel(3599 * kSecondDays), QStringLiteral("59m:59s"));
+    EXPECT_EQ(charts::durationLabel(3600 * kSecondDays), QStringLiteral("1h.0m.0s"));
+    EXPECT_EQ(charts::durationLabel(26.0 / 24.0), QStringLiteral("1d.2h.0m.0s"));
+}
+
+struct Owned {
+    std::vector<RecordPtr> records;
+    template<class T> T* keep(T* r)
+    {
+        records.emplace_back(r);
+        return r;
+    }
+};
+
+TEST(EventMarks, InterruptionBandsSpanTheAxisAndLabelsSitByDuration)
+{
+    Owned o;
+    auto* shortOne = o.keep(event<Interrupcion>(73, at(1), 0));
+    shortOne->duration = 3599 * kSecondDays;
+    auto* longOne = o.keep(event<Interrupcion>(106, at(90), 0));
+    longOne->duration = 1.0 / 24.0;
+
+    platform::Chart chart;
+    chart.leftAxis().setMinMax(0, 300);
+    chart.rightAxis().setMinMax(0, 1);
+    charts::MarcarInterrupciones(
+        chart, { shortOne, longOne }, charts::InterruptionMode::LeftToRight);
+    ASSERT_EQ(chart.seriesCount(), 3);
+    EXPECT_EQ(chart.series(0).title(), QStringLiteral("Interr"));
+    EXPECT_EQ(chart.series(0).color(), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(chart.series(1).title(), QStringLiteral("NoMeas"));
+    EXPECT_EQ(chart.series(0).minY(), 0);
+    EXPECT_EQ(chart.series(0).maxY(), 300);
+    EXPECT_DOUBLE_EQ(chart.series(1).maxX(), at(90) + 1.0 / 24.0);
+    const platform::ChartSeries& labels = chart.series(2);
+    EXPECT_EQ(labels.title(), QStringLiteral("LabelDuracion"));
+    EXPECT_FALSE(labels.showsInLegend());
+    EXPECT_EQ(labels.verticalAxis(), platform::ChartAxisId::Right);
+    ASSERT_EQ(labels.count(), 2u);
+    EXPECT_EQ(labels.y(0), 285); // 5 % of the span below the top
+    EXPECT_EQ(labels.label(0), QStringLiteral("59m:59s"));
+    EXPECT_EQ(labels.y(1), 300);
+    EXPECT_EQ(labels.label(1), QStringLiteral("1h.0m.0s"));
+    EXPECT_EQ(chart.rightAxis().maximum(), 300); // the right axis took the left range
+}
+
+TEST(EventMarks, SmallSpanPutsShortLabelsAtTheTopAndModeOneMovesTheLeftAxis)
+{
+    Owned o;
+    auto* r = o.keep(event<Interrupcion>(73, at(1), 0));
+    r->duration = 60 * kSecondDays;
+    platform::Chart chart;
+    chart.leftAxis().setMinMax(0, 1);
+    chart.rightAxis().setMinMax(230, 245);
+    charts::MarcarInterrupciones(chart, { r }, charts::InterruptionMode::RightToLeft);
+    EXPECT_EQ(chart.series(1).y(0), 245);
+    EXPECT_EQ(chart.series(1).verticalAxis(), platform::ChartAxisId::Left);
+    EXPECT_EQ(chart.leftAxis().minimum(), 230);
+    EXPECT_EQ(chart.leftAxis().maximum(), 245);
+}
+
+TEST(EventMarks, FiltersKeepOneChannelAndScaleOnlyDipCopies)
+{
+    Owned o;
+    auto* dip = o.keep(event<Dip>(68, at(1), 1));
+    dip->extremeValue = 11000;
+    auto* other = o.keep(event<Dip>(80, at(2), 0));
+    std::int32_t exponents[8] {};
+    exponents[1] = 3;
+    const std::vector<Dip> copies = charts::FiltrarDips({ dip, other }, 1, exponents);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].extremeValue, 11.0f);
+    EXPECT_EQ(dip->extremeValue, 11000.0f);
+
+    auto* t = o.keep(static_cast<Transitorio*>(MakeRecord(84).release()));
+    t->channelMask = 0x12;
+    EXPECT_EQ(charts::FiltrarTransitorios({ t }, 4).size(), 1u);
+    EXPECT_TRUE(charts::FiltrarTransitorios({ t }, 0).empty());
+    auto* v = o.keep(event<VRT>(83, at(1), 2));
+    EXPECT_TRUE(charts::FiltrarVRT({ v }, 1).empty());
+    EXPECT_EQ(charts::FiltrarInterrupciones({}, 0).size(), 0u);
+}
+
+TEST(EventMarks, PointMarksFollowTheirFlagsAndSitWhereTheyBelong)
+{
+    TestLog log;
+    charts::BuilderContext& ctx = log.context();
+    ctx.pageSeries[2].events = false;
+    ctx.eventsGraph = true;
+    Owned o;
+    platform::Chart chart;
+    chart.addSeries(platform::SeriesKind::Line).setData({ at(0), at(1) }, { 225, 231 });
+
+    std::vector<Dip> dips(2);
+    dips[0].kindTag = 68;
+    dips[0].time = at(1);
+    dips[0].extremeValue = 180;
+    dips[1].kindTag = 80;
+    dips[1].time = at(2);
+    dips[1].extremeValue = 260;
+    const std::int32_t dipColors[2] = { charts::kDipColor, charts::kSwellColor };
+    charts::MarcarDipsSwells(chart, ctx, dipColors, dips, true);
+    auto* v = o.keep(event<VRT>(83, at(3), 0));
+    const std::int32_t vrtColors[2] = { 0x0000FF, 0 };
+    charts::MarcarVRT(chart, ctx, vrtColors, { v });
+    auto* t = o.keep(static_cast<Transitorio*>(MakeRecord(84).release()));
+    t->time = at(4);
+    t->extra1 = 7;
+    charts::MarcarTransitorios(chart, ctx, { t });
+
+    ASSERT_EQ(chart.seriesCount(), 6);
+    const platform::ChartSeries& dip = chart.series(1);
+    EXPECT_EQ(dip.title(), QStringLiteral("Dip"));
+    EXPECT_EQ(dip.color(), QColor(0, 0x80, 0));
+    EXPECT_EQ(dip.y(0), 180);
+    EXPECT_FALSE(dip.isActive()); // the Voltage and Current page's Events flag
+    EXPECT_TRUE(dip.marksVisible());
+    EXPECT_EQ(chart.series(2).title(), QStringLiteral("Swell"));
+    EXPECT_EQ(chart.series(2).y(0), 260);
+    EXPECT_EQ(chart.series(3).title(), QStringLiteral("VRT_Cross"));
+    EXPECT_EQ(chart.series(3).y(0), 230);
+    EXPECT_EQ(chart.series(4).count(), 0u);
+    const platform::ChartSeries& trans = chart.series(5);
+    EXPECT_EQ(trans.title(), QStringLiteral("Trans"));
+    EXPECT_TRUE(trans.isActive()); // the main window's Events box
+    EXPECT_EQ(trans.y(0), 180); // the lowest value already drawn
+    EXPECT_EQ(trans.label(0), QStringLiteral("7"));
+
+    platform::Chart empty;
+    charts::MarcarTransitorios(empty, ctx, { t });
+    EXPECT_EQ(empty.series(0).y(0), 1e13);
+}
+
+} // namespace

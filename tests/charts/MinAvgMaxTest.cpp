@@ -1,0 +1,190 @@
+#include "charts/MinAvgMax.h"
+
+#include "BuilderTestLog.h"
+#include "platform/Chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace buildertest;
+using platform::ChartAxisId;
+
+// Owns the records a test extracts from.
+struct Records {
+    std::vector<RecordPtr> owned;
+    std::vector<Medida*> list;
+    void add(Medida* m)
+    {
+        owned.emplace_back(m);
+        list.push_back(m);
+    }
+};
+
+TEST(ExtraerCanal, KeepsWindowEndsAndTheChannelOnly)
+{
+    Records r;
+    r.add(measurement(77, at(0), 0x03, 100));
+    r.add(measurement(77, at(1), 0x02, 100)); // without channel 0
+    r.add(measurement(77, at(2), 0x03, 100));
+    r.add(measurement(77, at(3), 0x03, 100)); // after the window
+    r.add(measurement(77, std::nan(""), 0x03, 100));
+    const std::int32_t exponents[8] {};
+    const charts::StairColumns c = charts::ExtraerCanal(r.list, 77, 0, exponents, at(0), at(2));
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c.kindTag, 77);
+    EXPECT_EQ(c.time[0], at(0));
+    EXPECT_EQ(c.time[1], at(2));
+    EXPECT_EQ(c.max[0], 102);
+    EXPECT_EQ(c.avg[0], 100);
+    EXPECT_EQ(c.min[0], 98);
+    // Channel 1 sits at slot 0 of the record without channel 0.
+    const charts::StairColumns one = charts::ExtraerCanal(r.list, 77, 1, exponents, at(0), at(3));
+    ASSERT_EQ(one.size(), 4u);
+    EXPECT_EQ(one.avg[1], 110);
+}
+
+struct ScaleCase {
+    std::uint8_t tag;
+    std::uint8_t mask;
+    int channel;
+    double expectedAverage;
+};
+
+class ExtractScaling : public ::testing::TestWithParam<ScaleCase> { };
+
+TEST_P(ExtractScaling, DividesOnlyScaledKindsAndReadsSingleValuesFromSlotZero)
+{
+    const ScaleCase& s = GetParam();
+    Records r;
+    r.add(measurement(s.tag, at(0), s.mask, 11000));
+    std::int32_t exponents[8] {};
+    exponents[s.channel] = 3;
+    const charts::StairColumns c =
+        charts::ExtraerCanal(r.list, s.tag, s.channel, exponents, at(0), at(0));
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_DOUBLE_EQ(c.avg[0], s.expectedAverage) << int(s.tag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExtractScaling,
+    ::testing::Values(ScaleCase { 77, 0x01, 0, 11.0 }, // measurement: scaled
+        ScaleCase { 71, 0x01, 0, 11000.0 }, // half cycle: as recorded
+        ScaleCase { 74, 0x01, 0, 11000.0 }, // crest factor
+        ScaleCase { 127, 0x02, 1, 11.01 }, // voltage tolerance, channel 1
+        ScaleCase { 38, 0x0F, 2, 11.0 })); // a cost: slot 0 whatever the channel
+
+TEST(AnyadirSeriesMaxMedMin, AddsMinMaxAvgStairsWithTitlesColoursAndPageFlags)
+{
+    TestLog log;
+    log.add(measurement(77, at(0), 0x01, 230));
+    charts::BuilderContext& ctx = log.context();
+    ctx.pageSeries[2].min = false;
+    const std::int32_t colors[3] = { 0x0000FF, 0x00FF00, 0xFF0000 };
+    Records r;
+    r.add(measurement(77, at(0), 0x01, 230));
+    r.add(measurement(77, at(1), 0x01, 240));
+    platform::Chart chart;
+    charts::AnyadirSeriesMaxMedMin(chart, ctx, colors, charts::columnsOf(r.list, 0, 'F'),
+        ChartAxisId::Right, QStringLiteral("Q"), charts::flagsPageOfKind(77));
+    ASSERT_EQ(chart.seriesCount(), 3);
+    const char* titles[] = { "Q Min", "Q Max", "Q Avg" };
+    const QColor expected[] = { Qt::blue, Qt::red, Qt::green };
+    const double first[] = { 228, 232, 230 };
+    for (int i = 0; i < 3; ++i) {
+        const platform::ChartSeries& s = chart.series(i);
+        EXPECT_EQ(s.title(), QLatin1String(titles[i]));
+        EXPECT_EQ(s.color(), expected[i]) << titles[i];
+        EXPECT_EQ(s.verticalAxis(), ChartAxisId::Right);
+        EXPECT_TRUE(s.showsInLegend());
+        ASSERT_EQ(s.count(), 2u);
+        EXPECT_EQ(s.y(0), first[i]);
+        EXPECT_EQ(s.x(1), at(1));
+    }
+    EXPECT_FALSE(chart.series(0).isActive()); // the page's Min flag is off
+    EXPECT_TRUE(chart.series(1).isActive());
+}
+
+TEST(AnyadirSeriesMaxMedMin, PowerKindsFollowThePowerPageAndIgnorarStaysOutOfTheLegend)
+{
+    TestLog log;
+    charts::BuilderContext& ctx = log.context();
+    ctx.pageSeries[8].max = false;
+    Records r;
+    r.add(measurement(87, at(0), 0x01, 1000));
+    const std::int32_t colors[3] {};
+    platform::Chart chart;
+    const charts::StairColumns values = charts::columnsOf(r.list, 0, 'F');
+    EXPECT_EQ(charts::flagsPageOfKind(87), 8);
+    EXPECT_EQ(charts::flagsPageOfKind(0), 2);
+    charts::AnyadirSeriesMaxMedMin(chart, ctx, colors, values, ChartAxisId::Left,
+        QStringLiteral("ignorar"), charts::flagsPageOfKind(values.kindTag));
+    charts::AnyadirSeriesMaxMedMin(
+        chart, ctx, colors, values, ChartAxisId::Left, QStringLiteral("ignorar "), 2);
+    EXPECT_FALSE(chart.series(1).isActive());
+    EXPECT_FALSE(chart.series(0).showsInLegend());
+    EXPECT_TRUE(chart.series(3).showsInLegend());
+    EXPECT_TRUE(chart.series(4).isActive());
+}
+
+TEST(AnyadirSeriesMaxMedMin, ClampMeterReadsItsCurrentFromSlotOne)
+{
+    Records r;
+    r.add(measurement(2, at(0), 0x30, 0)); // channels 4 and 5: channel 4 at slot 0
+    EXPECT_EQ(charts::columnsOf(r.list, 4, 'F').avg[0], 40);
+    EXPECT_EQ(charts::columnsOf(r.list, 4, '3').avg[0], 50);
+}
+
+TEST(AnyadirSerie, SingleSeriesFollowThePowerFlags)
+{
+    TestLog log;
+    charts::BuilderContext& ctx = log.context();
+    ctx.pageSeries[8].avg = false;
+    const std::int32_t colors[3] = { 0x0000FF, 0x00FF00, 0 };
+    platform::Chart chart;
+    charts::AnyadirSerieMax(chart, ctx, colors, {}, ChartAxisId::Left, QStringLiteral("W"));
+    charts::AnyadirSerieMed(chart, ctx, colors, {}, ChartAxisId::Left, QStringLiteral("W"));
+    EXPECT_EQ(chart.series(0).title(), QStringLiteral("W Max"));
+    EXPECT_EQ(chart.series(0).count(), 0u);
+    EXPECT_TRUE(chart.series(0).isActive());
+    EXPECT_EQ(chart.series(1).title(), QStringLiteral("W Avg"));
+    EXPECT_EQ(chart.series(1).color(), Qt::green);
+    EXPECT_FALSE(chart.series(1).isActive());
+}
+
+TEST(StairColumns, VariantsReadTheirOwnValues)
+{
+    Records r;
+    r.add(measurement(34, at(0), 0x05, 10)); // channel 2 at slot 1
+    r.add(measurement(34, at(1), 0x04, 20)); // channel 2 at slot 0: the first record's slot wins
+    const charts::StairColumns stepped = charts::steppedColumnsOf(r.list, 2);
+    ASSERT_EQ(stepped.size(), 2u);
+    EXPECT_EQ(stepped.avg[0], 30);
+    EXPECT_EQ(stepped.avg[1], 0); // slot 1 of a one-channel record holds nothing
+
+    std::vector<RecordPtr> owned;
+    auto* u = static_cast<UnbalanceVn*>(MakeRecord(142).release());
+    owned.emplace_back(u);
+    u->maxValue = 3;
+    u->avgValue = 2;
+    u->minValue = 1;
+    const charts::StairColumns own = charts::columnsOf(std::vector<UnbalanceVn*> { u });
+    EXPECT_EQ(own.max[0], 3);
+    EXPECT_EQ(own.min[0], 1);
+    EXPECT_EQ(charts::flagsPageOfUnbalanceKind(142), 8);
+    EXPECT_EQ(charts::flagsPageOfUnbalanceKind(70), 7);
+
+    auto* pst = static_cast<Pst*>(MakeRecord(75).release());
+    owned.emplace_back(pst);
+    pst->values.resize(3);
+    pst->values[2] = 0.7f;
+    platform::Chart chart;
+    charts::AnyadirSerieValor(
+        chart, 0x00FF00, { pst }, 2, ChartAxisId::Left, QStringLiteral("Pst"));
+    EXPECT_EQ(chart.series(0).title(), QStringLiteral("Pst"));
+    EXPECT_FLOAT_EQ(float(chart.series(0).y(0)), 0.7f);
+    EXPECT_TRUE(chart.series(0).isActive());
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include "logwindow/PageController.h"
+
+#include "charts/GraficosPanel.h"
+#include "logwindow/LogWindowHost.h"
+#include "logwindow/PageChromeBinding.h"
+#include "logwindow/TVen.h"
+#include "model/ChannelMask.h"
+#include "model/RecordOperations.h"
+#include "model/Records.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+
+namespace {
+
+class PageControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override { window = std::make_unique<TVen>(host); }
+
+    // Voltages V1-V3 and currents I1-I3 of kind `tag` every minute for ten minutes.
+    void addMeasurements(std::uint8_t tag, std::uint8_t mask = 0x77)
+    {
+        for (int i = 0; i < 10; ++i) {
+            auto* m = static_cast<Medida*>(MakeRecord(tag).release());
+            m->time = 45000.0 + i / 1440.0;
+            m->channelMask = mask;
+            m->channelCount = std::popcount(mask);
+            m->sizeArrays(m->channelCount);
+            for (int s = 0; s < m->channelCount; ++s)
+                m->avgValues[std::size_t(s)] = m->maxValues[std::size_t(s)] =
+                    m->minValues[std::size_t(s)] = 230.0f + float(i);
+            window->Records.Add(m);
+        }
+    }
+
+    void prepare()
+    {
+        window->PrepararVistas();
+        window->resize(1000, 700);
+        window->show();
+    }
+
+    charts::GraficosPanel& voltsAmps() { return window->panel(0); }
+    PageChrome& chrome() { return window->PageControl->chrome(); }
+    QAbstractButton* option(const char* name)
+    {
+        return window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    }
+
+    LogWindowHost host; // a window on its own: no main window
+    std::unique_ptr<TVen> window;
+};
+
+TEST_F(PageControllerTest, OpeningBuildsTheVoltageAndCurrentPageOnce)
+{
+    addMeasurements(77);
+    prepare();
+    ASSERT_EQ(window->IndiceHoja(), LogPage::VoltsAmps);
+    for (int c : { 0, 1, 2, 4, 5, 6 }) {
+        ASSERT_TRUE(voltsAmps().Graficos[c]) << c;
+        EXPECT_GE(voltsAmps().Graficos[c]->seriesCount(), 3) << c;
+        EXPECT_EQ(voltsAmps().Graficos[c]->series(0).count(), 10u) << c;
+    }
+    EXPECT_FALSE(voltsAmps().Graficos[3]);
+    EXPECT_TRUE(option("RBNormalPeriod")->isChecked());
+    EXPECT_TRUE(option("RBHalfCycle")->isHidden());
+    EXPECT_TRUE(chrome().graphControlToolbar);
+    EXPECT_TRUE(chrome().channelsToolbar);
+    EXPECT_TRUE(chrome().channels[charts::Canal1].checked);
+    EXPECT_FALSE(chrome().channels[charts::Canal4].enabled);
+    EXPECT_FALSE(chrome().channels[charts::Canal12].enabled);
+
+    // A later switch back shows the charts as they are; a new time window builds them again.
+    platform::Chart& chart = *voltsAmps().Graficos[0];
+    chart.addSeries(platform::SeriesKind::Line).setTitle(QStringLiteral("marker"));
+    const int withMarker = chart.seriesCount();
+    window->HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    window->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    EXPECT_EQ(chart.seriesCount(), withMarker);
+    window->PageControl->ClearDrawnPages();
+    window->HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    window->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    EXPECT_EQ(chart.seriesCount(), withMarker - 1);
+}
+
+TEST_F(PageControllerTest, SummaryTurnsOffTheChartCommands)
+{
+    addMeasurements(77);
+    prepare();
+    window->HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    const PageChrome& c = chrome();
+    EXPECT_FALSE(c.timeRange);
+    EXPECT_FALSE(c.zoomIn || c.zoomOut || c.restoreZoom);
+    EXPECT_FALSE(c.cursors || c.legend || c.maxMinValues || c.colorPreferences);
+    EXPECT_FALSE(c.graphControlToolbar || c.channelsToolbar || c.eventsToolbar);
+    EXPECT_TRUE(c.cut && c.copy && c.paste);
+    EXPECT_EQ(c.pagesItem, LogPage::Summary);
+    EXPECT_FALSE(window->BarraDesplGrafico->isVisibleTo(window.get()));
+}
+
+TEST_F(PageControllerTest, PageWithoutItsBuilderSwitchesWithEmptyCharts)
+{
+    addMeasurements(77);
+    addMeasurements(87, 0x0F);
+    prepare();
+    int notified = 0;
+    window->PageControl->chromeChanged = [&notified](const PageChrome&) { ++notified; };
+    window->HojaPestanyas->setCurrentIndex(LogPage::Power);
+    EXPECT_EQ(notified, 1);
+    const charts::GraficosPanel& power = window->panel(1);
+    ASSERT_TRUE(power.Graficos[0]);
+    EXPECT_EQ(power.Graficos[0]->seriesCount(), 0);
+    EXPECT_TRUE(chrome().channels[charts::Canal1].enabled);
+    EXPECT_FALSE(chrome().channels[charts::Canal12].enabled);
+    EXPECT_FALSE(chrome().graph[EventsGraph].enabled);
+    EXPECT_EQ(window->PageDrawn[1], 1);
+}
+
+TEST_F(PageControllerTest, ChannelAndSeriesBoxesRedrawThePage)
+{
+    addMeasurements(77);
+    prepare();
+    PageController& pages = *window->PageControl;
+    chrome().channels[charts::Canal2].checked = false;
+    pages.CanalClick(charts::Canal2);
+    EXPECT_FALSE(voltsAmps().Visible[1]);
+    EXPECT_FALSE(voltsAmps().Graficos[1]->isVisibleTo(window.get()));
+    EXPECT_TRUE(voltsAmps().Graficos[0]->isVisibleTo(window.get()));
+
+    chrome().graph[MinimumGraph].checked = false;
+    pages.GraphBoxClicked(MinimumGraph);
+    EXPECT_EQ(window->PageSeries[0][MinimumGraph], 0);
+    const platform::ChartSeries& min = voltsAmps().Graficos[0]->series(0);
+    EXPECT_TRUE(min.title().endsWith(QStringLiteral("Min")));
+    EXPECT_FALSE(min.isActive());
+
+    // Stored per page: another page's choice leaves this one alone.
+    window->HojaPestanyas->setCurrentIndex(LogPage::FreqUnbal);
+    EXPECT_TRUE(chrome().graph[MinimumGraph].checked);
+    window->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    EXPECT_FALSE(chrome().graph[MinimumGraph].checked);
+}
+
+TEST_F(PageControllerTest, HalfCycleLogChecksItsOptionAndTheOptionClickRedraws)
+{
+    addMeasurements(71);
+    addMeasurements(81);
+    prepare();
+    EXPECT_TRUE(option("RBHalfCycle")->isChecked());
+    EXPECT_TRUE(option("RBNormalPeriod")->isHidden());
+    EXPECT_EQ(voltsAmps().Graficos[0]->series(0).title(), QStringLiteral("Half Cycle Voltage Min"));
+    option("RBPeak")->click();
+    EXPECT_EQ(voltsAmps().Graficos[0]->series(0).title(), QStringLiteral("Peak Voltage Min"));
+    EXPECT_EQ(voltsAmps().Graficos[4]->series(0).title(), QStringLiteral("Peak Current Min"));
+}
+
+// A main window of the shared controls the pages set, found by their names.
+TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
+{
+    LogWindowHost host; // outlives the window, which the main window deletes
+    QWidget main;
+    auto* layout = new QVBoxLayout(&main);
+    QMdiArea* area = new QMdiArea;
+    layout->addWidget(area);
+    for (const char* name : { "MaximumGraph", "AverageGraph", "MinimumGraph", "EventsGraph",
+             "Canal1", "Canal2", "Canal3", "Canal4", "Canal5", "Canal6", "Canal7", "Canal8",
+             "Canal12", "Canal23", "Canal31" }) {
+        auto* box = new QCheckBox(&main);
+        box->setObjectName(QString::fromLatin1(name));
+    }
+    auto* graphBar = new QToolBar(&main);
+    graphBar->setObjectName(QStringLiteral("GraphControlToolbar"));
+    main.resize(1000, 800);
+    main.show();
+
+    auto* window = new TVen(host);
+    for (int i = 0; i < 10; ++i) {
+        auto* m = static_cast<Medida*>(MakeRecord(77).release());
+        m->time = 45000.0 + i / 1440.0;
+        m->channelMask = 0x77;
+        m->channelCount = 6;
+        m->sizeArrays(6);
+        window->Records.Add(m);
+    }
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    BindPageChrome(main, *window);
+    window->PrepararVistas();
+    sub->show();
+    area->setActiveSubWindow(sub);
+
+    const auto box = [&main](const char* name) {
+        return main.findChild<QCheckBox*>(QString::fromLatin1(name));
+    };
+    EXPECT_TRUE(box("Canal2")->isChecked());
+    EXPECT_FALSE(box("Canal4")->isEnabled());
+    EXPECT_FALSE(box("Canal12")->isEnabled());
+    EXPECT_TRUE(box("MinimumGraph")->isChecked());
+    EXPECT_FALSE(graphBar->isHidden());
+
+    box("Canal2")->click();
+    EXPECT_FALSE(window->panel(0).Visible[1]);
+    box("MinimumGraph")->click();
+    EXPECT_EQ(window->PageSeries[0][MinimumGraph], 0);
+
+    window->HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    EXPECT_TRUE(graphBar->isHidden());
+    window->Modified = 0;
+}
+
+} // namespace
