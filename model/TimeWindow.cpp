@@ -7,6 +7,10 @@ namespace {
 
 constexpr long long msPerDay = 86'400'000;
 
+// Date-times of years 1 to 9999 lie at most this many days apart. A damaged time or interval
+// beyond it is held there, so that its count of milliseconds cannot overflow.
+constexpr double maxSpanDays = 3'652'059.0;
+
 // Longest window of an analyser log for its interval, in ms: the analyser's records are dense
 // enough that a longer window would copy more than the views can draw.
 long long AnalyserWindowLimitMs(double interval)
@@ -33,6 +37,7 @@ long long DateTimeSpanMs(double span)
 {
     if (!std::isfinite(span))
         return 0;
+    span = std::clamp(span, -maxSpanDays, maxSpanDays);
     const double days = std::trunc(span);
     return static_cast<long long>(days) * msPerDay +
         std::llround((span - days) * static_cast<double>(msPerDay));
