@@ -352,3 +352,20 @@ TEST_F(WzdxStoreTest, SavedFileHasThePermissionsOfTheFileItReplaces)
         perms::owner_read | perms::owner_write | perms::group_read);
     ::umask(previous);
 }
+
+TEST_F(WzdxStoreTest, CountSetPastItsCapacityIsSavedAtTheCapacity)
+{
+    const auto path = dir_ / "overcounted.wzdx";
+    LogDocument saved;
+    auto* record = static_cast<Medida*>(Filled('M', 45000, 1));
+    record->statusFlags.resize(record->statusFlags.capacity() + 12);
+    saved.Records.Add(record);
+    ASSERT_TRUE(SaveWzdx(saved, path));
+
+    LogDocument loaded;
+    ASSERT_TRUE(LoadWzdx(loaded, path));
+    ASSERT_EQ(loaded.Records.Count(), 1u);
+    const auto& copy = *static_cast<const Medida*>(loaded.Records.Get(0));
+    EXPECT_EQ(copy.statusFlags.size(), copy.statusFlags.capacity());
+    EXPECT_EQ(copy.statusFlags[2], record->statusFlags[2]);
+}
