@@ -285,6 +285,12 @@ TEST_F(WzdxStoreTest, DamagedFilesAreRefusedWithAReason)
             } },
         { "screen as record",
             [](const auto& path) { Alter(path, "UPDATE screens SET kind = 77"); } },
+        { "records as a view",
+            [](const auto& path) {
+                Alter(path,
+                    "ALTER TABLE records RENAME TO kept; CREATE VIEW records AS SELECT * FROM "
+                    "kept");
+            } },
         { "header body damaged",
             [](const auto& path) { Alter(path, "UPDATE header SET body = x'0102'"); } },
     };
