@@ -20,8 +20,8 @@ long long AnalyserWindowLimitMs(double interval)
     const long long minutes = ms / 60'000 % 60;
     const long long seconds = ms / 1000 % 60;
     const long long millis = ms % 1000;
-    // Seven days for each ten minutes of interval. Whole-hour intervals count as minutes too;
-    // otherwise they fell through to the per-second rule and gave an empty window.
+    // Seven days for each ten minutes of interval. Whole hours count as minutes too: the
+    // per-second rule below would give them an empty window.
     if (60 * hours + minutes > 0)
         return 604'800'000 * (60 * hours + minutes) / 10;
     if (millis == 500)
