@@ -1,7 +1,5 @@
 #include "model/DateTime.h"
 
-#include "platform/core/FormatDateTime.h"
-
 #include <cmath>
 
 std::optional<double> EncodeDateTime(const DateTimeParts& p)
@@ -12,13 +10,9 @@ std::optional<double> EncodeDateTime(const DateTimeParts& p)
 
 DateTimeParts DecodeDateTime(double dateTime)
 {
-    DateTimeParts parts;
     if (!(dateTime >= 0))
-        return parts;
-    if (const auto when = platform::decodeDateTime(dateTime))
-        parts = { when->year, when->month, when->day, when->hour, when->minute, when->second,
-            when->millisecond };
-    return parts;
+        return {};
+    return platform::decodeDateTime(dateTime).value_or(DateTimeParts {});
 }
 
 double DateOf(double dateTime)
