@@ -1,6 +1,7 @@
 #include "logfile/FileAccess.h"
 
 #include <libintl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,7 +13,9 @@ FilePtr CheckedOpen(const std::filesystem::path& path, const char* mode)
 {
     FilePtr file(std::fopen(path.c_str(), mode));
     // A folder opens for reading on this system but cannot be measured or read.
-    if (file && mode[0] != 'w' && std::filesystem::is_directory(path))
+    struct stat info { };
+    if (file && mode[0] != 'w' && ::fstat(::fileno(file.get()), &info) == 0 &&
+        S_ISDIR(info.st_mode))
         file.reset();
     if (!file) {
         std::cerr << gettext("Cannot open file") << ": " << path.string();

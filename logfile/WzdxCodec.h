@@ -53,9 +53,10 @@ public:
     {
         out_.insert(out_.end(), chars.begin(), chars.end());
     }
+    // A count set past the capacity by an unchecked resize is held at it, as iteration is.
     template<class A> void bounded(const char*, const A& array)
     {
-        Elements(array.size(), array.data());
+        Elements(std::min(array.size(), array.capacity()), array.data());
     }
     template<class A> void unbounded(const char*, const A& array)
     {

@@ -49,6 +49,11 @@ void CheckSchema(WzdxDatabase& db)
     const std::int64_t version = db.QueryInteger("PRAGMA user_version");
     if (version != SchemaVersion)
         throw WzdxError("wzdx layout version " + std::to_string(version) + " is not supported");
+    // Only plain tables are read: a view or virtual table in their place could compute rows
+    // without end.
+    if (db.QueryInteger("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN "
+                        "('header', 'records', 'screens') AND sql NOT LIKE 'CREATE VIRTUAL%'") != 3)
+        throw WzdxError("the tables of the log are damaged");
 }
 
 } // namespace wzdx

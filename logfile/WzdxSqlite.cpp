@@ -15,6 +15,10 @@ WzdxDatabase::WzdxDatabase(const std::filesystem::path& path, Mode mode)
         throw WzdxError(message);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // A file may come from anywhere: its schema gets no say over functions it calls or the
+    // file's own internals.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
 WzdxDatabase::~WzdxDatabase()

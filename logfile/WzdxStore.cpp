@@ -38,7 +38,6 @@ bool EncodeBody(const Base& record, std::vector<std::uint8_t>& body)
     });
 }
 
-// Writes one row of the records or screens table.
 void InsertRow(WzdxStatement& insert, std::int64_t position, const Base& record,
     std::vector<std::uint8_t>& body)
 {

@@ -1,16 +1,10 @@
 #pragma once
 // Date-times are doubles: days since 30 December 1899, the fraction being the time of day.
+#include "platform/core/FormatDateTime.h"
+
 #include <optional>
 
-struct DateTimeParts {
-    int year = 1899;
-    int month = 12;
-    int day = 30;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int millisecond = 0;
-};
+using DateTimeParts = platform::CalendarDateTime;
 
 inline constexpr double MillisecondsPerDay = 86400000.0;
 

@@ -7,6 +7,10 @@ namespace {
 
 constexpr long long msPerDay = 86'400'000;
 
+// Date-times of years 1 to 9999 lie at most this many days apart. A damaged time or interval
+// beyond it is held there, so that its count of milliseconds cannot overflow.
+constexpr double maxSpanDays = 3'652'059.0;
+
 // Longest window of an analyser log for its interval, in ms: the analyser's records are dense
 // enough that a longer window would copy more than the views can draw.
 long long AnalyserWindowLimitMs(double interval)
@@ -16,8 +20,8 @@ long long AnalyserWindowLimitMs(double interval)
     const long long minutes = ms / 60'000 % 60;
     const long long seconds = ms / 1000 % 60;
     const long long millis = ms % 1000;
-    // Seven days for each ten minutes of interval. Whole-hour intervals count as minutes too;
-    // otherwise they fell through to the per-second rule and gave an empty window.
+    // Seven days for each ten minutes of interval. Whole hours count as minutes too: the
+    // per-second rule below would give them an empty window.
     if (60 * hours + minutes > 0)
         return 604'800'000 * (60 * hours + minutes) / 10;
     if (millis == 500)
@@ -33,6 +37,7 @@ long long DateTimeSpanMs(double span)
 {
     if (!std::isfinite(span))
         return 0;
+    span = std::clamp(span, -maxSpanDays, maxSpanDays);
     const double days = std::trunc(span);
     return static_cast<long long>(days) * msPerDay +
         std::llround((span - days) * static_cast<double>(msPerDay));

@@ -74,6 +74,7 @@ public:
     // and set BytesReceived to 0.
     bool ReceiveBlocks(std::FILE* file);
     bool ReceiveBlock(std::FILE* file, std::uint16_t& length, bool& last);
+    // False, and nothing sent, for more than one frame's data (kMaxSentData).
     bool SendBlock(const std::uint8_t* data, std::size_t length, bool last);
 
     std::uint32_t StoreSize() const { return storeSize_.load(std::memory_order_relaxed); }

@@ -74,6 +74,10 @@ bool AnalyserLink::ReceiveBlocks(std::FILE* file)
 
 bool AnalyserLink::SendBlock(const std::uint8_t* data, std::size_t length, bool last)
 {
+    // A frame would carry only the first kMaxSentData bytes; the analyser's acceptance of
+    // that part must not pass for the whole.
+    if (length > kMaxSentData)
+        return false;
     std::vector<std::uint8_t> frame = BuildSentFrame({ data, length }, last);
     const std::uint8_t start[] { '#', '0' };
     for (int resends = 0;; ++resends) {

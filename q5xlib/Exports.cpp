@@ -20,12 +20,14 @@ AnalyserLink& Link()
     return link;
 }
 
-template<class Body> Q5xErrorCode Guarded(Body body)
+// failed: what the export returns when something inside it throws.
+template<class Body>
+std::int32_t Guarded(Body body, std::int32_t failed = Q5X_COMMUNICATION_ERROR) noexcept
 {
     try {
         return body();
     } catch (...) {
-        return Q5X_COMMUNICATION_ERROR;
+        return failed;
     }
 }
 
@@ -163,13 +165,15 @@ int32_t DrexoQ5x_QueryDLLDataRevisionNr(void)
 
 int32_t DrexoQ5x_QueryInstrumentDataRevisionNr(void)
 {
-    return Guarded([]() -> Q5xErrorCode {
-        AnalyserLink& link = Link();
-        if (!link.IsOpen())
-            return Q5X_NOT_CONNECTED;
-        std::int32_t revision = 0;
-        return link.QueryRevision(revision) == Q5X_OK ? revision : 0;
-    });
+    return Guarded(
+        []() -> Q5xErrorCode {
+            AnalyserLink& link = Link();
+            if (!link.IsOpen())
+                return Q5X_NOT_CONNECTED;
+            std::int32_t revision = 0;
+            return link.QueryRevision(revision) == Q5X_OK ? revision : 0;
+        },
+        0);
 }
 
 Q5xErrorCode DrexoQ5x_ProgramLimits(const char* folder, const char* fileName, int32_t slot)

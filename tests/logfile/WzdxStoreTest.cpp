@@ -285,6 +285,12 @@ TEST_F(WzdxStoreTest, DamagedFilesAreRefusedWithAReason)
             } },
         { "screen as record",
             [](const auto& path) { Alter(path, "UPDATE screens SET kind = 77"); } },
+        { "records as a view",
+            [](const auto& path) {
+                Alter(path,
+                    "ALTER TABLE records RENAME TO kept; CREATE VIEW records AS SELECT * FROM "
+                    "kept");
+            } },
         { "header body damaged",
             [](const auto& path) { Alter(path, "UPDATE header SET body = x'0102'"); } },
     };
@@ -351,4 +357,21 @@ TEST_F(WzdxStoreTest, SavedFileHasThePermissionsOfTheFileItReplaces)
     EXPECT_EQ(std::filesystem::status(path).permissions(),
         perms::owner_read | perms::owner_write | perms::group_read);
     ::umask(previous);
+}
+
+TEST_F(WzdxStoreTest, CountSetPastItsCapacityIsSavedAtTheCapacity)
+{
+    const auto path = dir_ / "overcounted.wzdx";
+    LogDocument saved;
+    auto* record = static_cast<Medida*>(Filled('M', 45000, 1));
+    record->statusFlags.resize(record->statusFlags.capacity() + 12);
+    saved.Records.Add(record);
+    ASSERT_TRUE(SaveWzdx(saved, path));
+
+    LogDocument loaded;
+    ASSERT_TRUE(LoadWzdx(loaded, path));
+    ASSERT_EQ(loaded.Records.Count(), 1u);
+    const auto& copy = *static_cast<const Medida*>(loaded.Records.Get(0));
+    EXPECT_EQ(copy.statusFlags.size(), copy.statusFlags.capacity());
+    EXPECT_EQ(copy.statusFlags[2], record->statusFlags[2]);
 }

@@ -85,3 +85,21 @@ TEST(UnboundedArray, CopiesAreDeep)
 }
 
 } // namespace
+
+TEST(EventoVelka, ImpossibleDimensionsGiveEmptyArraysNeverWrappedOnes)
+{
+    const struct {
+        int a, b, c;
+        std::uint32_t samples, cycles;
+    } cases[] = {
+        { 4, 5, 6, 20, 6 }, { -4, 5, -6, 0, 0 },
+        { 65536, 65537, 1, 0, 1 }, // the product needs 33 bits
+    };
+    for (const auto& c : cases) {
+        const EventoVelka wave(c.a, c.b, c.c);
+        EXPECT_EQ(wave.timeAxis.size(), c.samples) << c.a << " x " << c.b;
+        ASSERT_EQ(wave.waves.size(), 8u);
+        EXPECT_EQ(wave.waves[7].samples.size(), c.samples);
+        EXPECT_EQ(wave.cycleInfo.size(), c.cycles);
+    }
+}

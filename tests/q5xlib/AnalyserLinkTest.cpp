@@ -3,6 +3,7 @@
 #include "q5xlib/AnalyserLink.h"
 #include "AnalyserSimulator.h"
 #include "CaseName.h"
+#include "q5xlib/BlockFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -380,6 +381,15 @@ TEST_F(AnalyserLinkTest, SentBlockWithoutLastFlagCarriesOnlyTheSendFlag)
     ASSERT_EQ(sim_.ReceivedBlocks().size(), 1u);
     EXPECT_EQ(sim_.ReceivedBlocks()[0].size(), 50u);
     EXPECT_EQ(sim_.ReceivedBlockFlags()[0], 0x80);
+}
+
+TEST_F(AnalyserLinkTest, BlockLongerThanOneFrameIsRefusedUnsent)
+{
+    Open();
+    sim_.SetSentBlockAnswers("0");
+    const std::vector<std::uint8_t> data(kMaxSentData + 1, 7);
+    EXPECT_FALSE(link_.SendBlock(data.data(), data.size(), true));
+    EXPECT_EQ(sim_.ReceivedBlockTransmissions(), 0);
 }
 
 } // namespace
