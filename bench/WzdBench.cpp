@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -112,16 +113,11 @@ LogDocument& millionRecordLog()
     return *log;
 }
 
-double residentMegabytes()
+// Heap bytes in use, so the figure does not depend on memory the allocator kept from an
+// earlier iteration.
+double heapMegabytes()
 {
-    long pages = 0, resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+    return static_cast<double>(mallinfo2().uordblks) / 1e6;
 }
 
 void BM_WzdWriteMillionRecords(benchmark::State& state)
@@ -173,11 +169,11 @@ void BM_WzdReadMillionRecords(benchmark::State& state)
     const auto size = std::filesystem::file_size(benchFile());
     double logMegabytes = 0;
     for (auto _ : state) {
-        const double before = residentMegabytes();
+        const double before = heapMegabytes();
         auto log = std::make_unique<LogDocument>();
         if (!logfile::LoadWzdFile(benchFile(), *log))
             state.SkipWithError("read failed");
-        logMegabytes = residentMegabytes() - before;
+        logMegabytes = heapMegabytes() - before;
         state.PauseTiming();
         log.reset();
         state.ResumeTiming();

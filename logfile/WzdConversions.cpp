@@ -299,7 +299,9 @@ bool hasGroupWithTwoPst(const qz::vector& records)
             count += records.Item(j).kindTag == 'K';
         if (count >= 2)
             return true;
-        position = std::max(j - 1, position) + 1;
+        // Past the last record of the group; a time that does not compare (NaN) makes a
+        // group of none.
+        position = (j > position ? j : position + 1);
     }
     return false;
 }

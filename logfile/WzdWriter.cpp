@@ -216,8 +216,10 @@ private:
         const std::uint32_t samples = r.waves.size() > 0 ? r.waves[0].samples.size() : 0;
         // Five cycles when the samples split evenly into them, else one cycle holding every
         // sample, so that no sample is lost.
-        const std::uint32_t cycles = samples >= 3000 && samples % 5 == 0 ? 5 : 1;
-        const std::uint32_t perCycle = samples / cycles;
+        // An event without samples is written as no cycles of one sample: a cycle length of
+        // 0 marks a damaged file.
+        const std::uint32_t cycles = samples == 0 ? 0 : samples >= 3000 && samples % 5 == 0 ? 5 : 1;
+        const std::uint32_t perCycle = samples == 0 ? 1 : samples / cycles;
         count(8);
         count(cycles);
         count(perCycle);

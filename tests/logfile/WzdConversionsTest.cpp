@@ -111,4 +111,12 @@ TEST(WzdConversions, OldRecorderLogsHaveFlickerGroupsMovedEarlier)
     }
 }
 
+TEST(WzdConversions, TimeThatDoesNotCompareEndsTheCorrectionTest)
+{
+    // The first record's time is NaN: the group test must still move on (it once looped).
+    LogDocument log;
+    ASSERT_TRUE(LoadWzdFile(fixture("recorder_correction_nan.wzd"), log));
+    EXPECT_EQ(log.Records.Count(), 10u);
+}
+
 } // namespace

@@ -141,7 +141,7 @@ TEST_F(WzdWriter, ConvertedLogsReadBackWithTheSameValues)
 
 TEST_F(WzdWriter, KeepsEveryWaveEventSample)
 {
-    for (std::uint32_t samples : { 3750u, 3001u, 750u }) {
+    for (std::uint32_t samples : { 3750u, 3001u, 750u, 0u }) {
         LogDocument log;
         log.Config.FNom = 50;
         auto wave = std::make_unique<EventoVelka>(1, static_cast<int>(samples), 2);
@@ -154,7 +154,9 @@ TEST_F(WzdWriter, KeepsEveryWaveEventSample)
         ASSERT_TRUE(LoadWzdFile(path("wave.wzd"), back)) << samples;
         const auto& read = static_cast<const EventoVelka&>(*back.Records.Get(0));
         ASSERT_EQ(read.waves[3].samples.size(), samples);
-        EXPECT_EQ(read.waves[3].samples[samples - 1], samples - 1.0);
+        if (samples > 0) {
+            EXPECT_EQ(read.waves[3].samples[samples - 1], samples - 1.0);
+        }
         EXPECT_EQ(read.cycleInfo.size(), 2u);
     }
 }

@@ -3,6 +3,7 @@
 #include "tools/wzdgen/WzdEmitter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -517,7 +518,7 @@ File inOut()
 }
 
 // Groups of H, K, K, L at one time each, after an 'M' record of the same time.
-File recorderCorrection(int v, const char* versionText, double interval)
+File recorderCorrection(int v, const char* versionText, double interval, bool nanFirst = false)
 {
     File f { {}, v, {} };
     Settings s;
@@ -526,7 +527,7 @@ File recorderCorrection(int v, const char* versionText, double interval)
     header(f.out, versionText, v, s, {}, interval);
     f.out.u32(10);
     for (double t : { kT0 + 15 * kMinute, kT0 + 30 * kMinute }) {
-        entry(f, 77, t);
+        entry(f, 77, nanFirst && t == kT0 + 15 * kMinute ? std::nan("") : t);
         perChannel(f, 0x01, 8, 230);
         entry(f, 72, t);
         perChannel(f, 0x01, 8, 1);
@@ -618,6 +619,8 @@ int main(int argc, char** argv)
         dir, "recorder_correction_v30.wzd", recorderCorrection(30, " 3.0", 15 * kMinute).out.bytes);
     save(
         dir, "recorder_correction_v41.wzd", recorderCorrection(41, "4.11", 15 * kMinute).out.bytes);
+    save(dir, "recorder_correction_nan.wzd",
+        recorderCorrection(30, " 3.0", 15 * kMinute, true).out.bytes);
     save(dir, "recorder_correction_10min.wzd",
         recorderCorrection(30, " 3.0", 10 * kMinute).out.bytes);
     save(dir, "wave_event_55hz.wzd", wave55().out.bytes);
