@@ -66,6 +66,12 @@ struct PatternCase {
     const char* expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PatternCase& c, std::ostream* os)
+{
+    *os << c.pattern;
+}
+
 class FormatDateTimeTable : public ::testing::TestWithParam<PatternCase> { };
 
 TEST_P(FormatDateTimeTable, WritesThePatternsText)

@@ -13,6 +13,12 @@ struct FloatCase {
     const char* expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FloatCase& c, std::ostream* os)
+{
+    *os << c.value << " as " << c.pattern;
+}
+
 class FormatFloatTable : public ::testing::TestWithParam<FloatCase> { };
 
 TEST_P(FormatFloatTable, WritesThePatternsText)
