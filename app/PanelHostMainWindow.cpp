@@ -27,7 +27,7 @@ int PanelHostMainWindow::pageOfSheet(const QWidget* sheet) const
     if (!window)
         return -1;
     for (int page = 0; page < LogPage::Count; ++page)
-        if (sheet && window->sheet(page) == sheet)
+        if (window->sheet(page) == sheet)
             return page;
     return -1;
 }

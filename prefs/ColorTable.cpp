@@ -37,9 +37,8 @@ constexpr std::array<std::uint32_t, kSize> makeDefaults()
 {
     std::array<std::uint32_t, kSize> a {};
     a.fill(kNone);
-    int slot = 0;
-    const auto run = [&](int first, std::initializer_list<std::array<std::uint32_t, 3>> rows) {
-        slot = first;
+    const auto run = [&a](int first, std::initializer_list<std::array<std::uint32_t, 3>> rows) {
+        int slot = first;
         for (const auto& row : rows)
             for (std::uint32_t c : row)
                 a[std::size_t(slot++)] = c;
