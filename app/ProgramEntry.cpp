@@ -3,12 +3,15 @@
 #include "app/BatchCheck.h"
 #include "app/LogOpeningMainWindow.h"
 #include "app/LumarixApplication.h"
+#include "app/PanelHostMainWindow.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
 
 #include "logfile/FileAccess.h"
 #include "platform/LibraryLoader.h"
+#include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "prefs/ColorTable.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -43,11 +46,14 @@ int RunProgram()
     DeliverDroppingExceptions([&] {
         TVP window;
         LogOpeningMainWindow logs(window);
+        prefs::LoadColorTable(window.ColorTable, *platform::OpenSettings());
+        PanelHostMainWindow panels(window, logs);
         QObject::connect(
             &instance, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
         instance.Listen();
         window.show();
         QApplication::exec();
+        prefs::SaveColorTable(window.ColorTable, *platform::OpenSettings());
         return true;
     });
     return 0;
