@@ -1,3 +1,4 @@
+#include "bench/SyntheticRecords.h"
 #include "model/CacheManager.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
@@ -13,16 +14,7 @@ constexpr double interval = 1.0 / 86400; // one record a second
 
 Medida* Measurement(std::uint32_t i)
 {
-    auto* record = new Medida();
-    record->time = 45000 + i * interval;
-    record->channelMask = 0x77;
-    record->sizeArrays(6);
-    for (int c = 0; c < 6; ++c) {
-        record->maxValues[c] = static_cast<float>(i + c);
-        record->avgValues[c] = static_cast<float>(i);
-        record->minValues[c] = static_cast<float>(i - c);
-    }
-    return record;
+    return bench::TrendRecord(45000 + i * interval, i);
 }
 
 // One list shared by the read-only cases.

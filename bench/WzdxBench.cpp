@@ -1,6 +1,8 @@
 #include "logfile/WzdxFile.h"
 #include "model/Records.h"
 
+#include "bench/SyntheticRecords.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,16 +17,7 @@ void FillLog(LogDocument& log, char instrumentType = '1')
 {
     log.Config.instrumentType = instrumentType;
     for (std::uint32_t i = 0; i < logSize; ++i) {
-        auto* record = new Medida();
-        record->time = 45000 + i / 86400.0;
-        record->channelMask = 0x77;
-        record->sizeArrays(6);
-        for (int c = 0; c < 6; ++c) {
-            record->maxValues[c] = static_cast<float>(i + c);
-            record->avgValues[c] = static_cast<float>(i);
-            record->minValues[c] = static_cast<float>(i - c);
-            record->statusFlags[c] = 0;
-        }
+        auto* record = bench::TrendRecord(45000 + i / 86400.0, i);
         log.Records.Add(record);
     }
 }
