@@ -39,9 +39,9 @@ TEST(ProgramStart, LibraryVersionComesFromItsVersionedFileName)
 
     EXPECT_EQ(FileVersionText("Drexo_Q5x"), "1.2.3.4");
     EXPECT_EQ(FileVersionText("Drexo_582"), "0.0.0.0");
-    EXPECT_EQ(FileVersionText("bmp2png"), "0.0.0.0");
+    EXPECT_EQ(FileVersionText("NoSuchLibrary"), "0.0.0.0");
     EXPECT_EQ(FileVersionText(ProgramFileName), "Classic 4.6");
-    EXPECT_EQ(platform::LoadLibraryByName("bmp2png"), nullptr);
+    EXPECT_EQ(platform::LoadLibraryByName("NoSuchLibrary"), nullptr);
     platform::SetLibrarySearchFolder(previous);
 }
 
