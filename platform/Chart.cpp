@@ -359,6 +359,37 @@ void ChartState::moveMarkDrag(QPointF pixel)
     scheduleReplot();
 }
 
+bool ChartState::syncThinning()
+{
+    bool changed = false;
+    for (const auto& a : axes) {
+        ChartAxisState& st = *a->d_;
+        // Thin labels to what the axis length holds, measured on the widest label.
+        const bool horizontal = st.id == ChartAxisId::Bottom || st.id == ChartAxisId::Top;
+        const QFontMetrics metrics(st.axis->tickLabelFont());
+        const int extent = horizontal
+            ? std::max(metrics.horizontalAdvance(st.ticker->format(st.axis->range().lower)),
+                  metrics.horizontalAdvance(st.ticker->format(st.axis->range().upper)))
+            : metrics.height();
+        const int length = horizontal ? plot->axisRect()->width() : plot->axisRect()->height();
+        const int maxTicks = std::max(2, (length > 0 ? length : 400) / (extent + kLabelGap));
+        changed |= maxTicks != st.ticker->maxTicks;
+        st.ticker->maxTicks = maxTicks;
+    }
+    return changed;
+}
+
+void ChartState::afterLayout()
+{
+    // Ticks are set up before the layout; when the laid-out axis length thins them
+    // differently, the layout runs once more so this very drawing uses them.
+    if (syncThinning()) {
+        for (auto phase : { QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                 QCPLayoutElement::upLayout })
+            plot->plotLayout()->update(phase);
+    }
+}
+
 void ChartState::prepareDraw(int height)
 {
     for (int i = 0; i < 4; ++i) {
@@ -368,16 +399,8 @@ void ChartState::prepareDraw(int height)
         if (st.automatic && automaticRange(st.id, low, high))
             st.axis->setRange(low, high);
         st.axis->grid()->setVisible(st.visible && st.grid);
-        // Thin labels to what the axis length holds, measured on the widest label.
-        const bool horizontal = st.id == ChartAxisId::Bottom || st.id == ChartAxisId::Top;
-        const QFontMetrics metrics(st.axis->tickLabelFont());
-        const int extent = horizontal
-            ? std::max(metrics.horizontalAdvance(st.ticker->format(st.axis->range().lower)),
-                  metrics.horizontalAdvance(st.ticker->format(st.axis->range().upper)))
-            : metrics.height();
-        const int length = horizontal ? plot->axisRect()->width() : plot->axisRect()->height();
-        st.ticker->maxTicks = std::max(2, (length > 0 ? length : 400) / (extent + kLabelGap));
     }
+    syncThinning();
     syncBars();
     syncLegend(height);
     syncMargins();
@@ -436,6 +459,8 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
         st->axis->grid()->setZeroLinePen(QPen(Qt::gray, 0, Qt::DotLine));
         d_->axes[static_cast<int>(id)].reset(new ChartAxis(std::move(st)));
     }
+
+    QObject::connect(plot, &QCustomPlot::afterLayout, this, [this] { d_->afterLayout(); });
 
     auto legend = std::make_unique<ChartLegendState>();
     legend->chart = this;

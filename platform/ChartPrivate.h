@@ -151,6 +151,9 @@ struct ChartState {
     void scheduleReplot();
     // Everything that depends on the series: automatic ranges, marks, legend entries, layout.
     void prepareDraw(int height);
+    // Label thinning for the current axis lengths; true when it changed.
+    bool syncThinning();
+    void afterLayout();
     bool automaticRange(ChartAxisId id, double& minimum, double& maximum) const;
     void syncBars();
     void syncLegend(int height = 0);

@@ -185,6 +185,16 @@ TEST(ChartRender, SvgHoldsTheSeriesLegendAndTimeLabels)
     EXPECT_EQ(chart.legend().entryCount(), 3);
 }
 
+TEST(ChartRender, ThinsTimeLabelsForTheSizeItDrawsAt)
+{
+    Chart chart;
+    fillTimeChart(chart);
+    // Each drawing thins for its own size, not for the one laid out before it.
+    chart.toImage(QSize(250, 200));
+    EXPECT_TRUE(QString::fromUtf8(chart.toSvg(QSize(1200, 300))).contains("3/3 6h"));
+    EXPECT_FALSE(QString::fromUtf8(chart.toSvg(QSize(250, 300))).contains("3/3 6h"));
+}
+
 // Colour of the pixel at chart coordinates (x, y) after drawing into an image.
 QColor pixelAt(Chart& chart, const QImage& image, double x, double y)
 {
