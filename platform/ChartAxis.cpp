@@ -139,6 +139,7 @@ void ChartAxis::setLabelsVisible(bool visible)
 {
     d_->labels = visible;
     d_->axis->setTickLabels(visible);
+    d_->axis->setTicks(visible);
     d_->chart->d_->scheduleReplot();
 }
 

@@ -40,6 +40,7 @@ public:
     // A date-time pattern ("d/m hh:mm") makes the labels date-times; empty returns to values.
     void setDateTimeFormat(const QString& pattern);
     QString labelText(double value) const;
+    // Tick marks come and go with the labels.
     void setLabelsVisible(bool visible);
     bool labelsVisible() const;
     // Space kept for labels, as wide as this text, so stacked charts line up.

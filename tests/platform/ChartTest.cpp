@@ -238,6 +238,26 @@ TEST(ChartRender, FillsTheTargetOnDevicesOfAnyResolution)
     EXPECT_NEAR(extents[1].y(), extents[0].y(), 3);
 }
 
+TEST(ChartRender, AxisWithoutLabelsDrawsNoTicks)
+{
+    Chart chart;
+    chart.resize(400, 200);
+    chart.leftAxis().setMinMax(0, 100);
+    chart.rightAxis().setVisible(true);
+    chart.rightAxis().setMinMax(0, 100);
+    chart.rightAxis().setIncrement(1);
+    for (bool labels : { false, true }) {
+        chart.rightAxis().setLabelsVisible(labels);
+        const QImage image = chart.toImage(chart.size());
+        // Ticks stand out of the plot area by a few pixels, right of the axis line.
+        const QRect plot = chart.plotRect();
+        int ink = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            ink += image.pixelColor(plot.right() + 3, y) != QColor(Qt::white);
+        EXPECT_EQ(ink > 0, labels) << ink;
+    }
+}
+
 TEST(ChartRender, StairsHoldEachValueOnTheSideTheStyleSays)
 {
     struct Case {
