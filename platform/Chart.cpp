@@ -270,11 +270,34 @@ void ChartState::syncMarks()
             text->setFont(withPointSize(plot->font(), st.markFontSize));
             text->setBrush(st.markBackground);
             text->setClipToAxisRect(st.marksClipped);
-            text->setPositionAlignment(st.markArrowLength >= 0
-                    ? (Qt::AlignBottom | Qt::AlignHCenter)
-                    : (Qt::AlignTop | Qt::AlignHCenter));
+        }
+    }
+    placeMarks();
+}
+
+void ChartState::placeMarks()
+{
+    for (const auto& s : series) {
+        ChartSeriesState& st = *s->d_;
+        // A clipped box is seen only inside the plot area, any other inside the chart.
+        const int top = st.marksClipped ? plot->axisRect()->top() : plot->viewport().top();
+        for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
+            QCPItemText* text = st.markTexts[i];
             const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
-            text->position->setCoords(offset.x(), offset.y() - st.markArrowLength);
+            const QMargins padding = text->padding();
+            const int boxHeight = QFontMetrics(text->font())
+                                      .boundingRect(QRect(), Qt::TextDontClip, text->text())
+                                      .height() +
+                padding.top() + padding.bottom();
+            // A box that would stand above the top hangs below its point instead; decided
+            // by the point alone so a dragged box moves on from where it stood.
+            const bool above = st.markArrowLength >= 0 &&
+                st.markAnchors[i]->position->pixelPosition().y() - st.markArrowLength - boxHeight >=
+                    top;
+            text->setPositionAlignment(
+                above ? (Qt::AlignBottom | Qt::AlignHCenter) : (Qt::AlignTop | Qt::AlignHCenter));
+            const int arrow = std::abs(st.markArrowLength);
+            text->position->setCoords(offset.x(), offset.y() + (above ? -arrow : arrow));
         }
     }
 }
@@ -388,6 +411,7 @@ void ChartState::afterLayout()
                  QCPLayoutElement::upLayout })
             plot->plotLayout()->update(phase);
     }
+    placeMarks();
 }
 
 void ChartState::prepareDraw(int height)

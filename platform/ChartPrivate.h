@@ -159,6 +159,8 @@ struct ChartState {
     void syncLegend(int height = 0);
     void scrollLegend(QPointF pixel, int steps);
     void syncMarks();
+    // Sides of their points the mark boxes stand on, from the laid-out pixels.
+    void placeMarks();
     void syncMargins();
     void syncCursor();
     void snapCursor(double pixelX);
