@@ -42,6 +42,20 @@ int WriteSamples(const QString& folder)
     return 0;
 }
 
+// The sample records themselves, as a seed corpus for the fuzzer.
+int WriteRecords(const QString& folder)
+{
+    QDir().mkpath(folder);
+    for (const auto& sample : draw::samples::GoldenSamples()) {
+        QFile file(folder + "/" + QString::fromStdString(sample.name) + ".rec");
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char*>(sample.record.data()),
+                qint64(sample.record.size())) != qint64(sample.record.size()))
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -50,8 +64,11 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--samples") == 0)
         return WriteSamples(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--records") == 0)
+        return WriteRecords(QString::fromLocal8Bit(argv[2]));
     if (argc < 2) {
-        std::fprintf(stderr, "usage: screenpng --samples <folder> | screenpng <screen.bmp>...\n");
+        std::fprintf(
+            stderr, "usage: screenpng --samples <folder> | --records <folder> | <screen.bmp>...\n");
         return 2;
     }
     int status = 0;
