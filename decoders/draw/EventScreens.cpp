@@ -198,10 +198,7 @@ DrawStep ProfileValuesNavigation(Gfx& g, ScreenRecord& r)
     g.GfxText(r.Text(100, 4), 103, 62);
     g.GfxSetTextAlign(AlignLeft);
     DrawTab(g, 34, 62, 71, 78, TabCutLeft);
-    // The cut box: the rectangle without its four corner pixels.
-    g.GfxFillSpans(119, 62, 154, 78);
-    g.GfxVLine(118, 63, 77);
-    g.GfxVLine(155, 63, 77);
+    DrawCutBox(g, 118, 62, 155, 78);
     g.GfxSetPenColour(LightGrey);
     DrawTab(g, 71, 62, 89, 78, TabCutRight);
     g.GfxSetPenColour(White);

@@ -179,7 +179,7 @@ void Gfx::GfxLine(int x1, int y1, int x2, int y2)
     for (int i = 0; i <= dx; ++i) {
         if (lineStyle_ != 0 && DashSkips(lineStyle_, i))
             continue;
-        const int minor = y1 + (dy * i + bias) / dx;
+        const int minor = y1 + int((static_cast<long long>(dy) * i + bias) / dx);
         if (steep)
             GfxPlot(minor, x1 + i);
         else

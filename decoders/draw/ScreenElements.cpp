@@ -162,6 +162,13 @@ void DrawFrameBox(Gfx& gfx, int x1, int y1, int x2, int y2)
     gfx.GfxVLine(x2, y1, y2);
 }
 
+void DrawCutBox(Gfx& gfx, int x1, int y1, int x2, int y2)
+{
+    gfx.GfxFillSpans(x1 + 1, y1, x2 - 1, y2);
+    gfx.GfxVLine(x1, y1 + 1, y2 - 1);
+    gfx.GfxVLine(x2, y1 + 1, y2 - 1);
+}
+
 std::uint32_t PhaseColour(int phase)
 {
     switch (phase) {

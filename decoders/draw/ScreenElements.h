@@ -30,6 +30,8 @@ void DrawElapsedTime(Gfx& gfx, const ScreenRecord& record, std::uint32_t packed)
 void ClearWorkArea(Gfx& gfx, const ScreenRecord& record, bool withArrows);
 void DrawTab(Gfx& gfx, int x1, int y1, int x2, int y2, TabShape shape);
 void DrawFrameBox(Gfx& gfx, int x1, int y1, int x2, int y2);
+// The rectangle filled in the pen colour without its four corner pixels.
+void DrawCutBox(Gfx& gfx, int x1, int y1, int x2, int y2);
 void DrawChannelLabel(
     Gfx& gfx, const ScreenRecord& record, int channel, int x, int y, int x2, int y2);
 // Draws samples[first - 1] to samples[count - 1] as a continuous curve from column x + first;

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace draw {
@@ -241,6 +242,71 @@ TEST(SavedScreen, TrendMarkerAtColumnZeroUsesTheCutPicture)
     for (int y = 89; y < 95; ++y)
         for (int x = 35; x < 38; ++x)
             EXPECT_EQ(r.At(x, y), FramePixel(expected.Frame(), x, y)) << x << "," << y;
+}
+
+// The glyph pixels of a text drawn alone must appear at the same place, in its colour.
+void ExpectTextAt(const Rendered& r, const GfxFont& font, std::uint16_t align,
+    std::string_view text, int x, int y, std::uint8_t colour, const char* what)
+{
+    Gfx reference;
+    reference.GfxSetPenColour(colour::Black);
+    reference.GfxSetGlyphMode(GlyphTransparent);
+    reference.GfxSetFont(&font);
+    reference.GfxSetTextAlign(align);
+    reference.GfxText(text, x, y);
+    int inked = 0, wrong = 0;
+    for (int py = 0; py < kScreenHeight; ++py)
+        for (int px = 0; px < kScreenWidth; ++px)
+            if (FramePixel(reference.Frame(), px, py) != 0) {
+                ++inked;
+                wrong += r.At(px, py) != colour;
+            }
+    EXPECT_GT(inked, 0) << what;
+    EXPECT_EQ(wrong, 0) << what;
+}
+
+TEST(SavedScreen, OverloadsAbsentValuesAndTimesLandWhereTheScreenPutsThem)
+{
+    {
+        auto b = Header(2, 5, 0, 0);
+        b.U16(48, 65535);
+        Rendered r;
+        Render(r, b);
+        ExpectTextAt(r, FontDigits46, AlignRight, "OL", 149, 75, 14, "voltage overload");
+    }
+    {
+        auto b = Header(2, 5, 3, 0);
+        Rendered r;
+        Render(r, b);
+        ExpectTextAt(
+            r, FontDigits46, AlignRight, "----", 149, 181, 14, "split phase: no third voltage");
+        ExpectTextAt(
+            r, FontDigits46, AlignRight, "----", 297, 181, 11, "split phase: no third current");
+    }
+    {
+        auto b = Header(3, 5, 0, 0);
+        b.I16(48, 32767).U8(71, 1).I16(164, 2).U32(74, 0x04030201);
+        Rendered r;
+        Render(r, b);
+        ExpectTextAt(r, FontText25, AlignRight, "OL", 127, 19, 15, "signed total overload");
+        ExpectTextAt(r, FontText16, AlignRight, "26:03:04", 155, 1, 15, "elapsed time");
+    }
+    {
+        auto b = Header(6, 5, 0, 0);
+        b.U16(562, 65535);
+        Rendered r;
+        Render(r, b);
+        ExpectTextAt(r, FontText25, AlignRight, "OL", 295, 19, 15, "frequency overload");
+    }
+    {
+        auto b = Header(4, 5, 0, 0);
+        b.U16(64, 100).U16(66, 100).U8(68, 1);
+        Rendered r;
+        Render(r, b);
+        ExpectTextAt(r, FontText16, AlignRight, "0", 25, 55, 0, "counter: white digit");
+        EXPECT_EQ(r.At(24, 55), 15); // the glyph cell is black
+        ExpectTextAt(r, FontText16, AlignRight, " +10.0% / -10.0%  ", 319, 19, 15, "thresholds");
+    }
 }
 
 // --- Golden images ----------------------------------------------------------------------
