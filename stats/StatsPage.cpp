@@ -4,7 +4,7 @@
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "platform/Chart.h"
-#include "stats/core/ExtremeValues.h"
+#include "stats/core/PageFigures.h"
 #include "stats/core/StatsRows.h"
 #include "stats/core/StatsUnits.h"
 
@@ -349,8 +349,9 @@ void StatsPage::MostrarEstadisticas()
         return;
     }
     const ValueQuery q = query();
-    const StatisticsResult result =
-        computeStatistics(*log_.records, q, windowStart_, windowEnd_, bandReference(*log_.config));
+    const PageFigures figures =
+        pageFigures(*log_.records, q, windowStart_, windowEnd_, bandReference(*log_.config));
+    const StatisticsResult& result = figures.statistics;
 
     QString title = CBParam->currentText();
     if (CBPhase->currentIndex() > 0)
@@ -367,9 +368,8 @@ void StatsPage::MostrarEstadisticas()
         setCell(RejillaStatistics, r, 1, QString::fromStdString(rows[std::size_t(r)]));
     drawHistogram(result, QString::fromStdString(unit.axisTitle));
 
-    const Extremes extremes = extremeValues(*log_.records, q);
-    for (auto [t, table] : { std::pair { RejillaMaxs, &extremes.highest },
-             std::pair { RejillaMins, &extremes.lowest } }) {
+    for (auto [t, table] : { std::pair { RejillaMaxs, &figures.extremes.highest },
+             std::pair { RejillaMins, &figures.extremes.lowest } }) {
         const auto texts = extremeRows(*table, formats_);
         for (int r = 0; r < 5; ++r) {
             setCell(t, r + 1, 0, QString::fromStdString(texts[std::size_t(r)].time));

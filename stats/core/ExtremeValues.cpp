@@ -23,13 +23,17 @@ template<class Better> void rank(ExtremeTable& table, const TimedValue& v, Bette
 
 } // namespace
 
+void Extremes::add(double value, double time)
+{
+    rank(highest, { value, time }, std::greater<>());
+    rank(lowest, { value, time }, std::less<>());
+}
+
 Extremes extremeValues(const qz::vector& records, const ValueQuery& query)
 {
     Extremes e;
-    forEachValue(records, query, 0, records.Count(), [&e](double v, double time) {
-        rank(e.highest, { v, time }, std::greater<>());
-        rank(e.lowest, { v, time }, std::less<>());
-    });
+    forEachValue(
+        records, query, 0, records.Count(), [&e](double v, double time) { e.add(v, time); });
     return e;
 }
 

@@ -22,6 +22,8 @@ using ExtremeTable = std::array<std::optional<TimedValue>, 5>;
 struct Extremes {
     ExtremeTable highest;
     ExtremeTable lowest;
+
+    void add(double value, double time);
 };
 
 // Every record of the log takes part, whatever the time window.

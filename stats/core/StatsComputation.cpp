@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 namespace stats {
 
@@ -57,6 +58,19 @@ double roundByFormatter(double value)
 
 } // namespace
 
+void CollectedValues::add(double v, double time)
+{
+    if (values.empty() || v > maximum) {
+        maximum = v;
+        timeOfMaximum = time;
+    }
+    if (values.empty() || v < minimum) {
+        minimum = v;
+        timeOfMinimum = time;
+    }
+    values.push_back(v);
+}
+
 CollectedValues collectValues(
     const qz::vector& records, const ValueQuery& query, double start, double end)
 {
@@ -65,19 +79,7 @@ CollectedValues collectValues(
         return out;
     const std::uint32_t first = firstAtOrAfter(records, start);
     const std::uint32_t stop = firstAfter(records, end);
-    bool any = false;
-    forEachValue(records, query, first, stop, [&](double v, double time) {
-        out.values.push_back(v);
-        if (!any || v > out.maximum) {
-            out.maximum = v;
-            out.timeOfMaximum = time;
-        }
-        if (!any || v < out.minimum) {
-            out.minimum = v;
-            out.timeOfMinimum = time;
-        }
-        any = true;
-    });
+    forEachValue(records, query, first, stop, [&out](double v, double time) { out.add(v, time); });
     return out;
 }
 
@@ -104,12 +106,16 @@ double binWidth(double spread)
 double roundToThreeDecimals(double value)
 {
     const double t = value * 1000.0;
-    const double fraction = t - std::floor(t);
-    // Near a tie the text form first rounds to 15 significant digits; let the formatter decide.
-    if (!(std::fabs(value) < kNumericRoundingLimit) ||
-        std::fabs(fraction - 0.5) <= std::fabs(t) * 1e-13 + 1e-9)
+    if (!(std::fabs(value) < kNumericRoundingLimit))
         return roundByFormatter(value);
-    return std::round(t) / 1000.0;
+    // Truncation and the half-away step inline, without calls to the maths library.
+    const auto whole = static_cast<std::int64_t>(t);
+    const double fraction = t - static_cast<double>(whole);
+    // Near a tie the text form first rounds to 15 significant digits; let the formatter decide.
+    if (std::fabs(std::fabs(fraction) - 0.5) <= std::fabs(t) * 1e-13 + 1e-9)
+        return roundByFormatter(value);
+    const std::int64_t rounded = whole + (fraction >= 0.5) - (fraction <= -0.5);
+    return static_cast<double>(rounded) / 1000.0;
 }
 
 Histogram histogram(std::span<const double> values, double lo, double hi)
@@ -139,21 +145,52 @@ Histogram histogram(std::span<const double> values, double lo, double hi)
     return h;
 }
 
-Summary summarise(std::vector<double>& values, double reference)
+double mean(std::span<const double> values)
 {
-    Summary s;
-    const std::size_t n = values.size();
-    double sum = 0.0;
-    for (double v : values)
-        sum += v;
-    s.mean = sum / double(n);
-    double squares = 0.0;
-    for (double v : values)
-        squares += (v - s.mean) * (v - s.mean);
-    if (n > 1)
-        squares /= double(n - 1);
-    s.standardDeviation = std::sqrt(squares);
+    // Four running sums let the loop overlap its additions; the rounding stays that of
+    // pairwise-like summation, well within the texts' six digits.
+    double lanes[4] = { 0.0, 0.0, 0.0, 0.0 };
+    std::size_t i = 0;
+    for (; i + 4 <= values.size(); i += 4)
+        for (std::size_t k = 0; k < 4; ++k)
+            lanes[k] += values[i + k];
+    for (; i < values.size(); ++i)
+        lanes[0] += values[i];
+    return ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) / double(values.size());
+}
 
+double standardDeviation(std::span<const double> values, double mean)
+{
+    double lanes[4] = { 0.0, 0.0, 0.0, 0.0 };
+    std::size_t i = 0;
+    for (; i + 4 <= values.size(); i += 4)
+        for (std::size_t k = 0; k < 4; ++k)
+            lanes[k] += (values[i + k] - mean) * (values[i + k] - mean);
+    for (; i < values.size(); ++i)
+        lanes[0] += (values[i] - mean) * (values[i] - mean);
+    double squares = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    if (values.size() > 1)
+        squares /= double(values.size() - 1);
+    return std::sqrt(squares);
+}
+
+std::pair<double, double> percentiles5And95(std::vector<double>& values)
+{
+    // 64-bit products: 95 x N overflows 32 bits above 45 million values.
+    const std::uint64_t n = values.size();
+    const std::uint64_t i5 = 5 * n / 100;
+    const std::uint64_t i95 = 95 * n / 100;
+    const auto at = [&](std::uint64_t i) { return values.begin() + std::ptrdiff_t(i); };
+    std::nth_element(values.begin(), at(i5), values.end());
+    const double p5 = *at(i5);
+    std::nth_element(at(i5), at(i95), values.end());
+    return { p5, *at(i95) };
+}
+
+std::pair<double, double> bandShares(std::span<const double> values, double reference)
+{
+    if (!std::isfinite(reference))
+        return { std::nan(""), std::nan("") };
     const double low85 = 0.85 * reference;
     const double low90 = 0.9 * reference;
     const double high = 1.1 * reference;
@@ -165,34 +202,37 @@ Summary summarise(std::vector<double>& values, double reference)
         below90 += v < low90;
         above += v > high;
     }
-    if (std::isfinite(reference)) {
-        s.share85To110 = (1.0 - double(below85 + above) / double(n)) * 100.0;
-        s.share90To110 = (1.0 - double(below90 + above) / double(n)) * 100.0;
-    } else {
-        s.share85To110 = s.share90To110 = std::nan("");
-    }
+    const double n = double(values.size());
+    return { (1.0 - double(below85 + above) / n) * 100.0,
+        (1.0 - double(below90 + above) / n) * 100.0 };
+}
 
-    const std::uint64_t i5 = 5 * std::uint64_t(n) / 100;
-    const std::uint64_t i95 = 95 * std::uint64_t(n) / 100;
-    const auto at = [&](std::uint64_t i) { return values.begin() + std::ptrdiff_t(i); };
-    std::nth_element(values.begin(), at(i5), values.end());
-    s.percentile5 = *at(i5);
-    std::nth_element(at(i5), at(i95), values.end());
-    s.percentile95 = *at(i95);
+Summary summarise(std::vector<double>& values, double reference)
+{
+    Summary s;
+    s.mean = mean(values);
+    s.standardDeviation = standardDeviation(values, s.mean);
+    std::tie(s.share85To110, s.share90To110) = bandShares(values, reference);
+    std::tie(s.percentile5, s.percentile95) = percentiles5And95(values);
     return s;
 }
 
-StatisticsResult computeStatistics(
-    const qz::vector& records, const ValueQuery& query, double start, double end, double reference)
+StatisticsResult finishStatistics(CollectedValues collected, double reference)
 {
     StatisticsResult result;
-    result.collected = collectValues(records, query, start, end);
+    result.collected = std::move(collected);
     auto& values = result.collected.values;
     if (values.empty())
         return result;
     result.histogram = histogram(values, result.collected.minimum, result.collected.maximum);
     result.summary = summarise(values, reference);
     return result;
+}
+
+StatisticsResult computeStatistics(
+    const qz::vector& records, const ValueQuery& query, double start, double end, double reference)
+{
+    return finishStatistics(collectValues(records, query, start, end), reference);
 }
 
 } // namespace stats

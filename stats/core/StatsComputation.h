@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 struct Configuration;
@@ -23,6 +24,8 @@ struct CollectedValues {
     double timeOfMaximum = 0;
     double minimum = 0;
     double timeOfMinimum = 0;
+
+    void add(double value, double time);
 };
 
 // Walks exactly the records with start <= time <= end (the list is in time order).
@@ -61,7 +64,18 @@ struct Summary {
     double share90To110 = 0;
 };
 
-// Reorders values (partial selection for the two order statistics). Needs at least one.
+// The parts of the summary; each needs at least one value.
+double mean(std::span<const double> values);
+// Sample standard deviation (divided by N - 1; 0 for one value).
+double standardDeviation(std::span<const double> values, double mean);
+// Values at positions 5 N / 100 and 95 N / 100 of the sorted values, by partial selection:
+// reorders the values.
+std::pair<double, double> percentiles5And95(std::vector<double>& values);
+// Percent of values inside [0.85, 1.1] and [0.9, 1.1] x reference, limits included; no
+// share (NaN) without a finite reference.
+std::pair<double, double> bandShares(std::span<const double> values, double reference);
+
+// All of the above; reorders values.
 Summary summarise(std::vector<double>& values, double reference);
 
 struct StatisticsResult {
@@ -72,5 +86,8 @@ struct StatisticsResult {
 
 StatisticsResult computeStatistics(
     const qz::vector& records, const ValueQuery& query, double start, double end, double reference);
+
+// Summary and histogram of values already collected.
+StatisticsResult finishStatistics(CollectedValues collected, double reference);
 
 } // namespace stats

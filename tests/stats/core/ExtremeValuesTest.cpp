@@ -1,10 +1,12 @@
 #include "stats/core/ExtremeValues.h"
+#include "stats/core/PageFigures.h"
 #include "StatsTestRecords.h"
 #include "platform/core/RegionalFormats.h"
 #include "stats/core/StatsRows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -79,4 +81,19 @@ TEST(ExtremeValues, RowsShowFourDecimalsAndEmptyPlaces)
     EXPECT_EQ(rows[2].time, "15.03.2023");
     EXPECT_EQ(rows[3].time, "");
     EXPECT_EQ(rows[4].value, "");
+}
+
+TEST(PageFigures, OneWalkGivesTheWindowsStatisticsAndTheWholeLogsExtremes)
+{
+    qz::vector list;
+    statstest::fill(list, { 3, 9, 1, 4, 8, 2 });
+    const double start = kStart + kMinute;
+    const double end = kStart + 3 * kMinute;
+    const PageFigures f = pageFigures(list, l1Average(), start, end, 230);
+    auto values = f.statistics.collected.values; // reordered by the percentiles
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<double> { 1, 4, 9 }));
+    EXPECT_EQ(f.statistics.summary->mean,
+        computeStatistics(list, l1Average(), start, end, 230).summary->mean);
+    EXPECT_EQ(table(f.extremes.highest), table(extremeValues(list, l1Average()).highest));
 }
