@@ -126,13 +126,14 @@ StatsPage::StatsPage(std::vector<std::uint8_t>& kindList, std::uint8_t& kind, QW
 
     auto* body = new QHBoxLayout;
     auto* scroll = new QScrollArea(this);
-    scroll->setFixedWidth(265);
+    scroll->setFixedWidth(300);
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(4, 4, 4, 4);
-    RejillaStatistics = grid(kSummaryRows, 105, 137, column);
-    RejillaMaxs = grid(kExtremeRows, 120, 120, column);
-    RejillaMins = grid(kExtremeRows, 120, 120, column);
+    // Wide enough for a date and a long time in the desktop's font.
+    RejillaStatistics = grid(kSummaryRows, 110, 160, column);
+    RejillaMaxs = grid(kExtremeRows, 160, 110, column);
+    RejillaMins = grid(kExtremeRows, 160, 110, column);
     for (QTableWidget* t : { RejillaStatistics, RejillaMaxs, RejillaMins }) {
         labels_.push_back(boldLabel(column));
         columnLayout->addWidget(labels_.back());
@@ -404,7 +405,7 @@ void StatsPage::drawHistogram(const StatisticsResult& result, const QString& axi
     GrStatistics->leftAxis().setMinMax(0, double(highest) * 1.1);
     GrStatistics->bottomAxis().setAutomatic(false);
     GrStatistics->bottomAxis().setMinMax(h.bars.front().x - h.width, h.bars.back().x + h.width);
-    GrStatistics->bottomAxis().setIncrement(h.width, h.bars.front().x);
+    GrStatistics->bottomAxis().setIncrement(h.width);
     GrStatistics->replot();
 }
 

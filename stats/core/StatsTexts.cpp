@@ -91,6 +91,7 @@ constexpr std::pair<std::string_view, std::string_view> kCaptions[] = {
     { "CadenaMains2", "Mains Signaling 2%" },
     { "CadenaMains2V3s", "Mains Signaling 2V3s" },
     { "CadenaMaximumValue", "Maximum value" },
+    { "CadenaMinimumValue", "Minimum value" },
     { "CadenaNormalPeriodCurrent", "Normal Period Current" },
     { "CadenaNormalPeriodVoltage", "Normal Period Voltage" },
     { "CadenaNumberOfEvents", "Number of events" },
