@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <libintl.h>
+
 #include <algorithm>
 
 namespace stats {
@@ -88,6 +90,12 @@ QLabel* boldLabel(QWidget* parent)
     return label;
 }
 
+// The page's own texts, through the program's catalogue.
+QString formText(const char* english)
+{
+    return QString::fromUtf8(dgettext("lumarix", english));
+}
+
 QComboBox* combo(int width, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
@@ -148,14 +156,14 @@ StatsPage::StatsPage(std::vector<std::uint8_t>& kindList, std::uint8_t& kind, QW
     body->addWidget(GrStatistics, 1);
     outer->addLayout(body, 1);
 
-    CBSeries->addItems(
-        { caption("CadenaSelectSeries"), tr("Minimum"), tr("Average"), tr("Maximum") });
+    CBSeries->addItems({ caption("CadenaSelectSeries"), formText("Minimum"), formText("Average"),
+        formText("Maximum") });
     CBHarmOrder->addItem(caption("T_SelectHarmOrder"));
     CBParam->addItem(caption("CadenaSelectParameter"));
-    BotonShowStatistics->setText(tr("Show statistics"));
-    labels_[0]->setText(tr("Summary"));
-    labels_[1]->setText(tr("Upper extreme values"));
-    labels_[2]->setText(tr("Lower extreme values"));
+    BotonShowStatistics->setText(formText("Show statistics"));
+    labels_[0]->setText(formText("Summary"));
+    labels_[1]->setText(formText("Upper extreme values"));
+    labels_[2]->setText(formText("Lower extreme values"));
 
     connect(CBParam, &QComboBox::activated, this, [this] { CBParamSelect(true); });
     connect(CBPhase, &QComboBox::activated, this, [this] { CBPhaseSelect(true); });
