@@ -5,6 +5,7 @@
 #include "logwindow/PageTable.h"
 #include "logwindow/TVen.h"
 #include "model/RecordList.h"
+#include "stats/StatsPage.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -317,6 +318,8 @@ void PageController::CambiarPagina()
     case LogPage::Statistics:
         for (int b : { charts::Canal12, charts::Canal23, charts::Canal31 })
             chrome_.channels[std::size_t(b)] = { false, false };
+        window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
+        window_.Statistics->MostrarEstadisticasPorDefecto();
         break;
     case LogPage::DipsSwells:
         for (int i = 0; i < charts::ChannelBoxCount; ++i)
@@ -555,6 +558,10 @@ void PageController::RedibujarPagina()
     const int page = window_.IndiceHoja();
     if (page == LogPage::VoltsAmps)
         RedibujarVoltsAmps();
+    if (page == LogPage::Statistics) {
+        window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
+        window_.Statistics->MostrarEstadisticas();
+    }
     // The other chart pages keep their charts empty until their builders exist.
     layoutPanel(page);
 }

@@ -715,3 +715,29 @@ std::optional<float> NominalFrequencyFromMean(double frequencySum, std::int32_t 
     const double threshold = std::sqrt((50.0 * 50.0 + 60.0 * 60.0) / 2.0);
     return frequencySum / count > threshold ? 60.0F : 50.0F;
 }
+
+KindCounters CountersOfKind(std::uint8_t kind)
+{
+    KindCounters c;
+    if (kind >= rules().size())
+        return c;
+    const KindRule& r = rules()[kind];
+    switch (r.tally) {
+    case Tally::None:
+        break;
+    case Tally::Own:
+    case Tally::PerRecord:
+        c.all = r.counter;
+        break;
+    case Tally::VoltCurrent:
+        c.voltage = r.counter;
+        c.current = r.counterA;
+        break;
+    case Tally::PerRecordAndVoltCurrent:
+        c.all = r.counterPerRecord;
+        c.voltage = r.counter;
+        c.current = r.counterA;
+        break;
+    }
+    return c;
+}

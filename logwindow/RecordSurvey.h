@@ -70,6 +70,15 @@ struct RecordSurvey {
 RecordSurvey SurveyRecords(
     const Configuration& config, qz::vector& records, std::size_t screenCount);
 
+// The counters a kind's records are tallied in: all of them, and separately those with a
+// voltage or a current channel; -1 where the kind has no such counter.
+struct KindCounters {
+    int all = -1;
+    int voltage = -1;
+    int current = -1;
+};
+KindCounters CountersOfKind(std::uint8_t kind);
+
 // The nominal frequency (Hz) that a mean measured frequency suggests: 60 above the quadratic
 // mean of 50 and 60, else 50. Empty when there is nothing to average.
 std::optional<float> NominalFrequencyFromMean(double frequencySum, std::int32_t count);

@@ -1,10 +1,13 @@
 #include "logwindow/TVen.h"
 
+#include "charts/BuilderFrame.h"
 #include "logwindow/LogWindowHost.h"
-#include "logwindow/PageControls.h"
 #include "logwindow/PageController.h"
+#include "logwindow/PageControls.h"
 #include "model/CacheManager.h"
 #include "model/TimeWindow.h"
+#include "platform/SystemRegionalFormats.h"
+#include "stats/StatsPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,6 +163,11 @@ void TVen::buildPages()
     screens->setWidgetResizable(true);
     static_cast<QVBoxLayout*>(sheets_[LogPage::Screens]->layout())->insertWidget(0, screens, 1);
 
+    Statistics = new stats::StatsPage(StatsKindList, StatsKind, sheets_[LogPage::Statistics]);
+    Statistics->setRegionalFormats(platform::systemRegionalFormats());
+    static_cast<QVBoxLayout*>(sheets_[LogPage::Statistics]->layout())
+        ->insertWidget(0, Statistics, 1);
+
     layout->addWidget(HojaPestanyas, 1);
     BarraDesplGrafico = new QScrollBar(Qt::Horizontal, body);
     BarraDesplGrafico->setObjectName(QStringLiteral("BarraDesplGrafico"));
@@ -233,12 +241,15 @@ void TVen::PrepararVistas()
     ViewsReady = 0;
 
     const bool eu = Config.NomFa == 'E';
-    host_.setChannelCaptions(eu ? QStringList { "L1N(V)", "L2N(V)", "L3N(V)", "LNG(V)", "L1(A)",
-                                      "L2(A)", "L3(A)", "N(A)", "L12(V)", "L23(V)", "L31(V)" }
-                                : QStringList { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)",
-                                      "C(A)", "N(A)", "AB(V)", "BC(V)", "CA(V)" });
+    const QStringList channelCaptions = eu
+        ? QStringList { "L1N(V)", "L2N(V)", "L3N(V)", "LNG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)",
+              "L12(V)", "L23(V)", "L31(V)" }
+        : QStringList { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)", "N(A)", "AB(V)",
+              "BC(V)", "CA(V)" };
+    host_.setChannelCaptions(channelCaptions);
 
     applySurvey(SurveyRecords(Config, Records, Screens.size()));
+    prepareStatistics(channelCaptions);
 
     if (!Profiles.empty()) {
         CurrentProfile = 0;
@@ -326,6 +337,34 @@ bool TVen::eventFilter(QObject* watched, QEvent* event)
             layOutCharts(static_cast<int>(it - sheets_.begin()));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TVen::prepareStatistics(const QStringList& channelCaptions)
+{
+    stats::StatsPage::LogInputs in;
+    in.config = &Config;
+    in.records = &Records;
+    in.count = [this](std::uint8_t kind, stats::CountSide side) {
+        const KindCounters c = CountersOfKind(kind);
+        const int counter = side == stats::CountSide::Voltage ? c.voltage
+            : side == stats::CountSide::Current               ? c.current
+                                                              : c.all;
+        return counter < 0 ? 0 : RecordCounts[std::size_t(counter)];
+    };
+    in.pageFlag = [this](stats::FlagPage page, int slot) {
+        static constexpr std::array<int, 6> kPanelOfPage { Pages[LogPage::VoltsAmps].panel,
+            Pages[LogPage::Power].panel, Pages[LogPage::Flicker].panel,
+            Pages[LogPage::Energy].panel, Pages[LogPage::MainsSign].panel,
+            Pages[LogPage::NuevosArmonicos].panel };
+        return slot >= 0 && slot < ChartsPerPanel &&
+            panel(kPanelOfPage[std::size_t(page)]).Creado[slot] != 0;
+    };
+    for (int i = 0; i < channelCaptions.size() && i < int(in.channelCaptions.size()); ++i)
+        in.channelCaptions[std::size_t(i)] = channelCaptions[i].toStdString();
+    in.phaseToPhaseWiring = charts::IsPhaseToPhaseWiring(Config.Topol);
+    Statistics->setTexts(PageControl->texts);
+    Statistics->setLog(std::move(in));
+    Statistics->RellenarCBParam();
 }
 
 void TVen::applySurvey(RecordSurvey&& survey)

@@ -24,6 +24,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
 class QTabWidget;
+namespace stats {
+class StatsPage;
+}
 
 // The window of one open log: an MDI child with 21 pages. It owns the log (configuration,
 // records, screens), the record cache of the current time window and sixteen chart panels,
@@ -147,6 +150,7 @@ public:
     QLineEdit* EditRecLoc = nullptr;
     QPlainTextEdit* MemoNotes = nullptr;
     QLabel* BitmapPantalla = nullptr;
+    stats::StatsPage* Statistics = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +160,8 @@ protected:
 private:
     void buildPages();
     void applySurvey(RecordSurvey&& survey);
+    // Hands the statistics page its log and counts and builds its parameter list.
+    void prepareStatistics(const QStringList& channelCaptions);
     void openFirstTimeWindow();
     void layOutCharts(int page);
     void showFirstItems();

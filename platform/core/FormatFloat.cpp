@@ -1,5 +1,7 @@
 #include "platform/core/FormatFloat.h"
 
+#include "platform/core/DecimalDigits.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,9 +12,9 @@ namespace platform {
 
 namespace {
 
-// 15 significant digits: what a double holds reliably, so 2.0005 rounds up to 2.001 as the
-// reader of the text expects, although its binary value lies just below.
-constexpr int kSignificantDigits = 15;
+// 15 significant digits (DecimalDigits): 2.0005 rounds up to 2.001 as the reader of the text
+// expects, although its binary value lies just below.
+constexpr int kSignificantDigits = DecimalDigits::Significant;
 
 // Beyond this the fixed notation would print digits the double does not hold.
 constexpr double kFixedNotationLimit = 1e15;
@@ -73,47 +75,13 @@ void FloatFormat::append(std::string& out, double value) const
             std::chars_format::general, kSignificantDigits);
         out.append(buffer.data(), result.ptr);
     } else {
-        // Decimal digits d[0..] with value = 0.d0d1d2... x 10^pointPos.
-        std::array<char, 40> buffer {};
-        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-            std::fabs(value), std::chars_format::scientific, kSignificantDigits - 1);
-        std::array<char, kSignificantDigits + 1> digits {};
-        int count = 0;
-        const char* p = buffer.data();
-        for (; p < result.ptr && *p != 'e'; ++p)
-            if (*p >= '0' && *p <= '9')
-                digits[count++] = *p;
-        const int exponent = std::atoi(p + 1);
-        int pointPos = exponent + 1;
-
+        DecimalDigits d(value);
         // Round half away from zero at the last decimal the pattern keeps.
-        const int keep = pointPos + maxDecimals_;
-        if (keep < 0) {
-            count = 0;
-        } else if (keep < count) {
-            const bool up = digits[keep] >= '5';
-            count = keep;
-            if (up) {
-                int j = count - 1;
-                while (j >= 0 && digits[j] == '9') {
-                    digits[j] = '0';
-                    --j;
-                }
-                if (j >= 0) {
-                    ++digits[j];
-                } else {
-                    // 9.99 -> 10.0: a new leading digit.
-                    for (int k = count; k > 0; --k)
-                        digits[k] = digits[k - 1];
-                    digits[0] = '1';
-                    ++count;
-                    ++pointPos;
-                }
-            }
-        }
-        auto digitAt = [&](int position) {
-            return position >= 0 && position < count ? digits[position] : '0';
-        };
+        d.roundTo(d.pointPos + maxDecimals_);
+        const int count = d.count;
+        const int pointPos = d.pointPos;
+        const auto& digits = d.digits;
+        auto digitAt = [&d](int position) { return d.at(position); };
 
         // Built in place: no temporaries on the hot path of exports.
         std::array<char, 64> text {};

@@ -1,0 +1,23 @@
+#include "stats/core/PageFigures.h"
+
+#include "model/RecordList.h"
+
+namespace stats {
+
+PageFigures pageFigures(
+    const qz::vector& records, const ValueQuery& query, double start, double end, double reference)
+{
+    PageFigures figures;
+    CollectedValues collected;
+    // The list is in time order, so the time test picks the records of the window's index
+    // range.
+    forEachValue(records, query, 0, records.Count(), [&](double v, double time) {
+        figures.extremes.add(v, time);
+        if (start <= time && time <= end)
+            collected.add(v, time);
+    });
+    figures.statistics = finishStatistics(std::move(collected), reference);
+    return figures;
+}
+
+} // namespace stats

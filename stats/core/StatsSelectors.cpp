@@ -1,0 +1,653 @@
+#include "stats/core/StatsSelectors.h"
+
+#include "model/RecordKinds.h"
+
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+
+namespace stats {
+
+namespace {
+
+// clang-format off
+constexpr ParameterItem kItems[] = {
+    { "NormalPeriodVoltage", Medida::KindTag, CountSide::Voltage },
+    { "NormalPeriodCurrent", Medida::KindTag, CountSide::Current },
+    { "CadenaVrmsPhN", RMSVoltPhN::KindTag, CountSide::All },
+    { "CadenaVrmsPhPh", RMSVoltPhPh::KindTag, CountSide::All },
+    { "CadenaARms", RMSCurrent::KindTag, CountSide::All },
+    { "CadenaHalfCycleVoltage", MedidaHalfCycle::KindTag, CountSide::Voltage },
+    { "CadenaHalfCycleCurrent", MedidaHalfCycle::KindTag, CountSide::Current },
+    { "CadenaPeakVoltage", MedidaPeak::KindTag, CountSide::Voltage },
+    { "CadenaPeakCurrent", MedidaPeak::KindTag, CountSide::Current },
+    { "CadenaFundVoltage", MedidaFund::KindTag, CountSide::Voltage },
+    { "CadenaFundCurrent", MedidaFund::KindTag, CountSide::Current },
+    { "CadenaDCVoltage", MedidaDC::KindTag, CountSide::Voltage },
+    { "CadenaDCCurrent", MedidaDC::KindTag, CountSide::Current },
+    { "CadenaVoltagePhi", MedidaPhi::KindTag, CountSide::Voltage },
+    { "CadenaCurrentPhi", MedidaPhi::KindTag, CountSide::Current },
+    { "CadenaCrestFactorVoltage", MedidaCrestFactor::KindTag, CountSide::Voltage },
+    { "CadenaCrestFactorCurrent", MedidaCrestFactor::KindTag, CountSide::Current },
+    { "CadenaVTol", VoltTol::KindTag, CountSide::All },
+    { "CadenaVImb", VoltImbal::KindTag, CountSide::All },
+    { "CadenaVMod", VoltMod::KindTag, CountSide::All },
+    { "CadenaAImb", AmpImbal::KindTag, CountSide::All },
+    { "CadenaVIn", Vin::KindTag, CountSide::All },
+    { "CadenaAIn", Ain::KindTag, CountSide::All },
+    { "CadenaVOut", Vout::KindTag, CountSide::All },
+    { "CadenaAOut", Aout::KindTag, CountSide::All },
+    { "CadenaFrequency", Frecuencia::KindTag, CountSide::All },
+    { "CadenaFrequency10s", Frecuencia10s::KindTag, CountSide::All },
+    { "CadenaUnbalanceVn", UnbalanceVn::KindTag, CountSide::All },
+    { "CadenaUnbalanceVz", UnbalanceVz::KindTag, CountSide::All },
+    { "CadenaUnbalanceAn", UnbalanceAn::KindTag, CountSide::All },
+    { "CadenaUnbalanceAz", UnbalanceAz::KindTag, CountSide::All },
+    { "CadenaUnbalanceVpos", SequenceVpos::KindTag, CountSide::All },
+    { "CadenaUnbalanceVneg", SequenceVneg::KindTag, CountSide::All },
+    { "CadenaUnbalanceVzero", SequenceVzero::KindTag, CountSide::All },
+    { "CadenaUnbalanceApos", SequenceApos::KindTag, CountSide::All },
+    { "CadenaUnbalanceAneg", SequenceAneg::KindTag, CountSide::All },
+    { "CadenaUnbalanceAzero", SequenceAzero::KindTag, CountSide::All },
+    { "CadenaHzTol", FrecTol::KindTag, CountSide::All },
+    { "CadenaHzTolPerc", FrecTolPerc::KindTag, CountSide::All },
+    { "CadenaHzMod", FrecMod::KindTag, CountSide::All },
+    { "CadenaHzModPerc", FrecModPerc::KindTag, CountSide::All },
+    { "CadenaActivePower", PActiva::KindTag, CountSide::All },
+    { "CadenaReactivePower", PReactiva::KindTag, CountSide::All },
+    { "CadenaApparentPower", PAparente::KindTag, CountSide::All },
+    { "CadenaDistortionPower", DPotencia::KindTag, CountSide::All },
+    { "CadenaPowerFactor", FactorPotencia::KindTag, CountSide::All },
+    { "CadenaDPF", DFactorPotencia::KindTag, CountSide::All },
+    { "CadenaCosPhi", CosenoPhi::KindTag, CountSide::All },
+    { "CadenaPFClassic", PF_Classic::KindTag, CountSide::All },
+    { "CadenaPF_Pos", PF_Pos::KindTag, CountSide::All },
+    { "CadenaDPFClassic", DPF_Classic::KindTag, CountSide::All },
+    { "CadenaCosPhiClassic", CosPhi_Classic::KindTag, CountSide::All },
+    { "CadenaWFund", WFund::KindTag, CountSide::All },
+    { "CadenaWFundClassic", WFundClassic::KindTag, CountSide::All },
+    { "CadenaVAFund", VAPos::KindTag, CountSide::All },
+    { "CadenaVAFundClassic", VAFundClassic::KindTag, CountSide::All },
+    { "CadenaVAFullClassic", VAFullClassic::KindTag, CountSide::All },
+    { "CadenaEfficiencyFactor", EfficiencyFactor::KindTag, CountSide::All },
+    { "CadenaHarmonicPollution", HarmPollution::KindTag, CountSide::All },
+    { "CadenaVARClassic", VARFund::KindTag, CountSide::All },
+    { "CadenaWIn", Win::KindTag, CountSide::All },
+    { "CadenaWOut", Wout::KindTag, CountSide::All },
+    { "CadenaVAFullIEEE", VAFullIEEE::KindTag, CountSide::All },
+    { "CadenaVARIEEE", VARFundIEEE::KindTag, CountSide::All },
+    { "CadenaPF_IEEE", PF_IEEE::KindTag, CountSide::All },
+    { "CadenaHarmDistIEEE", HarmDist_IEEE::KindTag, CountSide::All },
+    { "CadenaWFundIEEE", WFundIEEE::KindTag, CountSide::All },
+    { "CadenaVAFundIEEE", VAFundIEEE::KindTag, CountSide::All },
+    { "CadenaCosPhiIEEE", CosPhi_IEEE::KindTag, CountSide::All },
+    { "CadenaUnbPowerIEEE", UnbPower_IEEE::KindTag, CountSide::All },
+    { "CadenaDPF_IEEE", DPF_IEEE::KindTag, CountSide::All },
+    { "CadenaEffFactorIEEE", EffFactor_IEEE::KindTag, CountSide::All },
+    { "CadenaHarmonicPower", HarmDistortion::KindTag, CountSide::All },
+    { "CadenaUnbalancePower", UnbalancePower::KindTag, CountSide::All },
+    { "CadenaActLoadUnbal", ActLoadUnbalance::KindTag, CountSide::All },
+    { "CadenaReactLoadUnbal", ReactLoadUnbalance::KindTag, CountSide::All },
+    { "CadenaIndLoadUnbal", InducLoadUnbalance::KindTag, CountSide::All },
+    { "CadenaCapLoadUnbal", CapacLoadUnbalance::KindTag, CountSide::All },
+    { "CadenaTotLoadUnbal", TotalLoadUnbalance::KindTag, CountSide::All },
+    { "CadenaActLoadUnbalAngle", ActLoadUnbalancePhase::KindTag, CountSide::All },
+    { "CadenaReactLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag, CountSide::All },
+    { "CadenaIndLoadUnbalAngle", InducLoadUnbalancePhase::KindTag, CountSide::All },
+    { "CadenaCapLoadUnbalAngle", CapacLoadUnbalancePhase::KindTag, CountSide::All },
+    { "CadenaTotLoadUnbalAngle", TotalLoadUnbalancePhase::KindTag, CountSide::All },
+    { "CadenaActiveEnergy", EActiva::KindTag, CountSide::All },
+    { "CadenaReactiveEnergy", EReactiva::KindTag, CountSide::All },
+    { "CadenaApparentEnergy", EAparente::KindTag, CountSide::All },
+    { "CadenaWhForward", EForward::KindTag, CountSide::All },
+    { "CadenaWhReverse", EReverse::KindTag, CountSide::All },
+    { "CadenaLossAct", LossActive::KindTag, CountSide::All },
+    { "CadenaLossReact", LossReactive::KindTag, CountSide::All },
+    { "CadenaLossUnbal", LossUnbalance::KindTag, CountSide::All },
+    { "CadenaLossHarm", LossHarmonic::KindTag, CountSide::All },
+    { "CadenaLossNeutral", LossNeutral::KindTag, CountSide::All },
+    { "CadenaLossTotal", LossTotal::KindTag, CountSide::All },
+    { "CadenaActualCostAct", ActualCostActive::KindTag, CountSide::All },
+    { "CadenaActualCostReact", ActualCostReactive::KindTag, CountSide::All },
+    { "CadenaActualCostUnb", ActualCostUnbalance::KindTag, CountSide::All },
+    { "CadenaActualCostHarm", ActualCostHarmonic::KindTag, CountSide::All },
+    { "CadenaActualCostNeutral", ActualCostNeutral::KindTag, CountSide::All },
+    { "CadenaActualCostTot", ActualCostTotal::KindTag, CountSide::All },
+    { "CadenaEnergyLossAct", EnergyLossActive::KindTag, CountSide::All },
+    { "CadenaEnergyLossReact", EnergyLossReactive::KindTag, CountSide::All },
+    { "CadenaEnergyLossUnb", EnergyLossUnbalance::KindTag, CountSide::All },
+    { "CadenaEnergyLossHarm", EnergyLossHarmonic::KindTag, CountSide::All },
+    { "CadenaEnergyLossNeut", EnergyLossNeutral::KindTag, CountSide::All },
+    { "CadenaEnergyLossTot", EnergyLossTotal::KindTag, CountSide::All },
+    { "CadenaCurrCostAct", CurrencyCostActive::KindTag, CountSide::All },
+    { "CadenaCurrCostReact", CurrencyCostReactive::KindTag, CountSide::All },
+    { "CadenaCurrCostUnb", CurrencyCostUnbalance::KindTag, CountSide::All },
+    { "CadenaCurrCostHarm", CurrencyCostHarmonic::KindTag, CountSide::All },
+    { "CadenaCurrCostNeut", CurrencyCostNeutral::KindTag, CountSide::All },
+    { "CadenaCurrCostTot", CurrencyCostTotal::KindTag, CountSide::All },
+    { "CadenaPst", Pst::KindTag, CountSide::All },
+    { "CadenaPlt", Plt::KindTag, CountSide::All },
+    { "CadenaPst1min", Pst1min::KindTag, CountSide::All },
+    { "CadenaPInst", PInst::KindTag, CountSide::All },
+    { "CadenaDVV", DVV::KindTag, CountSide::All },
+    { "CadenaMains1V3s", Mains1V3s::KindTag, CountSide::All },
+    { "CadenaMains2V3s", Mains2V3s::KindTag, CountSide::All },
+    { "CadenaMains1", Mains1::KindTag, CountSide::All },
+    { "CadenaMains2", Mains2::KindTag, CountSide::All },
+    { "CadenaKFactorA", KFactorA::KindTag, CountSide::All },
+    { "CadenaTHD", THD::KindTag, CountSide::Either },
+    { "CadenaTHD", THD_GF::KindTag, CountSide::All },
+    { "CadenaTHD", THD_GR::KindTag, CountSide::All },
+    { "CadenaTHD", THD_SF::KindTag, CountSide::All },
+    { "CadenaTHD", THD_SR::KindTag, CountSide::All },
+    { "CadenaVoltsHarmonics", VHarm::KindTag, CountSide::All },
+    { "CadenaAmpsHarmonics", AHarm::KindTag, CountSide::All },
+    { "CadenaTHDW", THDW::KindTag, CountSide::All },
+    { "CadenaTHDW", THDW_GF::KindTag, CountSide::All },
+    { "CadenaTHDW", THDW_GR::KindTag, CountSide::All },
+    { "CadenaKFactorW", KFactorW::KindTag, CountSide::All },
+    { "CadenaPowerHarmonics", WHarm::KindTag, CountSide::All },};
+
+struct GroupRow {
+    std::uint8_t kind;
+    KindGroup group;
+};
+
+constexpr GroupRow kGroups[] = {
+    // VoltsAmps
+    { RMSVoltPhN::KindTag, KindGroup::VoltsAmps },
+    { RMSVoltPhPh::KindTag, KindGroup::VoltsAmps },
+    { RMSCurrent::KindTag, KindGroup::VoltsAmps },
+    { MedidaPhi::KindTag, KindGroup::VoltsAmps },
+    { MedidaHalfCycle::KindTag, KindGroup::VoltsAmps },
+    { MedidaCrestFactor::KindTag, KindGroup::VoltsAmps },
+    { Medida::KindTag, KindGroup::VoltsAmps },
+    { MedidaPeak::KindTag, KindGroup::VoltsAmps },
+    { MedidaFund::KindTag, KindGroup::VoltsAmps },
+    { MedidaDC::KindTag, KindGroup::VoltsAmps },
+    { VoltTol::KindTag, KindGroup::VoltsAmps },
+    { VoltMod::KindTag, KindGroup::VoltsAmps },
+    { Vout::KindTag, KindGroup::VoltsAmps },
+    { Aout::KindTag, KindGroup::VoltsAmps },
+    // Single
+    { Frecuencia10s::KindTag, KindGroup::Single },
+    { UnbalancePower::KindTag, KindGroup::Single },
+    { ActLoadUnbalance::KindTag, KindGroup::Single },
+    { ActLoadUnbalancePhase::KindTag, KindGroup::Single },
+    { ReactLoadUnbalance::KindTag, KindGroup::Single },
+    { ReactLoadUnbalancePhase::KindTag, KindGroup::Single },
+    { InducLoadUnbalance::KindTag, KindGroup::Single },
+    { InducLoadUnbalancePhase::KindTag, KindGroup::Single },
+    { CapacLoadUnbalance::KindTag, KindGroup::Single },
+    { CapacLoadUnbalancePhase::KindTag, KindGroup::Single },
+    { TotalLoadUnbalance::KindTag, KindGroup::Single },
+    { TotalLoadUnbalancePhase::KindTag, KindGroup::Single },
+    { LossActive::KindTag, KindGroup::Single },
+    { LossReactive::KindTag, KindGroup::Single },
+    { LossUnbalance::KindTag, KindGroup::Single },
+    { LossHarmonic::KindTag, KindGroup::Single },
+    { LossNeutral::KindTag, KindGroup::Single },
+    { LossTotal::KindTag, KindGroup::Single },
+    { SequenceAzero::KindTag, KindGroup::Single },
+    { Frecuencia::KindTag, KindGroup::Single },
+    { UnbalanceVn::KindTag, KindGroup::Single },
+    { SequenceVzero::KindTag, KindGroup::Single },
+    { SequenceVpos::KindTag, KindGroup::Single },
+    { SequenceVneg::KindTag, KindGroup::Single },
+    { UnbalanceAz::KindTag, KindGroup::Single },
+    { UnbalanceVz::KindTag, KindGroup::Single },
+    { UnbalanceAn::KindTag, KindGroup::Single },
+    { SequenceApos::KindTag, KindGroup::Single },
+    { SequenceAneg::KindTag, KindGroup::Single },
+    { VoltImbal::KindTag, KindGroup::Single },
+    { AmpImbal::KindTag, KindGroup::Single },
+    { FrecTol::KindTag, KindGroup::Single },
+    { FrecTolPerc::KindTag, KindGroup::Single },
+    { FrecMod::KindTag, KindGroup::Single },
+    { FrecModPerc::KindTag, KindGroup::Single },
+    { Vin::KindTag, KindGroup::Single },
+    { Ain::KindTag, KindGroup::Single },
+    { Win::KindTag, KindGroup::Single },
+    { Wout::KindTag, KindGroup::Single },
+    // Power
+    { WFundClassic::KindTag, KindGroup::Power },
+    { WFundIEEE::KindTag, KindGroup::Power },
+    { VAPos::KindTag, KindGroup::Power },
+    { VAFundClassic::KindTag, KindGroup::Power },
+    { HarmDistortion::KindTag, KindGroup::Power },
+    { VARFund::KindTag, KindGroup::Power },
+    { PF_Classic::KindTag, KindGroup::Power },
+    { DPF_Classic::KindTag, KindGroup::Power },
+    { CosPhi_Classic::KindTag, KindGroup::Power },
+    { EfficiencyFactor::KindTag, KindGroup::Power },
+    { HarmPollution::KindTag, KindGroup::Power },
+    { FactorPotencia::KindTag, KindGroup::Power },
+    { DFactorPotencia::KindTag, KindGroup::Power },
+    { CosenoPhi::KindTag, KindGroup::Power },
+    { PAparente::KindTag, KindGroup::Power },
+    { PReactiva::KindTag, KindGroup::Power },
+    { PActiva::KindTag, KindGroup::Power },
+    { VAFullClassic::KindTag, KindGroup::Power },
+    { DPotencia::KindTag, KindGroup::Power },
+    { PF_Pos::KindTag, KindGroup::Power },
+    { VAFullIEEE::KindTag, KindGroup::Power },
+    { VAFundIEEE::KindTag, KindGroup::Power },
+    { VARFundIEEE::KindTag, KindGroup::Power },
+    { PF_IEEE::KindTag, KindGroup::Power },
+    { DPF_IEEE::KindTag, KindGroup::Power },
+    { CosPhi_IEEE::KindTag, KindGroup::Power },
+    { HarmDist_IEEE::KindTag, KindGroup::Power },
+    { UnbPower_IEEE::KindTag, KindGroup::Power },
+    { EffFactor_IEEE::KindTag, KindGroup::Power },
+    // Flicker
+    { PInst::KindTag, KindGroup::Flicker },
+    { Pst::KindTag, KindGroup::Flicker },
+    { Plt::KindTag, KindGroup::Flicker },
+    { Pst1min::KindTag, KindGroup::Flicker },
+    { DVV::KindTag, KindGroup::Flicker },
+    // Energy
+    { EAparente::KindTag, KindGroup::Energy },
+    { EReactiva::KindTag, KindGroup::Energy },
+    { EActiva::KindTag, KindGroup::Energy },
+    // ForwardReverse
+    { EForward::KindTag, KindGroup::ForwardReverse },
+    { EReverse::KindTag, KindGroup::ForwardReverse },
+    // Mains
+    { Mains1::KindTag, KindGroup::Mains },
+    { Mains1V3s::KindTag, KindGroup::Mains },
+    { Mains2::KindTag, KindGroup::Mains },
+    { Mains2V3s::KindTag, KindGroup::Mains },
+    // KFactorA
+    { KFactorA::KindTag, KindGroup::KFactorA },
+    // Thd
+    { THD::KindTag, KindGroup::Thd },
+    { THD_GF::KindTag, KindGroup::Thd },
+    { THD_GR::KindTag, KindGroup::Thd },
+    { THD_SF::KindTag, KindGroup::Thd },
+    { THD_SR::KindTag, KindGroup::Thd },
+    // VoltageHarmonics
+    { VHarm::KindTag, KindGroup::VoltageHarmonics },
+    // CurrentHarmonics
+    { AHarm::KindTag, KindGroup::CurrentHarmonics },
+    // PowerHarmonics
+    { WHarm::KindTag, KindGroup::PowerHarmonics },
+    // Unprepared
+    { WFund::KindTag, KindGroup::Unprepared },
+    { ActualCostActive::KindTag, KindGroup::Unprepared },
+    { ActualCostReactive::KindTag, KindGroup::Unprepared },
+    { ActualCostUnbalance::KindTag, KindGroup::Unprepared },
+    { ActualCostHarmonic::KindTag, KindGroup::Unprepared },
+    { ActualCostNeutral::KindTag, KindGroup::Unprepared },
+    { ActualCostTotal::KindTag, KindGroup::Unprepared },
+    { EnergyLossActive::KindTag, KindGroup::Unprepared },
+    { EnergyLossReactive::KindTag, KindGroup::Unprepared },
+    { EnergyLossUnbalance::KindTag, KindGroup::Unprepared },
+    { EnergyLossHarmonic::KindTag, KindGroup::Unprepared },
+    { KFactorW::KindTag, KindGroup::Unprepared },
+    { EnergyLossNeutral::KindTag, KindGroup::Unprepared },
+    { EnergyLossTotal::KindTag, KindGroup::Unprepared },
+    { CurrencyCostActive::KindTag, KindGroup::Unprepared },
+    { CurrencyCostReactive::KindTag, KindGroup::Unprepared },
+    { CurrencyCostUnbalance::KindTag, KindGroup::Unprepared },
+    { CurrencyCostHarmonic::KindTag, KindGroup::Unprepared },
+    { CurrencyCostNeutral::KindTag, KindGroup::Unprepared },
+    { CurrencyCostTotal::KindTag, KindGroup::Unprepared },
+    { THDW::KindTag, KindGroup::Unprepared },
+    { THDW_GF::KindTag, KindGroup::Unprepared },
+    { THDW_GR::KindTag, KindGroup::Unprepared },};
+// clang-format on
+
+constexpr std::array<KindGroup, 256> buildGroupTable()
+{
+    std::array<KindGroup, 256> table {};
+    table.fill(KindGroup::None);
+    for (const GroupRow& row : kGroups)
+        table[row.kind] = row.group;
+    return table;
+}
+
+constexpr std::array<KindGroup, 256> kGroupByKind = buildGroupTable();
+
+constexpr int Canal12 = 8;
+
+bool oneOf(
+    std::string_view text, const StatsTexts& texts, std::initializer_list<std::string_view> names)
+{
+    return std::any_of(names.begin(), names.end(),
+        [&](std::string_view n) { return parameterText(n, texts) == text; });
+}
+
+class PhaseBuilder {
+public:
+    PhaseBuilder(const SelectorContext& c, FlagPage page) : c_(c), page_(page) { }
+
+    // A slot from a channel box: listed when its flag (and the record mask bit, when asked) is
+    // set and its caption carries the mark.
+    void add(int slot, int box, bool needMask = false, int maskBit = -1)
+    {
+        if (!allowed(slot, needMask, maskBit))
+            return;
+        if (auto text = phaseEntryText(c_.channelCaptions[std::size_t(box)], slot >= 4))
+            entries_.push_back({ std::move(*text), slot });
+    }
+    void addTotal(bool needMask)
+    {
+        if (allowed(3, needMask, 3))
+            entries_.push_back({ c_.texts->caption("CadenaTotal"), 3 });
+    }
+    void addMaskOnly(int slot, int box)
+    {
+        if (c_.firstRecordMask & (1U << unsigned(slot)))
+            if (auto text = phaseEntryText(c_.channelCaptions[std::size_t(box)], false))
+                entries_.push_back({ std::move(*text), slot });
+    }
+    void addTotalMaskOnly()
+    {
+        if (c_.firstRecordMask & (1U << 3U))
+            entries_.push_back({ c_.texts->caption("CadenaTotal"), 3 });
+    }
+    std::vector<PhaseEntry> take() { return std::move(entries_); }
+
+private:
+    bool allowed(int slot, bool needMask, int maskBit) const
+    {
+        if (!c_.pageFlag || !c_.pageFlag(page_, slot))
+            return false;
+        const int bit = maskBit < 0 ? slot : maskBit;
+        return !needMask || (c_.firstRecordMask & (1U << unsigned(bit))) != 0;
+    }
+
+    const SelectorContext& c_;
+    FlagPage page_;
+    std::vector<PhaseEntry> entries_;
+};
+
+} // namespace
+
+std::span<const ParameterItem> parameterItems()
+{
+    return kItems;
+}
+
+std::string parameterText(std::string_view label, const StatsTexts& texts)
+{
+    if (label == "NormalPeriodVoltage")
+        return texts.caption("RBNormalPeriod") + " " + texts.caption("CadenaVoltage");
+    if (label == "NormalPeriodCurrent")
+        return texts.caption("RBNormalPeriod") + " " + texts.caption("CadenaCurrent");
+    return texts.caption(label);
+}
+
+std::vector<ParameterEntry> parameterList(
+    const RecordCount& count, bool loggerPhaseToPhase, const StatsTexts& texts)
+{
+    std::vector<ParameterEntry> list;
+    for (std::size_t i = 0; i < std::size(kItems); ++i) {
+        const ParameterItem& item = kItems[i];
+        std::uint8_t kind = item.kind;
+        bool present = false;
+        if (item.side == CountSide::Either)
+            present = count(kind, CountSide::Voltage) > 0 || count(kind, CountSide::Current) > 0;
+        else
+            present = count(kind, item.side) > 0;
+        if (loggerPhaseToPhase && i == 0)
+            present = false;
+        if (loggerPhaseToPhase && item.kind == RMSVoltPhPh::KindTag) {
+            present = true;
+            kind = Medida::KindTag;
+        }
+        if (present)
+            list.push_back({ parameterText(item.label, texts), kind });
+    }
+    return list;
+}
+
+KindGroup kindGroupOf(std::uint8_t kind)
+{
+    return kGroupByKind[kind];
+}
+
+std::optional<std::string> phaseEntryText(std::string_view caption, bool current)
+{
+    const std::size_t mark = caption.find(current ? "(A)" : "(V)");
+    if (mark == std::string_view::npos)
+        return std::nullopt;
+    return std::string(caption.substr(0, mark));
+}
+
+std::vector<int> harmonicOrders(std::uint8_t kind, char type, int appMode)
+{
+    const auto range = [](int first, int last) {
+        std::vector<int> orders;
+        for (int n = first; n <= last; ++n)
+            orders.push_back(n);
+        return orders;
+    };
+    const bool analyser = type == '4' || type == '5';
+    if (analyser)
+        return appMode == 1 ? range(2, 25) : range(0, 50);
+    if (kind != WHarm::KindTag) {
+        if (type == '3')
+            return range(0, 40);
+        if (type == 'F')
+            return range(1, 25);
+    }
+    return range(0, 50);
+}
+
+SelectorPlan prepareSelectors(std::uint8_t kind, std::string_view text, const SelectorContext& c)
+{
+    const StatsTexts& texts = *c.texts;
+    SelectorPlan plan;
+    const auto refill = [&](FlagPage page, auto&& fill) {
+        PhaseBuilder b(c, page);
+        fill(b);
+        plan.phases = b.take();
+        plan.phaseEnabled = true;
+    };
+    const auto series = [&](int item, bool enabled) {
+        plan.seriesItem = item;
+        plan.seriesEnabled = enabled;
+    };
+    const bool averagedEnergy = c.instrumentType == '4' && (c.appMode == 15 || c.appMode == 0);
+
+    switch (kindGroupOf(kind)) {
+    case KindGroup::VoltsAmps: {
+        const bool out = oneOf(text, texts, { "CadenaVOut", "CadenaAOut" });
+        refill(FlagPage::VoltsAmps, [&](PhaseBuilder& b) {
+            if (oneOf(text, texts,
+                    { "NormalPeriodVoltage", "CadenaHalfCycleVoltage", "CadenaPeakVoltage",
+                        "CadenaDCVoltage", "CadenaFundVoltage", "CadenaCrestFactorVoltage",
+                        "CadenaVrmsPhN", "CadenaVoltagePhi", "CadenaVTol", "CadenaVMod" })) {
+                for (int s = 0; s < 4; ++s)
+                    b.add(s, s);
+            } else if (oneOf(text, texts, { "CadenaVrmsPhPh", "CadenaVOut" })) {
+                for (int s = 0; s < 3; ++s)
+                    b.add(s, Canal12 + s);
+            } else if (oneOf(text, texts,
+                           { "NormalPeriodCurrent", "CadenaHalfCycleCurrent", "CadenaPeakCurrent",
+                               "CadenaDCCurrent", "CadenaFundCurrent", "CadenaCrestFactorCurrent",
+                               "CadenaARms", "CadenaCurrentPhi", "CadenaAOut" })) {
+                const int last = oneOf(text, texts, { "CadenaAOut" }) ? 6 : 7;
+                for (int s = 4; s <= last; ++s)
+                    b.add(s, s);
+            }
+        });
+        series(2, !out);
+        break;
+    }
+    case KindGroup::Single:
+        plan.phaseItem = 0;
+        plan.phaseEnabled = false;
+        series(2, true);
+        break;
+    case KindGroup::Power:
+        refill(FlagPage::Power, [](PhaseBuilder& b) {
+            for (int s = 0; s < 3; ++s)
+                b.add(s, s, true);
+            b.addTotal(true);
+        });
+        series(2, true);
+        break;
+    case KindGroup::Unprepared:
+        refill(FlagPage::Power, [](PhaseBuilder& b) {
+            for (int s = 0; s < 3; ++s)
+                b.addMaskOnly(s, s);
+            b.addTotalMaskOnly();
+        });
+        series(2, true);
+        break;
+    case KindGroup::Flicker:
+        refill(FlagPage::Flicker, [](PhaseBuilder& b) {
+            for (int s = 0; s < 4; ++s)
+                b.add(s, s);
+        });
+        series(2, true);
+        break;
+    case KindGroup::Energy:
+        refill(FlagPage::Energy, [](PhaseBuilder& b) {
+            for (int s = 0; s < 3; ++s)
+                b.add(s, s);
+            b.addTotal(false);
+        });
+        series(averagedEnergy ? 2 : 3, false);
+        break;
+    case KindGroup::ForwardReverse:
+        plan.phaseItem = 1;
+        plan.phaseEnabled = true;
+        series(3, false);
+        break;
+    case KindGroup::Mains:
+        refill(FlagPage::MainsSignalling, [](PhaseBuilder& b) {
+            for (int s = 0; s < 4; ++s)
+                b.add(s, s);
+        });
+        series(2, true);
+        break;
+    case KindGroup::KFactorA:
+        refill(FlagPage::Harmonics, [&](PhaseBuilder& b) {
+            if (oneOf(text, texts, { "CadenaKFactorA" }))
+                for (int s = 4; s < 8; ++s)
+                    b.add(s, s);
+        });
+        series(2, true);
+        break;
+    case KindGroup::Thd:
+        refill(FlagPage::Harmonics, [&](PhaseBuilder& b) {
+            if (!oneOf(text, texts, { "CadenaTHD" }))
+                return;
+            const bool delta = c.instrumentType != '3' &&
+                (c.wiring == 1 || c.wiring == 4 || c.wiring == 5 || c.wiring == 6 || c.wiring == 8);
+            for (int s = 0; s < 3; ++s)
+                b.add(s, delta ? Canal12 + s : s);
+            for (int s = 3; s < 8; ++s)
+                b.add(s, s);
+        });
+        series(2, true);
+        break;
+    case KindGroup::VoltageHarmonics:
+        refill(FlagPage::Harmonics, [&](PhaseBuilder& b) {
+            for (int s = 0; s < 3; ++s)
+                b.add(s, c.phaseToPhaseWiring ? Canal12 + s : s, true);
+            b.add(3, 3, true);
+        });
+        series(2, false);
+        plan.orders = harmonicOrders(kind, c.instrumentType, c.appMode);
+        break;
+    case KindGroup::CurrentHarmonics:
+        refill(FlagPage::Harmonics, [](PhaseBuilder& b) {
+            for (int s = 4; s < 8; ++s)
+                b.add(s, s, true, s - 4);
+        });
+        series(2, false);
+        plan.orders = harmonicOrders(kind, c.instrumentType, c.appMode);
+        break;
+    case KindGroup::PowerHarmonics:
+        plan.phaseItem = 1;
+        plan.phaseEnabled = true;
+        series(2, false);
+        plan.orders = harmonicOrders(kind, c.instrumentType, c.appMode);
+        break;
+    case KindGroup::None:
+        break;
+    }
+    return plan;
+}
+
+std::optional<SeriesPreset> seriesAfterPhase(std::uint8_t kind, char type, int appMode)
+{
+    switch (kindGroupOf(kind)) {
+    case KindGroup::Flicker:
+        if (kind == DVV::KindTag)
+            return std::nullopt;
+        return SeriesPreset { 0, false };
+    case KindGroup::Energy:
+    case KindGroup::ForwardReverse:
+        return SeriesPreset { type == '4' && (appMode == 15 || appMode == 0) ? 2 : 3, false };
+    case KindGroup::VoltageHarmonics:
+    case KindGroup::CurrentHarmonics:
+    case KindGroup::PowerHarmonics:
+        return SeriesPreset { 2, false };
+    default:
+        if (kind == Vout::KindTag || kind == Aout::KindTag)
+            return SeriesPreset { 2, false };
+        return std::nullopt;
+    }
+}
+
+int phaseSlot(
+    std::string_view phase, std::string_view parameter, std::uint8_t kind, const StatsTexts& texts)
+{
+    for (const char* mark : { "(V)", "(A)" }) {
+        const std::size_t at = phase.find(mark);
+        if (at != std::string_view::npos)
+            phase = phase.substr(0, at);
+    }
+    while (!phase.empty() && phase.back() == ' ')
+        phase.remove_suffix(1);
+
+    int index = 3;
+    static constexpr std::string_view kLists[] = { "FasesEU", "FasesUS", "FasesEU_Delta",
+        "FasesUS_Delta", "CorrientesEU", "CorrientesUS" };
+    for (int n = 0; n < 3 && index == 3; ++n)
+        for (std::string_view list : kLists)
+            if (!phase.empty() && texts.line(list, n) == phase) {
+                index = n;
+                break;
+            }
+
+    const auto contains = [&](std::string_view name) {
+        const std::string caption = texts.caption(name);
+        return !caption.empty() && parameter.find(caption) != std::string_view::npos;
+    };
+    for (std::string_view name : { "CadenaCurrent", "CadenaAmpsHarmonics", "CadenaHalfCycleCurrent",
+             "CadenaARms", "CadenaKFactorA", "CadenaAIn", "CadenaAOut" })
+        if (contains(name))
+            return index + 4;
+    if (kindGroupOf(kind) == KindGroup::Thd && contains("CadenaTHD")) {
+        const bool neutralMark =
+            phase.size() > 1 && phase.substr(1).find('N') != std::string_view::npos;
+        bool voltageName = neutralMark;
+        for (std::string_view list : { "FasesEU", "FasesUS" })
+            for (int n = 0; n < 4; ++n)
+                voltageName = voltageName || (!phase.empty() && texts.line(list, n) == phase);
+        for (std::string_view list : { "FasesEU_Delta", "FasesUS_Delta" })
+            for (int n = 0; n < 3; ++n)
+                voltageName = voltageName || (!phase.empty() && texts.line(list, n) == phase);
+        return voltageName ? index : index + 4;
+    }
+    return index;
+}
+
+std::optional<int> orderFromText(std::string_view text)
+{
+    if (text.size() < 2 || text[0] != 'H')
+        return std::nullopt;
+    int order = 0;
+    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), order);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return order;
+}
+
+} // namespace stats

@@ -1,0 +1,56 @@
+#pragma once
+// Which number a record contributes to the statistics page for a chosen channel slot,
+// series and harmonic order. One rule serves the summary, the histogram and the extreme
+// tables, so they always agree.
+#include <cstdint>
+#include <optional>
+
+struct Base;
+
+namespace stats {
+
+enum class ValueRule : std::uint8_t {
+    None,
+    ChannelValue, // element ChannelSlot(slot) of the chosen set
+    HalfCycleValue, // as ChannelValue, for instruments that measure half cycles
+    OutSideCurrent, // the current set follows the three voltage bits of the mask
+    InputSide, // one channel at element 0, whatever the slot
+    SingleValue, // one triple for the whole system
+    FlickerValue, // one set; the series is not consulted
+    EnergyValue, // counters: the maximum set, the average set for some analysers
+    VoltageHarmonic, // block = slot
+    CurrentHarmonic, // block = slot - 4
+};
+
+ValueRule valueRuleOf(std::uint8_t kind);
+
+// Series: 0 minimum, 1 average, 2 maximum, -1 none chosen.
+struct ValueQuery {
+    std::uint8_t kind = 0;
+    int slot = 0; // 0-3 voltage channels, 4-7 current channels
+    int series = -1;
+    int order = -1; // harmonic order 0-50, -1 none
+    char instrumentType = '?';
+    int appMode = 0;
+};
+
+// No value when the record lacks the channel, the series or order has no meaning for the
+// rule, the element lies outside the record, or the stored number is not finite.
+std::optional<double> statisticValue(const Base& record, const ValueQuery& query);
+
+// Calls f(value, record time) for each record of positions [first, stop) that has a value;
+// records of other kinds are passed over by their index entry, without being fetched.
+template<class List, class F>
+void forEachValue(
+    const List& records, const ValueQuery& query, std::uint32_t first, std::uint32_t stop, F&& f)
+{
+    for (std::uint32_t i = first; i < stop; ++i) {
+        if (records.Item(i).kindTag != query.kind)
+            continue;
+        const auto& record = *records.Get(i);
+        if (const std::optional<double> v = statisticValue(record, query))
+            f(*v, record.time);
+    }
+}
+
+} // namespace stats

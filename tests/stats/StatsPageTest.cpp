@@ -1,0 +1,163 @@
+#include "stats/StatsPage.h"
+
+#include "../stats/core/StatsTestRecords.h"
+#include "model/Configuration.h"
+#include "platform/Chart.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace stats;
+
+namespace {
+
+constexpr double kMinute = 1.0 / 1440;
+constexpr double kStart = 45000.5; // 15 March 2023, 12:00
+
+// A logger log with period voltages on L1-L3, their harmonics and a frequency.
+struct PageFixture {
+    PageFixture()
+    {
+        config.instrumentType = 'F';
+        for (int i = 0; i < 40; ++i) {
+            const double t = kStart + i * kMinute;
+            const float v = 220.0f + float(i % 20);
+            records.Add(statstest::medida(Medida::KindTag, t, 0x07, { v - 1, v, v },
+                { v, v + 1, v + 2 }, { v + 1, v + 2, v + 3 }));
+            auto h = MakeRecord(VHarm::KindTag);
+            auto& harm = static_cast<VHarm&>(*h);
+            harm.time = t;
+            harm.channelMask = 0x07;
+            for (auto& block : harm.orders) {
+                block.resize(51);
+                for (int n = 0; n < 51; ++n)
+                    block[std::size_t(n)].average.magnitude = float(n) + float(i) / 10;
+            }
+            records.Add(h.release());
+        }
+        counts[{ Medida::KindTag, CountSide::Voltage }] = 40;
+        counts[{ VHarm::KindTag, CountSide::All }] = 40;
+        StatsPage::LogInputs in;
+        in.config = &config;
+        in.records = &records;
+        in.count = [this](std::uint8_t kind, CountSide side) {
+            const auto it = counts.find({ kind, side });
+            return it == counts.end() ? 0 : it->second;
+        };
+        in.pageFlag = [](FlagPage, int slot) { return slot < 3; };
+        in.channelCaptions = { "L1N(V)", "L2N(V)", "L3N(V)", "LNG(V)", "L1(A)", "L2(A)", "L3(A)",
+            "N(A)", "L12(V)", "L23(V)", "L31(V)" };
+        page.setLog(std::move(in));
+        page.RellenarCBParam();
+        page.setTimeWindow(kStart, kStart + 39 * kMinute);
+    }
+
+    QString cell(QTableWidget* t, int row, int column = 1) const
+    {
+        return t->item(row, column)->text();
+    }
+
+    Configuration config;
+    qz::vector records;
+    std::map<std::pair<std::uint8_t, CountSide>, int> counts;
+    std::vector<std::uint8_t> kindList;
+    std::uint8_t kind = 32;
+    StatsPage page { kindList, kind };
+};
+
+} // namespace
+
+TEST(StatsPage, ActivationShowsTheFirstParameterWithItsDefaults)
+{
+    PageFixture f;
+    ASSERT_EQ(f.page.CBParam->count(), 3);
+    EXPECT_EQ(f.page.CBParam->itemText(1), "200ms Period Voltage");
+    EXPECT_EQ(f.page.CBParam->itemText(2), "Volts Harmonics");
+    EXPECT_EQ(f.kindList, (std::vector<std::uint8_t> { Medida::KindTag, VHarm::KindTag }));
+
+    f.page.MostrarEstadisticasPorDefecto();
+    EXPECT_EQ(f.kind, Medida::KindTag);
+    EXPECT_EQ(f.page.GrStatistics->title(), "200ms Period Voltage  -  L1N  -  Average");
+    EXPECT_EQ(f.page.CBPhase->count(), 4); // prompt and the three flagged phases
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "239  V");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 4), "220  V");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 6), "229.5 V");
+    EXPECT_EQ(
+        f.cell(f.page.RejillaStatistics, 3), "15/03/2023 12:19:00"); // first of the equal maxima
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 10), "100%");
+    ASSERT_EQ(f.page.GrStatistics->seriesCount(), 1);
+    const auto& bars = f.page.GrStatistics->series(0);
+    double total = 0;
+    for (std::size_t i = 0; i < bars.count(); ++i)
+        total += bars.y(i);
+    EXPECT_EQ(total, 40);
+    EXPECT_EQ(f.page.GrStatistics->leftAxis().title(), "Number of events");
+    EXPECT_EQ(f.cell(f.page.RejillaMaxs, 1, 1), "239");
+    EXPECT_EQ(f.cell(f.page.RejillaMins, 5, 1), "222");
+}
+
+TEST(StatsPage, HarmonicOrdersChooseTheValuesAndTheOrderPromptEmptiesTheFigures)
+{
+    PageFixture f;
+    f.page.CBParam->setCurrentIndex(2);
+    f.page.CBParamSelect(true);
+    EXPECT_EQ(f.page.CBHarmOrder->count(), 26); // prompt, H1 .. H25
+    EXPECT_EQ(f.page.CBHarmOrder->currentText(), "H1");
+    EXPECT_FALSE(f.page.CBSeries->isEnabled());
+    // The unit rule finds no caption in "Volts Harmonics": a single space.
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "4.9  ");
+    f.page.CBHarmOrder->setCurrentIndex(5);
+    f.page.CBSeriesSelect();
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "8.9  ");
+    EXPECT_EQ(f.page.GrStatistics->seriesCount(), 1);
+
+    f.page.CBHarmOrder->setCurrentIndex(0);
+    f.page.CBSeriesSelect();
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 11), "");
+    EXPECT_EQ(f.cell(f.page.RejillaMaxs, 1), "");
+    EXPECT_EQ(f.page.GrStatistics->seriesCount(), 0);
+    EXPECT_FALSE(f.cell(f.page.RejillaStatistics, 0).isEmpty()); // the window is still shown
+}
+
+TEST(StatsPage, NarrowerWindowChangesTheSummaryButNotTheExtremeTables)
+{
+    PageFixture f;
+    f.page.MostrarEstadisticasPorDefecto();
+    const QString highest = f.cell(f.page.RejillaMaxs, 1, 0);
+    f.page.setTimeWindow(kStart, kStart + 4 * kMinute);
+    f.page.MostrarEstadisticas();
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "224  V");
+    EXPECT_EQ(f.cell(f.page.RejillaMaxs, 1, 0), highest);
+    EXPECT_EQ(f.cell(f.page.RejillaMaxs, 1, 1), "239");
+}
+
+TEST(StatsPage, ParameterPromptEmptiesThePage)
+{
+    PageFixture f;
+    f.page.MostrarEstadisticasPorDefecto();
+    f.page.CBParam->setCurrentIndex(0);
+    f.page.CBParamSelect(true);
+    EXPECT_EQ(f.page.GrStatistics->seriesCount(), 0);
+    EXPECT_EQ(f.page.GrStatistics->title(), "");
+    for (int r = 0; r < 12; ++r)
+        EXPECT_EQ(f.cell(f.page.RejillaStatistics, r), "") << r;
+    EXPECT_EQ(f.cell(f.page.RejillaMins, 1, 1), "");
+}
+
+TEST(StatsPage, RegionalFormatsGiveDecimalCommas)
+{
+    PageFixture f;
+    platform::RegionalFormats de;
+    de.decimalSeparator = ',';
+    de.dateTime.dateSeparator = '.';
+    de.dateTime.shortDate = "dd/mm/yy";
+    f.page.setRegionalFormats(de);
+    f.page.MostrarEstadisticasPorDefecto();
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 6), "229,5 V");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 0), "15.03.23 12:00:00");
+}
