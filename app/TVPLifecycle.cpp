@@ -1,6 +1,8 @@
 // The main window's construction, showing, closing, command-line hand-over and port selector.
 #include "app/PortSelector.h"
 #include "app/ProgramInfo.h"
+#include "app/TCOMPortsSetup.h"
+#include "app/TDialDescarga.h"
 #include "app/TFrmLoading.h"
 #include "app/TSplashScreen.h"
 #include "app/TVP.h"
@@ -53,11 +55,16 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     AppendFixedPorts();
     ClearIdentity();
     setAcceptDrops(true);
+    DialDescarga = std::make_unique<TDialDescarga>(*this);
+    COMPortsSetup = new TCOMPortsSetup(*this);
 
     connect(SelectorPserie, &QComboBox::activated, this, &TVP::SelectorPserieChange);
     connect(SelectorPserie, &PortSelector::DropDown, this, &TVP::SelectorPserieDropDown);
     connect(FileExit, &QAction::triggered, this, &TVP::FileExitClick);
     connect(HelpAbout, &QAction::triggered, this, &TVP::HelpAboutClick);
+    for (QAction* download : { FileDownload, BotonDownload })
+        connect(download, &QAction::triggered, this, &TVP::FileDownloadClick);
+    connect(EditCommPref, &QAction::triggered, this, &TVP::EditCommPrefClick);
     ConnectWindowCommands();
 
     // A log's tool bars appear with the log; at start only the two of the frame show.
@@ -72,6 +79,7 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
 
 TVP::~TVP()
 {
+    DialDescarga.reset();
     if (VP == this)
         VP = nullptr;
 }
@@ -230,6 +238,18 @@ QString TVP::PortDeviceName(int index) const
     if (index < PortDeviceNames.size())
         return PortDeviceNames[index];
     return SelectorPserie->itemText(index);
+}
+
+void TVP::FileDownloadClick()
+{
+    setEnabled(false);
+    DialDescarga->show();
+    DialDescarga->IdentificarEquipo();
+}
+
+void TVP::EditCommPrefClick()
+{
+    COMPortsSetup->show();
 }
 
 void TVP::SelectorPserieChange()
