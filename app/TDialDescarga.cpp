@@ -219,7 +219,7 @@ void TDialDescarga::FormClose()
         if (ComPort->isOpen())
             ComPort->close();
         closing_ = false;
-        vp_.setEnabled(true);
+        vp_.SetWindowEnabled(true);
     };
     if (!ComPort->isOpen()) {
         finish();
@@ -410,12 +410,12 @@ const DownloadProtocolRow* TDialDescarga::RowFor(char code) const
 
 void TDialDescarga::CreateDownloadProtocol(char code)
 {
-    BotonCancel->hide();
     const DownloadProtocolRow* row = RowFor(code);
     if (!row) {
         MessageAndClose("CadenaInstrNotSupp");
         return;
     }
+    BotonCancel->hide();
     if (row->line) {
         PurgePort();
         if (!OpenPort(*row->line)) {

@@ -114,6 +114,9 @@ public:
     // The Download command of the menu and the tool bar: the download dialog, application-modal,
     // with the main window disabled until the dialog has closed.
     void FileDownloadClick();
+    // Enables or disables the whole window. Qt re-enables a menu's title with its menu widget;
+    // the titles keep the state the open logs gave them.
+    void SetWindowEnabled(bool enabled);
     // Communication preferences: the fixed ports.
     void EditCommPrefClick();
     std::unique_ptr<TDialDescarga>

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 
@@ -240,9 +241,19 @@ QString TVP::PortDeviceName(int index) const
     return SelectorPserie->itemText(index);
 }
 
+void TVP::SetWindowEnabled(bool enabled)
+{
+    std::vector<std::pair<QAction*, bool>> titles;
+    for (QMenu* menu : findChildren<QMenu*>())
+        titles.emplace_back(menu->menuAction(), menu->menuAction()->isEnabled());
+    setEnabled(enabled);
+    for (const auto& [title, on] : titles)
+        title->setEnabled(on);
+}
+
 void TVP::FileDownloadClick()
 {
-    setEnabled(false);
+    SetWindowEnabled(false);
     DialDescarga->show();
     DialDescarga->IdentificarEquipo();
 }

@@ -10,6 +10,7 @@
 #include "model/Configuration.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSerialPort>
@@ -84,6 +85,8 @@ protected:
             analyserCalls.push_back(sim.Received(""));
             done(false);
         };
+        // As without an open log; the download must not enable it.
+        window->MenuView->menuAction()->setEnabled(false);
         window->FileDownloadClick();
     }
     bool Finished(int ms = 15000)
@@ -152,6 +155,7 @@ TEST_P(DispatchTest, EachIdentifiedInstrumentGetsItsAnswer)
     EXPECT_EQ(
         platform::OpenSettings()->value(platform::InstrumentTypeValue).toString(), c.remembered);
     EXPECT_FALSE(dialog->ComPort->isOpen());
+    EXPECT_FALSE(window->MenuView->menuAction()->isEnabled());
 }
 
 // The download protocols are not in the program yet: an identified logger, recorder or clamp
