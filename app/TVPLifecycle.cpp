@@ -253,6 +253,7 @@ void TVP::SetWindowEnabled(bool enabled)
 
 void TVP::FileDownloadClick()
 {
+    ClearIdentity();
     SetWindowEnabled(false);
     DialDescarga->show();
     DialDescarga->IdentificarEquipo();

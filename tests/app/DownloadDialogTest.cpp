@@ -87,6 +87,7 @@ protected:
         };
         // As without an open log; the download must not enable it.
         window->MenuView->menuAction()->setEnabled(false);
+        window->InstrumentIdentity = { "earlier", "download", "left" };
         window->FileDownloadClick();
     }
     bool Finished(int ms = 15000)
@@ -197,6 +198,8 @@ TEST_F(DownloadDialogTest, LoggerIdentityReachesTheMainWindow)
 TEST_F(DownloadDialogTest, ClampMeterEntryRunsNoIdentification)
 {
     Start("Q5x", "DREXO 582");
+    // Each download starts without the identity of the last instrument.
+    EXPECT_EQ(window->InstrumentIdentity, (std::array<QString, 3> { "X", "X", "X" }));
     ASSERT_TRUE(Finished());
     EXPECT_EQ(sim.Received(""), 0);
     EXPECT_EQ(sim.Received("?"), 0);
