@@ -1,6 +1,7 @@
 #include "app/LogOpeningMainWindow.h"
 
 #include "app/LogOpeningFrame.h"
+#include "app/TDialDescarga.h"
 #include "app/TFrmLoading.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
@@ -46,6 +47,9 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
     vp_.setAcceptDrops(true);
     vp_.installEventFilter(this);
     SetFileCommands(false);
+    vp_.DialDescarga->OpenDownloadedLog = [this](const Configuration& config) {
+        return opening_.OpenDownloadedLog(config, vp_.DownloadBuffer, vp_.DownloadTimeBase);
+    };
 }
 
 TVen* LogOpeningMainWindow::ActiveLog() const

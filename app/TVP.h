@@ -13,10 +13,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class LogWindowBase;
 class PortSelector;
+class TCOMPortsSetup;
+class TDialDescarga;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -108,6 +111,17 @@ public:
     void RebuildPortLists();
     void SelectorPserieChange();
     void SelectorPserieDropDown();
+    // The Download command of the menu and the tool bar: the download dialog, application-modal,
+    // with the main window disabled until the dialog has closed.
+    void FileDownloadClick();
+    // Enables or disables the whole window. Qt re-enables a menu's title with its menu widget;
+    // the titles keep the state the open logs gave them.
+    void SetWindowEnabled(bool enabled);
+    // Communication preferences: the fixed ports.
+    void EditCommPrefClick();
+    std::unique_ptr<TDialDescarga>
+        DialDescarga; // no parent: it outlives the main window's disabling
+    TCOMPortsSetup* COMPortsSetup = nullptr;
     // Appends the stored fixed ports to the selector (read again from the settings).
     void AppendFixedPorts();
     // The device to open for selector entry `index`: the enumerated port's device, or for a

@@ -1,6 +1,8 @@
 // The main window's construction, showing, closing, command-line hand-over and port selector.
 #include "app/PortSelector.h"
 #include "app/ProgramInfo.h"
+#include "app/TCOMPortsSetup.h"
+#include "app/TDialDescarga.h"
 #include "app/TFrmLoading.h"
 #include "app/TSplashScreen.h"
 #include "app/TVP.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 
@@ -53,11 +56,16 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     AppendFixedPorts();
     ClearIdentity();
     setAcceptDrops(true);
+    DialDescarga = std::make_unique<TDialDescarga>(*this);
+    COMPortsSetup = new TCOMPortsSetup(*this);
 
     connect(SelectorPserie, &QComboBox::activated, this, &TVP::SelectorPserieChange);
     connect(SelectorPserie, &PortSelector::DropDown, this, &TVP::SelectorPserieDropDown);
     connect(FileExit, &QAction::triggered, this, &TVP::FileExitClick);
     connect(HelpAbout, &QAction::triggered, this, &TVP::HelpAboutClick);
+    for (QAction* download : { FileDownload, BotonDownload })
+        connect(download, &QAction::triggered, this, &TVP::FileDownloadClick);
+    connect(EditCommPref, &QAction::triggered, this, &TVP::EditCommPrefClick);
     ConnectWindowCommands();
 
     // A log's tool bars appear with the log; at start only the two of the frame show.
@@ -72,6 +80,7 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
 
 TVP::~TVP()
 {
+    DialDescarga.reset();
     if (VP == this)
         VP = nullptr;
 }
@@ -230,6 +239,29 @@ QString TVP::PortDeviceName(int index) const
     if (index < PortDeviceNames.size())
         return PortDeviceNames[index];
     return SelectorPserie->itemText(index);
+}
+
+void TVP::SetWindowEnabled(bool enabled)
+{
+    std::vector<std::pair<QAction*, bool>> titles;
+    for (QMenu* menu : findChildren<QMenu*>())
+        titles.emplace_back(menu->menuAction(), menu->menuAction()->isEnabled());
+    setEnabled(enabled);
+    for (const auto& [title, on] : titles)
+        title->setEnabled(on);
+}
+
+void TVP::FileDownloadClick()
+{
+    ClearIdentity();
+    SetWindowEnabled(false);
+    DialDescarga->show();
+    DialDescarga->IdentificarEquipo();
+}
+
+void TVP::EditCommPrefClick()
+{
+    COMPortsSetup->show();
 }
 
 void TVP::SelectorPserieChange()

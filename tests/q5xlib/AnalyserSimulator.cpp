@@ -3,15 +3,8 @@
 #include "q5xlib/LineSettings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <stdexcept>
-#include <sys/eventfd.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace q5x::test {
 
@@ -39,34 +32,13 @@ std::uint16_t SimulatorCrc(const std::uint8_t* bytes, std::size_t count)
 
 AnalyserSimulator::AnalyserSimulator()
 {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
-        throw std::runtime_error("no pseudo-terminal");
-    char name[128] {};
-    if (::ptsname_r(master_, name, sizeof name) != 0)
-        throw std::runtime_error("no pseudo-terminal name");
-    slavePath_ = name;
-    // Held open so that the line survives the library's closes and its settings can be read.
-    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios raw {};
-    if (slave_ < 0 || ::tcgetattr(slave_, &raw) != 0)
-        throw std::runtime_error("cannot open the slave");
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave_, TCSANOW, &raw);
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    wake_ = ::eventfd(0, EFD_CLOEXEC);
     thread_ = std::thread([this] { Run(); });
 }
 
 AnalyserSimulator::~AnalyserSimulator()
 {
-    stop_ = true;
-    std::uint64_t one = 1;
-    (void)!::write(wake_, &one, sizeof one);
+    line_.Stop();
     thread_.join();
-    ::close(wake_);
-    ::close(slave_);
-    ::close(master_);
 }
 
 void AnalyserSimulator::SetListenRate(int rate)
@@ -83,10 +55,7 @@ int AnalyserSimulator::ListenRate() const
 
 int AnalyserSimulator::LineRate() const
 {
-    termios settings {};
-    if (::tcgetattr(slave_, &settings) != 0)
-        return 0;
-    return RateFor(::cfgetospeed(&settings));
+    return RateFor(line_.LineSpeed());
 }
 
 void AnalyserSimulator::SetIdentity(std::string identity)
@@ -193,33 +162,22 @@ AnalyserSimulator::Bytes AnalyserSimulator::ReceivedBlockFlags() const
 
 void AnalyserSimulator::SleepMs(int ms)
 {
-    pollfd p { wake_, POLLIN, 0 };
-    ::poll(&p, 1, ms);
+    line_.SleepMs(ms);
 }
 
 bool AnalyserSimulator::ReadByte(std::uint8_t& byte, int timeoutMs)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!stop_) {
-        ssize_t n = ::read(master_, &byte, 1);
-        if (n == 1) {
-            // A byte sent at another rate than the analyser's is garbage to it.
-            int listen = ListenRate();
-            if (listen != 0 && LineRate() == listen)
-                return true;
-            continue;
-        }
+    for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (!line_.ReadByte(byte, std::max<int>(0, static_cast<int>(left.count()))))
             return false;
-        pollfd p[2] { { master_, POLLIN, 0 }, { wake_, POLLIN, 0 } };
-        // The slave may be closed between the library's calls (POLLHUP): wait in short steps.
-        ::poll(p, 2, static_cast<int>(std::min<long>(left.count(), 20)));
-        if ((p[0].revents & POLLHUP) != 0 && (p[0].revents & POLLIN) == 0)
-            SleepMs(5);
+        // A byte sent at another rate than the analyser's is garbage to it.
+        int listen = ListenRate();
+        if (listen != 0 && LineRate() == listen)
+            return true;
     }
-    return false;
 }
 
 std::string AnalyserSimulator::ReadAnswer(int timeoutMs)
@@ -235,30 +193,19 @@ std::string AnalyserSimulator::ReadAnswer(int timeoutMs)
 
 void AnalyserSimulator::Write(const Bytes& bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size() && !stop_) {
-        ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return;
-        pollfd p { master_, POLLOUT, 0 };
-        ::poll(&p, 1, 20);
-    }
+    line_.Write(bytes);
 }
 
 void AnalyserSimulator::Write(const std::string& text)
 {
-    Write(Bytes(text.begin(), text.end()));
+    line_.Write(text);
 }
 
 void AnalyserSimulator::Run()
 {
     std::string line;
     std::uint8_t byte = 0;
-    while (!stop_) {
+    while (!line_.Stopping()) {
         if (!ReadByte(byte, 100))
             continue;
         if (byte == kEsc) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PseudoTerminal.h"
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -43,7 +45,7 @@ public:
     AnalyserSimulator(const AnalyserSimulator&) = delete;
     AnalyserSimulator& operator=(const AnalyserSimulator&) = delete;
 
-    const std::string& SlavePath() const { return slavePath_; }
+    const std::string& SlavePath() const { return line_.SlavePath(); }
 
     // 0: the analyser never answers.
     void SetListenRate(int rate);
@@ -93,11 +95,7 @@ private:
     void ReceiveBlockFromLibrary();
     void SleepMs(int ms);
 
-    int master_ = -1;
-    int slave_ = -1;
-    int wake_ = -1;
-    std::string slavePath_;
-    std::atomic<bool> stop_ { false };
+    test_support::PseudoTerminal line_;
 
     mutable std::mutex mutex_;
     int listenRate_ = 115200;

@@ -1,0 +1,343 @@
+#include "instruments/ProtocoloIdent.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace instruments {
+
+namespace {
+
+constexpr int RetryIntervalMs = 1000;
+constexpr int MaxTimeouts = 5;
+constexpr int MaxRestarts = 5;
+constexpr int OkRepliesBeforeDirectory = 11;
+constexpr std::uint32_t RecorderReplyLength = 4;
+
+// Positions count from 1 as the replies' fields are described; 0 means not found.
+std::size_t Pos(const std::string& text, const char* what)
+{
+    const std::size_t found = text.find(what);
+    return found == std::string::npos ? 0 : found + 1;
+}
+
+// Characters from position `from` (counting from 1), cut short at the end of the text.
+std::string Copy(const std::string& text, std::size_t from, std::size_t count = std::string::npos)
+{
+    from = std::max<std::size_t>(from, 1);
+    if (from > text.size())
+        return {};
+    return text.substr(from - 1, count);
+}
+
+bool ParseInt(const std::string& digits, int& value)
+{
+    const char* end = digits.data() + digits.size();
+    auto [stop, error] = std::from_chars(digits.data(), end, value);
+    return error == std::errc {} && stop == end && !digits.empty();
+}
+
+} // namespace
+
+ProtocoloIdent::ProtocoloIdent(CalendarClock clock) : Protocolo('?', std::move(clock))
+{
+    ResetReceive();
+    MemoryImage.clear();
+}
+
+void ProtocoloIdent::SendCommand(const std::string& text)
+{
+    LastCommand = text;
+    Send(LastCommand);
+    // Every command is bounded, so that five silent time-outs always end the probe.
+    Timer(true, RetryIntervalMs);
+}
+
+void ProtocoloIdent::KeepWaiting()
+{
+    Timer(true, RetryIntervalMs);
+}
+
+void ProtocoloIdent::SetIdentity(IdentityText which, const std::string& text)
+{
+    if (OnIdentity)
+        OnIdentity(which, text);
+}
+
+void ProtocoloIdent::FinishAs(char type)
+{
+    Config.instrumentType = type;
+    Finished(type);
+}
+
+// ---- Waits before the first command ----
+
+void ProtocoloIdent::WaitThenSend(int seconds, int replyTimeoutMs)
+{
+    StartSecond = CalendarSecond();
+    waitUntil_ = std::chrono::system_clock::time_point(std::chrono::seconds(StartSecond + seconds));
+    waitReplyTimeoutMs_ = replyTimeoutMs;
+    waiting_ = true;
+    ArmWaitTimer();
+}
+
+void ProtocoloIdent::ArmWaitTimer()
+{
+    using namespace std::chrono;
+    const auto left = ceil<milliseconds>(waitUntil_ - Now()).count();
+    Timer(true, static_cast<int>(std::clamp<long long>(left, 1, 2000)));
+}
+
+// ---- Probes ----
+
+void ProtocoloIdent::ProbeRecorder()
+{
+    ReplyHandler = &ProtocoloIdent::CheckProbeEcho;
+    Timer(false, 2000);
+    ExpectedLength = 1;
+    ResetReceive();
+    RetryCount = 0;
+    LastCommand = "?";
+    Send(" . . ");
+    WaitThenSend(2, RetryIntervalMs);
+}
+
+void ProtocoloIdent::ProbeLogger()
+{
+    ReplyHandler = &ProtocoloIdent::CountOkReplies;
+    Timer(false, RetryIntervalMs);
+    RetryCount = 0;
+    ExpectedLength = 0;
+    ResetReceive();
+    OkCount = 0;
+    LastCommand = "\r";
+    WaitThenSend(1, 1500);
+}
+
+// ---- Events ----
+
+bool ProtocoloIdent::ReplyComplete() const
+{
+    if (ExpectedLength != 0)
+        return ReceivedCount >= ExpectedLength;
+    if (ReceivedCount < 2)
+        return false;
+    const char last = static_cast<char>(ReceiveBuffer[ReceivedCount - 1]);
+    const char before = static_cast<char>(ReceiveBuffer[ReceivedCount - 2]);
+    return (before == '}' && (last == '\n' || last == '\r')) || (before == '\r' && last == '\n');
+}
+
+void ProtocoloIdent::BytesReceived(const std::uint8_t* bytes, std::size_t count)
+{
+    if (waiting_)
+        return;
+    if (!AppendReceived(bytes, count)) {
+        Log("Reply too long, dropped");
+        return;
+    }
+    if (ReplyComplete() && ReplyHandler)
+        (this->*ReplyHandler)();
+}
+
+bool ProtocoloIdent::TimedOut()
+{
+    if (waiting_) {
+        if (Now() < waitUntil_) {
+            ArmWaitTimer();
+            return true;
+        }
+        waiting_ = false;
+        // Whatever came during the wait answered nothing that was asked.
+        ResetReceive();
+        Send(LastCommand);
+        Timer(true, waitReplyTimeoutMs_);
+        return true;
+    }
+    ++RetryCount;
+    Log("No response on attempt " + std::to_string(RetryCount));
+    if (RetryCount < MaxTimeouts) {
+        ResetReceive();
+        Send(LastCommand);
+        return true;
+    }
+    ExpectedLength = 0;
+    FinishAs('?');
+    return false;
+}
+
+// ---- Recorder probe ----
+
+void ProtocoloIdent::CheckProbeEcho()
+{
+    if (ReceiveBuffer[0] != '?') {
+        Log("MandaI con BufferSerie[0]!='?'");
+        return;
+    }
+    // The echo stays as byte 0; the three bytes of the answer to "I" follow it.
+    ExpectedLength = RecorderReplyLength;
+    LastCommand = "I";
+    ReplyHandler = &ProtocoloIdent::ClassifyRecorder;
+    Send(LastCommand);
+}
+
+namespace {
+
+struct RecorderKind {
+    const char* log; // nullptr: nothing logged
+    char type;
+    std::uint32_t memorySize;
+};
+
+RecorderKind ClassifyRecorderBytes(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3)
+{
+    switch (b1 >> 6) {
+    case 0:
+        if ((b2 >> 6) != 0)
+            return { "QZP-1 Detected", 'R', 2162688 };
+        return { "Ombra R Detected", 'N', 130304 };
+    case 1:
+        switch (b3 >> 6) {
+        case 0:
+            return { "MultiTORVAN", 'T', 1032234 };
+        case 1:
+            return { "TORVAN NT", 't', 4324848 };
+        case 3:
+            return { "TORVAN ST", 's', 4324848 };
+        default:
+            return { nullptr, '?', 0 };
+        }
+    case 2:
+        return { nullptr, '1', 2162160 };
+    default:
+        return { "Unknown response", '?', 0 };
+    }
+}
+
+} // namespace
+
+void ProtocoloIdent::ClassifyRecorder()
+{
+    if (ReceiveBuffer[0] != '?') {
+        Config.instrumentType = '?';
+        return;
+    }
+    const RecorderKind kind =
+        ClassifyRecorderBytes(ReceiveBuffer[1], ReceiveBuffer[2], ReceiveBuffer[3]);
+    if (kind.log)
+        Log(kind.log);
+    Log("Memory size =" + std::to_string(kind.memorySize));
+    FinishAs(kind.type);
+}
+
+// ---- Logger probe ----
+
+void ProtocoloIdent::CountOkReplies()
+{
+    if (ReceivedText().substr(0, 7).find("{ok}") == std::string::npos) {
+        if (OnIncorrectResponse)
+            OnIncorrectResponse();
+        return;
+    }
+    Timer(false, RetryIntervalMs);
+    Log("Drexo instrument detected");
+    RetryCount = 0;
+    ExpectedLength = 0;
+    ResetReceive();
+    ++OkCount;
+    if (OkCount < OkRepliesBeforeDirectory) {
+        SendCommand("\r");
+        return;
+    }
+    ReplyHandler = &ProtocoloIdent::CheckDirectoryReply;
+    SendCommand("{100,dir,}\r");
+}
+
+void ProtocoloIdent::CheckDirectoryReply()
+{
+    Timer(false, RetryIntervalMs);
+    const std::string reply = ReceivedText();
+    if (Pos(reply, "{250,") != 0) {
+        Log("Drexo 582 Detected");
+        FinishAs('3');
+    } else if (Pos(reply, "{102,") != 0) {
+        RetryCount = 0;
+        ReplyHandler = &ProtocoloIdent::ParseVersionReply;
+        ExpectedLength = 0;
+        ResetReceive();
+        SendCommand("VC?\r");
+    } else if (Pos(reply, "{busy}") != 0) {
+        FinishAs('L');
+    } else if (++RestartCount > MaxRestarts) {
+        FinishAs('?');
+    } else {
+        ProbeLogger();
+    }
+}
+
+void ProtocoloIdent::ParseVersionReply()
+{
+    Timer(false, RetryIntervalMs);
+    const std::string reply = ReceivedText();
+    if (Pos(reply, "Drexo 6280") != 0) {
+        Log("DX6280 Detected");
+        Config.instrumentType = 'F';
+        const std::size_t v = Pos(reply, "V");
+        if (v == 0) {
+            KeepWaiting();
+            return;
+        }
+        // "V01.10" reads as 110.
+        int firmware = 0;
+        if (!ParseInt(Copy(reply, v + 1, 2) + Copy(reply, v + 4, 2), firmware)) {
+            Log("Unreadable firmware version");
+            KeepWaiting();
+            return;
+        }
+        std::string rest = Copy(reply, Pos(reply, ",") + 2);
+        const std::size_t comma = Pos(rest, ",");
+        SetIdentity(IdentityText::Model, comma == 0 ? std::string() : rest.substr(0, comma - 1));
+        rest = Copy(rest, comma + 2);
+        SetIdentity(IdentityText::Firmware,
+            rest.substr(0, rest.size() - std::min<std::size_t>(2, rest.size())));
+        if (firmware < 110)
+            Config.instrumentType = 'X';
+        RetryCount = 0;
+        ReplyHandler = &ProtocoloIdent::ParseIdReply;
+        ExpectedLength = 0;
+        ResetReceive();
+        SendCommand("ID?\r");
+        return;
+    }
+    if (Pos(reply, ", V") == 0 && Pos(reply, ", R") == 0) {
+        KeepWaiting();
+        return;
+    }
+    // An older analyser: its release digit follows ", V" (or is the reply's third character).
+    const std::size_t marker = Pos(reply, ", V");
+    const std::size_t d = marker != 0 ? marker + 3 : 3;
+    const std::string digit = Copy(reply, d, 1);
+    char type = 'A';
+    if (digit == "3" || digit == "4") {
+        Log("H7W R3.x");
+        type = 'a';
+    } else {
+        int number = 0;
+        if (!ParseInt(Copy(reply, d + 2, 2), number))
+            number = 0;
+        if (number >= 10 && number <= 19) {
+            Log("Vantor H7V Detected");
+            type = 'P';
+        } else {
+            Log("Vantor H7W Detected");
+        }
+    }
+    FinishAs(type);
+}
+
+void ProtocoloIdent::ParseIdReply()
+{
+    const std::string reply = ReceivedText();
+    SetIdentity(IdentityText::SerialNumber, Copy(reply, Pos(reply, ",") + 2, 12));
+    Finished(Config.instrumentType);
+}
+
+} // namespace instruments

@@ -1,0 +1,336 @@
+// The download dialog against an instrument simulator on a pseudo-terminal, reached as the
+// user reaches it: a fixed port naming the terminal, or an instrument's entry of the selector.
+#include "AppTestSupport.h"
+#include "IdentificationSimulator.h"
+
+#include "app/PortSelector.h"
+#include "app/TDialDescarga.h"
+#include "app/TVP.h"
+#include "app/Utilities.h"
+#include "model/Configuration.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSerialPort>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using Sim = test_support::IdentificationSimulator;
+
+// A download protocol that ends as soon as it starts.
+class FinishingProtocol : public instruments::Protocolo {
+public:
+    FinishingProtocol(int code, bool throws)
+        : Protocolo('F', instruments::SystemCalendarClock()), code_(code), throws_(throws)
+    {
+    }
+    void BytesReceived(const std::uint8_t*, std::size_t) override { }
+    void Start() override
+    {
+        if (throws_)
+            throw std::runtime_error("frame out of order");
+        MemoryImage = { 0x62, 0x80, 0x00 };
+        Finished(code_);
+    }
+    void Resend() override { }
+    bool TimedOut() override { return false; }
+
+private:
+    int code_;
+    bool throws_;
+};
+
+class DownloadDialogTest : public MainWindowTest {
+protected:
+    // Boxes of other windows (the splash screen's hint for a remembered logger) must not
+    // stop the test.
+    DownloadDialogTest() { SetBatchMessages(true); }
+    ~DownloadDialogTest() override { SetBatchMessages(false); }
+
+    Sim sim;
+    std::unique_ptr<TVP> window;
+    TDialDescarga* dialog = nullptr;
+    QStringList messages;
+    // Calls of the analyser path, each with the number of "\r" the instrument had seen then.
+    std::vector<int> analyserCalls;
+
+    // `entry`: the selector text of an instrument's port on the terminal; empty for a fixed
+    // port naming the terminal.
+    void Start(const QString& rememberedType, const QString& entry = {})
+    {
+        const QString pty = QString::fromStdString(sim.SlavePath());
+        auto settings = platform::OpenSettings();
+        settings->setValue(platform::InstrumentTypeValue, rememberedType);
+        settings->setValue(platform::FixedPortsValue, entry.isEmpty() ? pty + "\r\n" : QString());
+        settings.reset();
+        window = std::make_unique<TVP>();
+        window->ListPorts = [entry, pty](QStringList& texts, QStringList& devices) {
+            texts = entry.isEmpty() ? QStringList() : QStringList { entry };
+            devices = entry.isEmpty() ? QStringList() : QStringList { pty };
+        };
+        window->RefreshPortSelector();
+        window->AppendFixedPorts();
+        window->SelectorPserie->setCurrentIndex(0);
+        dialog = window->DialDescarga.get();
+        dialog->InstrumentTypeText = rememberedType;
+        dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
+            messages << text;
+        };
+        dialog->AnalyserPath = [this](TDialDescarga&, std::function<void(bool)> done) {
+            analyserCalls.push_back(sim.Received(""));
+            done(false);
+        };
+        // As without an open log; the download must not enable it.
+        window->MenuView->menuAction()->setEnabled(false);
+        window->InstrumentIdentity = { "earlier", "download", "left" };
+        window->FileDownloadClick();
+    }
+    bool Finished(int ms = 15000)
+    {
+        return WaitUntil(
+            [this] { return !dialog->isVisible() && !dialog->Closing() && window->isEnabled(); },
+            ms);
+    }
+    QString Text(const char* name) const { return window->Text(name); }
+    QString Log() const { return dialog->Memo->toPlainText(); }
+};
+
+TEST_F(DownloadDialogTest, FirstStartStoresPortZeroAndTheAnalyserType)
+{
+    TVP first;
+    auto settings = platform::OpenSettings();
+    EXPECT_EQ(settings->value(platform::SerialPortValue).toInt(), 0);
+    EXPECT_EQ(settings->value(platform::InstrumentTypeValue).toString(), "Q5x");
+    EXPECT_EQ(first.DialDescarga->InstrumentTypeText, "Q5x");
+}
+
+TEST_F(DownloadDialogTest, EmptySelectorEndsAtOnce)
+{
+    window = std::make_unique<TVP>();
+    window->ListPorts = [](QStringList& texts, QStringList& devices) { texts = devices = {}; };
+    window->RefreshPortSelector();
+    dialog = window->DialDescarga.get();
+    dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
+        messages << text;
+    };
+    window->FileDownloadClick();
+    ASSERT_TRUE(Finished(2000));
+    EXPECT_EQ(messages, QStringList { Text("CadenaSelectSerial") });
+}
+
+struct DispatchCase {
+    const char* name;
+    Sim::Kind kind;
+    std::array<std::uint8_t, 3> recorderBytes;
+    const char* versionReply;
+    const char* entry; // "" for the fixed port
+    const char* message; // the text's name
+    const char* remembered; // the instrument type stored afterwards
+};
+
+void PrintTo(const DispatchCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DispatchTest : public DownloadDialogTest,
+                     public ::testing::WithParamInterface<DispatchCase> { };
+
+TEST_P(DispatchTest, EachIdentifiedInstrumentGetsItsAnswer)
+{
+    const DispatchCase& c = GetParam();
+    sim.SetKind(c.kind);
+    sim.SetRecorderBytes(c.recorderBytes);
+    if (c.versionReply)
+        sim.SetVersionReply(c.versionReply);
+    Start("Q5x", c.entry);
+    ASSERT_TRUE(Finished());
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString() << Log().toStdString();
+    EXPECT_TRUE(messages[0].contains(Text(c.message))) << messages[0].toStdString();
+    EXPECT_EQ(dialog->InstrumentTypeText, c.remembered);
+    EXPECT_EQ(
+        platform::OpenSettings()->value(platform::InstrumentTypeValue).toString(), c.remembered);
+    EXPECT_FALSE(dialog->ComPort->isOpen());
+    EXPECT_FALSE(window->MenuView->menuAction()->isEnabled());
+}
+
+// The download protocols are not in the program yet: an identified logger, recorder or clamp
+// meter is answered "Instrument not supported" after its type is remembered.
+INSTANTIATE_TEST_SUITE_P(Rows, DispatchTest,
+    ::testing::Values(DispatchCase { "LoggerOnFixedPort", Sim::Kind::Logger, {}, nullptr, "",
+                          "CadenaInstrNotSupp", "6280" },
+        DispatchCase { "LoggerOnItsUsbEntry", Sim::Kind::Logger, {}, nullptr, "DREXO 6280",
+            "CadenaInstrNotSupp", "6280USB" },
+        DispatchCase { "OldLoggerFirmware", Sim::Kind::Logger, {},
+            "Drexo 6280, PQ logger, V01.09\r\n", "", "CadenaFW6280_1", "Q5x" },
+        DispatchCase { "Busy", Sim::Kind::Busy, {}, nullptr, "", "CadenaPleaseSetThe", "Q5x" },
+        DispatchCase { "ClampMeterByTheLoggerProbe", Sim::Kind::ClampMeter, {}, nullptr, "",
+            "CadenaInstrNotSupp", "Drexo 582" },
+        DispatchCase { "ClampMeterEntryWithoutProbe", Sim::Kind::Logger, {}, nullptr, "DREXO 582",
+            "CadenaInstrNotSupp", "Drexo 582" },
+        DispatchCase { "Recorder6250", Sim::Kind::Recorder, { 0x80, 0, 0 }, nullptr, "DREXO KS6250",
+            "CadenaInstrNotSupp", "6250" },
+        DispatchCase { "RecognisedRecorderWithoutProtocol", Sim::Kind::Recorder, { 0x40, 0, 0x40 },
+            nullptr, "DREXO KS6250", "CadenaInstrNotSupp", "Q5x" },
+        DispatchCase { "RecorderThatAnswersNothingKnown", Sim::Kind::Recorder, { 0xC0, 0, 0 },
+            nullptr, "DREXO KS6250", "CadenaNoInstrDetected", "Q5x" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadDialogTest, LoggerIdentityReachesTheMainWindow)
+{
+    sim.SetKind(Sim::Kind::Logger);
+    Start("Q5x");
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(window->InstrumentIdentity[0], "PQ logger");
+    EXPECT_EQ(window->InstrumentIdentity[1], "V01.10");
+    EXPECT_EQ(window->InstrumentIdentity[2], "6280A1234567");
+    EXPECT_TRUE(Log().contains("DX6280 Detected"));
+    // The analyser was tried first, before the logger probe sent anything.
+    EXPECT_EQ(analyserCalls, std::vector<int> { 0 });
+    EXPECT_EQ(sim.Received("?"), 0); // no recorder probe on a plain port
+}
+
+TEST_F(DownloadDialogTest, ClampMeterEntryRunsNoIdentification)
+{
+    Start("Q5x", "DREXO 582");
+    // Each download starts without the identity of the last instrument.
+    EXPECT_EQ(window->InstrumentIdentity, (std::array<QString, 3> { "X", "X", "X" }));
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(sim.Received(""), 0);
+    EXPECT_EQ(sim.Received("?"), 0);
+    EXPECT_TRUE(analyserCalls.empty());
+}
+
+TEST_F(DownloadDialogTest, RememberedLoggerIsProbedBeforeTheAnalyser)
+{
+    Start("6280");
+    ASSERT_TRUE(Finished(20000));
+    // Five unanswered "\r" first, then the analyser path, then the message.
+    EXPECT_EQ(analyserCalls, std::vector<int> { 5 });
+    EXPECT_EQ(messages, QStringList { Text("CadenaNoInstrDetected") });
+    for (int attempt = 1; attempt <= 5; ++attempt)
+        EXPECT_TRUE(Log().contains(QString("No response on attempt %1").arg(attempt)));
+}
+
+TEST_F(DownloadDialogTest, StrayRepliesShowOneMessageAndLogEach)
+{
+    sim.SetKind(Sim::Kind::Stray);
+    Start("6280");
+    ASSERT_TRUE(WaitUntil([this] { return sim.Received("") >= 3; }));
+    ASSERT_TRUE(WaitUntil([this] { return Log().count(Text("T_IncorrectResponse")) >= 3; }));
+    dialog->close();
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(messages, QStringList { Text("T_IncorrectResponse") });
+}
+
+TEST_F(DownloadDialogTest, CancelAndCloseBoxInTheMiddleOfAProbe)
+{
+    for (const bool cancel : { true, false }) {
+        SCOPED_TRACE(cancel ? "Cancel" : "close box");
+        messages.clear();
+        Start("6280");
+        ASSERT_TRUE(WaitUntil([this] { return sim.Received("") >= 1; }));
+        if (cancel)
+            dialog->BotonCancel->click();
+        else
+            dialog->close();
+        EXPECT_FALSE(dialog->isVisible());
+        // The line stays open a second for the instrument to finish, the main window
+        // disabled meanwhile.
+        EXPECT_TRUE(dialog->Closing());
+        EXPECT_FALSE(window->isEnabled());
+        ASSERT_TRUE(Finished(3000));
+        EXPECT_FALSE(dialog->ComPort->isOpen());
+        EXPECT_EQ(dialog->CurrentProtocol, nullptr);
+        const int sent = sim.Received("");
+        WaitUntil([] { return false; }, 1500);
+        EXPECT_EQ(sim.Received(""), sent); // no retry after the close
+        EXPECT_TRUE(messages.isEmpty());
+    }
+}
+
+// ---- Download protocols plugged in by a table row ----
+
+struct FinishCase {
+    const char* name;
+    int code;
+    bool throws;
+    int opened; // what opening the hand-over returns
+    const char* message; // nullptr: none; otherwise a text name, or the text itself
+};
+
+void PrintTo(const FinishCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DownloadFinishTest : public DownloadDialogTest,
+                           public ::testing::WithParamInterface<FinishCase> { };
+
+TEST_P(DownloadFinishTest, FinishedDownloadIsHandedOverOrExplained)
+{
+    const FinishCase& c = GetParam();
+    sim.SetKind(Sim::Kind::Logger);
+    int handOvers = 0;
+    Configuration handedOver;
+    Start("6280");
+    dialog->DownloadProtocols = { DownloadProtocolRow { 'F', "DX6280", std::nullopt,
+        [&c](TDialDescarga&) { return std::make_unique<FinishingProtocol>(c.code, c.throws); }, {},
+        {}, {} } };
+    dialog->OpenDownloadedLog = [&](const Configuration& config) {
+        ++handOvers;
+        handedOver = config;
+        return c.opened;
+    };
+    ASSERT_TRUE(Finished());
+    const QString expected = !c.message    ? QString()
+        : window->Texts.HasText(c.message) ? Text(c.message)
+                                           : QString(c.message);
+    EXPECT_EQ(messages, expected.isEmpty() ? QStringList() : QStringList { expected });
+    if (c.code == 'F' && !c.throws) {
+        EXPECT_EQ(handOvers, 1);
+        EXPECT_EQ(handedOver.instrumentType, 'F');
+        EXPECT_EQ(window->DownloadBuffer, QByteArray("\x62\x80\x00", 3));
+        EXPECT_TRUE(Log().contains("Download complete. Received Code=F"));
+    } else {
+        EXPECT_EQ(handOvers, 0);
+    }
+    EXPECT_EQ(dialog->CurrentProtocol, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, DownloadFinishTest,
+    ::testing::Values(FinishCase { "Logger", 'F', false, 1, nullptr },
+        FinishCase { "DecoderRefuses", 'F', false, 0, "The downloaded data could not be opened." },
+        FinishCase { "ConnectionBroke", 0, false, 1, "CadenaConnectionBroke" },
+        FinishCase { "UnknownCode", 'Z', false, 1, "CadenaSorryThisInstr" },
+        FinishCase { "ErrorInsideTheProtocol", 'F', true, 1, "CadenaConnectionBroke" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadDialogTest, RecorderDownloadAsksWhetherToKeepMeasuring)
+{
+    sim.SetKind(Sim::Kind::Recorder);
+    int handOvers = 0;
+    Start("Q5x", "DREXO KS6250");
+    dialog->DownloadProtocols = { DownloadProtocolRow { '1', "XMODEM device", std::nullopt,
+        [](TDialDescarga&) { return std::make_unique<FinishingProtocol>('1', false); }, {}, {},
+        {} } };
+    dialog->OpenDownloadedLog = [&](const Configuration&) { return ++handOvers; };
+    ASSERT_TRUE(WaitUntil([this] { return dialog->BotonNo->isVisible(); }));
+    EXPECT_TRUE(dialog->LabelDownloadComplete->isVisible());
+    EXPECT_FALSE(dialog->BotonCancel->isVisible());
+    EXPECT_EQ(handOvers, 0);
+    dialog->BotonNo->click();
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(handOvers, 1);
+    EXPECT_TRUE(Log().contains("XMODEM device"));
+    EXPECT_TRUE(Log().contains("Measurement restarted. Received Code=N"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(dialog->InstrumentTypeText, "6250");
+}
+
+} // namespace
