@@ -49,8 +49,9 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
 
     SetUpUpdateCheck();
 
+    // Shown before the texts are translated, so it is translated here.
     if (!platform::TempFolder::Recreate())
-        ShowMessage(QStringLiteral("Can not create TEMP folder."));
+        ShowMessage(TranslateText(Text("CadenaCantCreateTemp").toUtf8().constData()));
 
     RefreshPortSelector();
     AppendFixedPorts();
@@ -73,6 +74,10 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
         { TimeIntZoomToolbar, GraphControlToolbar, EventsToolbar, ChannelsToolbar })
         toolbar->hide();
     UpdateToolbarsMenu();
+    // Pages show and hide the bars; their View menu items follow whoever did it.
+    for (QToolBar* toolbar : { CommToolbar, MainToolbar, TimeIntZoomToolbar, GraphControlToolbar,
+             EventsToolbar, ChannelsToolbar })
+        connect(toolbar, &QToolBar::visibilityChanged, this, &TVP::UpdateToolbarsMenu);
 
     FormCreate();
     StartUpdateCheck();
@@ -138,13 +143,16 @@ void TVP::FormActivate()
 
 void TVP::closeEvent(QCloseEvent* event)
 {
-    // Every log window is asked first; one that refuses (an unsaved log) keeps the program.
-    MdiArea->closeAllSubWindows();
+    // Every log window is asked first; one that refuses (an unsaved log) or waits (a log being
+    // prepared, hidden meanwhile) keeps the program.
+    bool refused = false;
     for (QMdiSubWindow* window : MdiArea->subWindowList())
-        if (!window->isHidden()) {
-            event->ignore();
-            return;
-        }
+        if (!window->close())
+            refused = true;
+    if (refused) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     platform::TempFolder::Remove();
 }
