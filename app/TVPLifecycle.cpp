@@ -1,4 +1,5 @@
 // The main window's construction, showing, closing, command-line hand-over and port selector.
+#include "app/LogWindowBase.h"
 #include "app/PortSelector.h"
 #include "app/ProgramInfo.h"
 #include "app/TCOMPortsSetup.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 TVP* VP = nullptr;
 
@@ -143,6 +146,15 @@ void TVP::FormActivate()
 
 void TVP::closeEvent(QCloseEvent* event)
 {
+    // A log being prepared cannot be asked yet; the program ends once it is ready. Until then
+    // the request is repeated, since nothing else would bring it back.
+    const QList<LogWindowBase*> windows = LogWindows();
+    if (std::any_of(windows.begin(), windows.end(),
+            [](const LogWindowBase* window) { return window->Preparing(); })) {
+        event->ignore();
+        QTimer::singleShot(100, this, &QWidget::close);
+        return;
+    }
     // Every log window is asked first; one that refuses (an unsaved log) or waits (a log being
     // prepared, hidden meanwhile) keeps the program.
     bool refused = false;

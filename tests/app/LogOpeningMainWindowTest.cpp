@@ -178,28 +178,37 @@ TEST_F(LogOpeningMainWindowTest, TheNewLogIsTheActiveOneOnEveryRoad)
     }
 }
 
-// Preparing a log turns the event loop; Close all chosen meanwhile must neither free the
-// window its opening still fills nor be forgotten.
-TEST_F(LogOpeningMainWindowTest, CloseAllDuringPreparationClosesTheNewLogWhenItIsReady)
+// Preparing a log turns the event loop; Close all or Exit chosen meanwhile must neither free
+// the window its opening still fills nor be forgotten.
+TEST_F(LogOpeningMainWindowTest, ClosingDuringPreparationWaitsUntilTheNewLogIsReady)
 {
-    for (const Road& road : kRoads) {
-        openChosen(log(QStringLiteral("first.wzd")));
-        // Fires in the first turn of the event loop after the new window joined the area.
-        bool armed = true;
-        QObject trigger;
-        EventHook hook(window.MdiArea->viewport(), [&](QEvent* event) {
-            if (armed && event->type() == QEvent::ChildAdded) {
-                armed = false;
-                QTimer::singleShot(0, &trigger, [this] { window.FileCloseAll->trigger(); });
+    const std::pair<const char*, QAction*> commands[] = { { "Close all", window.FileCloseAll },
+        { "Exit", window.FileExit } };
+    for (const auto& [command, action] : commands) {
+        for (const Road& road : kRoads) {
+            window.show();
+            openChosen(log(QStringLiteral("first.wzd")));
+            // Fires in the first turn of the event loop after the new window joined the area.
+            bool armed = true;
+            QObject trigger;
+            EventHook hook(window.MdiArea->viewport(), [&](QEvent* event) {
+                if (armed && event->type() == QEvent::ChildAdded) {
+                    armed = false;
+                    QTimer::singleShot(0, &trigger, [action] { action->trigger(); });
+                }
+            });
+            road.open(*this, log(QStringLiteral("second.wzd")));
+            EXPECT_FALSE(armed) << road.name;
+            EXPECT_TRUE(WaitUntil([this] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return openWindows() == 0;
+            })) << command
+                << " during " << road.name;
+            if (action == window.FileExit) {
+                EXPECT_TRUE(WaitUntil([this] { return !window.isVisible(); })) << road.name;
             }
-        });
-        road.open(*this, log(QStringLiteral("second.wzd")));
-        EXPECT_FALSE(armed) << road.name;
-        EXPECT_TRUE(WaitUntil([this] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return openWindows() == 0;
-        })) << road.name;
-        closeAll();
+            closeAll();
+        }
     }
 }
 
