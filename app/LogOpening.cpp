@@ -3,6 +3,7 @@
 #include "app/LogOpeningDecoders.h"
 #include "app/LogOpeningHost.h"
 #include "app/LogOpeningWzd.h"
+#include "app/MainTexts.h"
 #include "app/Utilities.h"
 #include "logfile/WzdxFile.h"
 #include "logwindow/TVen.h"
@@ -10,11 +11,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -61,21 +64,45 @@ private:
     bool maxMin_;
 };
 
+QMdiSubWindow* mdiChildOf(TVen& window)
+{
+    for (QWidget* w = window.parentWidget(); w; w = w->parentWidget())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(w))
+            return child;
+    return nullptr;
+}
+
 // Closes the MDI child of a log window, which frees it; a window outside any area is freed
-// directly. The close may be refused (a modified log whose save was cancelled).
+// directly. The close may be refused (a modified log whose save was cancelled) or wait (a log
+// still being prepared).
 void closeLogWindow(TVen& window)
 {
-    for (QWidget* w = window.parentWidget(); w; w = w->parentWidget()) {
-        if (auto* child = qobject_cast<QMdiSubWindow*>(w)) {
-            child->close();
-            return;
-        }
+    if (QMdiSubWindow* child = mdiChildOf(window)) {
+        child->close();
+        return;
     }
     if (window.close())
         delete &window;
 }
 
 } // namespace
+
+void LogOpeningHost::activateLogWindow(TVen& window)
+{
+    QMdiArea* area = mdiArea();
+    QMdiSubWindow* child = mdiChildOf(window);
+    if (!area || !child)
+        return;
+    child->show();
+    child->raise();
+    area->setActiveSubWindow(child);
+}
+
+QString LogOpeningHost::text(std::string_view name) const
+{
+    static const MainTexts english;
+    return english.Text(name);
+}
 
 void LogOpeningHost::addLogWindow(TVen& window)
 {
@@ -122,8 +149,11 @@ TVen* LogOpening::newWindow()
 // A window that never got its log: gone, and the windows its construction hid shown again.
 void LogOpening::discard(TVen* window)
 {
-    window->Modified = 0;
-    closeLogWindow(*window);
+    if (window) {
+        window->Modified = 0;
+        window->EndPreparation(false);
+        closeLogWindow(*window);
+    }
     TVen::ShowHostWindows(host_);
 }
 
@@ -136,7 +166,7 @@ bool LogOpening::read(TVen& window, const QString& path, Reader reader)
         // A store that cannot read the file is a failed open, not an empty log.
         const StoreResult loaded = LoadWzdx(window.Document, localPath(path));
         if (!loaded)
-            ShowMessageBox(QStringLiteral("Can not read file.") + QLatin1Char(' ') +
+            ShowMessageBox(host_.text("CadenaCantReadFile") + QLatin1Char(' ') +
                 QString::fromStdString(loaded.error));
         return static_cast<bool>(loaded);
     }
@@ -168,24 +198,36 @@ void LogOpening::cascadeWhenMany()
         area->cascadeSubWindows();
 }
 
-void LogOpening::present(TVen& window, const QString& path, bool refresh)
+bool LogOpening::present(TVen& window, const QString& path)
 {
+    QPointer<TVen> guard(&window);
     SetLogWindowCaption(window, path);
     window.ZoomInAllowed = 1;
     host_.enableZoomIn(true);
     host_.setFileCommands(true);
     window.PrepararVistas();
+    if (!guard)
+        return false;
     cascadeWhenMany();
-    if (refresh)
-        host_.refreshActiveLog();
+    return true;
+}
+
+// The new log is the one the user works on next: the main window's commands, channel boxes
+// and Windows menu must all speak of it.
+void LogOpening::bringToFront(TVen& window)
+{
+    host_.activateLogWindow(window);
+    host_.refreshActiveLog();
 }
 
 void LogOpening::BotonOpenFileClick()
 {
     const QString path = QFileDialog::getOpenFileName(host_.dialogWindow(), QString(),
         LoadLastFolder(QStringLiteral("OpenWZD")),
-        QStringLiteral("Lumarix files (*.wzd *.WZD);;Kelmarind limit files (*.kmf);;"
-                       "Lumarix wzdx (*.wzdx *.WZDX);;Data files (*.dat)"));
+        host_.text("CadenaLumarixFiles") + QStringLiteral(" (*.wzd *.WZD);;") +
+            host_.text("CadenaKelmarindLimitFiles") + QStringLiteral(" (*.kmf);;") +
+            host_.text("CadenaLumarixWzdx") + QStringLiteral(" (*.wzdx *.WZDX);;") +
+            host_.text("CadenaDataFiles") + QStringLiteral(" (*.dat)"));
     if (path.isEmpty())
         return;
     OpenChosenFile(path);
@@ -201,30 +243,28 @@ TVen* LogOpening::OpenChosenFile(const QString& path)
             host_.openLimitFile(path);
         return nullptr;
     }
-    TVen* window = newWindow();
-    if (!read(*window, path, reader)) {
+    QPointer<TVen> window = newWindow();
+    if (!read(*window, path, reader) || !window) {
         discard(window);
         return nullptr;
     }
-    present(*window, path, true);
+    if (!present(*window, path))
+        return nullptr;
+    bringToFront(*window);
     return window;
 }
 
 void LogOpening::DropFiles(const QStringList& paths)
 {
     if (paths.size() > MaxDroppedFiles) {
-        ShowMessageBox(QStringLiteral("There is a limit of 5 dropped files at the same time"),
-            QStringLiteral(" "), QMessageBox::NoIcon);
+        ShowMessageBox(host_.text("CadenaTooManyFiles"), QStringLiteral(" "), QMessageBox::NoIcon);
         return;
     }
+    QPointer<TVen> last;
     for (const QString& path : paths) {
         if (host_.isSdCardRoot(path)) {
-            ShowMessageBox(
-                QStringLiteral(
-                    "Please use Lumarix Q56-II to read files and download data from Q56 Series II "
-                    "instruments."),
-                QString(), QMessageBox::Critical);
-            return;
+            ShowMessageBox(host_.text("T_UseAdvanced"), QString(), QMessageBox::Critical);
+            break;
         }
         const QString upper = QFileInfo(path).fileName().toUpper();
         const QString extension = upper.right(upper.contains(QLatin1String(".WZDX")) ? 4 : 3);
@@ -237,13 +277,17 @@ void LogOpening::DropFiles(const QStringList& paths)
             reader = Reader::Wzdx;
         if (reader == Reader::None)
             continue;
-        TVen* window = newWindow();
-        if (!read(*window, path, reader)) {
+        QPointer<TVen> window = newWindow();
+        if (!read(*window, path, reader) || !window) {
             discard(window);
-            return;
+            break;
         }
-        present(*window, path, false);
+        if (!present(*window, path))
+            break;
+        last = window;
     }
+    if (last)
+        bringToFront(*last);
 }
 
 void LogOpening::OpenFromCommandLine(const QString& path, const QStringList& arguments)
@@ -259,23 +303,26 @@ void LogOpening::OpenFromCommandLine(const QString& path, const QStringList& arg
     if (ReaderForPath(file) != Reader::Wzd)
         return;
     host_.clearSplashPending();
-    TVen* window = newWindow();
-    if (!ReadWzdLog(file, *window)) {
+    QPointer<TVen> window = newWindow();
+    if (!ReadWzdLog(file, *window) || !window) {
         discard(window);
         return;
     }
     window->PrepararVistas();
+    if (!window)
+        return;
     SetLogWindowCaption(*window, file);
     window->ZoomInAllowed = 1;
     host_.enableZoomIn(true);
     host_.setFileCommands(true);
+    bringToFront(*window);
 }
 
 int LogOpening::OpenDownloadedLog(
     const Configuration& config, const QByteArray& image, double timeBase)
 {
     MarksOff marksOff(host_);
-    TVen* window = newWindow();
+    QPointer<TVen> window = newWindow();
     window->Config = config;
     SetLogWindowCaption(*window, QStringLiteral("0"));
     const LogOpeningDecoders& decoders = LogOpeningDecoders::installed();
@@ -304,10 +351,12 @@ int LogOpening::OpenDownloadedLog(
         return 0;
     }
     window->PrepararVistas();
+    if (!window)
+        return 0;
     window->Modified = 1;
     host_.setFileCommands(true);
     cascadeWhenMany();
-    host_.refreshActiveLog();
+    bringToFront(*window);
     return 1;
 }
 
@@ -316,7 +365,7 @@ int LogOpening::OpenAnalyserDownload(
 {
     MarksOff marksOff(host_);
     const LogOpeningDecoders& decoders = LogOpeningDecoders::installed();
-    TVen* window = newWindow();
+    QPointer<TVen> window = newWindow();
     window->Config.appMode = appMode;
     if (!decoders.readLogStore || !decoders.readLogStore(dataPath, window->Document)) {
         discard(window);
@@ -340,7 +389,10 @@ int LogOpening::OpenAnalyserDownload(
     host_.setFileCommands(true);
     window->Modified = 1;
     window->PrepararVistas();
+    if (!window)
+        return 0;
     cascadeWhenMany();
+    bringToFront(*window);
     return 0;
 }
 
@@ -348,8 +400,10 @@ void LogOpening::BotonSaveFileClick(TVen& window)
 {
     QString selected;
     const QString path = QFileDialog::getSaveFileName(host_.dialogWindow(), QString(),
-        LoadLastFolder(QStringLiteral("SaveWZD")) + window.windowTitle(),
-        QStringLiteral("Lumarix file (*.wzd);;Lumarix wzdx (*.wzdx)"), &selected);
+        SaveProposal(LoadLastFolder(QStringLiteral("SaveWZD")), window.windowTitle()),
+        host_.text("CadenaLumarixFile") + QStringLiteral(" (*.wzd);;") +
+            host_.text("CadenaLumarixWzdx") + QStringLiteral(" (*.wzdx)"),
+        &selected);
     if (path.isEmpty())
         return;
     SaveLastFolder(QStringLiteral("SaveWZD"), path);
@@ -358,10 +412,14 @@ void LogOpening::BotonSaveFileClick(TVen& window)
         target += selected.contains(QLatin1String("wzdx")) ? QStringLiteral(".wzdx")
                                                            : QStringLiteral(".wzd");
     if (window.Records.MemorySize() > LargeLogBytes)
-        ShowMessageBox(QStringLiteral("Due to the large file size, please allow Lumarix a few "
-                                      "minutes to process and save your data."),
-            QStringLiteral("Information"), QMessageBox::Information);
+        ShowMessageBox(host_.text("LabelDueToTheLarge"), host_.text("LabelInformation"),
+            QMessageBox::Information);
     SaveAs(window, target);
+}
+
+QString LogOpening::SaveProposal(const QString& folder, const QString& caption)
+{
+    return QDir(folder).filePath(caption);
 }
 
 bool LogOpening::SaveAs(TVen& window, const QString& path)
@@ -397,7 +455,7 @@ bool LogOpening::SaveAsWzdx(TVen& window, const QString& path)
         written = SaveWzdx(window.Document, localPath(path));
     }
     if (!written) {
-        ShowMessageBox(QStringLiteral("Can not write file.") + QLatin1Char(' ') +
+        ShowMessageBox(host_.text("CadenaCantWriteFile") + QLatin1Char(' ') +
             QString::fromStdString(written.error));
         return false;
     }

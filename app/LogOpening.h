@@ -32,6 +32,8 @@ public:
     // A finished analyser download; 0 when a log window was made.
     int OpenAnalyserDownload(const QString& dataPath, const QString& screenPath, int appMode);
 
+    // The file name the Save as dialog proposes: the caption in the remembered folder.
+    static QString SaveProposal(const QString& folder, const QString& caption);
     // Save as command on the active log window.
     void BotonSaveFileClick(TVen& window);
     // Writes the window by the path's extension (wzd or wzdx); true when written. A written
@@ -53,7 +55,9 @@ private:
     TVen* newWindow();
     bool read(TVen& window, const QString& path, Reader reader);
     void discard(TVen* window);
-    void present(TVen& window, const QString& path, bool refresh);
+    // Steps of presenting a filled window up to the cascade; false when the window is gone.
+    bool present(TVen& window, const QString& path);
+    void bringToFront(TVen& window);
     void cascadeWhenMany();
 
     LogOpeningHost& host_;

@@ -18,6 +18,11 @@ LogOpeningFrame::LogOpeningFrame(TVen* window, QWidget* parent)
     connect(window_, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
 }
 
+bool LogOpeningFrame::Preparing() const
+{
+    return window_->Preparing();
+}
+
 int LogOpeningFrame::ActivePage() const
 {
     return window_->IndiceHoja();

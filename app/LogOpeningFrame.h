@@ -13,6 +13,7 @@ public:
 
     TVen& window() const { return *window_; }
 
+    bool Preparing() const override;
     int ActivePage() const override;
     void ShowPage(int page) override;
     bool IsPageVisible(int page) const override;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <string_view>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -19,6 +20,12 @@ public:
     // Puts a new, still hidden log window into the area as an MDI child that frees it when
     // closed; a host without an area keeps it out of sight.
     virtual void addLogWindow(TVen& window);
+    // Makes the window the active one, in front of the others; the default activates its MDI
+    // child in mdiArea().
+    virtual void activateLogWindow(TVen& window);
+    // A text of the program's text table by name, in the user's language; the default gives
+    // the English table.
+    virtual QString text(std::string_view name) const;
     // Parent of file dialogs and message boxes.
     virtual QWidget* dialogWindow() { return nullptr; }
     // The three identity texts of the last identified instrument become "X".

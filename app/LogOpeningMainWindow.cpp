@@ -209,6 +209,11 @@ void LogOpeningMainWindow::delay(int milliseconds)
     Delay(milliseconds);
 }
 
+QString LogOpeningMainWindow::text(std::string_view name) const
+{
+    return vp_.Text(name);
+}
+
 QMdiArea* LogOpeningMainWindow::mdiArea()
 {
     return vp_.MdiArea;

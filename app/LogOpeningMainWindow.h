@@ -42,6 +42,7 @@ public:
     void showLoadingForm(bool show) override;
     void delay(int milliseconds) override;
 
+    QString text(std::string_view name) const override;
     QMdiArea* mdiArea() override;
     QWidget* dialogWindow() override;
     void clearIdentity() override;

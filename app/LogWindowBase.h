@@ -33,6 +33,9 @@ public:
     // The window's own item of the Windows menu, created and owned by the log window.
     QAction* WindowMenuItem = nullptr;
 
+    // The log is still being prepared; its closing waits until it is ready.
+    virtual bool Preparing() const { return false; }
+
     virtual int ActivePage() const = 0;
     // Makes `page` the active tab and runs what a page change by the tab runs.
     virtual void ShowPage(int page) = 0;

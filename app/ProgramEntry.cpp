@@ -15,6 +15,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <iostream>
 
@@ -41,6 +44,12 @@ int RunProgram()
     QCoreApplication::setOrganizationName(QStringLiteral("DREXO"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumarix Classic"));
     InitTranslation(QString::fromStdString(ExeRelativePath("locale").string()));
+    // The toolkit's own dialogs (the file choosers, standard buttons) speak the user's
+    // language too; without its catalogue they stay English.
+    auto* toolkitTexts = new QTranslator(qApp);
+    if (toolkitTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(toolkitTexts);
 
     // Whatever escapes the window's creation or the event loop ends the run quietly.
     DeliverDroppingExceptions([&] {

@@ -76,7 +76,6 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     Timer->setInterval(3000);
     Timer->setSingleShot(true);
     connect(Timer, &QTimer::timeout, this, &TSplashScreen::TimerTimer);
-    Timer->start();
 }
 
 bool TSplashScreen::eventFilter(QObject* watched, QEvent* event)
@@ -91,6 +90,12 @@ bool TSplashScreen::eventFilter(QObject* watched, QEvent* event)
 void TSplashScreen::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The three seconds are counted from the first showing: a start-up message read for
+    // longer would otherwise let the timer run out before the splash is there to close.
+    if (!timerUsed_) {
+        timerUsed_ = true;
+        Timer->start();
+    }
     // Centred on the screen, not on the main window.
     if (const QScreen* shown = screen())
         move(shown->availableGeometry().center() - rect().center());

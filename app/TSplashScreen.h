@@ -29,6 +29,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool timerUsed_ = false;
 };
 
 // "Version <program> | 582-DLL: 11.20.2006 | Q56-DLL: <library>| Build: <build>"

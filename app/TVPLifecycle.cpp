@@ -1,4 +1,5 @@
 // The main window's construction, showing, closing, command-line hand-over and port selector.
+#include "app/LogWindowBase.h"
 #include "app/PortSelector.h"
 #include "app/ProgramInfo.h"
 #include "app/TCOMPortsSetup.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 TVP* VP = nullptr;
 
@@ -49,8 +52,9 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
 
     SetUpUpdateCheck();
 
+    // Shown before the texts are translated, so it is translated here.
     if (!platform::TempFolder::Recreate())
-        ShowMessage(QStringLiteral("Can not create TEMP folder."));
+        ShowMessage(TranslateText(Text("CadenaCantCreateTemp").toUtf8().constData()));
 
     RefreshPortSelector();
     AppendFixedPorts();
@@ -73,6 +77,10 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
         { TimeIntZoomToolbar, GraphControlToolbar, EventsToolbar, ChannelsToolbar })
         toolbar->hide();
     UpdateToolbarsMenu();
+    // Pages show and hide the bars; their View menu items follow whoever did it.
+    for (QToolBar* toolbar : { CommToolbar, MainToolbar, TimeIntZoomToolbar, GraphControlToolbar,
+             EventsToolbar, ChannelsToolbar })
+        connect(toolbar, &QToolBar::visibilityChanged, this, &TVP::UpdateToolbarsMenu);
 
     FormCreate();
     StartUpdateCheck();
@@ -138,13 +146,25 @@ void TVP::FormActivate()
 
 void TVP::closeEvent(QCloseEvent* event)
 {
-    // Every log window is asked first; one that refuses (an unsaved log) keeps the program.
-    MdiArea->closeAllSubWindows();
+    // A log being prepared cannot be asked yet; the program ends once it is ready. Until then
+    // the request is repeated, since nothing else would bring it back.
+    const QList<LogWindowBase*> windows = LogWindows();
+    if (std::any_of(windows.begin(), windows.end(),
+            [](const LogWindowBase* window) { return window->Preparing(); })) {
+        event->ignore();
+        QTimer::singleShot(100, this, &QWidget::close);
+        return;
+    }
+    // Every log window is asked first; one that refuses (an unsaved log) or waits (a log being
+    // prepared, hidden meanwhile) keeps the program.
+    bool refused = false;
     for (QMdiSubWindow* window : MdiArea->subWindowList())
-        if (!window->isHidden()) {
-            event->ignore();
-            return;
-        }
+        if (!window->close())
+            refused = true;
+    if (refused) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     platform::TempFolder::Remove();
 }

@@ -1,5 +1,6 @@
 #include "logfile/AtomicFileWriter.h"
 
+#include "logfile/FileAccess.h"
 #include "logfile/WzdTexts.h"
 
 #include <algorithm>
@@ -22,13 +23,15 @@ constexpr std::size_t kBufferBytes = 1 << 20;
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string targetPath)
-    : target_(std::move(targetPath)), temp_(target_ + ".XXXXXX"), buffer_(kBufferBytes)
+    : target_(SaveDestination(targetPath).string()), buffer_(kBufferBytes)
 {
-    fd_ = ::mkstemp(temp_.data());
-    if (fd_ < 0) {
-        temp_.clear();
+    if (ReplaceRefused(target_))
         failWrite();
-    }
+    const ScratchFile scratch = CreateScratchBeside(target_);
+    if (scratch.fd < 0)
+        failWrite();
+    fd_ = scratch.fd;
+    temp_ = scratch.path.string();
     struct stat existing { };
     const mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
     ::fchmod(fd_, mode);

@@ -1,12 +1,16 @@
 #include "logfile/FileAccess.h"
 
+#include <climits>
+#include <cstdlib>
 #include <libintl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <string_view>
 #include <system_error>
 
 FilePtr CheckedOpen(const std::filesystem::path& path, const char* mode)
@@ -76,4 +80,49 @@ std::string UniqueFileName(const std::string& prefix, const std::string& suffix)
         tick = now > last ? now : last + 1;
     } while (!lastTick.compare_exchange_weak(last, tick));
     return prefix + "-" + std::to_string(tick) + "." + suffix;
+}
+
+std::filesystem::path SaveDestination(const std::filesystem::path& target)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(target, error))
+        return target;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
+    return error ? target : resolved;
+}
+
+bool ReplaceRefused(const std::filesystem::path& destination)
+{
+    struct stat info { };
+    if (::stat(destination.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+        ::access(destination.c_str(), W_OK) != 0;
+}
+
+ScratchFile CreateScratchBeside(const std::filesystem::path& destination, std::size_t reserve)
+{
+    const std::filesystem::path folder =
+        destination.has_parent_path() ? destination.parent_path() : ".";
+    long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (nameMax <= 0)
+        nameMax = NAME_MAX;
+    static constexpr std::string_view suffix = ".XXXXXX";
+    // A leading point and the suffix around the name; a name as long as the folder allows
+    // is shortened, at a character boundary of its UTF-8.
+    std::string name = destination.filename().string();
+    const auto room = static_cast<std::size_t>(
+        std::max(1L, nameMax - 1 - long(suffix.size()) - static_cast<long>(reserve)));
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    std::string pattern = (folder / ("." + name + std::string(suffix))).string();
+    ScratchFile scratch;
+    scratch.fd = ::mkstemp(pattern.data());
+    if (scratch.fd >= 0)
+        scratch.path = pattern;
+    return scratch;
 }

@@ -32,3 +32,20 @@ std::filesystem::path ExeRelativePath(const std::filesystem::path& relative);
 
 // prefix + "-" + a millisecond tick count + "." + suffix; never the same name twice in one run.
 std::string UniqueFileName(const std::string& prefix, const std::string& suffix);
+
+// Where saving to `target` writes: a symbolic link is followed to the file it names, so the
+// link stays a link and its file gets the log.
+std::filesystem::path SaveDestination(const std::filesystem::path& target);
+
+// An existing file that the user has made read-only is not replaced, even by a user (the
+// superuser) whom the permissions would not stop.
+bool ReplaceRefused(const std::filesystem::path& destination);
+
+// A private scratch file in the folder of `destination`, named after it and within the
+// folder's limit on name length, leaving `reserve` bytes for names its user derives from it;
+// fd is negative when none could be made.
+struct ScratchFile {
+    int fd = -1;
+    std::filesystem::path path;
+};
+ScratchFile CreateScratchBeside(const std::filesystem::path& destination, std::size_t reserve = 0);

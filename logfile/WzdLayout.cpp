@@ -1,7 +1,7 @@
 #include "logfile/WzdLayout.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace logfile::wzd {
@@ -13,10 +13,20 @@ int versionOfHeader(std::string_view first17)
     const std::string_view magic = first17.substr(0, 11);
     if (magic != "Fichero WZD" && magic != "File   WZDO")
         return 0;
-    const std::string text(first17.substr(13, 4));
+    // The text is read as a C number whatever the user's locale: under a comma locale "4.2"
+    // would read as 4 and every later block be misplaced. Leading blanks and a plus sign are
+    // skipped as the C reader skips them; what follows the number is ignored.
+    std::string_view text = first17.substr(13, 4);
+    while (!text.empty() && std::string_view(" \t\n\v\f\r").find(text.front()) != text.npos)
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double number = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc())
+        number = 0;
     // A double scaled in extended precision: "4.1" gives 40 and "4.2" gives 42, as files of
     // version 4.1 have always been read.
-    const long double value = static_cast<long double>(std::strtod(text.c_str(), nullptr)) * 10.0L;
+    const long double value = static_cast<long double>(number) * 10.0L;
     if (!(value > 0))
         return 0;
     if (value >= 50)

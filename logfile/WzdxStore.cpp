@@ -1,5 +1,6 @@
 #include "logfile/WzdxStore.h"
 
+#include "logfile/FileAccess.h"
 #include "logfile/WzdxCodec.h"
 #include "logfile/WzdxSchema.h"
 #include "model/QzConfiguration.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -200,17 +202,18 @@ void WzdxStore::BeginSave(const std::filesystem::path& path, const qz::Configura
     AbortSave();
     auto save = std::make_unique<Save>();
     // Saving through a link replaces the file it points at, not the link.
-    std::error_code error;
-    save->target =
-        std::filesystem::is_symlink(path, error) ? std::filesystem::canonical(path) : path;
-    const std::filesystem::path folder =
-        save->target.has_parent_path() ? save->target.parent_path() : ".";
-    std::string pattern = (folder / ("." + save->target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw WzdxError("cannot create a file in " + folder.string());
-    save->temporary = pattern;
+    save->target = SaveDestination(path);
+    if (ReplaceRefused(save->target))
+        throw WzdxError(save->target.string() + " is read-only");
+    // SQLite names its journal after the file, even with journaling off.
+    const ScratchFile scratch = CreateScratchBeside(save->target, std::strlen("-journal"));
+    if (scratch.fd < 0)
+        throw WzdxError("cannot create a file in " +
+            (save->target.has_parent_path() ? save->target.parent_path() : ".").string());
+    const int fd = scratch.fd;
+    save->temporary = scratch.path;
     save_ = std::move(save);
+    std::error_code error;
     // The log gets the permissions of the file it replaces, or those of a new file.
     const auto status = std::filesystem::status(save_->target, error);
     ::fchmod(fd,

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -290,6 +291,27 @@ void TVen::PrepararVistas()
         QApplication::restoreOverrideCursor();
         busyCursor_ = false;
     }
+    EndPreparation();
+}
+
+void TVen::EndPreparation(bool runWaitingClose)
+{
+    preparing_ = false;
+    if (!std::exchange(closeWaiting_, false) || !runWaitingClose)
+        return;
+    // Queued: the opener finishes its steps on a window that still exists.
+    QMetaObject::invokeMethod(this, &TVen::closeInFrame, Qt::QueuedConnection);
+}
+
+void TVen::closeInFrame()
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* child = qobject_cast<QMdiSubWindow*>(w)) {
+            child->close();
+            return;
+        }
+    }
+    close();
 }
 
 void TVen::openFirstTimeWindow()
@@ -808,6 +830,11 @@ void TVen::FormClose()
 
 void TVen::closeEvent(QCloseEvent* event)
 {
+    if (preparing_) {
+        closeWaiting_ = true;
+        event->ignore();
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         return;

@@ -52,6 +52,13 @@ public:
     void RellenarCBEnergyLosses();
     void HabilitarChecksEnergyLosses();
 
+    // From construction until the log is prepared the window turns the event loop while its
+    // opener still fills it: a close asked for meanwhile waits for the end of the preparation.
+    bool Preparing() const { return preparing_; }
+    // Ends the preparation (PrepararVistas does, and an opener that gives the window up); a
+    // waiting close then runs once the event loop is back, unless runWaitingClose is false.
+    void EndPreparation(bool runWaitingClose = true);
+
     // Activation by the MDI area.
     void VentanaActivada();
     // Shows every log window of the host again (the end of preparing, or a failed open).
@@ -173,9 +180,13 @@ private:
     bool FormCloseQuery();
     void FormClose();
 
+    void closeInFrame();
+
     LogWindowHost& host_;
     std::array<QWidget*, LogPage::Count> sheets_ {};
     bool busyCursor_ = false;
+    bool preparing_ = true;
+    bool closeWaiting_ = false;
 };
 
 // Ordering of stored screens by time, for sorting Screens.

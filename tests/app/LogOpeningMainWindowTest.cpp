@@ -9,16 +9,44 @@
 #include "logwindow/TVen.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
+
+// Calls back for every event of one object.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* watched, std::function<void(QEvent*)> onEvent)
+        : watched_(watched), onEvent_(std::move(onEvent))
+    {
+        watched_->installEventFilter(this);
+    }
+    ~EventHook() override { watched_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        onEvent_(event);
+        return false;
+    }
+
+private:
+    QObject* watched_;
+    std::function<void(QEvent*)> onEvent_;
+};
 
 class LogOpeningMainWindowTest : public MainWindowTest {
 protected:
@@ -50,6 +78,12 @@ protected:
 
     int openWindows() const { return static_cast<int>(logs.logWindows().size()); }
 
+public:
+    void openChosen(const QString& path) { logs.opening().OpenChosenFile(path); }
+    void dropOne(const QString& path) { drop({ path }); }
+    void handOver(const QString& path) { window.AcceptHandOver(path); }
+
+protected:
     void closeAll()
     {
         window.MdiArea->closeAllSubWindows();
@@ -113,6 +147,85 @@ TEST_F(LogOpeningMainWindowTest, SecondStartOpensItsLogAndLastCloseDisablesTheLo
     EXPECT_EQ(openWindows(), 0);
     EXPECT_FALSE(window.FileSaveAs->isEnabled());
     EXPECT_FALSE(window.FileCloseAll->isEnabled());
+}
+
+// The roads by which a log arrives while others are open.
+struct Road {
+    const char* name;
+    std::function<void(LogOpeningMainWindowTest&, const QString&)> open;
+};
+
+const Road kRoads[] = {
+    { "Open", [](LogOpeningMainWindowTest& t, const QString& path) { t.openChosen(path); } },
+    { "drop", [](LogOpeningMainWindowTest& t, const QString& path) { t.dropOne(path); } },
+    { "second start", [](LogOpeningMainWindowTest& t, const QString& path) { t.handOver(path); } },
+};
+
+TEST_F(LogOpeningMainWindowTest, TheNewLogIsTheActiveOneOnEveryRoad)
+{
+    for (const Road& road : kRoads) {
+        openChosen(log(QStringLiteral("old.wzd")));
+        TVen* old = logs.logWindows().front();
+        road.open(*this, log(QStringLiteral("new.wzd")));
+        ASSERT_EQ(openWindows(), 2) << road.name;
+        TVen* added = logs.logWindows().back();
+        EXPECT_EQ(logs.ActiveLog(), added) << road.name << ": Save as and Close act on it";
+        ASSERT_NE(window.MdiArea->activeSubWindow(), nullptr) << road.name;
+        EXPECT_TRUE(window.MdiArea->activeSubWindow()->isAncestorOf(added)) << road.name;
+        EXPECT_TRUE(added->WindowMenuItem->isChecked()) << road.name;
+        EXPECT_FALSE(old->WindowMenuItem->isChecked()) << road.name;
+        closeAll();
+    }
+}
+
+// Preparing a log turns the event loop; Close all or Exit chosen meanwhile must neither free
+// the window its opening still fills nor be forgotten.
+TEST_F(LogOpeningMainWindowTest, ClosingDuringPreparationWaitsUntilTheNewLogIsReady)
+{
+    const std::pair<const char*, QAction*> commands[] = { { "Close all", window.FileCloseAll },
+        { "Exit", window.FileExit } };
+    for (const auto& [command, action] : commands) {
+        for (const Road& road : kRoads) {
+            window.show();
+            openChosen(log(QStringLiteral("first.wzd")));
+            // Fires in the first turn of the event loop after the new window joined the area.
+            bool armed = true;
+            QObject trigger;
+            EventHook hook(window.MdiArea->viewport(), [&](QEvent* event) {
+                if (armed && event->type() == QEvent::ChildAdded) {
+                    armed = false;
+                    QTimer::singleShot(0, &trigger, [action] { action->trigger(); });
+                }
+            });
+            road.open(*this, log(QStringLiteral("second.wzd")));
+            EXPECT_FALSE(armed) << road.name;
+            EXPECT_TRUE(WaitUntil([this] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return openWindows() == 0;
+            })) << command
+                << " during " << road.name;
+            if (action == window.FileExit) {
+                EXPECT_TRUE(WaitUntil([this] { return !window.isVisible(); })) << road.name;
+            }
+            closeAll();
+        }
+    }
+}
+
+TEST_F(LogOpeningMainWindowTest, ToolbarsMenuFollowsTheBarsAPageShows)
+{
+    window.show();
+    openChosen(log(QStringLiteral("bars.wzd")));
+    for (auto [bar, item] : { std::pair { window.GraphControlToolbar, window.ToolbarsGraphControl },
+             std::pair { window.EventsToolbar, window.ToolbarsEvents },
+             std::pair { window.TimeIntZoomToolbar, window.ToolbarsTimeIntZoom },
+             std::pair { window.ChannelsToolbar, window.ToolbarsChannels } }) {
+        bar->show();
+        EXPECT_TRUE(item->isChecked()) << bar->objectName().toStdString();
+        EXPECT_TRUE(item->isEnabled()) << bar->objectName().toStdString();
+        bar->hide();
+        EXPECT_FALSE(item->isChecked()) << bar->objectName().toStdString();
+    }
 }
 
 // --- the batch check, run as the program --------------------------------------------------------

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
@@ -44,6 +46,11 @@ public:
     void setFileCommands(bool open) override { fileCommands = open; }
     void openLimitFile(const QString& path) override { limitFile = path; }
     void refreshActiveLog() override { ++refreshes; }
+    // Marks every text that comes from the text table.
+    QString text(std::string_view name) const override
+    {
+        return QStringLiteral("[%1]").arg(QLatin1String(name.data(), qsizetype(name.size())));
+    }
 
     QMainWindow frame;
     QMdiArea* area = new QMdiArea;
@@ -213,6 +220,39 @@ TEST_F(LogOpeningTest, CloseAllClosesEveryUnmodifiedWindow)
     opening.FileCloseAllClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+// A translated catalogue reaches these messages only through the text table.
+TEST_F(LogOpeningTest, MessagesComeFromTheTextTable)
+{
+    QStringList six;
+    for (int i = 0; i < 6; ++i)
+        six << copy("families_v42.wzd", QStringLiteral("l%1.wzd").arg(i));
+    const QString damaged = dir.filePath(QStringLiteral("damaged.wzdx"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a log store");
+    file.close();
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "drop limit", [&] { opening.DropFiles(six); }, "[CadenaTooManyFiles]" },
+        { "wzdx read", [&] { opening.OpenChosenFile(damaged); }, "[CadenaCantReadFile]" },
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        c.act();
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.text), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(LogOpeningTest, SaveProposalJoinsFolderAndCaptionWithOneSeparator)
+{
+    EXPECT_EQ(LogOpening::SaveProposal("/home/user", "site.wzd"), "/home/user/site.wzd");
+    EXPECT_EQ(LogOpening::SaveProposal("/data/site/", "site.wzd"), "/data/site/site.wzd");
 }
 
 // --- batch check -------------------------------------------------------------------------------

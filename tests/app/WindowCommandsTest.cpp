@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolBar>
 
 #include <set>
@@ -268,6 +269,23 @@ TEST(SplashScreen, ClosingHintsAtTheLoggerOnlyForIt)
         splash.ImageClick();
         EXPECT_EQ(hint, QString(type) == "6280" ? "switch on first" : "") << type;
     }
+}
+
+// A start-up message read for longer than three seconds must not use up the splash's time
+// before it shows; the About box that follows closes only on a click.
+TEST(SplashScreen, ItsThreeSecondsStartWhenItIsFirstShown)
+{
+    TSplashScreen splash;
+    EXPECT_FALSE(splash.Timer->isActive());
+    splash.show();
+    EXPECT_TRUE(splash.Timer->isActive());
+    EXPECT_EQ(splash.Timer->interval(), 3000);
+    splash.TimerTimer();
+    EXPECT_FALSE(splash.isVisible());
+    splash.show();
+    EXPECT_FALSE(splash.Timer->isActive());
+    splash.ImageClick();
+    EXPECT_FALSE(splash.isVisible());
 }
 
 } // namespace

@@ -1,7 +1,10 @@
+#include "CommaLocale.h"
 #include "WzdTestSupport.h"
 
+#include "logfile/WzdLayout.h"
 #include "logfile/WzdTexts.h"
 #include "logfile/WzdWriter.h"
+#include "logfile/WzdxFile.h"
 
 #include <bit>
 #include <csignal>
@@ -36,6 +39,73 @@ TEST_F(WzdWriter, RewritesAFileOfItsOwnLayoutByteForByte)
     ASSERT_TRUE(LoadWzdFile(fixture("as_written_v42.wzd"), log));
     ASSERT_TRUE(SaveWzdFile(path("copy.wzd"), log));
     EXPECT_EQ(bytesOf(path("copy.wzd")), bytesOf(fixture("as_written_v42.wzd")));
+}
+
+// A German desktop reads "4.2" as 4 through the C library: the version decides the layout, so
+// every block after the header would be misplaced.
+TEST_F(WzdWriter, ReadsAndRewritesUnderACommaLocaleAsUnderC)
+{
+    ScopedCommaLocale comma;
+    ASSERT_TRUE(comma.active());
+    EXPECT_EQ(logfile::wzd::versionOfHeader("Fichero WZD V 4.2"), 42);
+    EXPECT_EQ(logfile::wzd::versionOfHeader("Fichero WZD V 4.1"), 40);
+    LogDocument log;
+    ASSERT_TRUE(LoadWzdFile(fixture("as_written_v42.wzd"), log));
+    EXPECT_GT(log.Records.Count(), 0u);
+    ASSERT_TRUE(SaveWzdFile(path("copy.wzd"), log));
+    EXPECT_EQ(bytesOf(path("copy.wzd")), bytesOf(fixture("as_written_v42.wzd")));
+    LogDocument cut;
+    EXPECT_FALSE(LoadWzdFile(fixture("bad_cut_body.wzd"), cut));
+}
+
+// Both formats write beside the file they replace: the scratch name must fit the folder's
+// name limit, a link must stay a link, and a file made read-only must stay untouched.
+TEST_F(WzdWriter, BothFormatsSaveToLongNamesThroughLinksButNotOverReadOnlyFiles)
+{
+    LogDocument log;
+    ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
+    const auto save = [&log](const std::string& extension, const std::filesystem::path& to) {
+        return extension == ".wzd" ? static_cast<bool>(SaveWzdFile(to, log))
+                                   : static_cast<bool>(SaveWzdx(log, to));
+    };
+    const auto write = [](const std::filesystem::path& to, const std::string& bytes) {
+        std::ofstream(to, std::ios::binary) << bytes;
+    };
+    for (const std::string extension : { ".wzd", ".wzdx" }) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+
+        const std::filesystem::path longest =
+            path((std::string(255 - extension.size(), 'n') + extension).c_str());
+        ASSERT_TRUE(save(extension, longest)) << extension;
+        LogDocument back;
+        EXPECT_TRUE(extension == ".wzd" ? static_cast<bool>(LoadWzdFile(longest, back))
+                                        : static_cast<bool>(LoadWzdx(back, longest)))
+            << extension;
+        EXPECT_GT(back.Records.Count(), 0u) << extension;
+
+        const std::filesystem::path real = path(("real" + extension).c_str());
+        const std::filesystem::path link = path(("link" + extension).c_str());
+        write(real, "old");
+        std::filesystem::create_symlink(real.filename(), link);
+        EXPECT_TRUE(save(extension, link)) << extension;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << extension;
+        EXPECT_GT(std::filesystem::file_size(real), 100u) << extension;
+
+        const std::filesystem::path locked = path(("locked" + extension).c_str());
+        write(locked, "old");
+        std::filesystem::permissions(locked,
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                std::filesystem::perms::others_read);
+        EXPECT_FALSE(save(extension, locked)) << extension;
+        EXPECT_EQ(bytesOf(locked), std::vector<char>({ 'o', 'l', 'd' })) << extension;
+
+        // No scratch file is left: the long-named log, the link, its file and the locked one.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                      std::filesystem::directory_iterator()),
+            4)
+            << extension;
+    }
 }
 
 TEST_F(WzdWriter, SavedLogReadsBackWithTheSameConfigurationAndRecords)

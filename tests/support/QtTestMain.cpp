@@ -1,5 +1,7 @@
 // Test main for widget tests: an offscreen QApplication with its own settings and runtime
 // folders, so tests never touch the user's configuration and run without a display.
+#include "CommaLocale.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
 
     QApplication app(argc, argv);
+    if (!RequestedLocaleInEffect())
+        return EXIT_FAILURE;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
