@@ -1,5 +1,6 @@
 // Opening a generated log of a million records up to a prepared log window, offscreen: the
-// whole road, and its two halves (reading the file, preparing the views).
+// whole road, and its two halves (reading the file, preparing the views); beside them, reading
+// the file's bytes alone as `cat` does.
 #include "app/LogOpening.h"
 #include "app/LogOpeningHost.h"
 #include "app/LogOpeningWzd.h"
@@ -12,9 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,25 @@ void ReportPeakMemory(benchmark::State& state)
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+
+// The file's bytes from the page cache into a buffer, a megabyte at a time.
+void BM_CatMillionRecordLog(benchmark::State& state)
+{
+    const QString path = GeneratedLogPath(state);
+    if (path.isEmpty())
+        return;
+    std::vector<char> buffer(1 << 20);
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        const int fd = open(path.toLocal8Bit().constData(), O_RDONLY);
+        for (ssize_t got = 0; fd >= 0 && (got = read(fd, buffer.data(), buffer.size())) > 0;)
+            bytes += got;
+        if (fd >= 0)
+            close(fd);
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_CatMillionRecordLog)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReadMillionRecordLog(benchmark::State& state)
 {
