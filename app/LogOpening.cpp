@@ -7,6 +7,7 @@
 #include "logfile/WzdxFile.h"
 #include "logwindow/TVen.h"
 #include "model/UtilCaption.h"
+#include "platform/core/LargeBlockAllocator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace {
 
@@ -92,6 +94,10 @@ void SetUpLogWindowChild(QMdiSubWindow& child, TVen& window)
     child.setWindowState(Qt::WindowMaximized);
     child.hide();
     QObject::connect(&child, &QMdiSubWindow::aboutToActivate, &window, &TVen::VentanaActivada);
+    // The log's columns go back with its window; the blocks kept for its redraws go once it
+    // is gone.
+    QObject::connect(&child, &QObject::destroyed,
+        [] { QTimer::singleShot(0, [] { platform::releaseKeptLargeBlocks(); }); });
 }
 
 LogOpening::LogOpening(LogOpeningHost& host) : host_(host) { }

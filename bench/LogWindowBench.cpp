@@ -6,6 +6,7 @@
 #include "app/LogOpeningWzd.h"
 #include "logwindow/TVen.h"
 #include "model/Records.h"
+#include "platform/core/LargeBlockAllocator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,6 +128,8 @@ void BM_ReadMillionRecordLog(benchmark::State& state)
         benchmark::DoNotOptimize(ReadWzdLog(path, *window));
         state.PauseTiming();
         window.reset();
+        // As the program does when a log window closes.
+        platform::releaseKeptLargeBlocks();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * logSize);
@@ -148,6 +151,8 @@ void BM_PrepareMillionRecordLog(benchmark::State& state)
         window->PrepararVistas();
         state.PauseTiming();
         window.reset();
+        // As the program does when a log window closes.
+        platform::releaseKeptLargeBlocks();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * logSize);
@@ -167,6 +172,8 @@ void BM_OpenMillionRecordLogToPreparedWindow(benchmark::State& state)
         benchmark::DoNotOptimize(window.get());
         state.PauseTiming();
         window.reset();
+        // As the program does when a log window closes.
+        platform::releaseKeptLargeBlocks();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * logSize);

@@ -15,6 +15,7 @@
 #include "model/RecordOperations.h"
 #include "model/Records.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/core/LargeBlockAllocator.h"
 
 #include <QApplication>
 #include <QImage>
@@ -178,6 +179,8 @@ void BM_VoltsAmpsOpenAndDraw(benchmark::State& state)
         draw(*opened->window);
         state.PauseTiming();
         opened.reset();
+        // As the program does when a log window closes.
+        platform::releaseKeptLargeBlocks();
         state.ResumeTiming();
     }
     state.counters["peak_MiB"] = peakMiB();

@@ -55,15 +55,37 @@ void ChartEnvelope::build(std::span<const double> values)
     built_ = true;
     if (values.empty())
         return;
-    // The first level and the extents in one pass over the values.
-    levels_.push_back(levelOf(values.size(), [&](std::size_t i) {
-        const double v = values[i];
-        if (std::isfinite(v))
-            finite_.add(v);
-        ChartSpan s;
-        s.add(v);
-        return s;
-    }));
+    // The first level in one pass over the values; comparisons with NaN are false, so NaN
+    // never becomes an extreme and needs no branch.
+    Level first;
+    const std::size_t n = values.size();
+    const std::size_t blocks = (n + kStep - 1) / kStep;
+    first.min.resize(blocks);
+    first.max.resize(blocks);
+    first.gap.resize(blocks);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        bool gap = false;
+        const std::size_t end = std::min(n, (b + 1) * kStep);
+        for (std::size_t i = b * kStep; i < end; ++i) {
+            const double v = values[i];
+            gap |= v != v;
+            low = v < low ? v : low;
+            high = v > high ? v : high;
+        }
+        first.min[b] = low;
+        first.max[b] = high;
+        first.gap[b] = gap;
+        if (std::isfinite(low) && std::isfinite(high)) {
+            finite_.add(ChartSpan { low, high, false });
+        } else {
+            for (std::size_t i = b * kStep; i < end; ++i)
+                if (std::isfinite(values[i]))
+                    finite_.add(values[i]);
+        }
+    }
+    levels_.push_back(std::move(first));
     while (levels_.back().min.size() > 1) {
         const Level& below = levels_.back();
         levels_.push_back(levelOf(below.min.size(), [&below](std::size_t i) {

@@ -13,7 +13,10 @@ constexpr std::size_t kLargeBlockBytes = std::size_t(1) << 20;
 
 // Null when the kernel refuses.
 void* allocateLargeBlock(std::size_t bytes);
+// Keeps the block for the next array of its size while few are kept, else unmaps it.
 void releaseLargeBlock(void* block, std::size_t bytes);
+// Gives every kept block back to the kernel (when the last log closes).
+void releaseKeptLargeBlocks();
 
 template<class T> struct LargeBlockAllocator {
     using value_type = T;
