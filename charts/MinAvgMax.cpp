@@ -75,11 +75,21 @@ StairColumns ExtraerCanal(const std::vector<Medida*>& records, std::uint8_t tag,
         isScaledKind(tag) ? std::pow(10.0, exponents ? exponents[channel] : 0) : 1.0;
     const bool single = isSingleValueKind(tag);
     out.reserve(records.size());
+    const auto slotOf = [&](const unsigned char& mask) {
+        if (!TestChannelBit(unsigned(channel), mask))
+            return -1;
+        return single ? 0 : validSlot(ChannelSlot(channel, mask));
+    };
+    // Records of one log nearly always share their mask: its slot is looked up once a run.
+    int maskSeen = -1;
+    int source = -1;
     for (const Medida* r : records) {
-        if (!(start <= r->time && r->time <= end) ||
-            !TestChannelBit(unsigned(channel), r->channelMask))
+        if (!(start <= r->time && r->time <= end))
             continue;
-        const int source = single ? 0 : validSlot(ChannelSlot(channel, r->channelMask));
+        if (r->channelMask != maskSeen) {
+            maskSeen = r->channelMask;
+            source = slotOf(r->channelMask);
+        }
         if (source < 0)
             continue;
         if (out.empty())
