@@ -8,6 +8,7 @@
 #include "logfile/WzdxFile.h"
 #include "logwindow/TVen.h"
 #include "model/UtilCaption.h"
+#include "platform/core/LargeBlockAllocator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -119,6 +121,10 @@ void SetUpLogWindowChild(QMdiSubWindow& child, TVen& window)
     child.setWindowState(Qt::WindowMaximized);
     child.hide();
     QObject::connect(&child, &QMdiSubWindow::aboutToActivate, &window, &TVen::VentanaActivada);
+    // The log's columns go back with its window; the blocks kept for its redraws go once it
+    // is gone.
+    QObject::connect(&child, &QObject::destroyed,
+        [] { QTimer::singleShot(0, [] { platform::releaseKeptLargeBlocks(); }); });
 }
 
 LogOpening::LogOpening(LogOpeningHost& host) : host_(host) { }

@@ -1,10 +1,12 @@
 // Opening a generated log of a million records up to a prepared log window, offscreen: the
-// whole road, and its two halves (reading the file, preparing the views).
+// whole road, and its two halves (reading the file, preparing the views); beside them, reading
+// the file's bytes alone as `cat` does.
 #include "app/LogOpening.h"
 #include "app/LogOpeningHost.h"
 #include "app/LogOpeningWzd.h"
 #include "logwindow/TVen.h"
 #include "model/Records.h"
+#include "platform/core/LargeBlockAllocator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,9 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -93,6 +98,25 @@ void ReportPeakMemory(benchmark::State& state)
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The file's bytes from the page cache into a buffer, a megabyte at a time.
+void BM_CatMillionRecordLog(benchmark::State& state)
+{
+    const QString path = GeneratedLogPath(state);
+    if (path.isEmpty())
+        return;
+    std::vector<char> buffer(1 << 20);
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        const int fd = open(path.toLocal8Bit().constData(), O_RDONLY);
+        for (ssize_t got = 0; fd >= 0 && (got = read(fd, buffer.data(), buffer.size())) > 0;)
+            bytes += got;
+        if (fd >= 0)
+            close(fd);
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_CatMillionRecordLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_ReadMillionRecordLog(benchmark::State& state)
 {
     const QString path = GeneratedLogPath(state);
@@ -104,6 +128,8 @@ void BM_ReadMillionRecordLog(benchmark::State& state)
         benchmark::DoNotOptimize(ReadWzdLog(path, *window));
         state.PauseTiming();
         window.reset();
+        // As the program does when a log window closes.
+        platform::releaseKeptLargeBlocks();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * logSize);
@@ -125,6 +151,8 @@ void BM_PrepareMillionRecordLog(benchmark::State& state)
         window->PrepararVistas();
         state.PauseTiming();
         window.reset();
+        // As the program does when a log window closes.
+        platform::releaseKeptLargeBlocks();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * logSize);
@@ -144,6 +172,8 @@ void BM_OpenMillionRecordLogToPreparedWindow(benchmark::State& state)
         benchmark::DoNotOptimize(window.get());
         state.PauseTiming();
         window.reset();
+        // As the program does when a log window closes.
+        platform::releaseKeptLargeBlocks();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * logSize);

@@ -2,7 +2,8 @@
 // (indexing, the first cache, building and laying out the page), drawing it offscreen,
 // redrawing it for a window of one day, and the peak memory. --sample=<folder> writes the page
 // with all channels and with one as PNG pictures for a look by eye; --log=<file.wzd> saves a
-// two-day log of the same kind for opening in the program.
+// log of the same kind for opening in the program: two days, or --records=<n> records;
+// --tour=<folder> shows such a log and saves the page at whole-log, hour and scrolled spans.
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
@@ -14,6 +15,7 @@
 #include "model/RecordOperations.h"
 #include "model/Records.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/core/LargeBlockAllocator.h"
 
 #include <QApplication>
 #include <QImage>
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -140,14 +143,20 @@ void draw(TVen& window)
     window.render(&painter);
 }
 
-void narrow(TVen& window, double days)
+void showSpan(TVen& window, double from, double to)
 {
-    window.WindowEnd = window.WindowStart + days;
-    window.WindowLength = days;
+    window.WindowStart = from;
+    window.WindowEnd = to;
+    window.WindowLength = to - from;
     window.Cache =
         std::make_unique<CacheManager>(window.WindowStart, window.WindowEnd, &window.Records);
     window.PageControl->ClearDrawnPages();
     window.PageControl->RedibujarPagina();
+}
+
+void narrow(TVen& window, double days)
+{
+    showSpan(window, window.WindowStart, window.WindowStart + days);
 }
 
 struct Opened {
@@ -170,6 +179,8 @@ void BM_VoltsAmpsOpenAndDraw(benchmark::State& state)
         draw(*opened->window);
         state.PauseTiming();
         opened.reset();
+        // As the program does when a log window closes.
+        platform::releaseKeptLargeBlocks();
         state.ResumeTiming();
     }
     state.counters["peak_MiB"] = peakMiB();
@@ -251,12 +262,39 @@ bool writeSamples(const std::string& folder)
     return ok;
 }
 
-// A log of `days` days at one record a second, saved for opening in the program.
-bool writeLog(const char* path, int days)
+// The page of a log of `records` records as the window shows it on screen: the whole log, an
+// hour around the fourth day's dip, the whole log again, that hour scrolled on by half an hour.
+bool writeTour(const std::string& folder, int records)
+{
+    Opened opened(records);
+    TVen& window = *opened.window;
+    window.show();
+    window.PrepararVistas();
+    const double start = window.WindowStart;
+    const double end = window.WindowEnd;
+    const double hour = 1.0 / 24.0;
+    const double dip = start + (3 * 86400 + 20000) * kSecond;
+    bool ok = true;
+    const auto shot = [&](const char* name) {
+        settle();
+        ok = window.grab().save(QString::fromStdString(folder + "/" + name + ".png")) && ok;
+    };
+    shot("tour-1-whole");
+    showSpan(window, dip - hour / 2, dip + hour / 2);
+    shot("tour-2-hour");
+    showSpan(window, start, end);
+    shot("tour-3-whole-again");
+    showSpan(window, dip, dip + hour);
+    shot("tour-4-scrolled");
+    return ok;
+}
+
+// A log of one record a second, saved for opening in the program.
+bool writeLog(const char* path, int records)
 {
     LogWindowHost host;
     TVen window(host);
-    fillLog(window, days * 86400);
+    fillLog(window, records);
     return static_cast<bool>(logfile::SaveWzdFile(path, window.Document));
 }
 
@@ -269,10 +307,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     SampleColors colors;
     charts::setPanelHost(&colors);
+    int logRecords = 2 * 86400;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--records=", 10) == 0)
+            logRecords = std::atoi(argv[i] + 10);
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--log=", 6) == 0) {
-            const bool ok = writeLog(argv[i] + 6, 2);
+            const bool ok = writeLog(argv[i] + 6, logRecords);
             std::printf("%s\n", ok ? "log written" : "log failed");
+            return ok ? 0 : 1;
+        }
+        if (std::strncmp(argv[i], "--tour=", 7) == 0) {
+            const bool ok = writeTour(argv[i] + 7, logRecords);
+            std::printf("%s\n", ok ? "tour written" : "tour failed");
             return ok ? 0 : 1;
         }
         if (std::strncmp(argv[i], "--sample=", 9) == 0) {

@@ -75,11 +75,21 @@ StairColumns ExtraerCanal(const std::vector<Medida*>& records, std::uint8_t tag,
         isScaledKind(tag) ? std::pow(10.0, exponents ? exponents[channel] : 0) : 1.0;
     const bool single = isSingleValueKind(tag);
     out.reserve(records.size());
+    const auto slotOf = [&](const unsigned char& mask) {
+        if (!TestChannelBit(unsigned(channel), mask))
+            return -1;
+        return single ? 0 : validSlot(ChannelSlot(channel, mask));
+    };
+    // Records of one log nearly always share their mask: its slot is looked up once a run.
+    int maskSeen = -1;
+    int source = -1;
     for (const Medida* r : records) {
-        if (!(start <= r->time && r->time <= end) ||
-            !TestChannelBit(unsigned(channel), r->channelMask))
+        if (!(start <= r->time && r->time <= end))
             continue;
-        const int source = single ? 0 : validSlot(ChannelSlot(channel, r->channelMask));
+        if (r->channelMask != maskSeen) {
+            maskSeen = r->channelMask;
+            source = slotOf(r->channelMask);
+        }
         if (source < 0)
             continue;
         if (out.empty())
@@ -161,30 +171,31 @@ void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& contex
         const char* caption;
         std::int32_t color;
         bool active;
-        std::vector<double>& y;
+        platform::LargeVector<double>& y;
     };
     Part parts[] = {
         { "CadenaMin", colors[2], flags.min, values.min },
         { "CadenaMax", colors[0], flags.max, values.max },
         { "CadenaAvg", colors[1], flags.avg, values.avg },
     };
+    // The three share one time column.
+    const platform::ChartColumn time = platform::makeChartColumn(std::move(values.time));
     for (Part& p : parts) {
         platform::ChartSeries& s = addStairs(
             chart, axis, title + QLatin1Char(' ') + context.text(p.caption), p.color, p.active);
         s.setShowInLegend(inLegend);
-        // The last series takes the times themselves.
-        s.setData(&p == &parts[2] ? std::move(values.time) : values.time, std::move(p.y));
+        s.setColumns(time, platform::makeChartColumn(std::move(p.y)));
     }
 }
 
 namespace {
 
 void addCaptioned(platform::Chart& chart, const BuilderContext& context, const char* caption,
-    std::int32_t color, bool active, const StairColumns& values, const std::vector<double>& y,
-    platform::ChartAxisId axis, const QString& title)
+    std::int32_t color, bool active, const StairColumns& values,
+    const platform::LargeVector<double>& y, platform::ChartAxisId axis, const QString& title)
 {
     addStairs(chart, axis, title + QLatin1Char(' ') + context.text(caption), color, active)
-        .setData(values.time, y);
+        .setColumns(platform::makeChartColumn(values.time), platform::makeChartColumn(y));
 }
 
 } // namespace
@@ -208,8 +219,8 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, const std::vector<Pst*>& records,
     int channel, platform::ChartAxisId axis, const QString& title)
 {
-    std::vector<double> x;
-    std::vector<double> y;
+    platform::LargeVector<double> x;
+    platform::LargeVector<double> y;
     if (channel >= 0 && channel < 8) {
         x.reserve(records.size());
         y.reserve(records.size());
@@ -218,7 +229,9 @@ void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, const std::ve
             y.push_back(r->values[std::size_t(channel)]);
         }
     }
-    addStairs(chart, axis, title, color, true).setData(std::move(x), std::move(y));
+    addStairs(chart, axis, title, color, true)
+        .setColumns(
+            platform::makeChartColumn(std::move(x)), platform::makeChartColumn(std::move(y)));
 }
 
 } // namespace charts

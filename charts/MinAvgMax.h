@@ -3,6 +3,7 @@
 // the extracts that cut one channel and one time window out of the cached records. Values are
 // kept as whole columns, so a million records become three vectors, not a million objects.
 #include "charts/BuilderContext.h"
+#include "platform/core/LargeBlockAllocator.h"
 
 #include <QString>
 
@@ -22,10 +23,10 @@ namespace charts {
 // One channel's values, time-ordered as the records were, already divided by the exponent.
 struct StairColumns {
     std::uint8_t kindTag = 0; // of the first record: chooses whose series flags apply
-    std::vector<double> time;
-    std::vector<double> max;
-    std::vector<double> avg;
-    std::vector<double> min;
+    platform::LargeVector<double> time;
+    platform::LargeVector<double> max;
+    platform::LargeVector<double> avg;
+    platform::LargeVector<double> min;
 
     bool empty() const { return time.empty(); }
     std::size_t size() const { return time.size(); }

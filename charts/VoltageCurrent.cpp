@@ -77,11 +77,11 @@ struct Build {
 
     void series(std::uint8_t tag, int colorBase, ChartAxisId axis, const QString& title)
     {
-        const StairColumns values =
+        StairColumns values =
             ExtraerCanal(context.cache->GetMedida(tag), tag, channel, exponents, start, end);
         if (!values.empty())
             AnyadirSeriesMaxMedMin(
-                chart, context, colors.data() + colorBase, values, axis, title, kPage);
+                chart, context, colors.data() + colorBase, std::move(values), axis, title, kPage);
     }
 };
 

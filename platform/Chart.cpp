@@ -309,10 +309,16 @@ void ChartState::syncCursor()
     c.line->setVisible(c.active);
     c.line->start->setCoords(c.x, 0);
     c.line->end->setCoords(c.x, 1);
-    QCPGraph* graph = following ? series[static_cast<std::size_t>(c.follow)]->d_->graph : nullptr;
-    c.scope->setGraph(graph);
-    c.scope->setGraphKey(c.x);
-    c.scope->setVisible(graph != nullptr && graph->visible());
+    const ChartSeriesState* followed =
+        following ? series[static_cast<std::size_t>(c.follow)]->d_.get() : nullptr;
+    ChartLinePlottable* line = followed ? followed->line : nullptr;
+    c.scope->setVisible(line != nullptr && line->visible() && line->count() > 0);
+    if (!c.scope->visible())
+        return;
+    const std::size_t at = line->nearest(c.x);
+    c.scope->position->setType(QCPItemPosition::ptPlotCoords);
+    c.scope->position->setAxes(qcpAxis(followed->horizontal), qcpAxis(followed->vertical));
+    c.scope->position->setCoords(line->x(at), line->y(at));
 }
 
 void ChartState::snapCursor(double pixelX)
@@ -326,13 +332,8 @@ void ChartState::snapCursor(double pixelX)
         return;
     const double key = qcpAxis(s.d_->horizontal)->pixelToCoord(pixelX);
     std::size_t best = 0;
-    if (const QCPGraph* graph = s.d_->graph) {
-        const auto data = graph->data();
-        const auto it = data->findBegin(key, false);
-        best = static_cast<std::size_t>(
-            std::min<qsizetype>(it - data->constBegin(), data->size() - 1));
-        if (best > 0 && std::abs(s.x(best - 1) - key) <= std::abs(s.x(best) - key))
-            --best;
+    if (const ChartLinePlottable* line = s.d_->line) {
+        best = line->nearest(key);
     } else {
         for (std::size_t i = 1; i < n; ++i)
             if (std::abs(s.x(i) - key) < std::abs(s.x(best) - key))
@@ -568,8 +569,7 @@ ChartSeries& Chart::addSeries(SeriesKind kind)
     QCPAxis* value = d_->qcpAxis(ChartAxisId::Left);
     switch (kind) {
     case SeriesKind::Line:
-        st->graph = new QCPGraph(key, value);
-        st->graph->setAdaptiveSampling(true);
+        st->line = new ChartLinePlottable(key, value);
         break;
     case SeriesKind::Points:
         st->curve = new QCPCurve(key, value);
@@ -621,11 +621,8 @@ void Chart::removeSeries(int index)
     ChartSeriesState& st = *d_->series[static_cast<std::size_t>(index)]->d_;
     st.dropMarks();
     d_->drag = ChartState::MarkDrag();
-    if (QCPAbstractPlottable* p = st.plottable()) {
-        if (d_->cursor->d_->scope->graph() == p)
-            d_->cursor->d_->scope->setGraph(nullptr);
+    if (QCPAbstractPlottable* p = st.plottable())
         d_->plot->removePlottable(p);
-    }
     if (st.rect)
         d_->plot->removeItem(st.rect);
     d_->series.erase(d_->series.begin() + index);
@@ -656,10 +653,9 @@ void Chart::clearSeries()
 
 void Chart::addBand(ChartSeries& first, ChartSeries& second, const QColor& color)
 {
-    if (!first.d_->graph || !second.d_->graph)
+    if (!first.d_->line || !second.d_->line)
         return;
-    first.d_->graph->setChannelFillGraph(second.d_->graph);
-    first.d_->graph->setBrush(color);
+    first.d_->line->setBand(second.d_->line, color);
     d_->scheduleReplot();
 }
 

@@ -2,15 +2,9 @@
 // Inside of the chart layer: the QCustomPlot objects behind each public class. Only the
 // layer's .cpp files include this.
 #include "platform/Chart.h"
+#include "platform/ChartLinePlottable.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
-
-// The library's header uses the Qt keywords this project switches off.
-#define signals Q_SIGNALS
-#define foreach Q_FOREACH
-#include <qcustomplot.h>
-#undef foreach
-#undef signals
 
 #include <limits>
 #include <string>
@@ -40,7 +34,7 @@ protected:
 struct ChartSeriesState {
     Chart* chart = nullptr;
     SeriesKind kind = SeriesKind::Line;
-    QCPGraph* graph = nullptr;
+    ChartLinePlottable* line = nullptr;
     QCPCurve* curve = nullptr;
     QCPBars* bars = nullptr;
     QCPItemRect* rect = nullptr;
@@ -83,6 +77,8 @@ struct ChartSeriesState {
     QCPAbstractPlottable* plottable() const;
     void extend(double x, double y);
     void resetExtents();
+    // Extents of a line series from its columns' ends and its envelope.
+    void takeLineExtents();
     void applyLook();
     void applyAxes();
     void dropMarks();

@@ -31,12 +31,30 @@ QCPScatterStyle::ScatterShape shapeOf(PointerStyle style)
 // Symbols 9 pixels across, the size the marks were designed for.
 constexpr double kPointerSize = 9.0;
 
+// Sorts the points by X, points of equal X in the order given.
+void sortByX(std::vector<double>& x, std::vector<double>& y)
+{
+    std::vector<std::size_t> order(x.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(
+        order.begin(), order.end(), [&x](std::size_t a, std::size_t b) { return x[a] < x[b]; });
+    std::vector<double> sortedX(x.size());
+    std::vector<double> sortedY(y.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sortedX[i] = x[order[i]];
+        sortedY[i] = y[order[i]];
+    }
+    x = std::move(sortedX);
+    y = std::move(sortedY);
+}
+
 } // namespace
 
 QCPAbstractPlottable* ChartSeriesState::plottable() const
 {
-    if (graph)
-        return graph;
+    if (line)
+        return line;
     if (curve)
         return curve;
     return bars;
@@ -68,26 +86,36 @@ void ChartSeriesState::resetExtents()
     maxX = maxY = finiteMaxX = finiteMaxY = -std::numeric_limits<double>::infinity();
 }
 
+void ChartSeriesState::takeLineExtents()
+{
+    resetExtents();
+    const auto xs = line->xs();
+    if (xs.empty())
+        return;
+    const ChartEnvelope& envelope = line->envelope();
+    minY = envelope.whole().min;
+    maxY = envelope.whole().max;
+    finiteMinY = envelope.finite().min;
+    finiteMaxY = envelope.finite().max;
+    minX = xs.front();
+    maxX = xs.back();
+    const auto finiteX = [](double v) { return std::isfinite(v); };
+    if (const auto first = std::find_if(xs.begin(), xs.end(), finiteX); first != xs.end()) {
+        finiteMinX = *first;
+        finiteMaxX = *std::find_if(xs.rbegin(), xs.rend(), finiteX);
+    }
+}
+
 void ChartSeriesState::applyLook()
 {
     QPen pen(color, lineWidth);
     const QCPScatterStyle scatter = pointerVisible
         ? QCPScatterStyle(shapeOf(pointer), color, color, kPointerSize)
         : QCPScatterStyle(QCPScatterStyle::ssNone);
-    if (graph) {
-        graph->setPen(pen);
-        graph->setScatterStyle(scatter);
-        switch (stairs) {
-        case StairStyle::None:
-            graph->setLineStyle(QCPGraph::lsLine);
-            break;
-        case StairStyle::Stairs:
-            graph->setLineStyle(QCPGraph::lsStepRight);
-            break;
-        case StairStyle::InvertedStairs:
-            graph->setLineStyle(QCPGraph::lsStepLeft);
-            break;
-        }
+    if (line) {
+        line->setPen(pen);
+        line->setScatterStyle(scatter);
+        line->setStairs(stairs);
     } else if (curve) {
         curve->setPen(pen);
         curve->setScatterStyle(scatter);
@@ -256,7 +284,7 @@ void ChartSeries::setBrush(Qt::BrushStyle style, int transparencyPercent)
 void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
 {
     std::size_t n = std::min(x.size(), y.size());
-    if (d_->graph || d_->bars) {
+    if (d_->line || d_->bars) {
         // A point without an X has no place on a sorted axis (and would break the sort).
         std::size_t kept = 0;
         for (std::size_t i = 0; i < n; ++i)
@@ -267,20 +295,21 @@ void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
             }
         n = kept;
     }
+    const bool sorted = std::is_sorted(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+    if (d_->line) {
+        x.resize(n);
+        y.resize(n);
+        if (!sorted)
+            sortByX(x, y);
+        setLineColumns(makeChartColumn(std::move(x)), makeChartColumn(std::move(y)), n);
+        return;
+    }
     d_->labels.clear();
     d_->markOffsets.clear();
     d_->resetExtents();
     for (std::size_t i = 0; i < n; ++i)
         d_->extend(x[i], y[i]);
-    const bool sorted = std::is_sorted(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
-    if (d_->graph) {
-        // Filled in one pass: on fresh memory a second pass costs as much as the first.
-        QVector<QCPGraphData> data;
-        data.reserve(static_cast<qsizetype>(n));
-        for (std::size_t i = 0; i < n; ++i)
-            data.append(QCPGraphData(x[i], y[i]));
-        d_->graph->data()->set(data, sorted);
-    } else if (d_->curve) {
+    if (d_->curve) {
         QVector<QCPCurveData> data;
         data.reserve(static_cast<qsizetype>(n));
         for (std::size_t i = 0; i < n; ++i)
@@ -299,9 +328,40 @@ void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
     d_->chart->d_->scheduleReplot();
 }
 
+void ChartSeries::setColumns(ChartColumn x, ChartColumn y)
+{
+    if (!x || !y) {
+        clear();
+        return;
+    }
+    const std::size_t n = std::min(x.size(), y.size());
+    if (d_->line) {
+        // Shared as they are when ascending without NaN, the form builders make them in.
+        bool ordered = true;
+        for (std::size_t i = 0; i < n && ordered; ++i)
+            ordered = !std::isnan(x[i]) && (i == 0 || x[i - 1] <= x[i]);
+        if (ordered) {
+            setLineColumns(std::move(x), std::move(y), n);
+            return;
+        }
+    }
+    setData(std::vector<double>(x.begin(), x.begin() + std::ptrdiff_t(n)),
+        std::vector<double>(y.begin(), y.begin() + std::ptrdiff_t(n)));
+}
+
+void ChartSeries::setLineColumns(ChartColumn x, ChartColumn y, std::size_t n)
+{
+    d_->labels.clear();
+    d_->markOffsets.clear();
+    ChartLinePlottable& line = *d_->line;
+    line.setData(std::move(x), std::move(y), n);
+    d_->takeLineExtents();
+    d_->chart->d_->scheduleReplot();
+}
+
 void ChartSeries::addPoint(double x, double y, const QString& label)
 {
-    if (d_->rect || (std::isnan(x) && (d_->graph || d_->bars)))
+    if (d_->rect || (std::isnan(x) && (d_->line || d_->bars)))
         return;
     const std::size_t index = count();
     if (!label.isEmpty()) {
@@ -309,8 +369,8 @@ void ChartSeries::addPoint(double x, double y, const QString& label)
         d_->labels.push_back(label);
     }
     d_->extend(x, y);
-    if (d_->graph)
-        d_->graph->addData(x, y);
+    if (d_->line)
+        d_->line->append(x, y);
     else if (d_->curve)
         d_->curve->addData(static_cast<double>(index), x, y);
     else if (d_->bars)
@@ -339,8 +399,8 @@ void ChartSeries::clear()
     d_->labels.clear();
     d_->markOffsets.clear();
     d_->resetExtents();
-    if (d_->graph)
-        d_->graph->data()->clear();
+    if (d_->line)
+        d_->line->clear();
     else if (d_->curve)
         d_->curve->data()->clear();
     else if (d_->bars)
@@ -350,8 +410,8 @@ void ChartSeries::clear()
 
 std::size_t ChartSeries::count() const
 {
-    if (d_->graph)
-        return static_cast<std::size_t>(d_->graph->data()->size());
+    if (d_->line)
+        return d_->line->count();
     if (d_->curve)
         return static_cast<std::size_t>(d_->curve->data()->size());
     if (d_->bars)
@@ -362,8 +422,8 @@ std::size_t ChartSeries::count() const
 double ChartSeries::x(std::size_t index) const
 {
     const int i = static_cast<int>(index);
-    if (d_->graph)
-        return d_->graph->data()->at(i)->key;
+    if (d_->line)
+        return d_->line->x(index);
     if (d_->curve)
         return d_->curve->data()->at(i)->key;
     if (d_->bars)
@@ -374,8 +434,8 @@ double ChartSeries::x(std::size_t index) const
 double ChartSeries::y(std::size_t index) const
 {
     const int i = static_cast<int>(index);
-    if (d_->graph)
-        return d_->graph->data()->at(i)->value;
+    if (d_->line)
+        return d_->line->y(index);
     if (d_->curve)
         return d_->curve->data()->at(i)->value;
     if (d_->bars)
@@ -407,13 +467,9 @@ double ChartSeries::maxX() const
 
 int ChartSeries::locateX(double x) const
 {
-    if (d_->graph) {
-        // Kept sorted by X: the first point not below x.
-        const auto data = d_->graph->data();
-        const auto it = data->findBegin(x, false);
-        if (it != data->constEnd() && it->key == x)
-            return static_cast<int>(it - data->constBegin());
-        return -1;
+    if (const ChartLinePlottable* line = d_->line) {
+        const std::size_t at = line->lowerBound(x);
+        return at < line->count() && line->x(at) == x ? static_cast<int>(at) : -1;
     }
     const std::size_t n = count();
     for (std::size_t i = 0; i < n; ++i)
@@ -427,13 +483,22 @@ int ChartSeries::pointAt(QPointF pixel, double tolerance) const
     const ChartState& c = *d_->chart->d_;
     const QCPAxis* key = c.qcpAxis(d_->horizontal);
     const QCPAxis* value = c.qcpAxis(d_->vertical);
-    const std::size_t n = count();
-    for (std::size_t i = 0; i < n; ++i) {
-        const double px = key->coordToPixel(x(i));
-        const double py = value->coordToPixel(y(i));
-        if (std::abs(px - pixel.x()) <= tolerance && std::abs(py - pixel.y()) <= tolerance)
-            return static_cast<int>(i);
+    const auto near = [&](std::size_t i) {
+        return std::abs(key->coordToPixel(x(i)) - pixel.x()) <= tolerance &&
+            std::abs(value->coordToPixel(y(i)) - pixel.y()) <= tolerance;
+    };
+    std::size_t first = 0;
+    std::size_t last = count();
+    if (const ChartLinePlottable* line = d_->line) {
+        // Sorted by X: only the points within the tolerance (and a pixel) to either side.
+        const double a = key->pixelToCoord(pixel.x() - tolerance - 1);
+        const double b = key->pixelToCoord(pixel.x() + tolerance + 1);
+        first = line->lowerBound(std::min(a, b));
+        last = std::min(last, line->lowerBound(std::max(a, b)) + 1);
     }
+    for (std::size_t i = first; i < last; ++i)
+        if (near(i))
+            return static_cast<int>(i);
     return -1;
 }
 

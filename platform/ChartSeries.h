@@ -1,6 +1,7 @@
 #pragma once
 // One series of a chart: its values, look and marks. Created and owned by its Chart;
-// builders hand it whole vectors.
+// builders hand it whole columns.
+#include "platform/ChartColumn.h"
 #include "platform/ChartTypes.h"
 
 #include <QPointF>
@@ -45,8 +46,12 @@ public:
     // Rectangles: fill pattern and transparency in per cent (0 opaque).
     void setBrush(Qt::BrushStyle style, int transparencyPercent = 0);
 
-    // Replaces all points. Line series take X in ascending order.
+    // Replaces all points. Line series take X in ascending order; they keep the vectors as
+    // their columns.
     void setData(std::vector<double> x, std::vector<double> y);
+    // The same from shared columns: a line series draws from them without a copy when X
+    // ascends and holds no NaN.
+    void setColumns(ChartColumn x, ChartColumn y);
     void addPoint(double x, double y, const QString& label = QString());
     void setRectangle(double x0, double y0, double x1, double y1);
     void clear();
@@ -79,6 +84,7 @@ private:
     friend class Chart;
     friend struct ChartState;
     explicit ChartSeries(std::unique_ptr<ChartSeriesState> state);
+    void setLineColumns(ChartColumn x, ChartColumn y, std::size_t n);
     std::unique_ptr<ChartSeriesState> d_;
 };
 

@@ -1,0 +1,53 @@
+#pragma once
+// Minimum and maximum of a column of values at 16x steps (16, 256, 4096 ... values a block),
+// so the extremes of any index range cost a few dozen reads whatever its length. NaN values
+// are no extremes; a range holding one says so, for it breaks the line.
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+struct ChartSpan {
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+    bool gap = false; // a NaN inside
+
+    bool empty() const { return min > max; }
+    void add(double v);
+    void add(const ChartSpan& other);
+};
+
+class ChartEnvelope {
+public:
+    static constexpr std::size_t kStep = 16;
+
+    void build(std::span<const double> values);
+    void clear();
+    bool built() const { return built_; }
+    // Over values[first, last) of the column it was built from.
+    ChartSpan over(std::span<const double> values, std::size_t first, std::size_t last) const;
+    // Over every value, from the top level.
+    const ChartSpan& whole() const { return whole_; }
+    // The same over finite values only.
+    const ChartSpan& finite() const { return finite_; }
+    std::size_t bytes() const;
+
+private:
+    struct Level {
+        std::vector<double> min;
+        std::vector<double> max;
+        std::vector<bool> gap;
+    };
+    template<class Extremes> static Level levelOf(std::size_t count, Extremes extremesOf);
+    void accumulate(std::span<const double> values, std::size_t level, std::size_t first,
+        std::size_t last, ChartSpan& into) const;
+
+    std::vector<Level> levels_; // levels_[k] has blocks of 16^(k+1) values
+    ChartSpan whole_;
+    ChartSpan finite_;
+    bool built_ = false;
+};
+
+} // namespace platform

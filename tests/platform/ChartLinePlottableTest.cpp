@@ -1,0 +1,218 @@
+// Lines drawn from columns and envelopes against the chart engine's own graph drawing every
+// point, in images of the same size.
+#include "platform/ChartLinePlottable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using platform::ChartEnvelope;
+using platform::ChartLinePlottable;
+using platform::ChartSpan;
+using platform::StairStyle;
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const QSize kImage(700, 300);
+
+struct Data {
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+// Noise around a slow wave, a one-sample dip, a stretch of NaN, a lone NaN, a point standing
+// alone between NaNs, and a long pause in time after which points are sparse.
+Data generated()
+{
+    Data d;
+    unsigned noise = 7u;
+    for (int i = 0; i < 120'000; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        d.x.push_back(i < 100'000 ? i : 100'000 + (i - 100'000) * 40.0);
+        d.y.push_back(100 + 20 * std::sin(i / 9000.0) + double((noise >> 16) % 100) / 20.0);
+    }
+    d.y[31'337] = 10;
+    for (int i = 50'000; i < 53'000; ++i)
+        d.y[std::size_t(i)] = nan;
+    d.y[70'000] = nan;
+    d.y[80'000] = nan;
+    d.y[80'002] = nan;
+    return d;
+}
+
+void setUp(QCustomPlot& plot)
+{
+    plot.resize(kImage);
+    plot.setNotAntialiasedElements(QCP::aeAll);
+    plot.axisRect()->setAutoMargins(QCP::msNone);
+    plot.axisRect()->setMargins(QMargins(0, 0, 0, 0));
+    for (QCPAxis* axis : plot.axisRect()->axes())
+        axis->setVisible(false);
+    plot.xAxis->grid()->setVisible(false);
+    plot.yAxis->grid()->setVisible(false);
+    plot.yAxis->setRange(0, 130);
+}
+
+QImage drawn(QCustomPlot& plot, double from, double to)
+{
+    plot.xAxis->setRange(from, to);
+    QImage image(kImage, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QCPPainter painter(&image);
+    plot.toPainter(&painter, kImage.width(), kImage.height());
+    return image;
+}
+
+// Pixels of `a` with no pixel of the line in `b` within one pixel; the line is red.
+int unmatched(const QImage& a, const QImage& b)
+{
+    const auto red = [](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+            image.pixel(x, y) == qRgb(255, 0, 0);
+    };
+    int misses = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (!red(a, x, y))
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = red(b, x + dx, y + dy);
+            misses += !near;
+        }
+    return misses;
+}
+
+// The reference with the pixel of every point marked: its rasterizer may cut the tip of a
+// spike narrower than a pixel, which a line through the points still reaches.
+QImage withPoints(QImage image, const QCustomPlot& plot, const Data& d)
+{
+    for (std::size_t i = 0; i < d.x.size(); ++i) {
+        const double x = plot.xAxis->coordToPixel(d.x[i]);
+        const double y = plot.yAxis->coordToPixel(d.y[i]);
+        if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+            image.setPixel(int(x), int(y), qRgb(255, 0, 0));
+    }
+    return image;
+}
+
+int redPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == qRgb(255, 0, 0);
+    return n;
+}
+
+TEST(ChartLinePlottable, DrawsWithinAPixelOfEveryPointDrawn)
+{
+    const Data d = generated();
+    struct Style {
+        StairStyle stairs;
+        QCPGraph::LineStyle reference;
+    };
+    const Style styles[] = { { StairStyle::None, QCPGraph::lsLine },
+        { StairStyle::Stairs, QCPGraph::lsStepRight },
+        { StairStyle::InvertedStairs, QCPGraph::lsStepLeft } };
+    struct Zoom {
+        double from;
+        double to;
+    };
+    // The whole log, a tenth around the NaN stretch, a few points a pixel, less than one,
+    // across the pause into the sparse points, and a window of three points.
+    const Zoom zooms[] = { { -10, 900'000 }, { 45'000, 57'000 }, { 31'000, 33'100 },
+        { 79'900, 80'150 }, { 99'000, 160'000 }, { 69'998.5, 70'001.5 } };
+    const auto x = platform::makeChartColumn(d.x);
+    const auto y = platform::makeChartColumn(d.y);
+    for (const Style& style : styles) {
+        QCustomPlot ours;
+        setUp(ours);
+        auto* line = new ChartLinePlottable(ours.xAxis, ours.yAxis);
+        line->setPen(QPen(Qt::red));
+        line->setStairs(style.stairs);
+        line->setData(x, y, d.x.size());
+        QCustomPlot reference;
+        setUp(reference);
+        QCPGraph* graph = reference.addGraph();
+        graph->setAdaptiveSampling(false);
+        graph->setPen(QPen(Qt::red));
+        graph->setLineStyle(style.reference);
+        graph->setData(
+            QVector<double>(d.x.begin(), d.x.end()), QVector<double>(d.y.begin(), d.y.end()), true);
+        for (const Zoom& zoom : zooms) {
+            const QImage a = drawn(ours, zoom.from, zoom.to);
+            const QImage b = drawn(reference, zoom.from, zoom.to);
+            SCOPED_TRACE(testing::Message()
+                << "stairs " << int(style.stairs) << " from " << zoom.from << " to " << zoom.to);
+            EXPECT_GT(redPixels(a), 0);
+            EXPECT_EQ(unmatched(a, withPoints(b, reference, d)), 0);
+            EXPECT_EQ(unmatched(b, a), 0);
+        }
+    }
+}
+
+TEST(ChartLinePlottable, OneSampleDipInAMillionShowsOnTheWholeLog)
+{
+    std::vector<double> x(1'000'000);
+    std::vector<double> y(x.size(), 100.0);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = double(i);
+    y[654'321] = 20.0;
+    QCustomPlot plot;
+    setUp(plot);
+    auto* line = new ChartLinePlottable(plot.xAxis, plot.yAxis);
+    line->setPen(QPen(Qt::red));
+    line->setStairs(StairStyle::InvertedStairs);
+    line->setData(platform::makeChartColumn(std::move(x)), platform::makeChartColumn(std::move(y)),
+        1'000'000);
+    const QImage image = drawn(plot, 0, 1'000'000);
+    const int column = int(plot.xAxis->coordToPixel(654'321));
+    const int dip = int(plot.yAxis->coordToPixel(20.0));
+    bool shown = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        shown = shown || image.pixel(column + dx, dip) == qRgb(255, 0, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(line->nearest(654'321.4), 654'321u);
+    EXPECT_EQ(line->y(line->nearest(654'321.4)), 20.0);
+}
+
+TEST(ChartEnvelope, ExtremesOfAnyRangeMatchAScanOfIt)
+{
+    std::vector<double> values(16 * 16 * 16 + 77);
+    unsigned noise = 3u;
+    for (double& v : values) {
+        noise = noise * 1103515245u + 12345u;
+        v = double((noise >> 8) % 10'000);
+    }
+    values[4000] = nan;
+    values[100] = -std::numeric_limits<double>::infinity();
+    ChartEnvelope envelope;
+    envelope.build(values);
+    EXPECT_EQ(envelope.whole().min, -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(envelope.whole().gap);
+    EXPECT_GE(envelope.finite().min, 0.0);
+    const std::pair<std::size_t, std::size_t> ranges[] = { { 0, values.size() }, { 0, 1 }, { 5, 6 },
+        { 15, 17 }, { 255, 4097 }, { 3990, 4010 }, { 4001, values.size() }, { 101, 4000 },
+        { 17, 17 }, { 4096, values.size() } };
+    for (const auto& [first, last] : ranges) {
+        ChartSpan scan;
+        for (std::size_t i = first; i < last; ++i)
+            scan.add(values[i]);
+        const ChartSpan s = envelope.over(values, first, last);
+        SCOPED_TRACE(testing::Message() << first << ".." << last);
+        EXPECT_EQ(s.empty(), scan.empty());
+        if (!scan.empty()) {
+            EXPECT_EQ(s.min, scan.min);
+            EXPECT_EQ(s.max, scan.max);
+        }
+        EXPECT_EQ(s.gap, scan.gap);
+    }
+}
+
+} // namespace
