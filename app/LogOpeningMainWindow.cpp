@@ -1,4 +1,5 @@
 #include "app/LogOpeningMainWindow.h"
+#include "app/TKelmarindSendLimitFrm.h"
 
 #include "app/LogOpeningFrame.h"
 #include "app/TDialDescarga.h"
@@ -279,6 +280,12 @@ void LogOpeningMainWindow::setBatchMode(bool on)
 {
     vp_.BatchMode = on;
 }
+void LogOpeningMainWindow::openLimitFile(const QString& path)
+{
+    if (vp_.KelmarindSendLimitFrm != nullptr)
+        vp_.KelmarindSendLimitFrm->OpenLimitFile(path);
+}
+
 QString LogOpeningMainWindow::tempFolder() const
 {
     return platform::TempFolder::Path();
