@@ -2,17 +2,16 @@
 // What the frames of one log store share while it is read.
 #include "decoders/LogStoreScales.h"
 #include "logfile/BinaryCursor.h"
+#include "model/RecordOperations.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct Base;
 struct VHarm;
-namespace qz {
-class vector;
-}
 
 namespace decoders {
 
@@ -52,10 +51,11 @@ struct LogStoreContext {
     int appMode = 0;
 };
 
-// Reads trend frames one by one; harmonic records wait across frames until complete.
+// Reads trend frames one by one into `records`, in the order the log lists them; harmonic
+// records wait across frames until complete.
 class TrendFrameReader {
 public:
-    TrendFrameReader(const LogStoreContext& context, qz::vector& records);
+    TrendFrameReader(const LogStoreContext& context, std::vector<RecordPtr>& records);
     ~TrendFrameReader();
 
     // Reads one frame whose time item (id 259) the caller has consumed; offset in days.
@@ -64,7 +64,7 @@ public:
 private:
     struct Pending;
     const LogStoreContext& context_;
-    qz::vector& records_;
+    std::vector<RecordPtr>& records_;
     std::unique_ptr<Pending> pending_;
 };
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace decoders {
 
@@ -80,8 +81,9 @@ public:
         context_.appMode = config.appMode;
 
         double frameTime = 0;
+        std::vector<RecordPtr> trendRecords;
         {
-            TrendFrameReader trends(context_, log_.Records);
+            TrendFrameReader trends(context_, trendRecords);
             while (!in_.atEnd() && ItemId(PeekWord(in_)) == kRecordTimeId) {
                 in_.read<std::uint16_t>();
                 frameTime = U48Days(in_, 1);
@@ -90,8 +92,10 @@ public:
                     config.interval = frameTime;
             }
         }
+        std::vector<RecordPtr> events;
         while (!in_.atEnd() && ItemId(PeekWord(in_)) == kEventTimeId)
-            frameTime = ReadEventFrame();
+            frameTime = ReadEventFrame(events);
+        AddInTimeOrder(std::move(trendRecords), std::move(events));
         while (!in_.atEnd()) {
             if (ItemId(in_.read<std::uint16_t>()) == kSampleTimeId)
                 frameTime = ReadWaveformFrame();
@@ -149,7 +153,39 @@ private:
         in_.skip(6);
     }
 
-    double ReadEventFrame()
+    // The list places an event before the first record later than it, searching from the
+    // start; merging here gives the same order with every record appended.
+    void AddInTimeOrder(std::vector<RecordPtr> trends, std::vector<RecordPtr> events)
+    {
+        // The first record later than t is the first whose running maximum exceeds t.
+        std::vector<double> runningMax(trends.size());
+        double highest = -std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < trends.size(); ++i)
+            runningMax[i] = highest = std::max(highest, trends[i]->time);
+        struct Placed {
+            std::size_t before;
+            RecordPtr event;
+        };
+        std::vector<Placed> placed;
+        placed.reserve(events.size());
+        for (RecordPtr& event : events) {
+            const auto later = std::upper_bound(runningMax.begin(), runningMax.end(), event->time);
+            placed.push_back(
+                { static_cast<std::size_t>(later - runningMax.begin()), std::move(event) });
+        }
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.before != b.before ? a.before < b.before : a.event->time < b.event->time;
+        });
+        auto next = placed.begin();
+        for (std::size_t i = 0; i <= trends.size(); ++i) {
+            for (; next != placed.end() && next->before == i; ++next)
+                log_.Records.Add(next->event.release());
+            if (i < trends.size())
+                log_.Records.Add(trends[i].release());
+        }
+    }
+
+    double ReadEventFrame(std::vector<RecordPtr>& events)
     {
         in_.read<std::uint16_t>();
         const double frameTime = U48Days(in_, 1);
@@ -170,7 +206,7 @@ private:
                 event->duration = duration;
                 event->channel = channel;
                 event->extremeValue = value;
-                log_.Records.Add(event);
+                events.emplace_back(event);
                 break;
             }
             case 263: {
@@ -178,7 +214,7 @@ private:
                 event->time = time;
                 event->duration = duration;
                 event->channel = channel;
-                log_.Records.Add(event);
+                events.emplace_back(event);
                 break;
             }
             case 264: {
@@ -186,7 +222,7 @@ private:
                 event->time = time;
                 event->value = value;
                 event->channel = channel;
-                log_.Records.Add(event);
+                events.emplace_back(event);
                 break;
             }
             default:

@@ -6,7 +6,6 @@
 #include "model/Medida.h"
 #include "model/MedidaRecords.h"
 #include "model/Pst.h"
-#include "model/RecordList.h"
 #include "model/UnbalanceVn.h"
 #include "model/VHarm.h"
 
@@ -369,7 +368,7 @@ struct TrendFrameReader::Pending {
     std::array<int, kHarmonicFamilies> progress {};
 };
 
-TrendFrameReader::TrendFrameReader(const LogStoreContext& context, qz::vector& records)
+TrendFrameReader::TrendFrameReader(const LogStoreContext& context, std::vector<RecordPtr>& records)
     : context_(context), records_(records), pending_(std::make_unique<Pending>())
 {
 }
@@ -432,7 +431,7 @@ void TrendFrameReader::Read(logfile::BinaryCursor& in, double frameTime)
             if (complete) {
                 for (std::size_t f : families.families)
                     pending_->progress[f] = 0;
-                records_.Add(record.release());
+                records_.emplace_back(record.release());
             }
             continue;
         }
@@ -450,7 +449,7 @@ void TrendFrameReader::Read(logfile::BinaryCursor& in, double frameTime)
         if (record == nullptr) {
             record = Create(route.slot, context_, id);
             record->time = time;
-            records_.Add(record);
+            records_.emplace_back(record);
         }
         switch (route.store) {
         case Store::PerChannel:
