@@ -102,7 +102,7 @@ QString TKelmarindSendLimitFrm::LimitResultText(int code)
         return QStringLiteral("File is not a valid input file");
     case Q5X_NOT_ALL_CONVERTED:
         return QStringLiteral("Error detected in input file");
-    // These codes had no text and left an empty red label.
+    // Every code gets a text: an empty red label would tell the user nothing.
     case Q5X_COMMUNICATION_ERROR:
         return QStringLiteral("Communication error");
     case Q5X_REVISION_NOT_SUPPORTED:

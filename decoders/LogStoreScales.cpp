@@ -9,7 +9,12 @@ constexpr std::uint16_t kRmsFamilies[] { 266, 267, 268, 269, 270, 273, 274, 275,
 
 } // namespace
 
-LogStoreScales::LogStoreScales() : scales_(std::size_t { kLastId - kFirstId + 1 } * 32) { }
+LogStoreScales::LogStoreScales() : scales_(std::size_t { kLastId - kFirstId + 1 } * kIndexes) { }
+
+bool LogStoreScales::InTable(std::uint16_t id, unsigned index)
+{
+    return id >= kFirstId && id <= kLastId && (OnePerId(id) || index < kIndexes);
+}
 
 bool LogStoreScales::OnePerId(std::uint16_t id)
 {
@@ -18,27 +23,27 @@ bool LogStoreScales::OnePerId(std::uint16_t id)
 
 std::size_t LogStoreScales::Slot(std::uint16_t id, unsigned index) const
 {
-    return std::size_t { static_cast<std::uint16_t>(id - kFirstId) } * 32 +
-        (OnePerId(id) ? 0 : index % 32);
+    return std::size_t { static_cast<std::uint16_t>(id - kFirstId) } * kIndexes +
+        (OnePerId(id) ? 0 : index);
 }
 
 void LogStoreScales::Reset()
 {
     for (std::uint16_t id : kRmsFamilies) {
-        for (unsigned index = 0; index < 32; ++index)
+        for (unsigned index = 0; index < kIndexes; ++index)
             scales_[Slot(id, index)] = kMarker;
     }
 }
 
 void LogStoreScales::Set(std::uint16_t id, unsigned index, Scale scale)
 {
-    if (id >= kFirstId && id <= kLastId)
+    if (InTable(id, index))
         scales_[Slot(id, index)] = scale;
 }
 
 Scale LogStoreScales::Get(std::uint16_t id, unsigned index) const
 {
-    return id >= kFirstId && id <= kLastId ? scales_[Slot(id, index)] : Scale {};
+    return InTable(id, index) ? scales_[Slot(id, index)] : Scale {};
 }
 
 bool LogStoreScales::Held(std::uint16_t id, unsigned index) const

@@ -13,8 +13,10 @@ struct Scale {
 
 class LogStoreScales {
 public:
-    static constexpr std::uint16_t kFirstId = 256;
-    static constexpr std::uint16_t kLastId = 1023;
+    // Quantity ids; indexes above 7 name no channel a record keeps, so they need no scale.
+    static constexpr std::uint16_t kFirstId = 266;
+    static constexpr std::uint16_t kLastId = 770;
+    static constexpr unsigned kIndexes = 8;
 
     LogStoreScales();
 
@@ -27,6 +29,7 @@ public:
 
 private:
     static bool OnePerId(std::uint16_t id);
+    static bool InTable(std::uint16_t id, unsigned index);
     std::size_t Slot(std::uint16_t id, unsigned index) const;
 
     std::vector<Scale> scales_;
