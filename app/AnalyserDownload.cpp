@@ -4,7 +4,6 @@
 #include "app/Thread.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 
@@ -91,41 +90,26 @@ WorkerOutcome RunAnalyserWorker(QLibrary* library, const QByteArray& folder)
 }
 
 AnalyserDownload::AnalyserDownload(QLibrary* library, QObject* parent)
-    : QObject(parent), library_(library)
+    : QObject(parent), library_(library), poll_(new QTimer(this))
 {
+    poll_->setInterval(kPollMs);
+    connect(poll_, &QTimer::timeout, this, &AnalyserDownload::Poll);
 }
 
-bool AnalyserDownload::Run(const QString& tempFolder)
+bool AnalyserDownload::Start(const QString& tempFolder)
 {
-    auto storeSize = Export<DrexoQ5x_QueryStoreSize_t>(library_, "DrexoQ5x_QueryStoreSize");
-    auto received = Export<DrexoQ5x_QueryBytesReceived_t>(library_, "DrexoQ5x_QueryBytesReceived");
-    if (storeSize == nullptr || received == nullptr ||
+    if (Export<DrexoQ5x_QueryStoreSize_t>(library_, "DrexoQ5x_QueryStoreSize") == nullptr ||
+        Export<DrexoQ5x_QueryBytesReceived_t>(library_, "DrexoQ5x_QueryBytesReceived") == nullptr ||
         Export<DrexoQ5x_QueryAllBMP_t>(library_, "DrexoQ5x_QueryAllBMP") == nullptr ||
         Export<DrexoQ5x_QueryAvailableBMPInfo_t>(library_, "DrexoQ5x_QueryAvailableBMPInfo") ==
             nullptr)
         return false;
     done_.store(false, std::memory_order_relaxed);
+    sawDone_ = threadEnded_ = false;
     RemoveDownloadFiles(tempFolder);
     const QByteArray folder =
         QDir::toNativeSeparators(QDir(tempFolder).absolutePath() + '/').toLocal8Bit();
-
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(kPollMs);
-    bool sawDone = false;
-    bool threadEnded = false;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        // The worker's outcome is written before `done_`, released there and acquired here.
-        if (done_.load(std::memory_order_acquire)) {
-            sawDone = true;
-            poll.stop();
-            if (threadEnded)
-                loop.quit();
-            return;
-        }
-        Q_EMIT Progress(ProgressPercent(received(), storeSize()));
-    });
-    poll.start();
+    poll_->start();
     auto* thread = new Thread(
         [this, folder](QWidget*) {
             outcome_ = RunAnalyserWorker(library_, folder);
@@ -133,15 +117,34 @@ bool AnalyserDownload::Run(const QString& tempFolder)
             return 0;
         },
         nullptr);
-    // The thread object deletes itself once ended; the loop waits for that as well, so nothing
-    // of it outlives the download.
-    connect(thread, &Thread::Terminated, &loop, [&] {
-        threadEnded = true;
-        if (sawDone)
-            loop.quit();
+    // The thread object deletes itself once ended; Finished waits for that as well, so
+    // nothing of it outlives the download.
+    connect(thread, &Thread::Terminated, this, [this] {
+        threadEnded_ = true;
+        FinishWhenBothEnded();
     });
-    loop.exec();
     return true;
+}
+
+void AnalyserDownload::Poll()
+{
+    // The worker's outcome is written before `done_`, released there and acquired here.
+    if (done_.load(std::memory_order_acquire)) {
+        poll_->stop();
+        sawDone_ = true;
+        FinishWhenBothEnded();
+        return;
+    }
+    auto received = Export<DrexoQ5x_QueryBytesReceived_t>(library_, "DrexoQ5x_QueryBytesReceived");
+    auto size = Export<DrexoQ5x_QueryStoreSize_t>(library_, "DrexoQ5x_QueryStoreSize");
+    if (received != nullptr && size != nullptr)
+        Q_EMIT Progress(ProgressPercent(received(), size()));
+}
+
+void AnalyserDownload::FinishWhenBothEnded()
+{
+    if (sawDone_ && threadEnded_)
+        Q_EMIT Finished();
 }
 
 } // namespace analyser

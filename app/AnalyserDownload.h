@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class QLibrary;
+class QTimer;
 
 namespace analyser {
 
@@ -44,18 +45,27 @@ public:
 
     explicit AnalyserDownload(QLibrary* library, QObject* parent = nullptr);
 
-    // Runs the download to its end, the event loop turning meanwhile; false when the library
-    // lacks the progress exports (nothing is started then).
-    bool Run(const QString& tempFolder);
+    // Starts the worker and the polling; Finished() follows from the event loop. False when
+    // the library lacks the progress or screen exports (nothing is started then).
+    bool Start(const QString& tempFolder);
+    // Valid once Finished() has been emitted.
     const WorkerOutcome& Outcome() const { return outcome_; }
 
 Q_SIGNALS:
     void Progress(int percent);
+    // The worker has ended and its thread object is gone.
+    void Finished();
 
 private:
+    void Poll();
+    void FinishWhenBothEnded();
+
     QLibrary* library_;
+    QTimer* poll_;
     WorkerOutcome outcome_;
     std::atomic<bool> done_ { false };
+    bool sawDone_ = false;
+    bool threadEnded_ = false;
 };
 
 } // namespace analyser

@@ -17,56 +17,12 @@ std::array<QString, 2> SplitIdentity(const QString& idText)
     return { parts.value(0), parts.size() > 1 ? parts.value(1) : QString() };
 }
 
-AnalyserPathResult RunAnalyserPath(
-    QLibrary* library, const QString& devicePath, const QString& tempFolder, AnalyserPathHost& host)
+namespace {
+
+// What the road does once the worker has ended.
+void FinishDownload(const AnalyserDownload& download, const QString& tempFolder,
+    AnalyserPathHost& host, DrexoQ5x_Disconnect_t disconnect, AnalyserPathResult& result)
 {
-    AnalyserPathResult result;
-    auto disconnect = Export<DrexoQ5x_Disconnect_t>(library, "DrexoQ5x_Disconnect");
-    if (disconnect == nullptr) {
-        host.ShowMessage(QStringLiteral("Unable to get address for DrexoQ5x_Disconnect function"));
-        return result;
-    }
-    host.CloseOwnPort();
-
-    auto init = Export<DrexoQ5x_InitCommunication_t>(library, "DrexoQ5x_InitCommunication");
-    if (init == nullptr) {
-        host.ShowMessage(QStringLiteral("DLL: Unable to get address for InitCommunication"));
-        return result;
-    }
-    const int port = BindAnalyserPort(library, devicePath);
-    if (port < 0)
-        return result;
-    std::array<char, 128> idText {};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int found = init(port, kAnalyserRate, idText.data());
-    QApplication::restoreOverrideCursor();
-    if (found != 0) {
-        disconnect();
-        return result;
-    }
-    const QString identity = QString::fromLatin1(idText.data());
-    host.ShowIdentityText(identity);
-    const auto [model, firmware] = SplitIdentity(identity);
-    host.SetIdentity(model, firmware);
-
-    auto connect = Export<DrexoQ5x_Connect_t>(library, "DrexoQ5x_Connect");
-    const int connected =
-        connect != nullptr ? connect(port, kAnalyserRate, idText.data()) : Q5X_COMMUNICATION_ERROR;
-    if (connected != 0) {
-        host.ShowLibraryError(AnalyserErrorText(connected));
-        result.errorShown = true;
-        disconnect();
-        return result;
-    }
-
-    AnalyserDownload download(library);
-    QObject::connect(&download, &AnalyserDownload::Progress,
-        [&host](int percent) { host.SetProgress(percent); });
-    if (!download.Run(tempFolder)) {
-        host.ShowMessage(QStringLiteral("Unable to get address for functions from dll"));
-        disconnect();
-        return result;
-    }
     host.ShowIdentityText({});
     const WorkerOutcome& outcome = download.Outcome();
     if (outcome.logStoreResult != 0) {
@@ -74,7 +30,7 @@ AnalyserPathResult RunAnalyserPath(
         result.errorShown = true;
         host.CloseDialog();
         disconnect();
-        return result;
+        return;
     }
     // A screen that failed is said, and the log opens all the same.
     if (outcome.screenResult != 0) {
@@ -88,7 +44,74 @@ AnalyserPathResult RunAnalyserPath(
         folder.filePath(QString::fromLatin1(kScreenFile)), outcome.mode);
     disconnect();
     result.opened = true;
-    return result;
+}
+
+} // namespace
+
+void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString& tempFolder,
+    AnalyserPathHost& host, std::function<void(AnalyserPathResult)> done)
+{
+    AnalyserPathResult result;
+    auto disconnect = Export<DrexoQ5x_Disconnect_t>(library, "DrexoQ5x_Disconnect");
+    if (disconnect == nullptr) {
+        host.ShowMessage(QStringLiteral("Unable to get address for DrexoQ5x_Disconnect function"));
+        done(result);
+        return;
+    }
+    host.CloseOwnPort();
+
+    auto init = Export<DrexoQ5x_InitCommunication_t>(library, "DrexoQ5x_InitCommunication");
+    if (init == nullptr) {
+        host.ShowMessage(QStringLiteral("DLL: Unable to get address for InitCommunication"));
+        done(result);
+        return;
+    }
+    const int port = BindAnalyserPort(library, devicePath);
+    if (port < 0) {
+        done(result);
+        return;
+    }
+    std::array<char, 128> idText {};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int found = init(port, kAnalyserRate, idText.data());
+    QApplication::restoreOverrideCursor();
+    if (found != 0) {
+        disconnect();
+        done(result);
+        return;
+    }
+    const QString identity = QString::fromLatin1(idText.data());
+    host.ShowIdentityText(identity);
+    const auto [model, firmware] = SplitIdentity(identity);
+    host.SetIdentity(model, firmware);
+
+    auto connect = Export<DrexoQ5x_Connect_t>(library, "DrexoQ5x_Connect");
+    const int connected =
+        connect != nullptr ? connect(port, kAnalyserRate, idText.data()) : Q5X_COMMUNICATION_ERROR;
+    if (connected != 0) {
+        host.ShowLibraryError(AnalyserErrorText(connected));
+        result.errorShown = true;
+        disconnect();
+        done(result);
+        return;
+    }
+
+    auto* download = new AnalyserDownload(library);
+    QObject::connect(
+        download, &AnalyserDownload::Progress, [&host](int percent) { host.SetProgress(percent); });
+    QObject::connect(download, &AnalyserDownload::Finished, download,
+        [download, tempFolder, &host, disconnect, done]() {
+            AnalyserPathResult finished;
+            FinishDownload(*download, tempFolder, host, disconnect, finished);
+            download->deleteLater();
+            done(finished);
+        });
+    if (!download->Start(tempFolder)) {
+        delete download;
+        host.ShowMessage(QStringLiteral("Unable to get address for functions from dll"));
+        disconnect();
+        done(result);
+    }
 }
 
 } // namespace analyser

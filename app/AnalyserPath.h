@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QLibrary;
 
@@ -35,9 +36,12 @@ struct AnalyserPathResult {
 
 inline constexpr int kAnalyserRate = 57600;
 
-// devicePath: the serial device of the chosen port entry.
-AnalyserPathResult RunAnalyserPath(QLibrary* library, const QString& devicePath,
-    const QString& tempFolder, AnalyserPathHost& host);
+// devicePath: the serial device of the chosen port entry. Finding and connecting block the
+// caller (the library answers within seconds); the download runs on a worker, and `done`
+// is called from the event loop when it has ended, or at once when the road ends earlier.
+// The host must outlive the call to `done`.
+void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString& tempFolder,
+    AnalyserPathHost& host, std::function<void(AnalyserPathResult)> done);
 
 // model;firmware;rest: the model and firmware texts.
 std::array<QString, 2> SplitIdentity(const QString& idText);

@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QLibrary>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -83,16 +85,33 @@ public:
     int mode = -1;
 };
 
+// The road run to its end with the event loop turning, as the dialog runs it.
+AnalyserPathResult RunToTheEnd(
+    QLibrary* library, const QString& device, const QString& folder, AnalyserPathHost& host)
+{
+    AnalyserPathResult result;
+    bool ended = false;
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    RunAnalyserPath(library, device, folder, host, [&](AnalyserPathResult r) {
+        result = r;
+        ended = true;
+        loop.quit();
+    });
+    if (!ended)
+        loop.exec();
+    EXPECT_TRUE(ended);
+    // The worker's thread object and the download are gone once deferred deletions ran.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
+}
+
 class AnalyserDownloadTest : public testing::Test {
 protected:
     AnalyserPathResult Run(const Script& script)
     {
         fake_.Set(script);
-        auto result =
-            RunAnalyserPath(fake_.get(), QStringLiteral("/dev/ttyUSB3"), temp_.path(), host_);
-        // The worker's thread object is gone once its deferred deletion has run.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return result;
+        return RunToTheEnd(fake_.get(), QStringLiteral("/dev/ttyUSB3"), temp_.path(), host_);
     }
     QString File(const QString& name) const { return QDir(temp_.path()).filePath(name); }
 
@@ -189,7 +208,7 @@ TEST(AnalyserDownload, WithoutTheLibraryTheFirstMessageIsTheDisconnectLookUp)
 {
     RecordingHost host;
     QTemporaryDir temp;
-    auto result = RunAnalyserPath(nullptr, QStringLiteral("/dev/ttyS0"), temp.path(), host);
+    auto result = RunToTheEnd(nullptr, QStringLiteral("/dev/ttyS0"), temp.path(), host);
     EXPECT_FALSE(result.opened);
     EXPECT_EQ(host.messages,
         QStringList { QStringLiteral("Unable to get address for DrexoQ5x_Disconnect function") });
