@@ -51,6 +51,10 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
     vp_.DialDescarga->OpenDownloadedLog = [this](const Configuration& config) {
         return opening_.OpenDownloadedLog(config, vp_.DownloadBuffer, vp_.DownloadTimeBase);
     };
+    vp_.DialDescarga->OpenAnalyserDownload = [this](const QString& data, const QString& screen,
+                                                 int mode) {
+        return opening_.OpenAnalyserDownload(data, screen, mode);
+    };
 }
 
 TVen* LogOpeningMainWindow::ActiveLog() const
