@@ -1,4 +1,5 @@
 #include "app/AnalyserDownload.h"
+#include "RunToItsEnd.h"
 #include "app/AnalyserExports.h"
 #include "app/AnalyserPath.h"
 #include "platform/LibraryLoader.h"
@@ -89,21 +90,9 @@ public:
 AnalyserPathResult RunToTheEnd(
     QLibrary* library, const QString& device, const QString& folder, AnalyserPathHost& host)
 {
-    AnalyserPathResult result;
-    bool ended = false;
-    QEventLoop loop;
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    RunAnalyserPath(library, device, folder, host, [&](AnalyserPathResult r) {
-        result = r;
-        ended = true;
-        loop.quit();
+    return test::RunToItsEnd<AnalyserPathResult>([&](std::function<void(AnalyserPathResult)> done) {
+        RunAnalyserPath(library, device, folder, host, std::move(done));
     });
-    if (!ended)
-        loop.exec();
-    EXPECT_TRUE(ended);
-    // The worker's thread object and the download are gone once deferred deletions ran.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return result;
 }
 
 class AnalyserDownloadTest : public testing::Test {

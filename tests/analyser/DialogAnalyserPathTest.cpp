@@ -1,5 +1,6 @@
 // The download dialog's analyser road with the stand-in library: the hand-over reaches the
 // dialog's opener, the identity the main window, and a failed download marks the error shown.
+#include "RunToItsEnd.h"
 #include "app/DownloadAnalyserPath.h"
 #include "app/TDialDescarga.h"
 #include "app/TVP.h"
@@ -41,20 +42,8 @@ protected:
     {
         reinterpret_cast<ScriptFn>(script_->resolve("FakeQ5x_Script"))(
             0, 0, logStoreCode, 0, 0, 5, 0, 0);
-        bool opened = false;
-        bool ended = false;
-        QEventLoop loop;
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        RunAnalyserPath(*dialog_, [&](bool result) {
-            opened = result;
-            ended = true;
-            loop.quit();
-        });
-        if (!ended)
-            loop.exec();
-        EXPECT_TRUE(ended);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return opened;
+        return analyser::test::RunToItsEnd<bool>(
+            [this](std::function<void(bool)> done) { RunAnalyserPath(*dialog_, std::move(done)); });
     }
 
     std::unique_ptr<QLibrary> script_;
