@@ -1,3 +1,4 @@
+#include "CommaLocale.h"
 #include "q5xlib/AnalyserOperations.h"
 #include "q5xlib/LibraryFiles.h"
 #include "q5xlib/LogStoreFrameBuilder.h"
@@ -5,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,8 +103,6 @@ TEST_F(CsvConversionTest, EachQuantityGetsAFileAndEachRecordALine)
 
 TEST_F(CsvConversionTest, ValuesKeepFiveSignificantDigitsWhateverTheLocale)
 {
-    // Under a German desktop printf would write commas; the conversion must not.
-    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
     Header({ { 283, 1, 1.5f }, { 726, 1, 1.0f } });
     builder_.BeginFrame();
     builder_.PutRecordTime(0);
@@ -112,13 +110,15 @@ TEST_F(CsvConversionTest, ValuesKeepFiveSignificantDigitsWhateverTheLocale)
     builder_.PutQuantityValues(ItemWord(726, 0), 0, 0x0010, 0x0002, 0x7777);
     builder_.CloseFrame(0, 3);
     Append();
-    ASSERT_EQ(Convert(), Q5X_OK);
-    std::setlocale(LC_ALL, "C");
+    {
+        // Under a German desktop printf would write commas; the conversion must not.
+        ScopedCommaLocale german;
+        ASSERT_TRUE(german.active());
+        ASSERT_EQ(Convert(), Q5X_OK);
+    }
     EXPECT_EQ(Read("000Wh.csv"), "2005/03/07 09:05:03:045;0;1.5000;0.00000000;12346;\r");
     // An energy is one 32-bit count: 0x00020010.
     EXPECT_EQ(Read("001Wh_NEW.csv"), "2005/03/07 09:05:03:045;0;131088;\r");
-    if (german == nullptr)
-        GTEST_LOG_(INFO) << "no German locale here; checked under C only";
 }
 
 TEST_F(CsvConversionTest, TimesRollOverTheCalendarAndMillisecondsAboveNinetyNineGetABlank)

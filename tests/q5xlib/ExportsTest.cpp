@@ -4,13 +4,12 @@
 #include "AnalyserContent.h"
 #include "AnalyserSimulator.h"
 #include "CaseName.h"
+#include "CommaLocale.h"
 #include "q5xlib/DrexoQ5x.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
-
-#include <clocale>
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -361,13 +360,15 @@ TEST_F(ExportsTest, DownloadScreensAndConversionsWriteFilesOthersCanRead)
     EXPECT_EQ(screen.pixelColor(5, 0), QColor(255, 0, 0));
     EXPECT_EQ(screen.pixelColor(5, 239), QColor(0, 255, 0));
 
-    // A German desktop must change no number the conversion writes.
-    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     const std::string out = folder_ + "csv";
     std::filesystem::create_directory(out);
-    EXPECT_EQ(lib_.ConvertToCSV(folder_.c_str(), "Data1.dat", out.c_str()), Q5X_OK);
-    EXPECT_EQ(lib_.ConvertEventToCSV(folder_.c_str(), "events.dat", out.c_str()), Q5X_OK);
-    std::setlocale(LC_ALL, "C");
+    {
+        // A German desktop must change no number the conversion writes.
+        ScopedCommaLocale german;
+        ASSERT_TRUE(german.active());
+        EXPECT_EQ(lib_.ConvertToCSV(folder_.c_str(), "Data1.dat", out.c_str()), Q5X_OK);
+        EXPECT_EQ(lib_.ConvertEventToCSV(folder_.c_str(), "events.dat", out.c_str()), Q5X_OK);
+    }
     ASSERT_TRUE(std::filesystem::exists(out + "/000V_RMS.csv"));
     ASSERT_TRUE(std::filesystem::exists(out + "/events.csv"));
 
@@ -388,8 +389,7 @@ for r, row in enumerate(rows, start=1):
             assert abs(float(value) - (23000 + r) / 100) < 1e-6, value
 )";
     std::ofstream(folder_ + "check.py") << script;
-    EXPECT_EQ(std::system(("python3 " + folder_ + "check.py " + out + "/000V_RMS.csv").c_str()), 0)
-        << (german ? "under de_DE" : "under C");
+    EXPECT_EQ(std::system(("python3 " + folder_ + "check.py " + out + "/000V_RMS.csv").c_str()), 0);
 }
 
 TEST_F(ExportsTest, ProgressCountersAnswerWithoutConnection)
