@@ -373,14 +373,15 @@ int LogOpening::OpenAnalyserDownload(
     const LogOpeningDecoders& decoders = LogOpeningDecoders::installed();
     QPointer<TVen> window = newWindow();
     window->Config.appMode = appMode;
-    if (!decoders.readLogStore || !decoders.readLogStore(dataPath, window->Document)) {
-        discard(window);
-        return 1;
-    }
+    // Set before reading: the reader closes the log with an identity record of these texts.
     const auto identity = host_.instrumentIdentity();
     window->Config.serialNumber = identity[0].toStdString();
     window->Config.firmware = identity[1].toStdString();
     window->Config.model = identity[2].toStdString();
+    if (!decoders.readLogStore || !decoders.readLogStore(dataPath, window->Document)) {
+        discard(window);
+        return 1;
+    }
     if (decoders.loadScreenBitmap) {
         decoders.loadScreenBitmap(screenPath, window->Document);
         for (int n = 1; n <= 49; ++n) {

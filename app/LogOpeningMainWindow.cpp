@@ -1,4 +1,5 @@
 #include "app/LogOpeningMainWindow.h"
+#include "app/TKelmarindSendLimitFrm.h"
 
 #include "app/LogOpeningFrame.h"
 #include "app/TDialDescarga.h"
@@ -49,6 +50,10 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
     SetFileCommands(false);
     vp_.DialDescarga->OpenDownloadedLog = [this](const Configuration& config) {
         return opening_.OpenDownloadedLog(config, vp_.DownloadBuffer, vp_.DownloadTimeBase);
+    };
+    vp_.DialDescarga->OpenAnalyserDownload = [this](const QString& data, const QString& screen,
+                                                 int mode) {
+        return opening_.OpenAnalyserDownload(data, screen, mode);
     };
 }
 
@@ -279,6 +284,12 @@ void LogOpeningMainWindow::setBatchMode(bool on)
 {
     vp_.BatchMode = on;
 }
+void LogOpeningMainWindow::openLimitFile(const QString& path)
+{
+    if (vp_.KelmarindSendLimitFrm != nullptr)
+        vp_.KelmarindSendLimitFrm->OpenLimitFile(path);
+}
+
 QString LogOpeningMainWindow::tempFolder() const
 {
     return platform::TempFolder::Path();

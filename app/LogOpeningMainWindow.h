@@ -57,6 +57,7 @@ public:
     void clearSplashPending() override;
     void setBatchMode(bool on) override;
     QString tempFolder() const override;
+    void openLimitFile(const QString& path) override;
 
 protected:
     // Files dropped on the main window.

@@ -54,6 +54,9 @@ public:
     std::function<void(TDialDescarga&, std::function<void(bool opened)>)> AnalyserPath;
     // Opens the hand-over as a new log; 0 when the decoder refused it.
     std::function<int(const Configuration&)> OpenDownloadedLog;
+    // Opens an analyser download (log store, current screen, mode index) as a new log.
+    std::function<int(const QString& dataPath, const QString& screenPath, int mode)>
+        OpenAnalyserDownload;
     std::function<void(const QString& text, const QString& caption, QMessageBox::Icon icon)>
         ShowMessage;
 

@@ -32,6 +32,7 @@ class QTimeEdit;
 class QToolBar;
 class QUrl;
 class TFrmLoading;
+class TKelmarindSendLimitFrm;
 class TSplashScreen;
 class UpdateCheck;
 struct UpdateItem;
@@ -266,6 +267,7 @@ public:
 
     TSplashScreen* SplashScreen = nullptr;
     TFrmLoading* FrmLoading = nullptr;
+    TKelmarindSendLimitFrm* KelmarindSendLimitFrm = nullptr;
 
 Q_SIGNALS:
     // The command line or a later start names a log to open. The log-window code opens it.

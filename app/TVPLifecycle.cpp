@@ -1,10 +1,12 @@
 // The main window's construction, showing, closing, command-line hand-over and port selector.
+#include "app/LogStoreDecoders.h"
 #include "app/LogWindowBase.h"
 #include "app/PortSelector.h"
 #include "app/ProgramInfo.h"
 #include "app/TCOMPortsSetup.h"
 #include "app/TDialDescarga.h"
 #include "app/TFrmLoading.h"
+#include "app/TKelmarindSendLimitFrm.h"
 #include "app/TSplashScreen.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
@@ -49,6 +51,9 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     BuildToolbars();
     SplashScreen = new TSplashScreen(this);
     FrmLoading = new TFrmLoading(this);
+    KelmarindSendLimitFrm = new TKelmarindSendLimitFrm(
+        [this] { return PortDeviceName(SelectorPserie->currentIndex()); }, this);
+    InstallLogStoreDecoders();
 
     SetUpUpdateCheck();
 

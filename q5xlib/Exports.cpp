@@ -13,6 +13,7 @@ namespace {
 
 // The data revision of the log-store files this library writes.
 constexpr std::int32_t kLibraryDataRevision = 2;
+constexpr std::size_t kMaxLimitPath = 99;
 
 AnalyserLink& Link()
 {
@@ -184,6 +185,10 @@ Q5xErrorCode DrexoQ5x_ProgramLimits(const char* folder, const char* fileName, in
             return ready;
         if (fileName == nullptr || *fileName == 0)
             return Q5X_NAME_EMPTY_OR_FILE_EXISTS;
+        // A limit file's path holds at most 99 characters.
+        std::string path;
+        if (!JoinPath(folder, fileName, path) || path.size() > kMaxLimitPath)
+            return Q5X_CANNOT_OPEN_INPUT;
         FilePtr input = OpenInputFile(folder, fileName);
         if (!input)
             return Q5X_CANNOT_OPEN_INPUT;

@@ -1,9 +1,13 @@
 // The exported functions through the built library, loaded with dlopen as the program loads
 // it, against the simulated analyser. The library's clock runs at real speed here, so only
 // the silent-analyser case waits out a whole rate search.
+#include "AnalyserContent.h"
 #include "AnalyserSimulator.h"
 #include "CaseName.h"
+#include "CommaLocale.h"
 #include "q5xlib/DrexoQ5x.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +320,76 @@ TEST_F(ExportsTest, PathsOf200CharactersOrMoreAreRefused)
         lib_.ConvertToCSV(folder_.c_str(), name.c_str(), folder_.c_str()), Q5X_CANNOT_OPEN_INPUT);
     EXPECT_EQ(lib_.ProgramLimits(folder_.c_str(), name.c_str(), 0), Q5X_CANNOT_OPEN_INPUT);
     EXPECT_EQ(lib_.QueryBMP(folder_.c_str(), (name + "b").c_str()), Q5X_CANNOT_CREATE_FILE);
+}
+
+// ---- A whole download through the library ----
+
+TEST_F(ExportsTest, DownloadScreensAndConversionsWriteFilesOthersCanRead)
+{
+    sim_.SetStatus(0x100);
+    // Three channels of V_RMS, gain 0.01; record r carries 23000 + r in every value.
+    auto values = [](std::uint32_t r, std::size_t) {
+        auto v = static_cast<std::uint16_t>(23000 + r);
+        return std::array<std::uint16_t, 4> { v, v, v, 1 };
+    };
+    test::OfferTrends(sim_, "WYE",
+        test::TrendData("20240309120000.000", 3, 1000,
+            { { 1, 0, 0, 0.01f }, { 1, 0, 1, 0.01f }, { 1, 0, 2, 0.01f } }, values),
+        "20240309115900.000,20240309121000.000\r20240309120001.500,L1,DIP,00:00:00:040,180.5V\r");
+    std::array<std::uint8_t, 192> palette {};
+    palette[3 * 1 + 2] = 0xFF; // colour 1 red
+    palette[3 * 2 + 1] = 0xFF; // colour 2 green
+    test::Bytes pixels(320 * 240, 2);
+    std::fill(pixels.begin(), pixels.begin() + 320, 1);
+    test::OfferScreen(sim_, "", test::ScreenStream(palette, pixels));
+    test::OfferScreen(sim_, "Screen 1", test::ScreenStream(palette, test::Bytes(320 * 240, 1)));
+    test::OfferScreenList(sim_, { { "Screen 1", "2024-03-09" } });
+
+    ASSERT_EQ(Connect(), Q5X_OK);
+    ASSERT_EQ(GetLogStore("Data1.dat"), Q5X_OK);
+    EXPECT_EQ(lib_.QueryAvailableBMPInfo(folder_.c_str(), "Q5xInfo.txt"), Q5X_OK);
+    EXPECT_EQ(lib_.QueryAllBMP(folder_.c_str(), "Q5xscreen.bmp", "ACTIVE"), Q5X_OK);
+    EXPECT_EQ(lib_.QueryAllBMP(folder_.c_str(), "Q5xScreen1.bmp", "Screen 1"), Q5X_OK);
+    // Never overwritten.
+    EXPECT_EQ(lib_.QueryAllBMP(folder_.c_str(), "Q5xScreen1.bmp", "Screen 1"),
+        Q5X_NAME_EMPTY_OR_FILE_EXISTS);
+
+    QImage screen(QString::fromStdString(folder_ + "Q5xscreen.bmp"));
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(screen.size(), QSize(320, 240));
+    EXPECT_EQ(screen.pixelColor(5, 0), QColor(255, 0, 0));
+    EXPECT_EQ(screen.pixelColor(5, 239), QColor(0, 255, 0));
+
+    const std::string out = folder_ + "csv";
+    std::filesystem::create_directory(out);
+    {
+        // A German desktop must change no number the conversion writes.
+        ScopedCommaLocale german;
+        ASSERT_TRUE(german.active());
+        EXPECT_EQ(lib_.ConvertToCSV(folder_.c_str(), "Data1.dat", out.c_str()), Q5X_OK);
+        EXPECT_EQ(lib_.ConvertEventToCSV(folder_.c_str(), "events.dat", out.c_str()), Q5X_OK);
+    }
+    ASSERT_TRUE(std::filesystem::exists(out + "/000V_RMS.csv"));
+    ASSERT_TRUE(std::filesystem::exists(out + "/events.csv"));
+
+    // Parsed back by another program's CSV reader where one is at hand.
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no python3 to parse the CSV files";
+    const std::string script = R"(
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline=''), delimiter=';'))
+assert len(rows) == 3, rows
+for r, row in enumerate(rows, start=1):
+    assert row[0] == '2024/03/09 12:00:%02d:000' % r, row
+    cells = [c for c in row[1:] if c != '']
+    assert len(cells) == 12, row
+    for ch in range(3):
+        assert cells[4 * ch] == '1', row
+        for value in cells[4 * ch + 1:4 * ch + 4]:
+            assert abs(float(value) - (23000 + r) / 100) < 1e-6, value
+)";
+    std::ofstream(folder_ + "check.py") << script;
+    EXPECT_EQ(std::system(("python3 " + folder_ + "check.py " + out + "/000V_RMS.csv").c_str()), 0);
 }
 
 TEST_F(ExportsTest, ProgressCountersAnswerWithoutConnection)

@@ -1,0 +1,150 @@
+#include "app/AnalyserDownload.h"
+
+#include "app/AnalyserExports.h"
+#include "app/Thread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace analyser {
+
+namespace {
+
+// A stored screen is named after the first 18 characters of its line in the screen list.
+constexpr std::size_t kScreenNameLength = 18;
+constexpr std::size_t kListLineLength = 99;
+
+} // namespace
+
+QString StoredScreenFile(int n)
+{
+    return QStringLiteral("Q5xScreen%1.bmp").arg(n);
+}
+
+void RemoveDownloadFiles(const QString& tempFolder)
+{
+    QDir folder(tempFolder);
+    for (const char* name : { kDataFile, kScreenFile, kScreenListFile })
+        folder.remove(QString::fromLatin1(name));
+    for (int n = 1; n <= kMaxStoredScreens; ++n)
+        folder.remove(StoredScreenFile(n));
+}
+
+int ProgressPercent(std::uint32_t received, std::uint32_t size)
+{
+    return static_cast<int>(static_cast<double>(received) / (static_cast<double>(size) + 1) * 100);
+}
+
+WorkerOutcome RunAnalyserWorker(QLibrary* library, const QByteArray& folder)
+{
+    WorkerOutcome out;
+    auto getLogStore = Export<DrexoQ5x_GetLogStore_t>(library, "DrexoQ5x_GetLogStore");
+    auto queryAllBmp = Export<DrexoQ5x_QueryAllBMP_t>(library, "DrexoQ5x_QueryAllBMP");
+    auto screenInfo =
+        Export<DrexoQ5x_QueryAvailableBMPInfo_t>(library, "DrexoQ5x_QueryAvailableBMPInfo");
+    auto queryMode =
+        Export<DrexoQ5x_QueryInstrumentMode_t>(library, "DrexoQ5x_QueryInstrumentMode");
+    if (getLogStore == nullptr) {
+        out.logStoreResult = 999;
+        return out;
+    }
+    const char* dir = folder.constData();
+    out.logStoreResult = getLogStore(dir, kDataFile);
+    if (out.logStoreResult != 0)
+        return out;
+    auto noteScreen = [&out](std::int32_t code) {
+        if (code != 0 && out.screenResult == 0)
+            out.screenResult = code;
+    };
+    if (screenInfo == nullptr || queryAllBmp == nullptr) {
+        noteScreen(Q5X_COMMUNICATION_ERROR);
+    } else if (std::int32_t list = screenInfo(dir, kScreenListFile); list != 0) {
+        noteScreen(list);
+    } else {
+        noteScreen(queryAllBmp(dir, kScreenFile, "ACTIVE"));
+        const QByteArray listPath = folder + kScreenListFile;
+        if (std::FILE* info = std::fopen(listPath.constData(), "r")) {
+            std::array<char, kListLineLength + 1> line {};
+            while (std::fgets(line.data(), static_cast<int>(line.size()), info) != nullptr) {
+                if (std::strstr(line.data(), "Screen") == nullptr)
+                    continue;
+                const QByteArray name(line.data(),
+                    static_cast<qsizetype>(std::min(std::strlen(line.data()), kScreenNameLength)));
+                const QByteArray file = StoredScreenFile(++out.screens).toLatin1();
+                noteScreen(queryAllBmp(dir, file.constData(), name.constData()));
+            }
+            std::fclose(info);
+        }
+    }
+    if (queryMode != nullptr) {
+        std::int32_t mode = 0;
+        if (queryMode(&mode) == 0)
+            out.mode = mode;
+    }
+    return out;
+}
+
+AnalyserDownload::AnalyserDownload(QLibrary* library, QObject* parent)
+    : QObject(parent), library_(library), poll_(new QTimer(this))
+{
+    poll_->setInterval(kPollMs);
+    connect(poll_, &QTimer::timeout, this, &AnalyserDownload::Poll);
+}
+
+bool AnalyserDownload::Start(const QString& tempFolder)
+{
+    if (Export<DrexoQ5x_QueryStoreSize_t>(library_, "DrexoQ5x_QueryStoreSize") == nullptr ||
+        Export<DrexoQ5x_QueryBytesReceived_t>(library_, "DrexoQ5x_QueryBytesReceived") == nullptr ||
+        Export<DrexoQ5x_QueryAllBMP_t>(library_, "DrexoQ5x_QueryAllBMP") == nullptr ||
+        Export<DrexoQ5x_QueryAvailableBMPInfo_t>(library_, "DrexoQ5x_QueryAvailableBMPInfo") ==
+            nullptr)
+        return false;
+    done_.store(false, std::memory_order_relaxed);
+    sawDone_ = threadEnded_ = false;
+    RemoveDownloadFiles(tempFolder);
+    const QByteArray folder =
+        QDir::toNativeSeparators(QDir(tempFolder).absolutePath() + '/').toLocal8Bit();
+    poll_->start();
+    auto* thread = new Thread(
+        [this, folder](QWidget*) {
+            outcome_ = RunAnalyserWorker(library_, folder);
+            done_.store(true, std::memory_order_release);
+            return 0;
+        },
+        nullptr);
+    // The thread object deletes itself once ended; Finished waits for that as well, so
+    // nothing of it outlives the download.
+    connect(thread, &Thread::Terminated, this, [this] {
+        threadEnded_ = true;
+        FinishWhenBothEnded();
+    });
+    return true;
+}
+
+void AnalyserDownload::Poll()
+{
+    // The worker's outcome is written before `done_`, released there and acquired here.
+    if (done_.load(std::memory_order_acquire)) {
+        poll_->stop();
+        sawDone_ = true;
+        FinishWhenBothEnded();
+        return;
+    }
+    auto received = Export<DrexoQ5x_QueryBytesReceived_t>(library_, "DrexoQ5x_QueryBytesReceived");
+    auto size = Export<DrexoQ5x_QueryStoreSize_t>(library_, "DrexoQ5x_QueryStoreSize");
+    if (received != nullptr && size != nullptr)
+        Q_EMIT Progress(ProgressPercent(received(), size()));
+}
+
+void AnalyserDownload::FinishWhenBothEnded()
+{
+    if (sawDone_ && threadEnded_)
+        Q_EMIT Finished();
+}
+
+} // namespace analyser

@@ -1,0 +1,333 @@
+#include "decoders/LogStoreReader.h"
+
+#include "decoders/LogStoreFrames.h"
+#include "logfile/FileAccess.h"
+#include "logfile/MappedFile.h"
+#include "model/DateTime.h"
+#include "model/Dip.h"
+#include "model/Info.h"
+#include "model/Interrupcion.h"
+#include "model/LogDocument.h"
+#include "model/MapaDeBits.h"
+#include "model/MedidaRecords.h"
+#include "model/VRT.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace decoders {
+
+namespace {
+
+constexpr std::uint16_t kWiringId = 256;
+constexpr std::uint16_t kStartDateId = 257;
+constexpr std::uint16_t kStartTimeId = 258;
+constexpr std::uint16_t kRecordTimeId = 259;
+constexpr std::uint16_t kEventTimeId = 260;
+constexpr std::uint16_t kSampleTimeId = 768;
+
+struct HeaderError {
+    const char* text;
+};
+
+double U48Days(logfile::BinaryCursor& in, double unitsPerMs)
+{
+    std::uint64_t low = in.u32();
+    std::uint64_t high = in.read<std::uint16_t>();
+    return static_cast<double>(high << 32 | low) / unitsPerMs / MillisecondsPerDay;
+}
+
+std::uint16_t PeekWord(const logfile::BinaryCursor& in)
+{
+    logfile::BinaryCursor copy = in;
+    return copy.read<std::uint16_t>();
+}
+
+// The wiring codes of the log window, by the library's code of the wiring item.
+bool MapWiring(std::uint8_t raw, unsigned& wiring)
+{
+    static constexpr std::pair<std::uint8_t, unsigned> kMap[] { { 0, 2 }, { 1, 5 }, { 2, 3 },
+        { 3, 6 }, { 4, 0 }, { 5, 4 }, { 6, 7 }, { 7, 8 }, { 12, 1 }, { 13, 9 } };
+    for (auto [code, mapped] : kMap) {
+        if (code == raw) {
+            wiring = mapped;
+            return true;
+        }
+    }
+    return false;
+}
+
+class LogStoreImageReader {
+public:
+    LogStoreImageReader(const std::uint8_t* data, std::size_t size, LogDocument& log)
+        : in_(data, size), log_(log)
+    {
+    }
+
+    void Read(const LogStoreIdentity& identity)
+    {
+        context_.scales.Reset();
+        ReadHeader();
+        Configuration& config = log_.Config;
+        config.instrumentType = '4';
+        unsigned wiring = 0;
+        if (context_.hasRawWiring && MapWiring(context_.rawWiring, wiring))
+            config.Topol = static_cast<std::int32_t>(wiring);
+        config.interval = 0;
+        context_.instrument = config.instrumentType;
+        context_.wiring = config.Topol >= 0 ? static_cast<unsigned>(config.Topol) : 0;
+        context_.appMode = config.appMode;
+
+        double frameTime = 0;
+        std::vector<RecordPtr> trendRecords;
+        {
+            TrendFrameReader trends(context_, trendRecords);
+            while (!in_.atEnd() && ItemId(PeekWord(in_)) == kRecordTimeId) {
+                in_.read<std::uint16_t>();
+                frameTime = U48Days(in_, 1);
+                trends.Read(in_, frameTime);
+                if (config.interval == 0)
+                    config.interval = frameTime;
+            }
+        }
+        std::vector<RecordPtr> events;
+        while (!in_.atEnd() && ItemId(PeekWord(in_)) == kEventTimeId)
+            frameTime = ReadEventFrame(events);
+        AddInTimeOrder(std::move(trendRecords), std::move(events));
+        while (!in_.atEnd()) {
+            if (ItemId(in_.read<std::uint16_t>()) == kSampleTimeId)
+                frameTime = ReadWaveformFrame();
+        }
+        if (config.interval == 0)
+            config.interval = frameTime;
+        AddInfo(identity);
+    }
+
+private:
+    void ReadHeader()
+    {
+        std::uint16_t word = in_.read<std::uint16_t>();
+        // A recording without a reported wiring has no wiring item; the log keeps its wiring.
+        if (ItemId(word) == kWiringId) {
+            context_.rawWiring = in_.u8();
+            context_.hasRawWiring = true;
+            word = in_.read<std::uint16_t>();
+        } else if (ItemId(word) != kStartDateId) {
+            throw HeaderError { kErrorDecodingConfig };
+        }
+        if (ItemId(word) != kStartDateId)
+            throw HeaderError { kErrorDecodingDate };
+        DateTimeParts parts;
+        parts.year = in_.read<std::uint16_t>();
+        parts.month = in_.u8();
+        parts.day = in_.u8();
+        if (ItemId(in_.read<std::uint16_t>()) != kStartTimeId)
+            throw HeaderError { kErrorDecodingTime };
+        parts.hour = in_.u8();
+        parts.minute = in_.u8();
+        parts.second = in_.u8();
+        parts.millisecond = in_.read<std::uint16_t>();
+        DateTimeParts date = parts;
+        date.hour = date.minute = date.second = date.millisecond = 0;
+        if (!EncodeDateTime(date))
+            throw HeaderError { kErrorDecodingDate };
+        std::optional<double> start = EncodeDateTime(parts);
+        if (!start)
+            throw HeaderError { kErrorDecodingTime };
+        context_.start = *start;
+
+        for (word = in_.read<std::uint16_t>(); ItemId(word) != kFrameEndId;
+             word = in_.read<std::uint16_t>()) {
+            const std::uint16_t id = ItemId(word);
+            const unsigned index = ItemIndex(word);
+            Scale scale { in_.f32(), in_.f32() };
+            context_.scales.Set(id, index, scale);
+            if (std::optional<std::size_t> family = HarmonicFamily(id)) {
+                if (index == FamilyFirstIndex(*family))
+                    ++context_.harmonics.count[*family];
+                context_.harmonics.lastIndex[*family] = static_cast<int>(index);
+            }
+        }
+        in_.skip(6);
+    }
+
+    // The list places an event before the first record later than it, searching from the
+    // start; merging here gives the same order with every record appended.
+    void AddInTimeOrder(std::vector<RecordPtr> trends, std::vector<RecordPtr> events)
+    {
+        // The first record later than t is the first whose running maximum exceeds t.
+        std::vector<double> runningMax(trends.size());
+        double highest = -std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < trends.size(); ++i)
+            runningMax[i] = highest = std::max(highest, trends[i]->time);
+        struct Placed {
+            std::size_t before;
+            RecordPtr event;
+        };
+        std::vector<Placed> placed;
+        placed.reserve(events.size());
+        for (RecordPtr& event : events) {
+            const auto later = std::upper_bound(runningMax.begin(), runningMax.end(), event->time);
+            placed.push_back(
+                { static_cast<std::size_t>(later - runningMax.begin()), std::move(event) });
+        }
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.before != b.before ? a.before < b.before : a.event->time < b.event->time;
+        });
+        auto next = placed.begin();
+        for (std::size_t i = 0; i <= trends.size(); ++i) {
+            for (; next != placed.end() && next->before == i; ++next)
+                log_.Records.Add(next->event.release());
+            if (i < trends.size())
+                log_.Records.Add(trends[i].release());
+        }
+    }
+
+    double ReadEventFrame(std::vector<RecordPtr>& events)
+    {
+        in_.read<std::uint16_t>();
+        const double frameTime = U48Days(in_, 1);
+        const double time = context_.start + frameTime;
+        for (std::uint16_t word = in_.read<std::uint16_t>(); ItemId(word) != kFrameEndId;
+             word = in_.read<std::uint16_t>()) {
+            const float value = in_.f32();
+            const double duration = in_.u32() / MillisecondsPerDay;
+            const unsigned phase = ItemIndex(word);
+            if (phase > 7)
+                continue;
+            const auto channel = static_cast<std::uint8_t>(phase);
+            switch (ItemId(word)) {
+            case 261:
+            case 262: {
+                Dip* event = ItemId(word) == 261 ? new Dip : new Swell;
+                event->time = time;
+                event->duration = duration;
+                event->channel = channel;
+                event->extremeValue = value;
+                events.emplace_back(event);
+                break;
+            }
+            case 263: {
+                auto* event = new Interrupcion;
+                event->time = time;
+                event->duration = duration;
+                event->channel = channel;
+                events.emplace_back(event);
+                break;
+            }
+            case 264: {
+                auto* event = new VRT;
+                event->time = time;
+                event->value = value;
+                event->channel = channel;
+                events.emplace_back(event);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        in_.skip(6);
+        return frameTime;
+    }
+
+    double ReadWaveformFrame()
+    {
+        const double frameTime = U48Days(in_, 1000);
+        Waveform* record = nullptr;
+        unsigned element = 0;
+        for (std::uint16_t word = in_.read<std::uint16_t>(); ItemId(word) != kFrameEndId;
+             word = in_.read<std::uint16_t>()) {
+            in_.read<std::int16_t>();
+            const std::int16_t first = in_.i16();
+            const std::int16_t second = in_.i16();
+            const std::int16_t single = in_.i16();
+            const std::uint16_t id = ItemId(word);
+            const unsigned index = ItemIndex(word);
+            if (id != 769 && id != 770)
+                continue;
+            const unsigned channel = id == 769 ? index : index + 4;
+            const unsigned at = element + (id == 770 && context_.wiring == 4 ? 1 : 0);
+            ++element;
+            if (channel > 7 || at > 7)
+                continue;
+            if (record == nullptr) {
+                record = new Waveform(context_.wiring, context_.instrument, true, true);
+                record->time = context_.start + frameTime;
+                log_.Records.Add(record);
+            }
+            record->channelMask = static_cast<std::uint8_t>(record->channelMask | (1u << channel));
+            if (static_cast<std::int32_t>(at) >= record->channelCount) {
+                record->channelCount = static_cast<std::int32_t>(at + 1);
+                record->sizeArrays(record->channelCount);
+            }
+            const Scale s = context_.scales.Get(id, index);
+            record->minValues[at] = first * s.gain + s.offset;
+            record->avgValues[at] = single * s.gain + s.offset;
+            record->maxValues[at] = second * s.gain + s.offset;
+        }
+        in_.skip(6);
+        return frameTime;
+    }
+
+    void AddInfo(const LogStoreIdentity& identity)
+    {
+        auto* info = new Info;
+        info->time = log_.Records.IsEmpty() ? 0 : log_.Records.Last()->time;
+        std::copy_n(identity.model.begin(), std::min(identity.model.size(), info->model.size()),
+            info->model.begin());
+        std::copy_n(identity.firmware.begin(),
+            std::min(identity.firmware.size(), info->firmware.size()), info->firmware.begin());
+        log_.Records.Add(info);
+    }
+
+    logfile::BinaryCursor in_;
+    LogDocument& log_;
+    LogStoreContext context_;
+};
+
+} // namespace
+
+LogStoreReadResult ReadLogStoreImage(
+    const std::uint8_t* data, std::size_t size, LogDocument& log, const LogStoreIdentity& identity)
+{
+    try {
+        LogStoreImageReader(data, size, log).Read(identity);
+        return { true, {} };
+    } catch (const HeaderError& error) {
+        return { false, error.text };
+    } catch (const logfile::CorruptFileError& error) {
+        return { false, error.what() };
+    }
+}
+
+LogStoreReadResult ReadLogStoreFile(
+    const std::filesystem::path& path, LogDocument& log, const LogStoreIdentity& identity)
+{
+    logfile::MappedFile file(path);
+    if (!file.ok()) {
+        CheckedOpen(path, "rb");
+        return {};
+    }
+    return ReadLogStoreImage(
+        static_cast<const std::uint8_t*>(file.data()), file.size(), log, identity);
+}
+
+bool LoadScreenBitmap(const std::filesystem::path& path, ScreenList& screens)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    // File header and information header at least, and the size the header claims.
+    constexpr std::size_t kHeaders = 54;
+    if (bytes.size() < kHeaders || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    auto record = std::make_unique<MapaDeBits>();
+    record->bytes.resize(static_cast<std::uint32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), record->bytes.begin());
+    screens.push_back(std::move(record));
+    return true;
+}
+
+} // namespace decoders

@@ -1,0 +1,43 @@
+#pragma once
+// Reads an analyser's log-store file into a log: wiring, start and scaling from the header
+// frame, measurement records from the trend frames, events, waveforms, and an identity
+// record at the end. Widget-free; the caller shows the error text.
+#include "model/RecordList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+struct LogDocument;
+
+namespace decoders {
+
+inline constexpr const char* kErrorDecodingConfig = "Error decoding config block";
+inline constexpr const char* kErrorDecodingDate = "Error decoding date";
+inline constexpr const char* kErrorDecodingTime = "Error decoding time";
+
+// The identity the download left with the main window; blanks for a file opened from disk.
+struct LogStoreIdentity {
+    std::string model;
+    std::string firmware;
+};
+
+struct LogStoreReadResult {
+    bool ok = false;
+    // Empty when the file could not be opened (that is reported on the standard error).
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+// Records added before a failure stay in the log; the caller discards it.
+LogStoreReadResult ReadLogStoreFile(
+    const std::filesystem::path& path, LogDocument& log, const LogStoreIdentity& identity);
+LogStoreReadResult ReadLogStoreImage(
+    const std::uint8_t* data, std::size_t size, LogDocument& log, const LogStoreIdentity& identity);
+
+// Appends the screen bitmap the download left; false, and nothing appended, for a file that
+// is missing or no bitmap. The stored bytes are the file's, which reads upright.
+bool LoadScreenBitmap(const std::filesystem::path& path, ScreenList& screens);
+
+} // namespace decoders

@@ -1,0 +1,397 @@
+#include "decoders/LogStoreReader.h"
+#include "model/ChannelMask.h"
+#include "model/Dip.h"
+#include "model/Info.h"
+#include "model/LogDocument.h"
+#include "model/Medida.h"
+#include "model/MedidaRecords.h"
+#include "model/Pst.h"
+#include "model/UnbalanceVn.h"
+#include "model/VHarm.h"
+#include "q5xlib/LogStoreFrameBuilder.h"
+#include "q5xlib/LogStoreItems.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using q5x::ItemWord;
+
+// A log store built item by item with the library's frame builder.
+class Store {
+public:
+    Store() { b_.Restart(); }
+
+    // Header with raw wiring code (negative: none) and (id, index, gain, offset) quantities.
+    Store& Header(
+        int wiring, const std::vector<std::tuple<std::uint16_t, unsigned, float, float>>& q)
+    {
+        b_.BeginFrame();
+        if (wiring >= 0)
+            b_.PutWiring(static_cast<std::uint8_t>(wiring));
+        b_.PutStartDate(2024, 3, 9);
+        b_.PutStartTime(12, 0, 0, 0);
+        for (auto [id, index, gain, offset] : q)
+            b_.PutQuantityScale(ItemWord(id, index), gain, offset);
+        return Close(0);
+    }
+    Store& Trend(std::uint64_t ms,
+        const std::vector<std::tuple<std::uint16_t, unsigned, std::uint16_t,
+            std::array<std::uint16_t, 3>>>& items)
+    {
+        b_.BeginFrame();
+        b_.PutRecordTime(ms);
+        for (auto [id, index, status, v] : items)
+            b_.PutQuantityValues(ItemWord(id, index), status, v[0], v[1], v[2]);
+        return Close(0);
+    }
+    Store& Event(
+        std::uint16_t id, unsigned phase, std::uint64_t ms, float value, std::uint32_t duration)
+    {
+        b_.BeginFrame();
+        b_.PutEventTime(phase, ms);
+        b_.PutEvent(id, phase, value, duration);
+        return Close(phase);
+    }
+    Store& Samples(
+        std::uint64_t us, const std::vector<std::pair<std::uint16_t, unsigned>>& channels)
+    {
+        b_.BeginFrame();
+        b_.PutSampleTime(us);
+        for (auto [id, index] : channels)
+            b_.PutQuantityValues(ItemWord(id, index), 1, 10, 30, 20);
+        return Close(0);
+    }
+    Store& Raw(const Bytes& bytes)
+    {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    const Bytes& bytes() const { return bytes_; }
+
+private:
+    Store& Close(unsigned index)
+    {
+        b_.CloseFrame(index, 0);
+        bytes_.insert(bytes_.end(), b_.Frame().begin(), b_.Frame().end());
+        return *this;
+    }
+    q5x::LogStoreFrameBuilder b_;
+    Bytes bytes_;
+};
+
+decoders::LogStoreReadResult Read(
+    const Store& store, LogDocument& log, decoders::LogStoreIdentity identity = { "Q57", "3.04" })
+{
+    return decoders::ReadLogStoreImage(store.bytes().data(), store.bytes().size(), log, identity);
+}
+
+template<class T> std::vector<const T*> OfKind(const LogDocument& log)
+{
+    std::vector<const T*> found;
+    for (std::uint32_t i = 0; i < log.Records.Count(); ++i) {
+        if (log.Records.Get(i)->kindTag == T::KindTag)
+            found.push_back(static_cast<const T*>(log.Records.Get(i)));
+    }
+    return found;
+}
+
+constexpr double kMsPerDay = 86400000.0;
+
+// ---- Header, configuration, identity ----
+
+TEST(LogStoreReader, HeaderOnlyGivesTheIdentityRecordAndNoInterval)
+{
+    LogDocument log;
+    ASSERT_TRUE(Read(Store().Header(4, {}), log, { "Q", "3.04" }));
+    ASSERT_EQ(log.Records.Count(), 1u);
+    const auto& info = static_cast<const Info&>(*log.Records.Get(0));
+    EXPECT_EQ(info.kindTag, Info::KindTag);
+    EXPECT_EQ(std::string(info.model.begin(), info.model.end()), "Q" + std::string(17, ' '));
+    EXPECT_EQ(std::string(info.firmware.begin(), info.firmware.end()), "3.04       ");
+    EXPECT_EQ(log.Config.interval, 0);
+    EXPECT_EQ(log.Config.instrumentType, '4');
+    EXPECT_EQ(log.Config.Topol, 0);
+}
+
+TEST(LogStoreReader, HeaderWithoutWiringKeepsTheLogsWiring)
+{
+    LogDocument log;
+    log.Config.Topol = 7;
+    ASSERT_TRUE(Read(Store().Header(-1, {}), log));
+    EXPECT_EQ(log.Config.Topol, 7);
+}
+
+TEST(LogStoreReader, HeaderOutOfOrderIsRefusedWithItsText)
+{
+    struct Case {
+        Bytes header;
+        const char* text;
+    };
+    const Case cases[] {
+        { { 0x40, 0x20, 12, 0, 0, 0, 0 }, decoders::kErrorDecodingConfig },
+        { { 0x00, 0x20, 4, 0x40, 0x20, 12, 0, 0, 0, 0 }, decoders::kErrorDecodingDate },
+        { { 0x00, 0x20, 4, 0x20, 0x20, 0xE8, 0x07, 3, 9, 0x20, 0x20 },
+            decoders::kErrorDecodingTime },
+        { { 0x60, 0x20, 0, 0, 0, 0, 0, 0 }, decoders::kErrorDecodingConfig },
+        // Month 13.
+        { { 0x20, 0x20, 0xE8, 0x07, 13, 9, 0x40, 0x20, 1, 0, 0, 0, 0 },
+            decoders::kErrorDecodingDate },
+    };
+    for (const Case& c : cases) {
+        LogDocument log;
+        auto result = Read(Store().Raw(c.header), log);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error, c.text);
+    }
+}
+
+// ---- Trend records ----
+
+TEST(LogStoreReader, TrendItemsAreScaledIntoTheirRecordsAtTheirChannelSlot)
+{
+    LogDocument log;
+    auto store = Store()
+                     .Header(4, { { 266, 1, 0.5f, 0 }, { 272, 0, 0.01f, 0 }, { 279, 2, 1, 0 } })
+                     .Trend(1000,
+                         { { 266, 1, 3, { 100, 300, 200 } }, { 272, 5, 2, { 4990, 5010, 5000 } },
+                             { 279, 2, 1, { 1, 3, 2 } }, { 279, 5, 1, { 1, 3, 2 } } })
+                     .Trend(2000, { { 266, 1, 0, { 0x7FFF, 0, 0 } } });
+    ASSERT_TRUE(Read(store, log));
+    auto rms = OfKind<Medida>(log);
+    ASSERT_EQ(rms.size(), 2u);
+    const int slot = ChannelSlot(1, rms[0]->channelMask);
+    ASSERT_GE(slot, 0);
+    EXPECT_FLOAT_EQ(rms[0]->minValues[static_cast<std::size_t>(slot)], 50);
+    EXPECT_FLOAT_EQ(rms[0]->maxValues[static_cast<std::size_t>(slot)], 150);
+    EXPECT_FLOAT_EQ(rms[0]->avgValues[static_cast<std::size_t>(slot)], 100);
+    EXPECT_EQ(rms[0]->statusFlags[static_cast<std::size_t>(slot)], 3u);
+    EXPECT_EQ(
+        rms[1]->statusFlags[static_cast<std::size_t>(ChannelSlot(1, rms[1]->channelMask))] & 8, 8u);
+    // Frequency takes the id's one scale, whatever the item's index.
+    ASSERT_EQ(OfKind<Frecuencia>(log).size(), 1u);
+    EXPECT_FLOAT_EQ(OfKind<Frecuencia>(log)[0]->avgValue, 50);
+    EXPECT_EQ(OfKind<UnbalanceAn>(log).size(), 1u);
+    EXPECT_EQ(OfKind<UnbalanceVn>(log).size(), 0u);
+    EXPECT_DOUBLE_EQ(log.Config.interval, 1000 / kMsPerDay);
+}
+
+TEST(LogStoreReader, VoltageAndCurrentItemsShareOneRecord)
+{
+    LogDocument log;
+    auto store = Store()
+                     .Header(4, { { 266, 0, 1, 0 }, { 273, 4, 1, 0 } })
+                     .Trend(1000, { { 266, 0, 0, { 1, 2, 3 } }, { 273, 4, 0, { 4, 5, 6 } } });
+    ASSERT_TRUE(Read(store, log));
+    auto rms = OfKind<Medida>(log);
+    ASSERT_EQ(rms.size(), 1u);
+    EXPECT_TRUE(TestChannelBit(0, rms[0]->channelMask));
+    EXPECT_TRUE(TestChannelBit(4, rms[0]->channelMask));
+    EXPECT_FLOAT_EQ(
+        rms[0]->avgValues[static_cast<std::size_t>(ChannelSlot(4, rms[0]->channelMask))], 6);
+}
+
+TEST(LogStoreReader, PowersOfATotalsOnlyWiringKeepOnlyTheTotal)
+{
+    LogDocument log;
+    auto store = Store().Header(5, {}).Trend(1000,
+        { { 280, 0, 0, { 1, 1, 1 } }, { 280, 1, 0, { 2, 2, 2 } }, { 280, 2, 0, { 3, 3, 3 } },
+            { 280, 3, 0, { 4, 4, 4 } }, { 726, 3, 0, { 0x0010, 0x0002, 0 } } });
+    ASSERT_TRUE(Read(store, log));
+    auto power = OfKind<PActiva>(log);
+    ASSERT_EQ(power.size(), 1u);
+    EXPECT_EQ(power[0]->channelMask & 0x07, 0);
+    // The scale of an item missing from the header is zero: check the energy's raw count.
+    auto energy = OfKind<EActiva>(log);
+    ASSERT_EQ(energy.size(), 1u);
+    EXPECT_EQ(
+        energy[0]->minValues[static_cast<std::size_t>(ChannelSlot(3, energy[0]->channelMask))], 0);
+}
+
+TEST(LogStoreReader, EnergyIsOneCountOfTwoWords)
+{
+    LogDocument log;
+    auto store = Store()
+                     .Header(4, { { 726, 3, 1, 0 } })
+                     .Trend(1000, { { 726, 3, 0, { 0x0010, 0x0002, 9 } } });
+    ASSERT_TRUE(Read(store, log));
+    auto energy = OfKind<EActiva>(log);
+    ASSERT_EQ(energy.size(), 1u);
+    auto slot = static_cast<std::size_t>(ChannelSlot(3, energy[0]->channelMask));
+    EXPECT_FLOAT_EQ(energy[0]->avgValues[slot], 131088);
+    EXPECT_FLOAT_EQ(energy[0]->maxValues[slot], 0);
+}
+
+TEST(LogStoreReader, FlickerIsStoredByChannelAndOutOfRangeChannelsDropped)
+{
+    LogDocument log;
+    auto store = Store()
+                     .Header(4, { { 290, 2, 1, 0 } })
+                     .Trend(1000,
+                         { { 290, 2, 0, { 1, 2, 3 } }, { 290, 9, 0, { 1, 2, 3 } },
+                             { 711, 1, 0, { 1, 2, 3 } } });
+    ASSERT_TRUE(Read(store, log));
+    auto plt = OfKind<Plt>(log);
+    ASSERT_EQ(plt.size(), 1u);
+    EXPECT_FLOAT_EQ(plt[0]->values[2], 3);
+    EXPECT_EQ(plt[0]->channelMask & ~0x07u, 0u);
+    auto instant = OfKind<PInst>(log);
+    ASSERT_EQ(instant.size(), 1u);
+    EXPECT_FLOAT_EQ(instant[0]->values[1], 0);
+}
+
+TEST(LogStoreReader, HarmonicRecordIsAddedOnceAllItsHeaderItemsArrived)
+{
+    LogDocument log;
+    // Voltage groups 0 and 1 on channels 0 and 1, angle of order 1 on channel 0.
+    auto store = Store()
+                     .Header(4,
+                         { { 294, 0, 1, 0 }, { 295, 0, 1, 0 }, { 294, 1, 1, 0 }, { 295, 1, 1, 0 },
+                             { 550, 0, 1, 0 } })
+                     .Trend(1000,
+                         { { 294, 0, 0, { 0, 0, 230 } }, { 295, 0, 0, { 0, 0, 5 } },
+                             { 294, 1, 0, { 0, 0, 231 } } })
+                     .Trend(2000,
+                         { { 295, 1, 0, { 0, 0, 6 } }, { 550, 0, 0, { 0, 0, 90 } },
+                             // Never sent by the analyser: no place in the record.
+                             { 549, 0, 0, { 0, 0, 1 } }, { 396, 2, 0, { 0, 0, 1 } } });
+    ASSERT_TRUE(Read(store, log));
+    auto harmonics = OfKind<VHarm>(log);
+    ASSERT_EQ(harmonics.size(), 1u);
+    EXPECT_DOUBLE_EQ(harmonics[0]->time - log.Records.Get(0)->time, 0);
+    EXPECT_FLOAT_EQ(harmonics[0]->orders[0][1].average.magnitude, 5);
+    EXPECT_FLOAT_EQ(harmonics[0]->orders[1][1].average.magnitude, 6);
+    EXPECT_FLOAT_EQ(harmonics[0]->orders[0][0].average.phase, 90);
+    EXPECT_EQ(OfKind<AHarm>(log).size(), 0u);
+}
+
+// ---- Events and waveforms ----
+
+TEST(LogStoreReader, EventsArePlacedByTimeAmongTheTrendRecords)
+{
+    LogDocument log;
+    auto store = Store()
+                     .Header(4, { { 266, 0, 1, 0 } })
+                     .Trend(1000, { { 266, 0, 0, { 1, 1, 1 } } })
+                     .Trend(2000, { { 266, 0, 0, { 1, 1, 1 } } })
+                     .Event(261, 2, 1500, 180.5f, 1500)
+                     .Event(264, 1, 500, 3.5f, 10);
+    ASSERT_TRUE(Read(store, log));
+    std::vector<std::uint8_t> tags;
+    for (std::uint32_t i = 0; i < log.Records.Count(); ++i)
+        tags.push_back(log.Records.Get(i)->kindTag);
+    EXPECT_EQ(tags, (std::vector<std::uint8_t> { 'S', 'M', 'D', 'M', 'l' }));
+    auto dip = OfKind<Dip>(log);
+    ASSERT_EQ(dip.size(), 1u);
+    EXPECT_DOUBLE_EQ(dip[0]->duration, 1.5 / 86400);
+    EXPECT_EQ(dip[0]->channel, 2);
+    EXPECT_FLOAT_EQ(dip[0]->extremeValue, 180.5f);
+}
+
+TEST(LogStoreReader, WaveformCurrentsFollowTheVoltagesAndSkipOneElementInWiringFour)
+{
+    for (auto [raw, element] : { std::pair { 5, 3u }, std::pair { 4, 2u } }) {
+        LogDocument log;
+        auto store = Store()
+                         .Header(raw, { { 769, 0, 2, 0 }, { 769, 1, 2, 0 }, { 770, 0, 0.5f, 0 } })
+                         .Samples(0, { { 769, 0 }, { 769, 1 }, { 770, 0 } })
+                         .Samples(100000, { { 769, 0 }, { 769, 1 }, { 770, 0 } });
+        ASSERT_TRUE(Read(store, log));
+        auto waves = OfKind<Waveform>(log);
+        ASSERT_EQ(waves.size(), 2u);
+        EXPECT_EQ(waves[0]->channelMask & 0x13, 0x13);
+        EXPECT_FLOAT_EQ(waves[0]->minValues[element], 5);
+        EXPECT_FLOAT_EQ(waves[0]->avgValues[element], 10);
+        EXPECT_FLOAT_EQ(waves[0]->maxValues[element], 15);
+        EXPECT_NEAR(waves[1]->time - waves[0]->time, 100 / kMsPerDay, 1e-10);
+    }
+}
+
+// ---- Damaged files ----
+
+TEST(LogStoreReader, EveryCutOfAGoodFileIsReadOrRefusedNeverOverrun)
+{
+    auto store = Store()
+                     .Header(4, { { 266, 0, 1, 0 }, { 294, 0, 1, 0 }, { 769, 0, 1, 0 } })
+                     .Trend(1000, { { 266, 0, 0, { 1, 1, 1 } }, { 294, 0, 0, { 1, 1, 1 } } })
+                     .Event(263, 0, 500, 0, 20)
+                     .Samples(0, { { 769, 0 } });
+    const Bytes& whole = store.bytes();
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        LogDocument log;
+        auto result = decoders::ReadLogStoreImage(whole.data(), cut, log, {});
+        if (!result) {
+            EXPECT_FALSE(result.error.empty()) << cut;
+        }
+    }
+}
+
+TEST(LogStoreReader, ItemIdsAndIndexesOfEveryValueAreSafe)
+{
+    // Every possible item word once in a trend frame and once in a waveform frame.
+    Store store;
+    store.Header(4, {});
+    for (unsigned word = 0; word < 0x10000; word += 1) {
+        if ((word >> 5) == 265)
+            continue;
+        Bytes frame { 0x60, 0x20, 1, 0, 0, 0, 0, 0 };
+        frame.push_back(static_cast<std::uint8_t>(word));
+        frame.push_back(static_cast<std::uint8_t>(word >> 8));
+        frame.insert(
+            frame.end(), { 0, 0, 0x40, 0x70, 0xFF, 0x7F, 1, 0, 0x20, 0x21, 0, 0, 0, 0, 0, 0 });
+        store.Raw(frame);
+    }
+    LogDocument log;
+    EXPECT_TRUE(Read(store, log));
+}
+
+// ---- Screens ----
+
+TEST(LogStoreScreens, StoredScreenReadsUprightAndNonBitmapsAreRefused)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "screenXXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    // A top-down bitmap as the library writes it: top row colour 1 (red), the rest colour 2.
+    Bytes bmp(77878, 0);
+    auto put32 = [&bmp](std::size_t at, std::uint32_t v) { std::memcpy(bmp.data() + at, &v, 4); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, 77878);
+    put32(10, 1078);
+    put32(14, 40);
+    put32(18, 320);
+    put32(22, static_cast<std::uint32_t>(-240));
+    bmp[26] = 1;
+    bmp[28] = 8;
+    put32(46, 256);
+    bmp[54 + 4 * 1 + 2] = 0xFF; // colour 1: red
+    bmp[54 + 4 * 2 + 1] = 0xFF; // colour 2: green
+    std::fill(bmp.begin() + 1078, bmp.end(), 2);
+    std::fill(bmp.begin() + 1078, bmp.begin() + 1078 + 320, 1);
+    std::ofstream(folder + "/Q5xscreen.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), static_cast<long>(bmp.size()));
+    std::ofstream(folder + "/note.txt") << "not a bitmap";
+
+    ScreenList screens;
+    EXPECT_TRUE(decoders::LoadScreenBitmap(folder + "/Q5xscreen.bmp", screens));
+    EXPECT_FALSE(decoders::LoadScreenBitmap(folder + "/note.txt", screens));
+    EXPECT_FALSE(decoders::LoadScreenBitmap(folder + "/missing.bmp", screens));
+    ASSERT_EQ(screens.size(), 1u);
+    QImage image = QImage::fromData(
+        screens[0]->bytes.data(), static_cast<int>(screens[0]->bytes.size()), "BMP");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(320, 240));
+    EXPECT_EQ(image.pixelColor(10, 0), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(10, 239), QColor(0, 255, 0));
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

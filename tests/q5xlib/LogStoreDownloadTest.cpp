@@ -1,0 +1,260 @@
+#include "CaseName.h"
+#include "OperationsFixture.h"
+#include "q5xlib/AnalyserOperations.h"
+#include "q5xlib/LogStoreFrameReader.h"
+#include "q5xlib/LogStoreItems.h"
+
+#include <bit>
+#include <cstring>
+
+namespace q5x {
+namespace {
+
+using test::Bytes;
+using test::TrendQuantity;
+
+constexpr const char* kStart = "20050307090503.045";
+
+class LogStoreDownloadTest : public test::OperationsFixture {
+protected:
+    // Downloads into Data1.dat with the analyser at the data revision; the frames read back.
+    Q5xErrorCode Download(int revision = 2)
+    {
+        sim_.SetRevision(revision);
+        EXPECT_EQ(link_.CheckRevision(), Q5X_OK);
+        FilePtr file = Create("Data1.dat");
+        Q5xErrorCode result = DownloadLogStore(link_, file.get(), folder_);
+        file.reset();
+        bytes_ = Contents("Data1.dat");
+        frames_.clear();
+        LogStoreFrameReader reader(bytes_);
+        LogStoreFrame frame;
+        while (reader.Next(frame) == LogStoreFrameStatus::Good)
+            frames_.push_back(frame);
+        EXPECT_EQ(reader.Offset(), bytes_.size());
+        return result;
+    }
+
+    static std::vector<std::uint16_t> Ids(const LogStoreFrame& frame)
+    {
+        std::vector<std::uint16_t> ids;
+        for (const auto& item : frame.items)
+            ids.push_back(ItemId(item.word));
+        return ids;
+    }
+    static std::uint64_t U48(const LogStoreItem& item)
+    {
+        std::uint64_t v = 0;
+        for (std::size_t i = 6; i-- > 0;)
+            v = v << 8 | item.payload[i];
+        return v;
+    }
+    static std::uint16_t U16(const LogStoreItem& item, std::size_t at)
+    {
+        return static_cast<std::uint16_t>(item.payload[at] | item.payload[at + 1] << 8);
+    }
+
+    Bytes bytes_;
+    std::vector<LogStoreFrame> frames_;
+};
+
+test::TrendValues Constant(std::uint16_t v)
+{
+    return [v](std::uint32_t, std::size_t) { return std::array<std::uint16_t, 4> { v, v, v, 9 }; };
+}
+
+TEST_F(LogStoreDownloadTest, TrendRecordsAreTimedFromTheIntervalAndNeverAtZero)
+{
+    for (auto [revision, third] : { std::pair { 2, 75u }, std::pair { 1, 60u } }) {
+        test::OfferTrends(sim_, "WYE", test::TrendData(kStart, 4, 20, { {} }, Constant(5)), "");
+        ASSERT_EQ(Download(revision), Q5X_OK);
+        ASSERT_EQ(frames_.size(), 5u);
+        EXPECT_EQ(Ids(frames_[0]),
+            (std::vector<std::uint16_t> {
+                item::kWiring, item::kStartDate, item::kStartTime, 266 }));
+        EXPECT_EQ(frames_[0].itemCount, 4);
+        EXPECT_EQ(U48(frames_[1].items[0]), third / 3);
+        EXPECT_EQ(U48(frames_[3].items[0]), third) << revision;
+        // Flags keep their low three bits as the status.
+        EXPECT_EQ(U16(frames_[1].items[1], 0), 1);
+        std::filesystem::remove(folder_ + "Data1.dat");
+    }
+}
+
+TEST_F(LogStoreDownloadTest, HeaderWithoutWiringCountsOnlyTheItemsWritten)
+{
+    test::OfferTrends(sim_, "", test::TrendData(kStart, 1, 1000, { {} }, Constant(5)), "");
+    ASSERT_EQ(Download(), Q5X_OK);
+    ASSERT_FALSE(frames_.empty());
+    EXPECT_EQ(Ids(frames_[0]), (std::vector<std::uint16_t> { 257, 258, 266 }));
+    EXPECT_EQ(frames_[0].itemCount, 3);
+}
+
+TEST_F(LogStoreDownloadTest, QuantityWordsComeFromTheTypeTable)
+{
+    std::vector<TrendQuantity> quantities { { 44, 5, 2 }, { 22, 0, 3 }, { 51, 2, 0 },
+        { 106, 0, 0 } };
+    test::OfferTrends(sim_, "WYE", test::TrendData(kStart, 1, 1000, quantities, Constant(5)), "");
+    ASSERT_EQ(Download(2), Q5X_OK);
+    ASSERT_EQ(frames_.size(), 2u);
+    // Type 106 is beyond the table: its values are read and left out.
+    std::vector<std::uint16_t> words;
+    for (const auto& item : frames_[0].items)
+        words.push_back(item.word);
+    EXPECT_EQ(words,
+        (std::vector<std::uint16_t> {
+            0x2000, 0x2020, 0x2040, (396 + 5) * 32 + 2, 726 * 32 + 3, (345 + 2) * 32 }));
+    EXPECT_EQ(frames_[1].items.size(), 4u);
+}
+
+TEST_F(LogStoreDownloadTest, MonitorModeSpreadsEachLongTermFlickerValueOverTwelveRecords)
+{
+    sim_.SetMode("MONITOR");
+    // Record r carries the value r for each of three channels.
+    auto values = [](std::uint32_t r, std::size_t) {
+        auto v = static_cast<std::uint16_t>(r);
+        return std::array<std::uint16_t, 4> { v, v, v, 0x0F };
+    };
+    test::OfferTrends(sim_, "WYE",
+        test::TrendData(kStart, 30, 1000, { { 36, 0, 0 }, { 36, 0, 1 }, { 36, 0, 2 } }, values),
+        "");
+    ASSERT_EQ(Download(), Q5X_OK);
+    ASSERT_EQ(frames_.size(), 31u);
+    for (std::uint32_t r : { 1u, 11u, 12u, 23u, 24u }) {
+        const LogStoreItem& plt = frames_[r].items[2];
+        std::uint16_t expected = r < 12 ? 0 : r < 24 ? 1 : 2;
+        EXPECT_EQ(U16(plt, 2), expected) << "record " << r;
+        EXPECT_EQ(U16(plt, 0), r < 12 ? 0 : 7) << "record " << r;
+    }
+}
+
+TEST_F(LogStoreDownloadTest, DamagedTrendDataFailsInsteadOfReadingPastIt)
+{
+    Bytes trends = test::TrendData(kStart, 10, 1000, { {}, {} }, Constant(5));
+    trends.pop_back();
+    test::OfferTrends(sim_, "WYE", trends, "");
+    EXPECT_EQ(Download(), Q5X_COMMUNICATION_ERROR);
+}
+
+TEST_F(LogStoreDownloadTest, UnknownWiringNameFails)
+{
+    test::OfferTrends(sim_, "STAR", test::TrendData(kStart, 1, 1000, { {} }, Constant(5)), "");
+    EXPECT_EQ(Download(), Q5X_COMMUNICATION_ERROR);
+}
+
+// ---- Events ----
+
+struct EventCase {
+    const char* name;
+    std::string lines;
+    // Kept events: id, phase, offset from the start in ms, value, duration in ms.
+    std::vector<std::tuple<std::uint16_t, unsigned, std::uint64_t, float, std::uint32_t>> kept;
+};
+using test::PrintTo;
+
+class EventList : public LogStoreDownloadTest, public testing::WithParamInterface<EventCase> { };
+
+TEST_P(EventList, KeepsDipsSwellsInterruptionsAndRapidChangesTimedFromTheStart)
+{
+    std::string events = std::string("20050307090400.000,20050307091000.000\r") + GetParam().lines;
+    test::OfferTrends(sim_, "WYE", test::TrendData(kStart, 1, 1000, { {} }, Constant(5)), events);
+    ASSERT_EQ(Download(), Q5X_OK);
+    ASSERT_GE(frames_.size(), 2u);
+    ASSERT_EQ(frames_.size() - 2, GetParam().kept.size());
+    for (std::size_t i = 0; i < GetParam().kept.size(); ++i) {
+        auto [id, phase, at, value, duration] = GetParam().kept[i];
+        const LogStoreFrame& frame = frames_[2 + i];
+        ASSERT_EQ(frame.items.size(), 2u);
+        EXPECT_EQ(frame.items[0].word, ItemWord(item::kEventTime, phase));
+        EXPECT_EQ(U48(frame.items[0]), at);
+        EXPECT_EQ(frame.items[1].word, ItemWord(id, phase));
+        float stored = 0;
+        std::memcpy(&stored, frame.items[1].payload.data(), 4);
+        EXPECT_FLOAT_EQ(stored, value);
+        EXPECT_EQ(U16(frame.items[1], 4) | U16(frame.items[1], 6) << 16, duration);
+        EXPECT_EQ(frame.endIndex, phase);
+        EXPECT_EQ(frame.itemCount, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LogStoreDownloadTest, EventList,
+    testing::Values(EventCase { "AllFourKinds",
+                        "20050307090504.045,L1,DIP,00:00:01:500,207.5V\r"
+                        "20050307090505.045,B,SWELL,00:00:00:040,260.1V\r"
+                        "20050307090506.045,L3,INTERRUPTION,00:01:00:000,0.2V\r"
+                        "20050307090507.045,L2,RAPIDVOLTCHANGE,00:00:00:100,3.5%\r",
+                        { { 261, 0, 1000, 207.5f, 1500 }, { 262, 1, 2000, 260.1f, 40 },
+                            { 263, 2, 3000, 0.2f, 60000 }, { 264, 1, 4000, 3.5f, 100 } } },
+        EventCase { "PassedOverKindIsParsedAndTheNextLineRead",
+            "20050307090504.045,L1,RMS,00:00:01:000,230.0V\r"
+            "20050307090506.045,L1,DIP,00:00:00:020,150V\r",
+            { { 261, 0, 3000, 150.0f, 20 } } },
+        EventCase { "NeutralPhaseEndsTheList",
+            "20050307090504.045,L1,DIP,00:00:00:020,150V\r"
+            "20050307090505.045,N,DIP,00:00:00:020,150V\r"
+            "20050307090506.045,L1,DIP,00:00:00:020,150V\r",
+            { { 261, 0, 1000, 150.0f, 20 } } },
+        EventCase { "DurationWithoutDigitsIsNotKept",
+            "20050307090504.045,L1,DIP,ONGOING,150V\r"
+            "20050307090505.045,L1,SWELL,00:00:00:020,250V\r",
+            { { 262, 0, 2000, 250.0f, 20 } } },
+        // Before the recording's start an unsigned offset cannot say it: left out.
+        EventCase { "EventBeforeTheStartIsLeftOut",
+            "20050307090501.045,L1,DIP,00:00:00:020,150V\r"
+            "20050307090505.045,L1,DIP,00:00:00:020,150V\r",
+            { { 261, 0, 2000, 150.0f, 20 } } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Waveforms ----
+
+TEST_F(LogStoreDownloadTest, WaveformChannelsBecomeVoltageAndCurrentItems)
+{
+    sim_.SetMode("SCOPE");
+    const char* date = "20240101120000.500";
+    test::OfferWaveforms(sim_, "15",
+        { test::WaveformRecord(0.5f, 0.0002f, date, false, 10),
+            test::WaveformRecord(0.25f, 0.0001f, date, true, 20) },
+        "");
+    ASSERT_EQ(Download(), Q5X_OK);
+    ASSERT_EQ(frames_.size(), 301u);
+    // Without channel 0 the start is all zeros.
+    EXPECT_EQ(Ids(frames_[0]), (std::vector<std::uint16_t> { 256, 257, 258, 769, 770 }));
+    EXPECT_EQ(frames_[0].items[3].word, ItemWord(769, 1));
+    EXPECT_EQ(frames_[0].items[4].word, ItemWord(770, 1));
+    EXPECT_EQ(Bytes(frames_[0].items[1].payload.begin(), frames_[0].items[1].payload.end()),
+        (Bytes { 0, 0, 0, 0 }));
+    // The step is the last record's interval: 100 µs.
+    EXPECT_EQ(U48(frames_[3].items[0]), 200u);
+    // Singles in the third value, pairs in the first two.
+    EXPECT_EQ(U16(frames_[3].items[1], 6), 12);
+    EXPECT_EQ(U16(frames_[3].items[2], 2), 22);
+    EXPECT_EQ(U16(frames_[3].items[2], 4), 1022);
+}
+
+TEST_F(LogStoreDownloadTest, SecondWaveformDownloadHoldsOnlyItsOwnChannels)
+{
+    sim_.SetMode("SCOPE");
+    const char* date = "20240101120000.500";
+    auto record = test::WaveformRecord(1, 0.0002f, date, false, 0);
+    test::OfferWaveforms(sim_, "0123", { record, record, record, record }, "");
+    ASSERT_EQ(Download(), Q5X_OK);
+    std::filesystem::remove(folder_ + "Data1.dat");
+    test::OfferWaveforms(sim_, "04", { record, record }, "");
+    ASSERT_EQ(Download(), Q5X_OK);
+    ASSERT_FALSE(frames_.empty());
+    EXPECT_EQ(Ids(frames_[0]), (std::vector<std::uint16_t> { 256, 257, 258, 769, 770 }));
+}
+
+TEST_F(LogStoreDownloadTest, ChannelListsTheLibraryCannotTakeFail)
+{
+    sim_.SetMode("SCOPE");
+    sim_.SetReply("GC", { "0\r", "1,WYE\r" });
+    for (const char* list : { "1,8\r", "9,0,1,2,3,4,5,6,7,0\r", "1,0", "1,x\r" }) {
+        sim_.SetReply("GW", { "0\r", list });
+        EXPECT_EQ(Download(), Q5X_COMMUNICATION_ERROR) << list;
+        std::filesystem::remove(folder_ + "Data1.dat");
+    }
+}
+
+} // namespace
+} // namespace q5x
