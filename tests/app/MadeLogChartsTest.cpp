@@ -123,7 +123,8 @@ TEST_F(MadeLogChartsTest, VoltageAndCurrentChartsHoldTheRecordsValuesOnFittingAx
                     continue;
                 ++found;
                 for (int i = 0; i < spec.count; ++i)
-                    EXPECT_DOUBLE_EQ(series.x(std::size_t(i)), wzdgen::RecordTime(spec, i)) << where;
+                    EXPECT_DOUBLE_EQ(series.x(std::size_t(i)), wzdgen::RecordTime(spec, i))
+                        << where;
                 const platform::ChartAxis& axis = chart->axis(series.verticalAxis());
                 EXPECT_LE(axis.minimum(), series.minY()) << where;
                 EXPECT_GE(axis.maximum(), series.maxY()) << where;
