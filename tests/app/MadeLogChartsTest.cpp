@@ -138,4 +138,40 @@ TEST_F(MadeLogChartsTest, VoltageAndCurrentChartsHoldTheRecordsValuesOnFittingAx
     }
 }
 
+// The first drawing already follows the channel boxes of the default choice: phase-to-phase
+// names and values where the log holds only those.
+TEST_F(MadeLogChartsTest, FirstDrawingShowsTheChannelsOfTheDefaultChoice)
+{
+    struct Case {
+        char instrument;
+        unsigned wiring;
+        std::vector<std::uint8_t> kinds;
+        const char* firstTitle;
+    };
+    const Case cases[] = {
+        { 'F', 1, { 77 }, "L12 (V)" }, // a phase-to-phase logger
+        { '4', 0, { 1, 2 }, "L12 (V)" }, // only phase-to-phase voltages
+        { 'F', 0, { 77 }, "L1N (V)" },
+    };
+    for (const Case& c : cases) {
+        wzdgen::LogSpec spec;
+        spec.instrument = c.instrument;
+        spec.wiring = c.wiring;
+        spec.kinds = c.kinds;
+        TVen* window = open(spec);
+        ASSERT_NE(window, nullptr);
+        charts::GraficosPanel& panel = window->panel(Pages[LogPage::VoltsAmps].panel);
+        platform::Chart* chart = panel.Graficos[0].data();
+        ASSERT_TRUE(chart && panel.Visible[0]) << c.firstTitle;
+        EXPECT_EQ(chart->leftAxis().title(), QString::fromLatin1(c.firstTitle));
+        bool average = false;
+        for (int s = 0; s < chart->seriesCount(); ++s)
+            average |= chart->series(s).count() > 0 &&
+                chart->series(s).y(0) == double(wzdgen::AverageValue(c.kinds[0], 0, 0));
+        EXPECT_TRUE(average) << c.instrument << c.wiring;
+        window->Modified = 0;
+        host.area->closeAllSubWindows();
+    }
+}
+
 } // namespace
