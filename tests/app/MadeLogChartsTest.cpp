@@ -5,6 +5,7 @@
 #include "app/Utilities.h"
 #include "logwindow/PageTable.h"
 #include "logwindow/TVen.h"
+#include "model/Records.h"
 #include "platform/Chart.h"
 #include "tests/support/MadeLogs.h"
 
@@ -172,6 +173,23 @@ TEST_F(MadeLogChartsTest, FirstDrawingShowsTheChannelsOfTheDefaultChoice)
         window->Modified = 0;
         host.area->closeAllSubWindows();
     }
+}
+
+// A 400 Hz log stays one when it is opened and saved: header and wave events agree.
+TEST_F(MadeLogChartsTest, FourHundredHertzLogSavesAsFourHundredHertz)
+{
+    wzdgen::LogSpec spec;
+    spec.nominalFrequency = 400;
+    spec.kinds = { 77, 70, 95 };
+    TVen* window = open(spec);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Config.FNom, 400.0f);
+    const QString saved = dir.filePath(QStringLiteral("saved.wzd"));
+    ASSERT_TRUE(opening.SaveAs(*window, saved));
+    LogDocument back;
+    ASSERT_TRUE(logfile::LoadWzdFile(saved.toStdString(), back));
+    EXPECT_EQ(back.Config.FNom, 400.0f);
+    EXPECT_EQ(back.Records.CountOfKind(EventoVelka::KindTag), spec.count);
 }
 
 } // namespace
