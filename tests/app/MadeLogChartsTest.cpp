@@ -1,5 +1,6 @@
 // Made logs of every instrument and wiring opened as a user opens them: the Voltage and Current
 // page draws the records' values at their times, on axes that contain them.
+#include "FrameHost.h"
 #include "app/LogOpening.h"
 #include "app/LogOpeningHost.h"
 #include "app/Utilities.h"
@@ -19,30 +20,6 @@
 #include <set>
 
 namespace {
-
-class FrameHost final : public LogOpeningHost {
-public:
-    FrameHost()
-    {
-        frame.setCentralWidget(area);
-        frame.show();
-    }
-    QList<TVen*> logWindows() const override
-    {
-        QList<TVen*> windows;
-        for (QMdiSubWindow* sub : area->subWindowList())
-            if (auto* w = qobject_cast<TVen*>(sub->widget()))
-                windows.append(w);
-        return windows;
-    }
-    QMdiArea* mdiArea() override { return area; }
-    void setFileCommands(bool) override { }
-    void openLimitFile(const QString&) override { }
-    void refreshActiveLog() override { }
-
-    QMainWindow frame;
-    QMdiArea* area = new QMdiArea;
-};
 
 class MadeLogChartsTest : public ::testing::Test {
 protected:
