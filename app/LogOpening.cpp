@@ -314,11 +314,12 @@ void LogOpening::OpenFromCommandLine(const QString& path, const QStringList& arg
         discard(window);
         return;
     }
+    // Zooming is allowed before the views are prepared: the page takes its zoom state then.
+    window->ZoomInAllowed = 1;
     window->PrepararVistas();
     if (!window)
         return;
     SetLogWindowCaption(*window, file);
-    window->ZoomInAllowed = 1;
     host_.enableZoomIn(true);
     host_.setFileCommands(true);
     bringToFront(*window);

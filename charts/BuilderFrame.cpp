@@ -76,10 +76,13 @@ TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays)
     return { 5 * kSecond, dated ? withDate : "hh:mm:ss" };
 }
 
-void AjustarEjeTiempo(platform::Chart& chart, double lengthDays, double logSpanDays)
+void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays)
 {
-    const TimeAxisStep step = timeAxisStep(lengthDays, logSpanDays);
+    const TimeAxisStep step = timeAxisStep(end - start, logSpanDays);
     platform::ChartAxis& bottom = chart.bottomAxis();
+    // The window, not the chart's own points: stacked charts label the same times, also one
+    // that holds nothing but an event mark.
+    bottom.setMinMax(start, end);
     bottom.setDateTimeFormat(QString::fromLatin1(step.format));
     bottom.setIncrement(step.incrementDays);
 }

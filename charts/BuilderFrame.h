@@ -33,7 +33,8 @@ struct TimeAxisStep {
 // The bottom axis' label step and date-time pattern for a window of `lengthDays`, in a log
 // whose first and last records lie `logSpanDays` apart (dates are shown from one whole day on).
 TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays);
-void AjustarEjeTiempo(platform::Chart& chart, double lengthDays, double logSpanDays);
+// The bottom axis spans the time window from start to end (days) with the step above.
+void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays);
 
 // " k", " M", " G" for the exponents 3, 6, 9; one blank for any other.
 QString PrefijoUnidad(int exponent);

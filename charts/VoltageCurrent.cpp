@@ -287,7 +287,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     const double logSpan = context.records && !context.records->IsEmpty()
         ? context.records->LastTime() - context.records->FirstTime()
         : 0.0;
-    AjustarEjeTiempo(chart, end - start, logSpan);
+    AjustarEjeTiempo(chart, start, end, logSpan);
     applyVerticalScale(chart, panel, channel);
 
     CacheManager& cache = *context.cache;

@@ -6,6 +6,7 @@
 #include "model/ChannelMask.h"
 #include "model/RecordKinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -58,6 +59,7 @@ void perChannel(BodyContext& c, Medida& r, std::uint32_t limit, bool energyFix)
             std::swap(r.maxValues[k], r.avgValues[k]);
         ++k;
     }
+    r.holdSlots(static_cast<std::int32_t>(k));
 }
 
 void periodValues(BodyContext& c, Medida& r)
@@ -65,6 +67,7 @@ void periodValues(BodyContext& c, Medida& r)
     BinaryCursor& in = c.in;
     const std::uint32_t n = count(in, kMaxChannels);
     unsigned k = 0;
+    unsigned slots = 0; // past the highest slot filled
     for (unsigned q = 0; q < n; ++q) {
         const bool present = in.u8() != 0;
         statusWord(c, r.statusFlags[k]);
@@ -79,14 +82,17 @@ void periodValues(BodyContext& c, Medida& r)
             r.minValues[slot] = in.f32();
             r.maxValues[slot] = in.f32();
             r.avgValues[slot] = in.f32();
+            slots = std::max(slots, slot + 1);
             ++k;
         } else if (c.instrumentType == '3' && (q == 0 || q == 4)) {
             // The clamp meter's voltage and current always show; -666 marks a missing value.
             SetChannelBit(r.channelMask, q, true);
             const unsigned slot = q == 0 ? 0 : 1;
             r.maxValues[slot] = r.avgValues[slot] = r.minValues[slot] = -666;
+            slots = std::max(slots, slot + 1);
         }
     }
+    r.holdSlots(static_cast<std::int32_t>(slots));
 }
 
 void singleValue(BodyContext& c, UnbalanceVn& r)

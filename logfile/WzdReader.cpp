@@ -51,8 +51,11 @@ bool readHeader(BinaryCursor& in, Configuration& config)
 
 void readIdentification(BinaryCursor& in, Configuration& config)
 {
-    in.f64();
-    config.LXVer = static_cast<std::int32_t>(in.u32());
+    IdentityEntry entry;
+    entry.time = in.f64();
+    entry.programVersion = in.u32();
+    config.identityEntry = entry;
+    config.LXVer = static_cast<std::int32_t>(entry.programVersion);
     config.model = platform::windows1252ToUtf8(in.bytes(18));
     config.firmware = platform::windows1252ToUtf8(in.bytes(10));
     config.serialNumber = platform::windows1252ToUtf8(in.bytes(12));

@@ -9,6 +9,7 @@
 #include "model/RecordKinds.h"
 #include "platform/core/Windows1252.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace logfile {
@@ -267,6 +268,22 @@ void text(AtomicFileWriter& out, std::string_view bytes)
     out.putBytes(bytes.data(), bytes.size());
 }
 
+// The identification entry a reader found, written back from the configuration's identity.
+Info identityRecord(const Configuration& c)
+{
+    Info info;
+    info.time = c.identityEntry->time;
+    info.programVersion = c.identityEntry->programVersion;
+    const auto fill = [](auto& field, std::size_t width, const std::string& utf8) {
+        const std::string bytes = platform::utf8ToWindows1252(utf8);
+        std::copy_n(bytes.begin(), std::min(bytes.size(), width), field.begin());
+    };
+    fill(info.model, 18, c.model);
+    fill(info.firmware, 10, c.firmware);
+    fill(info.serial, 12, c.serialNumber);
+    return info;
+}
+
 void writeLog(AtomicFileWriter& out, const LogDocument& log)
 {
     const Configuration& c = log.Config;
@@ -285,8 +302,12 @@ void writeLog(AtomicFileWriter& out, const LogDocument& log)
     out.put(c.lastValue);
     out.put(c.interval);
     out.put(c.secondInterval);
-    out.put(static_cast<std::uint32_t>(log.Records.Count() + log.Screens.size()));
+    // A log with an identity record writes that; otherwise the identity a reader kept.
+    const bool identity = c.identityEntry && log.Records.CountOfKind(Info::KindTag) == 0;
+    out.put(static_cast<std::uint32_t>(log.Records.Count() + log.Screens.size() + identity));
     EntryWriter entries(out, c.instrumentType);
+    if (identity)
+        entries.write(identityRecord(c));
     for (std::uint32_t i = 0; i < log.Records.Count(); ++i)
         entries.write(*log.Records.Get(i));
     for (const auto& screen : log.Screens)

@@ -85,10 +85,15 @@ void show(QWidget& main, const PageChrome& c)
     enable(main, { "EditCopy" }, c.copy);
     enable(main, { "EditPaste" }, c.paste);
     enable(main, { "BtnApplyTime" }, c.timeRange);
+    for (const char* picker : { "DtpFromDate", "DtpFromTime", "DtpToDate", "DtpToTime" })
+        if (auto* widget = named<QWidget>(main, picker))
+            widget->setEnabled(c.timeRange);
+    // One item of View > Pages is checked at a time.
     if (c.pagesItem >= 0 && c.pagesItem < int(kPageItems.size()) &&
         kPageItems[std::size_t(c.pagesItem)])
-        if (auto* item = named<QAction>(main, kPageItems[std::size_t(c.pagesItem)]))
-            item->setChecked(true);
+        for (std::size_t i = 0; i < kPageItems.size(); ++i)
+            if (auto* item = kPageItems[i] ? named<QAction>(main, kPageItems[i]) : nullptr)
+                item->setChecked(int(i) == c.pagesItem);
 }
 
 } // namespace

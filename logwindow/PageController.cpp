@@ -572,32 +572,38 @@ void PageController::RedibujarVoltsAmps()
         return;
     charts::GraficosPanel& p = window_.panel(Pages[LogPage::VoltsAmps].panel);
     const charts::VoltsAmpsData data = voltsAmpsData();
-    const charts::VoltsAmpsOptions before = voltsAmpsOptions();
-    charts::VoltsAmpsOptions options = before;
-    const charts::BuilderContext context = builderContext(LogPage::VoltsAmps);
-    bool legend = true;
-    if (data.any()) {
-        for (int i = 0; i < charts::kChartsPerPanel; ++i) {
-            if (!p.Visible[i] || !p.Graficos[i])
-                continue;
-            // With phase-to-phase voltages an analyser shows no neutral voltage.
-            if (window_.Config.instrumentType == '5' && i == 3 &&
-                context.anyChannel(charts::Canal12, charts::Canal31)) {
-                p.Visible[3] = false;
-                continue;
+    const auto draw = [&] {
+        charts::VoltsAmpsOptions options = voltsAmpsOptions();
+        const charts::BuilderContext context = builderContext(LogPage::VoltsAmps);
+        bool legend = true;
+        if (data.any()) {
+            for (int i = 0; i < charts::kChartsPerPanel; ++i) {
+                if (!p.Visible[i] || !p.Graficos[i])
+                    continue;
+                // With phase-to-phase voltages an analyser shows no neutral voltage.
+                if (window_.Config.instrumentType == '5' && i == 3 &&
+                    context.anyChannel(charts::Canal12, charts::Canal31)) {
+                    p.Visible[3] = false;
+                    continue;
+                }
+                charts::GraficarVoltsAmps(*p.Graficos[i], context, options, data, i,
+                    window_.WindowStart, window_.WindowEnd, legend);
+                legend = false;
             }
-            charts::GraficarVoltsAmps(*p.Graficos[i], context, options, data, i,
-                window_.WindowStart, window_.WindowEnd, legend);
-            legend = false;
         }
-    }
+        return options;
+    };
+    const charts::VoltsAmpsOptions before = voltsAmpsOptions();
+    const charts::VoltsAmpsOptions options = draw();
     setVoltsAmpsOptions(options);
-    // The build chose a default quantity: the channel boxes follow it at once.
+    // The build chose a default quantity: the channel boxes follow it, and the charts are
+    // drawn again with them, so the first drawing already shows the boxes' channels.
     const auto checked = [](const charts::OptionState& o) { return o.checked; };
     if (!std::equal(before.begin(), before.end(), options.begin(),
             [&](const auto& a, const auto& b) { return checked(a) == checked(b); })) {
         CanalesVoltsAmps();
         notify();
+        setVoltsAmpsOptions(draw());
     }
     layoutPanel(LogPage::VoltsAmps);
 }

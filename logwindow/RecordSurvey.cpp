@@ -711,9 +711,13 @@ std::optional<float> NominalFrequencyFromMean(double frequencySum, std::int32_t 
 {
     if (count == 0 || frequencySum == 0.0)
         return std::nullopt;
+    const double mean = frequencySum / count;
+    // A 400 Hz network stays one: its wave events are laid out for 400 Hz.
+    if (mean > (60.0 + 400.0) / 2.0)
+        return 400.0F;
     // Halfway between 50 and 60 Hz in the quadratic sense: sqrt((50^2 + 60^2) / 2).
     const double threshold = std::sqrt((50.0 * 50.0 + 60.0 * 60.0) / 2.0);
-    return frequencySum / count > threshold ? 60.0F : 50.0F;
+    return mean > threshold ? 60.0F : 50.0F;
 }
 
 KindCounters CountersOfKind(std::uint8_t kind)

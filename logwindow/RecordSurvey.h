@@ -79,6 +79,7 @@ struct KindCounters {
 };
 KindCounters CountersOfKind(std::uint8_t kind);
 
-// The nominal frequency (Hz) that a mean measured frequency suggests: 60 above the quadratic
-// mean of 50 and 60, else 50. Empty when there is nothing to average.
+// The nominal frequency (Hz) that a mean measured frequency suggests: 400 above the midpoint
+// of 60 and 400, else 60 above the quadratic mean of 50 and 60, else 50. Empty when there is
+// nothing to average.
 std::optional<float> NominalFrequencyFromMean(double frequencySum, std::int32_t count);

@@ -5,8 +5,17 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+// The identification entry of a read log file: its time stamp and program version. The
+// identity texts themselves are the model, firmware and serialNumber fields.
+struct IdentityEntry {
+    double time = 0;
+    std::uint32_t programVersion = 0;
+    friend bool operator==(const IdentityEntry&, const IdentityEntry&) = default;
+};
 
 // The fields, with their defaults; Configuration adds its own assignment.
 struct ConfigurationFields {
@@ -56,6 +65,8 @@ struct ConfigurationFields {
     std::array<double, 2> dateTimes {};
     std::int32_t cm = 1;
     float lastValue = 1.0f;
+    // Set by a reader that met an identification entry, so that saving writes it back.
+    std::optional<IdentityEntry> identityEntry;
 };
 
 struct Configuration : ConfigurationFields {

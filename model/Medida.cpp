@@ -3,6 +3,8 @@
 #include "model/ChannelSets.h"
 #include "model/RecordChannels.h"
 
+#include <algorithm>
+
 namespace {
 
 std::optional<ChannelSet> loggerSet(unsigned wiring)
@@ -84,4 +86,15 @@ void Medida::sizeArrays(std::int32_t count)
 {
     sizeValueSets(count);
     statusFlags.resize(static_cast<std::uint32_t>(count));
+}
+
+void Medida::holdSlots(std::int32_t count)
+{
+    const auto n = static_cast<std::uint32_t>(std::clamp<std::int32_t>(count, 0, 8));
+    channelCount = std::max(channelCount, static_cast<std::int32_t>(n));
+    for (auto* values : { &maxValues, &avgValues, &minValues })
+        if (values->size() < n)
+            values->resize(n);
+    if (statusFlags.size() < n)
+        statusFlags.resize(n);
 }

@@ -34,6 +34,12 @@ struct Medida : Base {
     // Sets the element count of all four arrays.
     void sizeArrays(std::int32_t count);
     void sizeValueSets(std::int32_t count);
+    // Makes the record count and keep values stored at slots below `count`: raises
+    // channelCount and the element counts of the four arrays to at least that (capacity at
+    // most). Producers that fill slots of a record whose constructor chose fewer channels
+    // (none, for most kinds outside the second-generation analysers) call it, or copies and
+    // saved files would drop those values.
+    void holdSlots(std::int32_t count);
 
     template<class Self, class V> static void visitLayout(Self& self, V& v)
     {

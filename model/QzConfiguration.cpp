@@ -112,5 +112,12 @@ void CopyHeaderToLog(const qz::Configuration& header, Configuration& log)
     log.serialNumber = fromBytes(header.texts[Text::SerialNumber]);
     log.firmware = fromBytes(header.texts[Text::Firmware]);
     log.settingBytes[0] = header.firstSettingByte;
-    log.notes.push_back(fromBytes(header.notes));
+    // Saving ended every line with CR LF; taking the lines back (rather than the whole text as
+    // one more line) keeps the notes the same however often a log is opened and saved.
+    const std::string notes = fromBytes(header.notes);
+    for (std::size_t from = 0; from < notes.size();) {
+        const std::size_t end = notes.find("\r\n", from);
+        log.notes.push_back(notes.substr(from, end == std::string::npos ? end : end - from));
+        from = end == std::string::npos ? notes.size() : end + 2;
+    }
 }

@@ -61,7 +61,7 @@ struct Configuration {
 qz::Configuration BuildWzdxHeader(const Configuration& log);
 
 // Copies a loaded wzdx header into the configuration of the log being loaded. Fields the
-// header does not carry keep the log's values; the header's notes become one more entry.
+// header does not carry keep the log's values; the header's notes lines follow the log's.
 void CopyHeaderToLog(const qz::Configuration& header, Configuration& log);
 
 template<class Self, class V> void qz::Configuration::visitLayout(Self& self, V& v)

@@ -6,6 +6,7 @@
 #include "app/LogOpeningMainWindow.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
+#include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 
 #include <QAction>
@@ -130,6 +131,9 @@ TEST_F(LogOpeningMainWindowTest, CommandLineOpensOnlyAWzdLog)
         window.ProgramArguments = c.arguments;
         window.OpenFromCommandLine();
         EXPECT_EQ(openWindows(), c.windows) << c.name;
+        // The page took its zoom state after the open allowed zooming.
+        for (TVen* log : logs.logWindows())
+            EXPECT_TRUE(log->PageControl->chrome().zoomIn) << c.name;
         closeAll();
     }
 }

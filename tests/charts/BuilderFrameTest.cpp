@@ -48,8 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, TimeAxisTable,
 TEST(BuilderFrame, TimeAxisGetsStepAndDateLabels)
 {
     platform::Chart chart;
-    charts::AjustarEjeTiempo(chart, 2.0, 3.0);
+    charts::AjustarEjeTiempo(chart, 46000.0, 46002.0, 3.0);
     EXPECT_NEAR(chart.bottomAxis().increment(), 0.5, 1e-12);
+    EXPECT_FALSE(chart.bottomAxis().isAutomatic());
+    EXPECT_EQ(chart.bottomAxis().minimum(), 46000.0);
+    EXPECT_EQ(chart.bottomAxis().maximum(), 46002.0);
     // 46000.25 is 9 December 2025, 06:00.
     EXPECT_EQ(chart.bottomAxis().labelText(46000.25), QStringLiteral("9/12 6h"));
 }

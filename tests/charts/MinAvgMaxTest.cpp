@@ -70,7 +70,8 @@ TEST_P(ExtractScaling, DividesOnlyScaledKindsAndReadsSingleValuesFromSlotZero)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ExtractScaling,
     ::testing::Values(ScaleCase { 77, 0x01, 0, 11.0 }, // measurement: scaled
-        ScaleCase { 71, 0x01, 0, 11000.0 }, // half cycle: as recorded
+        ScaleCase { 71, 0x01, 0, 11.0 }, // half cycle, peak and fundamental: as titled
+        ScaleCase { 81, 0x10, 4, 11.04 }, ScaleCase { 100, 0x10, 4, 11.04 },
         ScaleCase { 74, 0x01, 0, 11000.0 }, // crest factor
         ScaleCase { 127, 0x02, 1, 11.01 }, // voltage tolerance, channel 1
         ScaleCase { 38, 0x0F, 2, 11.0 })); // a cost: slot 0 whatever the channel

@@ -105,6 +105,15 @@ TEST_F(VoltageCurrentPage, CurrentChartTakesCurrentValuesAndNoVoltageMarks)
     EXPECT_FALSE(find(QStringLiteral("Interr")));
 }
 
+TEST_F(VoltageCurrentPage, ChartWithOnlyMarksSpansTheTimeWindow)
+{
+    data.medidaV = data.medidaA = false;
+    build(0, at(1), at(9));
+    ASSERT_TRUE(find(QStringLiteral("Trans")));
+    EXPECT_EQ(chart.bottomAxis().minimum(), at(1));
+    EXPECT_EQ(chart.bottomAxis().maximum(), at(9));
+}
+
 TEST_F(VoltageCurrentPage, ManualLimitsAreKeptExactly)
 {
     log.panel.ManualIzquierda[1] = true;
@@ -177,6 +186,29 @@ TEST(VoltageCurrentDefaults, HalfCycleOnlyLogChecksHalfCycleAndHidesTheRest)
     ASSERT_EQ(chart.seriesCount() >= 3, true);
     EXPECT_EQ(chart.series(0).title(), QStringLiteral("Half Cycle Voltage Min"));
     EXPECT_EQ(charts::voltsAmpsExponentBlock(options), 2);
+}
+
+TEST(VoltageCurrentDefaults, KiloampereTitleAndValuesAgreeForHalfCycleAndPeak)
+{
+    struct Case {
+        std::uint8_t tag;
+        int option;
+        int block;
+    };
+    for (const Case c : { Case { 71, charts::RBHalfCycle, 2 }, Case { 81, charts::RBPeak, 1 } }) {
+        TestLog log;
+        log.add(measurement(c.tag, at(0), 0x10, 1960)); // channel 4 averages 2000 A
+        log.panel.Exponentes[c.block][4] = 3;
+        charts::VoltsAmpsData data;
+        data.halfCycleA = data.peakA = true;
+        VoltsAmpsOptions options {};
+        options[std::size_t(c.option)].checked = true;
+        platform::Chart chart;
+        charts::GraficarVoltsAmps(chart, log.context(), options, data, 4, at(0), at(1), true);
+        EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("L1 (kA)")) << int(c.tag);
+        ASSERT_GE(chart.seriesCount(), 3) << int(c.tag);
+        EXPECT_DOUBLE_EQ(chart.series(2).y(0), 2.0) << int(c.tag); // the average, in kA
+    }
 }
 
 TEST(VoltageCurrentDefaults, InOutLogChecksTheFourInOutBoxes)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace wzdtest {
@@ -27,6 +28,16 @@ inline std::filesystem::path fixture(const std::string& name)
         ? std::filesystem::path(root)
         : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
     return data / "wzd" / name;
+}
+
+// A fresh folder named after the running test, for the files it writes; the caller removes it.
+inline std::filesystem::path freshTestFolder(const std::string& prefix)
+{
+    const auto folder = std::filesystem::temp_directory_path() /
+        (prefix + "-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 inline std::vector<char> bytesOf(const std::filesystem::path& path)

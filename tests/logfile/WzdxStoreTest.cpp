@@ -1,3 +1,4 @@
+#include "WzdTestSupport.h"
 #include "logfile/WzdxCodec.h"
 #include "logfile/WzdxFile.h"
 #include "logfile/WzdxSqlite.h"
@@ -127,13 +128,7 @@ void ExpectSameRecords(const LogDocument& saved, const LogDocument& loaded)
 
 class WzdxStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-            ("wzdx-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = wzdtest::freshTestFolder("wzdx"); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::filesystem::path SavedLog(char instrumentType = '1')
@@ -183,8 +178,7 @@ TEST_F(WzdxStoreTest, EveryRecordClassAndScreenComesBack)
     EXPECT_EQ(loaded.Config.instrumentType, '1');
     EXPECT_EQ(loaded.Config.client, "Client");
     EXPECT_EQ(loaded.Config.VNom, 120.f);
-    ASSERT_FALSE(loaded.Config.notes.empty());
-    EXPECT_EQ(loaded.Config.notes.back(), "first\r\nsecond\r\n");
+    EXPECT_EQ(loaded.Config.notes, saved.Config.notes);
 }
 
 TEST_F(WzdxStoreTest, EmptyLogRoundTrips)

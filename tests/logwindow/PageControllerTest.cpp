@@ -9,6 +9,7 @@
 #include "model/Records.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -181,6 +182,16 @@ TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
     }
     auto* graphBar = new QToolBar(&main);
     graphBar->setObjectName(QStringLiteral("GraphControlToolbar"));
+    auto* fromDate = new QWidget(&main);
+    fromDate->setObjectName(QStringLiteral("DtpFromDate"));
+    const auto pageItem = [&main](const char* name) {
+        auto* item = new QAction(&main);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setCheckable(true);
+        return item;
+    };
+    QAction* summaryItem = pageItem("PagesSummary");
+    QAction* voltsAmpsItem = pageItem("PagesVoltsAmps");
     main.resize(1000, 800);
     main.show();
 
@@ -213,8 +224,17 @@ TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
     box("MinimumGraph")->click();
     EXPECT_EQ(window->PageSeries[0][MinimumGraph], 0);
 
+    EXPECT_TRUE(fromDate->isEnabled());
+    EXPECT_TRUE(voltsAmpsItem->isChecked());
     window->HojaPestanyas->setCurrentIndex(LogPage::Summary);
     EXPECT_TRUE(graphBar->isHidden());
+    // The time range is not the Summary page's; View > Pages checks one item at a time.
+    EXPECT_FALSE(fromDate->isEnabled());
+    EXPECT_TRUE(summaryItem->isChecked());
+    EXPECT_FALSE(voltsAmpsItem->isChecked());
+    window->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    EXPECT_TRUE(fromDate->isEnabled());
+    EXPECT_FALSE(summaryItem->isChecked());
     window->Modified = 0;
 }
 

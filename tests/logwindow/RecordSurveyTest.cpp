@@ -177,9 +177,10 @@ TEST(RecordSurvey, NominalFrequencyFollowsTheMeanFrequency)
         std::optional<float> nominal;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (Case c :
-        { Case { 'F', 55.3F, 60.0F }, Case { 'F', 55.2F, 50.0F }, Case { '5', 59.9F, std::nullopt },
-            Case { 'F', 0.0F, std::nullopt }, Case { 'F', nan, 50.0F } }) {
+    for (Case c : { Case { 'F', 55.3F, 60.0F }, Case { 'F', 55.2F, 50.0F },
+             Case { '5', 59.9F, std::nullopt }, Case { 'F', 0.0F, std::nullopt },
+             Case { 'F', nan, 50.0F }, Case { '4', 399.8F, 400.0F }, Case { 'F', 230.5F, 400.0F },
+             Case { 'F', 229.5F, 60.0F } }) {
         TestLog log;
         log.config.instrumentType = c.instrument;
         log.add<UnbalanceVn>(70)->avgValue = c.mean;

@@ -111,7 +111,7 @@ TEST(WzdxHeader, CopyIntoALogTakesOnlyTheFieldsTheHeaderCarries)
     saved.Topol = 9;
     saved.NomFa = 'U';
     saved.VNom = 120;
-    saved.notes = { "line" };
+    saved.notes = { "line", "", "last" };
     saved.dateTimes = { 45000.5, 45001.5 };
     saved.Idiom = 3;
     saved.measurementName = "saved";
@@ -129,8 +129,8 @@ TEST(WzdxHeader, CopyIntoALogTakesOnlyTheFieldsTheHeaderCarries)
     EXPECT_EQ(log.VNom, 120.0f);
     EXPECT_EQ(log.dateTimes[1], 45001.5);
     EXPECT_EQ(log.confMode, -1);
-    ASSERT_EQ(log.notes.size(), 2u);
-    EXPECT_EQ(log.notes[1], "line\r\n");
+    // The saved lines follow the log's own, each once: opening and saving again adds none.
+    EXPECT_EQ(log.notes, (std::vector<std::string> { "existing", "line", "", "last" }));
     // Not carried back: they keep the log's values.
     EXPECT_EQ(log.Idiom, 0);
     EXPECT_EQ(log.measurementName, "0");

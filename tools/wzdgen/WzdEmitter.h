@@ -1,6 +1,7 @@
 #pragma once
 // Writes wzd files field by field, independently of the program's own writer, so that the
 // reader is tested against the layout rather than against the writer's habits.
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +58,19 @@ struct Settings {
     float lastValue = 1.0f;
 };
 
+// Two decimals right-aligned in `width` characters, with a point whatever the locale: the
+// generator also runs inside tests that set a comma-decimal locale.
+inline std::string fixed2(double value, int width)
+{
+    char digits[64];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr;
+    std::string text(digits, end);
+    if (int(text.size()) < width)
+        text.insert(0, std::size_t(width) - text.size(), ' ');
+    return text;
+}
+
 inline std::string format(const char* fmt, auto... args)
 {
     char buffer[600];
@@ -74,8 +88,8 @@ inline void writtenSettings(WzdEmitter& out, const Settings& s)
             (s.interruptions[i] ? " Interrupciones" : " NoRegistraInte"));
     out.settingsLine(" " + format(" Me=%10d", s.me) + format(" PT=%7d", s.pt) +
         format(" ST=%7d", s.st) + format(" PC=%7d", s.pc) + format(" SC=%7d", s.sc));
-    out.settingsLine(" " + format(" VNom=%10.2f", s.vnom) + format(" CNom=%10.2f", s.cnom) +
-        format(" FNom=%10.2f", s.fnom) + format(" Topol=%7d", s.topol) +
+    out.settingsLine(" " + (" VNom=" + fixed2(s.vnom, 10)) + (" CNom=" + fixed2(s.cnom, 10)) +
+        (" FNom=" + fixed2(s.fnom, 10)) + format(" Topol=%7d", s.topol) +
         format(" Idiom=%7d", s.idiom) + format(" NomFa=%c", s.nomfa));
     out.settingsLine(" " + format(" Armon=%1d", s.armon) + format(" LXVer=%4d ", s.lxver) +
         format("<confMode>%d</confMode>", s.confMode) + format("<appMode>%d</appMode>", s.appMode) +

@@ -1,0 +1,45 @@
+#pragma once
+// A main window with an MDI area and nothing else, for the log-opening tests.
+#include "app/LogOpeningHost.h"
+#include "logwindow/TVen.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QString>
+
+#include <string_view>
+
+class FrameHost final : public LogOpeningHost {
+public:
+    FrameHost()
+    {
+        frame.setCentralWidget(area);
+        frame.show();
+    }
+
+    QList<TVen*> logWindows() const override
+    {
+        QList<TVen*> windows;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (auto* w = qobject_cast<TVen*>(sub->widget()))
+                windows.append(w);
+        return windows;
+    }
+    QMdiArea* mdiArea() override { return area; }
+    void setFileCommands(bool open) override { fileCommands = open; }
+    void openLimitFile(const QString& path) override { limitFile = path; }
+    void refreshActiveLog() override { ++refreshes; }
+    // Marks every text that comes from the text table.
+    QString text(std::string_view name) const override
+    {
+        return QStringLiteral("[%1]").arg(QLatin1String(name.data(), qsizetype(name.size())));
+    }
+
+    QMainWindow frame;
+    QMdiArea* area = new QMdiArea;
+    bool fileCommands = false;
+    QString limitFile;
+    int refreshes = 0;
+};
