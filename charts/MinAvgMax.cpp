@@ -101,13 +101,13 @@ StairColumns ExtraerCanal(const std::vector<Medida*>& records, std::uint8_t tag,
     return out;
 }
 
-StairColumns columnsOf(const std::vector<Medida*>& records, int channel, char instrument)
+StairColumns columnsOf(const std::vector<Medida*>& records, int channel, Instrument instrument)
 {
     StairColumns out;
     out.reserve(records.size());
     for (const Medida* r : records) {
         int slot = ChannelSlot(channel, r->channelMask);
-        if (instrument == '3' && channel == 4)
+        if (instrument == Instrument::ClampMeter582 && channel == 4)
             slot = 1;
         slot = validSlot(slot);
         if (slot < 0)

@@ -20,8 +20,6 @@ using platform::ChartAxisId;
 
 constexpr int kPage = 2;
 constexpr std::int32_t kApplicationModeHiddenCharts = 17;
-constexpr char kRecorder = '1';
-constexpr char kLogger = 'F';
 constexpr int kColorCount = 15;
 // Colour triples of the page (Max, Avg, Min each).
 constexpr int kVoltageColors = 0;
@@ -202,7 +200,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     if (!context.cache)
         return;
     const bool phaseToPhaseLogger =
-        config.instrumentType == kLogger && IsPhaseToPhaseWiring(config.Topol);
+        config.instrumentType == Instrument::Logger6280 && IsPhaseToPhaseWiring(config.Topol);
 
     if (on(RBNormalPeriod)) {
         if (data.rmsPhN && context.anyChannel(Canal1, Canal4))
@@ -296,7 +294,8 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     interruptions.insert(interruptions.end(), gaps.begin(), gaps.end());
     const bool rightQuantity = on(CBCrestFactor) || on(CBVoltTol) || on(CBVoltMod);
     MarcarInterrupciones(chart,
-        FiltrarInterrupciones(interruptions, config.instrumentType == kRecorder ? 0 : channel),
+        FiltrarInterrupciones(
+            interruptions, config.instrumentType == Instrument::Recorder6250 ? 0 : channel),
         rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight);
 
     std::vector<Dip*> dips = cache.GetDip(kDip);

@@ -332,7 +332,8 @@ public:
     Walker(const Configuration& config, qz::vector& records) : config_(config), records_(records)
     {
         instrument_ = config.instrumentType;
-        loggerDropsChannel7_ = instrument_ == 'F' && (config.Topol == 4 || config.Topol == 1);
+        loggerDropsChannel7_ =
+            instrument_ == Instrument::Logger6280 && (config.Topol == 4 || config.Topol == 1);
     }
 
     RecordSurvey run(std::size_t screenCount)
@@ -352,7 +353,7 @@ public:
             walk(static_cast<int>(i), item, r);
         }
         s_.counts[CountScreens] = static_cast<std::int32_t>(screenCount);
-        if (instrument_ != '5')
+        if (instrument_ != Instrument::AnalyserQ56)
             s_.nominalFrequency =
                 NominalFrequencyFromMean(frequencySum, s_.counts[CountFrecuencia]);
         return std::move(s_);
@@ -375,7 +376,7 @@ private:
         case Special::Waveform:
             return waveform(item);
         case Special::Thd:
-            if (instrument_ == '1')
+            if (instrument_ == Instrument::Recorder6250)
                 return recorderThd(index, item);
             break;
         default:
@@ -474,7 +475,7 @@ private:
     // the voltage in slot 0, the current in slot 1.
     bool isClampGap(const KindRule& r, int index, int channel) const
     {
-        if (instrument_ != '3' || (channel != 0 && channel != 4))
+        if (instrument_ != Instrument::ClampMeter582 || (channel != 0 && channel != 4))
             return false;
         if (r.special != Special::ClampMedida && r.special != Special::ClampDC &&
             r.special != Special::Thd)
@@ -694,7 +695,7 @@ private:
 
     const Configuration& config_;
     qz::vector& records_;
-    char instrument_ = '?';
+    Instrument instrument_ = Instrument::Unknown;
     bool loggerDropsChannel7_ = false;
     RecordSurvey s_;
 };

@@ -330,7 +330,8 @@ void TVen::openFirstTimeWindow()
             ? Config.interval
             : 0.0;
         const std::optional<double> analyserInterval =
-            Config.instrumentType == '5' ? std::optional<double>(interval) : std::nullopt;
+            Config.instrumentType == Instrument::AnalyserQ56 ? std::optional<double>(interval)
+                                                             : std::nullopt;
         const TimeWindow window = UpdatedTimeWindow(
             first, last, static_cast<unsigned>(ZoomFactor), WindowStart, analyserInterval);
         WindowStart = window.start;
@@ -449,7 +450,7 @@ void TVen::showFirstItems()
             p.Visible[c] = p.Creado[c] = 0;
         p.Visible[0] = p.Creado[0] = 1;
     }
-    if (Config.instrumentType == '5' &&
+    if (Config.instrumentType == Instrument::AnalyserQ56 &&
         (RecordCounts[CountVHarm] != 0 || RecordCounts[CountAHarm] != 0)) {
         auto* selector = findChild<QComboBox*>(QStringLiteral("SelectorHarm"));
         const auto any = [this](std::initializer_list<Counter> cs) {
@@ -507,7 +508,8 @@ void TVen::CrearGraficos()
         createChart(7, 1, LogPage::FreqUnbal);
     if (RecordCounts[CountTransitorio] > 0)
         createChart(9, 0, LogPage::Transients);
-    if (Records.CountOfKind(55) > 0 && !(Config.instrumentType == '5' && Config.appMode == 18))
+    if (Records.CountOfKind(55) > 0 &&
+        !(Config.instrumentType == Instrument::AnalyserQ56 && Config.appMode == 18))
         createChart(10, 0, LogPage::Waveform);
     if (InrushCount != 0)
         createChart(8, 0, LogPage::Inrush);
@@ -552,7 +554,7 @@ void TVen::HabilitarOpcionesPaginas()
     const auto has = [this](std::initializer_list<Counter> cs) {
         return std::any_of(cs.begin(), cs.end(), [this](Counter c) { return RecordCounts[c] > 0; });
     };
-    const char type = Config.instrumentType;
+    const Instrument type = Config.instrumentType;
 
     struct Rule {
         const char* name;
@@ -641,7 +643,7 @@ void TVen::HabilitarOpcionesPaginas()
         CountTagAV, CountTagAA, CountTagbV, CountTagbA });
     setOption("ArmHistogram", harmonics);
     setOption("ArmTimeEvol", harmonics);
-    if (type == '5' || type == '4')
+    if (type == Instrument::AnalyserQ56 || type == Instrument::AnalyserLogStore)
         setOption("ArmPhaseAngle", has({ CountVHarm, CountAHarm }));
     else
         findChild<QWidget*>(QStringLiteral("ArmPhaseAngle"))
@@ -656,7 +658,8 @@ void TVen::HabilitarOpcionesPaginas()
         has({ CountKFactorW, CountWHarm, CountTHDW, CountTHDW_GF, CountTHDW_GR });
     setOption("ArmWHistogram", powerHarmonics);
     setOption("ArmWTimeEvol", powerHarmonics);
-    setOption("ArmWPhaseAngle", has({ CountTagc }) || (type == '5' && has({ CountWHarm })));
+    setOption("ArmWPhaseAngle",
+        has({ CountTagc }) || (type == Instrument::AnalyserQ56 && has({ CountWHarm })));
     setOption("CheckKFactorW", has({ CountKFactorW }));
 
     // Page tabs.
@@ -691,7 +694,7 @@ void TVen::HabilitarOpcionesPaginas()
     if (!statistics)
         setTab(LogPage::Statistics, false);
     setTab(LogPage::DipsSwells, has({ CountSwell, CountDip }));
-    setTab(LogPage::Transients, type != '5' && has({ CountTransitorio }));
+    setTab(LogPage::Transients, type != Instrument::AnalyserQ56 && has({ CountTransitorio }));
     setTab(LogPage::FreqUnbal, has(frequency));
     setTab(LogPage::Power,
         has({ CountPAparente, CountPActiva, CountPReactiva, CountFactorPotencia,
@@ -731,7 +734,7 @@ void TVen::HabilitarOpcionesPaginas()
     setTab(LogPage::MainsSign, has({ CountMains2V3s, CountMains1, CountMains2, CountMains1V3s }));
     setTab(
         LogPage::PowerHarm, has({ CountTHDW_GF, CountTHDW, CountWHarm, CountTHDW_GR, CountTagc }));
-    if (Records.CountOfKind(55) == 0 || (type == '5' && Config.appMode == 18)) {
+    if (Records.CountOfKind(55) == 0 || (type == Instrument::AnalyserQ56 && Config.appMode == 18)) {
         setTab(LogPage::Waveform, false);
     } else {
         setTab(LogPage::Waveform, true);
