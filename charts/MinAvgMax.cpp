@@ -1,6 +1,7 @@
 #include "charts/MinAvgMax.h"
 
 #include "model/ChannelMask.h"
+#include "model/KindFacts.h"
 #include "model/Medida.h"
 #include "model/Pst.h"
 #include "model/UnbalanceVn.h"
@@ -54,15 +55,12 @@ void StairColumns::push(double t, double maxValue, double avgValue, double minVa
 
 bool isScaledKind(std::uint8_t t)
 {
-    return t <= 3 || (t >= 7 && t <= 12) || t == 14 || (t >= 18 && t <= 20) || t == 22 || t == 24 ||
-        t == 26 || t == 28 || (t >= 32 && t <= 47) || t == 56 || (t >= 58 && t <= 64) || t == 67 ||
-        t == 77 || t == 86 || t == 87 || t == 91 || t == 96 || t == 118 || t == 119 || t == 127 ||
-        t == 129 || (t >= 135 && t <= 137);
+    return FactsOf(t).scaled();
 }
 
 bool isSingleValueKind(std::uint8_t t)
 {
-    return (t >= 32 && t <= 47) || (t >= 58 && t <= 64) || t == 91;
+    return FactsOf(t).singleValue();
 }
 
 StairColumns ExtraerCanal(const std::vector<Medida*>& records, std::uint8_t tag, int channel,

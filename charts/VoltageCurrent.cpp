@@ -8,6 +8,7 @@
 #include "model/CacheManager.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
+#include "model/Records.h"
 #include "platform/Chart.h"
 
 #include <algorithm>
@@ -32,28 +33,28 @@ constexpr std::int32_t kDipSwellColors[2] = { kDipColor, kSwellColor };
 
 // Kind tags drawn on this page.
 enum : std::uint8_t {
-    kRmsPhN = 0,
-    kRmsPhPh = 1,
-    kRmsCurrent = 2,
-    kPhi = 3,
-    kDip = 68,
-    kHalfCycle = 71,
-    kInterruption = 73,
-    kCrestFactor = 74,
-    kMedida = 77,
-    kSwell = 80,
-    kPeak = 81,
-    kVrt = 83,
-    kTransient = 84,
-    kFundamental = 100,
-    kNoMeasurement = 106,
-    kDC = 109,
-    kVoltTol = 127,
-    kVoltMod = 129,
-    kVin = 144,
-    kVout = 145,
-    kAin = 146,
-    kAout = 147,
+    kRmsPhN = RMSVoltPhN::KindTag,
+    kRmsPhPh = RMSVoltPhPh::KindTag,
+    kRmsCurrent = RMSCurrent::KindTag,
+    kPhi = MedidaPhi::KindTag,
+    kDip = Dip::KindTag,
+    kHalfCycle = MedidaHalfCycle::KindTag,
+    kInterruption = Interrupcion::KindTag,
+    kCrestFactor = MedidaCrestFactor::KindTag,
+    kMedida = Medida::KindTag,
+    kSwell = Swell::KindTag,
+    kPeak = MedidaPeak::KindTag,
+    kVrt = VRT::KindTag,
+    kTransient = Transitorio::KindTag,
+    kFundamental = MedidaFund::KindTag,
+    kNoMeasurement = SinMedidas::KindTag,
+    kDC = MedidaDC::KindTag,
+    kVoltTol = VoltTol::KindTag,
+    kVoltMod = VoltMod::KindTag,
+    kVin = Vin::KindTag,
+    kVout = Vout::KindTag,
+    kAin = Ain::KindTag,
+    kAout = Aout::KindTag,
 };
 
 bool wiringNamesDelta(std::int32_t wiring)

@@ -5,6 +5,7 @@
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "model/CacheManager.h"
+#include "model/Records.h"
 #include "model/TimeWindow.h"
 #include "platform/SystemRegionalFormats.h"
 #include "stats/StatsPage.h"
@@ -217,7 +218,7 @@ void TVen::AjustarFechasLog()
         return;
     double first = Records.FirstTime();
     double last = Records.LastTime();
-    if (Records.Count() <= 1 && Records.Item(0).kindTag == 108) {
+    if (Records.Count() <= 1 && Records.Item(0).kindTag == Info::KindTag) {
         std::sort(Screens.begin(), Screens.end(),
             [](const auto& a, const auto& b) { return ScreenEarlier(a.get(), b.get()); });
         first = Screens.empty() ? 0 : Screens.front()->time;
@@ -508,7 +509,7 @@ void TVen::CrearGraficos()
         createChart(7, 1, LogPage::FreqUnbal);
     if (RecordCounts[CountTransitorio] > 0)
         createChart(9, 0, LogPage::Transients);
-    if (Records.CountOfKind(55) > 0 &&
+    if (Records.CountOfKind(Waveform::KindTag) > 0 &&
         !(Config.instrumentType == Instrument::AnalyserQ56 && Config.appMode == 18))
         createChart(10, 0, LogPage::Waveform);
     if (InrushCount != 0)
@@ -734,13 +735,14 @@ void TVen::HabilitarOpcionesPaginas()
     setTab(LogPage::MainsSign, has({ CountMains2V3s, CountMains1, CountMains2, CountMains1V3s }));
     setTab(
         LogPage::PowerHarm, has({ CountTHDW_GF, CountTHDW, CountWHarm, CountTHDW_GR, CountTagc }));
-    if (Records.CountOfKind(55) == 0 || (type == Instrument::AnalyserQ56 && Config.appMode == 18)) {
+    if (Records.CountOfKind(Waveform::KindTag) == 0 ||
+        (type == Instrument::AnalyserQ56 && Config.appMode == 18)) {
         setTab(LogPage::Waveform, false);
     } else {
         setTab(LogPage::Waveform, true);
         setTab(LogPage::Spreadsheet, false);
     }
-    if ((Records.Count() == 1 && Records.Item(0).kindTag == 108) ||
+    if ((Records.Count() == 1 && Records.Item(0).kindTag == Info::KindTag) ||
         (Records.IsEmpty() && !Screens.empty()))
         setTab(LogPage::Spreadsheet, false);
     setTab(LogPage::Inrush, InrushCount != 0);

@@ -2,8 +2,8 @@
 
 #include "charts/GraficosPanel.h"
 #include "logwindow/PageTable.h"
-#include "logwindow/RecordCounters.h"
-#include "logwindow/RecordSurvey.h"
+#include "logwindow/core/RecordCounters.h"
+#include "logwindow/core/RecordSurvey.h"
 #include "model/LogDocument.h"
 
 #include <QString>

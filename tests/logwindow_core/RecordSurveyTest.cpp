@@ -1,4 +1,4 @@
-#include "logwindow/RecordSurvey.h"
+#include "logwindow/core/RecordSurvey.h"
 
 #include "model/Configuration.h"
 #include "model/RecordList.h"
@@ -186,7 +186,8 @@ TEST(RecordSurvey, NominalFrequencyFollowsTheMeanFrequency)
         log.config.instrumentType = c.instrument;
         log.add<UnbalanceVn>(70)->avgValue = c.mean;
         log.add<UnbalanceVn>(70)->avgValue = c.mean;
-        EXPECT_EQ(log.survey().nominalFrequency, c.nominal) << InstrumentCode(c.instrument) << ' ' << c.mean;
+        EXPECT_EQ(log.survey().nominalFrequency, c.nominal)
+            << InstrumentCode(c.instrument) << ' ' << c.mean;
     }
 }
 
