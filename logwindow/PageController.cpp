@@ -2,8 +2,8 @@
 
 #include "charts/BuilderFrame.h"
 #include "charts/GraficosPanel.h"
-#include "logwindow/PageTable.h"
 #include "logwindow/TVen.h"
+#include "logwindow/core/PageTable.h"
 #include "model/RecordList.h"
 #include "stats/StatsPage.h"
 
