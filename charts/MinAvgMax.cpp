@@ -1,5 +1,6 @@
 #include "charts/MinAvgMax.h"
 
+#include "logwindow/core/PageTable.h"
 #include "model/ChannelMask.h"
 #include "model/KindFacts.h"
 #include "model/Medida.h"
@@ -12,10 +13,6 @@
 namespace charts {
 
 namespace {
-
-constexpr int kVoltsAmpsPage = 2;
-constexpr int kFreqUnbalPage = 7;
-constexpr int kPowerPage = 8;
 
 // A slot inside the eight value positions, or -1.
 int validSlot(int slot)
@@ -148,15 +145,12 @@ StairColumns steppedColumnsOf(const std::vector<Medida*>& records, int channel)
 
 int flagsPageOfKind(std::uint8_t t)
 {
-    const bool power = (t >= 7 && t <= 12) || (t >= 14 && t <= 19) || (t >= 49 && t <= 51) ||
-        t == 67 || t == 86 || t == 87 || t == 96 || t == 101 || (t >= 135 && t <= 141) ||
-        t == 143 || t == 148 || t == 149;
-    return power ? kPowerPage : kVoltsAmpsPage;
+    return FactsOf(t).powerSeries() ? LogPage::Power : LogPage::VoltsAmps;
 }
 
 int flagsPageOfUnbalanceKind(std::uint8_t t)
 {
-    return t == 13 || t == 142 ? kPowerPage : kFreqUnbalPage;
+    return FactsOf(t).powerSeries() ? LogPage::Power : LogPage::FreqUnbal;
 }
 
 void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& context,
@@ -202,16 +196,16 @@ void AnyadirSerieMax(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
     const QString& title)
 {
-    addCaptioned(chart, context, "CadenaMax", colors[0], context.pageSeries[kPowerPage].max, values,
-        values.max, axis, title);
+    addCaptioned(chart, context, "CadenaMax", colors[0], context.pageSeries[LogPage::Power].max,
+        values, values.max, axis, title);
 }
 
 void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
     const QString& title)
 {
-    addCaptioned(chart, context, "CadenaAvg", colors[1], context.pageSeries[kPowerPage].avg, values,
-        values.avg, axis, title);
+    addCaptioned(chart, context, "CadenaAvg", colors[1], context.pageSeries[LogPage::Power].avg,
+        values, values.avg, axis, title);
 }
 
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, const std::vector<Pst*>& records,

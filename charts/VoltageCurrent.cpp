@@ -5,6 +5,7 @@
 #include "charts/GraficosPanel.h"
 #include "charts/MinAvgMax.h"
 #include "charts/VerticalScale.h"
+#include "logwindow/core/PageTable.h"
 #include "model/CacheManager.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
@@ -19,7 +20,7 @@ namespace {
 
 using platform::ChartAxisId;
 
-constexpr int kPage = 2;
+constexpr int kPage = LogPage::VoltsAmps;
 constexpr std::int32_t kApplicationModeHiddenCharts = 17;
 constexpr int kColorCount = 15;
 // Colour triples of the page (Max, Avg, Min each).

@@ -12,6 +12,8 @@ enum KindFlag : std::uint8_t {
     KindScaled = 1,
     // One system value in slot 0 stands for every channel.
     KindSingleValue = 2,
+    // The Power page's Max, Avg and Min choice applies to its series wherever it is drawn.
+    KindPowerSeries = 4,
 };
 
 struct KindFacts {
@@ -24,6 +26,7 @@ struct KindFacts {
 
     constexpr bool scaled() const { return flags & KindScaled; }
     constexpr bool singleValue() const { return flags & KindSingleValue; }
+    constexpr bool powerSeries() const { return flags & KindPowerSeries; }
     constexpr bool named() const { return nameKey != nullptr; }
 };
 
@@ -35,19 +38,19 @@ struct KindFacts {
     X(RMSCurrent, KindScaled, "CadenaARms", nullptr, nullptr) \
     X(MedidaPhi, KindScaled, "CadenaPhi", nullptr, "CadenaVA") \
     X(Frecuencia10s, KindPlain, "CadenaFrequency10s", nullptr, nullptr) \
-    X(WFund, KindScaled, "CadenaWFund", nullptr, nullptr) \
-    X(WFundClassic, KindScaled, "CadenaWFundClassic", nullptr, nullptr) \
-    X(WFundIEEE, KindScaled, "CadenaWFundIEEE", nullptr, nullptr) \
-    X(VAPos, KindScaled, "CadenaVAFund", nullptr, nullptr) \
-    X(VAFundClassic, KindScaled, "CadenaVAFundClassic", nullptr, nullptr) \
-    X(HarmDistortion, KindScaled, "CadenaHarmonicPower", nullptr, nullptr) \
-    X(UnbalancePower, KindPlain, "CadenaUnbalancePower", nullptr, nullptr) \
-    X(VARFund, KindScaled, "CadenaVARClassic", nullptr, nullptr) \
-    X(PF_Classic, KindPlain, "CadenaPFClassic", nullptr, nullptr) \
-    X(DPF_Classic, KindPlain, "CadenaDPFClassic", nullptr, nullptr) \
-    X(CosPhi_Classic, KindPlain, "CadenaCosPhiClassic", nullptr, nullptr) \
-    X(EfficiencyFactor, KindScaled, "CadenaEfficiencyFactor", nullptr, nullptr) \
-    X(HarmPollution, KindScaled, "CadenaHarmonicPollution", nullptr, nullptr) \
+    X(WFund, KindScaled | KindPowerSeries, "CadenaWFund", nullptr, nullptr) \
+    X(WFundClassic, KindScaled | KindPowerSeries, "CadenaWFundClassic", nullptr, nullptr) \
+    X(WFundIEEE, KindScaled | KindPowerSeries, "CadenaWFundIEEE", nullptr, nullptr) \
+    X(VAPos, KindScaled | KindPowerSeries, "CadenaVAFund", nullptr, nullptr) \
+    X(VAFundClassic, KindScaled | KindPowerSeries, "CadenaVAFundClassic", nullptr, nullptr) \
+    X(HarmDistortion, KindScaled | KindPowerSeries, "CadenaHarmonicPower", nullptr, nullptr) \
+    X(UnbalancePower, KindPowerSeries, "CadenaUnbalancePower", nullptr, nullptr) \
+    X(VARFund, KindScaled | KindPowerSeries, "CadenaVARClassic", nullptr, nullptr) \
+    X(PF_Classic, KindPowerSeries, "CadenaPFClassic", nullptr, nullptr) \
+    X(DPF_Classic, KindPowerSeries, "CadenaDPFClassic", nullptr, nullptr) \
+    X(CosPhi_Classic, KindPowerSeries, "CadenaCosPhiClassic", nullptr, nullptr) \
+    X(EfficiencyFactor, KindScaled | KindPowerSeries, "CadenaEfficiencyFactor", nullptr, nullptr) \
+    X(HarmPollution, KindScaled | KindPowerSeries, "CadenaHarmonicPollution", nullptr, nullptr) \
     X(ActLoadUnbalance, KindScaled, "CadenaActLoadUnbal", nullptr, nullptr) \
     X(ActLoadUnbalancePhase, KindPlain, "CadenaActLoadUnbalAngle", nullptr, nullptr) \
     X(ReactLoadUnbalance, KindScaled, "CadenaReactLoadUnbal", nullptr, nullptr) \
@@ -76,9 +79,9 @@ struct KindFacts {
     X(EnergyLossReactive, KindScaled | KindSingleValue, "CadenaEnergyLossReact", nullptr, nullptr) \
     X(EnergyLossUnbalance, KindScaled | KindSingleValue, "CadenaEnergyLossUnb", nullptr, nullptr) \
     X(EnergyLossHarmonic, KindScaled | KindSingleValue, "CadenaEnergyLossHarm", nullptr, nullptr) \
-    X(FactorPotencia, KindPlain, "CadenaPowerFactor", nullptr, nullptr) \
-    X(DFactorPotencia, KindPlain, "CadenaDPF", nullptr, nullptr) \
-    X(CosenoPhi, KindPlain, "CadenaCosPhi", nullptr, nullptr) \
+    X(FactorPotencia, KindPowerSeries, "CadenaPowerFactor", nullptr, nullptr) \
+    X(DFactorPotencia, KindPowerSeries, "CadenaDPF", nullptr, nullptr) \
+    X(CosenoPhi, KindPowerSeries, "CadenaCosPhi", nullptr, nullptr) \
     X(KFactorA, KindPlain, "CadenaKFactorA", nullptr, nullptr) \
     X(PInst, KindPlain, "CadenaPInst", nullptr, nullptr) \
     X(KFactorW, KindPlain, "CadenaKFactorW", nullptr, nullptr) \
@@ -91,7 +94,7 @@ struct KindFacts {
     X(CurrencyCostUnbalance, KindScaled | KindSingleValue, "CadenaCurrCostUnb", nullptr, nullptr) \
     X(CurrencyCostHarmonic, KindScaled | KindSingleValue, "CadenaCurrCostHarm", nullptr, nullptr) \
     X(CurrencyCostNeutral, KindScaled | KindSingleValue, "CadenaCurrCostNeut", nullptr, nullptr) \
-    X(PAparente, KindScaled, "CadenaApparentPower", nullptr, nullptr) \
+    X(PAparente, KindScaled | KindPowerSeries, "CadenaApparentPower", nullptr, nullptr) \
     X(Dip, KindPlain, "CadenaDip", nullptr, nullptr) \
     X(Frecuencia, KindPlain, "CadenaFrequency", nullptr, nullptr) \
     X(MedidaHalfCycle, KindPlain, "CadenaHalfCycle", nullptr, "CadenaVA") \
@@ -108,16 +111,16 @@ struct KindFacts {
     X(VRT, KindPlain, "CadenaRapidVoltageChange", nullptr, nullptr) \
     X(Transitorio, KindPlain, "CadenaTransient", nullptr, nullptr) \
     X(UnbalanceVn, KindPlain, "CadenaUnbalance", " ", "CadenaVn") \
-    X(PReactiva, KindScaled, "CadenaReactivePower", nullptr, nullptr) \
-    X(PActiva, KindScaled, "CadenaActivePower", nullptr, nullptr) \
+    X(PReactiva, KindScaled | KindPowerSeries, "CadenaReactivePower", nullptr, nullptr) \
+    X(PActiva, KindScaled | KindPowerSeries, "CadenaActivePower", nullptr, nullptr) \
     X(SequenceVzero, KindPlain, "CadenaUnbalance", " ", "CadenaVzero") \
     X(SequenceVpos, KindPlain, "CadenaUnbalance", " ", "CadenaVpos") \
     X(SequenceVneg, KindPlain, "CadenaUnbalance", " ", "CadenaVneg") \
     X(CurrencyCostTotal, KindScaled | KindSingleValue, "CadenaCurrCostTot", nullptr, nullptr) \
-    X(VAFullClassic, KindScaled, "CadenaVAFullClassic", nullptr, nullptr) \
+    X(VAFullClassic, KindScaled | KindPowerSeries, "CadenaVAFullClassic", nullptr, nullptr) \
     X(EspectroFW, KindPlain, "CadenaPowerHarmPhase", nullptr, nullptr) \
     X(MedidaFund, KindPlain, "CadenaFundamental", nullptr, "CadenaVA") \
-    X(DPotencia, KindPlain, "CadenaDistortionPower", nullptr, nullptr) \
+    X(DPotencia, KindPowerSeries, "CadenaDistortionPower", nullptr, nullptr) \
     X(THDW, KindPlain, "CadenaTHDW", nullptr, nullptr) \
     X(SinMedidas, KindPlain, "CadenaNoMeasurements", nullptr, nullptr) \
     X(Pst1min, KindPlain, "CadenaPst1min", nullptr, nullptr) \
@@ -146,21 +149,21 @@ struct KindFacts {
     X(FrecTolPerc, KindPlain, "CadenaHzTolPerc", nullptr, nullptr) \
     X(FrecMod, KindPlain, "CadenaHzMod", nullptr, nullptr) \
     X(FrecModPerc, KindPlain, "CadenaHzModPerc", nullptr, nullptr) \
-    X(VAFullIEEE, KindScaled, "CadenaVAFullIEEE", nullptr, nullptr) \
-    X(VAFundIEEE, KindScaled, "CadenaVAFundIEEE", nullptr, nullptr) \
-    X(VARFundIEEE, KindScaled, "CadenaVARIEEE", nullptr, nullptr) \
-    X(PF_IEEE, KindPlain, "CadenaPF_IEEE", nullptr, nullptr) \
-    X(DPF_IEEE, KindPlain, "CadenaDPF_IEEE", nullptr, nullptr) \
-    X(CosPhi_IEEE, KindPlain, "CadenaCosPhiIEEE", nullptr, nullptr) \
-    X(HarmDist_IEEE, KindPlain, "CadenaHarmDistIEEE", nullptr, nullptr) \
-    X(UnbPower_IEEE, KindPlain, "CadenaUnbPowerIEEE", nullptr, nullptr) \
-    X(EffFactor_IEEE, KindPlain, "CadenaEffFactorIEEE", nullptr, nullptr) \
+    X(VAFullIEEE, KindScaled | KindPowerSeries, "CadenaVAFullIEEE", nullptr, nullptr) \
+    X(VAFundIEEE, KindScaled | KindPowerSeries, "CadenaVAFundIEEE", nullptr, nullptr) \
+    X(VARFundIEEE, KindScaled | KindPowerSeries, "CadenaVARIEEE", nullptr, nullptr) \
+    X(PF_IEEE, KindPowerSeries, "CadenaPF_IEEE", nullptr, nullptr) \
+    X(DPF_IEEE, KindPowerSeries, "CadenaDPF_IEEE", nullptr, nullptr) \
+    X(CosPhi_IEEE, KindPowerSeries, "CadenaCosPhiIEEE", nullptr, nullptr) \
+    X(HarmDist_IEEE, KindPowerSeries, "CadenaHarmDistIEEE", nullptr, nullptr) \
+    X(UnbPower_IEEE, KindPowerSeries, "CadenaUnbPowerIEEE", nullptr, nullptr) \
+    X(EffFactor_IEEE, KindPowerSeries, "CadenaEffFactorIEEE", nullptr, nullptr) \
     X(Vin, KindPlain, "CadenaVIn", nullptr, nullptr) \
     X(Vout, KindPlain, "CadenaVOut", nullptr, nullptr) \
     X(Ain, KindPlain, "CadenaAIn", nullptr, nullptr) \
     X(Aout, KindPlain, "CadenaAOut", nullptr, nullptr) \
-    X(Win, KindPlain, "CadenaWIn", nullptr, nullptr) \
-    X(Wout, KindPlain, "CadenaWOut", nullptr, nullptr) \
+    X(Win, KindPowerSeries, "CadenaWIn", nullptr, nullptr) \
+    X(Wout, KindPowerSeries, "CadenaWOut", nullptr, nullptr) \
     X(DVV, KindPlain, "CadenaDVV", nullptr, nullptr)
 // clang-format on
 
