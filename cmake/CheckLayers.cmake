@@ -1,6 +1,6 @@
 # Run as a script at every build (cmake -DSOURCE_DIR=... -P CheckLayers.cmake): fails when a
 # source includes a folder above its own layer, or when a core folder includes a Qt header.
-# A folder may include itself and any folder of a lower layer.
+# A folder (with its unlisted subfolders) may include itself and any folder of a lower layer.
 
 # Folder and layer; folders of one layer may not include each other.
 set(_layers
@@ -45,9 +45,15 @@ endfunction()
 
 set(_faults)
 foreach(_folder ${_folders})
-  file(GLOB _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${_folder}/*.h ${SOURCE_DIR}/${_folder}/*.cpp)
+  file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${_folder}/*.h ${SOURCE_DIR}/${_folder}/*.cpp)
   set(_own ${_layer_of_${_folder}})
   foreach(_file ${_files})
+    # A subfolder listed on its own (platform/core under platform) is checked as itself.
+    get_filename_component(_dir ${_file} DIRECTORY)
+    _folder_of("${_dir}" _home)
+    if(NOT _home STREQUAL _folder)
+      continue()
+    endif()
     file(STRINGS ${SOURCE_DIR}/${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(_line ${_includes})
       if(_line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)/[^/\"]+\"")
