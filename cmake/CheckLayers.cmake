@@ -8,11 +8,12 @@ set(_layers
   "model=1"
   "logfile=2"
   "decoders=3" "stats/core=3" "sheet/core=3" "export/core=3" "print/core=3"
+  "logwindow/core=2"
   "platform=4"
   "charts=5"
-  "logwindow/core=2"
-  "logwindow=6" "prefs=6"
-  "stats=7" "sheet=7" "export=7" "print=7" "instruments=7"
+  # The views of pages that a log window hosts.
+  "stats=6" "sheet=6" "export=6" "print=6"
+  "logwindow=7" "prefs=7" "instruments=7"
   "app=8")
 # Core layers: no Qt header may appear in them.
 set(_core_layer_limit 3)
