@@ -344,7 +344,8 @@ int LogOpening::OpenDownloadedLog(
     const decoders::DecodeResult decoded = row->decoder->Decode(download, window->Document);
     if (!decoded) {
         if (!decoded.message.empty())
-            ShowMessageBox(QString::fromStdString(decoded.message));
+            ShowMessageBox(QString::fromStdString(decoded.message), QStringLiteral("Error"),
+                QMessageBox::Critical);
         discard(window);
         return 0;
     }
@@ -478,6 +479,7 @@ bool LogOpening::readLogStore(const QString& path, LogDocument& log)
         return false;
     const decoders::DecodeResult result = read(localPath(path), log);
     if (!result && !result.message.empty())
-        ShowMessageBox(QString::fromStdString(result.message));
+        ShowMessageBox(
+            QString::fromStdString(result.message), QStringLiteral("Error"), QMessageBox::Critical);
     return static_cast<bool>(result);
 }
