@@ -1,10 +1,11 @@
 #include "app/LogOpening.h"
 
-#include "app/LogOpeningDecoders.h"
 #include "app/LogOpeningHost.h"
 #include "app/LogOpeningWzd.h"
 #include "app/MainTexts.h"
 #include "app/Utilities.h"
+#include "decoders/AnalyserFileReaders.h"
+#include "decoders/DecoderRegistry.h"
 #include "logfile/WzdxFile.h"
 #include "logwindow/TVen.h"
 #include "model/UtilCaption.h"
@@ -176,10 +177,8 @@ bool LogOpening::read(TVen& window, const QString& path, Reader reader)
                 QString::fromStdString(loaded.error));
         return static_cast<bool>(loaded);
     }
-    case Reader::LogStore: {
-        const auto& readLogStore = LogOpeningDecoders::installed().readLogStore;
-        return readLogStore && readLogStore(path, window.Document);
-    }
+    case Reader::LogStore:
+        return readLogStore(path, window.Document);
     case Reader::None:
         break;
     }
@@ -332,28 +331,22 @@ int LogOpening::OpenDownloadedLog(
     QPointer<TVen> window = newWindow();
     window->Config = config;
     SetLogWindowCaption(*window, QStringLiteral("0"));
-    const LogOpeningDecoders& decoders = LogOpeningDecoders::installed();
-    std::function<bool()> decode;
-    switch (config.instrumentType) {
-    case '1':
-        if (decoders.decodeRecorder) {
-            window->Config.Topol = 2;
-            decode = [&] { return decoders.decodeRecorder(window->Document, image, timeBase); };
-        }
-        break;
-    case '3':
-        if (decoders.decodeClampMeter)
-            decode = [&] { return decoders.decodeClampMeter(window->Document, image); };
-        break;
-    case 'F':
-        if (decoders.decodeLogger)
-            decode = [&] { return decoders.decodeLogger(window->Document, image); };
-        break;
-    default:
-        break;
-    }
     // Without a decoder for the instrument there is nothing to show.
-    if (!decode || !decode()) {
+    const decoders::DecoderRow* row = decoders::DecoderRowOf(config.instrumentType);
+    if (!row || !row->decoder) {
+        discard(window);
+        return 0;
+    }
+    if (row->fixedWiring)
+        window->Config.Topol = *row->fixedWiring;
+    const decoders::DownloadImage download {
+        std::as_bytes(std::span(image.data(), static_cast<std::size_t>(image.size()))), timeBase
+    };
+    const decoders::DecodeResult decoded = row->decoder->Decode(download, window->Document);
+    if (!decoded) {
+        if (!decoded.message.empty())
+            ShowMessageBox(QString::fromStdString(decoded.message), QStringLiteral("Error"),
+                QMessageBox::Critical);
         discard(window);
         return 0;
     }
@@ -371,7 +364,7 @@ int LogOpening::OpenAnalyserDownload(
     const QString& dataPath, const QString& screenPath, int appMode)
 {
     MarksOff marksOff(host_);
-    const LogOpeningDecoders& decoders = LogOpeningDecoders::installed();
+    const decoders::AnalyserFileReaders& readers = decoders::AnalyserFileReaders::installed();
     QPointer<TVen> window = newWindow();
     window->Config.appMode = appMode;
     // Set before reading: the reader closes the log with an identity record of these texts.
@@ -379,16 +372,16 @@ int LogOpening::OpenAnalyserDownload(
     window->Config.serialNumber = identity[0].toStdString();
     window->Config.firmware = identity[1].toStdString();
     window->Config.model = identity[2].toStdString();
-    if (!decoders.readLogStore || !decoders.readLogStore(dataPath, window->Document)) {
+    if (!readLogStore(dataPath, window->Document)) {
         discard(window);
         return 1;
     }
-    if (decoders.loadScreenBitmap) {
-        decoders.loadScreenBitmap(screenPath, window->Document);
+    if (readers.loadScreenBitmap) {
+        readers.loadScreenBitmap(localPath(screenPath), window->Document);
         for (int n = 1; n <= 49; ++n) {
             const QString screen = host_.tempFolder() + QStringLiteral("Q5xScreen%1.bmp").arg(n);
             if (QFileInfo(screen).isReadable() && QFileInfo(screen).size() > 0)
-                decoders.loadScreenBitmap(screen, window->Document);
+                readers.loadScreenBitmap(localPath(screen), window->Document);
         }
     }
     SetLogWindowCaption(*window, QStringLiteral("0"));
@@ -480,8 +473,14 @@ void LogOpening::FileCloseAllClick()
     host_.hideLogToolbars();
 }
 
-LogOpeningDecoders& LogOpeningDecoders::installed()
+bool LogOpening::readLogStore(const QString& path, LogDocument& log)
 {
-    static LogOpeningDecoders decoders;
-    return decoders;
+    const auto& read = decoders::AnalyserFileReaders::installed().readLogStore;
+    if (!read)
+        return false;
+    const decoders::DecodeResult result = read(localPath(path), log);
+    if (!result && !result.message.empty())
+        ShowMessageBox(
+            QString::fromStdString(result.message), QStringLiteral("Error"), QMessageBox::Critical);
+    return static_cast<bool>(result);
 }

@@ -7,6 +7,7 @@
 class Configuration;
 class LogOpeningHost;
 class TVen;
+struct LogDocument;
 
 // How a log file enters the program and how it is written out. Every entry takes the main
 // window as a LogOpeningHost, so the main window's handlers are one call each.
@@ -54,6 +55,8 @@ public:
 private:
     TVen* newWindow();
     bool read(TVen& window, const QString& path, Reader reader);
+    // The installed log-store reader; its message, when it gives one, is shown.
+    static bool readLogStore(const QString& path, LogDocument& log);
     void discard(TVen* window);
     // Steps of presenting a filled window up to the cascade; false when the window is gone.
     bool present(TVen& window, const QString& path);

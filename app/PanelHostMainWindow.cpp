@@ -2,8 +2,8 @@
 
 #include "app/LogOpeningMainWindow.h"
 #include "app/TVP.h"
-#include "logwindow/PageTable.h"
 #include "logwindow/TVen.h"
+#include "logwindow/core/PageTable.h"
 #include "prefs/ColorTable.h"
 
 PanelHostMainWindow::PanelHostMainWindow(TVP& mainWindow, LogOpeningMainWindow& logs)

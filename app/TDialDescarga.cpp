@@ -504,7 +504,7 @@ void TDialDescarga::HideKeepMeasuringChoice()
 
 void TDialDescarga::RunRecorderCommand(RecorderCommand command, std::function<void(int)> then)
 {
-    const DownloadProtocolRow* row = download_ ? RowFor(download_->Config.instrumentType) : nullptr;
+    const DownloadProtocolRow* row = download_ ? RowFor(InstrumentCode(download_->Config.instrumentType)) : nullptr;
     if (!row || !(row->*command)) {
         OnMeasurementRestarted('N');
         return;
@@ -573,7 +573,7 @@ void TDialDescarga::BotonAreaClick(int area)
     for (QWidget* widget :
         std::initializer_list<QWidget*> { LabelSelectArea, BotonArea1, BotonArea2, BotonArea3 })
         widget->hide();
-    const DownloadProtocolRow* row = download_ ? RowFor(download_->Config.instrumentType) : nullptr;
+    const DownloadProtocolRow* row = download_ ? RowFor(InstrumentCode(download_->Config.instrumentType)) : nullptr;
     if (!row || !row->selectArea)
         return;
     ProtocolCall call(protocolCalls_, retired_);

@@ -71,7 +71,7 @@ const Fixture& GeneratedLog()
         auto f = std::make_unique<Fixture>();
         LogOpeningHost host;
         TVen window(host);
-        window.Config.instrumentType = 'F';
+        window.Config.instrumentType = Instrument::Logger6280;
         window.Config.Topol = 1;
         for (std::uint32_t i = 0; i < logSize; ++i)
             window.Records.Add(Record(i));

@@ -69,7 +69,7 @@ private:
 // noise; a dip, a swell (on V1) and an interruption a day.
 void fillLog(TVen& window, int records)
 {
-    window.Config.instrumentType = 'F';
+    window.Config.instrumentType = Instrument::Logger6280;
     window.Config.Topol = 0;
     window.Config.NomFa = 'E';
     const double start = platform::encodeDateTime(2024, 3, 1).value();

@@ -22,7 +22,7 @@ constexpr double kSecond = 1.0 / 86400;
 
 template<class T> T* measured(std::uint32_t i, std::uint8_t mask, int channels)
 {
-    auto* r = new T('F', 3);
+    auto* r = new T(Instrument::Logger6280, 3);
     r->time = 45000 + i * kSecond;
     r->channelMask = mask;
     for (int c = 0; c < channels; ++c) {
@@ -104,7 +104,7 @@ LogDocument& millionRecordLog()
 {
     static LogDocument* log = [] {
         auto* doc = new LogDocument();
-        doc->Config.instrumentType = 'F';
+        doc->Config.instrumentType = Instrument::Logger6280;
         doc->Config.Topol = 3;
         for (std::uint32_t i = 0; i < kRecords; ++i)
             doc->Records.Add(mixedRecord(i));

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint32_t logSize = 1'000'000;
 
-void FillLog(LogDocument& log, char instrumentType = '1')
+void FillLog(LogDocument& log, Instrument instrumentType = Instrument::Recorder6250)
 {
     log.Config.instrumentType = instrumentType;
     for (std::uint32_t i = 0; i < logSize; ++i) {
@@ -71,7 +71,7 @@ void BM_OpenMillionRecordAnalyserLog(benchmark::State& state)
     const auto path = BenchFile();
     {
         LogDocument log;
-        FillLog(log, '5');
+        FillLog(log, Instrument::AnalyserQ56);
         SaveWzdx(log, path);
     }
     for (auto _ : state) {

@@ -1,8 +1,10 @@
 #include "charts/EventMarks.h"
 
+#include "logwindow/core/PageTable.h"
 #include "model/ChannelMask.h"
 #include "model/Configuration.h"
 #include "model/Interrupcion.h"
+#include "model/Records.h"
 #include "model/Transitorio.h"
 #include "model/VRT.h"
 #include "platform/Chart.h"
@@ -14,12 +16,11 @@ namespace charts {
 
 namespace {
 
-constexpr int kVoltsAmpsPage = 2;
 constexpr int kMarkFontSize = 7;
 constexpr int kDipArrowLength = 4; // pixels
-constexpr std::uint8_t kInterruptionTag = 73;
-constexpr std::uint8_t kDipTag = 68;
-constexpr std::uint8_t kSwellTag = 80;
+constexpr std::uint8_t kInterruptionTag = Interrupcion::KindTag;
+constexpr std::uint8_t kDipTag = Dip::KindTag;
+constexpr std::uint8_t kSwellTag = Swell::KindTag;
 // Transient marks on a chart without points.
 constexpr double kNoValueHeight = 1e13;
 
@@ -146,7 +147,7 @@ void MarcarInterrupciones(
 void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const std::vector<Dip>& records, bool marks)
 {
-    const bool active = context.pageSeries[kVoltsAmpsPage].events;
+    const bool active = context.pageSeries[LogPage::VoltsAmps].events;
     platform::ChartSeries* series[2] = {
         &addMarkSeries(chart, "Dip", platform::PointerStyle::DownTriangle, colors[0], active),
         &addMarkSeries(chart, "Swell", platform::PointerStyle::Triangle, colors[1], active),
@@ -170,7 +171,7 @@ void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
 void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std::int32_t* colors,
     const std::vector<VRT*>& records)
 {
-    const bool active = context.pageSeries[kVoltsAmpsPage].events;
+    const bool active = context.pageSeries[LogPage::VoltsAmps].events;
     platform::ChartSeries& cross =
         addMarkSeries(chart, "VRT_Cross", platform::PointerStyle::Cross, colors[0], active);
     addMarkSeries(chart, "VRT_DiagCross", platform::PointerStyle::DiagCross, colors[1], active);

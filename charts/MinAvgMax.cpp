@@ -1,6 +1,8 @@
 #include "charts/MinAvgMax.h"
 
+#include "logwindow/core/PageTable.h"
 #include "model/ChannelMask.h"
+#include "model/KindFacts.h"
 #include "model/Medida.h"
 #include "model/Pst.h"
 #include "model/UnbalanceVn.h"
@@ -11,10 +13,6 @@
 namespace charts {
 
 namespace {
-
-constexpr int kVoltsAmpsPage = 2;
-constexpr int kFreqUnbalPage = 7;
-constexpr int kPowerPage = 8;
 
 // A slot inside the eight value positions, or -1.
 int validSlot(int slot)
@@ -54,16 +52,12 @@ void StairColumns::push(double t, double maxValue, double avgValue, double minVa
 
 bool isScaledKind(std::uint8_t t)
 {
-    // Half-cycle, peak and fundamental values too: their charts are titled by the exponent.
-    return t <= 3 || t == 71 || t == 81 || t == 100 || (t >= 7 && t <= 12) || t == 14 ||
-        (t >= 18 && t <= 20) || t == 22 || t == 24 || t == 26 || t == 28 || (t >= 32 && t <= 47) ||
-        t == 56 || (t >= 58 && t <= 64) || t == 67 || t == 77 || t == 86 || t == 87 || t == 91 ||
-        t == 96 || t == 118 || t == 119 || t == 127 || t == 129 || (t >= 135 && t <= 137);
+    return FactsOf(t).scaled();
 }
 
 bool isSingleValueKind(std::uint8_t t)
 {
-    return (t >= 32 && t <= 47) || (t >= 58 && t <= 64) || t == 91;
+    return FactsOf(t).singleValue();
 }
 
 StairColumns ExtraerCanal(const std::vector<Medida*>& records, std::uint8_t tag, int channel,
@@ -102,13 +96,13 @@ StairColumns ExtraerCanal(const std::vector<Medida*>& records, std::uint8_t tag,
     return out;
 }
 
-StairColumns columnsOf(const std::vector<Medida*>& records, int channel, char instrument)
+StairColumns columnsOf(const std::vector<Medida*>& records, int channel, Instrument instrument)
 {
     StairColumns out;
     out.reserve(records.size());
     for (const Medida* r : records) {
         int slot = ChannelSlot(channel, r->channelMask);
-        if (instrument == '3' && channel == 4)
+        if (instrument == Instrument::ClampMeter582 && channel == 4)
             slot = 1;
         slot = validSlot(slot);
         if (slot < 0)
@@ -151,15 +145,12 @@ StairColumns steppedColumnsOf(const std::vector<Medida*>& records, int channel)
 
 int flagsPageOfKind(std::uint8_t t)
 {
-    const bool power = (t >= 7 && t <= 12) || (t >= 14 && t <= 19) || (t >= 49 && t <= 51) ||
-        t == 67 || t == 86 || t == 87 || t == 96 || t == 101 || (t >= 135 && t <= 141) ||
-        t == 143 || t == 148 || t == 149;
-    return power ? kPowerPage : kVoltsAmpsPage;
+    return FactsOf(t).powerSeries() ? LogPage::Power : LogPage::VoltsAmps;
 }
 
 int flagsPageOfUnbalanceKind(std::uint8_t t)
 {
-    return t == 13 || t == 142 ? kPowerPage : kFreqUnbalPage;
+    return FactsOf(t).powerSeries() ? LogPage::Power : LogPage::FreqUnbal;
 }
 
 void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& context,
@@ -205,16 +196,16 @@ void AnyadirSerieMax(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
     const QString& title)
 {
-    addCaptioned(chart, context, "CadenaMax", colors[0], context.pageSeries[kPowerPage].max, values,
-        values.max, axis, title);
+    addCaptioned(chart, context, "CadenaMax", colors[0], context.pageSeries[LogPage::Power].max,
+        values, values.max, axis, title);
 }
 
 void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
     const QString& title)
 {
-    addCaptioned(chart, context, "CadenaAvg", colors[1], context.pageSeries[kPowerPage].avg, values,
-        values.avg, axis, title);
+    addCaptioned(chart, context, "CadenaAvg", colors[1], context.pageSeries[LogPage::Power].avg,
+        values, values.avg, axis, title);
 }
 
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, const std::vector<Pst*>& records,

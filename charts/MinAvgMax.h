@@ -3,6 +3,7 @@
 // the extracts that cut one channel and one time window out of the cached records. Values are
 // kept as whole columns, so a million records become three vectors, not a million objects.
 #include "charts/BuilderContext.h"
+#include "model/Instrument.h"
 #include "platform/core/LargeBlockAllocator.h"
 
 #include <QString>
@@ -46,7 +47,7 @@ StairColumns ExtraerCanal(const std::vector<Medida*>& records, std::uint8_t tag,
 
 // Values of `channel` of records that all hold it. On a clamp-meter log (instrument '3') the
 // current channel 4 is always read from slot 1.
-StairColumns columnsOf(const std::vector<Medida*>& records, int channel, char instrument);
+StairColumns columnsOf(const std::vector<Medida*>& records, int channel, Instrument instrument);
 // The record's own maximum, average and minimum.
 StairColumns columnsOf(const std::vector<UnbalanceVn*>& records);
 // The slot of the first record's `channel`, used for every record.

@@ -1,5 +1,7 @@
 #include "charts/PanelColors.h"
 
+#include "logwindow/core/PageTable.h"
+
 #include <array>
 
 namespace charts {
@@ -32,8 +34,6 @@ constexpr std::array<ColorRun, 14> kRuns = { {
     { 20, 0, 220, 8, 3 },
 } };
 
-constexpr int kTransientsPage = 6;
-
 } // namespace
 
 void fillPanelColors(int page, std::span<std::int32_t, kPanelColorCount> colores,
@@ -41,7 +41,7 @@ void fillPanelColors(int page, std::span<std::int32_t, kPanelColorCount> colores
     const std::function<std::uint32_t(int)>& defaultColor)
 {
     for (int k = 0; k < kPanelColorCount; ++k)
-        if (page != kTransientsPage || (k != 1 && k != 2))
+        if (page != LogPage::Transients || (k != 1 && k != 2))
             colores[k] = 0;
     for (const ColorRun& run : kRuns) {
         if (run.page != page)

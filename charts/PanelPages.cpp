@@ -1,34 +1,19 @@
 #include "charts/PanelPages.h"
 
-#include <array>
+#include "logwindow/core/PageTable.h"
 
 namespace charts {
 
-namespace {
-
-constexpr std::array<int, kPageCount> kPanelOfPage = { -1, -1, 0, -1, -1, 4, 9, 7, 1, 12, 5, 13, 2,
-    -1, 6, 3, 10, 8, -1, 11, 14 };
-
-} // namespace
+static_assert(kPageCount == LogPage::Count);
 
 int panelOfPage(int page)
 {
-    return page >= 0 && page < kPageCount ? kPanelOfPage[static_cast<std::size_t>(page)] : -1;
+    return page >= 0 && page < kPageCount ? Pages[static_cast<std::size_t>(page)].panel : -1;
 }
 
 int chartsOfPage(int page)
 {
-    switch (page) {
-    case 6:
-    case 16:
-    case 17:
-    case 20:
-        return 1;
-    case 19:
-        return 4;
-    default:
-        return panelOfPage(page) < 0 ? 0 : kChartsPerPanel;
-    }
+    return page >= 0 && page < kPageCount ? Pages[static_cast<std::size_t>(page)].charts : 0;
 }
 
 } // namespace charts

@@ -5,9 +5,11 @@
 #include "charts/GraficosPanel.h"
 #include "charts/MinAvgMax.h"
 #include "charts/VerticalScale.h"
+#include "logwindow/core/PageTable.h"
 #include "model/CacheManager.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
+#include "model/Records.h"
 #include "platform/Chart.h"
 
 #include <algorithm>
@@ -18,10 +20,8 @@ namespace {
 
 using platform::ChartAxisId;
 
-constexpr int kPage = 2;
+constexpr int kPage = LogPage::VoltsAmps;
 constexpr std::int32_t kApplicationModeHiddenCharts = 17;
-constexpr char kRecorder = '1';
-constexpr char kLogger = 'F';
 constexpr int kColorCount = 15;
 // Colour triples of the page (Max, Avg, Min each).
 constexpr int kVoltageColors = 0;
@@ -34,28 +34,28 @@ constexpr std::int32_t kDipSwellColors[2] = { kDipColor, kSwellColor };
 
 // Kind tags drawn on this page.
 enum : std::uint8_t {
-    kRmsPhN = 0,
-    kRmsPhPh = 1,
-    kRmsCurrent = 2,
-    kPhi = 3,
-    kDip = 68,
-    kHalfCycle = 71,
-    kInterruption = 73,
-    kCrestFactor = 74,
-    kMedida = 77,
-    kSwell = 80,
-    kPeak = 81,
-    kVrt = 83,
-    kTransient = 84,
-    kFundamental = 100,
-    kNoMeasurement = 106,
-    kDC = 109,
-    kVoltTol = 127,
-    kVoltMod = 129,
-    kVin = 144,
-    kVout = 145,
-    kAin = 146,
-    kAout = 147,
+    kRmsPhN = RMSVoltPhN::KindTag,
+    kRmsPhPh = RMSVoltPhPh::KindTag,
+    kRmsCurrent = RMSCurrent::KindTag,
+    kPhi = MedidaPhi::KindTag,
+    kDip = Dip::KindTag,
+    kHalfCycle = MedidaHalfCycle::KindTag,
+    kInterruption = Interrupcion::KindTag,
+    kCrestFactor = MedidaCrestFactor::KindTag,
+    kMedida = Medida::KindTag,
+    kSwell = Swell::KindTag,
+    kPeak = MedidaPeak::KindTag,
+    kVrt = VRT::KindTag,
+    kTransient = Transitorio::KindTag,
+    kFundamental = MedidaFund::KindTag,
+    kNoMeasurement = SinMedidas::KindTag,
+    kDC = MedidaDC::KindTag,
+    kVoltTol = VoltTol::KindTag,
+    kVoltMod = VoltMod::KindTag,
+    kVin = Vin::KindTag,
+    kVout = Vout::KindTag,
+    kAin = Ain::KindTag,
+    kAout = Aout::KindTag,
 };
 
 bool wiringNamesDelta(std::int32_t wiring)
@@ -202,7 +202,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     if (!context.cache)
         return;
     const bool phaseToPhaseLogger =
-        config.instrumentType == kLogger && IsPhaseToPhaseWiring(config.Topol);
+        config.instrumentType == Instrument::Logger6280 && IsPhaseToPhaseWiring(config.Topol);
 
     if (on(RBNormalPeriod)) {
         if (data.rmsPhN && context.anyChannel(Canal1, Canal4))
@@ -296,7 +296,8 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     interruptions.insert(interruptions.end(), gaps.begin(), gaps.end());
     const bool rightQuantity = on(CBCrestFactor) || on(CBVoltTol) || on(CBVoltMod);
     MarcarInterrupciones(chart,
-        FiltrarInterrupciones(interruptions, config.instrumentType == kRecorder ? 0 : channel),
+        FiltrarInterrupciones(
+            interruptions, config.instrumentType == Instrument::Recorder6250 ? 0 : channel),
         rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight);
 
     std::vector<Dip*> dips = cache.GetDip(kDip);

@@ -46,7 +46,7 @@ struct LogStoreContext {
     std::uint8_t rawWiring = 0;
     bool hasRawWiring = false;
     double start = 0;
-    char instrument = '4';
+    Instrument instrument = Instrument::AnalyserLogStore;
     unsigned wiring = 0;
     int appMode = 0;
 };

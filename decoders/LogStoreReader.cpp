@@ -71,7 +71,7 @@ public:
         context_.scales.Reset();
         ReadHeader();
         Configuration& config = log_.Config;
-        config.instrumentType = '4';
+        config.instrumentType = Instrument::AnalyserLogStore;
         unsigned wiring = 0;
         if (context_.hasRawWiring && MapWiring(context_.rawWiring, wiring))
             config.Topol = static_cast<std::int32_t>(wiring);

@@ -191,7 +191,7 @@ std::uint16_t VoltageIdOf(Slot slot)
 
 Base* Create(Slot slot, const LogStoreContext& c, std::uint16_t id)
 {
-    const char i = c.instrument;
+    const Instrument i = c.instrument;
     const unsigned w = c.wiring;
     switch (slot) {
     case Slot::Rms:

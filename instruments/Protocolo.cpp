@@ -13,7 +13,7 @@ CalendarClock SystemCalendarClock()
 Protocolo::Protocolo(char instrumentType, CalendarClock clock)
     : clock_(clock ? std::move(clock) : SystemCalendarClock())
 {
-    Config.instrumentType = instrumentType;
+    Config.instrumentType = InstrumentFromCode(instrumentType);
 }
 
 std::int32_t Protocolo::CalendarSecond() const

@@ -65,7 +65,7 @@ void ProtocoloIdent::SetIdentity(IdentityText which, const std::string& text)
 
 void ProtocoloIdent::FinishAs(char type)
 {
-    Config.instrumentType = type;
+    Config.instrumentType = InstrumentFromCode(type);
     Finished(type);
 }
 
@@ -217,7 +217,7 @@ RecorderKind ClassifyRecorderBytes(std::uint8_t b1, std::uint8_t b2, std::uint8_
 void ProtocoloIdent::ClassifyRecorder()
 {
     if (ReceiveBuffer[0] != '?') {
-        Config.instrumentType = '?';
+        Config.instrumentType = Instrument::Unknown;
         return;
     }
     const RecorderKind kind =
@@ -279,7 +279,7 @@ void ProtocoloIdent::ParseVersionReply()
     const std::string reply = ReceivedText();
     if (Pos(reply, "Drexo 6280") != 0) {
         Log("DX6280 Detected");
-        Config.instrumentType = 'F';
+        Config.instrumentType = Instrument::Logger6280;
         const std::size_t v = Pos(reply, "V");
         if (v == 0) {
             KeepWaiting();
@@ -299,7 +299,7 @@ void ProtocoloIdent::ParseVersionReply()
         SetIdentity(IdentityText::Firmware,
             rest.substr(0, rest.size() - std::min<std::size_t>(2, rest.size())));
         if (firmware < 110)
-            Config.instrumentType = 'X';
+            Config.instrumentType = InstrumentFromCode('X');
         RetryCount = 0;
         ReplyHandler = &ProtocoloIdent::ParseIdReply;
         ExpectedLength = 0;
@@ -337,7 +337,7 @@ void ProtocoloIdent::ParseIdReply()
 {
     const std::string reply = ReceivedText();
     SetIdentity(IdentityText::SerialNumber, Copy(reply, Pos(reply, ",") + 2, 12));
-    Finished(Config.instrumentType);
+    Finished(InstrumentCode(Config.instrumentType));
 }
 
 } // namespace instruments

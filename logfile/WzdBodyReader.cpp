@@ -71,20 +71,20 @@ void periodValues(BodyContext& c, Medida& r)
     for (unsigned q = 0; q < n; ++q) {
         const bool present = in.u8() != 0;
         statusWord(c, r.statusFlags[k]);
-        if (c.instrumentType != '1')
+        if (c.instrumentType != Instrument::Recorder6250)
             SetChannelBit(r.channelMask, q, present);
         else if (q == 1) // the recorder's second position is its channel 3
             SetChannelBit(r.channelMask, 3, present);
         else if (q != 3)
             SetChannelBit(r.channelMask, q, present);
         if (present) {
-            const unsigned slot = (c.instrumentType == '3' && q == 4) ? 1 : k;
+            const unsigned slot = (c.instrumentType == Instrument::ClampMeter582 && q == 4) ? 1 : k;
             r.minValues[slot] = in.f32();
             r.maxValues[slot] = in.f32();
             r.avgValues[slot] = in.f32();
             slots = std::max(slots, slot + 1);
             ++k;
-        } else if (c.instrumentType == '3' && (q == 0 || q == 4)) {
+        } else if (c.instrumentType == Instrument::ClampMeter582 && (q == 0 || q == 4)) {
             // The clamp meter's voltage and current always show; -666 marks a missing value.
             SetChannelBit(r.channelMask, q, true);
             const unsigned slot = q == 0 ? 0 : 1;
@@ -116,7 +116,7 @@ void flicker(BodyContext& c, Pst& r)
 {
     BinaryCursor& in = c.in;
     const std::uint32_t n = count(in, kMaxChannels);
-    const bool firstOnly = c.instrumentType == '1' && c.wiring == 2;
+    const bool firstOnly = c.instrumentType == Instrument::Recorder6250 && c.wiring == 2;
     r.values.resize(firstOnly ? 1 : n);
     for (unsigned i = 0; i < n; ++i) {
         const bool present = in.u8() != 0;
@@ -343,14 +343,14 @@ template<class T> void readBody(BodyContext& c, T& r)
 
 } // namespace
 
-RecordPtr constructForEntry(std::uint8_t tag, char type, unsigned wiring)
+RecordPtr constructForEntry(std::uint8_t tag, Instrument type, unsigned wiring)
 {
     return withRecordType(tag, [&]<class T>() -> RecordPtr {
         if constexpr (std::is_same_v<T, Waveform>)
             return RecordPtr(new T(wiring, type, true, true));
-        else if constexpr (std::is_constructible_v<T, char, unsigned, bool, bool>)
+        else if constexpr (std::is_constructible_v<T, Instrument, unsigned, bool, bool>)
             return RecordPtr(new T(type, wiring, true, true));
-        else if constexpr (std::is_constructible_v<T, char, unsigned>)
+        else if constexpr (std::is_constructible_v<T, Instrument, unsigned>)
             return RecordPtr(new T(type, wiring));
         else if constexpr (std::is_constructible_v<T, unsigned>)
             return RecordPtr(new T(wiring));

@@ -1,5 +1,6 @@
 #pragma once
 // Reads the time stamp and body of one wzd entry into a record of the entry's class.
+#include "model/Instrument.h"
 #include "model/RecordOperations.h"
 
 #include <cstdint>
@@ -15,14 +16,14 @@ namespace logfile::wzd {
 struct BodyContext {
     BinaryCursor& in;
     int version; // V: 10 x the version text
-    char instrumentType;
+    Instrument instrumentType;
     unsigned wiring;
     float nominalFrequency;
 };
 
 // The class of the tag built with the arguments the reader gives it (instrument type,
 // wiring); null for a tag without a class.
-RecordPtr constructForEntry(std::uint8_t tag, char instrumentType, unsigned wiring);
+RecordPtr constructForEntry(std::uint8_t tag, Instrument instrumentType, unsigned wiring);
 
 // Time stamp (below 1.0 is corrupted data) and the body chosen by the record's own tag.
 void readRecordBody(BodyContext& context, Base& record);

@@ -152,14 +152,15 @@ void PendingGroups::readHarmonicSpectrum(BodyContext& c, std::uint8_t code)
         vharm_ = RecordPtr(new VHarm());
         aharm_ = RecordPtr(new AHarm());
         thd_.reset();
-        if (c.instrumentType == '1' && (records_.IsEmpty() || records_.Last()->kindTag != 'H'))
+        if (c.instrumentType == Instrument::Recorder6250 &&
+            (records_.IsEmpty() || records_.Last()->kindTag != 'H'))
             thd_ = RecordPtr(new THD());
     }
     const Spectrum s = readSpectrum(c.in);
     VHarm& volts = as<VHarm>(vharm_);
     VHarm& amps = as<VHarm>(aharm_);
     volts.time = amps.time = s.time;
-    const unsigned shift = phase && c.instrumentType == '4' ? 1 : 0;
+    const unsigned shift = phase && c.instrumentType == Instrument::AnalyserLogStore ? 1 : 0;
     for (unsigned j = 0; j < 4; ++j) {
         storeChannel(s, j, volts, j, phase, phases_, shift);
         storeChannel(s, j + 4, amps, j, phase, phases_, 0);
@@ -318,8 +319,8 @@ int minuteOfInterval(double interval)
 void correctRecorderTimeStamps(qz::vector& records, const Configuration& config, int version)
 {
     const int minute = minuteOfInterval(config.interval);
-    if (config.instrumentType != '1' || version >= 41 || (minute != 15 && minute != 20) ||
-        records.IsDelegating() || !hasGroupWithTwoPst(records))
+    if (config.instrumentType != Instrument::Recorder6250 || version >= 41 ||
+        (minute != 15 && minute != 20) || records.IsDelegating() || !hasGroupWithTwoPst(records))
         return;
 
     std::vector<Base*> moved, unchanged;

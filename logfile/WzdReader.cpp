@@ -42,7 +42,7 @@ bool readHeader(BinaryCursor& in, Configuration& config)
             continue;
         }
         parseSettingsBlock(in, line, lines, config);
-        if (config.instrumentType == '5')
+        if (config.instrumentType == Instrument::AnalyserQ56)
             return false;
         break;
     }

@@ -74,8 +74,8 @@ bool textAt(std::string_view line, std::size_t column, std::string_view text)
 
 void parseWritten(BinaryCursor& in, std::string_view first, Configuration& c)
 {
-    c.instrumentType = charAt(first, 6);
-    if (c.instrumentType == '1')
+    c.instrumentType = InstrumentFromCode(charAt(first, 6));
+    if (c.instrumentType == Instrument::Recorder6250)
         c.sampleSetting = 32000;
     for (int i = 0; i < 8; ++i) {
         const std::string_view line = readLine(in);
@@ -102,7 +102,7 @@ void parseWritten(BinaryCursor& in, std::string_view first, Configuration& c)
     c.Topol = toInt(field(line, " Topol=", 56));
     c.Idiom = toInt(field(line, " Idiom=", 70));
     c.NomFa = charAt(field(line, " NomFa=", 84), 0);
-    if (c.instrumentType == '1' && c.Topol == 0)
+    if (c.instrumentType == Instrument::Recorder6250 && c.Topol == 0)
         c.Topol = 2;
     line = readLine(in);
     c.Armon = toInt(field(line, " Armon=", 8));
@@ -147,7 +147,7 @@ void parseWritten(BinaryCursor& in, std::string_view first, Configuration& c)
 
 void parseTorvanH(BinaryCursor& in, unsigned linesLeft, Configuration& c)
 {
-    c.instrumentType = 'H';
+    c.instrumentType = Instrument::TorvanH;
     for (unsigned n = 0; n < linesLeft; ++n) {
         const std::string_view line = readLine(in);
         if (!textAt(line, 1, "Canal="))
@@ -167,7 +167,7 @@ void parseTorvanH(BinaryCursor& in, unsigned linesLeft, Configuration& c)
 
 void parseH7W(BinaryCursor& in, Configuration& c)
 {
-    c.instrumentType = 'A';
+    c.instrumentType = Instrument::H7W;
     std::string_view line = readLine(in);
     if (textAt(line, 1, "Canal=")) {
         for (int i = 0; i < 3; ++i) {
@@ -270,7 +270,7 @@ std::vector<std::string> settingsLines(const Configuration& c)
 {
     std::vector<std::string> lines;
     lines.reserve(12);
-    lines.push_back(std::string(" Tipo=") + c.instrumentType);
+    lines.push_back(std::string(" Tipo=") + InstrumentCode(c.instrumentType));
     for (int i = 0; i < 8; ++i)
         lines.push_back(" Canal=" + integer(i, 2) + " Dip=" + integer(c.dipThreshold[i], 4) +
             " Pico=" + integer(c.swellThreshold[i], 4) +

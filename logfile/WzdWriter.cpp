@@ -20,7 +20,7 @@ namespace {
 
 class EntryWriter {
 public:
-    EntryWriter(AtomicFileWriter& out, char instrumentType)
+    EntryWriter(AtomicFileWriter& out, Instrument instrumentType)
         : out_(out), instrumentType_(instrumentType)
     {
     }
@@ -80,7 +80,7 @@ private:
 
     void body(const Medida& r)
     {
-        if (r.kindTag == 77 && instrumentType_ == '1' && r.channelMask == 0x09)
+        if (r.kindTag == 77 && instrumentType_ == Instrument::Recorder6250 && r.channelMask == 0x09)
             recorderPeriodValues(r);
         else if (bodyFamilyOf(r.kindTag) == BodyFamily::TimeOnly)
             return;
@@ -257,7 +257,7 @@ private:
     void body(const Base&) { }
 
     AtomicFileWriter& out_;
-    char instrumentType_;
+    Instrument instrumentType_;
 };
 
 void text(AtomicFileWriter& out, std::string_view bytes)

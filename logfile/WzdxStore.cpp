@@ -315,7 +315,7 @@ void WzdxStore::ReadHeader(qz::Configuration& header)
         db.QueryInteger("SELECT count(*) FROM records") != header.recordCount ||
         db.QueryInteger("SELECT count(*) FROM screens") != header.bitmapCount)
         throw WzdxError("the record counts of the log do not agree");
-    load_->analyserLog = header.instrumentType == '5';
+    load_->analyserLog = InstrumentFromCode(header.instrumentType) == Instrument::AnalyserQ56;
     load_->records = std::make_unique<WzdxStatement>(db, selectRecordsSql);
     load_->screens = std::make_unique<WzdxStatement>(db, selectScreensSql);
     if (load_->analyserLog)

@@ -2,8 +2,8 @@
 
 #include "charts/BuilderFrame.h"
 #include "charts/GraficosPanel.h"
-#include "logwindow/PageTable.h"
 #include "logwindow/TVen.h"
+#include "logwindow/core/PageTable.h"
 #include "model/RecordList.h"
 #include "stats/StatsPage.h"
 
@@ -229,7 +229,8 @@ void PageController::RestaurarChecksPagina()
     static constexpr std::array kPages { LogPage::VoltsAmps, LogPage::EventProf, LogPage::FreqUnbal,
         LogPage::Power, LogPage::PowerUnbalance, LogPage::MainsSign, LogPage::PowerHarm,
         LogPage::Inrush, LogPage::NuevosArmonicos };
-    if (window_.Config.instrumentType == 'F' && window_.count(CountFactorPotencia) > 0)
+    if (window_.Config.instrumentType == Instrument::Logger6280 &&
+        window_.count(CountFactorPotencia) > 0)
         return;
     const int page = window_.IndiceHoja();
     if (std::find(kPages.begin(), kPages.end(), page) != kPages.end()) {
@@ -328,7 +329,7 @@ void PageController::CambiarPagina()
             window_.EventChannels[std::size_t(i)] = 1;
         break;
     case LogPage::EventProf:
-        if (window_.Config.instrumentType == 'F')
+        if (window_.Config.instrumentType == Instrument::Logger6280)
             graph[AverageGraph].enabled = false;
         graph[MaximumGraph].enabled = graph[MinimumGraph].enabled = true;
         graph[EventsGraph].enabled = false;
@@ -371,8 +372,8 @@ void PageController::CambiarPagina()
     case LogPage::Energy: {
         mostrarBarrasGrafico();
         const auto& flags = window_.PageSeries[std::size_t(seriesGroupOfPage(page))];
-        const bool averageKind =
-            window_.Config.instrumentType == 'F' || window_.Config.instrumentType == '4';
+        const bool averageKind = window_.Config.instrumentType == Instrument::Logger6280 ||
+            window_.Config.instrumentType == Instrument::AnalyserLogStore;
         // The instruments that record average energy show it in the Average box.
         graph[MaximumGraph] = { (averageKind ? flags[0] : flags[1]) != 0, !averageKind };
         graph[AverageGraph] = { (averageKind ? flags[1] : flags[0]) != 0, averageKind };
@@ -453,8 +454,8 @@ void PageController::CanalesVoltsAmps()
     const auto on = [&o](int i) { return o[std::size_t(i)].checked; };
     const auto count = [this](Counter c) { return window_.count(c); };
     auto& box = chrome_.channels;
-    const bool ptp =
-        window_.Config.instrumentType == 'F' && IsPhaseToPhaseWiring(window_.Config.Topol);
+    const bool ptp = window_.Config.instrumentType == Instrument::Logger6280 &&
+        IsPhaseToPhaseWiring(window_.Config.Topol);
     const auto setFromCount = [&](int first, int last, int c, bool checkCreated) {
         for (int i = first; i <= last; ++i)
             box[std::size_t(i)] = { (checkCreated ? p.Creado[i] : p.Visible[i]) && c > 0,
@@ -581,7 +582,7 @@ void PageController::RedibujarVoltsAmps()
                 if (!p.Visible[i] || !p.Graficos[i])
                     continue;
                 // With phase-to-phase voltages an analyser shows no neutral voltage.
-                if (window_.Config.instrumentType == '5' && i == 3 &&
+                if (window_.Config.instrumentType == Instrument::AnalyserQ56 && i == 3 &&
                     context.anyChannel(charts::Canal12, charts::Canal31)) {
                     p.Visible[3] = false;
                     continue;

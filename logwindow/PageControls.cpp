@@ -1,6 +1,6 @@
 #include "logwindow/PageControls.h"
 
-#include "logwindow/PageTable.h"
+#include "logwindow/core/PageTable.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

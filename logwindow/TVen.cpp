@@ -4,7 +4,9 @@
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
+#include "logwindow/core/PageTabs.h"
 #include "model/CacheManager.h"
+#include "model/Records.h"
 #include "model/TimeWindow.h"
 #include "platform/SystemRegionalFormats.h"
 #include "stats/StatsPage.h"
@@ -49,23 +51,6 @@ constexpr std::array<std::array<std::uint8_t, 4>, 12> InitialPageSeries { {
     { 1, 1, 1, 0 }, // Power Unbalance
     { 0, 1, 0, 0 }, // Energy Losses
     { 1, 1, 1, 0 }, // Flicker
-} };
-
-// The ten load-unbalance classes and the 24 loss and cost classes recur in several rules.
-constexpr std::initializer_list<Counter> LoadUnbalanceCounters { CountActLoadUnbalance,
-    CountActLoadUnbalancePhase, CountReactLoadUnbalance, CountReactLoadUnbalancePhase,
-    CountInducLoadUnbalance, CountInducLoadUnbalancePhase, CountCapacLoadUnbalance,
-    CountCapacLoadUnbalancePhase, CountTotalLoadUnbalance, CountTotalLoadUnbalancePhase };
-
-constexpr std::array<std::array<Counter, 6>, 4> LossModes { {
-    { CountLossActive, CountLossReactive, CountLossUnbalance, CountLossHarmonic, CountLossNeutral,
-        CountLossTotal },
-    { CountActualCostActive, CountActualCostReactive, CountActualCostUnbalance,
-        CountActualCostHarmonic, CountActualCostNeutral, CountActualCostTotal },
-    { CountEnergyLossActive, CountEnergyLossReactive, CountEnergyLossUnbalance,
-        CountEnergyLossHarmonic, CountEnergyLossNeutral, CountEnergyLossTotal },
-    { CountCurrencyCostActive, CountCurrencyCostReactive, CountCurrencyCostUnbalance,
-        CountCurrencyCostHarmonic, CountCurrencyCostNeutral, CountCurrencyCostTotal },
 } };
 
 constexpr std::array<const char*, 4> LossModeTexts { "Power Loss", "Actual Cost", "Energy Loss",
@@ -217,7 +202,7 @@ void TVen::AjustarFechasLog()
         return;
     double first = Records.FirstTime();
     double last = Records.LastTime();
-    if (Records.Count() <= 1 && Records.Item(0).kindTag == 108) {
+    if (Records.Count() <= 1 && Records.Item(0).kindTag == Info::KindTag) {
         std::sort(Screens.begin(), Screens.end(),
             [](const auto& a, const auto& b) { return ScreenEarlier(a.get(), b.get()); });
         first = Screens.empty() ? 0 : Screens.front()->time;
@@ -330,7 +315,8 @@ void TVen::openFirstTimeWindow()
             ? Config.interval
             : 0.0;
         const std::optional<double> analyserInterval =
-            Config.instrumentType == '5' ? std::optional<double>(interval) : std::nullopt;
+            Config.instrumentType == Instrument::AnalyserQ56 ? std::optional<double>(interval)
+                                                             : std::nullopt;
         const TimeWindow window = UpdatedTimeWindow(
             first, last, static_cast<unsigned>(ZoomFactor), WindowStart, analyserInterval);
         WindowStart = window.start;
@@ -449,7 +435,7 @@ void TVen::showFirstItems()
             p.Visible[c] = p.Creado[c] = 0;
         p.Visible[0] = p.Creado[0] = 1;
     }
-    if (Config.instrumentType == '5' &&
+    if (Config.instrumentType == Instrument::AnalyserQ56 &&
         (RecordCounts[CountVHarm] != 0 || RecordCounts[CountAHarm] != 0)) {
         auto* selector = findChild<QComboBox*>(QStringLiteral("SelectorHarm"));
         const auto any = [this](std::initializer_list<Counter> cs) {
@@ -507,13 +493,14 @@ void TVen::CrearGraficos()
         createChart(7, 1, LogPage::FreqUnbal);
     if (RecordCounts[CountTransitorio] > 0)
         createChart(9, 0, LogPage::Transients);
-    if (Records.CountOfKind(55) > 0 && !(Config.instrumentType == '5' && Config.appMode == 18))
+    if (Records.CountOfKind(Waveform::KindTag) > 0 &&
+        !(Config.instrumentType == Instrument::AnalyserQ56 && Config.appMode == 18))
         createChart(10, 0, LogPage::Waveform);
     if (InrushCount != 0)
         createChart(8, 0, LogPage::Inrush);
     if (any(LoadUnbalanceCounters))
         createChart(12, 3, LogPage::PowerUnbalance);
-    if (anyLoss())
+    if (AnyLoss(RecordCounts))
         createChart(13, 3, LogPage::EnergyLosses);
 
     // A chart flagged by the walk on a page that draws fewer charts (Power Unbalance and
@@ -523,15 +510,6 @@ void TVen::CrearGraficos()
         for (int c = 0; c < ChartsPerPanel; ++c)
             if (p.Creado[c] && !p.Graficos[c])
                 p.Visible[c] = p.Creado[c] = false;
-}
-
-bool TVen::anyLoss() const
-{
-    for (const auto& mode : LossModes)
-        for (Counter c : mode)
-            if (RecordCounts[c] > 0)
-                return true;
-    return false;
 }
 
 void TVen::setOption(const char* name, bool enabled)
@@ -552,7 +530,7 @@ void TVen::HabilitarOpcionesPaginas()
     const auto has = [this](std::initializer_list<Counter> cs) {
         return std::any_of(cs.begin(), cs.end(), [this](Counter c) { return RecordCounts[c] > 0; });
     };
-    const char type = Config.instrumentType;
+    const Instrument type = Config.instrumentType;
 
     struct Rule {
         const char* name;
@@ -641,7 +619,7 @@ void TVen::HabilitarOpcionesPaginas()
         CountTagAV, CountTagAA, CountTagbV, CountTagbA });
     setOption("ArmHistogram", harmonics);
     setOption("ArmTimeEvol", harmonics);
-    if (type == '5' || type == '4')
+    if (type == Instrument::AnalyserQ56 || type == Instrument::AnalyserLogStore)
         setOption("ArmPhaseAngle", has({ CountVHarm, CountAHarm }));
     else
         findChild<QWidget*>(QStringLiteral("ArmPhaseAngle"))
@@ -656,47 +634,35 @@ void TVen::HabilitarOpcionesPaginas()
         has({ CountKFactorW, CountWHarm, CountTHDW, CountTHDW_GF, CountTHDW_GR });
     setOption("ArmWHistogram", powerHarmonics);
     setOption("ArmWTimeEvol", powerHarmonics);
-    setOption("ArmWPhaseAngle", has({ CountTagc }) || (type == '5' && has({ CountWHarm })));
+    setOption("ArmWPhaseAngle",
+        has({ CountTagc }) || (type == Instrument::AnalyserQ56 && has({ CountWHarm })));
     setOption("CheckKFactorW", has({ CountKFactorW }));
 
     // Page tabs.
-    setTab(LogPage::Spreadsheet, true);
-    const std::initializer_list<Counter> voltsAmps = { CountMedidaV, CountMedidaA,
-        CountMedidaHalfCycleV, CountMedidaHalfCycleA, CountMedidaPeakV, CountMedidaPeakA,
-        CountMedidaCrestFactorV, CountMedidaCrestFactorA, CountMedidaFundV, CountMedidaFundA,
-        CountRMSVoltPhN, CountRMSVoltPhPh, CountRMSCurrent, CountMedidaPhiV, CountMedidaPhiA,
-        CountVoltTol, CountVoltMod, CountVin, CountVout, CountAin, CountAout };
-    const bool hasVoltsAmps = has(voltsAmps);
-    if (hasVoltsAmps) {
+    TabInputs tabInputs;
+    tabInputs.counts = RecordCounts;
+    tabInputs.instrument = type;
+    tabInputs.appMode = Config.appMode;
+    tabInputs.waveforms = Records.CountOfKind(Waveform::KindTag) > 0;
+    tabInputs.identityOnly = Records.Count() == 1 && Records.Item(0).kindTag == Info::KindTag;
+    tabInputs.empty = Records.IsEmpty();
+    tabInputs.screens = !Screens.empty();
+    tabInputs.profiles = !Profiles.empty();
+    tabInputs.inrushCount = InrushCount;
+    tabInputs.waveEvents = WaveEventTabVisible != 0;
+    const TabChoices tabs = DecideTabs(tabInputs);
+    for (int page = 0; page < LogPage::Count; ++page)
+        if (tabs[page] != TabChoice::Keep)
+            setTab(page, tabs[page] == TabChoice::Show);
+
+    if (HasVoltsAmps(RecordCounts)) {
         for (int c = 0; c < ChartsPerPanel; ++c) {
             if (panel(0).Creado[c]) {
                 LossesChannel = c;
                 break;
             }
         }
-    } else {
-        setTab(LogPage::VoltsAmps, false);
     }
-    const std::initializer_list<Counter> frequency = { CountFrecuencia, CountFrecuencia10s,
-        CountUnbalanceVn, CountUnbalanceVz, CountUnbalanceAn, CountUnbalanceAz, CountSequenceVpos,
-        CountSequenceVneg, CountSequenceVzero, CountSequenceApos, CountSequenceAneg,
-        CountSequenceAzero };
-    const bool statistics = hasVoltsAmps || has(frequency) ||
-        has({ CountVoltImbal, CountAmpImbal, CountFrecTol, CountFrecTolPerc, CountFrecMod,
-            CountFrecModPerc, CountPAparente, CountPActiva, CountPReactiva, CountFactorPotencia,
-            CountDFactorPotencia, CountCosenoPhi, CountDPotencia, CountPst, CountPlt, CountPst1min,
-            CountPInst, CountEActiva, CountEReactiva, CountEAparente, CountMains1, CountMains2,
-            CountMains1V3s, CountMains2V3s }) ||
-        anyLoss();
-    if (!statistics)
-        setTab(LogPage::Statistics, false);
-    setTab(LogPage::DipsSwells, has({ CountSwell, CountDip }));
-    setTab(LogPage::Transients, type != '5' && has({ CountTransitorio }));
-    setTab(LogPage::FreqUnbal, has(frequency));
-    setTab(LogPage::Power,
-        has({ CountPAparente, CountPActiva, CountPReactiva, CountFactorPotencia,
-            CountDFactorPotencia, CountCosenoPhi, CountEfficiencyFactor, CountHarmDistortion,
-            CountUnbalancePower, CountHarmDist_IEEE, CountEffFactor_IEEE, CountUnbPower_IEEE }));
     if (has({ CountPActiva, CountPReactiva, CountFactorPotencia, CountDFactorPotencia,
             CountCosenoPhi })) {
         const auto uncheckUnless = [this, &has](
@@ -712,43 +678,13 @@ void TVen::HabilitarOpcionesPaginas()
             "CheckDPF", { CountDFactorPotencia, CountDPF_Classic, CountDPF_IEEE, CountPF_Pos });
         uncheckUnless("CheckCosPhi", { CountCosenoPhi, CountCosPhi_Classic, CountCosPhi_IEEE });
     }
-    setTab(LogPage::PowerUnbalance, has(LoadUnbalanceCounters));
-    setTab(LogPage::Flicker, has({ CountDVV, CountPst, CountPlt, CountPst1min, CountPInst }));
-    setTab(LogPage::Screens, !Screens.empty());
-    setTab(LogPage::EventProf, !Profiles.empty());
-    if (has({ CountEActiva, CountEReactiva, CountEAparente, CountEForward, CountEReverse })) {
-        setTab(LogPage::Energy, true);
+    if (tabs[LogPage::Energy] == TabChoice::Show) {
         const IntervalParts parts = SplitInterval(Config.interval);
         findChild<QLineEdit*>(QStringLiteral("MinAgregarE"))
             ->setText(QString::number(parts.minutes));
         findChild<QLineEdit*>(QStringLiteral("SecAgregarE"))
             ->setText(parts.millis == 0 ? QString::number(parts.seconds) : QLocale().toString(0.5));
-    } else {
-        setTab(LogPage::Energy, false);
     }
-    setTab(LogPage::EnergyLosses, anyLoss());
-    setTab(LogPage::RVC, false);
-    setTab(LogPage::MainsSign, has({ CountMains2V3s, CountMains1, CountMains2, CountMains1V3s }));
-    setTab(
-        LogPage::PowerHarm, has({ CountTHDW_GF, CountTHDW, CountWHarm, CountTHDW_GR, CountTagc }));
-    if (Records.CountOfKind(55) == 0 || (type == '5' && Config.appMode == 18)) {
-        setTab(LogPage::Waveform, false);
-    } else {
-        setTab(LogPage::Waveform, true);
-        setTab(LogPage::Spreadsheet, false);
-    }
-    if ((Records.Count() == 1 && Records.Item(0).kindTag == 108) ||
-        (Records.IsEmpty() && !Screens.empty()))
-        setTab(LogPage::Spreadsheet, false);
-    setTab(LogPage::Inrush, InrushCount != 0);
-    if (InrushCount > 0)
-        setTab(LogPage::Spreadsheet, false);
-    setTab(LogPage::WaveEvent, WaveEventTabVisible != 0);
-    setTab(LogPage::NuevosArmonicos,
-        has({ CountVHarm, CountAHarm, CountTHDV, CountTHDA, CountInterVHarm, CountInterAHarm,
-            CountKFactorA, CountTagAV, CountTagAA, CountTagbV, CountTagbA, CountTHD_GFV,
-            CountTHD_GFA, CountTHD_GRV, CountTHD_GRA, CountTHD_SFV, CountTHD_SFA, CountTHD_SRV,
-            CountTHD_SRA }));
     RellenarCBEnergyLosses();
 }
 

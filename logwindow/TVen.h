@@ -1,9 +1,9 @@
 #pragma once
 
 #include "charts/GraficosPanel.h"
-#include "logwindow/PageTable.h"
-#include "logwindow/RecordCounters.h"
-#include "logwindow/RecordSurvey.h"
+#include "logwindow/core/PageTable.h"
+#include "logwindow/core/RecordCounters.h"
+#include "logwindow/core/RecordSurvey.h"
 #include "model/LogDocument.h"
 
 #include <QString>
@@ -173,7 +173,6 @@ private:
     void layOutCharts(int page);
     void showFirstItems();
     void createChart(int panel, int chart, int page);
-    bool anyLoss() const;
     void setOption(const char* name, bool enabled);
     void setTab(int page, bool visible);
     void AjustarFechasLog();

@@ -2,6 +2,7 @@
 // The instrument and recording behind a log (or behind one download). Texts are UTF-8; the
 // file readers and writers convert them from and to the Windows-1252 bytes they store.
 #include "model/BuildNumber.h"
+#include "model/Instrument.h"
 
 #include <array>
 #include <cstdint>
@@ -29,9 +30,7 @@ struct ConfigurationFields {
     std::string text5 = "X";
     std::string text6 = "USB";
     std::string measurementName = "0";
-    // '1' recorder KS6250, '3' clamp meter 582, '4' analyser Q57/Q58, '5' analyser Q56-II,
-    // 'F' logger 6280, '?' not identified.
-    char instrumentType = '?';
+    Instrument instrumentType = Instrument::Unknown;
     std::int32_t Me = 0; // carried in wzd lines; given a value so that re-saved files are stable
     std::int32_t PC = 1; // current ratio, primary part
     std::int32_t PT = 1; // voltage ratio, primary part

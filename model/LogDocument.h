@@ -11,7 +11,8 @@ struct LogDocument {
     {
         // The record list decides at its first record whether it keeps an analyser log in its
         // store: readers set the configuration before they add records.
-        Records.SetAnalyserLogQuery([this] { return Config.instrumentType == '5'; });
+        Records.SetAnalyserLogQuery(
+            [this] { return Config.instrumentType == Instrument::AnalyserQ56; });
     }
     LogDocument(const LogDocument&) = delete;
     LogDocument& operator=(const LogDocument&) = delete;

@@ -25,17 +25,17 @@ std::optional<ChannelSet> loggerSet(unsigned wiring)
 }
 
 std::optional<ChannelSet> measurementSet(
-    char instrument, unsigned wiring, bool voltages, bool currents)
+    Instrument instrument, unsigned wiring, bool voltages, bool currents)
 {
     switch (instrument) {
-    case '1':
+    case Instrument::Recorder6250:
         return ChannelSet { 0x09, 2 };
-    case '3':
+    case Instrument::ClampMeter582:
         return ChannelSet { 0x11, 2 };
-    case '4':
-    case '5':
+    case Instrument::AnalyserLogStore:
+    case Instrument::AnalyserQ56:
         return AnalyserChannelSet(wiring, voltages, currents);
-    case 'F':
+    case Instrument::Logger6280:
         return loggerSet(wiring);
     default:
         return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<ChannelSet> measurementSet(
 
 } // namespace
 
-Medida::Medida(char instrument, unsigned wiring, bool voltages, bool currents)
+Medida::Medida(Instrument instrument, unsigned wiring, bool voltages, bool currents)
 {
     kindTag = KindTag;
     ApplyChannelSet(*this, measurementSet(instrument, wiring, voltages, currents));

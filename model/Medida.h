@@ -3,6 +3,7 @@
 // a status word for each present channel, stored by slot (ChannelMask.h).
 #include "model/Base.h"
 #include "model/BoundedArray.h"
+#include "model/Instrument.h"
 
 #include <cstdint>
 
@@ -24,7 +25,7 @@ struct Medida : Base {
     Medida() { kindTag = KindTag; }
 
     // Chooses the channels for an instrument type and wiring code and zeroes the values.
-    Medida(char instrument, unsigned wiring, bool voltages, bool currents);
+    Medida(Instrument instrument, unsigned wiring, bool voltages, bool currents);
 
     // Copies drop the status words: the copy has eight zero words, so copies never show
     // status marks.

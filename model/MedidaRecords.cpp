@@ -9,9 +9,9 @@ namespace {
 
 constexpr unsigned AllBitsWiring = 0xFFFFFFFFu; // -1: the efficiency factor's own channel
 
-bool isAnalyserWiring(char instrument, unsigned wiring)
+bool isAnalyserWiring(Instrument instrument, unsigned wiring)
 {
-    return instrument == '5' && wiring < WiringCount;
+    return instrument == Instrument::AnalyserQ56 && wiring < WiringCount;
 }
 
 std::optional<ChannelSet> standard(StandardSet set, unsigned wiring)
@@ -31,34 +31,34 @@ std::optional<ChannelSet> byWiring(
 
 } // namespace
 
-THD::THD(char instrument, unsigned wiring, bool voltages, bool currents)
+THD::THD(Instrument instrument, unsigned wiring, bool voltages, bool currents)
     : Tagged(instrument, wiring, voltages, currents)
 {
-    if (instrument == '1')
+    if (instrument == Instrument::Recorder6250)
         channelMask = 0x01;
 }
 
-Waveform::Waveform(unsigned wiring, char instrument, bool voltages, bool currents)
+Waveform::Waveform(unsigned wiring, Instrument instrument, bool voltages, bool currents)
     : Tagged(instrument, wiring, voltages, currents)
 {
 }
 
-CosenoPhi::CosenoPhi(char instrument, unsigned wiring)
+CosenoPhi::CosenoPhi(Instrument instrument, unsigned wiring)
 {
     std::optional<ChannelSet> set;
     switch (instrument) {
-    case '4':
+    case Instrument::AnalyserLogStore:
         set = byWiring(wiring,
             { { 0, { 0x07, 3 } }, { 9, { 0x07, 3 } }, { 2, { 0x01, 1 } }, { 5, { 0x01, 1 } },
                 { 3, { 0x03, 2 } } })
                   .value_or(ChannelSet { 0x00, 0 });
         break;
-    case '5':
+    case Instrument::AnalyserQ56:
         set = byWiring(wiring,
             { { 0, { 0x0F, 4 } }, { 9, { 0x0F, 4 } }, { 2, { 0x09, 2 } }, { 3, { 0x0B, 3 } } })
                   .value_or(ChannelSet { 0x08, 1 });
         break;
-    case 'F':
+    case Instrument::Logger6280:
         set = byWiring(wiring,
             { { 0, { 0x0F, 4 } }, { 2, { 0x01, 1 } }, { 3, { 0x03, 2 } }, { 1, { 0x08, 1 } },
                 { 4, { 0x08, 1 } } });
@@ -67,27 +67,28 @@ CosenoPhi::CosenoPhi(char instrument, unsigned wiring)
         break;
     }
     ApplyChannelSet(*this, set);
-    if (instrument != '1' && channelCount != 0)
+    if (instrument != Instrument::Recorder6250 && channelCount != 0)
         sizeArrays(channelCount);
 }
 
-KFactorA::KFactorA(char instrument, unsigned wiring)
+KFactorA::KFactorA(Instrument instrument, unsigned wiring)
 {
     std::optional<ChannelSet> set;
-    if (instrument == '4' || (instrument == 'F' && wiring <= 4))
+    if (instrument == Instrument::AnalyserLogStore ||
+        (instrument == Instrument::Logger6280 && wiring <= 4))
         set = standard(StandardSet::Current, wiring);
-    else if (instrument == '5')
+    else if (instrument == Instrument::AnalyserQ56)
         set = wiring == 7 ? ChannelSet { 0x70, 3 } : standard(StandardSet::Current, wiring);
     ApplyChannelSet(*this, set);
     sizeArrays(channelCount);
 }
 
-KFactorW::KFactorW(char instrument, unsigned wiring)
+KFactorW::KFactorW(Instrument instrument, unsigned wiring)
 {
     std::optional<ChannelSet> set;
-    if (instrument == '4' || instrument == '5')
+    if (instrument == Instrument::AnalyserLogStore || instrument == Instrument::AnalyserQ56)
         set = standard(StandardSet::Phase, wiring);
-    else if (instrument == 'F')
+    else if (instrument == Instrument::Logger6280)
         set = byWiring(wiring,
             { { 0, { 0x07, 3 } }, { 4, { 0x07, 3 } }, { 1, { 0x70, 3 } }, { 2, { 0x90, 2 } },
                 { 3, { 0xB0, 3 } } });
@@ -95,16 +96,16 @@ KFactorW::KFactorW(char instrument, unsigned wiring)
     sizeArrays(channelCount);
 }
 
-EfficiencyFactor::EfficiencyFactor(char instrument, unsigned wiring)
+EfficiencyFactor::EfficiencyFactor(Instrument instrument, unsigned wiring)
 {
-    if (instrument == '5')
+    if (instrument == Instrument::AnalyserQ56)
         ApplyChannelSet(*this,
             wiring == AllBitsWiring ? ChannelSet { 0x80, 1 }
                                     : standard(StandardSet::Voltage, wiring));
     sizeArrays(channelCount);
 }
 
-VoltTol::VoltTol(char instrument, unsigned wiring)
+VoltTol::VoltTol(Instrument instrument, unsigned wiring)
 {
     channelMask = 0;
     if (isAnalyserWiring(instrument, wiring))
@@ -120,7 +121,7 @@ Mains1V3s::Mains1V3s(unsigned wiring)
         maxValues[i] = avgValues[i] = minValues[i] = 0;
 }
 
-RMSVoltPhN::RMSVoltPhN(char instrument, unsigned wiring)
+RMSVoltPhN::RMSVoltPhN(Instrument instrument, unsigned wiring)
 {
     channelMask = 0;
     if (isAnalyserWiring(instrument, wiring))
@@ -130,7 +131,7 @@ RMSVoltPhN::RMSVoltPhN(char instrument, unsigned wiring)
     sizeArrays(channelCount);
 }
 
-RMSVoltPhPh::RMSVoltPhPh(char instrument, unsigned wiring) : Tagged(instrument, wiring)
+RMSVoltPhPh::RMSVoltPhPh(Instrument instrument, unsigned wiring) : Tagged(instrument, wiring)
 {
     channelMask = 0;
     if (isAnalyserWiring(instrument, wiring))
@@ -146,20 +147,21 @@ DVV::DVV()
     channelCount = 4; // the value sets keep their capacity count
 }
 
-ActLoadUnbalance::ActLoadUnbalance(char instrument, unsigned wiring) : Tagged(instrument, wiring)
+ActLoadUnbalance::ActLoadUnbalance(Instrument instrument, unsigned wiring)
+    : Tagged(instrument, wiring)
 {
     // A system value; the arrays keep the counts the voltage rule gave them.
     channelMask = 0x08;
     channelCount = 1;
 }
 
-LossActive::LossActive(char instrument, unsigned wiring) : Tagged(instrument, wiring)
+LossActive::LossActive(Instrument instrument, unsigned wiring) : Tagged(instrument, wiring)
 {
-    if (instrument == '5')
+    if (instrument == Instrument::AnalyserQ56)
         sizeArrays(1);
 }
 
-THD_GF::THD_GF(char instrument, unsigned wiring, bool voltages, bool currents)
+THD_GF::THD_GF(Instrument instrument, unsigned wiring, bool voltages, bool currents)
     : Tagged(instrument, wiring)
 {
     if (isAnalyserWiring(instrument, wiring))
@@ -167,14 +169,14 @@ THD_GF::THD_GF(char instrument, unsigned wiring, bool voltages, bool currents)
     sizeArrays(channelCount);
 }
 
-THDW_GF::THDW_GF(char instrument, unsigned wiring) : Tagged(instrument, wiring, true, true)
+THDW_GF::THDW_GF(Instrument instrument, unsigned wiring) : Tagged(instrument, wiring, true, true)
 {
     if (isAnalyserWiring(instrument, wiring))
         ApplyChannelSet(*this, standard(StandardSet::Phase, wiring));
     sizeArrays(channelCount);
 }
 
-RMSCurrent::RMSCurrent(char instrument, unsigned wiring)
+RMSCurrent::RMSCurrent(Instrument instrument, unsigned wiring)
 {
     channelMask = 0;
     if (isAnalyserWiring(instrument, wiring))
@@ -182,18 +184,18 @@ RMSCurrent::RMSCurrent(char instrument, unsigned wiring)
     sizeArrays(channelCount);
 }
 
-PActiva::PActiva(char instrument, unsigned wiring)
+PActiva::PActiva(Instrument instrument, unsigned wiring)
 {
     std::optional<ChannelSet> set;
     switch (instrument) {
-    case '3':
+    case Instrument::ClampMeter582:
         set = ChannelSet { 0x01, 1 };
         break;
-    case '4':
-    case '5':
+    case Instrument::AnalyserLogStore:
+    case Instrument::AnalyserQ56:
         set = standard(StandardSet::Power, wiring);
         break;
-    case 'F':
+    case Instrument::Logger6280:
         set = byWiring(wiring,
             { { 0, { 0x0F, 4 } }, { 1, { 0x08, 1 } }, { 4, { 0x08, 1 } }, { 2, { 0x01, 1 } },
                 { 3, { 0x0B, 3 } } });
@@ -202,15 +204,15 @@ PActiva::PActiva(char instrument, unsigned wiring)
         break;
     }
     ApplyChannelSet(*this, set);
-    if (instrument != '1')
+    if (instrument != Instrument::Recorder6250)
         sizeArrays(channelCount);
 }
 
-THDW::THDW(char instrument, unsigned wiring) : Tagged(instrument, wiring)
+THDW::THDW(Instrument instrument, unsigned wiring) : Tagged(instrument, wiring)
 {
-    if (instrument == '4')
+    if (instrument == Instrument::AnalyserLogStore)
         ApplyChannelSet(*this, standard(StandardSet::Phase, wiring));
-    else if (instrument == 'F')
+    else if (instrument == Instrument::Logger6280)
         ApplyChannelSet(*this,
             byWiring(wiring,
                 { { 0, { 0xF0, 4 } }, { 1, { 0x70, 3 } }, { 4, { 0x70, 3 } }, { 2, { 0x90, 2 } },

@@ -31,30 +31,30 @@ struct THD : Tagged<Medida, 72> {
     static constexpr UnitRule ClassUnit = PlainUnit("%");
     static constexpr UnitRule ValueUnit = ValueMarkedUnit("%");
     THD() = default;
-    THD(char instrument, unsigned wiring, bool voltages, bool currents);
+    THD(Instrument instrument, unsigned wiring, bool voltages, bool currents);
 };
 
 struct Waveform : Tagged<Medida, 55> {
     Waveform() = default;
-    Waveform(unsigned wiring, char instrument, bool voltages, bool currents);
+    Waveform(unsigned wiring, Instrument instrument, bool voltages, bool currents);
 };
 
 // Constructors taking instrument type and wiring code.
 struct CosenoPhi : Tagged<Medida, 51> {
     CosenoPhi() = default;
-    CosenoPhi(char instrument, unsigned wiring);
+    CosenoPhi(Instrument instrument, unsigned wiring);
 };
 
 struct KFactorA : Tagged<Medida, 52> { // K-factor of current
     static constexpr UnitRule ValueUnit = ValueMarkedUnit("");
     KFactorA() = default;
-    KFactorA(char instrument, unsigned wiring);
+    KFactorA(Instrument instrument, unsigned wiring);
 };
 
 struct KFactorW : Tagged<Medida, 54> {
     static constexpr UnitRule ValueUnit = ValueMarkedUnit("");
     KFactorW() = default;
-    KFactorW(char instrument, unsigned wiring);
+    KFactorW(Instrument instrument, unsigned wiring);
 };
 
 struct EfficiencyFactor : Tagged<Medida, 18> {
@@ -62,7 +62,7 @@ struct EfficiencyFactor : Tagged<Medida, 18> {
     static constexpr UnitRule ValueUnit = PlainUnit("");
     EfficiencyFactor() = default;
     // A wiring of -1 (all bits set) selects the single channel 7.
-    EfficiencyFactor(char instrument, unsigned wiring);
+    EfficiencyFactor(Instrument instrument, unsigned wiring);
 };
 struct EffFactor_IEEE : Tagged<EfficiencyFactor, 143> {
     using Tagged::Tagged;
@@ -73,7 +73,7 @@ struct HarmPollution : Tagged<EfficiencyFactor, 19> {
 
 struct VoltTol : Tagged<Medida, 127> { // voltage tolerance
     VoltTol() = default;
-    VoltTol(char instrument, unsigned wiring);
+    VoltTol(Instrument instrument, unsigned wiring);
 };
 struct VoltMod : Tagged<VoltTol, 129> {
     using Tagged::Tagged;
@@ -102,12 +102,12 @@ struct Mains2 : Tagged<Mains1, 110> {
 struct RMSVoltPhN : Tagged<Medida, 0> { // phase to neutral
     static constexpr UnitRule ValueUnit = ValueMarkedUnit("V");
     RMSVoltPhN() = default;
-    RMSVoltPhN(char instrument, unsigned wiring);
+    RMSVoltPhN(Instrument instrument, unsigned wiring);
 };
 
 struct RMSVoltPhPh : Tagged<RMSVoltPhN, 1> {
     RMSVoltPhPh() = default;
-    RMSVoltPhPh(char instrument, unsigned wiring);
+    RMSVoltPhPh(Instrument instrument, unsigned wiring);
 };
 
 // The in/out pairs carry a fixed mask; their reader fills channelCount. The two-argument
@@ -115,7 +115,7 @@ struct RMSVoltPhPh : Tagged<RMSVoltPhN, 1> {
 template<class Parent, std::uint8_t Tag, std::uint8_t Mask>
 struct InOutRecord : Tagged<Parent, Tag> {
     InOutRecord() { this->channelMask = Mask; }
-    InOutRecord(char, unsigned) : InOutRecord() { }
+    InOutRecord(Instrument, unsigned) : InOutRecord() { }
 };
 
 struct Vin : InOutRecord<RMSVoltPhN, 144, 0x00> {
@@ -135,7 +135,7 @@ struct ActLoadUnbalance : Tagged<RMSVoltPhN, 20> {
     static constexpr UnitRule ClassUnit = PlainUnit(" W");
     static constexpr UnitRule ValueUnit = ValueMarkedUnit(" W");
     ActLoadUnbalance() = default;
-    ActLoadUnbalance(char instrument, unsigned wiring);
+    ActLoadUnbalance(Instrument instrument, unsigned wiring);
 };
 
 struct DegreeUnits {
@@ -182,7 +182,7 @@ struct TotalLoadUnbalance : Tagged<ActLoadUnbalance, 28> {
 // The energy-loss calculator's records.
 struct LossActive : Tagged<ActLoadUnbalance, 32> {
     LossActive() = default;
-    LossActive(char instrument, unsigned wiring);
+    LossActive(Instrument instrument, unsigned wiring);
 };
 struct LossReactive : Tagged<ActLoadUnbalance, 33> {
     using Tagged::Tagged;
@@ -264,7 +264,7 @@ struct CurrencyCostTotal : Tagged<ActLoadUnbalance, 91> {
 struct THD_GF : Tagged<RMSVoltPhN, 113> {
     static constexpr UnitRule ValueUnit = ValueMarkedUnit(" %");
     THD_GF() = default;
-    THD_GF(char instrument, unsigned wiring, bool voltages, bool currents);
+    THD_GF(Instrument instrument, unsigned wiring, bool voltages, bool currents);
 };
 struct THD_GR : Tagged<THD_GF, 114> {
     using Tagged::Tagged;
@@ -280,7 +280,7 @@ struct TDD : Tagged<THD_GF, 150> {
 }; // total demand distortion
 struct THDW_GF : Tagged<THD_GF, 124> {
     THDW_GF() = default;
-    THDW_GF(char instrument, unsigned wiring);
+    THDW_GF(Instrument instrument, unsigned wiring);
 };
 struct THDW_GR : Tagged<THDW_GF, 125> {
     using Tagged::Tagged;
@@ -291,7 +291,7 @@ struct RMSCurrent : Tagged<Medida, 2> {
     static constexpr UnitRule ClassUnit = PlainUnit("A");
     static constexpr UnitRule ValueUnit = ValueMarkedUnit("A");
     RMSCurrent() = default;
-    RMSCurrent(char instrument, unsigned wiring);
+    RMSCurrent(Instrument instrument, unsigned wiring);
 };
 struct Ain : InOutRecord<RMSCurrent, 146, 0x00> {
     using InOutRecord::InOutRecord;
@@ -305,7 +305,7 @@ struct PActiva : Tagged<Medida, 87> { // active power
     static constexpr UnitRule ClassUnit = PlainUnit("W");
     static constexpr UnitRule ValueUnit = ValueMarkedUnit("W");
     PActiva() = default;
-    PActiva(char instrument, unsigned wiring);
+    PActiva(Instrument instrument, unsigned wiring);
 };
 
 template<class Parent, std::uint8_t Tag> struct TaggedVA : Tagged<Parent, Tag> {
@@ -350,7 +350,7 @@ struct THDW : Tagged<PActiva, 104> {
     static constexpr UnitRule ClassUnit = PlainUnit("%");
     static constexpr UnitRule ValueUnit = ValueMarkedUnit("%");
     THDW() = default;
-    THDW(char instrument, unsigned wiring);
+    THDW(Instrument instrument, unsigned wiring);
 };
 struct DPotencia : TaggedVA<PActiva, 101> {
     using TaggedVA::TaggedVA;

@@ -29,7 +29,7 @@ int signed12(int field)
 // The slot of a channel among the recorder's voltage and current inputs of the wiring.
 std::optional<unsigned> halfCycleSlot(unsigned channel, const Configuration& configuration)
 {
-    if (configuration.instrumentType == '1')
+    if (configuration.instrumentType == Instrument::Recorder6250)
         return channel;
     switch (configuration.Topol) {
     case 0:
@@ -78,12 +78,13 @@ bool DecodeHalfCycle(MedidaHalfCycle& record, PackedRecord packed, unsigned chan
     const auto slot = halfCycleSlot(channel, configuration);
     if (!slot || *slot >= record.maxValues.capacity())
         return false;
-    const bool recorder = configuration.instrumentType == '1';
+    const bool recorder = configuration.instrumentType == Instrument::Recorder6250;
     SetChannelBit(record.channelMask, recorder && channel == 1 ? 3 : channel, true);
     double scale = 0;
     if (channel <= 3) {
         scale = RecorderVoltageScale(configuration);
-        if (configuration.instrumentType == 't' || configuration.instrumentType == 's')
+        if (configuration.instrumentType == Instrument::RecorderT ||
+            configuration.instrumentType == Instrument::RecorderS)
             scale *= 2;
     }
     record.maxValues[*slot] = static_cast<float>(scale * firstField(packed));

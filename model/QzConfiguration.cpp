@@ -69,7 +69,7 @@ template<class F> void forFieldsSavedOnly(F&& f)
 
 template<class To, class From> void assignConverted(To& to, const From& from)
 {
-    if constexpr (std::is_arithmetic_v<To>)
+    if constexpr (std::is_arithmetic_v<To> || std::is_enum_v<To>)
         to = static_cast<To>(from);
     else
         to = from;

@@ -197,7 +197,7 @@ StoreResult vector::Load(
         qz::Configuration header;
         store_->ReadHeader(header);
         CopyHeaderToLog(header, config);
-        delegating_ = header.instrumentType == '5';
+        delegating_ = InstrumentFromCode(header.instrumentType) == Instrument::AnalyserQ56;
         for (std::uint32_t i = 0; i < header.recordCount; ++i) {
             RecordPtr record = store_->NextRecord();
             if (delegating_) {

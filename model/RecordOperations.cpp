@@ -64,7 +64,8 @@ template<class T> std::uint32_t recordStatus(const T& record)
 }
 
 template<class T>
-std::string applyRule(const UnitRule& rule, const T& record, int position, char instrumentType)
+std::string applyRule(
+    const UnitRule& rule, const T& record, int position, Instrument instrumentType)
 {
     std::string text(rule.voltsOrAmps ? (position <= 3 ? "V" : "A") : rule.text);
     switch (rule.marks) {
@@ -80,14 +81,14 @@ std::string applyRule(const UnitRule& rule, const T& record, int position, char 
 
 } // namespace
 
-std::string UnitText(const Base& record, char instrumentType)
+std::string UnitText(const Base& record, Instrument instrumentType)
 {
     return withRecordType(record.kindTag, [&]<class T>() {
         return applyRule(T::ClassUnit, static_cast<const T&>(record), 0, instrumentType);
     });
 }
 
-std::string UnitText(const Base& record, int position, char instrumentType)
+std::string UnitText(const Base& record, int position, Instrument instrumentType)
 {
     return withRecordType(record.kindTag, [&]<class T>() {
         return applyRule(T::ValueUnit, static_cast<const T&>(record), position, instrumentType);

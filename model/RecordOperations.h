@@ -2,6 +2,7 @@
 // Operations on records whose class the caller does not know: they route the kind tag
 // through the kind table.
 #include "model/Base.h"
+#include "model/Instrument.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,8 +43,8 @@ void MergeByTime(const std::vector<Base*>& first, const std::vector<Base*>& seco
 
 // The class unit text of a record ("W", "%" ...), with the marks of its own status word
 // where its class has one; marks only appear for instrument type '5'. UTF-8.
-std::string UnitText(const Base& record, char instrumentType);
+std::string UnitText(const Base& record, Instrument instrumentType);
 
 // The unit text of the value at a position (a slot or channel index, as the caller passes
 // it), with the marks of the status word at that position where the class marks values.
-std::string UnitText(const Base& record, int position, char instrumentType);
+std::string UnitText(const Base& record, int position, Instrument instrumentType);

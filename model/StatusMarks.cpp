@@ -13,9 +13,9 @@ bool IsOverload(unsigned char status)
     return (status >> 3) & 1;
 }
 
-std::string AppendStatusMarks(std::string unit, unsigned status, char instrumentType)
+std::string AppendStatusMarks(std::string unit, unsigned status, Instrument instrumentType)
 {
-    if (instrumentType != '5')
+    if (instrumentType != Instrument::AnalyserQ56)
         return unit;
     const auto low = static_cast<unsigned char>(status & 0xFF);
     std::string marks;

@@ -208,7 +208,7 @@ void StatsPage::RellenarCBParam()
     CBParam->addItem(caption("CadenaSelectParameter"));
     if (log_.count && log_.config) {
         const bool loggerPhaseToPhase =
-            log_.config->instrumentType == 'F' && log_.phaseToPhaseWiring;
+            log_.config->instrumentType == Instrument::Logger6280 && log_.phaseToPhaseWiring;
         for (const ParameterEntry& e : parameterList(log_.count, loggerPhaseToPhase, *texts_)) {
             CBParam->addItem(QString::fromStdString(e.text));
             kindList_.push_back(e.kind);
@@ -242,7 +242,7 @@ void StatsPage::CBParamSelect(bool byUser)
         c.texts = texts_.get();
         c.channelCaptions = log_.channelCaptions;
         c.pageFlag = log_.pageFlag;
-        c.instrumentType = log_.config->instrumentType;
+        c.instrumentType = InstrumentCode(log_.config->instrumentType);
         c.appMode = log_.config->appMode;
         c.wiring = log_.config->Topol;
         c.phaseToPhaseWiring = log_.phaseToPhaseWiring;
@@ -290,8 +290,8 @@ void StatsPage::applyPlan(const SelectorPlan& plan)
 void StatsPage::CBPhaseSelect(bool byUser)
 {
     if (CBParam->currentIndex() > 0 && CBPhase->currentIndex() > 0 && log_.config) {
-        if (const auto preset =
-                seriesAfterPhase(kind_, log_.config->instrumentType, log_.config->appMode)) {
+        if (const auto preset = seriesAfterPhase(
+                kind_, InstrumentCode(log_.config->instrumentType), log_.config->appMode)) {
             CBSeries->setCurrentIndex(preset->item);
             CBSeries->setEnabled(preset->enabled);
         } else {
@@ -326,7 +326,7 @@ ValueQuery StatsPage::query() const
     q.series = CBSeries->currentIndex() - 1;
     if (CBHarmOrder->isVisibleTo(this))
         q.order = orderFromText(CBHarmOrder->currentText().toStdString()).value_or(-1);
-    q.instrumentType = log_.config->instrumentType;
+    q.instrumentType = InstrumentCode(log_.config->instrumentType);
     q.appMode = log_.config->appMode;
     return q;
 }

@@ -294,7 +294,7 @@ TEST_P(DownloadFinishTest, FinishedDownloadIsHandedOverOrExplained)
     EXPECT_EQ(messages, expected.isEmpty() ? QStringList() : QStringList { expected });
     if (c.code == 'F' && !c.throws) {
         EXPECT_EQ(handOvers, 1);
-        EXPECT_EQ(handedOver.instrumentType, 'F');
+        EXPECT_EQ(handedOver.instrumentType, Instrument::Logger6280);
         EXPECT_EQ(window->DownloadBuffer, QByteArray("\x62\x80\x00", 3));
         EXPECT_TRUE(Log().contains("Download complete. Received Code=F"));
     } else {

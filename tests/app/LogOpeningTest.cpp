@@ -2,9 +2,9 @@
 #include "FrameHost.h"
 #include "LogOpeningTestData.h"
 #include "app/BatchCheck.h"
-#include "app/LogOpeningDecoders.h"
 #include "app/LogOpeningHost.h"
 #include "app/Utilities.h"
+#include "decoders/DecoderRegistry.h"
 #include "logwindow/TVen.h"
 #include "model/Records.h"
 
@@ -107,7 +107,7 @@ TEST_F(LogOpeningTest, OpeningALimitFileCreatesNoWindow)
 TEST_F(LogOpeningTest, DownloadWithoutDecoderOpensNothing)
 {
     Configuration config;
-    config.instrumentType = '1';
+    config.instrumentType = Instrument::Recorder6250;
     EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), 0);
     EXPECT_EQ(opening.OpenAnalyserDownload(dir.filePath("Data1.DAT"), {}, 3), 1);
     EXPECT_TRUE(host.logWindows().isEmpty());
@@ -115,21 +115,26 @@ TEST_F(LogOpeningTest, DownloadWithoutDecoderOpensNothing)
 
 TEST_F(LogOpeningTest, DecodedDownloadIsAnUnsavedLogTitledByItsNumber)
 {
-    LogOpeningDecoders& decoders = LogOpeningDecoders::installed();
-    decoders.decodeRecorder = [](LogDocument& log, const QByteArray&, double timeBase) {
-        auto* record = new Medida();
-        record->time = timeBase;
-        record->channelMask = 0x01;
-        record->sizeArrays(1);
-        log.Records.Add(record);
-        return true;
-    };
+    struct OneRecordDecoder : decoders::InstrumentDecoder {
+        decoders::DecodeResult Decode(
+            const decoders::DownloadImage& image, LogDocument& log) const override
+        {
+            auto* record = new Medida();
+            record->time = image.timeBase;
+            record->channelMask = 0x01;
+            record->sizeArrays(1);
+            log.Records.Add(record);
+            return { true, {} };
+        }
+    } decoder;
+    const decoders::InstrumentDecoder* previous =
+        decoders::ReplaceDecoder(Instrument::Recorder6250, &decoder);
     Configuration config;
-    config.instrumentType = '1';
+    config.instrumentType = Instrument::Recorder6250;
     config.Topol = 5;
     EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), 1);
     EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45001.0), 1);
-    decoders = {};
+    decoders::ReplaceDecoder(Instrument::Recorder6250, previous);
     const QList<TVen*> windows = host.logWindows();
     ASSERT_EQ(windows.size(), 2);
     const QString first = windows[0]->windowTitle();

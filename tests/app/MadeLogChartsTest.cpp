@@ -4,7 +4,7 @@
 #include "app/LogOpening.h"
 #include "app/LogOpeningHost.h"
 #include "app/Utilities.h"
-#include "logwindow/PageTable.h"
+#include "logwindow/core/PageTable.h"
 #include "logwindow/TVen.h"
 #include "model/Records.h"
 #include "platform/Chart.h"

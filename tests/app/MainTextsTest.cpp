@@ -2,6 +2,7 @@
 #include "app/MainTexts.h"
 #include "app/MeasurementNames.h"
 #include "app/Translation.h"
+#include "model/KindFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,20 @@ TEST(MainTexts, HoldEveryTextAndListByName)
     ASSERT_EQ(summary.size(), 50);
     for (int i = 0; i < summary.size(); ++i)
         EXPECT_EQ(summary[i].isEmpty(), i == 8 || i == 16 || i == 22 || i == 47) << i;
+}
+
+// A key that names no text would give the kind an empty name without any warning.
+TEST(MeasurementNames, EveryTextKeyOfTheKindTableExists)
+{
+    const MainTexts texts;
+    for (int tag = 0; tag < KindTagCount; ++tag) {
+        const KindFacts& kind = FactsOf(static_cast<std::uint8_t>(tag));
+        for (const char* key : { kind.nameKey, kind.nameSecondKey }) {
+            if (!key)
+                continue;
+            EXPECT_TRUE(texts.HasText(key)) << tag << ' ' << key;
+        }
+    }
 }
 
 TEST(MeasurementNames, JoinTextsWithTheFixedPieces)

@@ -57,7 +57,7 @@ class TestLog {
 public:
     TestLog()
     {
-        config.instrumentType = 'F';
+        config.instrumentType = Instrument::Logger6280;
         config.Topol = 0;
         config.NomFa = 'E';
         config.VNom = 230.0f;

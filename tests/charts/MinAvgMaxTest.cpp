@@ -87,8 +87,9 @@ TEST(AnyadirSeriesMaxMedMin, AddsMinMaxAvgStairsWithTitlesColoursAndPageFlags)
     r.add(measurement(77, at(0), 0x01, 230));
     r.add(measurement(77, at(1), 0x01, 240));
     platform::Chart chart;
-    charts::AnyadirSeriesMaxMedMin(chart, ctx, colors, charts::columnsOf(r.list, 0, 'F'),
-        ChartAxisId::Right, QStringLiteral("Q"), charts::flagsPageOfKind(77));
+    charts::AnyadirSeriesMaxMedMin(chart, ctx, colors,
+        charts::columnsOf(r.list, 0, Instrument::Logger6280), ChartAxisId::Right,
+        QStringLiteral("Q"), charts::flagsPageOfKind(77));
     ASSERT_EQ(chart.seriesCount(), 3);
     const char* titles[] = { "Q Min", "Q Max", "Q Avg" };
     const QColor expected[] = { Qt::blue, Qt::red, Qt::green };
@@ -116,7 +117,7 @@ TEST(AnyadirSeriesMaxMedMin, PowerKindsFollowThePowerPageAndIgnorarStaysOutOfThe
     r.add(measurement(87, at(0), 0x01, 1000));
     const std::int32_t colors[3] {};
     platform::Chart chart;
-    const charts::StairColumns values = charts::columnsOf(r.list, 0, 'F');
+    const charts::StairColumns values = charts::columnsOf(r.list, 0, Instrument::Logger6280);
     EXPECT_EQ(charts::flagsPageOfKind(87), 8);
     EXPECT_EQ(charts::flagsPageOfKind(0), 2);
     charts::AnyadirSeriesMaxMedMin(chart, ctx, colors, values, ChartAxisId::Left,
@@ -133,8 +134,8 @@ TEST(AnyadirSeriesMaxMedMin, ClampMeterReadsItsCurrentFromSlotOne)
 {
     Records r;
     r.add(measurement(2, at(0), 0x30, 0)); // channels 4 and 5: channel 4 at slot 0
-    EXPECT_EQ(charts::columnsOf(r.list, 4, 'F').avg[0], 40);
-    EXPECT_EQ(charts::columnsOf(r.list, 4, '3').avg[0], 50);
+    EXPECT_EQ(charts::columnsOf(r.list, 4, Instrument::Logger6280).avg[0], 40);
+    EXPECT_EQ(charts::columnsOf(r.list, 4, Instrument::ClampMeter582).avg[0], 50);
 }
 
 TEST(AnyadirSerie, SingleSeriesFollowThePowerFlags)

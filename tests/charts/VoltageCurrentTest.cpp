@@ -226,7 +226,7 @@ TEST(VoltageCurrentDefaults, InOutLogChecksTheFourInOutBoxes)
 TEST(VoltageCurrentDefaults, RecorderDrawsChannelZeroInterruptionsOnEveryChart)
 {
     TestLog log;
-    log.config.instrumentType = '1';
+    log.config.instrumentType = Instrument::Recorder6250;
     log.add(measurement(77, at(0), 0x09, 230));
     log.add(event<Interrupcion>(73, at(1), 0));
     charts::VoltsAmpsData data;

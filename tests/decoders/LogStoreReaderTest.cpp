@@ -118,7 +118,7 @@ TEST(LogStoreReader, HeaderOnlyGivesTheIdentityRecordAndNoInterval)
     EXPECT_EQ(std::string(info.model.begin(), info.model.end()), "Q" + std::string(17, ' '));
     EXPECT_EQ(std::string(info.firmware.begin(), info.firmware.end()), "3.04       ");
     EXPECT_EQ(log.Config.interval, 0);
-    EXPECT_EQ(log.Config.instrumentType, '4');
+    EXPECT_EQ(log.Config.instrumentType, Instrument::AnalyserLogStore);
     EXPECT_EQ(log.Config.Topol, 0);
 }
 

@@ -67,7 +67,7 @@ TEST(ProtocolBase, ResetKeepsWhatAnEarlierExchangeCollected)
     EXPECT_EQ(protocol.LastCommand, "VC?\r");
     EXPECT_EQ(protocol.MemoryImage.size(), 3u);
     EXPECT_EQ(protocol.Config.model, "kept");
-    EXPECT_EQ(protocol.Config.instrumentType, 'Z');
+    EXPECT_EQ(protocol.Config.instrumentType, InstrumentFromCode('Z'));
     EXPECT_EQ(protocol.RetryCount, 0);
     EXPECT_EQ(protocol.ReplyTimeout, 5000u);
 }

@@ -19,7 +19,7 @@ TEST(WzdReader, ReadsHeaderAndSettingsOfCurrentFile)
     EXPECT_EQ(c.location, "Substation 4");
     EXPECT_EQ(c.client, "Client A");
     EXPECT_EQ(c.notes, (std::vector<std::string> { "First note", "", "Café" }));
-    EXPECT_EQ(c.instrumentType, 'F');
+    EXPECT_EQ(c.instrumentType, Instrument::Logger6280);
     // Four-digit thresholds and SC are read by their keys, not by the old columns.
     EXPECT_EQ(c.dipThreshold[0], 1234);
     EXPECT_EQ(c.swellThreshold[0], 2345);
@@ -235,7 +235,7 @@ TEST(WzdReader, ReadsTorvanHSettingsByChannelNumber)
     LogDocument log;
     ASSERT_TRUE(LoadWzdFile(fixture("dialect_torvan_h.wzd"), log));
     const Configuration& c = log.Config;
-    EXPECT_EQ(c.instrumentType, 'H');
+    EXPECT_EQ(c.instrumentType, Instrument::TorvanH);
     EXPECT_EQ(c.notes, std::vector<std::string> { "A note" });
     EXPECT_EQ((std::array { c.dipThreshold[2], c.swellThreshold[2], c.transientThreshold[2] }),
         (std::array { 120, 250, 5 }));
@@ -255,7 +255,7 @@ TEST(WzdReader, ReadsH7WSettingsByColumn)
     LogDocument log;
     ASSERT_TRUE(LoadWzdFile(fixture("dialect_h7w.wzd"), log));
     const Configuration& c = log.Config;
-    EXPECT_EQ(c.instrumentType, 'A');
+    EXPECT_EQ(c.instrumentType, Instrument::H7W);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(c.dipThreshold[i], 150);
         EXPECT_EQ(c.swellThreshold[i], 260);

@@ -147,7 +147,7 @@ TEST_F(WzdWriter, SettingsWiderThanTheirOldColumnsReadBackByKey)
 {
     LogDocument log;
     Configuration& c = log.Config;
-    c.instrumentType = '4';
+    c.instrumentType = Instrument::AnalyserLogStore;
     c.dipThreshold[3] = 12345;
     c.swellThreshold[3] = -20;
     c.transientThreshold[3] = 99999;

@@ -91,7 +91,7 @@ Base* Filled(std::uint8_t tag, double time, int seed)
 }
 
 // A log with one filled record of every kind, in time order, and two screens.
-void FillLog(LogDocument& log, char instrumentType)
+void FillLog(LogDocument& log, Instrument instrumentType)
 {
     log.Config.instrumentType = instrumentType;
     log.Config.client = "Client";
@@ -131,7 +131,7 @@ protected:
     void SetUp() override { dir_ = wzdtest::freshTestFolder("wzdx"); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::filesystem::path SavedLog(char instrumentType = '1')
+    std::filesystem::path SavedLog(Instrument instrumentType = Instrument::Recorder6250)
     {
         const auto path = dir_ / "log.wzdx";
         LogDocument log;
@@ -162,7 +162,7 @@ TEST_F(WzdxStoreTest, EveryRecordClassAndScreenComesBack)
 {
     const auto path = dir_ / "all.wzdx";
     LogDocument saved;
-    FillLog(saved, '1');
+    FillLog(saved, Instrument::Recorder6250);
     const StoreResult result = SaveWzdx(saved, path);
     ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(FilesInDir(), 1u); // no temporary file left behind
@@ -175,7 +175,7 @@ TEST_F(WzdxStoreTest, EveryRecordClassAndScreenComesBack)
     // Profiles and identity records are handed back too.
     EXPECT_EQ(loaded.Records.CountOfKind('R'), 1);
     EXPECT_EQ(loaded.Records.CountOfKind('l'), 1);
-    EXPECT_EQ(loaded.Config.instrumentType, '1');
+    EXPECT_EQ(loaded.Config.instrumentType, Instrument::Recorder6250);
     EXPECT_EQ(loaded.Config.client, "Client");
     EXPECT_EQ(loaded.Config.VNom, 120.f);
     EXPECT_EQ(loaded.Config.notes, saved.Config.notes);
@@ -194,9 +194,9 @@ TEST_F(WzdxStoreTest, EmptyLogRoundTrips)
 
 TEST_F(WzdxStoreTest, AnalyserLogKeepsItsRecordsInTheStore)
 {
-    const auto path = SavedLog('5');
+    const auto path = SavedLog(Instrument::AnalyserQ56);
     LogDocument saved;
-    FillLog(saved, '5');
+    FillLog(saved, Instrument::AnalyserQ56);
 
     LogDocument loaded;
     ASSERT_TRUE(LoadWzdx(loaded, path));
@@ -308,7 +308,7 @@ TEST_F(WzdxStoreTest, FailedSaveLeavesThePreviousFile)
 
     // A record of a kind without a class cannot be stored: the save stops half-way.
     LogDocument log;
-    FillLog(log, '1');
+    FillLog(log, Instrument::Recorder6250);
     auto* stray = new Base();
     stray->kindTag = 4;
     log.Records.Add(stray);

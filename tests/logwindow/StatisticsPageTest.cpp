@@ -74,7 +74,7 @@ TEST(StatisticsPageOfALogWindow, EachInstrumentOffersItsParametersAndShowsTheFir
         SCOPED_TRACE(c.name);
         LogWindowHost host;
         TVen w(host);
-        w.Config.instrumentType = c.instrument;
+        w.Config.instrumentType = InstrumentFromCode(c.instrument);
         w.Config.Topol = c.wiring;
         c.fill(w);
         w.PrepararVistas();

@@ -114,31 +114,31 @@ TEST_F(TVenTest, TabsFollowTheDataPresent)
     using namespace LogPage;
     struct Case {
         const char* name;
-        char instrument;
+        Instrument instrument;
         int appMode;
         std::function<void(Window&)> fill;
         std::set<int> tabs;
     };
     const Case cases[] = {
-        { "identity and screens only", 'F', 0,
+        { "identity and screens only", Instrument::Logger6280, 0,
             [](Window& w) {
                 w.add(108);
                 w.addScreen();
             },
             { Summary, Screens } },
-        { "voltages", 'F', 0, [](Window& w) { w.add(77); },
+        { "voltages", Instrument::Logger6280, 0, [](Window& w) { w.add(77); },
             { Summary, Spreadsheet, VoltsAmps, Statistics } },
-        { "inrush hides the spreadsheet", 'F', 0, [](Window& w) { w.add(48); },
+        { "inrush hides the spreadsheet", Instrument::Logger6280, 0, [](Window& w) { w.add(48); },
             { Summary, Inrush } },
-        { "waveforms hide the spreadsheet", 'F', 0, [](Window& w) { w.add(55); },
+        { "waveforms hide the spreadsheet", Instrument::Logger6280, 0, [](Window& w) { w.add(55); },
             { Summary, LogPage::Waveform } },
-        { "analyser transients have no tab", '5', 0, [](Window& w) { w.add(84); },
+        { "analyser transients have no tab", Instrument::AnalyserQ56, 0,
+            [](Window& w) { w.add(84); }, { Summary, Spreadsheet } },
+        { "analyser mode 18 has no waveform", Instrument::AnalyserQ56, 18,
+            [](Window& w) { w.add(55); }, { Summary, Spreadsheet } },
+        { "K-factor of power alone", Instrument::Logger6280, 0, [](Window& w) { w.add(54); },
             { Summary, Spreadsheet } },
-        { "analyser mode 18 has no waveform", '5', 18, [](Window& w) { w.add(55); },
-            { Summary, Spreadsheet } },
-        { "K-factor of power alone", 'F', 0, [](Window& w) { w.add(54); },
-            { Summary, Spreadsheet } },
-        { "dips and swells", 'F', 0, [](Window& w) { w.add(80); },
+        { "dips and swells", Instrument::Logger6280, 0, [](Window& w) { w.add(80); },
             { Summary, Spreadsheet, DipsSwells } },
     };
     for (const Case& c : cases) {
@@ -167,7 +167,7 @@ TEST_F(TVenTest, AnalyserWaveformsGetNoChartInModeEighteen)
 {
     for (int mode : { 0, 18 }) {
         Window w(host);
-        w.window->Config.instrumentType = '5';
+        w.window->Config.instrumentType = Instrument::AnalyserQ56;
         w.window->Config.appMode = mode;
         w.add(55);
         w.window->PrepararVistas();
@@ -235,7 +235,7 @@ TEST_F(TVenTest, DamagedTimeStampsGiveAWindowOverTheWholeLog)
 {
     for (double late : { 1e300, std::numeric_limits<double>::infinity() }) {
         Window w(host);
-        w.window->Config.instrumentType = '5';
+        w.window->Config.instrumentType = Instrument::AnalyserQ56;
         w.window->Config.interval = std::numeric_limits<double>::quiet_NaN();
         w.add(77);
         w.add(77, 0x01, late);

@@ -45,14 +45,18 @@ TEST(StatusMarks, MarksOnlyAnalyserLogsInTheirFixedOrder)
     struct Case {
         const char* unit;
         unsigned status;
-        char instrument;
+        Instrument instrument;
         const char* expected;
     };
     const Case cases[] = {
-        { "V", 0x0E, '5', "V (U,\u0192,OL)" }, { "V", 0x0A, '5', "V (U,OL)" },
-        { "%", 0x04, '5', "% (\u0192)" }, { "V", 0x01, '5', "V" }, // bit 0 is carried, not shown
-        { "V", 0xF0, '5', "V" }, { "V", 0x0E, '4', "V" }, { "", 0x02, '5', " (U)" },
-        { "W", 0x108, '5', "W (OL)" }, // only the low byte counts
+        { "V", 0x0E, Instrument::AnalyserQ56, "V (U,\u0192,OL)" },
+        { "V", 0x0A, Instrument::AnalyserQ56, "V (U,OL)" },
+        { "%", 0x04, Instrument::AnalyserQ56, "% (\u0192)" },
+        { "V", 0x01, Instrument::AnalyserQ56, "V" }, // bit 0 is carried, not shown
+        { "V", 0xF0, Instrument::AnalyserQ56, "V" },
+        { "V", 0x0E, Instrument::AnalyserLogStore, "V" },
+        { "", 0x02, Instrument::AnalyserQ56, " (U)" },
+        { "W", 0x108, Instrument::AnalyserQ56, "W (OL)" }, // only the low byte counts
     };
     for (const auto& c : cases)
         EXPECT_EQ(AppendStatusMarks(c.unit, c.status, c.instrument), c.expected) << c.status;

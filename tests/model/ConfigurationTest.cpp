@@ -15,7 +15,7 @@ std::string bytesOf(const unbounded_array<char>& array)
 TEST(Configuration, NewConfigurationHasTheDocumentedDefaults)
 {
     const Configuration c;
-    EXPECT_EQ(c.instrumentType, '?');
+    EXPECT_EQ(c.instrumentType, Instrument::Unknown);
     EXPECT_EQ(c.VNom, 230.0f);
     EXPECT_EQ(c.CNom, 1.0f);
     EXPECT_EQ(c.FNom, 0.0f);
@@ -46,7 +46,7 @@ TEST(Configuration, AssignmentKeepsNameMeNamingAndNotesOfTheTarget)
     download.notes = { "a", "b", "c" };
     download.measurementName = "downloaded";
     download.Me = 7;
-    download.instrumentType = '1';
+    download.instrumentType = Instrument::Recorder6250;
     download.Topol = 3;
     download.client = "Client";
     download.dipThreshold[7] = 90;
@@ -58,7 +58,7 @@ TEST(Configuration, AssignmentKeepsNameMeNamingAndNotesOfTheTarget)
     EXPECT_TRUE(log.notes.empty());
     EXPECT_EQ(log.measurementName, "mine");
     EXPECT_EQ(log.Me, 0);
-    EXPECT_EQ(log.instrumentType, '1');
+    EXPECT_EQ(log.instrumentType, Instrument::Recorder6250);
     EXPECT_EQ(log.Topol, 3);
     EXPECT_EQ(log.client, "Client");
     EXPECT_EQ(log.dipThreshold[7], 90);
@@ -105,7 +105,7 @@ TEST(WzdxHeader, CarriesTextsAsWindows1252AndCurrOnlyByItsInitial)
 TEST(WzdxHeader, CopyIntoALogTakesOnlyTheFieldsTheHeaderCarries)
 {
     Configuration saved;
-    saved.instrumentType = '4';
+    saved.instrumentType = Instrument::AnalyserLogStore;
     saved.firmware = "1.2";
     saved.location = "Caf\u00e9";
     saved.Topol = 9;
@@ -121,7 +121,7 @@ TEST(WzdxHeader, CopyIntoALogTakesOnlyTheFieldsTheHeaderCarries)
     Configuration log;
     log.notes = { "existing" };
     CopyHeaderToLog(header, log);
-    EXPECT_EQ(log.instrumentType, '4');
+    EXPECT_EQ(log.instrumentType, Instrument::AnalyserLogStore);
     EXPECT_EQ(log.firmware, "1.2");
     EXPECT_EQ(log.location, "Caf\u00e9");
     EXPECT_EQ(log.Topol, 9);

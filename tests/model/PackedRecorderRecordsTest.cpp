@@ -14,7 +14,7 @@ double at(int y, int mo, int d, int h, int mi, int s, int ms)
     return EncodeDateTime({ y, mo, d, h, mi, s, ms }).value();
 }
 
-Configuration recorder(char type = '1', int wiring = 0)
+Configuration recorder(Instrument type = Instrument::Recorder6250, int wiring = 0)
 {
     Configuration c;
     c.instrumentType = type;
@@ -66,7 +66,7 @@ TEST(PackedRelativeChange, FillsSlotZeroInPerCent)
 TEST(PackedHalfCycle, StoresOneChannelAtItsSlot)
 {
     struct Case {
-        char type;
+        Instrument type;
         int wiring;
         unsigned channel;
         bool stored;
@@ -75,23 +75,28 @@ TEST(PackedHalfCycle, StoresOneChannelAtItsSlot)
         float scale; // volts per count
     };
     const Case cases[] = {
-        { '1', 0, 1, true, 0x08, 1, 0.125f }, // the recorder's channel 1 is bit 3
-        { '1', 2, 0, true, 0x01, 0, 0.125f },
-        { 't', 2, 3, true, 0x08, 1, 0.25f }, // doubled for these types
-        { 's', 2, 4, true, 0x10, 2, 0.0f }, // currents are not scaled
-        { 'x', 2, 6, true, 0x40, 3, 0.0f }, { 'x', 3, 2, true, 0x04, 5, 0.125f },
-        { 'x', 3, 5, true, 0x20, 4, 0.0f }, { 'x', 5, 4, true, 0x10, 1, 0.0f },
-        { 'x', 4, 5, true, 0x20, 4, 0.0f }, { 'x', 6, 7, true, 0x80, 0, 0.0f },
-        { 'x', 12, 2, true, 0x04, 0, 0.125f }, { 'x', 9, 7, true, 0x80, 7, 0.0f },
-        { 'x', 0, 9, false, 0x00, 0, 0.0f }, // no slot for it: not stored
+        { Instrument::Recorder6250, 0, 1, true, 0x08, 1,
+            0.125f }, // the recorder's channel 1 is bit 3
+        { Instrument::Recorder6250, 2, 0, true, 0x01, 0, 0.125f },
+        { Instrument::RecorderT, 2, 3, true, 0x08, 1, 0.25f }, // doubled for these types
+        { Instrument::RecorderS, 2, 4, true, 0x10, 2, 0.0f }, // currents are not scaled
+        { InstrumentFromCode('x'), 2, 6, true, 0x40, 3, 0.0f },
+        { InstrumentFromCode('x'), 3, 2, true, 0x04, 5, 0.125f },
+        { InstrumentFromCode('x'), 3, 5, true, 0x20, 4, 0.0f },
+        { InstrumentFromCode('x'), 5, 4, true, 0x10, 1, 0.0f },
+        { InstrumentFromCode('x'), 4, 5, true, 0x20, 4, 0.0f },
+        { InstrumentFromCode('x'), 6, 7, true, 0x80, 0, 0.0f },
+        { InstrumentFromCode('x'), 12, 2, true, 0x04, 0, 0.125f },
+        { InstrumentFromCode('x'), 9, 7, true, 0x80, 7, 0.0f },
+        { InstrumentFromCode('x'), 0, 9, false, 0x00, 0, 0.0f }, // no slot for it: not stored
     };
     for (const auto& c : cases) {
         MedidaHalfCycle record;
         record.channelMask = 0;
         const bool stored = DecodeHalfCycle(record, Bytes { 0, 0x01, 0x00, 0x20, 0x03, 0x00 },
             c.channel, recorder(c.type, c.wiring));
-        EXPECT_EQ(stored, c.stored) << c.type << c.wiring << " " << c.channel;
-        EXPECT_EQ(record.channelMask, c.mask) << c.type << c.wiring << " " << c.channel;
+        EXPECT_EQ(stored, c.stored) << InstrumentCode(c.type) << c.wiring << " " << c.channel;
+        EXPECT_EQ(record.channelMask, c.mask) << InstrumentCode(c.type) << c.wiring << " " << c.channel;
         if (!stored)
             continue;
         EXPECT_FLOAT_EQ(record.maxValues[c.slot], 256 * c.scale);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(RecordCopies, MedidaCopyKeepsValuesAndDropsStatusWords)
 {
-    Medida source('5', 2, true, true);
+    Medida source(Instrument::AnalyserQ56, 2, true, true);
     source.kindTag = PActiva::KindTag;
     source.time = 45000.25;
     source.maxValues[1] = 3.5f;
@@ -178,8 +178,9 @@ TEST(RecordKinds, EveryTagBelongsToItsCacheFamily)
 TEST(RecordKinds, DeleteFreesOwnedStorageAndIgnoresTagsWithoutClass)
 {
     // Leaks would be reported by the address sanitizer.
-    for (Base* record : std::initializer_list<Base*> { new TDD('5', 0, true, true), new WFundIEEE(),
-             new VoltTol('5', 0), new EventoVelka(4, 5, 6), new PerfilRMS() }) {
+    for (Base* record : std::initializer_list<Base*> {
+             new TDD(Instrument::AnalyserQ56, 0, true, true), new WFundIEEE(),
+             new VoltTol(Instrument::AnalyserQ56, 0), new EventoVelka(4, 5, 6), new PerfilRMS() }) {
         if (auto* profile = record->kindTag == 'R' ? static_cast<PerfilRMS*>(record) : nullptr)
             profile->maxima[3].assign(100, 1.0f);
         DeleteRecord(record);
@@ -202,45 +203,45 @@ TEST(RecordKinds, UnitTextsFollowTheClassAndItsBase)
     struct Case {
         Base* record;
         int position; // -1: the class unit text
-        char instrument;
+        Instrument instrument;
         const char* expected;
     };
     std::set<Base*> owned;
-    auto* power = new PActiva('5', 0);
+    auto* power = new PActiva(Instrument::AnalyserQ56, 0);
     power->statusFlags[2] = 0x02;
     auto* frequency = new Frecuencia();
     frequency->status = 0x08;
-    auto* measurement = new Medida('5', 0, true, true);
+    auto* measurement = new Medida(Instrument::AnalyserQ56, 0, true, true);
     measurement->statusFlags[5] = 0x04;
     auto* dip = new Dip();
     const Case cases[] = {
-        { power, -1, '5', "W" },
-        { power, 2, '5', "W (U)" },
-        { power, 2, '4', "W" },
-        { measurement, 1, '5', "V" },
-        { measurement, 5, '5', "A (\u0192)" },
-        { frequency, -1, '5', " Hz (OL)" },
-        { dip, 6, '5', "A" },
-        { new FactorPotencia(), -1, '5', "W" }, // no own unit: the base's
-        { new EnergyLossTotal(), -1, '5', " W" },
-        { new EnergyLossTotal(), 0, '5', " Wh" },
-        { new EReverse(), 0, '5', " Wh" },
-        { new ActLoadUnbalancePhase(), 0, '5', " \u00BA" },
-        { new KFactorW(), -1, '5', "" },
-        { new THD_SR(), 1, '5', " %" },
-        { new DVV(), -1, '5', "%" },
-        { new DVV(), 0, '5', "V" },
-        { new EfficiencyFactor(), 0, '5', "" },
-        { new Mains2(), 0, '5', "%" },
-        { new Mains2V3s(), -1, '5', " V" },
-        { new SequenceAneg(), -1, '5', "A" },
-        { new UnbPower_IEEE(), -1, '5', "VA" },
-        { new Frecuencia10s(), -1, '5', " Hz" },
-        { new HarmDist_IEEE(), 3, '5', "VA" },
-        { new EReactiva(), -1, '5', "VARh" },
-        { new VRT(), -1, '5', " V" },
-        { new InrushCurrent(), -1, '5', "A" },
-        { new RMSCurrent(), 99, '5', "A" },
+        { power, -1, Instrument::AnalyserQ56, "W" },
+        { power, 2, Instrument::AnalyserQ56, "W (U)" },
+        { power, 2, Instrument::AnalyserLogStore, "W" },
+        { measurement, 1, Instrument::AnalyserQ56, "V" },
+        { measurement, 5, Instrument::AnalyserQ56, "A (\u0192)" },
+        { frequency, -1, Instrument::AnalyserQ56, " Hz (OL)" },
+        { dip, 6, Instrument::AnalyserQ56, "A" },
+        { new FactorPotencia(), -1, Instrument::AnalyserQ56, "W" }, // no own unit: the base's
+        { new EnergyLossTotal(), -1, Instrument::AnalyserQ56, " W" },
+        { new EnergyLossTotal(), 0, Instrument::AnalyserQ56, " Wh" },
+        { new EReverse(), 0, Instrument::AnalyserQ56, " Wh" },
+        { new ActLoadUnbalancePhase(), 0, Instrument::AnalyserQ56, " \u00BA" },
+        { new KFactorW(), -1, Instrument::AnalyserQ56, "" },
+        { new THD_SR(), 1, Instrument::AnalyserQ56, " %" },
+        { new DVV(), -1, Instrument::AnalyserQ56, "%" },
+        { new DVV(), 0, Instrument::AnalyserQ56, "V" },
+        { new EfficiencyFactor(), 0, Instrument::AnalyserQ56, "" },
+        { new Mains2(), 0, Instrument::AnalyserQ56, "%" },
+        { new Mains2V3s(), -1, Instrument::AnalyserQ56, " V" },
+        { new SequenceAneg(), -1, Instrument::AnalyserQ56, "A" },
+        { new UnbPower_IEEE(), -1, Instrument::AnalyserQ56, "VA" },
+        { new Frecuencia10s(), -1, Instrument::AnalyserQ56, " Hz" },
+        { new HarmDist_IEEE(), 3, Instrument::AnalyserQ56, "VA" },
+        { new EReactiva(), -1, Instrument::AnalyserQ56, "VARh" },
+        { new VRT(), -1, Instrument::AnalyserQ56, " V" },
+        { new InrushCurrent(), -1, Instrument::AnalyserQ56, "A" },
+        { new RMSCurrent(), 99, Instrument::AnalyserQ56, "A" },
     };
     for (const auto& c : cases) {
         const std::string text = c.position < 0 ? UnitText(*c.record, c.instrument)

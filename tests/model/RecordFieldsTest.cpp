@@ -173,7 +173,7 @@ TEST(RecordFields, EveryKindReadsBackWhatItsVisitorWrote)
 
 TEST(RecordFields, ReaderRefusesCountAboveCapacity)
 {
-    Medida source('5', 0, true, true);
+    Medida source(Instrument::AnalyserQ56, 0, true, true);
     std::string bytes = written(source);
     // The first array count follows time (8), tag, mask (2) and channelCount (4).
     const std::uint32_t tooMany = 9;

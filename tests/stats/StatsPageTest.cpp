@@ -22,7 +22,7 @@ constexpr double kStart = 45000.5; // 15 March 2023, 12:00
 struct PageFixture {
     PageFixture()
     {
-        config.instrumentType = 'F';
+        config.instrumentType = Instrument::Logger6280;
         for (int i = 0; i < 40; ++i) {
             const double t = kStart + i * kMinute;
             const float v = 220.0f + float(i % 20);

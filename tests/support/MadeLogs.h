@@ -61,7 +61,7 @@ inline std::filesystem::path WriteLogFile(
     LogDocument log;
     if (!logfile::LoadWzdImage(image.data(), image.size(), log))
         throw std::runtime_error("made log unreadable");
-    log.Config.instrumentType = '5';
+    log.Config.instrumentType = Instrument::AnalyserQ56;
     const std::filesystem::path path = folder / (stem + ".wzdx");
     if (!SaveWzdx(log, path))
         throw std::runtime_error("cannot write " + path.string());

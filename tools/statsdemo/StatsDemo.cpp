@@ -22,7 +22,7 @@ constexpr int kRecords = 2880; // two days, one a minute
 
 void fill(TVen& w)
 {
-    w.Config.instrumentType = 'F';
+    w.Config.instrumentType = Instrument::Logger6280;
     std::mt19937 random(28);
     std::normal_distribution<float> noise(0.0f, 1.5f);
     for (int i = 0; i < kRecords; ++i) {

@@ -1,4 +1,4 @@
-#include "logwindow/RecordSurvey.h"
+#include "logwindow/core/RecordSurvey.h"
 
 #include "model/Configuration.h"
 #include "model/RecordList.h"
@@ -105,7 +105,7 @@ TEST(RecordSurvey, NonFiniteValuesNeverRaiseWithoutBound)
 TEST(RecordSurvey, ClampMeterChannelWithoutMeasurementIsNeitherCountedNorCharted)
 {
     TestLog log;
-    log.config.instrumentType = '3';
+    log.config.instrumentType = Instrument::ClampMeter582;
     log.measure(77, 0x11, { 230.0F, -666.0F }, { 230.0F, -666.0F }, { 230.0F, -666.0F });
     const RecordSurvey s = log.survey();
     EXPECT_EQ(s.counts[CountMedidaV], 1);
@@ -117,7 +117,7 @@ TEST(RecordSurvey, ClampMeterChannelWithoutMeasurementIsNeitherCountedNorCharted
 TEST(RecordSurvey, LoggerDropsChannelSevenOfSpectraFromTheIndex)
 {
     TestLog log;
-    log.config.instrumentType = 'F';
+    log.config.instrumentType = Instrument::Logger6280;
     log.config.Topol = 4;
     log.add(65, 0x81);
     const RecordSurvey s = log.survey();
@@ -132,7 +132,7 @@ TEST(RecordSurvey, LoggerDropsChannelSevenOfSpectraFromTheIndex)
 TEST(RecordSurvey, RecorderThdBecomesRootSumOfSquaresOfTheFollowingHarmonics)
 {
     TestLog log;
-    log.config.instrumentType = '1';
+    log.config.instrumentType = Instrument::Recorder6250;
     Medida* thd = log.measure(72, 0x01, { 0 }, { 99.0F });
     auto* harmonics = log.add<VHarm>(92, 0x01);
     harmonics->orders[0].resize(3);
@@ -155,7 +155,7 @@ TEST(RecordSurvey, RecorderThdWithoutHarmonicsFollowerIsLeftAlone)
     for (Case c :
         { Case { "last record", false, true }, Case { "other kind next", false, false } }) {
         TestLog log;
-        log.config.instrumentType = '1';
+        log.config.instrumentType = Instrument::Recorder6250;
         Medida* thd = log.measure(72, 0x01, { 0 }, { 7.0F });
         if (!c.last)
             log.measure(77, 0x01, { 230.0F });
@@ -172,20 +172,25 @@ TEST(RecordSurvey, RecorderThdWithoutHarmonicsFollowerIsLeftAlone)
 TEST(RecordSurvey, NominalFrequencyFollowsTheMeanFrequency)
 {
     struct Case {
-        char instrument;
+        Instrument instrument;
         float mean;
         std::optional<float> nominal;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (Case c : { Case { 'F', 55.3F, 60.0F }, Case { 'F', 55.2F, 50.0F },
-             Case { '5', 59.9F, std::nullopt }, Case { 'F', 0.0F, std::nullopt },
-             Case { 'F', nan, 50.0F }, Case { '4', 399.8F, 400.0F }, Case { 'F', 230.5F, 400.0F },
-             Case { 'F', 229.5F, 60.0F } }) {
+    for (Case c : { Case { Instrument::Logger6280, 55.3F, 60.0F },
+             Case { Instrument::Logger6280, 55.2F, 50.0F },
+             Case { Instrument::AnalyserQ56, 59.9F, std::nullopt },
+             Case { Instrument::Logger6280, 0.0F, std::nullopt },
+             Case { Instrument::Logger6280, nan, 50.0F },
+             Case { Instrument::AnalyserLogStore, 399.8F, 400.0F },
+             Case { Instrument::Logger6280, 230.5F, 400.0F },
+             Case { Instrument::Logger6280, 229.5F, 60.0F } }) {
         TestLog log;
         log.config.instrumentType = c.instrument;
         log.add<UnbalanceVn>(70)->avgValue = c.mean;
         log.add<UnbalanceVn>(70)->avgValue = c.mean;
-        EXPECT_EQ(log.survey().nominalFrequency, c.nominal) << c.instrument << ' ' << c.mean;
+        EXPECT_EQ(log.survey().nominalFrequency, c.nominal)
+            << InstrumentCode(c.instrument) << ' ' << c.mean;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "logwindow/RecordCounters.h"
+#include "logwindow/core/RecordCounters.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,7 @@
-#include "logwindow/RecordSurvey.h"
+#include "logwindow/core/RecordSurvey.h"
 
 #include "model/Configuration.h"
+#include "model/RecordKinds.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
 
@@ -106,104 +107,130 @@ RuleTable buildRules()
     };
 
     // Voltage and current page (panel 0).
-    t[0] = rule(Channels::All8, Tally::Own, CountRMSVoltPhN, 0, 0, 5, Value::MaxAtChannel);
-    t[1] = rule(Channels::All8, Tally::Own, CountRMSVoltPhPh, 0, 0, 5, Value::MaxAtChannel);
-    t[2] =
+    t[RMSVoltPhN::KindTag] =
+        rule(Channels::All8, Tally::Own, CountRMSVoltPhN, 0, 0, 5, Value::MaxAtChannel);
+    t[RMSVoltPhPh::KindTag] =
+        rule(Channels::All8, Tally::Own, CountRMSVoltPhPh, 0, 0, 5, Value::MaxAtChannel);
+    t[RMSCurrent::KindTag] =
         rule(Channels::Currents, Tally::Own, CountRMSCurrent, 0, 0, 5, Value::MaxAtChannelMinus4);
-    t[3] = voltCurrent(CountMedidaPhiV, CountMedidaPhiA, 0, 0, 6, Value::MaxAtChannel);
-    t[71] = voltCurrent(CountMedidaHalfCycleV, CountMedidaHalfCycleA, 0, 0, 2, Value::MaxAtChannel);
-    t[74] =
+    t[MedidaPhi::KindTag] =
+        voltCurrent(CountMedidaPhiV, CountMedidaPhiA, 0, 0, 6, Value::MaxAtChannel);
+    t[MedidaHalfCycle::KindTag] =
+        voltCurrent(CountMedidaHalfCycleV, CountMedidaHalfCycleA, 0, 0, 2, Value::MaxAtChannel);
+    t[MedidaCrestFactor::KindTag] =
         voltCurrent(CountMedidaCrestFactorV, CountMedidaCrestFactorA, 0, 0, 0, Value::MaxAtChannel);
-    t[77] = special(Special::ClampMedida,
+    t[Medida::KindTag] = special(Special::ClampMedida,
         voltCurrent(CountMedidaV, CountMedidaA, 0, 0, 5, Value::MaxAtChannel));
-    t[81] = voltCurrent(CountMedidaPeakV, CountMedidaPeakA, 0, 0, 1, Value::MaxAtChannel);
-    t[100] = voltCurrent(CountMedidaFundV, CountMedidaFundA, 0, 0, 4, Value::MaxAtChannel);
-    t[109] = special(Special::ClampDC, voltCurrent(CountMedidaDCV, CountMedidaDCA, -1));
-    t[109].channels = Channels::Bit0And4;
-    t[127] = rule(Channels::All8, Tally::Own, CountVoltTol, 0, 0, 5, Value::MaxAtChannel);
-    t[129] = rule(Channels::All8, Tally::Own, CountVoltMod, 0, 0, 5, Value::MaxAtChannel);
-    t[144] = rule(Channels::Bit0, Tally::Own, CountVin, 0, 0, 0, Value::MaxFirst);
-    t[145] = rule(Channels::Low4, Tally::Own, CountVout, 0, 0, 0, Value::MaxAtChannel);
-    t[146] = rule(Channels::Bit4, Tally::Own, CountAin, 0, 0, 0, Value::MaxFirst);
-    t[147] = rule(Channels::HighFromLow, Tally::Own, CountAout, 0, 0, 0, Value::MaxAtChannel);
+    t[MedidaPeak::KindTag] =
+        voltCurrent(CountMedidaPeakV, CountMedidaPeakA, 0, 0, 1, Value::MaxAtChannel);
+    t[MedidaFund::KindTag] =
+        voltCurrent(CountMedidaFundV, CountMedidaFundA, 0, 0, 4, Value::MaxAtChannel);
+    t[MedidaDC::KindTag] =
+        special(Special::ClampDC, voltCurrent(CountMedidaDCV, CountMedidaDCA, -1));
+    t[MedidaDC::KindTag].channels = Channels::Bit0And4;
+    t[VoltTol::KindTag] =
+        rule(Channels::All8, Tally::Own, CountVoltTol, 0, 0, 5, Value::MaxAtChannel);
+    t[VoltMod::KindTag] =
+        rule(Channels::All8, Tally::Own, CountVoltMod, 0, 0, 5, Value::MaxAtChannel);
+    t[Vin::KindTag] = rule(Channels::Bit0, Tally::Own, CountVin, 0, 0, 0, Value::MaxFirst);
+    t[Vout::KindTag] = rule(Channels::Low4, Tally::Own, CountVout, 0, 0, 0, Value::MaxAtChannel);
+    t[Ain::KindTag] = rule(Channels::Bit4, Tally::Own, CountAin, 0, 0, 0, Value::MaxFirst);
+    t[Aout::KindTag] =
+        rule(Channels::HighFromLow, Tally::Own, CountAout, 0, 0, 0, Value::MaxAtChannel);
 
     // Power page (panel 1).
-    const std::pair<int, int> absPower[] = { { 7, CountWFund }, { 8, CountWFundClassic },
-        { 9, CountWFundIEEE }, { 10, CountVAPos }, { 11, CountVAFundClassic },
-        { 12, CountHarmDistortion }, { 14, CountVARFund }, { 15, CountPF_Classic },
-        { 16, CountDPF_Classic }, { 17, CountCosPhi_Classic }, { 96, CountVAFullClassic },
-        { 126, CountPF_Pos }, { 135, CountVAFullIEEE }, { 136, CountVAFundIEEE },
-        { 137, CountVARFundIEEE }, { 138, CountPF_IEEE }, { 139, CountDPF_IEEE },
-        { 140, CountCosPhi_IEEE }, { 141, CountHarmDist_IEEE }, { 86, CountPReactiva },
-        { 87, CountPActiva } };
+    const std::pair<int, int> absPower[] = { { WFund::KindTag, CountWFund },
+        { WFundClassic::KindTag, CountWFundClassic }, { WFundIEEE::KindTag, CountWFundIEEE },
+        { VAPos::KindTag, CountVAPos }, { VAFundClassic::KindTag, CountVAFundClassic },
+        { HarmDistortion::KindTag, CountHarmDistortion }, { VARFund::KindTag, CountVARFund },
+        { PF_Classic::KindTag, CountPF_Classic }, { DPF_Classic::KindTag, CountDPF_Classic },
+        { CosPhi_Classic::KindTag, CountCosPhi_Classic },
+        { VAFullClassic::KindTag, CountVAFullClassic }, { PF_Pos::KindTag, CountPF_Pos },
+        { VAFullIEEE::KindTag, CountVAFullIEEE }, { VAFundIEEE::KindTag, CountVAFundIEEE },
+        { VARFundIEEE::KindTag, CountVARFundIEEE }, { PF_IEEE::KindTag, CountPF_IEEE },
+        { DPF_IEEE::KindTag, CountDPF_IEEE }, { CosPhi_IEEE::KindTag, CountCosPhi_IEEE },
+        { HarmDist_IEEE::KindTag, CountHarmDist_IEEE }, { PReactiva::KindTag, CountPReactiva },
+        { PActiva::KindTag, CountPActiva } };
     for (auto [kind, counter] : absPower)
         t[kind] = rule(Channels::Low4, Tally::Own, counter, 1, 1, 0, Value::MaxAtSlot, true);
-    t[67] = rule(Channels::Low4, Tally::Own, CountPAparente, 1, 1, 0, Value::MaxAtSlot);
-    t[101] = rule(Channels::Low4, Tally::Own, CountDPotencia, 1, 1, 0, Value::MaxAtSlot);
-    t[49] = rule(Channels::Low4, Tally::Own, CountFactorPotencia, 1);
-    t[50] = rule(Channels::Low4, Tally::Own, CountDFactorPotencia, 1);
-    t[51] = rule(Channels::Low4, Tally::Own, CountCosenoPhi, 1);
-    t[13] = rule(Channels::PerRecord, Tally::PerRecord, CountUnbalancePower, 1, 1, 1,
-        Value::SingleMax, true);
-    t[142] = rule(
+    t[PAparente::KindTag] =
+        rule(Channels::Low4, Tally::Own, CountPAparente, 1, 1, 0, Value::MaxAtSlot);
+    t[DPotencia::KindTag] =
+        rule(Channels::Low4, Tally::Own, CountDPotencia, 1, 1, 0, Value::MaxAtSlot);
+    t[FactorPotencia::KindTag] = rule(Channels::Low4, Tally::Own, CountFactorPotencia, 1);
+    t[DFactorPotencia::KindTag] = rule(Channels::Low4, Tally::Own, CountDFactorPotencia, 1);
+    t[CosenoPhi::KindTag] = rule(Channels::Low4, Tally::Own, CountCosenoPhi, 1);
+    t[UnbalancePower::KindTag] = rule(Channels::PerRecord, Tally::PerRecord, CountUnbalancePower, 1,
+        1, 1, Value::SingleMax, true);
+    t[UnbPower_IEEE::KindTag] = rule(
         Channels::PerRecord, Tally::PerRecord, CountUnbPower_IEEE, 1, 1, 1, Value::SingleMax, true);
-    t[18] =
+    t[EfficiencyFactor::KindTag] =
         rule(Channels::Low4, Tally::Own, CountEfficiencyFactor, 1, 1, 2, Value::MaxAtSlot, true);
-    t[19] = rule(Channels::Low4, Tally::Own, CountHarmPollution, 1, 1, 2, Value::MaxAtSlot, true);
-    t[143] = rule(Channels::Low4, Tally::Own, CountEffFactor_IEEE, 1, 1, 2, Value::MaxAtSlot, true);
-    t[148] = rule(Channels::Bit3, Tally::Own, CountWin, 1, 1, 0, Value::MaxAt3);
-    t[149] = rule(Channels::Bit3, Tally::Own, CountWout, 1, 1, 0, Value::MaxAt3);
+    t[HarmPollution::KindTag] =
+        rule(Channels::Low4, Tally::Own, CountHarmPollution, 1, 1, 2, Value::MaxAtSlot, true);
+    t[EffFactor_IEEE::KindTag] =
+        rule(Channels::Low4, Tally::Own, CountEffFactor_IEEE, 1, 1, 2, Value::MaxAtSlot, true);
+    t[Win::KindTag] = rule(Channels::Bit3, Tally::Own, CountWin, 1, 1, 0, Value::MaxAt3);
+    t[Wout::KindTag] = rule(Channels::Bit3, Tally::Own, CountWout, 1, 1, 0, Value::MaxAt3);
 
     // Flicker (panel 2).
-    t[53] = rule(Channels::All8, Tally::Own, CountPInst, 2);
-    t[75] = rule(Channels::All8, Tally::Own, CountPst, 2);
-    t[76] = rule(Channels::All8, Tally::Own, CountPlt, 2);
-    t[107] = rule(Channels::All8, Tally::Own, CountPst1min, 2);
-    t[151] = rule(Channels::Low4, Tally::Own, CountDVV, 2, 2, 0, Value::MaxAtSlot, true);
+    t[PInst::KindTag] = rule(Channels::All8, Tally::Own, CountPInst, 2);
+    t[Pst::KindTag] = rule(Channels::All8, Tally::Own, CountPst, 2);
+    t[Plt::KindTag] = rule(Channels::All8, Tally::Own, CountPlt, 2);
+    t[Pst1min::KindTag] = rule(Channels::All8, Tally::Own, CountPst1min, 2);
+    t[DVV::KindTag] = rule(Channels::Low4, Tally::Own, CountDVV, 2, 2, 0, Value::MaxAtSlot, true);
 
     // Power harmonics (panel 3).
-    t[54] = rule(Channels::All8, Tally::Own, CountKFactorW, 3);
-    t[97] = rule(Channels::All8, Tally::Own, CountTaga, 3);
-    t[99] = rule(Channels::All8, Tally::Own, CountTagc, 3);
-    t[104] = rule(Channels::All8, Tally::Own, CountTHDW, 3);
-    t[124] = rule(Channels::All8, Tally::Own, CountTHDW_GF, 3);
-    t[125] = rule(Channels::All8, Tally::Own, CountTHDW_GR, 3);
-    t[94] = rule(Channels::Low4, Tally::Own, CountWHarm, 3);
+    t[KFactorW::KindTag] = rule(Channels::All8, Tally::Own, CountKFactorW, 3);
+    t[EspectroW::KindTag] = rule(Channels::All8, Tally::Own, CountTaga, 3);
+    t[EspectroFW::KindTag] = rule(Channels::All8, Tally::Own, CountTagc, 3);
+    t[THDW::KindTag] = rule(Channels::All8, Tally::Own, CountTHDW, 3);
+    t[THDW_GF::KindTag] = rule(Channels::All8, Tally::Own, CountTHDW_GF, 3);
+    t[THDW_GR::KindTag] = rule(Channels::All8, Tally::Own, CountTHDW_GR, 3);
+    t[WHarm::KindTag] = rule(Channels::Low4, Tally::Own, CountWHarm, 3);
 
     // Energy (panel 5); the exponent entries are per quantity, see energyGroup().
-    const std::pair<int, int> energy[] = { { 56, CountEAparente }, { 118, CountEReactiva },
-        { 119, CountEActiva }, { 30, CountEForward }, { 31, CountEReverse } };
+    const std::pair<int, int> energy[] = { { EAparente::KindTag, CountEAparente },
+        { EReactiva::KindTag, CountEReactiva }, { EActiva::KindTag, CountEActiva },
+        { EForward::KindTag, CountEForward }, { EReverse::KindTag, CountEReverse } };
     for (auto [kind, counter] : energy)
         t[kind] = special(
             Special::Energy, rule(Channels::Low4, Tally::Own, counter, 5, 5, 0, Value::AvgAtSlot));
 
     // Mains signalling (panel 6).
-    t[78] = rule(Channels::Low4, Tally::Own, CountMains1, 6);
-    t[110] = rule(Channels::Low4, Tally::Own, CountMains2, 6);
-    t[79] = rule(Channels::Low4, Tally::Own, CountMains1V3s, 6, 6, 0, Value::MaxAtChannel);
-    t[111] = rule(Channels::Low4, Tally::Own, CountMains2V3s, 6, 6, 0, Value::MaxAtChannel);
+    t[Mains1::KindTag] = rule(Channels::Low4, Tally::Own, CountMains1, 6);
+    t[Mains2::KindTag] = rule(Channels::Low4, Tally::Own, CountMains2, 6);
+    t[Mains1V3s::KindTag] =
+        rule(Channels::Low4, Tally::Own, CountMains1V3s, 6, 6, 0, Value::MaxAtChannel);
+    t[Mains2V3s::KindTag] =
+        rule(Channels::Low4, Tally::Own, CountMains2V3s, 6, 6, 0, Value::MaxAtChannel);
 
     // Frequency, unbalance and sequence: counted only.
-    const std::pair<int, int> frequency[] = { { 6, CountFrecuencia10s }, { 57, CountSequenceAzero },
-        { 70, CountFrecuencia }, { 85, CountUnbalanceVn }, { 88, CountSequenceVzero },
-        { 89, CountSequenceVpos }, { 90, CountSequenceVneg }, { 116, CountUnbalanceAz },
-        { 117, CountUnbalanceVz }, { 120, CountUnbalanceAn }, { 121, CountSequenceApos },
-        { 122, CountSequenceAneg }, { 128, CountVoltImbal }, { 130, CountAmpImbal },
-        { 131, CountFrecTol }, { 132, CountFrecTolPerc }, { 133, CountFrecMod },
-        { 134, CountFrecModPerc } };
+    const std::pair<int, int> frequency[] = { { Frecuencia10s::KindTag, CountFrecuencia10s },
+        { SequenceAzero::KindTag, CountSequenceAzero }, { Frecuencia::KindTag, CountFrecuencia },
+        { UnbalanceVn::KindTag, CountUnbalanceVn }, { SequenceVzero::KindTag, CountSequenceVzero },
+        { SequenceVpos::KindTag, CountSequenceVpos }, { SequenceVneg::KindTag, CountSequenceVneg },
+        { UnbalanceAz::KindTag, CountUnbalanceAz }, { UnbalanceVz::KindTag, CountUnbalanceVz },
+        { UnbalanceAn::KindTag, CountUnbalanceAn }, { SequenceApos::KindTag, CountSequenceApos },
+        { SequenceAneg::KindTag, CountSequenceAneg }, { VoltImbal::KindTag, CountVoltImbal },
+        { AmpImbal::KindTag, CountAmpImbal }, { FrecTol::KindTag, CountFrecTol },
+        { FrecTolPerc::KindTag, CountFrecTolPerc }, { FrecMod::KindTag, CountFrecMod },
+        { FrecModPerc::KindTag, CountFrecModPerc } };
     for (auto [kind, counter] : frequency)
         t[kind] = perRecord(counter);
-    t[70].special = Special::Frequency;
+    t[Frecuencia::KindTag].special = Special::Frequency;
 
     // Harmonics (panel 11).
-    t[52] = rule(Channels::All8, Tally::Own, CountKFactorA, 11);
-    t[65] = special(Special::Logger, voltCurrent(CountTagAV, CountTagAA, 11));
-    t[98] = special(Special::Logger, voltCurrent(CountTagbV, CountTagbA, 11));
-    t[105] = special(Special::Logger, rule(Channels::All8, Tally::Own, CountTagi, 11));
-    t[72] = special(Special::Thd, voltCurrent(CountTHDV, CountTHDA, 11));
-    const std::array<int, 3> thdGroups[] = { { 113, CountTHD_GFV, CountTHD_GFA },
-        { 114, CountTHD_GRV, CountTHD_GRA }, { 115, CountTHD_SFV, CountTHD_SFA },
-        { 123, CountTHD_SRV, CountTHD_SRA } };
+    t[KFactorA::KindTag] = rule(Channels::All8, Tally::Own, CountKFactorA, 11);
+    t[Espectro::KindTag] = special(Special::Logger, voltCurrent(CountTagAV, CountTagAA, 11));
+    t[EspectroF::KindTag] = special(Special::Logger, voltCurrent(CountTagbV, CountTagbA, 11));
+    t[InterEspectro::KindTag] =
+        special(Special::Logger, rule(Channels::All8, Tally::Own, CountTagi, 11));
+    t[THD::KindTag] = special(Special::Thd, voltCurrent(CountTHDV, CountTHDA, 11));
+    const std::array<int, 3> thdGroups[] = { { THD_GF::KindTag, CountTHD_GFV, CountTHD_GFA },
+        { THD_GR::KindTag, CountTHD_GRV, CountTHD_GRA },
+        { THD_SF::KindTag, CountTHD_SFV, CountTHD_SFA },
+        { THD_SR::KindTag, CountTHD_SRV, CountTHD_SRA } };
     const int thdOwn[] = { CountTHD_GF, CountTHD_GR, CountTHD_SF, CountTHD_SR };
     for (int i = 0; i < 4; ++i) {
         KindRule r = voltCurrent(thdGroups[i][1], thdGroups[i][2], 11);
@@ -211,49 +238,70 @@ RuleTable buildRules()
         r.counterPerRecord = thdOwn[i];
         t[thdGroups[i][0]] = r;
     }
-    t[92] = rule(Channels::Low4, Tally::Own, CountVHarm, 11);
-    t[102] = rule(Channels::Low4, Tally::Own, CountInterVHarm, 11);
-    t[93] = rule(Channels::LowAsHigh, Tally::Own, CountAHarm, 11);
-    t[103] = rule(Channels::LowAsHigh, Tally::Own, CountInterAHarm, 11);
+    t[VHarm::KindTag] = rule(Channels::Low4, Tally::Own, CountVHarm, 11);
+    t[InterVHarm::KindTag] = rule(Channels::Low4, Tally::Own, CountInterVHarm, 11);
+    t[AHarm::KindTag] = rule(Channels::LowAsHigh, Tally::Own, CountAHarm, 11);
+    t[InterAHarm::KindTag] = rule(Channels::LowAsHigh, Tally::Own, CountInterAHarm, 11);
 
     // Load unbalance (panel 12).
-    const std::pair<int, int> loadUnbalance[] = { { 20, CountActLoadUnbalance },
-        { 22, CountReactLoadUnbalance }, { 24, CountInducLoadUnbalance },
-        { 26, CountCapacLoadUnbalance }, { 28, CountTotalLoadUnbalance } };
+    const std::pair<int, int> loadUnbalance[] = { { ActLoadUnbalance::KindTag,
+                                                      CountActLoadUnbalance },
+        { ReactLoadUnbalance::KindTag, CountReactLoadUnbalance },
+        { InducLoadUnbalance::KindTag, CountInducLoadUnbalance },
+        { CapacLoadUnbalance::KindTag, CountCapacLoadUnbalance },
+        { TotalLoadUnbalance::KindTag, CountTotalLoadUnbalance } };
     for (auto [kind, counter] : loadUnbalance)
         t[kind] = rule(Channels::Bit3, Tally::Own, counter, 12, 12, 0, Value::MaxAtSlot, true);
-    const std::pair<int, int> loadAngles[] = { { 21, CountActLoadUnbalancePhase },
-        { 23, CountReactLoadUnbalancePhase }, { 25, CountInducLoadUnbalancePhase },
-        { 27, CountCapacLoadUnbalancePhase }, { 29, CountTotalLoadUnbalancePhase } };
+    const std::pair<int, int> loadAngles[] = { { ActLoadUnbalancePhase::KindTag,
+                                                   CountActLoadUnbalancePhase },
+        { ReactLoadUnbalancePhase::KindTag, CountReactLoadUnbalancePhase },
+        { InducLoadUnbalancePhase::KindTag, CountInducLoadUnbalancePhase },
+        { CapacLoadUnbalancePhase::KindTag, CountCapacLoadUnbalancePhase },
+        { TotalLoadUnbalancePhase::KindTag, CountTotalLoadUnbalancePhase } };
     for (auto [kind, counter] : loadAngles)
         t[kind] = perRecord(counter);
 
     // Losses and costs (panel 13).
-    const std::pair<int, int> losses[] = { { 32, CountLossActive }, { 33, CountLossReactive },
-        { 34, CountLossUnbalance }, { 35, CountLossHarmonic }, { 36, CountLossNeutral },
-        { 37, CountLossTotal }, { 38, CountActualCostActive }, { 39, CountActualCostReactive },
-        { 40, CountActualCostUnbalance }, { 41, CountActualCostHarmonic },
-        { 42, CountActualCostNeutral }, { 43, CountActualCostTotal }, { 44, CountEnergyLossActive },
-        { 45, CountEnergyLossReactive }, { 46, CountEnergyLossUnbalance },
-        { 47, CountEnergyLossHarmonic }, { 58, CountEnergyLossNeutral },
-        { 59, CountEnergyLossTotal }, { 60, CountCurrencyCostActive },
-        { 61, CountCurrencyCostReactive }, { 62, CountCurrencyCostUnbalance },
-        { 63, CountCurrencyCostHarmonic }, { 64, CountCurrencyCostNeutral },
-        { 91, CountCurrencyCostTotal } };
+    const std::pair<int, int> losses[] = { { LossActive::KindTag, CountLossActive },
+        { LossReactive::KindTag, CountLossReactive },
+        { LossUnbalance::KindTag, CountLossUnbalance },
+        { LossHarmonic::KindTag, CountLossHarmonic }, { LossNeutral::KindTag, CountLossNeutral },
+        { LossTotal::KindTag, CountLossTotal },
+        { ActualCostActive::KindTag, CountActualCostActive },
+        { ActualCostReactive::KindTag, CountActualCostReactive },
+        { ActualCostUnbalance::KindTag, CountActualCostUnbalance },
+        { ActualCostHarmonic::KindTag, CountActualCostHarmonic },
+        { ActualCostNeutral::KindTag, CountActualCostNeutral },
+        { ActualCostTotal::KindTag, CountActualCostTotal },
+        { EnergyLossActive::KindTag, CountEnergyLossActive },
+        { EnergyLossReactive::KindTag, CountEnergyLossReactive },
+        { EnergyLossUnbalance::KindTag, CountEnergyLossUnbalance },
+        { EnergyLossHarmonic::KindTag, CountEnergyLossHarmonic },
+        { EnergyLossNeutral::KindTag, CountEnergyLossNeutral },
+        { EnergyLossTotal::KindTag, CountEnergyLossTotal },
+        { CurrencyCostActive::KindTag, CountCurrencyCostActive },
+        { CurrencyCostReactive::KindTag, CountCurrencyCostReactive },
+        { CurrencyCostUnbalance::KindTag, CountCurrencyCostUnbalance },
+        { CurrencyCostHarmonic::KindTag, CountCurrencyCostHarmonic },
+        { CurrencyCostNeutral::KindTag, CountCurrencyCostNeutral },
+        { CurrencyCostTotal::KindTag, CountCurrencyCostTotal } };
     for (auto [kind, counter] : losses)
         t[kind] = rule(Channels::Low4, Tally::Own, counter, 13, 13, 0, Value::MaxAtChannel);
 
     // Events and captures.
-    t[106] = perRecord(CountSinMedidas);
-    t[68] = special(Special::Event, perRecord(CountDip));
-    t[73] = special(Special::Event, perRecord(CountInterrupcion));
-    t[80] = special(Special::Event, perRecord(CountSwell));
-    t[83] = special(Special::Event, perRecord(CountVRT));
-    t[82] = special(Special::Profile, rule(Channels::PerRecord, Tally::None, -1));
-    t[84] = special(Special::Transient, rule(Channels::PerRecord, Tally::None, -1));
-    t[48] = special(Special::Inrush, rule(Channels::PerRecord, Tally::None, -1));
-    t[55] = special(Special::Waveform, rule(Channels::All8, Tally::None, -1));
-    t[95] = special(Special::WaveEvent, rule(Channels::PerRecord, Tally::None, -1));
+    t[SinMedidas::KindTag] = perRecord(CountSinMedidas);
+    t[Dip::KindTag] = special(Special::Event, perRecord(CountDip));
+    t[Interrupcion::KindTag] = special(Special::Event, perRecord(CountInterrupcion));
+    t[Swell::KindTag] = special(Special::Event, perRecord(CountSwell));
+    t[VRT::KindTag] = special(Special::Event, perRecord(CountVRT));
+    t[PerfilRMS::KindTag] = special(Special::Profile, rule(Channels::PerRecord, Tally::None, -1));
+    t[Transitorio::KindTag] =
+        special(Special::Transient, rule(Channels::PerRecord, Tally::None, -1));
+    t[InrushCurrent::KindTag] =
+        special(Special::Inrush, rule(Channels::PerRecord, Tally::None, -1));
+    t[Waveform::KindTag] = special(Special::Waveform, rule(Channels::All8, Tally::None, -1));
+    t[EventoVelka::KindTag] =
+        special(Special::WaveEvent, rule(Channels::PerRecord, Tally::None, -1));
     return t;
 }
 
@@ -304,13 +352,13 @@ void raise(std::int32_t& exponent, double value)
 std::pair<int, int> energyGroup(int kind)
 {
     switch (kind) {
-    case 56:
+    case EAparente::KindTag:
         return { 7, 0 };
-    case 118:
+    case EReactiva::KindTag:
         return { 7, 4 };
-    case 119:
+    case EActiva::KindTag:
         return { 8, 0 };
-    case 30:
+    case EForward::KindTag:
         return { 8, 4 };
     default:
         return { 9, 0 };
@@ -332,7 +380,8 @@ public:
     Walker(const Configuration& config, qz::vector& records) : config_(config), records_(records)
     {
         instrument_ = config.instrumentType;
-        loggerDropsChannel7_ = instrument_ == 'F' && (config.Topol == 4 || config.Topol == 1);
+        loggerDropsChannel7_ =
+            instrument_ == Instrument::Logger6280 && (config.Topol == 4 || config.Topol == 1);
     }
 
     RecordSurvey run(std::size_t screenCount)
@@ -342,7 +391,7 @@ public:
         for (std::uint32_t i = 0; i < count; ++i) {
             ItemInfo& item = writableItem(records_, i);
             const unsigned kind = item.kindTag;
-            if (kind > 151)
+            if (kind >= KindTagCount)
                 continue;
             const KindRule& r = rules()[kind];
             if (r.channels == Channels::Skip)
@@ -352,7 +401,7 @@ public:
             walk(static_cast<int>(i), item, r);
         }
         s_.counts[CountScreens] = static_cast<std::int32_t>(screenCount);
-        if (instrument_ != '5')
+        if (instrument_ != Instrument::AnalyserQ56)
             s_.nominalFrequency =
                 NominalFrequencyFromMean(frequencySum, s_.counts[CountFrecuencia]);
         return std::move(s_);
@@ -375,7 +424,7 @@ private:
         case Special::Waveform:
             return waveform(item);
         case Special::Thd:
-            if (instrument_ == '1')
+            if (instrument_ == Instrument::Recorder6250)
                 return recorderThd(index, item);
             break;
         default:
@@ -399,7 +448,8 @@ private:
         bool anyCurrent = false;
         int firstPresent = -1;
         // Active and reactive power go by the record's own mask.
-        const unsigned mask = (item.kindTag == 86 || item.kindTag == 87)
+        const unsigned mask =
+            (item.kindTag == PReactiva::KindTag || item.kindTag == PActiva::KindTag)
             ? records_.Get(index)->channelMask
             : item.channelMask;
         const bool dropChannel7 =
@@ -474,7 +524,7 @@ private:
     // the voltage in slot 0, the current in slot 1.
     bool isClampGap(const KindRule& r, int index, int channel) const
     {
-        if (instrument_ != '3' || (channel != 0 && channel != 4))
+        if (instrument_ != Instrument::ClampMeter582 || (channel != 0 && channel != 4))
             return false;
         if (r.special != Special::ClampMedida && r.special != Special::ClampDC &&
             r.special != Special::Thd)
@@ -585,12 +635,12 @@ private:
     static int eventChannel(const Base* record)
     {
         switch (record->kindTag) {
-        case 68:
-        case 80:
+        case Dip::KindTag:
+        case Swell::KindTag:
             return static_cast<const Dip*>(record)->channel;
-        case 73:
+        case Interrupcion::KindTag:
             return static_cast<const Interrupcion*>(record)->channel;
-        case 83:
+        case VRT::KindTag:
             return static_cast<const VRT*>(record)->channel;
         default:
             return -1;
@@ -666,7 +716,8 @@ private:
     {
         ++s_.counts[CountTHDV];
         const std::uint32_t next = static_cast<std::uint32_t>(index) + 1;
-        const bool hasHarmonics = next < records_.Count() && records_.Item(next).kindTag == 92;
+        const bool hasHarmonics =
+            next < records_.Count() && records_.Item(next).kindTag == VHarm::KindTag;
         auto* thd = static_cast<Medida*>(records_.Get(index));
         const auto* harmonics =
             hasHarmonics ? static_cast<const VHarm*>(records_.Get(next)) : nullptr;
@@ -694,7 +745,7 @@ private:
 
     const Configuration& config_;
     qz::vector& records_;
-    char instrument_ = '?';
+    Instrument instrument_ = Instrument::Unknown;
     bool loggerDropsChannel7_ = false;
     RecordSurvey s_;
 };

@@ -1,0 +1,11 @@
+#include "decoders/AnalyserFileReaders.h"
+
+namespace decoders {
+
+AnalyserFileReaders& AnalyserFileReaders::installed()
+{
+    static AnalyserFileReaders readers;
+    return readers;
+}
+
+} // namespace decoders

@@ -1,0 +1,31 @@
+#pragma once
+// What a decoder of an instrument's downloaded memory image offers. Decoders are widget-free:
+// the download subsystem hands them the bytes it received.
+#include <cstddef>
+#include <span>
+#include <string>
+
+struct LogDocument;
+
+namespace decoders {
+
+struct DecodeResult {
+    bool ok = false;
+    std::string message; // the reason of a failure, for the user; empty on success
+
+    explicit operator bool() const { return ok; }
+};
+
+struct DownloadImage {
+    std::span<const std::byte> bytes;
+    double timeBase = 0; // date-time the recording started; only the recorder's image needs it
+};
+
+class InstrumentDecoder {
+public:
+    virtual ~InstrumentDecoder() = default;
+    // Adds the records of the image to a log whose configuration the download has set.
+    virtual DecodeResult Decode(const DownloadImage& image, LogDocument& log) const = 0;
+};
+
+} // namespace decoders
