@@ -2,6 +2,8 @@
 
 #include "instruments/Crc16.h"
 
+#include <algorithm>
+
 namespace instruments {
 
 namespace {
@@ -30,9 +32,11 @@ XmodemReceiver::XmodemReceiver(
 
 std::int32_t XmodemReceiver::Percent() const
 {
-    if (blocksExpected_ == 0)
+    // By bytes, not blocks: a sender may send the end in short packets.
+    const std::uint64_t room = std::uint64_t { blocksExpected_ } * LongBlock;
+    if (room == 0)
         return 100;
-    return static_cast<std::int32_t>(std::uint64_t { blocksReceived_ } * 100 / blocksExpected_);
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(image_.size() * 100 / room, 100));
 }
 
 XmodemReceiver::Step XmodemReceiver::Start()
