@@ -36,7 +36,7 @@ void DecodeFullRecorderMemory(benchmark::State& state)
     const auto& image = FullMemory();
     for (auto _ : state) {
         Configuration configuration;
-        configuration.instrumentType = '1';
+        configuration.instrumentType = Instrument::Recorder6250;
         configuration.firmware = "1.26";
         configuration.interval = 1.0 / 1440;
         qz::vector records;

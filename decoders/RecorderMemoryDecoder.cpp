@@ -56,8 +56,8 @@ double transientScale(const Configuration& configuration)
 {
     const double pt = configuration.PT;
     const double st = configuration.ST;
-    switch (configuration.instrumentType) {
-    case '1':
+    switch (InstrumentCode(configuration.instrumentType)) {
+    case InstrumentCode(Instrument::Recorder6250):
         return pt * 2500.0 / st;
     case 'T':
         return pt * 1000.0 / st;
@@ -246,7 +246,7 @@ private:
         auto& record = append<Frecuencia>(main_);
         record.time = mainTimes_[0] + offset_;
         DecodeFrequency(record, p);
-        if (configuration_.instrumentType == '1')
+        if (configuration_.instrumentType == Instrument::Recorder6250)
             configuration_.FNom = static_cast<float>(NominalFrequency(p));
     }
 

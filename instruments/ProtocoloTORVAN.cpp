@@ -133,7 +133,7 @@ void ProtocoloTORVAN::IssueCommand(const std::string& text, std::uint32_t replyL
 void ProtocoloTORVAN::Finish()
 {
     Timer(false, 1500);
-    Finished(static_cast<unsigned char>(Config.instrumentType));
+    Finished(static_cast<unsigned char>(InstrumentCode(Config.instrumentType)));
 }
 
 bool ProtocoloTORVAN::TimedOut()

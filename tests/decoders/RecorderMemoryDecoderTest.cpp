@@ -48,7 +48,7 @@ struct Decoded {
     Decoded(
         const std::vector<std::uint8_t>& image, const std::string& firmware, int intervalMinutes)
     {
-        configuration.instrumentType = '1';
+        configuration.instrumentType = Instrument::Recorder6250;
         configuration.firmware = firmware;
         configuration.interval = intervalMinutes * Minute;
         configuration.PT = 1;
