@@ -182,21 +182,26 @@ void DecodeDipOrSwell(Dip& record, PackedRecord packed, std::uint8_t channel,
     record.duration = (packed[4] * 256 + packed[5]) * daysPerCount;
 }
 
+std::optional<double> DecodePackedTime(PackedRecord packed, bool withHundredths)
+{
+    DateTimeParts parts;
+    const int year = packed[1] >> 1;
+    parts.year = year == 99 ? 1999 : 2000 + year;
+    parts.month = (packed[1] & 1) * 8 + (packed[2] >> 5);
+    parts.day = packed[2] & 0x1F;
+    parts.hour = packed[3] >> 3;
+    parts.minute = (packed[3] & 0x07) * 8 + (packed[4] >> 5);
+    parts.second = (packed[4] & 0x1F) * 2 + (packed[5] >> 7);
+    parts.millisecond = withHundredths ? std::min((packed[5] & 0x7F) * 10, 999) : 0;
+    return EncodeDateTime(parts);
+}
+
 bool DecodeInterruption(Interrupcion& record, PackedRecord packed, double& start)
 {
     record.time = start;
     record.channel = packed[0] >> 5;
-    DateTimeParts end;
-    const int year = packed[1] >> 1;
-    end.year = year == 99 ? 1999 : 2000 + year;
-    end.month = (packed[1] & 1) * 8 + (packed[2] >> 5);
-    end.day = packed[2] & 0x1F;
-    end.hour = packed[3] >> 3;
-    end.minute = (packed[3] & 0x07) * 8 + (packed[4] >> 5);
-    end.second = (packed[4] & 0x1F) * 2 + (packed[5] >> 7);
-    end.millisecond = std::min((packed[5] & 0x7F) * 10, 999);
     start = 0;
-    const auto endTime = EncodeDateTime(end);
+    const auto endTime = DecodePackedTime(packed, true);
     if (!endTime)
         return false;
     record.duration = *endTime - record.time;

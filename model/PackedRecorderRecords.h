@@ -12,6 +12,7 @@
 #include "model/VHarm.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 using PackedRecord = std::span<const std::uint8_t, 6>;
@@ -41,6 +42,10 @@ bool DecodeHarmonics(VHarm& record, PackedRecord packed, int channel);
 // its minute lies before base's.
 void DecodeDipOrSwell(Dip& record, PackedRecord packed, std::uint8_t channel,
     const Configuration& configuration, double base);
+
+// The date-time packed in b1 to b5 (year 99 is 1999), with the hundredths in b5 as
+// milliseconds or 0 milliseconds. Nothing for an impossible date or time.
+std::optional<double> DecodePackedTime(PackedRecord packed, bool withHundredths);
 
 // An interruption that began at start and ended at the date-time packed in the record;
 // start becomes 0 to mark it closed. False for an impossible end (month 0, day 32 ...), in

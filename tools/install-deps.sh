@@ -9,6 +9,7 @@ packages=(
   libboost-filesystem-dev libboost-system-dev libsqlite3-dev gettext
   libgtest-dev libgmock-dev libbenchmark-dev python3-numpy locales
   fonts-dejavu-core xvfb xauth imagemagick poppler-utils qt6-translations-l10n
+  lrzsz
 )
 
 missing=()

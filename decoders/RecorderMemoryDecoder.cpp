@@ -1,0 +1,393 @@
+#include "decoders/RecorderMemoryDecoder.h"
+
+#include "model/ChannelMask.h"
+#include "model/DateTime.h"
+#include "model/Interrupcion.h"
+#include "model/MedidaRecords.h"
+#include "model/Pst.h"
+#include "model/RecordOperations.h"
+#include "model/Transitorio.h"
+#include "model/UnbalanceVn.h"
+#include "model/VHarm.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double SecondsPerDay = 86400.0;
+constexpr std::size_t RecordSize = 6;
+constexpr int FirstNewFirmware = 126;
+constexpr unsigned ChannelCount = 8;
+constexpr int PstPerPlt = 12;
+constexpr double GapTolerance = 0.001 / SecondsPerDay;
+
+enum RecordType : std::uint8_t {
+    Harmonics = 1,
+    RelativeChange = 2,
+    VoltageDip = 4,
+    MainStamp = 6,
+    FlickerStamp = 7,
+    InterruptionStart = 9,
+    InterruptionEnd = 10,
+    ShortTermFlicker = 11,
+    VoltageSwell = 16,
+    HalfCycle = 18,
+    TransientSamples = 20,
+    TransientStart = 21,
+    Frequency = 23,
+};
+
+// "1.26" gives 126; anything else 0.
+int firmwareNumber(const std::string& text)
+{
+    if (text.size() < 4)
+        return 0;
+    const char digits[3] = { text[0], text[2], text[3] };
+    int number = 0;
+    const auto [end, error] = std::from_chars(digits, digits + 3, number);
+    return error == std::errc() && end == digits + 3 ? number : 0;
+}
+
+double transientScale(const Configuration& configuration)
+{
+    const double pt = configuration.PT;
+    const double st = configuration.ST;
+    switch (InstrumentCode(configuration.instrumentType)) {
+    case InstrumentCode(Instrument::Recorder6250):
+        return pt * 2500.0 / st;
+    case 'T':
+        return pt * 1000.0 / st;
+    default:
+        return configuration.ST == 0
+            ? 0.0
+            : static_cast<double>(std::int64_t { configuration.PT } * 8000 / configuration.ST);
+    }
+}
+
+// Where THD and flicker sets of older firmware go: alternately one and the other period
+// before the value that preceded them.
+struct SetTiming {
+    double period = 0;
+    bool afterValue = false;
+};
+
+class RecorderDecode {
+public:
+    RecorderDecode(Configuration& configuration, double offset)
+        : configuration_(configuration), offset_(offset), interval_(configuration.interval),
+          newFirmware_(firmwareNumber(configuration.firmware) >= FirstNewFirmware),
+          transientScale_(transientScale(configuration))
+    {
+        const long totalSeconds = std::lround(interval_ * SecondsPerDay);
+        intervalMinutes_ = static_cast<int>(totalSeconds / 60 % 60);
+        if (intervalMinutes_ == 15) {
+            firstPeriod_ = 5 * 60 / SecondsPerDay;
+            secondPeriod_ = 10 * 60 / SecondsPerDay;
+        } else if (intervalMinutes_ == 20) {
+            firstPeriod_ = secondPeriod_ = 10 * 60 / SecondsPerDay;
+        } else {
+            firstPeriod_ = secondPeriod_ = 1 / SecondsPerDay;
+        }
+        thd_.period = pst_.period = firstPeriod_;
+    }
+
+    void Take(PackedRecord p)
+    {
+        const std::uint8_t type = p[0] & 0x1F;
+        const std::uint8_t channel = p[0] >> 5;
+        switch (type) {
+        case MainStamp:
+            mainStamp(p);
+            break;
+        case FlickerStamp:
+            if (SetTimestampTable(p, 0, flickerTimes_))
+                timeBaseKnown_ = true;
+            break;
+        case HalfCycle:
+            currentChannel_ = p[1] >> 4;
+            if (timeBaseKnown_)
+                halfCycle(p);
+            break;
+        case RelativeChange:
+            if (timeBaseKnown_)
+                relativeChange(p);
+            break;
+        case Frequency:
+            if (timeBaseKnown_)
+                frequency(p);
+            break;
+        case VoltageDip:
+        case VoltageSwell:
+            currentChannel_ = channel;
+            if (timeBaseKnown_)
+                dipOrSwell(p, channel, type == VoltageSwell);
+            break;
+        case InterruptionStart:
+            if (const auto start = DecodeEventTime(p))
+                interruptionStarts_[channel] = *start;
+            break;
+        case InterruptionEnd:
+            interruptionEnd(p, channel);
+            break;
+        case TransientStart:
+            currentChannel_ = channel;
+            transientStart(p, channel);
+            break;
+        case TransientSamples:
+            if (!main_.empty() && main_.back()->kindTag == Transitorio::KindTag)
+                AddTransientSamples(static_cast<Transitorio&>(*main_.back()), p,
+                    static_cast<int>(currentChannel_), transientScale_, 0.0);
+            break;
+        case Harmonics:
+            currentChannel_ = channel;
+            if (timeBaseKnown_)
+                harmonics(p, channel);
+            break;
+        case ShortTermFlicker:
+            currentChannel_ = channel;
+            if (timeBaseKnown_)
+                shortTermFlicker(p, channel);
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool Finish(qz::vector& records)
+    {
+        auto released = [](std::vector<RecordPtr>& list) {
+            std::vector<Base*> raw;
+            raw.reserve(list.size());
+            for (auto& record : list)
+                raw.push_back(record.release());
+            return raw;
+        };
+        if (!main_.empty() && !flicker_.empty()) {
+            const bool mainFirst = main_.front()->time >= flicker_.front()->time;
+            auto mainRaw = released(main_);
+            auto flickerRaw = released(flicker_);
+            MergeByTime(
+                mainFirst ? mainRaw : flickerRaw, mainFirst ? flickerRaw : mainRaw, records);
+        } else {
+            for (Base* record : released(main_.empty() ? flicker_ : main_))
+                records.Add(record);
+        }
+        return !records.IsEmpty();
+    }
+
+private:
+    template<class Record, class... Args>
+    Record& append(std::vector<RecordPtr>& list, Args&&... args)
+    {
+        auto* record = new Record(std::forward<Args>(args)...);
+        list.emplace_back(record);
+        return *record;
+    }
+
+    void mainStamp(PackedRecord p)
+    {
+        const double previous = mainTimes_[0];
+        if (!SetTimestampTable(p, newFirmware_ ? 0.0 : interval_, mainTimes_))
+            return;
+        double gap = mainTimes_[0] - previous;
+        double duration = gap;
+        if (newFirmware_) {
+            const double grace = configuration_.FNom == 60 ? 9
+                : configuration_.FNom == 400               ? 2
+                                                           : 10;
+            gap -= grace / SecondsPerDay;
+            duration -= interval_;
+        }
+        // Stamps a whole interval apart must not count as a gap through rounding.
+        if (gap > interval_ + GapTolerance && timeBaseKnown_ && !main_.empty() &&
+            main_.back()->kindTag != Interrupcion::KindTag) {
+            auto& gapRecord = append<SinMedidas>(main_);
+            gapRecord.time = previous + offset_;
+            gapRecord.duration = duration;
+            gapRecord.channel = 0;
+        }
+        timeBaseKnown_ = true;
+    }
+
+    void halfCycle(PackedRecord p)
+    {
+        const unsigned n = p[1] >> 4;
+        if (n >= ChannelCount)
+            return;
+        MedidaHalfCycle* record = nullptr;
+        if (n == 0)
+            record = &append<MedidaHalfCycle>(main_, configuration_.instrumentType,
+                static_cast<unsigned>(configuration_.Topol), true, false);
+        else if (!main_.empty() && main_.back()->kindTag == MedidaHalfCycle::KindTag)
+            record = static_cast<MedidaHalfCycle*>(main_.back().get());
+        else
+            return;
+        if (!newFirmware_) {
+            mainTimes_[n] += interval_;
+            thd_.afterValue = pst_.afterValue = true;
+        }
+        record->time = mainTimes_[n] + offset_;
+        DecodeHalfCycle(*record, p, n, configuration_);
+    }
+
+    void relativeChange(PackedRecord p)
+    {
+        auto& record = append<DVV>(main_);
+        record.time = mainTimes_[0] + offset_;
+        DecodeRelativeChange(record, p);
+    }
+
+    void frequency(PackedRecord p)
+    {
+        auto& record = append<Frecuencia>(main_);
+        record.time = mainTimes_[0] + offset_;
+        DecodeFrequency(record, p);
+        if (configuration_.instrumentType == Instrument::Recorder6250)
+            configuration_.FNom = static_cast<float>(NominalFrequency(p));
+    }
+
+    void dipOrSwell(PackedRecord p, std::uint8_t channel, bool swell)
+    {
+        Dip& record = swell ? static_cast<Dip&>(append<Swell>(main_)) : append<Dip>(main_);
+        DecodeDipOrSwell(record, p, channel, configuration_, mainTimes_[channel]);
+        record.time += offset_;
+    }
+
+    void interruptionEnd(PackedRecord p, std::uint8_t channel)
+    {
+        double& start = interruptionStarts_[channel];
+        if (std::trunc(start) == 0)
+            return;
+        auto& record = append<Interrupcion>(main_);
+        DecodeInterruption(record, p, start);
+        record.time += offset_;
+        timeBaseKnown_ = false;
+    }
+
+    void transientStart(PackedRecord p, std::uint8_t channel)
+    {
+        const auto start = DecodeEventTime(p);
+        if (!start)
+            return;
+        auto& record = append<Transitorio>(main_);
+        record.time = *start + offset_;
+        SetChannelBit(record.channelMask, channel, true);
+    }
+
+    // The time of a new THD or flicker set of one channel.
+    double setTime(SetTiming& timing, std::uint8_t channel)
+    {
+        if (newFirmware_)
+            return flickerTimes_[channel] + offset_;
+        if (intervalMinutes_ > 10 && timing.afterValue) {
+            timing.afterValue = false;
+            const double time = mainTimes_[channel] + offset_ - timing.period;
+            timing.period = timing.period == firstPeriod_ ? secondPeriod_ : firstPeriod_;
+            return time;
+        }
+        return mainTimes_[channel] + offset_;
+    }
+
+    void harmonics(PackedRecord p, std::uint8_t channel)
+    {
+        if (channel == 0 && p[1] == 0) {
+            thdTime_ = setTime(thd_, 0);
+            append<THD>(flicker_, configuration_.instrumentType,
+                static_cast<unsigned>(configuration_.Topol), true, false)
+                .time = thdTime_;
+        }
+        if (flicker_.empty() || flicker_.back()->kindTag != VHarm::KindTag)
+            append<VHarm>(flicker_).time = thdTime_;
+        DecodeHarmonics(static_cast<VHarm&>(*flicker_.back()), p, channel);
+    }
+
+    void shortTermFlicker(PackedRecord p, std::uint8_t channel)
+    {
+        const unsigned bit = 1u << channel;
+        Pst* record = nullptr;
+        if (!flicker_.empty() && flicker_.back()->kindTag == Pst::KindTag &&
+            !(pstChannels_ & bit)) {
+            record = static_cast<Pst*>(flicker_.back().get());
+        } else {
+            pstTime_ = setTime(pst_, channel);
+            record = &append<Pst>(flicker_, static_cast<unsigned>(configuration_.Topol));
+            pstChannels_ = 0;
+        }
+        pstChannels_ |= bit;
+        const double value = p[1] + p[2] / 256.0;
+        setFlicker(*record, channel, value);
+        pstCubes_[pstCount_++] = value * value * value;
+        if (pstCount_ == PstPerPlt) {
+            pstCount_ = 0;
+            double sum = 0;
+            for (double cube : pstCubes_)
+                sum += cube;
+            setFlicker(append<Plt>(flicker_, static_cast<unsigned>(configuration_.Topol)), channel,
+                std::cbrt(sum / PstPerPlt));
+        }
+    }
+
+    void setFlicker(Pst& record, std::uint8_t channel, double value)
+    {
+        record.time = pstTime_;
+        SetChannelBit(record.channelMask, channel, true);
+        if (record.values.size() <= channel)
+            record.values.resize(channel + 1u);
+        record.values[channel] = static_cast<float>(value);
+    }
+
+    Configuration& configuration_;
+    const double offset_;
+    const double interval_;
+    const bool newFirmware_;
+    const double transientScale_;
+    int intervalMinutes_ = 0;
+    double firstPeriod_ = 0;
+    double secondPeriod_ = 0;
+
+    std::vector<RecordPtr> main_;
+    std::vector<RecordPtr> flicker_;
+    RecorderTimeTable mainTimes_ {};
+    RecorderTimeTable flickerTimes_ {};
+    RecorderTimeTable interruptionStarts_ {};
+    bool timeBaseKnown_ = false;
+    unsigned currentChannel_ = 0;
+
+    SetTiming thd_;
+    SetTiming pst_;
+    double thdTime_ = 0;
+    double pstTime_ = 0;
+    unsigned pstChannels_ = 0; // channels already in the last Pst
+    std::array<double, PstPerPlt> pstCubes_ {};
+    int pstCount_ = 0;
+};
+
+} // namespace
+
+std::optional<double> SetTimestampTable(
+    PackedRecord record, double offset, RecorderTimeTable& table)
+{
+    const auto time = DecodePackedTime(record, false);
+    if (!time)
+        return std::nullopt;
+    table.fill(*time - offset);
+    return table[0];
+}
+
+std::optional<double> DecodeEventTime(PackedRecord record)
+{
+    return DecodePackedTime(record, true);
+}
+
+bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
+    std::span<const std::uint8_t> image, double timeBase)
+{
+    RecorderDecode decode(configuration, timeBase);
+    for (std::size_t at = 0; at + RecordSize <= image.size(); at += RecordSize)
+        decode.Take(image.subspan(at).first<RecordSize>());
+    return decode.Finish(records);
+}

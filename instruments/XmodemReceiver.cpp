@@ -1,0 +1,192 @@
+#include "instruments/XmodemReceiver.h"
+
+#include "instruments/Crc16.h"
+
+#include <algorithm>
+
+namespace instruments {
+
+namespace {
+
+constexpr std::size_t HeaderSize = 3; // start byte, block number, its complement
+constexpr std::size_t CrcSize = 2;
+constexpr std::size_t LongBlock = 1024;
+constexpr std::size_t ShortBlock = 128;
+
+std::string Byte(std::uint8_t byte)
+{
+    return std::string(1, static_cast<char>(byte));
+}
+
+} // namespace
+
+XmodemReceiver::XmodemReceiver(
+    std::uint32_t totalBytes, std::function<void(const std::string&)> log)
+    : totalBytes_(totalBytes), blocksExpected_(static_cast<std::uint32_t>(
+                                   (std::uint64_t { totalBytes } + LongBlock - 1) / LongBlock)),
+      log_(std::move(log))
+{
+    // A whole last block arrives before the cut.
+    image_.reserve(std::size_t { blocksExpected_ } * LongBlock);
+}
+
+std::int32_t XmodemReceiver::Percent() const
+{
+    // By bytes, not blocks: a sender may send the end in short packets.
+    const std::uint64_t room = std::uint64_t { blocksExpected_ } * LongBlock;
+    if (room == 0)
+        return 100;
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(image_.size() * 100 / room, 100));
+}
+
+XmodemReceiver::Step XmodemReceiver::Start()
+{
+    state_ = State::Receiving;
+    startRequests_ = 1;
+    return { std::string(1, RequestCrc) };
+}
+
+XmodemReceiver::Step XmodemReceiver::BytesReceived(const std::uint8_t* bytes, std::size_t count)
+{
+    Step step;
+    for (std::size_t i = 0; i < count && state_ == State::Receiving; ++i) {
+        const std::uint8_t byte = bytes[i];
+        if (packetLength_ == 0) {
+            switch (byte) {
+            case STX:
+                packetLength_ = HeaderSize + LongBlock + CrcSize;
+                break;
+            case SOH:
+                packetLength_ = HeaderSize + ShortBlock + CrcSize;
+                break;
+            case EOT:
+                return endOfTransmission();
+            case CAN:
+                log("Transfer cancelled by the recorder");
+                state_ = State::Failed;
+                return {};
+            default:
+                continue; // line noise between packets
+            }
+        }
+        packet_.push_back(byte);
+        if (packet_.size() == packetLength_) {
+            Step done = packetComplete();
+            step.send += done.send;
+            step.progressed |= done.progressed;
+            if (!done.send.empty() && done.send[0] == static_cast<char>(CAN))
+                return step;
+        }
+    }
+    return step;
+}
+
+XmodemReceiver::Step XmodemReceiver::packetComplete()
+{
+    anyPacket_ = true;
+    const std::size_t dataLength = packetLength_ - HeaderSize - CrcSize;
+    const std::uint8_t number = packet_[1];
+    const bool numberValid = packet_[2] == static_cast<std::uint8_t>(255 - number);
+    const std::uint8_t* data = packet_.data() + HeaderSize;
+    const std::uint16_t crc = static_cast<std::uint16_t>(
+        packet_[HeaderSize + dataLength] << 8 | packet_[HeaderSize + dataLength + 1]);
+    if (!numberValid)
+        return rejectPacket("Packet number mismatch");
+    if (Crc16Ccitt(0, data, static_cast<std::uint16_t>(dataLength)) != crc)
+        return rejectPacket("CRC mismatch");
+    if (number == static_cast<std::uint8_t>(blocksReceived_) && blocksReceived_ > 0) {
+        // The sender lost our ACK: it must hear one, or it repeats the block forever.
+        log("Repeated block; sending ACK");
+        packet_.clear();
+        packetLength_ = 0;
+        badPackets_ = 0;
+        return { Byte(ACK) };
+    }
+    if (number != expectedNumber()) {
+        log("Packet number mismatch");
+        log("Received:" + std::to_string(number) + " Expected:" + std::to_string(expectedNumber()));
+        return rejectPacket({});
+    }
+    if (allReceived()) {
+        log("More blocks than announced");
+        return cancel();
+    }
+    log("CRC correct; sending ACK");
+    image_.insert(image_.end(), data, data + dataLength);
+    ++blocksReceived_;
+    resends_ = 0;
+    badPackets_ = 0;
+    packet_.clear();
+    packetLength_ = 0;
+    return { Byte(ACK), true };
+}
+
+XmodemReceiver::Step XmodemReceiver::rejectPacket(const std::string& reason)
+{
+    if (!reason.empty())
+        log(reason);
+    log("Bytes recibidos=" + std::to_string(packet_.size()));
+    packet_.clear();
+    packetLength_ = 0;
+    if (++badPackets_ >= MaxBadPackets)
+        return cancel();
+    return { Byte(NAK) };
+}
+
+XmodemReceiver::Step XmodemReceiver::cancel()
+{
+    state_ = State::Failed;
+    return { std::string(2, static_cast<char>(CAN)) };
+}
+
+XmodemReceiver::Step XmodemReceiver::endOfTransmission()
+{
+    log("EOT received; sending ACK");
+    packet_.clear();
+    packetLength_ = 0;
+    if (!allReceived()) {
+        log("Transfer ended before the announced size");
+        state_ = State::Failed;
+        return { Byte(ACK) };
+    }
+    image_.resize(totalBytes_);
+    state_ = State::Succeeded;
+    return { Byte(ACK) };
+}
+
+XmodemReceiver::Step XmodemReceiver::TimedOut()
+{
+    if (state_ != State::Receiving)
+        return {};
+    packet_.clear();
+    packetLength_ = 0;
+    if (!anyPacket_) {
+        if (startRequests_ >= MaxStartRequests) {
+            log("No answer to the transfer request");
+            state_ = State::Failed;
+            return {};
+        }
+        ++startRequests_;
+        return { std::string(1, RequestCrc) };
+    }
+    if (allReceived()) {
+        // Every block is in: a missing end of transmission loses nothing.
+        image_.resize(totalBytes_);
+        state_ = State::Succeeded;
+        return {};
+    }
+    if (++resends_ > MaxResends) {
+        log("Too many retries");
+        return cancel();
+    }
+    log("Sending NAK. ");
+    return { Byte(NAK) };
+}
+
+void XmodemReceiver::log(const std::string& line) const
+{
+    if (log_)
+        log_(line);
+}
+
+} // namespace instruments

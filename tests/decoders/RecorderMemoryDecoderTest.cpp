@@ -1,0 +1,321 @@
+#include "decoders/RecorderMemoryDecoder.h"
+#include "model/DateTime.h"
+#include "model/Dip.h"
+#include "model/Interrupcion.h"
+#include "model/MedidaRecords.h"
+#include "model/Pst.h"
+#include "model/Transitorio.h"
+#include "model/UnbalanceVn.h"
+#include "model/VHarm.h"
+#include "tests/instruments/RecorderRecordGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace recorder_image;
+
+constexpr double Minute = 1.0 / 1440;
+constexpr double Tolerance = 1e-3 / 86400; // a millisecond
+constexpr double Offset = 1.0 / 24; // the computer runs an hour ahead of the recorder
+
+const Stamp T { 12, 11, 10, 12, 0, 0 };
+
+double At(const Stamp& s, double minutes = 0)
+{
+    return *EncodeDateTime({ s.year == 99 ? 1999 : 2000 + s.year, s.month, s.day, s.hour, s.minute,
+               s.second }) +
+        minutes * Minute;
+}
+
+Stamp Later(const Stamp& s, int minutes)
+{
+    Stamp later = s;
+    later.minute += minutes % 60;
+    later.hour += minutes / 60;
+    return later;
+}
+
+struct Decoded {
+    Configuration configuration;
+    qz::vector records;
+    bool result = false;
+
+    Decoded(
+        const std::vector<std::uint8_t>& image, const std::string& firmware, int intervalMinutes)
+    {
+        configuration.instrumentType = Instrument::Recorder6250;
+        configuration.firmware = firmware;
+        configuration.interval = intervalMinutes * Minute;
+        configuration.PT = 1;
+        configuration.ST = 1000;
+        result = DecodeRecorderMemory(configuration, records, image, Offset);
+    }
+
+    std::vector<Base*> OfKind(std::uint8_t tag) const
+    {
+        std::vector<Base*> found;
+        for (std::uint32_t i = 0; i < records.Count(); ++i)
+            if (records.Get(i)->kindTag == tag)
+                found.push_back(records.Get(i));
+        return found;
+    }
+};
+
+// ---- images without records ----
+
+TEST(RecorderMemoryDecoder, ImagesWithoutWholeRecordsGiveNothing)
+{
+    for (const std::vector<std::uint8_t>& image :
+        { std::vector<std::uint8_t> {}, std::vector<std::uint8_t>(5, 0x06) }) {
+        Decoded d(image, "1.25", 1);
+        EXPECT_FALSE(d.result);
+        EXPECT_EQ(d.records.Count(), 0u);
+    }
+}
+
+TEST(RecorderMemoryDecoder, ValuesWithoutATimeBaseAreSkipped)
+{
+    Image image;
+    image << HalfCycle(0, 100, 100, 100) << ThreeFields(23, 0, 0, 0, 0) // before any stamp
+          << TimeStamp(10, T) // an end without a start
+          << TimeStamp(9, T) << TimeStamp(6, T) << TimeStamp(10, Later(T, 1))
+          << HalfCycle(0, 1, 1, 1) << Flicker(0, 1, 0); // after the end, before the next stamp
+    Decoded d(image.bytes(), "1.25", 1);
+    ASSERT_EQ(d.records.Count(), 1u);
+    const auto& gap = static_cast<const Interrupcion&>(*d.records.Get(0));
+    EXPECT_EQ(gap.kindTag, Interrupcion::KindTag);
+    EXPECT_NEAR(gap.time, At(T) + Offset, Tolerance);
+    EXPECT_NEAR(gap.duration, Minute, Tolerance);
+}
+
+// ---- main time stamps and gaps ----
+
+TEST(RecorderMemoryDecoder, OlderFirmwareDatesAValueAtTheEndOfItsInterval)
+{
+    Image image;
+    image << TimeStamp(6, T) << HalfCycle(0, 2000, 1900, 1800);
+    Decoded d(image.bytes(), "1.25", 1);
+    ASSERT_TRUE(d.result);
+    ASSERT_EQ(d.records.Count(), 1u);
+    const auto& value = static_cast<const MedidaHalfCycle&>(*d.records.Get(0));
+    EXPECT_NEAR(value.time, At(T) + Offset, Tolerance);
+    EXPECT_FLOAT_EQ(value.maxValues[0], 250.0f); // 2000 counts x 1 x 125 / 1000
+}
+
+TEST(RecorderMemoryDecoder, GapBetweenStampsBecomesAPeriodWithoutMeasurements)
+{
+    struct Case {
+        const char* firmware;
+        int values;
+        std::vector<double> valueMinutes;
+        bool gap;
+        double gapMinutes;
+    };
+    const Case cases[] = {
+        { "1.25", 1, { 0 }, true, 20 },
+        { "1.25", 2, { 0, 10 }, false, 0 },
+        // New firmware dates values at the stamp itself and allows for a late stamp.
+        { "1.26", 2, { 0, 0 }, true, 20 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firmware + std::to_string(c.values));
+        Image image;
+        image << TimeStamp(6, T);
+        for (int i = 0; i < c.values; ++i)
+            image << HalfCycle(0, 100, 100, 100);
+        image << TimeStamp(6, Later(T, 30));
+        Decoded d(image.bytes(), c.firmware, 10);
+        const auto values = d.OfKind(MedidaHalfCycle::KindTag);
+        ASSERT_EQ(values.size(), c.valueMinutes.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            EXPECT_NEAR(values[i]->time, At(T, c.valueMinutes[i]) + Offset, Tolerance);
+        const auto gaps = d.OfKind(SinMedidas::KindTag);
+        ASSERT_EQ(gaps.size(), c.gap ? 1u : 0u);
+        if (c.gap) {
+            const auto& gap = static_cast<const SinMedidas&>(*gaps[0]);
+            EXPECT_NEAR(gap.time, At(T) + Offset, Tolerance);
+            EXPECT_NEAR(gap.duration, c.gapMinutes * Minute, Tolerance);
+        }
+    }
+}
+
+TEST(RecorderMemoryDecoder, TwoDecodesInARowGiveTheSameTimes)
+{
+    Image image;
+    image << TimeStamp(6, T) << HalfCycle(0, 100, 100, 100) << TimeStamp(6, Later(T, 30))
+          << HalfCycle(0, 100, 100, 100);
+    Decoded first(image.bytes(), "1.25", 10);
+    Decoded second(image.bytes(), "1.25", 10);
+    ASSERT_EQ(first.records.Count(), second.records.Count());
+    for (std::uint32_t i = 0; i < first.records.Count(); ++i)
+        EXPECT_EQ(first.records.Get(i)->time, second.records.Get(i)->time);
+}
+
+TEST(RecorderMemoryDecoder, EventTimesKeepTheCenturyAndHundredths)
+{
+    struct Case {
+        int year;
+        int hundredths;
+        int expectedYear;
+        int expectedMillisecond;
+    };
+    for (const Case& c :
+        { Case { 99, 0, 1999, 0 }, Case { 12, 45, 2012, 450 }, Case { 12, 120, 2012, 999 } }) {
+        Stamp s = T;
+        s.year = c.year;
+        s.hundredths = c.hundredths;
+        const auto record = TimeStamp(9, s);
+        const auto time = DecodeEventTime(PackedRecord(record));
+        ASSERT_TRUE(time);
+        const DateTimeParts parts = DecodeDateTime(*time);
+        EXPECT_EQ(parts.year, c.expectedYear);
+        EXPECT_EQ(parts.millisecond, c.expectedMillisecond);
+    }
+    Stamp impossible = T;
+    impossible.month = 13;
+    RecorderTimeTable table {};
+    const auto record = TimeStamp(6, impossible);
+    EXPECT_FALSE(SetTimestampTable(PackedRecord(record), 0, table));
+    EXPECT_EQ(table[0], 0.0);
+}
+
+// ---- values ----
+
+TEST(RecorderMemoryDecoder, FrequencyCodeOneIsSixtyHertzAndSetsTheNominalFrequency)
+{
+    Image image;
+    image << TimeStamp(6, T) << ThreeFields(23, 1, 0, 0, 0);
+    Decoded d(image.bytes(), "1.25", 1);
+    ASSERT_EQ(d.records.Count(), 1u);
+    const auto& f = static_cast<const Frecuencia&>(*d.records.Get(0));
+    EXPECT_EQ(f.kindTag, Frecuencia::KindTag);
+    EXPECT_FLOAT_EQ(f.maxValue, 60.0f);
+    EXPECT_FLOAT_EQ(f.avgValue, 60.0f);
+    EXPECT_FLOAT_EQ(f.minValue, 60.0f);
+    EXPECT_FLOAT_EQ(d.configuration.FNom, 60.0f);
+}
+
+TEST(RecorderMemoryDecoder, DipInAnEarlierMinuteBelongsToTheNextHour)
+{
+    Stamp base = Later(T, 50);
+    Image image;
+    image << TimeStamp(6, base) << DipOrSwell(4, 1, 55, 7, 1000, 200)
+          << DipOrSwell(16, 1, 5, 0, 2000, 0);
+    Decoded d(image.bytes(), "1.26", 1);
+    ASSERT_EQ(d.records.Count(), 2u);
+    const auto& dip = static_cast<const Dip&>(*d.OfKind(Dip::KindTag).at(0));
+    const auto& swell = static_cast<const Dip&>(*d.OfKind(Swell::KindTag).at(0));
+    EXPECT_NEAR(dip.time, At(T, 55) + 7.0 / 86400 + Offset, Tolerance);
+    EXPECT_EQ(dip.channel, 1);
+    EXPECT_NEAR(dip.duration, 1.0 / 86400, Tolerance); // 200 quarter cycles at 50 Hz
+    EXPECT_NEAR(swell.time, At(T, 65) + Offset, Tolerance);
+}
+
+TEST(RecorderMemoryDecoder, HalfCycleChannelsFillTheLastRecordOnly)
+{
+    Image image;
+    image << TimeStamp(6, T) << HalfCycle(1, 5, 5, 5) // no record to fill yet
+          << HalfCycle(0, 8, 8, 8) << HalfCycle(2, 16, 16, 16)
+          << HalfCycle(9, 24, 24, 24); // no such channel
+    Decoded d(image.bytes(), "1.26", 1);
+    ASSERT_EQ(d.records.Count(), 1u);
+    const auto& value = static_cast<const MedidaHalfCycle&>(*d.records.Get(0));
+    EXPECT_FLOAT_EQ(value.maxValues[0], 1.0f);
+    EXPECT_FLOAT_EQ(value.maxValues[2], 2.0f);
+}
+
+TEST(RecorderMemoryDecoder, TransientTakesItsSamplesUpToTheLimit)
+{
+    Image image;
+    image << TimeStamp(21, T, 2);
+    for (int i = 0; i < 430; ++i) // 1290 samples offered
+        image << TransientSamples(1, -1, 0x1FFF);
+    Decoded d(image.bytes(), "1.25", 1);
+    ASSERT_EQ(d.records.Count(), 1u);
+    const auto& t = static_cast<const Transitorio&>(*d.records.Get(0));
+    EXPECT_EQ(t.sampleCount, Transitorio::MaxSamples);
+    EXPECT_EQ(t.channelMask, 1u << 2);
+    const float scale = 2500.0f / 1000.0f;
+    EXPECT_FLOAT_EQ(t.samples[2][0], 4 * scale);
+    EXPECT_FLOAT_EQ(t.samples[2][1], -4 * scale);
+    EXPECT_FLOAT_EQ(t.samples[2][2], 0x1FFF * 4 * scale);
+}
+
+// ---- THD and flicker sets ----
+
+TEST(RecorderMemoryDecoder, OlderFirmwareAlternatesTheThdPeriodsOfAFifteenMinuteInterval)
+{
+    Image image;
+    image << TimeStamp(6, T);
+    for (int set = 0; set < 3; ++set)
+        image << HalfCycle(0, 1, 1, 1) << Harmonics(0, 0, { 10, 10, 10, 10 });
+    Decoded d(image.bytes(), "1.25", 15);
+    const auto thds = d.OfKind(THD::KindTag);
+    const auto harmonics = d.OfKind(VHarm::KindTag);
+    ASSERT_EQ(thds.size(), 3u);
+    ASSERT_EQ(harmonics.size(), 3u);
+    const double expected[] = { 0 - 5, 15 - 10, 30 - 5 }; // the values are at 0, 15 and 30
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(
+            thds[static_cast<std::size_t>(i)]->time, At(T, expected[i]) + Offset, Tolerance);
+        EXPECT_EQ(
+            harmonics[static_cast<std::size_t>(i)]->time, thds[static_cast<std::size_t>(i)]->time);
+    }
+}
+
+TEST(RecorderMemoryDecoder, TwelveShortTermValuesMakeALongTermValue)
+{
+    struct Case {
+        std::vector<double> values;
+        double plt;
+    };
+    std::vector<double> mixed(12, 1.0);
+    mixed[0] = 2.0;
+    const Case cases[] = { { std::vector<double>(12, 1.0), 1.0 },
+        { mixed, std::cbrt((8.0 + 11.0) / 12.0) } };
+    for (const Case& c : cases) {
+        Image image;
+        image << TimeStamp(7, T);
+        for (double v : c.values)
+            image << Flicker(0, static_cast<int>(v), 0);
+        Decoded d(image.bytes(), "1.26", 10);
+        EXPECT_EQ(d.OfKind(Pst::KindTag).size(), 12u);
+        const auto plts = d.OfKind(Plt::KindTag);
+        ASSERT_EQ(plts.size(), 1u);
+        EXPECT_NEAR(static_cast<const Plt&>(*plts[0]).values[0], c.plt, 1e-6);
+        EXPECT_NEAR(plts[0]->time, At(T) + Offset, Tolerance);
+    }
+}
+
+TEST(RecorderMemoryDecoder, FlickerOfSeveralChannelsSharesOneRecord)
+{
+    Image image;
+    image << TimeStamp(7, T) << Flicker(0, 1, 128) << Flicker(1, 2, 64) << Flicker(0, 3, 0);
+    Decoded d(image.bytes(), "1.26", 10);
+    const auto psts = d.OfKind(Pst::KindTag);
+    ASSERT_EQ(psts.size(), 2u);
+    const auto& first = static_cast<const Pst&>(*psts[0]);
+    EXPECT_FLOAT_EQ(first.values[0], 1.5f);
+    EXPECT_FLOAT_EQ(first.values[1], 2.25f);
+}
+
+TEST(RecorderMemoryDecoder, MainAndFlickerRecordsAreMergedByTime)
+{
+    Image image;
+    image << TimeStamp(6, T) << TimeStamp(7, Later(T, 2)) << Flicker(0, 1, 0)
+          << HalfCycle(0, 1, 1, 1) << TimeStamp(6, Later(T, 5)) << HalfCycle(0, 1, 1, 1);
+    Decoded d(image.bytes(), "1.26", 5);
+    ASSERT_EQ(d.records.Count(), 3u);
+    EXPECT_EQ(d.records.Get(0)->kindTag, MedidaHalfCycle::KindTag);
+    EXPECT_EQ(d.records.Get(1)->kindTag, Pst::KindTag);
+    EXPECT_EQ(d.records.Get(2)->kindTag, MedidaHalfCycle::KindTag);
+    for (std::uint32_t i = 1; i < d.records.Count(); ++i)
+        EXPECT_LE(d.records.Get(i - 1)->time, d.records.Get(i)->time);
+}
+
+} // namespace

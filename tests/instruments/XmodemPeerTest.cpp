@@ -1,0 +1,225 @@
+// The receiver against lrzsz's sx as a real sender on a pseudo-terminal. The test loop is
+// the line between them and can damage it: corrupt or drop a block, lose an ACK, inject CAN.
+#include "PseudoTerminal.h"
+#include "instruments/XmodemReceiver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using instruments::XmodemReceiver;
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+constexpr std::size_t PacketSize = 1029;
+constexpr int ReceiverTimeoutMs = 1000;
+
+// What the line does to the sender's byte at a stream offset: pass it, change it, or drop it.
+enum class Fault { None, Corrupt, Drop, Cancel };
+
+struct Line {
+    std::function<Fault(std::size_t offset)> senderByte = [](std::size_t) { return Fault::None; };
+    // Whether our n-th ACK (from 1) reaches the sender.
+    std::function<bool(int ack)> ackPasses = [](int) { return true; };
+};
+
+// sx, spawned on the slave side of a pty; killed if it outlives the test.
+class Sender {
+public:
+    Sender(const fs::path& file, const std::string& tty)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, tty.c_str(), O_RDWR, 0);
+        posix_spawn_file_actions_adddup2(&actions, 0, 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const std::string path = file.string();
+        char* argv[] = { const_cast<char*>("sx"), const_cast<char*>("-k"),
+            const_cast<char*>(path.c_str()), nullptr };
+        spawned_ = posix_spawnp(&pid_, "sx", &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Sender()
+    {
+        if (spawned_ && !reaped_) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Spawned() const { return spawned_; }
+    // The exit status, or -1 when it still runs after the wait.
+    int Wait(std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                reaped_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            }
+            ::usleep(10000);
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool spawned_ = false;
+    bool reaped_ = false;
+};
+
+class XmodemPeer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("xmodem-peer-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Bytes MakeFile(std::size_t size)
+    {
+        Bytes bytes(size);
+        std::uint32_t state = static_cast<std::uint32_t>(size);
+        for (auto& byte : bytes) {
+            state = state * 1103515245u + 12345u;
+            byte = static_cast<std::uint8_t>(state >> 16);
+        }
+        std::ofstream(file(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
+        return bytes;
+    }
+
+    // Runs one transfer to its end; false when it did not end in time.
+    bool Transfer(XmodemReceiver& receiver, const Line& line)
+    {
+        test_support::PseudoTerminal pty;
+        Sender sender(file(), pty.SlavePath());
+        EXPECT_TRUE(sender.Spawned()) << "sx (lrzsz) is not installed";
+        if (!sender.Spawned())
+            return false;
+        int acks = 0;
+        auto answer = [&](const std::string& text) {
+            if (text == std::string(1, static_cast<char>(XmodemReceiver::ACK)) &&
+                !line.ackPasses(++acks))
+                return;
+            if (!text.empty())
+                pty.Write(text);
+        };
+        answer(receiver.Start().send);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::size_t offset = 0;
+        while (!receiver.Finished() && std::chrono::steady_clock::now() < deadline) {
+            std::uint8_t byte = 0;
+            if (!pty.ReadByte(byte, ReceiverTimeoutMs)) {
+                answer(receiver.TimedOut().send);
+                continue;
+            }
+            switch (line.senderByte(offset++)) {
+            case Fault::Drop:
+                continue;
+            case Fault::Corrupt:
+                byte ^= 0x5A;
+                break;
+            case Fault::Cancel:
+                byte = XmodemReceiver::CAN;
+                break;
+            case Fault::None:
+                break;
+            }
+            answer(receiver.BytesReceived(&byte, 1).send);
+        }
+        if (!receiver.Finished())
+            return false;
+        // A cancelled sender is left to the destructor: it would wait out its own time-outs.
+        if (receiver.GetState() == XmodemReceiver::State::Succeeded)
+            senderStatus_ = sender.Wait(std::chrono::seconds(15));
+        return true;
+    }
+
+    fs::path file() const { return dir_ / "image.bin"; }
+
+    int senderStatus_ = -1;
+
+private:
+    fs::path dir_;
+};
+
+TEST_F(XmodemPeer, ReceivesWhatTheSenderSends)
+{
+    for (std::size_t size :
+        { std::size_t { 1024 }, std::size_t { 5000 }, std::size_t { 300 * 1024 + 17 } }) {
+        SCOPED_TRACE(size);
+        const Bytes sent = MakeFile(size);
+        XmodemReceiver receiver(static_cast<std::uint32_t>(size));
+        ASSERT_TRUE(Transfer(receiver, {}));
+        EXPECT_EQ(receiver.GetState(), XmodemReceiver::State::Succeeded);
+        EXPECT_TRUE(receiver.Image() == sent);
+        EXPECT_EQ(senderStatus_, 0);
+    }
+}
+
+TEST_F(XmodemPeer, RecoversFromADamagedLine)
+{
+    auto inSecondBlock = [](std::size_t offset) {
+        return offset >= PacketSize && offset < 2 * PacketSize;
+    };
+    struct Case {
+        const char* name;
+        Line line;
+        const char* seen; // in the receiver's log: the fault reached it
+    };
+    const Case cases[] = {
+        { "corrupted block", { [](std::size_t offset) {
+             return offset == PacketSize + 500 ? Fault::Corrupt : Fault::None;
+         } },
+            "CRC mismatch" },
+        { "dropped block", { [inSecondBlock](std::size_t offset) {
+             return inSecondBlock(offset) ? Fault::Drop : Fault::None;
+         } },
+            "Sending NAK. " },
+        { "lost ACK", { Line {}.senderByte, [](int ack) { return ack != 2; } },
+            "Repeated block; sending ACK" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes sent = MakeFile(4 * 1024 + 300);
+        std::vector<std::string> log;
+        XmodemReceiver receiver(static_cast<std::uint32_t>(sent.size()),
+            [&log](const std::string& line) { log.push_back(line); });
+        ASSERT_TRUE(Transfer(receiver, c.line));
+        EXPECT_NE(std::find(log.begin(), log.end(), c.seen), log.end());
+        EXPECT_EQ(receiver.GetState(), XmodemReceiver::State::Succeeded);
+        EXPECT_TRUE(receiver.Image() == sent);
+    }
+}
+
+TEST_F(XmodemPeer, CancelFromTheLineEndsTheTransfer)
+{
+    const Bytes sent = MakeFile(4 * 1024);
+    XmodemReceiver receiver(static_cast<std::uint32_t>(sent.size()));
+    Line line;
+    line.senderByte = [](std::size_t offset) {
+        return offset == 2 * PacketSize ? Fault::Cancel : Fault::None;
+    };
+    ASSERT_TRUE(Transfer(receiver, line));
+    EXPECT_EQ(receiver.GetState(), XmodemReceiver::State::Failed);
+    EXPECT_EQ(receiver.BlocksReceived(), 2u);
+}
+
+} // namespace
