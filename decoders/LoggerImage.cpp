@@ -94,6 +94,8 @@ logfile::BinaryCursor LoggerSection(LoggerImage image, std::uint64_t offset, std
     std::uint64_t itemBytes, std::string_view section)
 {
     const std::uint64_t size = image.size();
+    if (count == 0) // an empty section is never read, wherever it points
+        return logfile::BinaryCursor(image.data(), 0);
     // Compared by division, so no count times item size can wrap around.
     if (offset > size || (itemBytes != 0 && count > (size - offset) / itemBytes))
         throw LoggerImageError("The instrument memory is damaged: " + std::string(section) +

@@ -85,7 +85,7 @@ TEST(LoggerImage, SectionRefusesWhatReachesPastTheEndNamingIt)
     EXPECT_EQ(LoggerSection(image, 100, 0, 10, "records").remaining(), 0u);
     const std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> bad[] = {
         { 10, 10, 10 }, // one item too many
-        { 101, 0, 10 }, // offset past the end
+        { 101, 1, 10 }, // offset past the end
         { 0, std::numeric_limits<std::uint32_t>::max(), 484 }, // would need gigabytes
         { 0, std::numeric_limits<std::uint64_t>::max(), 2 }, // count x size wraps around
     };
