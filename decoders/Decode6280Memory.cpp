@@ -1,5 +1,6 @@
 #include "decoders/Decode6280Memory.h"
 
+#include "decoders/LoggerHarmonicsRecords.h"
 #include "decoders/LoggerTrendRecords.h"
 #include "decoders/draw/SavedScreenRenderer.h"
 #include "model/Configuration.h"
@@ -127,8 +128,11 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
             DecodeTrendRecords(
                 image, records, *directory, settings, scales, decoded.instrumentType);
             break;
-        case ModeGroup::Events:
         case ModeGroup::Harmonics:
+            DecodeHarmonicsRecords(
+                image, records, *directory, settings, scales, decoded.instrumentType);
+            break;
+        case ModeGroup::Events:
         case ModeGroup::Power:
         case ModeGroup::None:
             break;

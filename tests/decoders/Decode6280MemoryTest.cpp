@@ -20,6 +20,7 @@ struct Log {
 
     Log()
     {
+        config.instrumentType = 'F';
         config.VNom = 1.0f;
         config.appMode = 7;
     }
