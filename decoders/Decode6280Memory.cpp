@@ -1,6 +1,7 @@
 #include "decoders/Decode6280Memory.h"
 
 #include "decoders/LoggerHarmonicsRecords.h"
+#include "decoders/LoggerPowerRecords.h"
 #include "decoders/LoggerTrendRecords.h"
 #include "decoders/draw/SavedScreenRenderer.h"
 #include "model/Configuration.h"
@@ -132,8 +133,11 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
             DecodeHarmonicsRecords(
                 image, records, *directory, settings, scales, decoded.instrumentType);
             break;
-        case ModeGroup::Events:
         case ModeGroup::Power:
+            DecodePowerRecords(
+                image, records, *directory, settings, scales, decoded.instrumentType);
+            break;
+        case ModeGroup::Events:
         case ModeGroup::None:
             break;
         }
