@@ -1,5 +1,6 @@
 #include "decoders/Decode6280Memory.h"
 
+#include "decoders/LoggerEventRecords.h"
 #include "decoders/LoggerHarmonicsRecords.h"
 #include "decoders/LoggerPowerRecords.h"
 #include "decoders/LoggerTrendRecords.h"
@@ -138,6 +139,8 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
                 image, records, *directory, settings, scales, decoded.instrumentType);
             break;
         case ModeGroup::Events:
+            DecodeEventRecords(image, records, *directory, settings, scales);
+            break;
         case ModeGroup::None:
             break;
         }

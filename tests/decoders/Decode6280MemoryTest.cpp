@@ -160,3 +160,27 @@ TEST(Decode6280Memory, DamagedImagesAreRefusedNamingTheSection)
     EXPECT_NE(timeLog.Decode(badTime).error.find("records"), std::string::npos);
     EXPECT_TRUE(timeLog.records.IsEmpty());
 }
+
+TEST(Decode6280Memory, ApplicationModeChoosesDecoderAndAppMode)
+{
+    struct Case {
+        std::int16_t mode;
+        std::int16_t wiring;
+        std::int32_t appMode;
+        std::uint32_t recordsPerImageRecord;
+    };
+    const Case cases[] = { { 2, 2, 0, 2 }, { 5, 2, 3, 0 }, { 8, 3, 1, 6 }, { 13, 2, 2, 11 } };
+    for (const Case& c : cases) {
+        LoggerImageBuilder builder;
+        builder.settings.applicationMode = c.mode;
+        builder.settings.wiring = c.wiring;
+        builder.screens = { LoggerImageBuilder::Screen(Time(9, 1, 1, 0, 0, 1)) };
+        builder.records.assign(2, Record(c.mode, Time(9, 3, 4, 12, 0, 0)));
+        Log log;
+        const auto result = log.Decode(builder.Build());
+        EXPECT_EQ(result.error, "") << c.mode;
+        EXPECT_EQ(log.config.appMode, c.appMode) << c.mode;
+        EXPECT_EQ(log.records.Count(), 2 * c.recordsPerImageRecord) << c.mode;
+        EXPECT_EQ(result.count, static_cast<int>(2 * c.recordsPerImageRecord) + 1) << c.mode;
+    }
+}
