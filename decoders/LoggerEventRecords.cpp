@@ -117,13 +117,20 @@ private:
     }
 
     template<class Event>
-    void FinishDipOrSwell(std::size_t index, double end, std::int64_t position)
+    static std::unique_ptr<Event> MakeEvent(const PhaseState& phase, double end, std::size_t index)
     {
-        PhaseState& phase = states_[index];
         auto event = std::make_unique<Event>();
         event->time = phase.start;
         event->duration = end - phase.start;
         event->channel = static_cast<std::uint8_t>(index);
+        return event;
+    }
+
+    template<class Event>
+    void FinishDipOrSwell(std::size_t index, double end, std::int64_t position)
+    {
+        PhaseState& phase = states_[index];
+        auto event = MakeEvent<Event>(phase, end, index);
         const double milliseconds = std::round(event->duration * kMillisecondsPerDay);
         const auto seconds = static_cast<int>(std::ceil(milliseconds / 1000));
         std::unique_ptr<PerfilRMS> profile =
@@ -143,10 +150,7 @@ private:
     void FinishInterruption(std::size_t index, double end, std::int64_t position)
     {
         PhaseState& phase = states_[index];
-        auto event = std::make_unique<Interrupcion>();
-        event->time = phase.start;
-        event->duration = end - phase.start;
-        event->channel = static_cast<std::uint8_t>(index);
+        auto event = MakeEvent<Interrupcion>(phase, end, index);
         if (phase.curvePosition != lastKeptPosition_) {
             KeepProfile(phase, BuildProfile(phase.start, phase.curvePosition, position));
             phase.curvePosition = position;
