@@ -8,7 +8,6 @@
 #include "model/UnbalanceVn.h"
 
 #include <cmath>
-#include <optional>
 
 namespace decoders {
 
@@ -36,9 +35,11 @@ PowerShape ShapeOf(int mode, int wiring)
     return PowerShape::PhasesOnly;
 }
 
-// `totalWeight` multiplies the sum of the phases into the total; nothing: no total.
+constexpr double kNoTotal = 0;
+
+// `totalWeight` multiplies the sum of the phases into the total; kNoTotal: no total.
 void WritePhases(Medida& record, std::span<const unsigned> phases, const CountSets& sets,
-    double scale, PowerShape shape, std::optional<double> totalWeight)
+    double scale, PowerShape shape, double totalWeight)
 {
     if (shape == PowerShape::TotalOnly) {
         WriteChannelValues(
@@ -46,14 +47,14 @@ void WritePhases(Medida& record, std::span<const unsigned> phases, const CountSe
         return;
     }
     WriteValueSets(record, phases, sets, scale);
-    if (shape == PowerShape::PhasesOnly || !totalWeight)
+    if (shape == PowerShape::PhasesOnly || totalWeight == kNoTotal)
         return;
     std::array<double, 3> totals {};
     for (std::size_t set = 0; set < 3; ++set)
         for (std::size_t i = 0; i < phases.size(); ++i)
             totals[set] += sets[set][i] * scale;
-    WriteChannelValues(record, kTotalChannel, totals[0] * *totalWeight, totals[1] * *totalWeight,
-        totals[2] * *totalWeight);
+    WriteChannelValues(record, kTotalChannel, totals[0] * totalWeight, totals[1] * totalWeight,
+        totals[2] * totalWeight);
 }
 
 CountSets ReadEnergies(logfile::BinaryCursor& cursor, std::size_t phases, double powerScale)
@@ -144,8 +145,7 @@ void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDire
                 WritePhases(*distortion, phases, distortionCounts, scales.power, shape, 1.0);
                 cosPhi = Make<CosenoPhi>(instrumentType, wiring, time);
                 // Split phase keeps cos phi per phase only.
-                const std::optional<double> cosTotal =
-                    shape == PowerShape::Split ? std::nullopt : std::optional<double>(mean);
+                const double cosTotal = shape == PowerShape::Split ? kNoTotal : mean;
                 WritePhases(*cosPhi, phases, cosCounts, scales.powerFactor, shape, cosTotal);
             }
             if (threePhase) {
