@@ -40,7 +40,7 @@ void DecodeImage(benchmark::State& state, int mode, std::uint32_t records, std::
     for (auto _ : state) {
         const double before = HeapMegabytes();
         Configuration config;
-        config.instrumentType = 'F';
+        config.instrumentType = Instrument::Logger6280;
         auto list = std::make_unique<qz::vector>();
         ScreenList bitmaps;
         const auto result = decoders::Decode6280Memory(config, *list, image, bitmaps, {});

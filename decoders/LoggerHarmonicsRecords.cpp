@@ -51,7 +51,7 @@ Amplitudes ReadAmplitudes(logfile::BinaryCursor& cursor)
 
 void DecodeHarmonicsRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
-    char instrumentType)
+    Instrument instrumentType)
 {
     const LoggerChannels channels =
         LoggerChannelsOf(settings.applicationMode - kFirstHarmonicsMode, settings.wiring);

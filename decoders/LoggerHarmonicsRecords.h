@@ -3,6 +3,7 @@
 // a frequency, a current K-factor, a THD and the voltage and current harmonic records.
 #include "decoders/LoggerImage.h"
 #include "decoders/LoggerSettings.h"
+#include "model/Instrument.h"
 
 namespace qz {
 class vector;
@@ -13,6 +14,6 @@ namespace decoders {
 // Refuses the image (LoggerImageError) when the records reach past its end.
 void DecodeHarmonicsRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
-    char instrumentType);
+    Instrument instrumentType);
 
 } // namespace decoders

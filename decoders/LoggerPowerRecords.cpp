@@ -68,7 +68,7 @@ CountSets ReadEnergies(logfile::BinaryCursor& cursor, std::size_t phases, double
 }
 
 template<class Record>
-std::unique_ptr<Record> Make(char instrumentType, unsigned wiring, double time)
+std::unique_ptr<Record> Make(Instrument instrumentType, unsigned wiring, double time)
 {
     auto record = std::make_unique<Record>(instrumentType, wiring);
     record->time = time;
@@ -85,7 +85,7 @@ double LoggerEnergy(std::int64_t counter, double powerScale)
 }
 
 void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
-    const LoggerSettings& settings, const LoggerScales& scales, char instrumentType)
+    const LoggerSettings& settings, const LoggerScales& scales, Instrument instrumentType)
 {
     const int mode = settings.applicationMode;
     const LoggerChannels channels = LoggerChannelsOf(mode - kFirstPowerMode, settings.wiring);

@@ -4,6 +4,7 @@
 // has them.
 #include "decoders/LoggerImage.h"
 #include "decoders/LoggerSettings.h"
+#include "model/Instrument.h"
 
 namespace qz {
 class vector;
@@ -13,7 +14,7 @@ namespace decoders {
 
 // Refuses the image (LoggerImageError) when the records reach past its end.
 void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
-    const LoggerSettings& settings, const LoggerScales& scales, char instrumentType);
+    const LoggerSettings& settings, const LoggerScales& scales, Instrument instrumentType);
 
 // Watt- or var-hours of an energy counter; not a number gives 0.
 double LoggerEnergy(std::int64_t counter, double powerScale);

@@ -9,7 +9,7 @@
 namespace decoders {
 
 void DecodeTrendRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
-    const LoggerSettings& settings, const LoggerScales& scales, char instrumentType)
+    const LoggerSettings& settings, const LoggerScales& scales, Instrument instrumentType)
 {
     const LoggerChannels channels = LoggerChannelsOf(settings.applicationMode, settings.wiring);
     ForEachLoggerRecord(

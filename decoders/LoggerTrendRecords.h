@@ -3,6 +3,7 @@
 // measurement and a frequency record.
 #include "decoders/LoggerImage.h"
 #include "decoders/LoggerSettings.h"
+#include "model/Instrument.h"
 
 namespace qz {
 class vector;
@@ -12,6 +13,6 @@ namespace decoders {
 
 // Refuses the image (LoggerImageError) when the records reach past its end.
 void DecodeTrendRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
-    const LoggerSettings& settings, const LoggerScales& scales, char instrumentType);
+    const LoggerSettings& settings, const LoggerScales& scales, Instrument instrumentType);
 
 } // namespace decoders

@@ -20,7 +20,7 @@ struct Log {
 
     Log()
     {
-        config.instrumentType = 'F';
+        config.instrumentType = Instrument::Logger6280;
         config.VNom = 1.0f;
         config.appMode = 7;
     }

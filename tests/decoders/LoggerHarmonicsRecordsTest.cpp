@@ -84,7 +84,7 @@ TEST(LoggerHarmonicsRecords, SixRecordsPerImageRecordWithTheModesChannels)
         const Bytes image = builder.Build();
         qz::vector records;
         DecodeHarmonicsRecords(image, records, *ReadLoggerDirectory(image), builder.settings,
-            MakeLoggerScales(builder.settings, 0), 'F');
+            MakeLoggerScales(builder.settings, 0), Instrument::Logger6280);
         ASSERT_EQ(records.Count(), 6u) << l.mode;
         const std::uint8_t tags[] = { Medida::KindTag, Frecuencia::KindTag, KFactorA::KindTag,
             THD::KindTag, VHarm::KindTag, AHarm::KindTag };

@@ -55,8 +55,8 @@ struct Decoded {
         builder.records = { PowerRecord(l, watts) };
         const Bytes image = builder.Build();
         scales = MakeLoggerScales(builder.settings, 0);
-        DecodePowerRecords(
-            image, records, *ReadLoggerDirectory(image), builder.settings, scales, 'F');
+        DecodePowerRecords(image, records, *ReadLoggerDirectory(image), builder.settings, scales,
+            Instrument::Logger6280);
     }
     const Medida* Find(std::uint8_t tag) const
     {

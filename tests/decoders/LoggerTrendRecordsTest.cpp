@@ -21,8 +21,8 @@ void Decode(const LoggerImageBuilder& builder, qz::vector& records)
     const Bytes image = builder.Build();
     const auto directory = ReadLoggerDirectory(image);
     ASSERT_TRUE(directory);
-    DecodeTrendRecords(
-        image, records, *directory, builder.settings, MakeLoggerScales(builder.settings, 0), 'F');
+    DecodeTrendRecords(image, records, *directory, builder.settings,
+        MakeLoggerScales(builder.settings, 0), Instrument::Logger6280);
 }
 
 // Mode 0: V avg/min/max from 10, I avg/min/max (four each) from 28, frequency at 52.
@@ -160,14 +160,15 @@ TEST(LoggerTrendRecords, NoRecordsReadsNothingAndTooManyRefuse)
     Bytes image = builder.Build();
     auto directory = ReadLoggerDirectory(image);
     directory->recordsOffset = 0xFFFFFFF0; // not read when there are no records
-    DecodeTrendRecords(image, records, *directory, builder.settings, {}, 'F');
+    DecodeTrendRecords(image, records, *directory, builder.settings, {}, Instrument::Logger6280);
     EXPECT_TRUE(records.IsEmpty());
 
     builder.records = { ThreePhaseRecord(Time(9, 3, 4, 12, 0, 0)) };
     image = builder.Build();
     directory = ReadLoggerDirectory(image);
     directory->recordCount = 2;
-    EXPECT_THROW(DecodeTrendRecords(image, records, *directory, builder.settings, {}, 'F'),
+    EXPECT_THROW(DecodeTrendRecords(
+                     image, records, *directory, builder.settings, {}, Instrument::Logger6280),
         LoggerImageError);
     EXPECT_TRUE(records.IsEmpty());
 }
