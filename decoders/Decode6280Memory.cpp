@@ -1,0 +1,163 @@
+#include "decoders/Decode6280Memory.h"
+
+#include "decoders/LoggerEventRecords.h"
+#include "decoders/LoggerHarmonicsRecords.h"
+#include "decoders/LoggerPowerRecords.h"
+#include "decoders/LoggerTrendRecords.h"
+#include "decoders/draw/SavedScreenRenderer.h"
+#include "model/Configuration.h"
+#include "model/MapaDeBits.h"
+#include "model/RecordOperations.h"
+
+#include <memory>
+#include <vector>
+
+namespace decoders {
+
+namespace {
+
+enum class ModeGroup { Trend, Events, Harmonics, Power, None };
+
+struct ModeRow {
+    ModeGroup group;
+    std::int32_t appMode;
+};
+
+// Within each group the first mode is three-phase, the second split-phase, the third single.
+ModeRow ModeRowOf(int applicationMode)
+{
+    switch (applicationMode) {
+    case 0:
+    case 1:
+    case 2:
+        return { ModeGroup::Trend, 0 };
+    case 3:
+    case 4:
+    case 5:
+        return { ModeGroup::Events, 3 };
+    case 7:
+    case 8:
+    case 9:
+        return { ModeGroup::Harmonics, 1 };
+    case 11:
+    case 12:
+    case 13:
+        return { ModeGroup::Power, 2 };
+    default:
+        return { ModeGroup::None, 0 };
+    }
+}
+
+void AppendScreens(LoggerImage image, std::uint32_t offset, std::uint32_t count,
+    const char* section, draw::SavedScreenRenderer& renderer, std::span<const std::uint8_t> bmp,
+    ScreenList& bitmaps)
+{
+    logfile::BinaryCursor cursor = LoggerSection(image, offset, count, kLoggerScreenBytes, section);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto* record =
+            reinterpret_cast<const std::uint8_t*>(cursor.bytes(kLoggerScreenBytes).data());
+        renderer.RenderSavedScreen(
+            std::span<const std::uint8_t, kLoggerScreenBytes>(record, kLoggerScreenBytes));
+        renderer.WriteScreenBmp();
+        logfile::BinaryCursor stamp(record + 36, kLoggerTimeBytes);
+        auto bitmap = std::make_unique<MapaDeBits>();
+        bitmap->time = LoggerDateTime(ReadLoggerTime(stamp), 0, section);
+        bitmap->bytes.resize(static_cast<std::uint32_t>(bmp.size()));
+        std::copy(bmp.begin(), bmp.end(), bitmap->bytes.begin());
+        bitmaps.push_back(std::move(bitmap));
+    }
+}
+
+// Removes what a refused decoding added: the log is new, so every record past `keep` is ours.
+void DropRecordsFrom(qz::vector& records, std::uint32_t keep)
+{
+    while (records.Count() > keep) {
+        Base* last = records.Last();
+        records.RemoveLast();
+        DeleteRecord(last);
+    }
+}
+
+} // namespace
+
+bool DecodeSavedScreens(LoggerImage image, ScreenList& bitmaps)
+{
+    const auto directory = ReadLoggerDirectory(image);
+    if (!directory)
+        return false;
+    static_assert(kLoggerScreenBytes == draw::kScreenRecordSize);
+    auto renderer = std::make_unique<draw::SavedScreenRenderer>();
+    std::vector<std::uint8_t> bmp(draw::kScreenBmpSize);
+    renderer->SetScreenBmpOutput(bmp);
+    ScreenList made;
+    AppendScreens(image, directory->thumbnailOffset, directory->thumbnailCount, "thumbnails",
+        *renderer, bmp, made);
+    AppendScreens(
+        image, directory->screenOffset, directory->screenCount, "screens", *renderer, bmp, made);
+    for (auto& bitmap : made)
+        bitmaps.push_back(std::move(bitmap));
+    return true;
+}
+
+LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, LoggerImage image,
+    ScreenList& bitmaps, const LoggerIdentity& identity)
+{
+    const auto directory = ReadLoggerDirectory(image);
+    if (!directory)
+        return {};
+    ScreenList screens;
+    const std::uint32_t recordsBefore = records.Count();
+    try {
+        DecodeSavedScreens(image, screens);
+        logfile::BinaryCursor settingsBlock = LoggerSection(
+            image, directory->settingsOffset, 1, kLoggerSettingsBytes, "settings block");
+        const LoggerSettings settings = ReadLoggerSettings(settingsBlock);
+        // The download laid the records out by the directory's mode; read by another size they
+        // would be garbage.
+        if (directory->recordCount > 0 &&
+            LoggerRecordSize(directory->mode) != LoggerRecordSize(settings.applicationMode))
+            throw LoggerImageError("The instrument memory is damaged: the records do not match the "
+                                   "recording mode of the settings block");
+
+        Configuration decoded(config);
+        ApplyLoggerSettings(settings, identity, decoded);
+        if (const auto interval = LoggerInterval(settings))
+            decoded.interval = *interval;
+        const LoggerScales scales = MakeLoggerScales(settings, decoded.VNom);
+        const ModeRow row = ModeRowOf(settings.applicationMode);
+        switch (row.group) {
+        case ModeGroup::Trend:
+            DecodeTrendRecords(
+                image, records, *directory, settings, scales, decoded.instrumentType);
+            break;
+        case ModeGroup::Harmonics:
+            DecodeHarmonicsRecords(
+                image, records, *directory, settings, scales, decoded.instrumentType);
+            break;
+        case ModeGroup::Power:
+            DecodePowerRecords(
+                image, records, *directory, settings, scales, decoded.instrumentType);
+            break;
+        case ModeGroup::Events:
+            DecodeEventRecords(image, records, *directory, settings, scales);
+            break;
+        case ModeGroup::None:
+            break;
+        }
+        if (row.group != ModeGroup::None)
+            decoded.appMode = row.appMode;
+        static_cast<ConfigurationFields&>(config) =
+            static_cast<const ConfigurationFields&>(decoded);
+    } catch (const LoggerImageError& e) {
+        DropRecordsFrom(records, recordsBefore);
+        return { 0, e.what() };
+    } catch (const logfile::CorruptFileError& e) {
+        DropRecordsFrom(records, recordsBefore);
+        return { 0, e.what() };
+    }
+    for (auto& bitmap : screens)
+        bitmaps.push_back(std::move(bitmap));
+    return { static_cast<int>(records.Count() + bitmaps.size()), {} };
+}
+
+} // namespace decoders

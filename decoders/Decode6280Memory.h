@@ -1,0 +1,31 @@
+#pragma once
+// Decodes the memory image of a 6280 logger download into a new log: its saved screens as
+// bitmaps, its settings into the configuration and its records by application mode.
+#include "decoders/LoggerImage.h"
+#include "decoders/LoggerSettings.h"
+#include "model/RecordList.h"
+
+#include <string>
+
+struct Configuration;
+
+namespace decoders {
+
+struct LoggerDecodeResult {
+    // Records in the list plus bitmaps; 0 for a refused image or one that holds nothing.
+    int count = 0;
+    // Why a damaged image was refused, naming the section; empty otherwise (a bad directory
+    // included, which the caller reports as it reports an empty download).
+    std::string error;
+};
+
+// On any refusal nothing is added to `records` or `bitmaps` and `config` stays as it was.
+// `records` is the new log's, empty.
+LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, LoggerImage image,
+    ScreenList& bitmaps, const LoggerIdentity& identity);
+
+// The screen records (thumbnails first, then screens) as bitmaps; false when the directory
+// is bad. Throws LoggerImageError when a screen lies past the image end.
+bool DecodeSavedScreens(LoggerImage image, ScreenList& bitmaps);
+
+} // namespace decoders

@@ -1,0 +1,257 @@
+#include "decoders/LoggerEventRecords.h"
+
+#include "model/ChannelMask.h"
+#include "model/Dip.h"
+#include "model/Interrupcion.h"
+#include "model/PerfilRMS.h"
+#include "model/RecordList.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace decoders {
+
+namespace {
+
+constexpr int kFirstEventMode = 3;
+constexpr std::size_t kEventRecordBytes = 22;
+constexpr std::int64_t kWindowPiecesAfterEnd = 240;
+constexpr unsigned kFirstExtremeSample = 19;
+constexpr double kMillisecondsPerDay = 86400000.0;
+
+struct EventRecord {
+    LoggerTime time;
+    std::uint16_t blocks = 0;
+    std::int16_t cycles = 0;
+    std::int16_t transition = 0; // 0 dip begins, 1 swell begins, 2 interruption begins, 3 normal
+    std::int16_t phase = 0; // 1-3
+    std::uint32_t curveAddress = 0;
+};
+
+EventRecord ReadEventRecord(logfile::BinaryCursor& c)
+{
+    EventRecord r;
+    c.skip(2);
+    r.time = ReadLoggerTime(c);
+    r.blocks = c.read<std::uint16_t>();
+    r.cycles = c.i16();
+    r.transition = c.i16();
+    r.phase = c.i16();
+    r.curveAddress = c.u32();
+    return r;
+}
+
+struct PhaseState {
+    char state = 'N'; // normal, 'D' dip, 'P' swell, 'I' interruption
+    double start = 0;
+    std::int64_t curvePosition = 0; // image offset of the event's first curve piece
+};
+
+class EventDecoder {
+public:
+    EventDecoder(LoggerImage image, qz::vector& records, const LoggerSettings& settings,
+        const LoggerScales& scales)
+        : image_(image), records_(records), settings_(settings), scales_(scales),
+          phases_(static_cast<std::size_t>(3 - (settings.applicationMode - kFirstEventMode))),
+          pieceBytes_(LoggerCurvePieceSize(settings.applicationMode))
+    {
+    }
+
+    std::size_t Phases() const { return phases_; }
+
+    void Transition(const EventRecord& r, std::int64_t position)
+    {
+        const auto index = static_cast<std::size_t>(r.phase - 1);
+        PhaseState& phase = states_[index];
+        const double at = LoggerDateTime(
+            r.time, EventMilliseconds(r.blocks, r.cycles, settings_.frequencyCode), "records");
+        const double atWholeSecond = LoggerDateTime(r.time, 0, "records");
+        switch (phase.state) {
+        case 'N':
+            phase.start = at;
+            phase.curvePosition = position;
+            phase.state = r.transition == 0 ? 'D'
+                : r.transition == 1         ? 'P'
+                : r.transition == 2         ? 'I'
+                                            : 'N';
+            break;
+        case 'D':
+            if (r.transition == 1 || r.transition == 3) {
+                FinishDipOrSwell<Dip>(index, at, position);
+                Continue(phase, r.transition, at, 'P');
+            } else if (r.transition == 2) {
+                phase.state = 'I';
+                phase.start = at;
+            }
+            break;
+        case 'P':
+            if (r.transition == 0 || r.transition == 3) {
+                FinishDipOrSwell<Swell>(index, at, position);
+                Continue(phase, r.transition, at, 'D');
+            }
+            break;
+        case 'I':
+            if (r.transition == 1 || r.transition == 3) {
+                FinishInterruption(index, atWholeSecond, position);
+                Continue(phase, r.transition, atWholeSecond, 'P');
+            }
+            break;
+        default:
+            phase.state = 'N';
+            break;
+        }
+    }
+
+private:
+    static void Continue(PhaseState& phase, std::int16_t transition, double at, char next)
+    {
+        if (transition == 3) {
+            phase.state = 'N';
+        } else {
+            phase.state = next;
+            phase.start = at;
+        }
+    }
+
+    template<class Event>
+    static std::unique_ptr<Event> MakeEvent(const PhaseState& phase, double end, std::size_t index)
+    {
+        auto event = std::make_unique<Event>();
+        event->time = phase.start;
+        event->duration = end - phase.start;
+        event->channel = static_cast<std::uint8_t>(index);
+        return event;
+    }
+
+    template<class Event>
+    void FinishDipOrSwell(std::size_t index, double end, std::int64_t position)
+    {
+        PhaseState& phase = states_[index];
+        auto event = MakeEvent<Event>(phase, end, index);
+        const double milliseconds = std::round(event->duration * kMillisecondsPerDay);
+        const auto seconds = static_cast<int>(std::ceil(milliseconds / 1000));
+        std::unique_ptr<PerfilRMS> profile =
+            BuildProfile(phase.start, phase.curvePosition, position);
+        if (profile) {
+            const auto channel = static_cast<int>(index);
+            const int last = static_cast<int>(kFirstExtremeSample) + seconds;
+            event->extremeValue = std::is_same_v<Event, Swell>
+                ? profile->MaxValue(channel, kFirstExtremeSample, last)
+                : profile->MinValue(channel, kFirstExtremeSample, last);
+        }
+        KeepProfile(phase, std::move(profile));
+        phase.curvePosition = position;
+        records_.Add(event.release());
+    }
+
+    void FinishInterruption(std::size_t index, double end, std::int64_t position)
+    {
+        PhaseState& phase = states_[index];
+        auto event = MakeEvent<Interrupcion>(phase, end, index);
+        if (phase.curvePosition != lastKeptPosition_) {
+            KeepProfile(phase, BuildProfile(phase.start, phase.curvePosition, position));
+            phase.curvePosition = position;
+        }
+        records_.Add(event.release());
+    }
+
+    // One profile per distinct start position: the event that ends first keeps it.
+    void KeepProfile(const PhaseState& phase, std::unique_ptr<PerfilRMS> profile)
+    {
+        if (phase.curvePosition == lastKeptPosition_)
+            return;
+        lastKeptPosition_ = phase.curvePosition;
+        if (profile)
+            records_.Add(profile.release());
+    }
+
+    // The pieces from `first` to 240 pieces past `last`, cut at the image's end; nothing when
+    // the window starts outside the image.
+    std::unique_ptr<PerfilRMS> BuildProfile(
+        double start, std::int64_t first, std::int64_t last) const
+    {
+        const auto size = static_cast<std::int64_t>(image_.size());
+        const auto piece = static_cast<std::int64_t>(pieceBytes_);
+        const std::int64_t end = last + kWindowPiecesAfterEnd * piece;
+        if (first < 0 || first >= size || end <= first)
+            return nullptr;
+        const std::int64_t pieces = (std::min(end, size) - first) / piece;
+
+        auto profile = std::make_unique<PerfilRMS>();
+        profile->time = start;
+        profile->sampleInterval = 1.0 / 86400.0;
+        for (unsigned channel = 0; channel < phases_; ++channel) {
+            SetChannelBit(profile->profileMask, channel, true);
+            SetChannelBit(profile->channelMask, channel, true);
+        }
+        profile->hasAverages = 0;
+        profile->hasMinima = 1;
+        profile->hasValues = 1;
+        logfile::BinaryCursor cursor(
+            image_.data() + first, static_cast<std::size_t>(pieces * piece));
+        for (std::int64_t n = 0; n < pieces; ++n) {
+            logfile::BinaryCursor c(cursor.bytes(pieceBytes_).data(), pieceBytes_);
+            if (c.read<std::uint16_t>() != CurveMarker)
+                continue;
+            std::array<std::uint16_t, 3> minima {};
+            for (std::size_t p = 0; p < phases_; ++p)
+                minima[p] = c.read<std::uint16_t>();
+            for (std::size_t p = 0; p < phases_; ++p) {
+                profile->minima[p].push_back(static_cast<float>(
+                    ProfileSampleValue(minima[p], scales_.eventVoltage, scales_.overRange)));
+                profile->maxima[p].push_back(static_cast<float>(ProfileSampleValue(
+                    c.read<std::uint16_t>(), scales_.eventVoltage, scales_.overRange)));
+            }
+        }
+        return profile;
+    }
+
+    LoggerImage image_;
+    qz::vector& records_;
+    const LoggerSettings& settings_;
+    const LoggerScales& scales_;
+    std::size_t phases_;
+    std::uint32_t pieceBytes_;
+    std::array<PhaseState, 3> states_ {};
+    std::int64_t lastKeptPosition_ = 0;
+};
+
+} // namespace
+
+int EventMilliseconds(std::uint16_t blocks, std::int16_t cycles, std::int16_t frequencyCode)
+{
+    const double period = frequencyCode == 54 ? static_cast<double>(8.3333302f) : 10.0;
+    const auto ms = static_cast<long long>(200.0 * blocks + cycles * period);
+    // A negative cycle count must not move the time before the second.
+    return static_cast<int>(std::clamp(ms, 0LL, 999LL));
+}
+
+double ProfileSampleValue(std::uint16_t count, double scale, double overRange)
+{
+    return count == OverRangeCount ? overRange : count * scale;
+}
+
+void DecodeEventRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
+    const LoggerSettings& settings, const LoggerScales& scales)
+{
+    logfile::BinaryCursor cursor = LoggerSection(
+        image, directory.recordsOffset, directory.recordCount, kEventRecordBytes, "records");
+    EventDecoder decoder(image, records, settings, scales);
+    std::uint32_t firstAddress = 0;
+    for (std::uint32_t n = 0; n < directory.recordCount; ++n) {
+        const EventRecord r = ReadEventRecord(cursor);
+        if (n == 0)
+            firstAddress = r.curveAddress;
+        const std::int64_t position = static_cast<std::int64_t>(directory.curvesOffset) +
+            (static_cast<std::int64_t>(firstAddress) - static_cast<std::int64_t>(r.curveAddress));
+        // Phases the mode does not record have no profile channel to take an extreme from.
+        if (r.phase < 1 || static_cast<std::size_t>(r.phase) > decoder.Phases())
+            continue;
+        decoder.Transition(r, position);
+    }
+}
+
+} // namespace decoders

@@ -1,0 +1,27 @@
+#pragma once
+// The 6280 logger's event records (application modes 3, 4, 5): transitions of each phase into
+// and out of dips, swells and interruptions, paired into events, with RMS profiles from the
+// curve pieces.
+#include "decoders/LoggerImage.h"
+#include "decoders/LoggerSettings.h"
+
+namespace qz {
+class vector;
+}
+
+namespace decoders {
+
+inline constexpr std::uint16_t CurveMarker = 0xFFF0;
+inline constexpr std::uint16_t OverRangeCount = 32000;
+
+// Milliseconds after the record's second: 200-ms blocks and mains cycles, within 0-999.
+int EventMilliseconds(std::uint16_t blocks, std::int16_t cycles, std::int16_t frequencyCode);
+
+double ProfileSampleValue(std::uint16_t count, double scale, double overRange);
+
+// Refuses the image (LoggerImageError) when the records reach past its end; a profile window
+// outside the image makes no profile.
+void DecodeEventRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
+    const LoggerSettings& settings, const LoggerScales& scales);
+
+} // namespace decoders

@@ -1,0 +1,107 @@
+#include "decoders/LoggerImage.h"
+
+#include "model/DateTime.h"
+
+#include <array>
+#include <string>
+
+namespace decoders {
+
+namespace {
+
+// Index = application mode; -1: no record layout.
+constexpr std::array<std::int32_t, 17> kRecordSizeByMode { 64, 52, 40, 22, 22, 22, -1, 484, 354,
+    224, -1, 296, 210, 124, -1, -1, 0 };
+
+} // namespace
+
+std::optional<std::uint32_t> LoggerRecordSize(int mode)
+{
+    if (mode < 0 || mode >= static_cast<int>(kRecordSizeByMode.size()) ||
+        kRecordSizeByMode[mode] < 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(kRecordSizeByMode[mode]);
+}
+
+std::uint32_t LoggerCurvePieceSize(int mode)
+{
+    switch (mode) {
+    case 4:
+        return 12;
+    case 5:
+        return 8;
+    default:
+        return 16;
+    }
+}
+
+std::optional<LoggerDirectory> ReadLoggerDirectory(LoggerImage image)
+{
+    if (image.size() < kLoggerDirectoryBytes)
+        return std::nullopt;
+    logfile::BinaryCursor c(image.data(), kLoggerDirectoryBytes);
+    LoggerDirectory d;
+    d.magic = c.read<std::uint16_t>();
+    d.version = c.read<std::uint16_t>();
+    if (d.magic != ImageMagic || d.version != ImageVersion)
+        return std::nullopt;
+    d.thumbnailCount = c.read<std::uint16_t>();
+    d.thumbnailOffset = c.u32();
+    d.screenCount = c.read<std::uint16_t>();
+    d.screenOffset = c.u32();
+    d.mode = c.read<std::uint16_t>();
+    d.settingsOffset = c.u32();
+    d.recordCount = c.u32();
+    d.recordsOffset = c.u32();
+    d.curveCount = c.u32();
+    d.curvesOffset = c.u32();
+    d.reserved1 = c.u32();
+    d.reserved2 = c.u32();
+    return d;
+}
+
+LoggerTime ReadLoggerTime(logfile::BinaryCursor& cursor)
+{
+    LoggerTime t;
+    t.year = cursor.u8();
+    t.month = cursor.u8();
+    t.day = cursor.u8();
+    t.hour = cursor.u8();
+    t.minute = cursor.u8();
+    t.second = cursor.u8();
+    cursor.skip(2);
+    return t;
+}
+
+double LoggerDateTime(const LoggerTime& time, int milliseconds, std::string_view section)
+{
+    DateTimeParts parts;
+    parts.year = 2000 + time.year;
+    parts.month = time.month;
+    parts.day = time.day;
+    parts.hour = time.hour;
+    parts.minute = time.minute;
+    parts.second = time.second;
+    parts.millisecond = milliseconds;
+    const auto value = EncodeDateTime(parts);
+    if (!value)
+        throw LoggerImageError("The instrument memory is damaged: impossible time stamp in the " +
+            std::string(section));
+    return *value;
+}
+
+logfile::BinaryCursor LoggerSection(LoggerImage image, std::uint64_t offset, std::uint64_t count,
+    std::uint64_t itemBytes, std::string_view section)
+{
+    const std::uint64_t size = image.size();
+    if (count == 0) // an empty section is never read, wherever it points
+        return logfile::BinaryCursor(image.data(), 0);
+    // Compared by division, so no count times item size can wrap around.
+    if (offset > size || (itemBytes != 0 && count > (size - offset) / itemBytes))
+        throw LoggerImageError("The instrument memory is damaged: " + std::string(section) +
+            " past the end of the image");
+    return logfile::BinaryCursor(
+        image.data() + offset, static_cast<std::size_t>(count * itemBytes));
+}
+
+} // namespace decoders

@@ -1,0 +1,83 @@
+#pragma once
+// The memory image a 6280 logger download assembles: the directory at its start, the layout
+// of its sections and the time stamp shared by its records. Every section is reached through
+// a cursor that is checked against the image before anything of it is read.
+#include "logfile/BinaryCursor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+
+namespace decoders {
+
+using LoggerImage = std::span<const std::uint8_t>;
+
+inline constexpr std::uint16_t ImageMagic = 102;
+inline constexpr std::uint16_t ImageVersion = 5;
+inline constexpr std::size_t kLoggerDirectoryBytes = 46;
+inline constexpr std::size_t kLoggerScreenBytes = 712; // thumbnails and screens alike
+inline constexpr std::size_t kLoggerSettingsBytes = 96;
+
+// Bytes of one record of an application mode; nothing for a mode without a record layout.
+// Mode 16 records nothing (0 bytes). The download sizes its image with the same table.
+std::optional<std::uint32_t> LoggerRecordSize(int mode);
+
+// Bytes of one curve piece of an event mode (16 for modes without a narrower piece).
+std::uint32_t LoggerCurvePieceSize(int mode);
+
+// A damaged image; what() names the section that does not fit.
+class LoggerImageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct LoggerTime {
+    std::uint8_t year = 0; // minus 2000
+    std::uint8_t month = 0;
+    std::uint8_t day = 0;
+    std::uint8_t hour = 0;
+    std::uint8_t minute = 0;
+    std::uint8_t second = 0;
+
+    bool SameTimeOfDay(const LoggerTime& other) const
+    {
+        return hour == other.hour && minute == other.minute && second == other.second;
+    }
+};
+
+inline constexpr std::size_t kLoggerTimeBytes = 8;
+
+struct LoggerDirectory {
+    std::uint16_t magic = 0;
+    std::uint16_t version = 0;
+    std::uint16_t thumbnailCount = 0;
+    std::uint32_t thumbnailOffset = 0;
+    std::uint16_t screenCount = 0;
+    std::uint32_t screenOffset = 0;
+    std::uint16_t mode = 0; // as the instrument reports it; sizes the download's records
+    std::uint32_t settingsOffset = 0;
+    std::uint32_t recordCount = 0;
+    std::uint32_t recordsOffset = 0;
+    std::uint32_t curveCount = 0;
+    std::uint32_t curvesOffset = 0;
+    std::uint32_t reserved1 = 0;
+    std::uint32_t reserved2 = 0;
+};
+
+// Nothing when the image is shorter than the directory or its magic or version differs.
+std::optional<LoggerDirectory> ReadLoggerDirectory(LoggerImage image);
+
+LoggerTime ReadLoggerTime(logfile::BinaryCursor& cursor);
+
+// The time stamp as a date-time; an impossible date or time refuses the image.
+double LoggerDateTime(const LoggerTime& time, int milliseconds, std::string_view section);
+
+// A cursor over `count` items of `itemBytes` each from `offset`; refuses the image, naming
+// the section, when they do not all lie inside it.
+logfile::BinaryCursor LoggerSection(LoggerImage image, std::uint64_t offset, std::uint64_t count,
+    std::uint64_t itemBytes, std::string_view section);
+
+} // namespace decoders

@@ -1,0 +1,65 @@
+#pragma once
+// What the logger's trend, harmonics and power records share: their walk through the records
+// section with the half-second time stamps, their channels by phase layout, their frequency.
+#include "decoders/LoggerImage.h"
+#include "decoders/LoggerSettings.h"
+
+#include <array>
+#include <memory>
+#include <span>
+
+struct Frecuencia;
+
+namespace decoders {
+
+// Milliseconds of a record's time stamp by the parity of its index: with the 0.5 s interval
+// two records share each second.
+struct HalfSecondOffset {
+    int even = 0;
+    int odd = 0;
+    int Of(std::uint32_t index) const { return index % 2 == 0 ? even : odd; }
+};
+
+// Reads the first two records' times from `records` (a section cursor) without moving it.
+HalfSecondOffset MakeHalfSecondOffset(
+    const LoggerSettings& settings, logfile::BinaryCursor records, std::uint32_t recordCount);
+
+// Channels of a mode's layout; each group's first mode is three-phase, the second split-phase,
+// the third single-phase (`layout` 0, 1, 2).
+struct LoggerChannels {
+    std::size_t phases = 0;
+    std::size_t storedCurrents = 0; // I1-I4, or I1, I2 and neutral, or I1 and neutral
+    std::array<unsigned, 4> currentChannels {};
+    std::size_t shownCurrents = 0; // delta wirings carry no neutral
+
+    std::span<const unsigned> Voltages() const;
+    std::span<const unsigned> Currents() const
+    {
+        return std::span(currentChannels).first(shownCurrents);
+    }
+};
+LoggerChannels LoggerChannelsOf(int layout, int wiring);
+
+// Calls each(cursor at the record's values, time stamp, index) for every record; refuses the
+// image when they reach past its end or a time stamp is impossible.
+template<class Each>
+void ForEachLoggerRecord(
+    LoggerImage image, const LoggerDirectory& directory, const LoggerSettings& settings, Each each)
+{
+    const std::uint32_t size = LoggerRecordSize(settings.applicationMode).value_or(0);
+    logfile::BinaryCursor cursor =
+        LoggerSection(image, directory.recordsOffset, directory.recordCount, size, "records");
+    const HalfSecondOffset halfSecond =
+        MakeHalfSecondOffset(settings, cursor, directory.recordCount);
+    for (std::uint32_t n = 0; n < directory.recordCount; ++n) {
+        logfile::BinaryCursor record(cursor.bytes(size).data(), size);
+        record.skip(2);
+        const double time = LoggerDateTime(ReadLoggerTime(record), halfSecond.Of(n), "records");
+        each(record, time, n);
+    }
+}
+
+// Average, minimum and maximum frequency counts in hundredths of a hertz.
+std::unique_ptr<Frecuencia> ReadLoggerFrequency(logfile::BinaryCursor& cursor, double time);
+
+} // namespace decoders

@@ -1,0 +1,18 @@
+#pragma once
+// The 6280 logger's volts, amps and hertz records (application modes 0, 1, 2): each becomes a
+// measurement and a frequency record.
+#include "decoders/LoggerImage.h"
+#include "decoders/LoggerSettings.h"
+#include "model/Instrument.h"
+
+namespace qz {
+class vector;
+}
+
+namespace decoders {
+
+// Refuses the image (LoggerImageError) when the records reach past its end.
+void DecodeTrendRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
+    const LoggerSettings& settings, const LoggerScales& scales, Instrument instrumentType);
+
+} // namespace decoders

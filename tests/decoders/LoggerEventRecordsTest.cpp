@@ -1,0 +1,215 @@
+// The logger's event records: transitions paired into dips, swells and interruptions, with
+// RMS profiles from the curve pieces.
+#include "LoggerImageBuilder.h"
+
+#include "decoders/LoggerEventRecords.h"
+#include "model/DateTime.h"
+#include "model/Dip.h"
+#include "model/Interrupcion.h"
+#include "model/PerfilRMS.h"
+#include "model/RecordList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace decoders;
+using namespace loggertest;
+
+namespace {
+
+constexpr std::uint32_t kFirstAddress = 100000;
+
+struct Transition {
+    int second;
+    int blocks;
+    int cycles;
+    int transition;
+    int phase;
+    int piece; // curve piece where the event's samples begin
+};
+
+struct EventLog {
+    qz::vector records;
+    LoggerScales scales;
+
+    // `pieceMinima[i]`: the minimum count of every phase in curve piece i (maxima: + 400).
+    EventLog(int mode, const std::vector<Transition>& transitions,
+        const std::vector<std::uint16_t>& pieceMinima, std::uint16_t marker = CurveMarker)
+    {
+        LoggerImageBuilder builder;
+        builder.settings.applicationMode = static_cast<std::int16_t>(mode);
+        const std::uint32_t pieceBytes = LoggerCurvePieceSize(mode);
+        const int phases = 3 - (mode - 3);
+        for (const Transition& t : transitions) {
+            Bytes r = Record(mode, Time(9, 3, 4, 12, 0, t.second));
+            Put16(r, 10, static_cast<std::uint16_t>(t.blocks));
+            Put(r, 12, static_cast<std::int16_t>(t.cycles));
+            Put(r, 14, static_cast<std::int16_t>(t.transition));
+            Put(r, 16, static_cast<std::int16_t>(t.phase));
+            Put32(r, 18, kFirstAddress - static_cast<std::uint32_t>(t.piece) * pieceBytes);
+            builder.records.push_back(r);
+        }
+        for (std::uint16_t minimum : pieceMinima) {
+            Bytes piece(pieceBytes);
+            Put16(piece, 0, marker);
+            for (int p = 0; p < phases; ++p) {
+                Put16(piece, 2 + 2 * static_cast<std::size_t>(p), minimum);
+                Put16(piece, 2 + 2 * static_cast<std::size_t>(phases + p),
+                    static_cast<std::uint16_t>(
+                        minimum == OverRangeCount ? minimum : minimum + 400));
+            }
+            builder.curvePieces.push_back(piece);
+        }
+        const Bytes image = builder.Build();
+        scales = MakeLoggerScales(builder.settings, 0);
+        DecodeEventRecords(image, records, *ReadLoggerDirectory(image), builder.settings, scales);
+    }
+
+    std::vector<std::uint8_t> Tags() const
+    {
+        std::vector<std::uint8_t> tags;
+        for (std::uint32_t i = 0; i < records.Count(); ++i)
+            tags.push_back(records.Get(i)->kindTag);
+        return tags;
+    }
+    template<class T> const T& At(std::uint32_t i) const
+    {
+        return *static_cast<const T*>(records.Get(i));
+    }
+};
+
+DateTimeParts Parts(double time)
+{
+    return DecodeDateTime(time);
+}
+
+int Milliseconds(double duration)
+{
+    return static_cast<int>(std::lround(duration * 86400000.0));
+}
+
+const std::vector<std::uint16_t> kFlat(40, 2200);
+
+} // namespace
+
+TEST(LoggerEventRecords, EventMilliseconds)
+{
+    struct Case {
+        int blocks, cycles, frequencyCode, ms;
+    };
+    const Case cases[] = { { 3, 5, 53, 650 }, { 3, 5, 54, 641 }, { 0, 3, 54, 24 },
+        { 5, 0, 53, 999 }, { 0, -3, 53, 0 } };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            EventMilliseconds(static_cast<std::uint16_t>(c.blocks),
+                static_cast<std::int16_t>(c.cycles), static_cast<std::int16_t>(c.frequencyCode)),
+            c.ms)
+            << c.blocks << "/" << c.cycles << "/" << c.frequencyCode;
+}
+
+TEST(LoggerEventRecords, TransitionSequences)
+{
+    const std::uint8_t D = Dip::KindTag, P = Swell::KindTag, I = Interrupcion::KindTag,
+                       R = PerfilRMS::KindTag;
+    struct Case {
+        const char* name;
+        std::vector<Transition> transitions;
+        std::vector<std::uint8_t> tags;
+    };
+    const Case cases[] = {
+        { "dip", { { 0, 1, 0, 0, 1, 0 }, { 2, 0, 0, 3, 1, 2 } }, { R, D } },
+        { "dip then swell", { { 0, 1, 0, 0, 2, 0 }, { 2, 1, 0, 1, 2, 2 }, { 4, 0, 0, 3, 2, 4 } },
+            { R, D, R, P } },
+        { "swell then dip", { { 0, 1, 0, 1, 1, 0 }, { 2, 1, 0, 0, 1, 2 }, { 4, 0, 0, 3, 1, 4 } },
+            { R, P, R, D } },
+        { "interruption", { { 0, 1, 0, 2, 1, 0 }, { 2, 3, 0, 3, 1, 2 } }, { R, I } },
+        { "dip into interruption",
+            { { 0, 0, 0, 0, 1, 0 }, { 1, 2, 0, 2, 1, 1 }, { 3, 0, 0, 3, 1, 3 } }, { R, I } },
+        { "open at the end", { { 0, 0, 0, 0, 1, 0 } }, {} },
+        { "phase outside 1-3", { { 0, 0, 0, 0, 4, 0 }, { 1, 0, 0, 3, 4, 1 } }, {} },
+    };
+    for (const Case& c : cases) {
+        const EventLog log(3, c.transitions, kFlat);
+        EXPECT_EQ(log.Tags(), c.tags) << c.name;
+    }
+
+    const EventLog dipSwell(3, cases[1].transitions, kFlat);
+    const auto& dip = dipSwell.At<Dip>(1);
+    const auto& swell = dipSwell.At<Dip>(3);
+    EXPECT_EQ(dip.channel, 1);
+    EXPECT_EQ(Milliseconds(dip.duration), 2000);
+    EXPECT_EQ(swell.time, dip.time + dip.duration);
+    EXPECT_EQ(Parts(swell.time).millisecond, 200);
+
+    const EventLog interruption(3, cases[3].transitions, kFlat);
+    const auto& gap = interruption.At<Interrupcion>(1);
+    EXPECT_EQ(Parts(gap.time).millisecond, 200);
+    EXPECT_EQ(Milliseconds(gap.duration), 1800); // ends at 12:00:02.000, not .600
+
+    const EventLog dipInto(3, cases[4].transitions, kFlat);
+    EXPECT_EQ(Parts(dipInto.At<Interrupcion>(1).time).second, 1);
+    EXPECT_EQ(Parts(dipInto.At<Interrupcion>(1).time).millisecond, 400);
+}
+
+TEST(LoggerEventRecords, ProfileAndExtremes)
+{
+    // A 0.3 s dip: its minimum comes from samples 19 and 20 only.
+    std::vector<std::uint16_t> minima(40, 2200);
+    minima[18] = 100;
+    minima[19] = 2000;
+    minima[20] = 1900;
+    minima[21] = 100;
+    const EventLog log(3, { { 0, 0, 0, 0, 1, 0 }, { 0, 1, 10, 3, 1, 0 } }, minima);
+    ASSERT_EQ(log.records.Count(), 2u);
+    const auto& profile = log.At<PerfilRMS>(0);
+    EXPECT_EQ(profile.profileMask, 0x07);
+    EXPECT_EQ(profile.hasAverages, 0);
+    EXPECT_EQ(profile.hasMinima, 1);
+    EXPECT_EQ(profile.hasValues, 1);
+    EXPECT_DOUBLE_EQ(profile.sampleInterval * 86400, 1.0);
+    EXPECT_EQ(profile.minima[0].size(), 40u);
+    EXPECT_TRUE(profile.averages[0].empty());
+    EXPECT_FLOAT_EQ(profile.minima[2][20], static_cast<float>(1900 * log.scales.eventVoltage));
+    EXPECT_FLOAT_EQ(profile.maxima[2][20], static_cast<float>(2300 * log.scales.eventVoltage));
+    EXPECT_FLOAT_EQ(
+        log.At<Dip>(1).extremeValue, static_cast<float>(1900 * log.scales.eventVoltage));
+
+    std::vector<std::uint16_t> overRange(40, OverRangeCount);
+    const EventLog swell(3, { { 0, 0, 0, 1, 1, 0 }, { 1, 0, 0, 3, 1, 0 } }, overRange);
+    EXPECT_FLOAT_EQ(swell.At<Dip>(1).extremeValue, static_cast<float>(1.34 * 230));
+
+    const EventLog unmarked(3, { { 0, 0, 0, 0, 1, 0 }, { 1, 0, 0, 3, 1, 0 } }, kFlat, 0x1234);
+    EXPECT_TRUE(unmarked.At<PerfilRMS>(0).minima[0].empty());
+}
+
+TEST(LoggerEventRecords, SimultaneousDipsShareOneProfile)
+{
+    const EventLog log(3,
+        { { 0, 0, 0, 0, 1, 0 }, { 0, 0, 0, 0, 2, 0 }, { 1, 0, 0, 3, 1, 1 }, { 2, 0, 0, 3, 2, 2 } },
+        kFlat);
+    EXPECT_EQ(
+        log.Tags(), (std::vector<std::uint8_t> { PerfilRMS::KindTag, Dip::KindTag, Dip::KindTag }));
+}
+
+TEST(LoggerEventRecords, SplitPhaseProfileHasTwoChannelsAndSkipsPhaseThree)
+{
+    const EventLog log(4,
+        { { 0, 0, 0, 0, 3, 0 }, { 0, 0, 0, 0, 1, 0 }, { 1, 0, 0, 3, 3, 1 }, { 1, 0, 0, 3, 1, 1 } },
+        kFlat);
+    ASSERT_EQ(log.Tags(), (std::vector<std::uint8_t> { PerfilRMS::KindTag, Dip::KindTag }));
+    EXPECT_EQ(log.At<PerfilRMS>(0).profileMask, 0x03);
+    EXPECT_EQ(log.At<Dip>(1).channel, 0);
+    EXPECT_FLOAT_EQ(
+        log.At<Dip>(1).extremeValue, static_cast<float>(2200 * log.scales.eventVoltage));
+}
+
+TEST(LoggerEventRecords, WindowOutsideTheImageMakesNoProfile)
+{
+    // The dip's curve address puts its window's start far past the image end.
+    const EventLog log(
+        3, { { 0, 0, 0, 3, 2, 0 }, { 0, 0, 0, 0, 1, 100000 }, { 1, 0, 0, 3, 1, 0 } }, kFlat);
+    ASSERT_EQ(log.Tags(), (std::vector<std::uint8_t> { Dip::KindTag }));
+    EXPECT_EQ(log.At<Dip>(0).extremeValue, -1.0f);
+}
