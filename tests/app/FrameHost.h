@@ -1,6 +1,8 @@
 #pragma once
 // A main window with an MDI area and nothing else, for the log-opening tests.
+#include "app/LogOpening.h"
 #include "app/LogOpeningHost.h"
+#include "app/Utilities.h"
 #include "logwindow/TVen.h"
 
 #include <QList>
@@ -8,6 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <string_view>
 
@@ -42,4 +47,22 @@ public:
     bool fileCommands = false;
     QString limitFile;
     int refreshes = 0;
+};
+
+// Opens logs into a FrameHost with messages going to standard error; every window is closed
+// unsaved afterwards, so no save question blocks the next test.
+class LogOpeningFixture : public ::testing::Test {
+protected:
+    void SetUp() override { SetBatchMessages(true); }
+    void TearDown() override
+    {
+        for (TVen* w : host.logWindows())
+            w->Modified = 0;
+        host.area->closeAllSubWindows();
+        SetBatchMessages(false);
+    }
+
+    QTemporaryDir dir;
+    FrameHost host;
+    LogOpening opening { host };
 };

@@ -26,27 +26,14 @@
 
 namespace {
 
-class LogOpeningTest : public ::testing::Test {
+class LogOpeningTest : public LogOpeningFixture {
 protected:
-    void SetUp() override { SetBatchMessages(true); }
-    void TearDown() override
-    {
-        for (TVen* w : host.logWindows())
-            w->Modified = 0;
-        host.area->closeAllSubWindows();
-        SetBatchMessages(false);
-    }
-
     QString copy(const char* name, const QString& as)
     {
         const QString target = dir.filePath(as);
         QFile::copy(WzdFixture(name), target);
         return target;
     }
-
-    QTemporaryDir dir;
-    FrameHost host;
-    LogOpening opening { host };
 };
 
 TEST_F(LogOpeningTest, ReaderIsChosenByTheLastExtensionInAnyCase)

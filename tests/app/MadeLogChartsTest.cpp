@@ -4,8 +4,8 @@
 #include "app/LogOpening.h"
 #include "app/LogOpeningHost.h"
 #include "app/Utilities.h"
-#include "logwindow/core/PageTable.h"
 #include "logwindow/TVen.h"
+#include "logwindow/core/PageTable.h"
 #include "model/Records.h"
 #include "platform/Chart.h"
 #include "tests/support/MadeLogs.h"
@@ -21,27 +21,14 @@
 
 namespace {
 
-class MadeLogChartsTest : public ::testing::Test {
+class MadeLogChartsTest : public LogOpeningFixture {
 protected:
-    void SetUp() override { SetBatchMessages(true); }
-    void TearDown() override
-    {
-        for (TVen* w : host.logWindows())
-            w->Modified = 0;
-        host.area->closeAllSubWindows();
-        SetBatchMessages(false);
-    }
-
     TVen* open(const wzdgen::LogSpec& spec)
     {
         const auto path = madelogs::WriteLogFile(
             spec, dir.path().toStdString(), std::string("log") + spec.instrument);
         return opening.OpenChosenFile(QString::fromStdString(path.string()));
     }
-
-    QTemporaryDir dir;
-    FrameHost host;
-    LogOpening opening { host };
 };
 
 // The trend kinds an instrument's logs hold: the analysers' RMS records, else the period
