@@ -219,7 +219,6 @@ void Protocolo6280::AcceptOk()
 void Protocolo6280::AcceptDirectory()
 {
     Log("Directory response received");
-    ResendCount = 0;
     const int reply = ClassifyReply(ReceivedText());
     if (reply == -1) {
         Log("Instrument busy (Run mode). Please change to Hold mode");
@@ -235,6 +234,9 @@ void Protocolo6280::AcceptDirectory()
     }
     if (!BuildImageHead())
         return;
+    // Only an accepted directory counts as an answer: stray replies must not keep the
+    // resends going for ever.
+    ResendCount = 0;
     ReplyHandler = &Protocolo6280::AcceptSettings;
     Log("Requesting Header");
     PieceIndex = 0;
@@ -320,9 +322,9 @@ void Protocolo6280::StorePiece(std::uint64_t offset, std::uint32_t bytes)
 
 void Protocolo6280::AcceptSettings()
 {
-    ResendCount = 0;
     if (ClassifyReply(ReceivedText()) != 2)
         return;
+    ResendCount = 0;
     ReplyHandler = &Protocolo6280::AcceptPiece;
     StorePiece(DirectoryField(kSettingsOffset), decoders::kLoggerSettingsBytes);
     Log("Requesting Records");

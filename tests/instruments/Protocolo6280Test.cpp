@@ -331,6 +331,20 @@ TEST(Protocolo6280, UnansweredCommandIsSentFiveTimesThenTheDownloadEnds)
     EXPECT_EQ(owner.finished, 0);
 }
 
+TEST(Protocolo6280, StrayRepliesToTheDirectoryDoNotKeepTheResendsGoing)
+{
+    for (const char* reply : { "{102,dir}\r\n", "{fail}\r\n" }) {
+        Owner owner;
+        owner.toDirectory();
+        for (int n = 0; n < 5 && !owner.finished; ++n) {
+            owner.feed(reply);
+            owner.protocol.TimedOut();
+        }
+        EXPECT_EQ(owner.finished, 0) << reply;
+        EXPECT_EQ(std::count(owner.sent.begin(), owner.sent.end(), "{100,dir,}\r"), 5) << reply;
+    }
+}
+
 TEST(Protocolo6280, ClassifiesRepliesByTheirBeginning)
 {
     const std::pair<const char*, int> cases[] = {
