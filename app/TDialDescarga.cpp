@@ -7,6 +7,7 @@
 #include "app/Translation.h"
 #include "app/Utilities.h"
 
+#include "instruments/Protocolo6280.h"
 #include "model/Configuration.h"
 #include "model/DateTime.h"
 #include "platform/SerialPortList.h"
@@ -447,13 +448,17 @@ void TDialDescarga::OnDownloadFinished(int code)
         DropProtocol();
         MessageAndClose("CadenaConnectionBroke");
         return;
+    // The logger's decoder, widget-free, reads the identity from the configuration too.
     case '3':
-        copyIdentity();
-        [[fallthrough]];
     case 'F':
+        copyIdentity();
         HandOverDownload();
         DropProtocol();
         close();
+        return;
+    case instruments::Protocolo6280::FinishedBusy:
+        DropProtocol();
+        MessageAndClose("CadenaPleaseSetThe");
         return;
     case '1':
     case 'S':

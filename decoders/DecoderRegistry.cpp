@@ -1,5 +1,7 @@
 #include "decoders/DecoderRegistry.h"
 
+#include "decoders/LoggerMemoryDecoder.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -8,11 +10,13 @@ namespace decoders {
 
 namespace {
 
+const LoggerMemoryDecoder loggerDecoder;
+
 // The recorder is single-phase: its logs take wiring 2 whatever the download said.
 DecoderRow rows[] = {
     { Instrument::Recorder6250, 2, nullptr },
     { Instrument::ClampMeter582, std::nullopt, nullptr },
-    { Instrument::Logger6280, std::nullopt, nullptr },
+    { Instrument::Logger6280, std::nullopt, &loggerDecoder },
 };
 
 DecoderRow* rowOf(Instrument instrument)

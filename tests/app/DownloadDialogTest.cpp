@@ -159,13 +159,14 @@ TEST_P(DispatchTest, EachIdentifiedInstrumentGetsItsAnswer)
     EXPECT_FALSE(window->MenuView->menuAction()->isEnabled());
 }
 
-// The download protocols are not in the program yet: an identified logger, recorder or clamp
-// meter is answered "Instrument not supported" after its type is remembered.
+// An identified recorder or clamp meter without its download protocol is answered "Instrument
+// not supported" after its type is remembered; the logger's download finds no directory frame
+// in the identification simulator's replies and ends as a broken connection.
 INSTANTIATE_TEST_SUITE_P(Rows, DispatchTest,
     ::testing::Values(DispatchCase { "LoggerOnFixedPort", Sim::Kind::Logger, {}, nullptr, "",
-                          "CadenaInstrNotSupp", "6280" },
+                          "CadenaConnectionBroke", "6280" },
         DispatchCase { "LoggerOnItsUsbEntry", Sim::Kind::Logger, {}, nullptr, "DREXO 6280",
-            "CadenaInstrNotSupp", "6280USB" },
+            "CadenaConnectionBroke", "6280USB" },
         DispatchCase { "OldLoggerFirmware", Sim::Kind::Logger, {},
             "Drexo 6280, PQ logger, V01.09\r\n", "", "CadenaFW6280_1", "Q5x" },
         DispatchCase { "Busy", Sim::Kind::Busy, {}, nullptr, "", "CadenaPleaseSetThe", "Q5x" },

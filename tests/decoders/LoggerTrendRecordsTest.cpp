@@ -25,26 +25,6 @@ void Decode(const LoggerImageBuilder& builder, qz::vector& records)
         MakeLoggerScales(builder.settings, 0), Instrument::Logger6280);
 }
 
-// Mode 0: V avg/min/max from 10, I avg/min/max (four each) from 28, frequency at 52.
-Bytes ThreePhaseRecord(const LoggerTime& time)
-{
-    Bytes r = Record(0, time);
-    for (int v = 0; v < 3; ++v) {
-        Put16(r, 10 + 2 * v, 17600); // average
-        Put16(r, 16 + 2 * v, 17000); // minimum
-        Put16(r, 22 + 2 * v, 18000); // maximum
-    }
-    for (int i = 0; i < 4; ++i) {
-        Put16(r, 28 + 2 * i, static_cast<std::uint16_t>(1100 * (i + 1)));
-        Put16(r, 36 + 2 * i, static_cast<std::uint16_t>(110 * (i + 1)));
-        Put16(r, 44 + 2 * i, static_cast<std::uint16_t>(2200 * (i + 1)));
-    }
-    Put16(r, 52, 4998);
-    Put16(r, 54, 4990);
-    Put16(r, 56, 5010);
-    return r;
-}
-
 int Milliseconds(const Base* record)
 {
     return DecodeDateTime(record->time).millisecond;
@@ -55,7 +35,7 @@ int Milliseconds(const Base* record)
 TEST(LoggerTrendRecords, ThreePhaseWyeGivesVoltsAmpsAndHertz)
 {
     LoggerImageBuilder builder;
-    builder.records = { ThreePhaseRecord(Time(9, 3, 4, 10, 20, 30)) };
+    builder.records = { ThreePhaseTrendRecord(Time(9, 3, 4, 10, 20, 30)) };
     qz::vector records;
     Decode(builder, records);
     ASSERT_EQ(records.Count(), 2u);
@@ -87,7 +67,7 @@ TEST(LoggerTrendRecords, DeltaDropsTheNeutralAndScalesToPhaseToPhase)
 {
     LoggerImageBuilder builder;
     builder.settings.wiring = 1;
-    builder.records = { ThreePhaseRecord(Time(9, 3, 4, 10, 20, 30)) };
+    builder.records = { ThreePhaseTrendRecord(Time(9, 3, 4, 10, 20, 30)) };
     qz::vector records;
     Decode(builder, records);
     const auto* m = static_cast<const Medida*>(records.Get(0));
@@ -141,9 +121,9 @@ TEST(LoggerTrendRecords, HalfSecondIntervalSplitsSecondsByParity)
     for (const Case& c : cases) {
         LoggerImageBuilder builder;
         builder.settings.intervalCode = static_cast<std::int16_t>(c.interval);
-        builder.records = { ThreePhaseRecord(Time(9, 3, 4, 12, 0, 0)),
-            ThreePhaseRecord(Time(9, 3, 4, 12, 0, c.secondOfRecord1)),
-            ThreePhaseRecord(Time(9, 3, 4, 12, 0, 1)) };
+        builder.records = { ThreePhaseTrendRecord(Time(9, 3, 4, 12, 0, 0)),
+            ThreePhaseTrendRecord(Time(9, 3, 4, 12, 0, c.secondOfRecord1)),
+            ThreePhaseTrendRecord(Time(9, 3, 4, 12, 0, 1)) };
         qz::vector records;
         Decode(builder, records);
         ASSERT_EQ(records.Count(), 6u);
@@ -163,7 +143,7 @@ TEST(LoggerTrendRecords, NoRecordsReadsNothingAndTooManyRefuse)
     DecodeTrendRecords(image, records, *directory, builder.settings, {}, Instrument::Logger6280);
     EXPECT_TRUE(records.IsEmpty());
 
-    builder.records = { ThreePhaseRecord(Time(9, 3, 4, 12, 0, 0)) };
+    builder.records = { ThreePhaseTrendRecord(Time(9, 3, 4, 12, 0, 0)) };
     image = builder.Build();
     directory = ReadLoggerDirectory(image);
     directory->recordCount = 2;

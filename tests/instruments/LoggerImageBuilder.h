@@ -49,6 +49,28 @@ inline Bytes Record(int mode, const decoders::LoggerTime& time)
     return record;
 }
 
+// Mode 0: volts average/minimum/maximum of three phases from 10, amps of four channels from 28,
+// frequency in hundredths of a hertz at 52. 17600 counts are 230 V at the default settings.
+inline Bytes ThreePhaseTrendRecord(const decoders::LoggerTime& time,
+    std::uint16_t voltCounts = 17600, std::uint16_t centiHz = 4998)
+{
+    Bytes r = Record(0, time);
+    for (int v = 0; v < 3; ++v) {
+        Put16(r, 10 + 2 * v, voltCounts);
+        Put16(r, 16 + 2 * v, static_cast<std::uint16_t>(voltCounts - 600));
+        Put16(r, 22 + 2 * v, static_cast<std::uint16_t>(voltCounts + 400));
+    }
+    for (int i = 0; i < 4; ++i) {
+        Put16(r, 28 + 2 * i, static_cast<std::uint16_t>(1100 * (i + 1)));
+        Put16(r, 36 + 2 * i, static_cast<std::uint16_t>(110 * (i + 1)));
+        Put16(r, 44 + 2 * i, static_cast<std::uint16_t>(2200 * (i + 1)));
+    }
+    Put16(r, 52, centiHz);
+    Put16(r, 54, static_cast<std::uint16_t>(centiHz - 8));
+    Put16(r, 56, static_cast<std::uint16_t>(centiHz + 12));
+    return r;
+}
+
 // 230 V wye, 50 Hz, 1 s interval, mode 0: what a fresh instrument records.
 inline decoders::LoggerSettings DefaultSettings()
 {

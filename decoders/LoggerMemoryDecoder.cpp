@@ -1,0 +1,19 @@
+#include "decoders/LoggerMemoryDecoder.h"
+
+#include "decoders/Decode6280Memory.h"
+#include "model/LogDocument.h"
+
+namespace decoders {
+
+DecodeResult LoggerMemoryDecoder::Decode(const DownloadImage& image, LogDocument& log) const
+{
+    const LoggerIdentity identity { log.Config.model, log.Config.serialNumber,
+        log.Config.firmware };
+    const LoggerImage bytes(
+        reinterpret_cast<const std::uint8_t*>(image.bytes.data()), image.bytes.size());
+    const LoggerDecodeResult result =
+        Decode6280Memory(log.Config, log.Records, bytes, log.Screens, identity);
+    return { result.count > 0, result.error };
+}
+
+} // namespace decoders

@@ -1,0 +1,398 @@
+#include "instruments/Protocolo6280.h"
+
+#include "decoders/LoggerImage.h"
+#include "instruments/Crc16.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace instruments {
+
+namespace {
+
+constexpr std::string_view kFrameStart = "{102,dat,";
+constexpr std::uint32_t kFrameOverhead = 17; // start, length, spare byte, check, "}\r"
+constexpr std::uint32_t kPayloadOffset = 15;
+constexpr std::uint32_t kDirectoryFrameLength = decoders::kLoggerDirectoryBytes + 2;
+constexpr int kRequestTimeoutMs = 2500;
+constexpr std::uint32_t kAlarmBytes = 7000;
+constexpr int kResendLimit = 4;
+
+// Directory fields the download reads or fills in (byte offsets, little-endian).
+constexpr std::size_t kThumbnailCount = 4;
+constexpr std::size_t kThumbnailOffset = 6;
+constexpr std::size_t kScreenCount = 10;
+constexpr std::size_t kScreenOffset = 12;
+constexpr std::size_t kMode = 16;
+constexpr std::size_t kSettingsOffset = 18;
+constexpr std::size_t kRecordCount = 22;
+constexpr std::size_t kRecordsOffset = 26;
+constexpr std::size_t kCurveCount = 30;
+constexpr std::size_t kCurvesOffset = 34;
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+} // namespace
+
+Protocolo6280::Protocolo6280(CalendarClock clock) : Protocolo('F', std::move(clock))
+{
+    ResetReceive();
+    MemoryImage.clear();
+}
+
+int Protocolo6280::ClassifyReply(std::string_view text)
+{
+    if (StartsWith(text, "{ok}"))
+        return 1;
+    if (StartsWith(text, "{empty}"))
+        return 0;
+    if (StartsWith(text, "{busy}"))
+        return -1;
+    if (StartsWith(text, "{fail}"))
+        return -2;
+    if (StartsWith(text, "{102,dat"))
+        return 2;
+    return -4;
+}
+
+// ---- receiving ----
+
+void Protocolo6280::BytesReceived(const std::uint8_t* bytes, std::size_t count)
+{
+    if (finished_)
+        return;
+    if (!AppendReceived(bytes, count)) {
+        Log("Alarma");
+        return; // dropped whole; the time-out asks again
+    }
+    if (ReceivedCount > kAlarmBytes)
+        Log("Alarma");
+    const std::string text = ReceivedText();
+    const auto close = text.find("}\r\n");
+    if (close != std::string::npos && close < 14) {
+        Dispatch();
+        return;
+    }
+    if (ReceivedCount < kFrameOverhead)
+        return;
+    if (std::memcmp(ReceiveBuffer.data(), kFrameStart.data(), kFrameStart.size()) != 0) {
+        // One byte per arrival: garbage ahead of a frame is worn away as bytes keep coming.
+        std::memmove(ReceiveBuffer.data(), ReceiveBuffer.data() + 1, ReceivedCount - 1);
+        --ReceivedCount;
+        ReceiveBuffer[ReceivedCount] = 0;
+    }
+    const std::uint64_t frameBytes = std::uint64_t { FrameLength() } + kFrameOverhead;
+    if (frameBytes > ReceiveCapacity) {
+        // Never assembled past the buffer: dropped, and the time-out asks again.
+        Log("Frame too long for the receive buffer");
+        ResetReceive();
+        return;
+    }
+    if (ReceiveBuffer[ReceivedCount - 2] != '}' || ReceiveBuffer[ReceivedCount - 1] != '\r')
+        return;
+    if (ReceivedCount == frameBytes) {
+        Timer(false, 1000);
+        Dispatch();
+    } else if (ReceivedCount > frameBytes) {
+        Log("Too Many Bytes received");
+    }
+}
+
+void Protocolo6280::Dispatch()
+{
+    (this->*ReplyHandler)();
+}
+
+std::uint32_t Protocolo6280::FrameLength() const
+{
+    const std::uint8_t* at = ReceiveBuffer.data() + 9;
+    return at[0] | at[1] << 8 | static_cast<std::uint32_t>(at[2]) << 16;
+}
+
+bool Protocolo6280::CheckFrameCrc()
+{
+    const std::uint32_t length = FrameLength();
+    if (ClassifyReply(ReceivedText()) != 2 || length + kFrameOverhead > ReceivedCount)
+        return false;
+    const std::uint8_t* data = ReceiveBuffer.data() + 13;
+    const std::uint16_t stored = static_cast<std::uint16_t>(data[length] | data[length + 1] << 8);
+    if (Crc16Poly8005(0, data, static_cast<std::uint16_t>(length)) == stored)
+        return true;
+    Log(ReceivedText());
+    Log(std::string(reinterpret_cast<const char*>(data + length), ReceivedCount - 13 - length));
+    return false;
+}
+
+// ---- requests and resends ----
+
+void Protocolo6280::Start()
+{
+    ReplyHandler = &Protocolo6280::AcceptOk;
+    ResetReceive();
+    LastCommand = "\r";
+    // Armed from the start: an instrument that never says "{ok}" ends the download.
+    Timer(true, kRequestTimeoutMs);
+    Send(LastCommand);
+}
+
+void Protocolo6280::Request(const std::string& command)
+{
+    ResetReceive();
+    LastCommand = command;
+    Timer(true, kRequestTimeoutMs);
+    Send(LastCommand);
+}
+
+void Protocolo6280::RequestPiece(std::string_view prefix, std::int32_t n)
+{
+    // Counted before sending: an owner may hand over the reply within OnSend.
+    ++PiecesReceived;
+    Request(std::string(prefix) + std::to_string(n) + "}\r");
+}
+
+void Protocolo6280::Resend()
+{
+    if (finished_)
+        return;
+    if (++ResendCount > kResendLimit) {
+        finished_ = true;
+        Finished(0);
+        return;
+    }
+    ResetReceive();
+    Send(LastCommand);
+}
+
+bool Protocolo6280::TimedOut()
+{
+    Resend();
+    return !finished_;
+}
+
+void Protocolo6280::ProgressStep()
+{
+    Percent = PiecesExpected
+        ? static_cast<std::int32_t>(std::uint64_t { PiecesReceived } * 100 / PiecesExpected)
+        : 0;
+    ResendCount = 0;
+    UpdateTransferRate(*this);
+    if (OnProgress)
+        OnProgress(&Percent);
+}
+
+bool Protocolo6280::RepeatPiece(bool crcFailed)
+{
+    --PieceIndex;
+    --PiecesReceived;
+    if (crcFailed)
+        Log("CRC Mismatch");
+    if (++repeats_ < PieceRepeatLimit)
+        return true;
+    Log("Piece " + std::to_string(PieceIndex) + " refused " + std::to_string(repeats_) +
+        " times; download abandoned");
+    finished_ = true;
+    Finished(0);
+    return false;
+}
+
+// ---- the download ----
+
+void Protocolo6280::AcceptOk()
+{
+    const std::string text = ReceivedText();
+    if (ClassifyReply(text) != 1) {
+        Log("Response=" + text);
+        Log("{ok} NOT received. Please check connection");
+        return;
+    }
+    Log("{ok} Received");
+    ResendCount = 0;
+    ReplyHandler = &Protocolo6280::AcceptDirectory;
+    Request("{100,dir,}\r");
+    Log("Requesting Directory");
+}
+
+void Protocolo6280::AcceptDirectory()
+{
+    Log("Directory response received");
+    const int reply = ClassifyReply(ReceivedText());
+    if (reply == -1) {
+        Log("Instrument busy (Run mode). Please change to Hold mode");
+        finished_ = true;
+        Finished(FinishedBusy);
+        return;
+    }
+    if (reply != 2)
+        return;
+    if (FrameLength() != kDirectoryFrameLength) {
+        Log("Directory of " + std::to_string(FrameLength()) + " bytes refused");
+        return; // the running timer asks again
+    }
+    if (!BuildImageHead())
+        return;
+    // Only an accepted directory counts as an answer: stray replies must not keep the
+    // resends going for ever.
+    ResendCount = 0;
+    ReplyHandler = &Protocolo6280::AcceptSettings;
+    Log("Requesting Header");
+    PieceIndex = 0;
+    Request("{102,rec,hdr1}\r");
+}
+
+std::uint32_t Protocolo6280::DirectoryField(std::size_t offset) const
+{
+    std::uint32_t value = 0;
+    const std::size_t width =
+        offset == kThumbnailCount || offset == kScreenCount || offset == kMode ? 2 : 4;
+    for (std::size_t i = width; i-- > 0;)
+        value = value << 8 | Directory[offset + i];
+    return value;
+}
+
+bool Protocolo6280::BuildImageHead()
+{
+    std::copy_n(ReceiveBuffer.begin() + kPayloadOffset, Directory.size(), Directory.begin());
+    const std::uint32_t thumbnails = DirectoryField(kThumbnailCount);
+    const std::uint32_t screens = DirectoryField(kScreenCount);
+    const std::uint32_t records = DirectoryField(kRecordCount);
+    const std::uint32_t curves = DirectoryField(kCurveCount);
+    const int mode = static_cast<int>(DirectoryField(kMode));
+    const auto size = decoders::LoggerRecordSize(mode);
+    if (!size && records > 0) {
+        Log("Recording mode " + std::to_string(mode) + " has no known record layout");
+        finished_ = true;
+        Finished(FinishedUnknownLayout);
+        return false;
+    }
+    recordSize_ = size.value_or(0);
+    curvePieceSize_ = decoders::LoggerCurvePieceSize(mode);
+
+    const std::uint64_t thumbnailOffset = decoders::kLoggerDirectoryBytes;
+    const std::uint64_t screenOffset = thumbnailOffset + std::uint64_t { thumbnails } * 712;
+    const std::uint64_t settingsOffset = screenOffset + std::uint64_t { screens } * 712;
+    const std::uint64_t recordsOffset = settingsOffset + decoders::kLoggerSettingsBytes;
+    std::uint64_t end = recordsOffset + std::uint64_t { recordSize_ } * records;
+    std::uint64_t curvesOffset = 0;
+    if (curves > 0) {
+        curvesOffset = end;
+        end += std::uint64_t { curves } * 16;
+    }
+    const std::uint64_t pieces = std::uint64_t { screens } + records + thumbnails + curves;
+    if (end > ImageCap || pieces > ImageCap) {
+        Log("The directory asks for more than the " + std::to_string(ImageCap >> 20) +
+            " MiB a download may hold");
+        finished_ = true;
+        Finished(0);
+        return false;
+    }
+    const auto put = [this](std::size_t offset, std::uint64_t value) {
+        for (std::size_t i = 0; i < 4; ++i)
+            Directory[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    put(kThumbnailOffset, thumbnailOffset);
+    put(kScreenOffset, screenOffset);
+    put(kSettingsOffset, settingsOffset);
+    put(kRecordsOffset, recordsOffset);
+    put(kCurvesOffset, curvesOffset);
+
+    PiecesExpected = static_cast<std::uint32_t>(pieces);
+    PiecesReceived = 0;
+    UpdateTransferRate(*this);
+    if (OnProgress)
+        OnProgress(&Percent);
+    MemoryImage.assign(static_cast<std::size_t>(end), 0);
+    std::copy(Directory.begin(), Directory.end(), MemoryImage.begin());
+    return true;
+}
+
+void Protocolo6280::StorePiece(std::uint64_t offset, std::uint32_t bytes)
+{
+    // A short payload fills what it has; the rest of the piece stays zero.
+    const std::uint32_t length = FrameLength();
+    const std::uint32_t payload = length >= 2 ? length - 2 : 0;
+    const std::uint32_t copied = std::min(bytes, payload);
+    if (MemoryImage.size() < offset + bytes)
+        MemoryImage.resize(static_cast<std::size_t>(offset + bytes), 0);
+    std::copy_n(ReceiveBuffer.begin() + kPayloadOffset, copied, MemoryImage.begin() + offset);
+}
+
+void Protocolo6280::AcceptSettings()
+{
+    if (ClassifyReply(ReceivedText()) != 2)
+        return;
+    ResendCount = 0;
+    ReplyHandler = &Protocolo6280::AcceptPiece;
+    StorePiece(DirectoryField(kSettingsOffset), decoders::kLoggerSettingsBytes);
+    Log("Requesting Records");
+    Kind = PieceKind::Record;
+    PieceIndex = 0;
+    RequestNextPiece();
+}
+
+const Protocolo6280::PieceRow& Protocolo6280::Row(PieceKind kind)
+{
+    // In the order of the download; each kind's reply handling is the same but for these.
+    static const PieceRow rows[] = {
+        { "{102,rec,rec", kRecordCount, kRecordsOffset, true, "Requesting Screens" },
+        { "{102,rec,scr", kScreenCount, kScreenOffset, false, "Requesting Thumbnails" },
+        { "{102,rec,thu", kThumbnailCount, kThumbnailOffset, false, "Requesting Curves" },
+        { "{102,rec,crv", kCurveCount, kCurvesOffset, true, nullptr },
+    };
+    return rows[static_cast<int>(kind)];
+}
+
+std::uint32_t Protocolo6280::PieceSize(PieceKind kind) const
+{
+    switch (kind) {
+    case PieceKind::Record:
+        return recordSize_;
+    case PieceKind::Curve:
+        return curvePieceSize_;
+    default:
+        return decoders::kLoggerScreenBytes;
+    }
+}
+
+void Protocolo6280::RequestNextPiece()
+{
+    for (;;) {
+        const PieceRow& row = Row(Kind);
+        if (static_cast<std::uint32_t>(PieceIndex) < DirectoryField(row.countField)) {
+            RequestPiece(row.command, PieceIndex++);
+            return;
+        }
+        PieceIndex = 0;
+        if (!row.nextLog) {
+            finished_ = true;
+            Finished(InstrumentCode(Config.instrumentType));
+            return;
+        }
+        if (Kind == PieceKind::Record)
+            ResetReceive();
+        Log(row.nextLog);
+        Kind = static_cast<PieceKind>(static_cast<int>(Kind) + 1);
+    }
+}
+
+void Protocolo6280::AcceptPiece()
+{
+    ProgressStep();
+    const PieceRow& row = Row(Kind);
+    const bool frame = ClassifyReply(ReceivedText()) == 2;
+    const bool crcFailed = frame && row.crcChecked && !CheckFrameCrc();
+    if (frame && !crcFailed) {
+        repeats_ = 0;
+        const std::uint32_t size = PieceSize(Kind);
+        StorePiece(
+            DirectoryField(row.offsetField) + std::uint64_t { size } * (PieceIndex - 1), size);
+    } else if (!RepeatPiece(crcFailed)) {
+        return;
+    }
+    RequestNextPiece();
+}
+
+} // namespace instruments

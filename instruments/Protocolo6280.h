@@ -1,0 +1,81 @@
+#pragma once
+// Downloads the memory of the 6280 logger: directory, settings block, records, screens,
+// thumbnails and curve pieces, each asked for on its own, placed into MemoryImage in the layout
+// the logger decoder reads. Replies are short texts ("{ok}\r\n") or length-prefixed data frames
+// checked with CRC-16/UMTS.
+#include "instruments/Protocolo.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace instruments {
+
+class Protocolo6280 : public Protocolo {
+public:
+    explicit Protocolo6280(CalendarClock clock = {});
+
+    std::int32_t PieceIndex = 0; // pieces of the current kind asked for; PieceIndex - 1 is due
+    std::uint32_t ResendCount = 0;
+    std::array<std::uint8_t, 46> Directory {};
+    void (Protocolo6280::*ReplyHandler)() = &Protocolo6280::AcceptOk;
+    enum class PieceKind { Record, Screen, Thumbnail, Curve };
+    PieceKind Kind = PieceKind::Record; // the kind AcceptPiece is receiving
+
+    // Far beyond any instrument's memory: a directory asking for more is damaged.
+    static constexpr std::uint64_t ImageCap = std::uint64_t { 64 } << 20;
+    // Rejected replies to one piece in a row before the download ends with 0.
+    static constexpr int PieceRepeatLimit = 5;
+    // OnFinished codes besides the instrument type: the logger is recording ('L', as the
+    // identification reports it), or its directory names a mode without a record layout.
+    static constexpr int FinishedBusy = 'L';
+    static constexpr int FinishedUnknownLayout = '?';
+
+    void BytesReceived(const std::uint8_t* bytes, std::size_t count) override;
+    void Start() override;
+    void Resend() override;
+    bool TimedOut() override;
+
+    // Reply classes by how the reply begins: {ok} 1, {empty} 0, {busy} -1, {fail} -2, a data
+    // frame 2, anything else -4.
+    static int ClassifyReply(std::string_view text);
+
+private:
+    void AcceptOk();
+    void AcceptDirectory();
+    void AcceptSettings();
+    // Records, screens, thumbnails and curve pieces: one reply handler for all four kinds.
+    void AcceptPiece();
+    void RequestNextPiece();
+
+    struct PieceRow {
+        const char* command; // followed by the piece number and "}\r"
+        std::size_t countField; // directory offsets of the kind's count and image offset
+        std::size_t offsetField;
+        bool crcChecked;
+        const char* nextLog; // logged when the kind is done; none after the last kind
+    };
+    static const PieceRow& Row(PieceKind kind);
+    std::uint32_t PieceSize(PieceKind kind) const;
+
+    void Dispatch();
+    void Request(const std::string& command);
+    void RequestPiece(std::string_view prefix, std::int32_t n);
+    void ProgressStep();
+    // False, with the download ended, when the directory cannot be laid out.
+    bool BuildImageHead();
+    bool CheckFrameCrc();
+    // A data frame's payload, cut to bytes, at offset in MemoryImage.
+    void StorePiece(std::uint64_t offset, std::uint32_t bytes);
+    // Takes back the piece just asked for; false, with the download ended, past the limit.
+    bool RepeatPiece(bool crcFailed);
+    std::uint32_t FrameLength() const;
+    std::uint32_t DirectoryField(std::size_t offset) const;
+
+    std::uint32_t recordSize_ = 0;
+    std::uint32_t curvePieceSize_ = 16;
+    int repeats_ = 0;
+    bool finished_ = false;
+};
+
+} // namespace instruments

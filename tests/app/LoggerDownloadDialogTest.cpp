@@ -1,0 +1,156 @@
+// A 6280 download through the dialog, from the logger simulator on a fixed port, into a new
+// log of the main window.
+#include "AppTestSupport.h"
+#include "LoggerSimulator.h"
+
+#include "app/LogOpeningMainWindow.h"
+#include "app/PortSelector.h"
+#include "app/TDialDescarga.h"
+#include "app/TVP.h"
+#include "app/Utilities.h"
+#include "logwindow/TVen.h"
+
+#include <QMdiArea>
+#include <QPlainTextEdit>
+
+namespace {
+
+using loggertest::Bytes;
+using Fault = loggertest::LoggerSimulator::Fault;
+
+Bytes MakeImage(int mode)
+{
+    loggertest::LoggerImageBuilder builder;
+    builder.settings.applicationMode = static_cast<std::int16_t>(mode);
+    for (int n = 0; n < 3; ++n) {
+        const auto time = loggertest::Time(9, 3, 4, 10, 0, n);
+        builder.records.push_back(
+            mode == 0 ? loggertest::ThreePhaseTrendRecord(time) : loggertest::Record(mode, time));
+    }
+    if (mode == 4)
+        builder.curvePieces.assign(3, Bytes(decoders::LoggerCurvePieceSize(mode)));
+    builder.screens.push_back(builder.Screen(loggertest::Time(9, 3, 4, 10, 1, 0)));
+    return builder.Build();
+}
+
+class LoggerDownloadDialogTest : public MainWindowTest {
+protected:
+    LoggerDownloadDialogTest() { SetBatchMessages(true); }
+    ~LoggerDownloadDialogTest() override
+    {
+        for (TVen* log : logs.logWindows())
+            log->Modified = 0;
+        window.MdiArea->closeAllSubWindows();
+        SetBatchMessages(false);
+    }
+
+    void Start()
+    {
+        const QString pty = QString::fromStdString(sim.SlavePath());
+        auto settings = platform::OpenSettings();
+        settings->setValue(platform::InstrumentTypeValue, QStringLiteral("6280"));
+        settings->setValue(platform::FixedPortsValue, pty + "\r\n");
+        settings.reset();
+        window.ListPorts = [](QStringList& texts, QStringList& devices) { texts = devices = {}; };
+        window.RefreshPortSelector();
+        window.AppendFixedPorts();
+        window.SelectorPserie->setCurrentIndex(0);
+        dialog = window.DialDescarga.get();
+        dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
+            messages << text;
+        };
+        dialog->AnalyserPath = [](TDialDescarga&, std::function<void(bool)> done) { done(false); };
+        window.FileDownloadClick();
+    }
+    bool Finished(int ms = 30000)
+    {
+        return WaitUntil(
+            [this] { return !dialog->isVisible() && !dialog->Closing() && window.isEnabled(); },
+            ms);
+    }
+    QString Log() const { return dialog->Memo->toPlainText(); }
+    TVen* OnlyLog() const
+    {
+        const auto windows = logs.logWindows();
+        return windows.size() == 1 ? windows.front() : nullptr;
+    }
+
+    loggertest::LoggerSimulator sim { MakeImage(0) };
+    TVP window;
+    LogOpeningMainWindow logs { window };
+    TDialDescarga* dialog = nullptr;
+    QStringList messages;
+};
+
+TEST_F(LoggerDownloadDialogTest, EveryModeGroupOpensAsANewLog)
+{
+    // Trends, events with their curve pieces, harmonics, power: appMode 0, 3, 1, 2.
+    const std::pair<int, int> modes[] = { { 0, 0 }, { 4, 3 }, { 7, 1 }, { 11, 2 } };
+    for (const auto& [mode, appMode] : modes) {
+        SCOPED_TRACE(mode);
+        sim.SetImage(MakeImage(mode));
+        Start();
+        ASSERT_TRUE(Finished()) << Log().toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        EXPECT_TRUE(Log().contains("DX6280"));
+        EXPECT_TRUE(Log().contains("Download complete. Received Code=F"));
+        TVen* log = OnlyLog();
+        ASSERT_NE(log, nullptr);
+        EXPECT_EQ(log->Config.appMode, appMode);
+        EXPECT_EQ(log->Config.instrumentType, Instrument::Logger6280);
+        EXPECT_EQ(log->Config.serialNumber, "6280A1234567");
+        EXPECT_EQ(log->Document.Screens.size(), 1u);
+        if (mode == 0) {
+            EXPECT_EQ(log->Document.Records.Count(), 6u); // volts and amps, frequency
+            EXPECT_FLOAT_EQ(log->Config.VNom, 230.0f);
+        }
+        log->Modified = 0;
+        window.MdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(LoggerDownloadDialogTest, FaultsOnTheLineAreAskedAgainAndTheLogIsWhole)
+{
+    sim.Inject("{102,rec,rec0}", Fault::BadCrc);
+    sim.Inject("{102,rec,rec1}", Fault::Silence);
+    sim.Inject("{102,rec,rec2}", Fault::SplitFrame);
+    sim.Inject("{102,rec,hdr1}", Fault::Garbage);
+    sim.Inject("{102,rec,scr0}", Fault::ExtraBytes);
+    Start();
+    ASSERT_TRUE(Finished()) << Log().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(sim.Received("{102,rec,rec0}"), 2);
+    EXPECT_EQ(sim.Received("{102,rec,rec1}"), 2);
+    EXPECT_EQ(sim.Received("{102,rec,rec2}"), 1);
+    EXPECT_EQ(sim.Received("{102,rec,hdr1}"), 1);
+    EXPECT_EQ(sim.Received("{102,rec,scr0}"), 2);
+    EXPECT_TRUE(Log().contains("CRC Mismatch"));
+    EXPECT_TRUE(Log().contains("Too Many Bytes received"));
+    TVen* log = OnlyLog();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->Document.Records.Count(), 6u);
+}
+
+TEST_F(LoggerDownloadDialogTest, SilenceAndBusyEndWithTheirMessages)
+{
+    struct Case {
+        Fault fault;
+        int times;
+        const char* text;
+    };
+    const Case cases[] = { { Fault::Silence, 5, "CadenaConnectionBroke" },
+        { Fault::Busy, 1, "CadenaPleaseSetThe" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.clear();
+        for (int n = 0; n < c.times; ++n)
+            sim.Inject("{100,dir,}", c.fault);
+        Start();
+        ASSERT_TRUE(Finished()) << Log().toStdString();
+        EXPECT_EQ(messages, QStringList { window.Text(c.text) });
+        EXPECT_TRUE(logs.logWindows().isEmpty());
+    }
+}
+
+} // namespace

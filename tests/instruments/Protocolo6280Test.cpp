@@ -1,0 +1,363 @@
+#include "LoggerFrames.h"
+#include "LoggerImageBuilder.h"
+#include "LoggerPieces.h"
+
+#include "instruments/Protocolo6280.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using instruments::Protocolo6280;
+using loggertest::Bytes;
+using loggertest::LoggerFrame;
+
+Bytes DirectoryPayload(
+    int thumbnails, int screens, int mode, std::uint32_t records, std::uint32_t curves)
+{
+    Bytes d(decoders::kLoggerDirectoryBytes);
+    loggertest::Put16(d, loggertest::kMagic, decoders::ImageMagic);
+    loggertest::Put16(d, loggertest::kVersion, decoders::ImageVersion);
+    loggertest::Put16(d, loggertest::kThumbnailCount, static_cast<std::uint16_t>(thumbnails));
+    loggertest::Put16(d, loggertest::kScreenCount, static_cast<std::uint16_t>(screens));
+    loggertest::Put16(d, loggertest::kDirectoryMode, static_cast<std::uint16_t>(mode));
+    loggertest::Put32(d, loggertest::kRecordCount, records);
+    loggertest::Put32(d, loggertest::kCurveCount, curves);
+    return d;
+}
+
+struct Owner {
+    Protocolo6280 protocol;
+    std::vector<std::string> sent;
+    std::vector<std::string> log;
+    std::vector<int> progress;
+    std::optional<int> finished;
+    bool timerArmed = false;
+    // Answers each command once the protocol has sent it, when set.
+    std::function<void(const std::string& command)> instrument;
+    std::vector<std::string> pending;
+
+    Owner()
+    {
+        protocol.OnSend = [this](const std::string& text) {
+            sent.push_back(text);
+            pending.push_back(text.substr(0, text.size() - 1));
+        };
+        protocol.OnLog = [this](const std::string& line) { log.push_back(line); };
+        protocol.OnTimer = [this](bool enable, int) { timerArmed = enable; };
+        protocol.OnFinished = [this](int code) { finished = code; };
+        protocol.OnProgress = [this](const std::int32_t* percent) { progress.push_back(*percent); };
+    }
+
+    void feed(const std::string& bytes)
+    {
+        protocol.BytesReceived(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
+    // Lets the instrument answer until the protocol asks for nothing more.
+    void pump()
+    {
+        while (instrument && !pending.empty()) {
+            const std::string command = pending.front();
+            pending.erase(pending.begin());
+            instrument(command);
+        }
+    }
+    void toDirectory()
+    {
+        protocol.Start();
+        feed("{ok}\r\n");
+    }
+    void toRecords(const Bytes& directory)
+    {
+        toDirectory();
+        feed(LoggerFrame(directory));
+        feed(LoggerFrame(Bytes(decoders::kLoggerSettingsBytes, 7)));
+    }
+    bool logged(const std::string& line) const
+    {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+    // Serves the whole image, one reply per command.
+    void serve(const Bytes& image)
+    {
+        instrument = [this, image](const std::string& command) {
+            if (command.empty())
+                feed("{ok}\r\n");
+            else if (const auto piece = loggertest::PieceFor(image, command))
+                feed(LoggerFrame(*piece));
+        };
+    }
+};
+
+std::uint32_t DirectoryValue(const Protocolo6280& p, std::size_t offset)
+{
+    return loggertest::ImageField(Bytes(p.Directory.begin(), p.Directory.end()), offset, 4);
+}
+
+// ---- layout ----
+
+TEST(Protocolo6280, DirectoryLaysOutTheImageAndCountsThePieces)
+{
+    Owner owner;
+    owner.toDirectory();
+    EXPECT_EQ(owner.sent.back(), "{100,dir,}\r");
+    owner.feed(LoggerFrame(DirectoryPayload(2, 3, 1, 10, 0)));
+    EXPECT_EQ(DirectoryValue(owner.protocol, loggertest::kThumbnailOffset), 46u);
+    EXPECT_EQ(DirectoryValue(owner.protocol, loggertest::kScreenOffset), 1470u);
+    EXPECT_EQ(DirectoryValue(owner.protocol, loggertest::kSettingsOffset), 3606u);
+    EXPECT_EQ(DirectoryValue(owner.protocol, loggertest::kRecordsOffset), 3702u);
+    EXPECT_EQ(DirectoryValue(owner.protocol, loggertest::kCurvesOffset), 0u);
+    EXPECT_EQ(owner.protocol.MemoryImage.size(), 4222u);
+    EXPECT_EQ(owner.protocol.PiecesExpected, 15u);
+    EXPECT_TRUE(std::equal(owner.protocol.Directory.begin(), owner.protocol.Directory.end(),
+        owner.protocol.MemoryImage.begin()));
+    EXPECT_EQ(owner.sent.back(), "{102,rec,hdr1}\r");
+}
+
+TEST(Protocolo6280, CurvePiecesOfModeFourLieTwelveBytesApart)
+{
+    Owner owner;
+    owner.toRecords(DirectoryPayload(0, 0, 4, 0, 4));
+    for (int n = 0; n < 4; ++n) {
+        ASSERT_EQ(owner.sent.back(), "{102,rec,crv" + std::to_string(n) + "}\r");
+        owner.feed(LoggerFrame(Bytes(16, static_cast<std::uint8_t>(0xA0 + n))));
+    }
+    ASSERT_EQ(owner.finished, 'F');
+    const auto& image = owner.protocol.MemoryImage;
+    const std::size_t curves = DirectoryValue(owner.protocol, loggertest::kCurvesOffset);
+    ASSERT_EQ(image.size(), curves + 64);
+    for (std::size_t i = 0; i < 48; ++i)
+        EXPECT_EQ(image[curves + i], 0xA0 + i / 12) << i;
+    EXPECT_TRUE(std::all_of(image.end() - 16, image.end(), [](auto b) { return b == 0; }));
+}
+
+// ---- the whole download ----
+
+TEST(Protocolo6280, DownloadAssemblesTheImageTheInstrumentHolds)
+{
+    for (const int mode : { 0, 5, 7, 16 }) {
+        loggertest::LoggerImageBuilder builder;
+        builder.settings.applicationMode = static_cast<std::int16_t>(mode);
+        for (int n = 0; n < 3; ++n) {
+            // Mode 16 records are empty: nothing to stamp.
+            Bytes record = mode == 16
+                ? Bytes()
+                : loggertest::Record(mode, loggertest::Time(9, 3, 4, 10, 0, n));
+            if (!record.empty())
+                std::fill(record.begin() + 10, record.end(), static_cast<std::uint8_t>(n + 1));
+            builder.records.push_back(record);
+        }
+        builder.screens.push_back(builder.Screen(loggertest::Time(9, 3, 4, 11, 0, 0)));
+        builder.thumbnails.push_back(Bytes(decoders::kLoggerScreenBytes, 0x33));
+        if (mode == 5)
+            builder.curvePieces.assign(2, Bytes(8, 0xF0));
+        const Bytes image = builder.Build();
+
+        Owner owner;
+        owner.serve(image);
+        owner.protocol.Start();
+        owner.pump();
+        ASSERT_EQ(owner.finished, 'F') << mode;
+        Bytes got = owner.protocol.MemoryImage;
+        // The curve area is laid out at 16 bytes a piece; the narrower pieces leave zeros.
+        ASSERT_GE(got.size(), image.size()) << mode;
+        EXPECT_TRUE(std::all_of(got.begin() + image.size(), got.end(), [](auto b) { return !b; }));
+        got.resize(image.size());
+        EXPECT_EQ(got, image) << mode;
+        EXPECT_EQ(owner.progress.back(), 100);
+        EXPECT_EQ(owner.protocol.PiecesReceived, owner.protocol.PiecesExpected);
+    }
+}
+
+TEST(Protocolo6280, FirstRecordReportsOneShareOfTheExpectedPieces)
+{
+    Owner owner;
+    owner.toRecords(DirectoryPayload(0, 1, 0, 6, 0));
+    owner.progress.clear();
+    owner.feed(LoggerFrame(Bytes(64, 1)));
+    ASSERT_FALSE(owner.progress.empty());
+    EXPECT_EQ(owner.progress.front(), 100 / 7);
+}
+
+// ---- frames on the line ----
+
+TEST(Protocolo6280, FrameInSeveralPartsIsHandledOnceWhenComplete)
+{
+    Owner owner;
+    owner.toRecords(DirectoryPayload(0, 0, 0, 2, 0));
+    const std::string frame = LoggerFrame(Bytes(64, 9));
+    const std::size_t before = owner.sent.size();
+    owner.feed(frame.substr(0, 5));
+    owner.feed(frame.substr(5, 30));
+    EXPECT_EQ(owner.sent.size(), before);
+    owner.feed(frame.substr(35));
+    ASSERT_EQ(owner.sent.size(), before + 1);
+    EXPECT_EQ(owner.sent.back(), "{102,rec,rec1}\r");
+}
+
+TEST(Protocolo6280, GarbageBeforeAFrameIsWornAwayOneByteAnArrival)
+{
+    Owner owner;
+    owner.toRecords(DirectoryPayload(0, 0, 0, 2, 0));
+    const std::string frame = LoggerFrame(Bytes(64, 9));
+    owner.feed("xy" + frame.substr(0, 20));
+    owner.feed(frame.substr(20, 20));
+    owner.feed(frame.substr(40));
+    EXPECT_EQ(owner.sent.back(), "{102,rec,rec1}\r");
+    const auto record = owner.protocol.MemoryImage.begin() + 46 + 96;
+    EXPECT_TRUE(std::all_of(record, record + 64, [](auto b) { return b == 9; }));
+}
+
+TEST(Protocolo6280, SwappedCrcAsksForTheSameRecordAgain)
+{
+    Owner owner;
+    owner.toRecords(DirectoryPayload(0, 0, 0, 2, 0));
+    Bytes record(64, 0);
+    record[0] = 1; // makes the two CRC bytes differ
+    owner.feed(loggertest::SwapCrc(LoggerFrame(record)));
+    EXPECT_TRUE(owner.logged("CRC Mismatch"));
+    EXPECT_EQ(owner.sent.back(), "{102,rec,rec0}\r");
+    EXPECT_EQ(owner.protocol.PieceIndex, 1);
+    owner.feed(LoggerFrame(record));
+    EXPECT_EQ(owner.sent.back(), "{102,rec,rec1}\r");
+}
+
+TEST(Protocolo6280, MoreBytesThanTheFrameAnnouncesWaitForTheTimeOut)
+{
+    Owner owner;
+    owner.toRecords(DirectoryPayload(0, 0, 0, 2, 0));
+    const std::size_t before = owner.sent.size();
+    owner.feed(LoggerFrame(Bytes(64, 9)) + "}\r");
+    EXPECT_EQ(owner.sent.size(), before);
+    EXPECT_TRUE(owner.logged("Too Many Bytes received"));
+}
+
+TEST(Protocolo6280, FrameLongerThanTheReceiveBufferIsDropped)
+{
+    Owner owner;
+    owner.toRecords(DirectoryPayload(0, 0, 0, 2, 0));
+    std::string head = "{102,dat,";
+    head += std::string("\xFF\xFF\x00\x00", 4);
+    owner.feed(head + std::string(20, 'a') + "}\r");
+    EXPECT_EQ(owner.protocol.ReceivedCount, 0u);
+    EXPECT_TRUE(owner.logged("Frame too long for the receive buffer"));
+}
+
+// ---- refusals and bounds ----
+
+TEST(Protocolo6280, RejectedPieceRepeatsAreBounded)
+{
+    Bytes record(64, 0);
+    record[0] = 1;
+    struct Case {
+        const char* name;
+        Bytes directory;
+        std::string reply;
+        const char* command;
+    };
+    const Case cases[] = {
+        { "record {fail}", DirectoryPayload(0, 0, 0, 1, 0), "{fail}\r\n", "{102,rec,rec0}\r" },
+        { "record swapped CRC", DirectoryPayload(0, 0, 0, 1, 0),
+            loggertest::SwapCrc(LoggerFrame(record)), "{102,rec,rec0}\r" },
+        { "screen {empty}", DirectoryPayload(0, 1, 0, 0, 0), "{empty}\r\n", "{102,rec,scr0}\r" },
+        { "curve piece {fail}", DirectoryPayload(0, 0, 4, 0, 1), "{fail}\r\n", "{102,rec,crv0}\r" },
+    };
+    for (const Case& c : cases) {
+        Owner owner;
+        owner.toRecords(c.directory);
+        for (int n = 1; n < Protocolo6280::PieceRepeatLimit; ++n) {
+            owner.feed(c.reply);
+            EXPECT_EQ(owner.sent.back(), c.command) << c.name;
+        }
+        EXPECT_FALSE(owner.finished) << c.name;
+        owner.feed(c.reply);
+        EXPECT_EQ(owner.finished, 0) << c.name;
+        EXPECT_EQ(owner.protocol.PiecesReceived, 0u) << c.name;
+    }
+}
+
+TEST(Protocolo6280, DirectoriesThatCannotBeLaidOutEndTheDownload)
+{
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::optional<int> finished;
+    };
+    Bytes shortDirectory = DirectoryPayload(0, 0, 0, 1, 0);
+    shortDirectory.resize(40);
+    const Case cases[] = {
+        { "busy", "{busy}\r\n", Protocolo6280::FinishedBusy },
+        { "mode 6 with records", LoggerFrame(DirectoryPayload(0, 0, 6, 1, 0)),
+            Protocolo6280::FinishedUnknownLayout },
+        { "mode 17 with records", LoggerFrame(DirectoryPayload(0, 0, 17, 1, 0)),
+            Protocolo6280::FinishedUnknownLayout },
+        { "gigabytes of records", LoggerFrame(DirectoryPayload(0, 0, 7, 0xFFFFFFFF, 0)), 0 },
+        { "directory of 40 bytes", LoggerFrame(shortDirectory), std::nullopt },
+        { "fail", "{fail}\r\n", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        Owner owner;
+        owner.toDirectory();
+        owner.feed(c.reply);
+        EXPECT_EQ(owner.finished, c.finished) << c.name;
+        EXPECT_EQ(owner.sent.back(), "{100,dir,}\r") << c.name;
+        EXPECT_TRUE(owner.protocol.MemoryImage.empty()) << c.name;
+    }
+}
+
+TEST(Protocolo6280, ModeWithoutLayoutButNoRecordsStillDownloadsItsScreens)
+{
+    Owner owner;
+    owner.toRecords(DirectoryPayload(0, 1, 6, 0, 0));
+    EXPECT_EQ(owner.sent.back(), "{102,rec,scr0}\r");
+}
+
+TEST(Protocolo6280, UnansweredCommandIsSentFiveTimesThenTheDownloadEnds)
+{
+    Owner owner;
+    owner.protocol.Start();
+    EXPECT_TRUE(owner.timerArmed);
+    for (int n = 0; n < 4; ++n)
+        EXPECT_TRUE(owner.protocol.TimedOut());
+    EXPECT_EQ(std::count(owner.sent.begin(), owner.sent.end(), "\r"), 5);
+    EXPECT_FALSE(owner.finished);
+    EXPECT_FALSE(owner.protocol.TimedOut());
+    EXPECT_EQ(owner.finished, 0);
+}
+
+TEST(Protocolo6280, StrayRepliesToTheDirectoryDoNotKeepTheResendsGoing)
+{
+    for (const char* reply : { "{102,dir}\r\n", "{fail}\r\n" }) {
+        Owner owner;
+        owner.toDirectory();
+        for (int n = 0; n < 5 && !owner.finished; ++n) {
+            owner.feed(reply);
+            owner.protocol.TimedOut();
+        }
+        EXPECT_EQ(owner.finished, 0) << reply;
+        EXPECT_EQ(std::count(owner.sent.begin(), owner.sent.end(), "{100,dir,}\r"), 5) << reply;
+    }
+}
+
+TEST(Protocolo6280, ClassifiesRepliesByTheirBeginning)
+{
+    const std::pair<const char*, int> cases[] = {
+        { "{ok}\r\n", 1 },
+        { "{empty}\r\n", 0 },
+        { "{busy}\r\n", -1 },
+        { "{fail}\r\n", -2 },
+        { "{102,dat,", 2 },
+        { "ok", -4 },
+        { "", -4 },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Protocolo6280::ClassifyReply(text), expected) << text;
+}
+
+} // namespace

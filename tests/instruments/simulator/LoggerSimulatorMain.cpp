@@ -1,0 +1,52 @@
+// Runs the logger simulator by itself, for trying the program by hand: prints the terminal to
+// add as a fixed port and answers until its input ends.
+//   logger_simulator [records] [reply delay ms]
+// The memory holds an hour-long kind of recording at 1 s: three phases near 230 V and 50 Hz,
+// two saved screens and a thumbnail. Each input line names a fault for the next record reply
+// ("swapped", "silence", "busy" for the directory).
+#include "LoggerSimulator.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+loggertest::Bytes MakeImage(int records)
+{
+    loggertest::LoggerImageBuilder builder;
+    for (int n = 0; n < records; ++n) {
+        const int second = n % 60, minute = n / 60 % 60, hour = 10 + n / 3600;
+        const double wave = std::sin(n / 40.0);
+        builder.records.push_back(
+            loggertest::ThreePhaseTrendRecord(loggertest::Time(9, 3, 4, hour, minute, second),
+                static_cast<std::uint16_t>(17600 + 150 * wave),
+                static_cast<std::uint16_t>(4998 + 3 * std::cos(n / 25.0))));
+    }
+    builder.screens.push_back(builder.Screen(loggertest::Time(9, 3, 4, 10, 5, 0)));
+    builder.screens.push_back(builder.Screen(loggertest::Time(9, 3, 4, 10, 6, 0)));
+    builder.thumbnails.push_back(builder.Screen(loggertest::Time(9, 3, 4, 10, 5, 0)));
+    return builder.Build();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using Fault = loggertest::LoggerSimulator::Fault;
+    const int records = argc > 1 ? std::atoi(argv[1]) : 600;
+    loggertest::LoggerSimulator simulator(MakeImage(records));
+    if (argc > 2)
+        simulator.SetReplyDelayMs(std::atoi(argv[2]));
+    std::cout << simulator.SlavePath() << std::endl;
+    for (std::string line; std::getline(std::cin, line);) {
+        if (line == "busy")
+            simulator.Inject("{100,dir,}", Fault::Busy);
+        else if (line == "swapped")
+            simulator.Inject("{102,rec,rec0}", Fault::SwappedCrc);
+        else if (line == "silence")
+            simulator.Inject("{102,rec,rec0}", Fault::Silence);
+    }
+    return 0;
+}
