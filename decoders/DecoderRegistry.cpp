@@ -1,5 +1,7 @@
 #include "decoders/DecoderRegistry.h"
 
+#include "decoders/ClampMeterDecoder.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -11,7 +13,7 @@ namespace {
 // The recorder is single-phase: its logs take wiring 2 whatever the download said.
 DecoderRow rows[] = {
     { Instrument::Recorder6250, 2, nullptr },
-    { Instrument::ClampMeter582, std::nullopt, nullptr },
+    { Instrument::ClampMeter582, std::nullopt, &ClampMeterDecoder::installed() },
     { Instrument::Logger6280, std::nullopt, nullptr },
 };
 
