@@ -26,17 +26,7 @@ using Fault = clamp::Simulator::Fault;
 // Twelve voltage records in area 1 and three in area 3: the user is asked for the area.
 clamp::Image TwoAreas()
 {
-    clamp::Image image;
-    image.areaCounts[0] = 12;
-    image.areaCounts[2] = 3;
-    image.interval = 60;
-    for (int n = 0; n < 12; ++n) {
-        clamp::Entry record(clamp::kTrendEntry);
-        record.time(6, 2024, 3, 4, 10, n, 0).u8(14, 0xFF); // exponent -1: raw / 10 mV
-        image.records.push_back(
-            record.triple(16, 2290 + n, 2310 + n, 2300 + n).triple(64, 499, 501, 500));
-    }
-    return image;
+    return clamp::VoltageRecording(12, 12, 3, [](int n) { return 2300 + n; });
 }
 
 class ClampDownloadTest : public MainWindowTest {

@@ -166,4 +166,27 @@ struct Image {
     }
 };
 
+// A voltage recording of one record a minute from 2024-03-04 10:00, counted in areas 1 and
+// 3 as given, with one saved screen when asked. `average(n)` is record n's average in tenths
+// of a volt; its minimum and maximum lie 2.5 V off, the frequency is 50 Hz.
+template<class Average>
+Image VoltageRecording(
+    int records, std::uint16_t area1, std::uint16_t area3, Average average, bool screen = false)
+{
+    Image image;
+    image.areaCounts[0] = area1;
+    image.areaCounts[2] = area3;
+    image.interval = 60;
+    for (int n = 0; n < records; ++n) {
+        const int tenths = average(n);
+        Entry record(kTrendEntry);
+        record.time(6, 2024, 3, 4, 10, n, 0).u8(14, 2); // exponent 2: raw values in tenths
+        record.triple(16, tenths - 25, tenths + 25, tenths).triple(22, 0, 2, 1);
+        image.records.push_back(record.triple(64, 499, 501, 500));
+    }
+    if (screen)
+        image.screens.push_back(ScreenEntry(10, 0));
+    return image;
+}
+
 } // namespace clamp

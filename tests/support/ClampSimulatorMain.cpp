@@ -12,20 +12,9 @@ namespace {
 
 clamp::Image Recording()
 {
-    clamp::Image image;
-    image.areaCounts[0] = 30;
-    image.areaCounts[2] = 10;
-    image.interval = 60;
-    for (int n = 0; n < 30; ++n) {
-        // Exponent 2: raw values in tenths of a volt and of a hertz.
-        const int average = 2300 + static_cast<int>(std::lround(40 * std::sin(n / 4.0)));
-        clamp::Entry record(clamp::kTrendEntry);
-        record.time(6, 2024, 3, 4, 10, n, 0).u8(14, 2);
-        record.triple(16, average - 25, average + 25, average).triple(22, 0, 2, 1);
-        image.records.push_back(record.triple(64, 499, 501, 500));
-    }
-    image.screens.push_back(clamp::ScreenEntry(10, 0));
-    return image;
+    return clamp::VoltageRecording(
+        30, 30, 10,
+        [](int n) { return 2300 + static_cast<int>(std::lround(40 * std::sin(n / 4.0))); }, true);
 }
 
 } // namespace
