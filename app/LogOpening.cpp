@@ -350,6 +350,9 @@ int LogOpening::OpenDownloadedLog(
         discard(window);
         return 0;
     }
+    // What the log lacks (undrawn screens, a cut download) is said before it opens.
+    if (!decoded.notice.empty())
+        ShowMessageBox(QString::fromStdString(decoded.notice));
     window->PrepararVistas();
     if (!window)
         return 0;

@@ -83,6 +83,8 @@ public:
 
     // The port of the selected entry as a device path ("COMn" is /dev/ttyS(n-1)).
     QString SelectedPortName() const;
+    // A text of the program's text table, in the user's language.
+    QString Text(const char* name) const;
     // True from the close until the port is closed and the main window enabled again.
     bool Closing() const { return closing_; }
 
@@ -128,7 +130,6 @@ private:
     void Message(const QString& text, const QString& caption = {},
         QMessageBox::Icon icon = QMessageBox::Warning);
     void MessageAndClose(const char* textName);
-    QString Text(const char* name) const;
 
     TVP& vp_;
     std::unique_ptr<instruments::Protocolo> download_;

@@ -1,4 +1,5 @@
 // The main window's construction, showing, closing, command-line hand-over and port selector.
+#include "app/ClampScreenLibrary.h"
 #include "app/LogStoreDecoders.h"
 #include "app/LogWindowBase.h"
 #include "app/PortSelector.h"
@@ -54,6 +55,7 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     KelmarindSendLimitFrm = new TKelmarindSendLimitFrm(
         [this] { return PortDeviceName(SelectorPserie->currentIndex()); }, this);
     InstallLogStoreDecoders();
+    InstallClampMeterDecoder();
 
     SetUpUpdateCheck();
 

@@ -1,5 +1,6 @@
 #include "decoders/DecoderRegistry.h"
 
+#include "decoders/ClampMeterDecoder.h"
 #include "decoders/LoggerMemoryDecoder.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ const LoggerMemoryDecoder loggerDecoder;
 // The recorder is single-phase: its logs take wiring 2 whatever the download said.
 DecoderRow rows[] = {
     { Instrument::Recorder6250, 2, nullptr },
-    { Instrument::ClampMeter582, std::nullopt, nullptr },
+    { Instrument::ClampMeter582, std::nullopt, &ClampMeterDecoder::installed() },
     { Instrument::Logger6280, std::nullopt, &loggerDecoder },
 };
 

@@ -12,6 +12,7 @@ namespace decoders {
 struct DecodeResult {
     bool ok = false;
     std::string message; // the reason of a failure, for the user; empty on success
+    std::string notice = {}; // told to the user although the log opens (what it lacks)
 
     explicit operator bool() const { return ok; }
 };

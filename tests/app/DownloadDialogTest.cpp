@@ -159,9 +159,9 @@ TEST_P(DispatchTest, EachIdentifiedInstrumentGetsItsAnswer)
     EXPECT_FALSE(window->MenuView->menuAction()->isEnabled());
 }
 
-// An identified recorder or clamp meter without its download protocol is answered "Instrument
-// not supported" after its type is remembered; the logger's download finds no directory frame
-// in the identification simulator's replies and ends as a broken connection.
+// An identified recorder without its download protocol is answered "Instrument not
+// supported" after its type is remembered; the logger's download finds no directory frame in
+// the identification simulator's replies and ends as a broken connection.
 INSTANTIATE_TEST_SUITE_P(Rows, DispatchTest,
     ::testing::Values(DispatchCase { "LoggerOnFixedPort", Sim::Kind::Logger, {}, nullptr, "",
                           "CadenaConnectionBroke", "6280" },
@@ -170,10 +170,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, DispatchTest,
         DispatchCase { "OldLoggerFirmware", Sim::Kind::Logger, {},
             "Drexo 6280, PQ logger, V01.09\r\n", "", "CadenaFW6280_1", "Q5x" },
         DispatchCase { "Busy", Sim::Kind::Busy, {}, nullptr, "", "CadenaPleaseSetThe", "Q5x" },
-        DispatchCase { "ClampMeterByTheLoggerProbe", Sim::Kind::ClampMeter, {}, nullptr, "",
-            "CadenaInstrNotSupp", "Drexo 582" },
-        DispatchCase { "ClampMeterEntryWithoutProbe", Sim::Kind::Logger, {}, nullptr, "DREXO 582",
-            "CadenaInstrNotSupp", "Drexo 582" },
         DispatchCase { "Recorder6250", Sim::Kind::Recorder, { 0x80, 0, 0 }, nullptr, "DREXO KS6250",
             "CadenaInstrNotSupp", "6250" },
         DispatchCase { "RecognisedRecorderWithoutProtocol", Sim::Kind::Recorder, { 0x40, 0, 0x40 },

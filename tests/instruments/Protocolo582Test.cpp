@@ -15,29 +15,18 @@ namespace {
 using instruments::IdentityText;
 using instruments::Protocolo582;
 
-std::string Frame(const clamp::Entry& entry)
-{
-    const auto bytes = entry.bytes();
-    return "{250,dat," + std::string(bytes.begin(), bytes.end()) + "}\n";
-}
+using clamp::Frame;
 
 std::string Directory(int screens, int area1, int area2, int area3, int concat)
 {
-    clamp::Entry entry(38 + 6);
-    entry.i16(8, 1).i16(10, 7);
-    const std::string name = "582 Clamp";
-    for (std::size_t i = 0; i < name.size(); ++i)
-        entry.u8(12 + i, static_cast<std::uint8_t>(name[i]));
-    entry.i16(32, screens).i16(34, area1).i16(36, area2).i16(38, area3).i16(40, concat);
-    return Frame(entry);
+    const auto count = [](int n) { return static_cast<std::uint16_t>(n); };
+    return Frame(clamp::DirectoryEntry(
+        "582 Clamp", screens, { count(area1), count(area2), count(area3), count(concat) }));
 }
 
 std::string Header(std::uint32_t records, int function)
 {
-    clamp::Entry entry(28 + 6);
-    entry.i16(6, static_cast<int>(records & 0xFFFF)).i16(8, static_cast<int>(records >> 16));
-    entry.i16(12, function).i16(26, 900).i16(28, 1).i16(30, 1);
-    return Frame(entry);
+    return Frame(clamp::HeaderEntry(records, function, 900, 1, 1));
 }
 
 std::string Record(int n)

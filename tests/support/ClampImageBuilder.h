@@ -5,8 +5,10 @@
 #include "decoders/Decode582Memory.h"
 #include "instruments/Crc16.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace clamp {
@@ -77,6 +79,38 @@ inline Entry ScreenEntry(int type = 10, int function = 0)
     return screen;
 }
 
+// The instrument's data frame around an entry, as it travels on the line.
+inline std::string Frame(const Entry& entry)
+{
+    const auto bytes = entry.bytes();
+    return "{250,dat," + std::string(bytes.begin(), bytes.end()) + "}\n";
+}
+
+// The directory: firmware 1.7, the instrument's name (up to 20 characters), the number of
+// screens and the record counts of areas 1 to 3 and of the concatenated area.
+inline Entry DirectoryEntry(
+    const std::string& name, int screens, const std::array<std::uint16_t, 4>& counts)
+{
+    Entry entry(38 + 6);
+    entry.i16(8, 1).i16(10, 7);
+    for (std::size_t i = 0; i < name.size() && i < 20; ++i)
+        entry.u8(12 + i, static_cast<std::uint8_t>(name[i]));
+    entry.i16(32, screens);
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        entry.i16(34 + 2 * i, counts[i]);
+    return entry;
+}
+
+// An area's header: record count, recording function, interval in seconds, harmonic source
+// and reference word.
+inline Entry HeaderEntry(
+    std::uint32_t records, int function, int interval, int source = 0, int reference = 0)
+{
+    Entry entry(28 + 6);
+    entry.i16(6, static_cast<int>(records & 0xFFFF)).i16(8, static_cast<int>(records >> 16));
+    return entry.i16(12, function).i16(26, interval).i16(28, source).i16(30, reference);
+}
+
 struct Image {
     std::uint16_t areaCounts[4] {}; // areas 1, 2, 3 and the concatenated area
     std::uint16_t function = 0;
@@ -85,6 +119,17 @@ struct Image {
     std::uint16_t referenceWord = 0;
     std::vector<Entry> records;
     std::vector<Entry> screens;
+
+    Entry directory(const std::string& name) const
+    {
+        return DirectoryEntry(name, static_cast<int>(screens.size()),
+            { areaCounts[0], areaCounts[1], areaCounts[2], areaCounts[3] });
+    }
+    Entry header() const
+    {
+        return HeaderEntry(static_cast<std::uint32_t>(records.size()), function, interval,
+            harmonicSource, referenceWord);
+    }
 
     // The image as the download assembles it; the header is 20 bytes without records.
     std::vector<std::uint8_t> bytes() const
@@ -120,5 +165,28 @@ struct Image {
         return out;
     }
 };
+
+// A voltage recording of one record a minute from 2024-03-04 10:00, counted in areas 1 and
+// 3 as given, with one saved screen when asked. `average(n)` is record n's average in tenths
+// of a volt; its minimum and maximum lie 2.5 V off, the frequency is 50 Hz.
+template<class Average>
+Image VoltageRecording(
+    int records, std::uint16_t area1, std::uint16_t area3, Average average, bool screen = false)
+{
+    Image image;
+    image.areaCounts[0] = area1;
+    image.areaCounts[2] = area3;
+    image.interval = 60;
+    for (int n = 0; n < records; ++n) {
+        const int tenths = average(n);
+        Entry record(kTrendEntry);
+        record.time(6, 2024, 3, 4, 10, n, 0).u8(14, 2); // exponent 2: raw values in tenths
+        record.triple(16, tenths - 25, tenths + 25, tenths).triple(22, 0, 2, 1);
+        image.records.push_back(record.triple(64, 499, 501, 500));
+    }
+    if (screen)
+        image.screens.push_back(ScreenEntry(10, 0));
+    return image;
+}
 
 } // namespace clamp

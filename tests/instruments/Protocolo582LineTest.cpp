@@ -1,0 +1,233 @@
+// The clamp-meter download over a pseudo-terminal against the clamp simulator: every
+// recording function end to end, the area question, and the line's faults.
+#include "ClampSimulator.h"
+
+#include "instruments/Protocolo582.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Fault = clamp::Simulator::Fault;
+using instruments::IdentityText;
+using instruments::Protocolo582;
+using Clock = std::chrono::steady_clock;
+
+// The protocol's owner on the line: the terminal's slave at 115200 Bd, the bytes handed to the
+// protocol as they arrive and its response timer played by the wait for them.
+class LineOwner {
+public:
+    explicit LineOwner(const std::string& device)
+    {
+        fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        termios line {};
+        ::tcgetattr(fd_, &line);
+        ::cfmakeraw(&line);
+        ::cfsetspeed(&line, B115200);
+        ::tcsetattr(fd_, TCSANOW, &line);
+
+        protocol.OnSend = [this](const std::string& text) {
+            (void)!::write(fd_, text.data(), text.size());
+        };
+        protocol.OnTimer = [this](bool enable, int ms) {
+            timerSet_ = true;
+            deadline_ =
+                enable ? std::optional(Clock::now() + std::chrono::milliseconds(ms)) : std::nullopt;
+        };
+        protocol.OnFinished = [this](int code) { finished = code; };
+        protocol.OnAreas = [this](bool a, bool b, bool c) { areas = std::array { a, b, c }; };
+        protocol.OnNotResponding = [this] { notResponding = true; };
+        protocol.OnIdentity = [this](IdentityText which, const std::string& text) {
+            identity[static_cast<std::size_t>(which)] = text;
+        };
+    }
+    ~LineOwner() { ::close(fd_); }
+    LineOwner(const LineOwner&) = delete;
+    LineOwner& operator=(const LineOwner&) = delete;
+
+    // Runs the download to its end, answering the area question with `area`; false when it
+    // has not ended within the limit.
+    bool Download(int area = 1, std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        const auto end = Clock::now() + limit;
+        protocol.Start();
+        bool asked = false;
+        while (!finished && Clock::now() < end) {
+            if (areas && !asked) {
+                asked = true;
+                protocol.SelectArea(area);
+            }
+            pollfd p { fd_, POLLIN, 0 };
+            ::poll(&p, 1, 20);
+            std::uint8_t bytes[4096];
+            const ssize_t n = ::read(fd_, bytes, sizeof bytes);
+            if (n > 0) {
+                protocol.BytesReceived(bytes, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (deadline_ && Clock::now() >= *deadline_) {
+                deadline_.reset();
+                timerSet_ = false;
+                const bool keepWaiting = protocol.TimedOut();
+                // The owner's own re-arming, unless the protocol set the timer itself.
+                if (keepWaiting && !timerSet_)
+                    deadline_ = Clock::now() + std::chrono::milliseconds(1000);
+            }
+        }
+        return finished.has_value();
+    }
+
+    Protocolo582 protocol;
+    std::optional<int> finished;
+    std::optional<std::array<bool, 3>> areas;
+    std::array<std::string, 3> identity;
+    bool notResponding = false;
+
+private:
+    int fd_ = -1;
+    std::optional<Clock::time_point> deadline_;
+    bool timerSet_ = false;
+};
+
+clamp::Entry RecordOf(int function, int n)
+{
+    const std::size_t size = function == 3 ? clamp::kHarmonicEntry
+        : function == 4 || function == 5   ? clamp::kPowerEntry
+        : function == 6                    ? clamp::kInrushEntry
+                                           : clamp::kTrendEntry;
+    clamp::Entry entry(size);
+    entry.time(6, 2024, 3, 1, 10, 0, n).i16(16, 100 + n).u8(size - 3, static_cast<std::uint8_t>(n));
+    return entry;
+}
+
+clamp::Image ImageOf(int function, int records, int screens, std::array<std::uint16_t, 4> areas)
+{
+    clamp::Image image;
+    std::copy(areas.begin(), areas.end(), image.areaCounts);
+    image.function = static_cast<std::uint16_t>(function);
+    image.interval = 60;
+    image.harmonicSource = 1;
+    image.referenceWord = 1;
+    for (int n = 0; n < records; ++n)
+        image.records.push_back(RecordOf(function, n));
+    for (int n = 0; n < screens; ++n)
+        image.screens.push_back(clamp::ScreenEntry(10, n));
+    return image;
+}
+
+// ---- whole downloads ----
+
+TEST(Protocolo582Line, EveryFunctionDownloadsItsImageAsTheDecoderReadsIt)
+{
+    for (int function = 0; function <= 6; ++function) {
+        SCOPED_TRACE(function);
+        const clamp::Image image = ImageOf(function, 7, 2, { 0, 0, 0, 7 });
+        clamp::Simulator sim(image);
+        LineOwner owner(sim.SlavePath());
+        ASSERT_TRUE(owner.Download());
+        EXPECT_EQ(owner.finished, '3');
+        EXPECT_EQ(owner.protocol.MemoryImage, image.bytes());
+        EXPECT_EQ(owner.identity,
+            (std::array<std::string, 3> { clamp::Simulator::Name, "V2.05", "58200042" }));
+        // Seven records: a block of five, then one request each.
+        EXPECT_EQ(sim.Received("{250,rec,rec0,rec4}"), 1);
+        EXPECT_EQ(sim.Received("{250,rec,rec5}"), 1);
+        EXPECT_EQ(sim.Received("{250,rec,rec6}"), 1);
+        EXPECT_EQ(sim.Received("{250,rec,scr2}"), 1);
+        EXPECT_EQ(sim.Commands().back(), "{250,end,}");
+        EXPECT_FALSE(owner.areas);
+    }
+}
+
+TEST(Protocolo582Line, AreasAreOfferedAndTheChosenOneIsRead)
+{
+    const clamp::Image image = ImageOf(0, 3, 0, { 2, 0, 1, 0 });
+    clamp::Simulator sim(image);
+    LineOwner owner(sim.SlavePath());
+    ASSERT_TRUE(owner.Download(3));
+    EXPECT_EQ(owner.areas, (std::array { true, false, true }));
+    EXPECT_EQ(sim.Received("{100,dir,}"), 2);
+    EXPECT_EQ(sim.Received("{250,hdr,rec3,hdr1}"), 1);
+    EXPECT_EQ(owner.protocol.MemoryImage, image.bytes());
+}
+
+TEST(Protocolo582Line, EmptyInstrumentEndsWithAnImageOfCountsOnly)
+{
+    const clamp::Image image = ImageOf(0, 0, 1, { 0, 0, 0, 0 });
+    clamp::Simulator sim(image);
+    LineOwner owner(sim.SlavePath());
+    ASSERT_TRUE(owner.Download());
+    EXPECT_EQ(owner.finished, '3');
+    EXPECT_EQ(owner.protocol.MemoryImage, image.bytes());
+    EXPECT_EQ(sim.Received("{250,hdr,recC,hdr1}"), 0);
+}
+
+// ---- faults on the line ----
+
+TEST(Protocolo582Line, FaultsAreAskedAgainAndTheImageArrivesWhole)
+{
+    struct Case {
+        const char* name;
+        const char* command;
+        Fault fault;
+        int frame;
+        const char* askedAgain; // the request that follows the fault
+    };
+    for (const Case& c : {
+             Case { "bad third frame of a block", "{250,rec,rec0,rec4}", Fault::BadCheck, 2,
+                 "{250,rec,rec2,rec6}" },
+             Case { "bad screen", "{250,rec,scr1}", Fault::BadCheck, 0, "{250,rec,scr1}" },
+             Case { "fail", "{250,rec,rec5,rec9}", Fault::Fail, 0, "{250,rec,rec5,rec9}" },
+             Case { "oversize", "{250,rec,rec10}", Fault::Oversize, 0, "{250,rec,rec10}" },
+             Case { "garbage", "{250,rec,rec0,rec4}", Fault::Garbage, 0, "{250,rec,rec5,rec9}" },
+             Case { "silence", "{250,rec,rec11}", Fault::Silence, 0, "{250,rec,rec11}" },
+             Case { "bad directory", "{100,dir,}", Fault::BadCheck, 0, "{100,dir,}" },
+         }) {
+        SCOPED_TRACE(c.name);
+        const clamp::Image image = ImageOf(0, 12, 2, { 0, 0, 0, 12 });
+        clamp::Simulator sim(image);
+        sim.Inject(c.command, c.fault, c.frame);
+        LineOwner owner(sim.SlavePath());
+        ASSERT_TRUE(owner.Download());
+        EXPECT_EQ(owner.finished, '3');
+        EXPECT_EQ(owner.protocol.MemoryImage, image.bytes());
+        const auto commands = sim.Commands();
+        const auto faulty = std::find(commands.begin(), commands.end(), c.command);
+        ASSERT_NE(faulty, commands.end());
+        ASSERT_NE(faulty + 1, commands.end());
+        EXPECT_EQ(*(faulty + 1), c.askedAgain);
+    }
+}
+
+TEST(Protocolo582Line, LastingFaultsEndTheDownloadWithoutAnImage)
+{
+    struct Case {
+        const char* name;
+        const char* command;
+        Fault fault;
+        bool notResponding;
+    };
+    for (const Case& c : { Case { "silent instrument", "VC?", Fault::Silence, true },
+             Case { "silent after the identity", "{100,dir,}", Fault::Silence, false },
+             Case { "records that never pass their check", "{250,rec,rec", Fault::BadCheck,
+                 false } }) {
+        SCOPED_TRACE(c.name);
+        clamp::Simulator sim(ImageOf(0, 2, 0, { 2, 0, 0, 0 }));
+        sim.Inject(c.command, c.fault, 0, -1);
+        LineOwner owner(sim.SlavePath());
+        ASSERT_TRUE(owner.Download());
+        EXPECT_EQ(owner.finished, 0);
+        EXPECT_EQ(owner.notResponding, c.notResponding);
+        EXPECT_EQ(sim.Received("{250,end,}"), 0);
+    }
+}
+
+} // namespace

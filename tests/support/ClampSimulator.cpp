@@ -1,0 +1,133 @@
+#include "ClampSimulator.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace clamp {
+
+Simulator::Simulator(Image image) : image_(std::move(image))
+{
+    thread_ = std::thread([this] { Run(); });
+}
+
+Simulator::~Simulator()
+{
+    line_.Stop();
+    thread_.join();
+}
+
+void Simulator::Inject(const std::string& command, Fault fault, int frame, int times)
+{
+    std::lock_guard lock(mutex_);
+    injections_.push_back({ command, fault, frame, times });
+}
+
+std::vector<std::string> Simulator::Commands() const
+{
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+
+int Simulator::Received(const std::string& command) const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count(commands_.begin(), commands_.end(), command));
+}
+
+void Simulator::Run()
+{
+    std::string command;
+    std::uint8_t byte = 0;
+    while (!line_.Stopping()) {
+        if (!line_.ReadByte(byte, 100))
+            continue;
+        // The instrument's line runs at 115200 Bd only: other rates reach it as noise.
+        if (line_.LineSpeed() != B115200) {
+            command.clear();
+            continue;
+        }
+        if (byte != '\r') {
+            command.push_back(static_cast<char>(byte));
+            continue;
+        }
+        Answer(command);
+        command.clear();
+    }
+}
+
+std::vector<std::string> Simulator::Reply(const std::string& command) const
+{
+    if (command.empty())
+        return { "{ok}\r\n" };
+    if (command == "VC?")
+        return { VersionReply };
+    if (command == "ID?")
+        return { IdReply };
+    if (command == "{100,dir,}")
+        return { Frame(image_.directory(Name)) };
+    if (command.starts_with("{250,hdr,rec"))
+        return { Frame(image_.header()) };
+    if (command == "{250,end,}")
+        return { "{ok}\n" };
+    int first = 0, last = 0;
+    if (std::sscanf(command.c_str(), "{250,rec,scr%d}", &first) == 1) {
+        if (first < 1 || static_cast<std::size_t>(first) > image_.screens.size())
+            return { "{fail}\n" };
+        return { Frame(image_.screens[static_cast<std::size_t>(first - 1)]) };
+    }
+    const int fields = std::sscanf(command.c_str(), "{250,rec,rec%d,rec%d}", &first, &last);
+    if (fields < 1)
+        return {};
+    if (fields == 1)
+        last = first;
+    if (first < 0 || last < first || static_cast<std::size_t>(last) >= image_.records.size())
+        return { "{fail}\n" };
+    std::vector<std::string> frames;
+    for (int n = first; n <= last; ++n)
+        frames.push_back(Frame(image_.records[static_cast<std::size_t>(n)]));
+    return frames;
+}
+
+void Simulator::Answer(const std::string& command)
+{
+    std::vector<std::string> frames = Reply(command);
+    std::string prefix;
+    {
+        std::lock_guard lock(mutex_);
+        commands_.push_back(command);
+        for (auto it = injections_.begin(); it != injections_.end(); ++it) {
+            if (!command.starts_with(it->command) || it->times == 0)
+                continue;
+            if (it->times > 0)
+                --it->times;
+            const auto index = static_cast<std::size_t>(it->frame);
+            switch (it->fault) {
+            case Fault::BadCheck:
+                if (index < frames.size())
+                    frames[index][frames[index].size() - 4] ^= 0x55;
+                break;
+            case Fault::Oversize:
+                if (index < frames.size() && frames[index].size() > 11)
+                    frames[index][11] = 0x7F;
+                break;
+            case Fault::Silence:
+                frames.clear();
+                break;
+            case Fault::Fail:
+                frames = { "{fail}\n" };
+                break;
+            case Fault::Garbage:
+                prefix = "\x01{2x";
+                break;
+            }
+            break;
+        }
+    }
+    std::string reply = prefix;
+    for (const std::string& frame : frames)
+        reply += frame;
+    if (!frames.empty())
+        line_.Write(reply);
+}
+
+} // namespace clamp
