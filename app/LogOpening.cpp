@@ -2,6 +2,7 @@
 
 #include "app/LogOpeningHost.h"
 #include "app/LogOpeningWzd.h"
+#include "app/MarksOff.h"
 #include "app/MainTexts.h"
 #include "app/Utilities.h"
 #include "decoders/AnalyserFileReaders.h"
@@ -37,34 +38,6 @@ public:
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-// Cursors and max/min marks are switched off while a download becomes a window, and back on
-// afterwards, so that they are computed for the new window.
-class MarksOff {
-public:
-    explicit MarksOff(LogOpeningHost& host)
-        : host_(host), cursors_(host.cursorsOn()), maxMin_(host.maxMinOn())
-    {
-        if (cursors_)
-            host_.setCursorsOn(false);
-        if (maxMin_)
-            host_.setMaxMinOn(false);
-    }
-    ~MarksOff()
-    {
-        if (cursors_)
-            host_.setCursorsOn(true);
-        if (maxMin_)
-            host_.setMaxMinOn(true);
-    }
-    MarksOff(const MarksOff&) = delete;
-    MarksOff& operator=(const MarksOff&) = delete;
-
-private:
-    LogOpeningHost& host_;
-    bool cursors_;
-    bool maxMin_;
 };
 
 QMdiSubWindow* mdiChildOf(TVen& window)

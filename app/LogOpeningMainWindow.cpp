@@ -1,7 +1,8 @@
 #include "app/LogOpeningMainWindow.h"
-#include "app/TKelmarindSendLimitFrm.h"
 
 #include "app/LogOpeningFrame.h"
+#include "app/LogWindowColors.h"
+#include "app/TKelmarindSendLimitFrm.h"
 #include "app/TDialDescarga.h"
 #include "app/TFrmLoading.h"
 #include "app/TVP.h"
@@ -134,6 +135,7 @@ void LogOpeningMainWindow::RefreshActiveLog()
     if (!active)
         return;
     if (!active->Records.IsEmpty()) {
+        prefs::assignWindowColors(vp_.ColorTable, panelsOfWindow(*active));
         vp_.UpdatePagesMenu();
     } else if (!active->Screens.empty()) {
         vp_.TimeIntZoomToolbar->show();
@@ -144,6 +146,11 @@ void LogOpeningMainWindow::RefreshActiveLog()
     }
     for (TVen* window : logWindows())
         window->WindowMenuItem->setChecked(window == active);
+}
+
+void LogOpeningMainWindow::applyNewWindowColors(TVen& window)
+{
+    prefs::applyNewWindowColors(vp_.ColorTable, panelsOfWindow(window));
 }
 
 void LogOpeningMainWindow::setChannelCaptions(const QStringList& captions)

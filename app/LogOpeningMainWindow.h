@@ -38,6 +38,7 @@ public:
     void setInrushShown() override;
     void showToolbarsForNewLog(bool timeAndZoomVisible) override;
     void addWindowMenuItem(TVen& window) override;
+    void applyNewWindowColors(TVen& window) override;
     bool legendShown() const override;
     void showLoadingForm(bool show) override;
     void delay(int milliseconds) override;

@@ -592,6 +592,28 @@ const MainTexts::LabelEntry kLabels[] = {
     { "T_ExportTextTab", N_("Text file, tab delimited|*.txt") },
     { "CadenaReadingFlickerInterval", N_("Reading settings - Flicker Interval") },
     { "CadenaApplyingFlicker", N_("Applying settings - Flicker interval") },
+    // The colour dialogs' own captions, where no other window shows the text.
+    { "LabelVoltsAmpsColors", N_("Voltage && Amps") },
+    { "LabelPowerColors", N_("Power") },
+    { "LabelEnergyLossesColors", N_("Energy Losses") },
+    { "LabelActLoadUnbal", N_("Active Load Unbal") },
+    { "LabelActLoadUnbalAngle", N_("Active Load Unbal Angle") },
+    { "LabelReactLoadUnbal", N_("Reactive Load Unbal") },
+    { "LabelReactLoadUnbalAngle", N_("Reactive Load Unbal Angle") },
+    { "LabelIndLoadUnbal", N_("Ind Load Unbal") },
+    { "LabelIndLoadUnbalAngle", N_("Ind Load Unbal Angle") },
+    { "LabelCapLoadUnbal", N_("Cap Load Unbal") },
+    { "LabelCapLoadUnbalAngle", N_("Cap Load Unbal Angle") },
+    { "LabelTotalLoadUnbal", N_("Total Load Unbal") },
+    { "LabelTotalLoadUnbalAngle", N_("Total Load Unbal Angle") },
+    { "LabelChannel1", N_("Channel 1") },
+    { "LabelChannel2", N_("Channel 2") },
+    { "LabelChannel3", N_("Channel 3") },
+    { "LabelChannel4", N_("Channel 4") },
+    { "LabelChannel5", N_("Channel 5") },
+    { "LabelChannel6", N_("Channel 6") },
+    { "LabelChannel7", N_("Channel 7") },
+    { "LabelChannel8", N_("Channel 8") },
 };
 
 const MainTexts::MemoEntry kMemos[] = {

@@ -1,6 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "app/BatchCheck.h"
+#include "app/ColorPreferencesCommand.h"
 #include "app/LogOpeningMainWindow.h"
 #include "app/LumarixApplication.h"
 #include "app/PanelHostMainWindow.h"
@@ -57,6 +58,7 @@ int RunProgram()
         LogOpeningMainWindow logs(window);
         prefs::LoadColorTable(window.ColorTable, *platform::OpenSettings());
         PanelHostMainWindow panels(window, logs);
+        ColorPreferencesCommand colors(window, logs);
         QObject::connect(
             &instance, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
         instance.Listen();

@@ -4,6 +4,7 @@
 // window's channel boxes, colours and texts. Builders never see the windows themselves.
 #include "charts/BuilderTexts.h"
 #include "charts/PanelPages.h"
+#include "prefs/core/ColorSlots.h"
 
 #include <array>
 #include <cstdint>
@@ -56,6 +57,9 @@ struct BuilderContext {
     // The page's colours, blue-green-red, in the order of its colour dialog (Max, Avg, Min of
     // each quantity).
     std::span<const std::int32_t> colors;
+    // The main window's colour table, for series that have no entry in the page's panel
+    // (transient channels 2-8, the harmonic pollution); empty: every such series is black.
+    std::span<const std::uint32_t> colorTable;
     bool legendVisible = true;
     const BuilderTexts* texts = &englishBuilderTexts();
 
@@ -67,6 +71,14 @@ struct BuilderContext {
         return false;
     }
     QString text(std::string_view name) const { return texts->text(name); }
+    // The colour of a table slot as a painter takes it: never the unset marker.
+    std::int32_t seriesColor(int slot) const
+    {
+        if (colorTable.size() != std::size_t(prefs::kColorSlotCount))
+            return 0;
+        return std::int32_t(prefs::seriesColor(
+            prefs::ConstColorTableSpan(colorTable.data(), prefs::kColorSlotCount), slot));
+    }
 };
 
 } // namespace charts

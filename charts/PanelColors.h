@@ -1,6 +1,7 @@
 #pragma once
 // The colour table of one page's chart panel, filled from the main window's table.
 #include "charts/PanelHost.h"
+#include "prefs/core/ColorSlots.h"
 
 #include <cstdint>
 #include <functional>
@@ -8,7 +9,7 @@
 
 namespace charts {
 
-inline constexpr int kPanelColorCount = 54;
+inline constexpr int kPanelColorCount = prefs::kPanelEntryCount;
 
 // Fills `colores` for page `page` (0-20). Entries of the main table that were never set take
 // the colour dialog's default, written back into the main table too. Entries the page does

@@ -1,6 +1,8 @@
 #pragma once
 // What a chart panel needs of the main window, its colour dialogs and the active log
 // window. The main window installs one host for the whole program.
+#include "prefs/core/ColorSlots.h"
+
 #include <cstdint>
 #include <span>
 
@@ -10,11 +12,11 @@ class QWidget;
 namespace charts {
 
 // Number of entries of the main window's colour table.
-inline constexpr int kColorTableSize = 228;
+inline constexpr int kColorTableSize = prefs::kColorSlotCount;
 
 // A colour table entry that the user never set (the value stored for it is the platform's
 // "inactive border" system colour, 0xFF00000B).
-inline constexpr std::uint32_t kColorNeverSet = 0xFF00000Bu;
+inline constexpr std::uint32_t kColorNeverSet = prefs::kUnsetColor;
 
 class PanelHost {
 public:

@@ -7,7 +7,7 @@ set(_layers
   "platform/core=0"
   "model=1"
   "logfile=2"
-  "decoders=3" "stats/core=3" "sheet/core=3" "export/core=3" "print/core=3"
+  "decoders=3" "stats/core=3" "sheet/core=3" "export/core=3" "print/core=3" "prefs/core=3"
   "logwindow/core=2"
   "platform=4"
   "charts=5"

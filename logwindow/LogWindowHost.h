@@ -33,6 +33,8 @@ public:
     // only; Graphic Control and Events hidden; Channels shown.
     virtual void showToolbarsForNewLog(bool /*timeAndZoomVisible*/) { }
     virtual void addWindowMenuItem(TVen& /*window*/) { }
+    // The window's charts exist: the pages whose colours every new window takes get them.
+    virtual void applyNewWindowColors(TVen& /*window*/) { }
     virtual bool legendShown() const { return true; }
     virtual void showLoadingForm(bool /*show*/) { }
     // A pause with the event loop running, so the loading form can paint.

@@ -1,6 +1,7 @@
 #include "logwindow/PageController.h"
 
 #include "charts/BuilderFrame.h"
+#include "charts/PanelHost.h"
 #include "charts/GraficosPanel.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
@@ -139,6 +140,8 @@ charts::BuilderContext PageController::builderContext(int page) const
         c.channels[std::size_t(i)] = chrome_.channels[std::size_t(i)].checked;
     if (c.panel)
         c.colors = std::span<const std::int32_t>(c.panel->Colores);
+    if (charts::PanelHost* host = charts::panelHost())
+        c.colorTable = host->colorTable();
     c.legendVisible = chrome_.legendChecked;
     c.texts = texts;
     return c;

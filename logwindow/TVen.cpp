@@ -258,6 +258,7 @@ void TVen::PrepararVistas()
             ChannelPresent[c] = 1;
     }
     host_.showToolbarsForNewLog(!(Records.IsEmpty() && !Screens.empty()));
+    host_.applyNewWindowColors(*this);
 
     if (!Records.IsEmpty()) {
         openFirstTimeWindow();

@@ -1,8 +1,7 @@
 // The main window's chart-panel host gives a newly opened log's charts the colour table, with
 // every unset slot resolved to its default.
-#include "AppTestSupport.h"
+#include "OpenLogMainWindowTest.h"
 
-#include "LogOpeningTestData.h"
 #include "app/LogOpeningMainWindow.h"
 #include "app/LogWindowBase.h"
 #include "app/PanelHostMainWindow.h"
@@ -21,33 +20,7 @@
 
 namespace {
 
-class PanelHostMainWindowTest : public MainWindowTest {
-protected:
-    PanelHostMainWindowTest()
-    {
-        SetBatchMessages(true);
-        prefs::LoadColorTable(window.ColorTable, *platform::OpenSettings());
-    }
-    ~PanelHostMainWindowTest() override
-    {
-        for (TVen* w : logs.logWindows())
-            w->Modified = 0;
-        window.MdiArea->closeAllSubWindows();
-        SetBatchMessages(false);
-    }
-
-    TVen* open()
-    {
-        const QString path = TempPath() + QStringLiteral("/log.wzd");
-        QFile::copy(WzdFixture("families_v42.wzd"), path);
-        window.AcceptHandOver(path);
-        return logs.logWindows().isEmpty() ? nullptr : logs.logWindows().front();
-    }
-
-    TVP window;
-    LogOpeningMainWindow logs { window };
-    PanelHostMainWindow host { window, logs };
-};
+using PanelHostMainWindowTest = OpenLogMainWindowTest;
 
 TEST_F(PanelHostMainWindowTest, NewLogsVoltageAndCurrentSeriesTakeTheDefaultColours)
 {

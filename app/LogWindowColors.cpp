@@ -1,0 +1,31 @@
+#include "app/LogWindowColors.h"
+
+#include "logwindow/TVen.h"
+#include "logwindow/core/PageTable.h"
+#include "model/MedidaRecords.h"
+
+prefs::PanelOfPage panelsOfWindow(TVen& window)
+{
+    return [&window](int page) -> std::optional<prefs::PanelEntrySpan> {
+        if (page < 0 || page >= LogPage::Count || Pages[std::size_t(page)].panel < 0)
+            return std::nullopt;
+        return prefs::PanelEntrySpan(window.panel(Pages[std::size_t(page)].panel).Colores);
+    };
+}
+
+bool LogWindowColorPresence::has(const prefs::PresenceTest& test) const
+{
+    switch (test.source) {
+    case prefs::PresenceSource::Counter:
+        return window_.count(test.counter) != 0;
+    case prefs::PresenceSource::WaveformRecords:
+        return window_.Records.CountOfKind(Waveform::KindTag) > 0;
+    case prefs::PresenceSource::WaveEvents:
+        return !window_.WaveEvents.empty();
+    case prefs::PresenceSource::Profiles:
+        return !window_.Profiles.empty();
+    case prefs::PresenceSource::InrushRecords:
+        return window_.InrushCount > 0;
+    }
+    return false;
+}
