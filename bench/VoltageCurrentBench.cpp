@@ -4,6 +4,7 @@
 // with all channels and with one as PNG pictures for a look by eye; --log=<file.wzd> saves a
 // log of the same kind for opening in the program: two days, or --records=<n> records;
 // --tour=<folder> shows such a log and saves the page at whole-log, hour and scrolled spans.
+#include "PeakMemory.h"
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
@@ -115,16 +116,6 @@ void fillLog(TVen& window, int records)
             window.Records.Add(cut);
         }
     }
-}
-
-double peakMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 // Charts replot at the next turn of the event loop; two turns run the queued layout and the

@@ -7,7 +7,7 @@ namespace charts {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 27> kCaptions { {
+constexpr std::array<std::pair<std::string_view, const char*>, 34> kCaptions { {
     { "CadenaMax", "Max" }, { "CadenaAvg", "Avg" }, { "CadenaMin", "Min" },
     { "CadenaVrmsPhN", "Vrms ph-n" }, { "CadenaVrmsNGnd", "Vrms n-gnd" },
     { "CadenaVrmsPhPh", "Vrms ph-ph" }, { "CadenaARms", "Arms" },
@@ -18,7 +18,9 @@ constexpr std::array<std::pair<std::string_view, const char*>, 27> kCaptions { {
     { "CadenaCrestFactor", "Crest Factor" }, { "CadenaVTol", "V tol%" }, { "CadenaVMod", "V mod" },
     { "CadenaVIn", "V in" }, { "CadenaVOut", "V Out" }, { "CadenaAIn", "A in" },
     { "CadenaAOut", "A Out" }, { "CadenaDVV", "\xE2\x88\x86V/V" }, { "CadenaTime", "Time" },
-    { "CadenaVolts", "Volts" }, { "CadenaAmps", "Amps" },
+    { "CadenaVolts", "Volts" }, { "CadenaAmps", "Amps" }, { "CadenaKFactorA", "K-Factor A" },
+    { "CadenaKFactorW", "K-Factor W" }, { "CadenaTHD", "THD" }, { "CadenaOrder", "Order " },
+    { "CadenaPorcentajeH1", "%H1" }, { "CadenaPorcentajeRMS", "%RMS" }, { "CadenaRMS", "RMS" },
     { "RBNormalPeriod", "200ms Period" }, // the caption of the page's own control
 } };
 

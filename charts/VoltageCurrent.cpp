@@ -58,11 +58,6 @@ enum : std::uint8_t {
     kAout = Aout::KindTag,
 };
 
-bool wiringNamesDelta(std::int32_t wiring)
-{
-    return wiring == 1 || wiring == 4 || wiring == 5 || wiring == 6 || wiring == 8;
-}
-
 // What one build needs at hand.
 struct Build {
     platform::Chart& chart;
@@ -252,7 +247,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     if (on(CBCrestFactor)) {
         rightTitle =
             phaseName(texts,
-                wiringNamesDelta(config.Topol) ? PhaseList::DeltaVoltages : PhaseList::Voltages,
+                NamesDeltaVoltages(config.Topol) ? PhaseList::DeltaVoltages : PhaseList::Voltages,
                 naming, channel) +
             QStringLiteral(" (") + context.text("CadenaCrestFactor") + QLatin1Char(')');
         b.series(kCrestFactor, kCrestFactorColors, ChartAxisId::Right,

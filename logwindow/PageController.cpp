@@ -5,6 +5,7 @@
 #include "charts/GraficosPanel.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
+#include "model/MedidaRecords.h"
 #include "model/RecordList.h"
 #include "stats/StatsPage.h"
 
@@ -30,6 +31,46 @@ constexpr std::array<const char*, charts::VoltsAmpsOptionCount> kVoltsAmpsContro
     "RBNormalPeriod", "RBHalfCycle", "RBPeak", "RBDC", "RBFundamental", "RBPhi", "CBVin", "CBVout",
     "CBAin", "CBAout", "CBCrestFactor", "CBVoltTol", "CBVoltMod"
 };
+
+constexpr std::array<const char*, charts::HarmonicsBoxCount> kHarmonicsControls { "ArmHistogram",
+    "ArmTimeEvol", "ArmPhaseAngle", "CheckKFactorA", "ArmTDD", "ArmTHD", "Arm0", "Arm1", "Arm2",
+    "Arm3", "Arm4", "Arm5", "Arm6", "Arm7", "Arm8", "Arm9", "Arm10", "Arm11", "ArmRest",
+    "CheckInterarm" };
+constexpr std::array<const char*, charts::PowerHarmBoxCount> kPowerHarmControls { "ArmWHistogram",
+    "ArmWTimeEvol", "ArmWPhaseAngle", "CheckKFactorW", "ArmWTHD", "ArmW0", "ArmW1", "ArmW2",
+    "ArmW3", "ArmW4", "ArmW5", "ArmW6", "ArmW7", "ArmW8", "ArmW9", "ArmW10", "ArmW11", "ArmWRest" };
+
+// Box states of a page's controls by name, read and written without running their handlers.
+template<std::size_t N>
+std::array<charts::OptionState, N> readOptions(
+    const QWidget& window, const std::array<const char*, N>& names)
+{
+    std::array<charts::OptionState, N> options {};
+    for (std::size_t i = 0; i < N; ++i)
+        if (auto* b = window.findChild<QAbstractButton*>(QString::fromLatin1(names[i])))
+            options[i] = { b->isChecked(), b->isEnabled(), !b->isHidden() };
+    return options;
+}
+
+template<std::size_t N>
+void writeOptions(QWidget& window, const std::array<const char*, N>& names,
+    const std::array<charts::OptionState, N>& options)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        auto* b = window.findChild<QAbstractButton*>(QString::fromLatin1(names[i]));
+        if (!b)
+            continue;
+        const QSignalBlocker quiet(b);
+        QButtonGroup* group = b->group();
+        if (group && !options[i].checked && b->isChecked())
+            group->setExclusive(false);
+        b->setChecked(options[i].checked);
+        if (group)
+            group->setExclusive(true);
+        b->setEnabled(options[i].enabled);
+        b->setHidden(!options[i].visible);
+    }
+}
 
 constexpr Counter CountNone = Counter(-1);
 
@@ -93,6 +134,18 @@ PageController::PageController(TVen& window) : QObject(&window), window_(window)
     for (const char* name : kVoltsAmpsControls)
         if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
             connect(b, &QAbstractButton::clicked, this, &PageController::ClickCheckboxesVoltsAmps);
+    for (const char* name : kHarmonicsControls)
+        if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
+            connect(b, &QAbstractButton::clicked, this, [this] {
+                if (chrome_.redrawOnCheck)
+                    RedibujarHarmonics();
+            });
+    for (const char* name : kPowerHarmControls)
+        if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
+            connect(b, &QAbstractButton::clicked, this, [this] {
+                if (chrome_.redrawOnCheck)
+                    RedibujarPowerHarm();
+            });
     for (auto& box : chrome_.graph)
         box.checked = true;
     for (auto& box : chrome_.channels)
@@ -176,31 +229,13 @@ charts::VoltsAmpsData PageController::voltsAmpsData() const
 
 charts::VoltsAmpsOptions PageController::voltsAmpsOptions() const
 {
-    charts::VoltsAmpsOptions options {};
-    for (std::size_t i = 0; i < kVoltsAmpsControls.size(); ++i)
-        if (auto* b =
-                window_.findChild<QAbstractButton*>(QString::fromLatin1(kVoltsAmpsControls[i])))
-            options[i] = { b->isChecked(), b->isEnabled(), !b->isHidden() };
-    return options;
+    return readOptions(window_, kVoltsAmpsControls);
 }
 
 void PageController::setVoltsAmpsOptions(const charts::VoltsAmpsOptions& options)
 {
     // Set from code: the boxes' handlers must not rebuild the page.
-    for (std::size_t i = 0; i < kVoltsAmpsControls.size(); ++i) {
-        auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(kVoltsAmpsControls[i]));
-        if (!b)
-            continue;
-        const QSignalBlocker quiet(b);
-        QButtonGroup* group = b->group();
-        if (group && !options[i].checked && b->isChecked())
-            group->setExclusive(false);
-        b->setChecked(options[i].checked);
-        if (group)
-            group->setExclusive(true);
-        b->setEnabled(options[i].enabled);
-        b->setHidden(!options[i].visible);
-    }
+    writeOptions(window_, kVoltsAmpsControls, options);
 }
 
 void PageController::mostrarBarrasGrafico()
@@ -435,6 +470,8 @@ void PageController::CambiarPagina()
     }
     notify();
     drawOnFirstShowing(page);
+    if (page == LogPage::NuevosArmonicos || page == LogPage::PowerHarm)
+        RedibujarPagina();
     layoutPanel(page);
 }
 
@@ -562,6 +599,10 @@ void PageController::RedibujarPagina()
     const int page = window_.IndiceHoja();
     if (page == LogPage::VoltsAmps)
         RedibujarVoltsAmps();
+    if (page == LogPage::NuevosArmonicos)
+        RedibujarHarmonics();
+    if (page == LogPage::PowerHarm)
+        RedibujarPowerHarm();
     if (page == LogPage::Statistics) {
         window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
         window_.Statistics->MostrarEstadisticas();
@@ -610,6 +651,103 @@ void PageController::RedibujarVoltsAmps()
         setVoltsAmpsOptions(draw());
     }
     layoutPanel(LogPage::VoltsAmps);
+}
+
+charts::HarmonicsData PageController::harmonicsData() const
+{
+    const auto has = [this](std::initializer_list<Counter> counters) {
+        for (Counter c : counters)
+            if (window_.count(c) > 0)
+                return true;
+        return false;
+    };
+    charts::HarmonicsData d;
+    d.vharm = has({ CountVHarm });
+    d.aharm = has({ CountAHarm });
+    d.interV = has({ CountInterVHarm });
+    d.interA = has({ CountInterAHarm });
+    d.kFactor = has({ CountKFactorA });
+    d.tdd = window_.Records.CountOfKind(TDD::KindTag) > 0;
+    d.spectrum = has({ CountTagAV, CountTagAA });
+    d.phaseSpectrum = has({ CountTagbV, CountTagbA });
+    d.thdV = has({ CountTHDV, CountTHD_GFV, CountTHD_GRV, CountTHD_SFV, CountTHD_SRV });
+    d.thdA = has({ CountTHDA, CountTHD_GFA, CountTHD_GRA, CountTHD_SFA, CountTHD_SRA });
+    // Variants counted by kind only still make the log one with THD records.
+    if (!d.thd() && has({ CountTHD_GF, CountTHD_GR, CountTHD_SF, CountTHD_SR }))
+        d.thdV = d.thdA = true;
+    return d;
+}
+
+charts::PowerHarmData PageController::powerHarmData() const
+{
+    const auto has = [this](Counter c) { return window_.count(c) > 0; };
+    charts::PowerHarmData d;
+    d.wharm = has(CountWHarm);
+    d.spectra = has(CountTaga) || has(CountTagc);
+    d.phaseSpectrum = has(CountTagc);
+    d.thdw = has(CountTHDW);
+    d.thdwGF = has(CountTHDW_GF);
+    d.thdwGR = has(CountTHDW_GR);
+    d.kFactor = has(CountKFactorW);
+    d.oldFormat = window_.Config.LXVer < 3000;
+    return d;
+}
+
+void PageController::harmonicsChrome(bool spectrum)
+{
+    if (spectrum) {
+        chrome_.zoomIn = chrome_.zoomOut = chrome_.restoreZoom = false;
+        window_.BarraDesplGrafico->hide();
+    } else {
+        chrome_.zoomIn = window_.ZoomInAllowed != 0;
+        chrome_.zoomOut = chrome_.restoreZoom = window_.ZoomOutAllowed != 0;
+        window_.BarraDesplGrafico->show();
+    }
+    notify();
+}
+
+void PageController::RedibujarHarmonics()
+{
+    if (window_.Records.IsEmpty() || !window_.CacheActiva())
+        return;
+    charts::GraficosPanel& p = window_.panel(Pages[LogPage::NuevosArmonicos].panel);
+    const charts::HarmonicsData data = harmonicsData();
+    charts::HarmonicsOptions options = readOptions(window_, kHarmonicsControls);
+    const charts::BuilderContext context = builderContext(LogPage::NuevosArmonicos);
+    bool legend = true;
+    for (int i = 0; i < charts::kChartsPerPanel; ++i) {
+        if (!p.Visible[i] || !p.Creado[i] || !p.Graficos[i])
+            continue;
+        charts::GraficarNuevosArmonicos(*p.Graficos[i], context, options, data, i,
+            window_.WindowStart, window_.WindowEnd, legend);
+        legend = false;
+    }
+    writeOptions(window_, kHarmonicsControls, options);
+    if (window_.IndiceHoja() == LogPage::NuevosArmonicos)
+        harmonicsChrome(options[charts::ArmHistogram].checked);
+    layoutPanel(LogPage::NuevosArmonicos);
+}
+
+void PageController::RedibujarPowerHarm()
+{
+    if (window_.Records.IsEmpty() || !window_.CacheActiva())
+        return;
+    charts::GraficosPanel& p = window_.panel(Pages[LogPage::PowerHarm].panel);
+    const charts::PowerHarmData data = powerHarmData();
+    charts::PowerHarmOptions options = readOptions(window_, kPowerHarmControls);
+    const charts::BuilderContext context = builderContext(LogPage::PowerHarm);
+    bool legend = true;
+    for (int i = 0; i < 4; ++i) {
+        if (!p.Visible[i] || !p.Creado[i] || !p.Graficos[i])
+            continue;
+        charts::GraficarPowerHarm(*p.Graficos[i], context, options, data, i, window_.WindowStart,
+            window_.WindowEnd, legend);
+        legend = false;
+    }
+    writeOptions(window_, kPowerHarmControls, options);
+    if (window_.IndiceHoja() == LogPage::PowerHarm)
+        harmonicsChrome(options[charts::ArmWHistogram].checked);
+    layoutPanel(LogPage::PowerHarm);
 }
 
 void PageController::GraphBoxClicked(int box)

@@ -4,6 +4,7 @@
 // page for the time window and the Voltage and Current page's options. Pages whose builders
 // do not exist yet switch and show their controls with empty charts.
 #include "charts/BuilderContext.h"
+#include "charts/Harmonics.h"
 #include "charts/VoltageCurrent.h"
 #include "logwindow/PageChrome.h"
 
@@ -35,6 +36,9 @@ public:
     // Rebuilds the active page for the current time window (nothing for an empty log).
     void RedibujarPagina();
     void RedibujarVoltsAmps();
+    // The Harmonics and Power Harmonics pages, for every created and shown chart.
+    void RedibujarHarmonics();
+    void RedibujarPowerHarm();
     // A new time window: every page is built again at its next showing.
     void ClearDrawnPages();
 
@@ -53,6 +57,8 @@ public:
     charts::VoltsAmpsData voltsAmpsData() const;
     charts::VoltsAmpsOptions voltsAmpsOptions() const;
     void setVoltsAmpsOptions(const charts::VoltsAmpsOptions& options);
+    charts::HarmonicsData harmonicsData() const;
+    charts::PowerHarmData powerHarmData() const;
 
 private:
     void applyLayout(int page);
@@ -61,6 +67,8 @@ private:
     void drawOnFirstShowing(int page);
     void layoutPanel(int page);
     void notify();
+    // The spectrum leaves the time zoom and scroll bar out; the time views bring them back.
+    void harmonicsChrome(bool spectrum);
 
     TVen& window_;
     PageChrome chrome_;
