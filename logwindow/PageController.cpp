@@ -1,8 +1,8 @@
 #include "logwindow/PageController.h"
 
 #include "charts/BuilderFrame.h"
-#include "charts/PanelHost.h"
 #include "charts/GraficosPanel.h"
+#include "charts/PanelHost.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
 #include "model/MedidaRecords.h"
@@ -134,6 +134,17 @@ PageController::PageController(TVen& window) : QObject(&window), window_(window)
     for (const char* name : kVoltsAmpsControls)
         if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
             connect(b, &QAbstractButton::clicked, this, &PageController::ClickCheckboxesVoltsAmps);
+    // The boxes start as the form has them: Histogram, THD and orders 3, 5 and 7.
+    const auto harmonics = charts::initialHarmonicsOptions();
+    const auto power = charts::initialPowerHarmOptions();
+    for (std::size_t i = 0; i < kHarmonicsControls.size(); ++i)
+        if (auto* b =
+                window_.findChild<QAbstractButton*>(QString::fromLatin1(kHarmonicsControls[i])))
+            b->setChecked(harmonics[i].checked);
+    for (std::size_t i = 0; i < kPowerHarmControls.size(); ++i)
+        if (auto* b =
+                window_.findChild<QAbstractButton*>(QString::fromLatin1(kPowerHarmControls[i])))
+            b->setChecked(power[i].checked);
     for (const char* name : kHarmonicsControls)
         if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
             connect(b, &QAbstractButton::clicked, this, [this] {

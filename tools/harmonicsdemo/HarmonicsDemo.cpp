@@ -31,6 +31,7 @@ void showLog(const QString& prefix, bool logger)
     LogWindowHost host;
     TVen w(host);
     w.Config.instrumentType = logger ? Instrument::Logger6280 : Instrument::AnalyserQ56;
+    w.Config.interval = harmonicsdemo::kInterval;
     harmonicsdemo::makeLog(w.Records, logger, 144);
     w.PrepararVistas();
     w.resize(1400, 900);
