@@ -2,6 +2,7 @@
 
 #include "export/core/ExportColumns.h"
 #include "export/core/ExportKinds.h"
+#include "export/core/ThreeDecimals.h"
 #include "logfile/AtomicFileWriter.h"
 #include "model/ChannelMask.h"
 #include "model/EventKinds.h"
@@ -9,7 +10,6 @@
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
-#include "platform/core/FormatFloat.h"
 #include "platform/core/FormatGeneral.h"
 #include "platform/core/Windows1252.h"
 
@@ -69,7 +69,7 @@ public:
     Run(const ExportOptions& options, const ExportLogView& log, const ExportTexts& texts,
         const std::atomic<bool>& cancel, ByteSink& sink)
         : options_(options), log_(log), texts_(texts), cancel_(cancel), sink_(sink),
-          value_("#.##0", options.decimalSeparator), flicker_("0.##0", options.decimalSeparator)
+          value_(false, options.decimalSeparator), flicker_(true, options.decimalSeparator)
     {
         frame_.grouping = platform::utf8ToWindows1252(options.grouping);
         frame_.separator = platform::utf8ToWindows1252(options.separator);
@@ -79,7 +79,7 @@ public:
                 frame_.emptyCell, platform::utf8ToWindows1252(trimmed(options.replaceMissing)));
         else
             frame_.emptyCell = frame_.separator;
-        timePattern_ = log.recorder() && options.recorderHhmmss ? "hh:mm:ss" : "hh:mm:ss.zzz";
+        withMilliseconds_ = !(log.recorder() && options.recorderHhmmss);
     }
 
     ExportResult operator()()
@@ -114,10 +114,41 @@ private:
         return t0 >= log_.windowStart && t1 <= log_.windowEnd;
     }
 
-    void appendDateTime(std::string& out, double t) const
+    // "dd/mm/yyyy" and "hh:mm:ss.zzz" (or "hh:mm:ss") with the desktop's separators; the
+    // date text is made once per day.
+    void appendDateTime(std::string& out, double t)
     {
-        frame_.cell(out, platform::formatDateTime(t, "dd/mm/yyyy", options_.dateTime));
-        frame_.cell(out, platform::formatDateTime(t, timePattern_, options_.dateTime));
+        const auto when = platform::decodeDateTime(t);
+        if (!when) {
+            frame_.cell(out, {});
+            frame_.cell(out, {});
+            return;
+        }
+        const long day = long(std::floor(t));
+        if (day != cachedDay_ || cachedDate_.empty()) {
+            cachedDay_ = day;
+            cachedDate_ = platform::formatDateTime(t, "dd/mm/yyyy", options_.dateTime);
+        }
+        frame_.cell(out, cachedDate_);
+        char time[16];
+        const char sep = options_.dateTime.timeSeparator;
+        auto two = [](char* p, int v) {
+            p[0] = char('0' + v / 10 % 10);
+            p[1] = char('0' + v % 10);
+        };
+        two(time, when->hour);
+        time[2] = sep;
+        two(time + 3, when->minute);
+        time[5] = sep;
+        two(time + 6, when->second);
+        std::size_t length = 8;
+        if (withMilliseconds_) {
+            time[8] = '.';
+            time[9] = char('0' + when->millisecond / 100 % 10);
+            two(time + 10, when->millisecond % 100);
+            length = 12;
+        }
+        frame_.cell(out, std::string_view(time, length));
     }
 
     // --- trend rows -------------------------------------------------------------------
@@ -223,7 +254,7 @@ private:
 
     struct Values {
         bool present = false;
-        double min = 0, avg = 0, max = 0, value = 0;
+        float min = 0, avg = 0, max = 0, value = 0;
         std::string unit; // UTF-8 unit text with marks
     };
 
@@ -308,7 +339,7 @@ private:
         }
     }
 
-    void number(std::string& out, const platform::FloatFormat& format, double x)
+    void number(std::string& out, const ThreeDecimals& format, float x)
     {
         out += frame_.grouping;
         format.append(out, x);
@@ -408,7 +439,7 @@ private:
         frame_.cell(out, platform::utf8ToWindows1252(texts_.caption(caption)));
         appendDateTime(out, record.time);
         int channel = -1;
-        double extreme = 0;
+        float extreme = 0;
         if (tag == Dip::KindTag || tag == Swell::KindTag) {
             const auto& d = static_cast<const Dip&>(record);
             frame_.cell(out, duration(d.duration, false));
@@ -456,9 +487,11 @@ private:
     const std::atomic<bool>& cancel_;
     ByteSink& sink_;
     Frame frame_;
-    platform::FloatFormat value_;
-    platform::FloatFormat flicker_;
-    const char* timePattern_ = "hh:mm:ss.zzz";
+    ThreeDecimals value_;
+    ThreeDecimals flicker_;
+    bool withMilliseconds_ = true;
+    long cachedDay_ = 0;
+    std::string cachedDate_;
     ColumnPlan plan_;
     std::vector<std::string> buffers_;
     std::vector<bool> filled_;

@@ -2,6 +2,7 @@
 // and empty-cell rules, and the file's temporary-file behaviour.
 #include "export/core/ExportText.h"
 #include "export/core/ExportColumns.h"
+#include "export/core/ThreeDecimals.h"
 #include "model/ChannelMask.h"
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
@@ -11,6 +12,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -343,4 +345,31 @@ TEST(ExportFile, CancelAndFailureLeaveTheEarlierFile)
     EXPECT_TRUE(ExportText(f.options, f.view, f.texts, cancel));
     EXPECT_GT(std::filesystem::file_size(target), 10000u);
     std::filesystem::remove_all(dir);
+}
+
+TEST(ExportNumbers, FastThreeDecimalsEqualTheFormatter)
+{
+    // Exact halves, values a hair from a half, signs, tiny and large values, then a sweep of
+    // random bit patterns.
+    std::vector<float> values = { 0.0f, -0.0f, 0.5f, -0.25f, 0.0005f, -0.0005f, 0.97f, 1234.5f,
+        231.0625f, 2.0005f, 99999.99f, 100000.0f, 1e9f, -1e-9f, 0.0004999f, 50.0125f };
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        float f;
+        const std::uint32_t bits = (seed & 0x807FFFFFu) | ((100u + (seed >> 8) % 60u) << 23);
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(f);
+    }
+    for (char separator : { '.', ',' })
+        for (bool leadingZero : { false, true }) {
+            const ThreeDecimals fast(leadingZero, separator);
+            const platform::FloatFormat formatter(leadingZero ? "0.##0" : "#.##0", separator);
+            for (float v : values) {
+                std::string a, b;
+                fast.append(a, v);
+                formatter.append(b, v);
+                ASSERT_EQ(a, b) << v;
+            }
+        }
 }
