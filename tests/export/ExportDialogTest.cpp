@@ -253,3 +253,17 @@ TEST_F(DialogFixture, LabelsAreNotCutForLoggerAndRecorderLogs)
         dialog.hide();
     }
 }
+
+TEST_F(DialogFixture, SampleTableLogsGetAMessageInsteadOfARun)
+{
+    int runs = 0;
+    dialog.setLauncher([&](auto, auto) { ++runs; });
+    facts.hasSampleTables = true;
+    dialog.FormShow(facts, false);
+    tick("Voltage");
+    dialog.EditFilename->setText("/tmp/x.txt");
+    dialog.BotonOKClick();
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains("waveform or inrush"));
+}

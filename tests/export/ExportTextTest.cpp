@@ -373,3 +373,28 @@ TEST(ExportNumbers, FastThreeDecimalsEqualTheFormatter)
             }
         }
 }
+
+TEST(ExportHeader, ColumnShapesOfEnergyCosPhiAndHarmonics)
+{
+    Fixture f;
+    f.records.Add(measurement(CosenoPhi::KindTag, kDay + 0.5, 0x0B, 0.9f));
+    f.records.Add(measurement(Medida::KindTag, kDay + 0.6, 0xFF, 230.0f));
+    f.options.params.set(CBWhForward);
+    f.options.params.set(CBCosPhi);
+    f.options.params.set(CBVoltsHarmDonar);
+    f.options.params.set(CBPowerHarmDonar);
+    const ColumnPlan plan = PlanColumns(f.options, f.view, f.texts);
+    // Cos phi comes first: only the channels of the log's first cos-phi record.
+    EXPECT_EQ(plan.columns[0].channels, (std::vector<int> { 0, 1, 3 }));
+    // Forward energy: the average alone, whatever the series boxes say.
+    EXPECT_EQ(plan.columns[1].header,
+        "Wh Forward L1N Avg\tWh Forward L2N Avg\tWh Forward L3N Avg\tWh Forward Total Avg\t");
+    // The logger's harmonic orders are 1 to 25; power harmonics start at 0, three phases.
+    ASSERT_EQ(plan.byParam[CBVoltsHarmDonar].size(), 25u);
+    EXPECT_EQ(
+        plan.columns[std::size_t(plan.byParam[CBVoltsHarmDonar].front())].header.substr(0, 25),
+        "Volts Harmonics1 L1N Min\t");
+    ASSERT_EQ(plan.byParam[CBPowerHarmDonar].size(), 26u);
+    EXPECT_EQ(plan.columns[std::size_t(plan.byParam[CBPowerHarmDonar].front())].channels,
+        (std::vector<int> { 0, 1, 2 }));
+}
