@@ -20,24 +20,42 @@
 
 using namespace exportcore;
 
+#include <libintl.h>
+
+#define N_(text) text
+
 namespace {
 
+// The form's texts through the program's catalogue.
+QString formText(const char* english)
+{
+    return QString::fromUtf8(dgettext("lumarix", english));
+}
+
+// A list item's text is its box's (translated) caption; the item keeps its box as data.
 QString caption(Param p)
 {
-    return QString::fromUtf8(ParamCaption(p).data(), qsizetype(ParamCaption(p).size()));
+    return formText(std::string(ParamCaption(p)).c_str());
+}
+
+Param paramOf(const QListWidgetItem* item)
+{
+    return Param(item->data(Qt::UserRole).toInt());
 }
 
 QListWidgetItem* itemOf(QListWidget* list, Param p)
 {
-    const auto found = list->findItems(caption(p), Qt::MatchExactly);
-    return found.isEmpty() ? nullptr : found.front();
+    for (int i = 0; i < list->count(); ++i)
+        if (paramOf(list->item(i)) == p)
+            return list->item(i);
+    return nullptr;
 }
 
 } // namespace
 
 TDlgExport::TDlgExport(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Export Assistant"));
+    setWindowTitle(formText(N_("Export Assistant")));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     buildForm();
     connectHandlers();
@@ -57,7 +75,7 @@ TDlgExport::~TDlgExport()
 void TDlgExport::buildForm()
 {
     auto* top = new QGridLayout(this);
-    GBParameters = new QGroupBox(QStringLiteral("Parameters"), this);
+    GBParameters = new QGroupBox(formText(N_("Parameters")), this);
     auto* params = new QVBoxLayout(GBParameters);
     CLBParams = new QListWidget(GBParameters);
     CLBParams->setFlow(QListView::TopToBottom);
@@ -66,8 +84,8 @@ void TDlgExport::buildForm()
     CLBParams->setMinimumSize(560, 300);
     params->addWidget(CLBParams);
     auto* allNone = new QHBoxLayout;
-    BotonAll = new QPushButton(QStringLiteral("All"), GBParameters);
-    BotonNone = new QPushButton(QStringLiteral("None"), GBParameters);
+    BotonAll = new QPushButton(formText(N_("All")), GBParameters);
+    BotonNone = new QPushButton(formText(N_("None")), GBParameters);
     allNone->addWidget(BotonAll);
     allNone->addWidget(BotonNone);
     allNone->addStretch();
@@ -75,45 +93,44 @@ void TDlgExport::buildForm()
     top->addWidget(GBParameters, 0, 0, 4, 1);
 
     auto* side = new QVBoxLayout;
-    GBSeries = new QGroupBox(QStringLiteral("Series"), this);
+    GBSeries = new QGroupBox(formText(N_("Series")), this);
     auto* series = new QHBoxLayout(GBSeries);
-    CBMax = new QCheckBox(QStringLiteral("Max"), GBSeries);
-    CBAvg = new QCheckBox(QStringLiteral("Avg"), GBSeries);
-    CBMin = new QCheckBox(QStringLiteral("Min"), GBSeries);
+    CBMax = new QCheckBox(formText(N_("Max")), GBSeries);
+    CBAvg = new QCheckBox(formText(N_("Avg")), GBSeries);
+    CBMin = new QCheckBox(formText(N_("Min")), GBSeries);
     series->addWidget(CBMax);
     series->addWidget(CBAvg);
     series->addWidget(CBMin);
     side->addWidget(GBSeries);
 
-    GBEvents = new QGroupBox(QStringLiteral("Events"), this);
-    CBEvents = new QCheckBox(QStringLiteral("Only Events"), GBEvents);
+    GBEvents = new QGroupBox(formText(N_("Events")), this);
+    CBEvents = new QCheckBox(formText(N_("Only Events")), GBEvents);
     (new QVBoxLayout(GBEvents))->addWidget(CBEvents);
     side->addWidget(GBEvents);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Kelmarind"), this);
-    chkKelmarind = new QCheckBox(QStringLiteral("Export as Kelmarind format"), GroupBox1);
+    GroupBox1 = new QGroupBox(formText(N_("Kelmarind")), this);
+    chkKelmarind = new QCheckBox(formText(N_("Export as Kelmarind format")), GroupBox1);
     (new QVBoxLayout(GroupBox1))->addWidget(chkKelmarind);
     side->addWidget(GroupBox1);
 
-    GBKS6250 = new QGroupBox(QStringLiteral("KS 6250"), this);
+    GBKS6250 = new QGroupBox(formText(N_("KS 6250")), this);
     auto* ks = new QVBoxLayout(GBKS6250);
-    gbHalfCycleVoltChannels =
-        new QGroupBox(QStringLiteral("Half Cycle Voltage channels"), GBKS6250);
+    gbHalfCycleVoltChannels = new QGroupBox(formText(N_("Half Cycle Voltage channels")), GBKS6250);
     auto* channels = new QHBoxLayout(gbHalfCycleVoltChannels);
-    chkHalfCycVolts_Ch1 = new QCheckBox(QStringLiteral("L - N"), gbHalfCycleVoltChannels);
-    chkHalfCycVolts_Ch2 = new QCheckBox(QStringLiteral("N - G"), gbHalfCycleVoltChannels);
+    chkHalfCycVolts_Ch1 = new QCheckBox(formText(N_("L - N")), gbHalfCycleVoltChannels);
+    chkHalfCycVolts_Ch2 = new QCheckBox(formText(N_("N - G")), gbHalfCycleVoltChannels);
     chkHalfCycVolts_Ch1->setChecked(true);
     chkHalfCycVolts_Ch2->setChecked(true);
     channels->addWidget(chkHalfCycVolts_Ch1);
     channels->addWidget(chkHalfCycVolts_Ch2);
     ks->addWidget(gbHalfCycleVoltChannels);
-    chkTimeFormat_hhmmss = new QCheckBox(QStringLiteral("Use hh:mm:ss time format"), GBKS6250);
-    chkKS6250Format = new QCheckBox(QStringLiteral("Use special export"), GBKS6250);
+    chkTimeFormat_hhmmss = new QCheckBox(formText(N_("Use hh:mm:ss time format")), GBKS6250);
+    chkKS6250Format = new QCheckBox(formText(N_("Use special export")), GBKS6250);
     ks->addWidget(chkTimeFormat_hhmmss);
     ks->addWidget(chkKS6250Format);
     auto* replace = new QHBoxLayout;
     LabelNotAlignedDataReplaceWith =
-        new QLabel(QStringLiteral("Not aligned data replace with"), GBKS6250);
+        new QLabel(formText(N_("Not aligned data replace with")), GBKS6250);
     EditReplaceMissingData = new QLineEdit(QStringLiteral("N/A"), GBKS6250);
     EditReplaceMissingData->setEnabled(false);
     replace->addWidget(LabelNotAlignedDataReplaceWith);
@@ -122,17 +139,17 @@ void TDlgExport::buildForm()
     GBKS6250->hide();
     side->addWidget(GBKS6250);
 
-    GBDataSeparator = new QGroupBox(QStringLiteral("Data separator"), this);
+    GBDataSeparator = new QGroupBox(formText(N_("Data separator")), this);
     auto* sep = new QGridLayout(GBDataSeparator);
-    RBTabulator = new QRadioButton(QStringLiteral("Tabulator"), GBDataSeparator);
-    RBComma = new QRadioButton(QStringLiteral("Comma"), GBDataSeparator);
-    RBSemicolon = new QRadioButton(QStringLiteral("Semicolon"), GBDataSeparator);
-    RBSpace = new QRadioButton(QStringLiteral("Space"), GBDataSeparator);
-    RBOther = new QRadioButton(QStringLiteral("Other"), GBDataSeparator);
+    RBTabulator = new QRadioButton(formText(N_("Tabulator")), GBDataSeparator);
+    RBComma = new QRadioButton(formText(N_("Comma")), GBDataSeparator);
+    RBSemicolon = new QRadioButton(formText(N_("Semicolon")), GBDataSeparator);
+    RBSpace = new QRadioButton(formText(N_("Space")), GBDataSeparator);
+    RBOther = new QRadioButton(formText(N_("Other")), GBDataSeparator);
     RBTabulator->setChecked(true);
     EditOtherSeparator = new QLineEdit(GBDataSeparator);
     EditOtherSeparator->setMaximumWidth(60);
-    chkGrouping = new QCheckBox(QStringLiteral("Group char"), GBDataSeparator);
+    chkGrouping = new QCheckBox(formText(N_("Group char")), GBDataSeparator);
     EditGrouping = new QLineEdit(GBDataSeparator);
     EditGrouping->setMaximumWidth(60);
     sep->addWidget(RBTabulator, 0, 0);
@@ -145,23 +162,23 @@ void TDlgExport::buildForm()
     sep->addWidget(EditGrouping, 2, 2);
     side->addWidget(GBDataSeparator);
 
-    GBStatus = new QGroupBox(QStringLiteral("Status"), this);
-    CheckStatus = new QCheckBox(QStringLiteral("Include measurement status"), GBStatus);
+    GBStatus = new QGroupBox(formText(N_("Status")), this);
+    CheckStatus = new QCheckBox(formText(N_("Include measurement status")), GBStatus);
     (new QVBoxLayout(GBStatus))->addWidget(CheckStatus);
     side->addWidget(GBStatus);
     side->addStretch();
     top->addLayout(side, 0, 1, 4, 1);
 
-    GBFile = new QGroupBox(QStringLiteral("File"), this);
+    GBFile = new QGroupBox(formText(N_("File")), this);
     auto* file = new QHBoxLayout(GBFile);
-    LabelFilename = new QLabel(QStringLiteral("Filename"), GBFile);
+    LabelFilename = new QLabel(formText(N_("Filename")), GBFile);
     EditFilename = new QLineEdit(GBFile);
     file->addWidget(LabelFilename);
     file->addWidget(EditFilename);
     top->addWidget(GBFile, 4, 0);
     auto* buttons = new QHBoxLayout;
-    BotonBrowse = new QPushButton(QStringLiteral("Save As"), this);
-    BotonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    BotonBrowse = new QPushButton(formText(N_("Save As")), this);
+    BotonCancel = new QPushButton(formText(N_("Cancel")), this);
     buttons->addWidget(BotonBrowse);
     buttons->addWidget(BotonCancel);
     top->addLayout(buttons, 4, 1);
@@ -316,6 +333,7 @@ void TDlgExport::FormShow(const LogFacts& log, bool waveformOnly)
         CLBParams->clear();
         for (Param p : OfferedParameters(log.offers, waveformOnly)) {
             auto* item = new QListWidgetItem(caption(p), CLBParams);
+            item->setData(Qt::UserRole, int(p));
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
@@ -411,7 +429,7 @@ void TDlgExport::SaveExportSettings()
     ks->setValue(QStringLiteral("HalfCycleV_Ch2"), int(chkHalfCycVolts_Ch2->isChecked()));
     for (int i = CLBParams->count() - 1; i >= 0; --i)
         for (const RecorderItem& remembered : RecorderRememberedItems)
-            if (CLBParams->item(i)->text() == caption(remembered.param))
+            if (paramOf(CLBParams->item(i)) == remembered.param)
                 ks->setValue(QLatin1String(remembered.valueName),
                     int(CLBParams->item(i)->checkState() == Qt::Checked));
 }
@@ -424,11 +442,14 @@ void TDlgExport::SyncParameterChecks(ParamSet& params) const
     for (int i = CLBParams->count() - 1; i >= 0; --i) {
         if (CLBParams->item(i)->checkState() != Qt::Checked)
             continue;
-        const QByteArray text = CLBParams->item(i)->text().toUtf8();
-        const Param p = ParamOfText(std::string_view(text.constData(), std::size_t(text.size())),
-            [](Param q) { return ParamCaption(q); });
-        if (p != ParamCount)
-            params.set(p);
+        // The first box whose caption is the item's text: "Amps Harmonics" and "Power
+        // Harmonics" name two boxes each.
+        const QString text = CLBParams->item(i)->text();
+        for (int p = 0; p < ParamCount; ++p)
+            if (caption(Param(p)) == text) {
+                params.set(std::size_t(p));
+                break;
+            }
     }
 }
 
@@ -477,8 +498,8 @@ void TDlgExport::BotonBrowseClick()
         word = QStringLiteral("space");
     } else if (RBOther->isChecked()) {
         if (EditOtherSeparator->text().trimmed().isEmpty()) {
-            tell(QStringLiteral(
-                "When \"Other\" space delimiter is selected , must be filled up  what it is!"));
+            tell(formText(
+                N_("When \"Other\" space delimiter is selected , must be filled up  what it is!")));
             return;
         }
         word = QStringLiteral("other");
@@ -497,26 +518,26 @@ void TDlgExport::BotonBrowseClick()
 void TDlgExport::BotonOKClick()
 {
     if (EditFilename->text().isEmpty()) {
-        tell(QStringLiteral("Filename field is blank. Please specify."));
+        tell(formText(N_("Filename field is blank. Please specify.")));
         return;
     }
     ExportOptions options = SnapshotOptions();
     if (!CBEvents->isChecked() && options.params.none()) {
-        tell(QStringLiteral("Please select some parameter to export"));
+        tell(formText(N_("Please select some parameter to export")));
         return;
     }
     if (!CBEvents->isChecked() && !options.min && !options.avg && !options.max) {
-        tell(QStringLiteral("Please select some series (max, avg, min) to export"));
+        tell(formText(N_("Please select some series (max, avg, min) to export")));
         return;
     }
     if (RBOther->isChecked() && options.separator.empty()) {
-        tell(QStringLiteral(
-            "When \"Other\" space delimiter is selected , must be filled up  what it is!"));
+        tell(formText(
+            N_("When \"Other\" space delimiter is selected , must be filled up  what it is!")));
         return;
     }
     if (log_.hasSampleTables) {
-        tell(QStringLiteral("This log holds waveform or inrush samples; "
-                            "exporting them as a table is not available yet."));
+        tell(formText(N_("This log holds waveform or inrush samples; "
+                         "exporting them as a table is not available yet.")));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

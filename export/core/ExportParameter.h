@@ -78,16 +78,6 @@ std::string_view ParamCaption(Param p);
 // The name of the box, as the settings and tests call it.
 std::string_view ParamName(Param p);
 
-// The first box of the matching order whose caption equals `text`; ParamCount when none.
-// `captions` gives the (possibly translated) caption of each box.
-template<class Captions> Param ParamOfText(std::string_view text, const Captions& captions)
-{
-    for (std::size_t p = 0; p < ParamCount; ++p)
-        if (captions(Param(p)) == text)
-            return Param(p);
-    return ParamCount;
-}
-
 // What decides which parameters a log offers: record counts by kind tag, split into records
 // with a voltage channel and records with a current channel, and the log's configuration.
 struct LogOffers {
