@@ -1,5 +1,6 @@
 #include "app/LogOpeningMainWindow.h"
 
+#include "app/ExportCommand.h"
 #include "app/LogOpeningFrame.h"
 #include "app/LogWindowColors.h"
 #include "app/TKelmarindSendLimitFrm.h"
@@ -44,6 +45,8 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
             frame->close();
     });
     on(vp_.FileCloseAll, [this] { opening_.FileCloseAllClick(); });
+    new ExportCommand(
+        vp_, [this] { return ActiveLog(); }, this);
     connect(&vp_, &TVP::LogFileRequested, this,
         [this](const QString& path) { opening_.OpenFromCommandLine(path, {}); });
     vp_.setAcceptDrops(true);
