@@ -12,7 +12,8 @@ class vector;
 }
 namespace platform {
 class Chart;
-}
+struct DateTimeTexts;
+} // namespace platform
 
 namespace charts {
 
@@ -33,6 +34,8 @@ struct TimeAxisStep {
 // The bottom axis' label step and date-time pattern for a window of `lengthDays`, in a log
 // whose first and last records lie `logSpanDays` apart (dates are shown from one whole day on).
 TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays);
+// Days between the first and the last record; 0 without records.
+double logSpanDays(const qz::vector* records);
 // The bottom axis spans the time window from start to end (days) with the step above.
 void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays);
 
@@ -43,6 +46,11 @@ QString PrefijoUnidad(int exponent);
 double BuscarFrecuencia(const qz::vector& records, int n);
 // Samples per second of a transient taken at line frequency `frequency` (Hz).
 int FrecuenciaMuestreo(double frequency);
+
+// The title line of one capture (a transient, a profile, a wave event): the caption, its
+// number " of " the total, five blanks, " c " date and time, its milliseconds and "msec".
+QString captureTitle(const QString& caption, long long number, long long total, double time,
+    const QString& of, const QString& msec, const platform::DateTimeTexts* dateTime);
 
 // Wiring codes whose voltage channels are phase to phase.
 bool IsPhaseToPhaseWiring(std::int32_t wiring);

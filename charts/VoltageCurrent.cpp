@@ -58,10 +58,8 @@ enum : std::uint8_t {
     kAout = Aout::KindTag,
 };
 
-bool wiringNamesDelta(std::int32_t wiring)
-{
-    return wiring == 1 || wiring == 4 || wiring == 5 || wiring == 6 || wiring == 8;
-}
+// Wirings whose crest-factor titles name the voltages phase to phase.
+constexpr std::int32_t kCrestFactorDeltaWirings[] = { 1, 4, 5, 6, 8 };
 
 // What one build needs at hand.
 struct Build {
@@ -251,9 +249,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     QString rightTitle = right.title();
     if (on(CBCrestFactor)) {
         rightTitle =
-            phaseName(texts,
-                wiringNamesDelta(config.Topol) ? PhaseList::DeltaVoltages : PhaseList::Voltages,
-                naming, channel) +
+            phaseNameByWiring(texts, kCrestFactorDeltaWirings, config.Topol, naming, channel) +
             QStringLiteral(" (") + context.text("CadenaCrestFactor") + QLatin1Char(')');
         b.series(kCrestFactor, kCrestFactorColors, ChartAxisId::Right,
             context.text("CadenaCrestFactor"));
@@ -284,10 +280,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     if (on(CBAout) && channel >= 4 && channel <= 6 && context.anyChannel(Canal5, Canal7))
         b.series(kAout, kCurrentColors, ChartAxisId::Left, context.text("CadenaAOut"));
 
-    const double logSpan = context.records && !context.records->IsEmpty()
-        ? context.records->LastTime() - context.records->FirstTime()
-        : 0.0;
-    AjustarEjeTiempo(chart, start, end, logSpan);
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
     applyVerticalScale(chart, panel, channel);
 
     CacheManager& cache = *context.cache;
