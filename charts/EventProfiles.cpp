@@ -62,6 +62,8 @@ int GraficarEventProf(platform::Chart& chart, const BuilderContext& context, int
     bottom.setTitle(
         context.text("CadenaMinutes") + QLatin1Char('.') + context.text("CadenaSeconds"));
     bottom.setDateTimeFormat(QStringLiteral("n:ss"));
+    // Whole seconds, so that no two labels read alike.
+    bottom.setIncrement(1.0 / 86400.0);
 
     const PerfilRMS* p = profileAt(context, profile);
     if (!p || channel < 0 || channel >= 8)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace charts {
@@ -43,6 +44,16 @@ bool drawn(const Transitorio& t, const BuilderContext& context, int channel)
     return ((t.channelMask >> channel) & 1U) && context.transientChannels[std::size_t(channel)];
 }
 
+// Currents go on the right axis, shown with its labels while a current is drawn.
+void showCurrentAxis(platform::Chart& chart, const Transitorio& t, const BuilderContext& context)
+{
+    bool any = false;
+    for (int ch = 4; ch < 8; ++ch)
+        any = any || drawn(t, context, ch);
+    chart.rightAxis().setVisible(any);
+    chart.rightAxis().setLabelsVisible(any);
+}
+
 // Samples [first, end) of one channel, clipped to what it holds; an end of 0 means all.
 void addSamples(platform::ChartSeries& series, const Transitorio& t, int channel, int first,
     int end, int sampleRate)
@@ -59,10 +70,42 @@ void addSamples(platform::ChartSeries& series, const Transitorio& t, int channel
     series.setData(std::move(x), std::move(y));
 }
 
+// The largest absolute value of the current traces; 0 without.
+double largestCurrent(const platform::Chart& chart)
+{
+    double m = 0;
+    for (int i = 0; i < chart.seriesCount(); ++i) {
+        const platform::ChartSeries& s = chart.series(i);
+        if (s.verticalAxis() == ChartAxisId::Right && s.count() > 0)
+            m = std::max({ m, s.maxY(), std::fabs(s.minY()) });
+    }
+    return m;
+}
+
 QString channelName(const ChannelNameTable& names, int channel)
 {
     const std::string_view name = names[std::size_t(channel)];
     return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+// One line per drawn channel, currents thicker on the right axis.
+template<class ColorOf>
+void addChannels(platform::Chart& chart, const Transitorio& t, const BuilderContext& context,
+    int first, int end, int sampleRate, ColorOf colorOf)
+{
+    const ChannelNameTable& names = GetChannelNames(context.config->NomFa);
+    for (int ch = 0; ch < 8; ++ch) {
+        if (!drawn(t, context, ch))
+            continue;
+        platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
+        s.setColor(platform::colorFromBgr(colorOf(ch)));
+        addSamples(s, t, ch, first, end, sampleRate);
+        s.setTitle(channelName(names, ch));
+        if (ch >= 4) {
+            s.setVerticalAxis(ChartAxisId::Right);
+            s.setLineWidth(2);
+        }
+    }
 }
 
 QString titleOf(const Transitorio& t, const BuilderContext& context)
@@ -98,6 +141,7 @@ int GraficarTransients(platform::Chart& chart, const BuilderContext& context, in
     startBuild(chart, legend, context.legendVisible);
 
     chart.rightAxis().setTitle(context.text("CadenaAmps"));
+    showCurrentAxis(chart, *t, context);
     platform::ChartAxis& left = chart.leftAxis();
     left.setVisible(true);
     left.setGridVisible(true);
@@ -111,22 +155,25 @@ int GraficarTransients(platform::Chart& chart, const BuilderContext& context, in
     chart.setTitleFontSize(8);
     chart.setTitle(titleOf(*t, context));
 
-    const ChannelNameTable& names = GetChannelNames(context.config->NomFa);
-    for (int ch = 0; ch < 8; ++ch) {
-        if (!drawn(*t, context, ch))
-            continue;
-        platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
-        if (std::size_t(ch) < context.colors.size())
-            s.setColor(platform::colorFromBgr(context.colors[std::size_t(ch)]));
-        addSamples(s, *t, ch, firstSample, endSample, rate);
-        s.setTitle(channelName(names, ch));
-        if (ch >= 4) {
-            s.setVerticalAxis(ChartAxisId::Right);
-            s.setLineWidth(2);
+    addChannels(chart, *t, context, firstSample, endSample, rate, [&context](int ch) {
+        return std::size_t(ch) < context.colors.size() ? context.colors[std::size_t(ch)] : 0;
+    });
+    if (context.panel) {
+        if (std::optional<VerticalScales> scales =
+                computeVerticalScales(chart, *context.panel, 0)) {
+            // An automatic current axis takes the voltage axis' range divided, so that both
+            // zero lines meet as on the redrawn capture.
+            const AxisScale& volts = scales->left;
+            const double current = largestCurrent(chart);
+            if (!scales->right.manual && current > 0) {
+                const double q = currentAxisDivisor(
+                    std::min(volts.shownMaximum(), std::fabs(volts.shownMinimum())), current);
+                scales->right = { volts.minimum / q, volts.maximum / q, volts.increment / q,
+                    volts.manual };
+            }
+            setVerticalScales(chart, *scales);
         }
     }
-    if (context.panel)
-        applyVerticalScale(chart, *context.panel, 0);
     return t->extra1 - 1;
 }
 
@@ -141,22 +188,9 @@ int RedibujarTransitorio(
     platform::ChartAxis& bottom = chart.bottomAxis();
     bottom.setIncrement(1);
     bottom.setAutomatic(true);
+    showCurrentAxis(chart, *t, context);
 
-    const ChannelNameTable& names = GetChannelNames(context.config->NomFa);
-    double largestCurrent = 0;
-    for (int ch = 0; ch < 8; ++ch) {
-        if (!drawn(*t, context, ch))
-            continue;
-        platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
-        s.setColor(platform::colorFromBgr(kFixedColors[ch]));
-        addSamples(s, *t, ch, 0, 0, rate);
-        s.setTitle(channelName(names, ch));
-        if (ch >= 4) {
-            s.setVerticalAxis(ChartAxisId::Right);
-            s.setLineWidth(2);
-            largestCurrent = std::max({ largestCurrent, s.maxY(), std::fabs(s.minY()) });
-        }
-    }
+    addChannels(chart, *t, context, 0, 0, rate, [](int ch) { return kFixedColors[ch]; });
 
     // The left axis spans its series as an automatic axis would, before the right one
     // follows it.
@@ -165,7 +199,7 @@ int RedibujarTransitorio(
     if (voltages.maximum >= voltages.minimum)
         left.setMinMax(voltages.minimum, voltages.maximum);
     const double halfRange = std::min(left.maximum(), std::fabs(left.minimum()));
-    const double q = currentAxisDivisor(halfRange, largestCurrent);
+    const double q = currentAxisDivisor(halfRange, largestCurrent(chart));
     chart.rightAxis().setMinMax(left.minimum() / q, left.maximum() / q);
     chart.setTitle(titleOf(*t, context));
     return t->extra1 - 1;

@@ -1,11 +1,17 @@
 #include "logwindow/PageController.h"
 
 #include "charts/BuilderFrame.h"
-#include "charts/PanelHost.h"
+#include "charts/DipsSwells.h"
+#include "charts/EventProfiles.h"
 #include "charts/GraficosPanel.h"
+#include "charts/PanelHost.h"
+#include "charts/RapidVoltageChanges.h"
+#include "charts/Transients.h"
+#include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
 #include "model/RecordList.h"
+#include "platform/SystemRegionalFormats.h"
 #include "stats/StatsPage.h"
 
 #include <QAbstractButton>
@@ -144,6 +150,13 @@ charts::BuilderContext PageController::builderContext(int page) const
         c.colorTable = host->colorTable();
     c.legendVisible = chrome_.legendChecked;
     c.texts = texts;
+    c.recordCounts = window_.RecordCounts;
+    c.profiles = window_.Profiles;
+    for (std::size_t i = 0; i < 8; ++i) {
+        c.eventChannels[i] = window_.EventChannels[i] != 0;
+        c.transientChannels[i] = window_.TransientChannels[i] != 0;
+    }
+    c.dateTime = &platform::systemRegionalFormats().dateTime;
     return c;
 }
 
@@ -344,9 +357,10 @@ void PageController::CambiarPagina()
             std::uint32_t(window_.CurrentTransient) < window_.Records.Count()) {
             const std::uint8_t mask =
                 window_.Records.Item(std::uint32_t(window_.CurrentTransient)).channelMask;
+            // The boxes show what the page draws: every channel of the capture.
             for (int i = 0; i < 8; ++i) {
                 const bool bit = (mask >> i) & 1U;
-                chrome_.channels[std::size_t(i)].enabled = bit;
+                chrome_.channels[std::size_t(i)] = { bit, bit };
                 window_.TransientChannels[std::size_t(i)] = bit;
             }
             for (int b : { charts::Canal12, charts::Canal23, charts::Canal31 })
@@ -435,6 +449,7 @@ void PageController::CambiarPagina()
     }
     notify();
     drawOnFirstShowing(page);
+    drawEventPage(page, true);
     layoutPanel(page);
 }
 
@@ -562,6 +577,7 @@ void PageController::RedibujarPagina()
     const int page = window_.IndiceHoja();
     if (page == LogPage::VoltsAmps)
         RedibujarVoltsAmps();
+    drawEventPage(page, false);
     if (page == LogPage::Statistics) {
         window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
         window_.Statistics->MostrarEstadisticas();
@@ -612,6 +628,44 @@ void PageController::RedibujarVoltsAmps()
     layoutPanel(LogPage::VoltsAmps);
 }
 
+void PageController::drawEventPage(int page, bool wholeLog)
+{
+    if (window_.Records.IsEmpty() || !window_.CacheActiva())
+        return;
+    const charts::BuilderContext context = builderContext(page);
+    const bool legend = chrome_.legendChecked;
+    switch (page) {
+    case LogPage::DipsSwells:
+        charts::GraficarDipsSwells(window_.DipsSwells->form(), context,
+            wholeLog ? window_.Records.FirstTime() : window_.WindowStart,
+            wholeLog ? window_.Records.LastTime() : window_.WindowEnd, legend);
+        break;
+    case LogPage::EventProf: {
+        charts::GraficosPanel& p = window_.panel(Pages[LogPage::EventProf].panel);
+        bool first = true;
+        for (int c = 0; c < charts::kChartsPerPanel; ++c) {
+            if (!p.Creado[c] || !p.Visible[c] || !p.Graficos[c])
+                continue;
+            charts::GraficarEventProf(*p.Graficos[c], context, c, window_.CurrentProfile, first);
+            first = false;
+        }
+        break;
+    }
+    case LogPage::Transients: {
+        charts::GraficosPanel& p = window_.panel(Pages[LogPage::Transients].panel);
+        if (p.Graficos[0])
+            charts::GraficarTransients(*p.Graficos[0], context, window_.CurrentTransient,
+                int(window_.TransientFrom), int(window_.TransientTo), 0, legend);
+        break;
+    }
+    case LogPage::RVC:
+        charts::GraficarRVC(*window_.GrVRT, context, window_.WindowStart, window_.WindowEnd);
+        break;
+    default:
+        break;
+    }
+}
+
 void PageController::GraphBoxClicked(int box)
 {
     const int page = window_.IndiceHoja();
@@ -634,7 +688,19 @@ void PageController::CanalClick(int box)
     if (page == LogPage::DipsSwells) {
         if (box < 8)
             window_.EventChannels[std::size_t(box)] = checked;
-    } else if (panel >= 0) {
+        drawEventPage(page, true);
+        return;
+    }
+    if (page == LogPage::Transients) {
+        if (box < 8)
+            window_.TransientChannels[std::size_t(box)] = checked;
+        charts::GraficosPanel& p = window_.panel(panel);
+        if (p.Graficos[0])
+            charts::RedibujarTransitorio(
+                *p.Graficos[0], builderContext(page), window_.CurrentTransient, 0);
+        return;
+    }
+    if (panel >= 0) {
         charts::GraficosPanel& p = window_.panel(panel);
         const int chart = page == LogPage::VoltsAmps ? chartOfBox(box) : box;
         if (chart < charts::kChartsPerPanel && p.Creado[chart])

@@ -35,6 +35,10 @@ public:
     // Rebuilds the active page for the current time window (nothing for an empty log).
     void RedibujarPagina();
     void RedibujarVoltsAmps();
+    // Draws the Dips and Swells, Event Profiles, Transients or Rapid Voltage Changes page: the
+    // dips and swells of the whole log or of the time window, the current profile or
+    // transient, the changes of the time window.
+    void drawEventPage(int page, bool wholeLog);
     // A new time window: every page is built again at its next showing.
     void ClearDrawnPages();
 

@@ -128,7 +128,7 @@ TEST(TransientCurrentAxis, DivisorPutsCurrentsWithinTheVoltageHalfRange)
             << c.halfRange << " " << c.current;
 }
 
-TEST_F(TransientsPage, RedrawLevelsBothZeroLines)
+TEST_F(TransientsPage, BothZeroLinesMeetOnEveryDrawing)
 {
     auto* t = transient(0x11, { 3, 0, 0, 0, 3 });
     const float volts[] = { -400, 400, 0 };
@@ -143,6 +143,14 @@ TEST_F(TransientsPage, RedrawLevelsBothZeroLines)
     EXPECT_NEAR(chart.leftAxis().maximum(), 400, 1e-3);
     EXPECT_NEAR(chart.rightAxis().maximum(), 4, 1e-5);
     EXPECT_NEAR(chart.rightAxis().minimum(), -4, 1e-5);
+
+    // The page's own drawing with automatic scales: the current axis is the voltage axis
+    // divided by one factor.
+    t->samples[0][1] = 800 * kOne;
+    charts::GraficarTransients(chart, context(), 0, 0, 0, 32000, true);
+    const double q = chart.leftAxis().maximum() / chart.rightAxis().maximum();
+    EXPECT_GT(q, 1);
+    EXPECT_NEAR(chart.leftAxis().minimum() / chart.rightAxis().minimum(), q, 1e-9);
 }
 
 } // namespace
