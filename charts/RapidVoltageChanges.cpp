@@ -6,6 +6,7 @@
 #include "model/VRT.h"
 #include "platform/Chart.h"
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -112,6 +113,9 @@ void GraficarRVC(platform::Chart& chart, const BuilderContext& context, double s
         redLine.setData(std::move(redCount.x), std::move(redCount.y));
         greenBars.setData(greenX, std::vector<double>(greenX.size(), 1.0));
         redBars.setData(redX, std::vector<double>(redX.size(), 1.0));
+        // Bars stand on 0, so the count axis starts there.
+        if (!greenX.empty() || !redX.empty())
+            chart.leftAxis().setMinMax(0, std::max(greenLine.maxY(), redLine.maxY()));
     }
 
     AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));

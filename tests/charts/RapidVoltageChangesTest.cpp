@@ -64,6 +64,8 @@ TEST_F(RapidVoltageChangesPage, CountsOfTheLastDayStepUpAndExpire)
     EXPECT_EQ(points(3), (P { { 0, 1 }, { 23, 1 }, { 25, 1 } }));
     EXPECT_EQ(chart.series(3).color(), QColor(Qt::red));
     EXPECT_EQ(chart.bottomAxis().minimum(), kStart);
+    EXPECT_EQ(chart.leftAxis().minimum(), 0); // the bars show
+    EXPECT_EQ(chart.leftAxis().maximum(), 3);
 }
 
 TEST_F(RapidVoltageChangesPage, CountsStartInsideTheCachedWindow)
