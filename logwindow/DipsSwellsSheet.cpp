@@ -1,6 +1,10 @@
 #include "logwindow/DipsSwellsSheet.h"
 
+#include "charts/PanelHost.h"
 #include "platform/Chart.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,6 +32,33 @@ QTableWidget* makeGrid(const char* name, QWidget* parent)
     return grid;
 }
 
+// The main window's chart menu without the items this chart has no use for (its colours and
+// axes are fixed); they come back as the menu closes, for the other pages' charts.
+void shareChartMenu(platform::Chart* chart)
+{
+    QMenu* menu = charts::panelHost() ? charts::panelHost()->chartPopupMenu() : nullptr;
+    if (!menu)
+        return;
+    chart->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(chart, &QWidget::customContextMenuRequested, menu, [chart, menu](QPoint at) {
+        QList<QAction*> disabled;
+        for (const char* name : { "PopupColorPref", "PopupLeftVertScale" })
+            if (auto* item = menu->findChild<QAction*>(QString::fromLatin1(name));
+                item && item->isEnabled()) {
+                item->setEnabled(false);
+                disabled.append(item);
+            }
+        QObject::connect(
+            menu, &QMenu::aboutToHide, chart,
+            [disabled] {
+                for (QAction* item : disabled)
+                    item->setEnabled(true);
+            },
+            Qt::SingleShotConnection);
+        menu->popup(chart->mapToGlobal(at));
+    });
+}
+
 } // namespace
 
 DipsSwellsSheet::DipsSwellsSheet(QWidget* parent) : QWidget(parent)
@@ -35,6 +66,7 @@ DipsSwellsSheet::DipsSwellsSheet(QWidget* parent) : QWidget(parent)
     GrDipsSwells = new platform::Chart(this);
     GrDipsSwells->setObjectName(QStringLiteral("GrDipsSwells"));
     GrDipsSwells->setBackground(Qt::white);
+    shareChartMenu(GrDipsSwells);
     ScrollBoxDipsSwells = new QScrollArea(this);
     ScrollBoxDipsSwells->setObjectName(QStringLiteral("ScrollBoxDipsSwells"));
     auto* grids = new QWidget;
