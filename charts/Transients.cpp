@@ -21,6 +21,8 @@ namespace {
 
 using platform::ChartAxisId;
 
+// The colour table's slots of channels 1-8, in order.
+constexpr int kFirstTransientColorSlot = 201;
 constexpr std::int32_t kFixedColors[8] = { 0xFF0000, 0x0000FF, 0x008000, 0x000000, 0xFF0000,
     0x0000FF, 0x008000, 0x000000 };
 
@@ -156,6 +158,8 @@ int GraficarTransients(platform::Chart& chart, const BuilderContext& context, in
     chart.setTitle(titleOf(*t, context));
 
     addChannels(chart, *t, context, firstSample, endSample, rate, [&context](int ch) {
+        if (!context.colorTable.empty())
+            return context.seriesColor(kFirstTransientColorSlot + ch);
         return std::size_t(ch) < context.colors.size() ? context.colors[std::size_t(ch)] : 0;
     });
     if (context.panel) {

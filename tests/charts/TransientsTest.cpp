@@ -4,6 +4,7 @@
 #include "logwindow/core/RecordCounters.h"
 #include "model/UnbalanceVn.h"
 #include "platform/Chart.h"
+#include "prefs/core/ColorSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,19 @@ TEST_F(TransientsPage, SamplesArePlacedInMillisecondsAndVolts)
     EXPECT_TRUE(chart.title().startsWith(QStringLiteral("Transient No. 1 of 2      ")));
     EXPECT_TRUE(chart.title().endsWith(QStringLiteral(" 250msec"))) << chart.title().toStdString();
     EXPECT_EQ(chart.bottomAxis().title(), QStringLiteral("msec"));
+}
+
+TEST_F(TransientsPage, ChannelsTakeTheirColourTableSlots)
+{
+    transient(0x11, { 10, 0, 0, 0, 10 });
+    std::array<std::uint32_t, prefs::kColorSlotCount> table {};
+    table.fill(prefs::kUnsetColor);
+    table[205] = 0x123456; // channel 5, the first current
+    charts::BuilderContext& c = context();
+    c.colorTable = table;
+    charts::GraficarTransients(chart, c, 0, 0, 0, 32000, true);
+    EXPECT_EQ(chart.series(0).color(), platform::colorFromBgr(std::int32_t(prefs::kBlue)));
+    EXPECT_EQ(chart.series(1).color(), platform::colorFromBgr(0x123456));
 }
 
 TEST_F(TransientsPage, SixtyHertzLogsSampleFasterAndUnknownRatesAreDerived)
