@@ -24,13 +24,6 @@ constexpr std::array<const char*, charts::ChannelBoxCount> kChannelBoxes { "Cana
 constexpr std::array<const char*, charts::ChannelBoxCount> kChannelItems { "ViewChannels1",
     "ViewChannels2", "ViewChannels3", "ViewChannels4", "ViewChannels5", "ViewChannels6",
     "ViewChannels7", "ViewChannels8", "ViewChannels12", "ViewChannels23", "ViewChannels31" };
-// Pages 0-20 and the View > Pages item each checks.
-constexpr std::array<const char*, 21> kPageItems { "PagesSummary", "PagesSpreadsheet",
-    "PagesVoltsAmps", "PagesStatistics", "PagesDipsSwells", "PagesEventProf", "PagesTransients",
-    "PagesFreqUnbal", "PagesPower", nullptr, "PagesEnergy", nullptr, "PagesFlicker", nullptr,
-    "PagesMainsSign", nullptr, "PagesWaveform", "PagesInrushCurrent", "PagesScreens", nullptr,
-    "PagesWaveEvent" };
-
 template<class T> T* named(QWidget& main, const char* name)
 {
     return main.findChild<T*>(QString::fromLatin1(name));
@@ -89,11 +82,15 @@ void show(QWidget& main, const PageChrome& c)
         if (auto* widget = named<QWidget>(main, picker))
             widget->setEnabled(c.timeRange);
     // One item of View > Pages is checked at a time.
-    if (c.pagesItem >= 0 && c.pagesItem < int(kPageItems.size()) &&
-        kPageItems[std::size_t(c.pagesItem)])
-        for (std::size_t i = 0; i < kPageItems.size(); ++i)
-            if (auto* item = kPageItems[i] ? named<QAction>(main, kPageItems[i]) : nullptr)
-                item->setChecked(int(i) == c.pagesItem);
+    const auto checksItem = [](int page) {
+        return Pages[std::size_t(page)].menuItem && pageLayout(page).pagesItem > 0;
+    };
+    if (c.pagesItem >= 0 && c.pagesItem < LogPage::Count && checksItem(c.pagesItem))
+        for (int page = 0; page < LogPage::Count; ++page)
+            if (auto* item = checksItem(page)
+                    ? named<QAction>(main, Pages[std::size_t(page)].menuItem)
+                    : nullptr)
+                item->setChecked(page == c.pagesItem);
 }
 
 } // namespace
