@@ -6,6 +6,7 @@
 #include <QObject>
 
 class QMimeData;
+struct PageChromeWidgets;
 class TVP;
 
 // Connects the main window's file commands, drops, command line and second starts to the
@@ -65,6 +66,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The main window's controls the log windows' pages steer.
+    PageChromeWidgets pageChromeWidgets() const;
+
     TVP& vp_;
     LogOpening opening_;
 };

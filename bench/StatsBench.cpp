@@ -99,7 +99,7 @@ const qz::vector& MillionRecordLog()
 void BM_StatsRefreshMillionRecords(benchmark::State& state)
 {
     const qz::vector& log = MillionRecordLog();
-    const stats::ValueQuery query { Medida::KindTag, 0, 1, -1, 'F', 0 };
+    const stats::ValueQuery query { Medida::KindTag, 0, 1, -1, Instrument::Logger6280, 0 };
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             stats::pageFigures(log, query, log.FirstTime(), log.LastTime(), 230.0));

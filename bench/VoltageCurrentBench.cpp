@@ -11,6 +11,7 @@
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/LogWindowPage.h"
 #include "model/CacheManager.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
@@ -226,7 +227,7 @@ void BM_VoltsAmpsParts(benchmark::State& state)
         window.Cache->Load(77);
         cacheMs += ms(t);
         t = std::chrono::steady_clock::now();
-        window.PageControl->RedibujarVoltsAmps();
+        window.PageControl->page(LogPage::VoltsAmps).redraw();
         buildMs += ms(t);
         draw(window);
         t = std::chrono::steady_clock::now();

@@ -1,7 +1,7 @@
 #include "stats/core/ExtremeValues.h"
-#include "stats/core/PageFigures.h"
 #include "StatsTestRecords.h"
 #include "platform/core/RegionalFormats.h"
+#include "stats/core/PageFigures.h"
 #include "stats/core/StatsRows.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ constexpr double kStart = 45000;
 
 ValueQuery l1Average()
 {
-    return { RMSVoltPhN::KindTag, 0, 1, -1, 'F', 0 };
+    return { RMSVoltPhN::KindTag, 0, 1, -1, Instrument::Logger6280, 0 };
 }
 
 std::vector<std::pair<double, double>> table(const ExtremeTable& t)
