@@ -6,6 +6,7 @@
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
 #include "model/RecordList.h"
+#include "sheet/SpreadsheetPage.h"
 #include "stats/StatsPage.h"
 
 #include <QAbstractButton>
@@ -566,6 +567,8 @@ void PageController::RedibujarPagina()
         window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
         window_.Statistics->MostrarEstadisticas();
     }
+    if (page == LogPage::Spreadsheet)
+        window_.Spreadsheet->RefrescarRejilla();
     // The other chart pages keep their charts empty until their builders exist.
     layoutPanel(page);
 }

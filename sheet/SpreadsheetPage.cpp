@@ -525,6 +525,11 @@ void SpreadsheetPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     NombrarChecksRejilla();
+    RefrescarRejilla();
+}
+
+void SpreadsheetPage::RefrescarRejilla()
+{
     if (log_.windowStart) {
         const double start = log_.windowStart();
         if (start != syncedWindowStart_)

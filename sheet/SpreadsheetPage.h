@@ -54,6 +54,9 @@ public:
     void PrepararCabeceraRejilla();
     void NombrarChecksRejilla();
     void RellenarRejilla();
+    // The refresh after a time-window or option change: a new window start moves the grid to
+    // its first record, then the grid is filled.
+    void RefrescarRejilla();
     // Moves the bar to the rows of the first record at or after the time window's start.
     void SincronizarRejilla(double windowStart);
     void BtnFilterClick();
