@@ -509,6 +509,8 @@ private:
 
 std::string Writer::caption(const char* key) const
 {
+    if (kind_ == 126 && log_.pd == 1)
+        key = "CadenaDPF";
     std::string text = log_.caption(key);
     if (spec_.captionFixed)
         text += spec_.captionFixed;
@@ -678,7 +680,8 @@ void Writer::channelLoop(SheetRow& target, int from, int to, int groupBase,
             writeTriple(target, group, c, slot, min, avg, max);
             break;
         case Cells::Avg:
-            writeTriple(target, group, c, slot, false, true, false);
+            // Current outputs take the exponents of the current channels.
+            writeTriple(target, group, kind_ == 147 ? c + 4 : c, slot, false, true, false);
             break;
         case Cells::AvgOfSet: {
             const auto& p = static_cast<const Pst&>(record_);

@@ -269,6 +269,14 @@ const RowCase kindCases[] = {
         nullptr,
         { { 0, 1, "V Out" }, { 0, 4, "230.1  V" }, { 0, 7, "230.1  V" }, { 0, 10, "230.1  V" } },
         1 },
+    { "CurrentOutputScaledByCurrentExponents",
+        [] {
+            return medidaRecord(147, 0x01, { { 0, 1500, 0 } });
+        },
+        [](SheetLog& log) {
+            log.exponents[0] = { 0, 0, 0, 0, 3, 0, 0, 0 };
+        },
+        { { 0, 1, "A Out" }, { 0, 4, "1.5 k A" } }, 1 },
     { "MainsSignalingGappedMask",
         [] {
             return medidaRecord(78, 0x09, { { 1, 2, 3 }, { 4, 5, 6 } });

@@ -46,6 +46,7 @@ public:
             { "CadenaTransient", "Transient" },
             { "CadenaTransientNum", "Transient No. " },
             { "CadenaVOut", "V Out" },
+            { "CadenaAOut", "A Out" },
             { "CadenaMainsSignaling", "Mains Signaling" },
         };
         const auto it = captions.find(name);
