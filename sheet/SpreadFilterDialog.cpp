@@ -43,7 +43,7 @@ SpreadFilterDialog::SpreadFilterDialog(QWidget* parent) : QDialog(parent)
     CLBParams->setFlow(QListView::TopToBottom);
     CLBParams->setWrapping(true);
     CLBParams->setResizeMode(QListView::Adjust);
-    CLBParams->setGridSize(QSize(180, 18));
+    CLBParams->setGridSize(QSize(220, 18));
     groupLayout->addWidget(CLBParams);
     layout->addWidget(group, 1);
 
