@@ -264,6 +264,11 @@ QString LogOpeningMainWindow::text(std::string_view name) const
     return vp_.Text(name);
 }
 
+QString LogOpeningMainWindow::textLine(std::string_view list, int index) const
+{
+    return vp_.Texts.Line(list, index);
+}
+
 QMdiArea* LogOpeningMainWindow::mdiArea()
 {
     return vp_.MdiArea;

@@ -45,6 +45,7 @@ public:
     void delay(int milliseconds) override;
 
     QString text(std::string_view name) const override;
+    QString textLine(std::string_view list, int index) const override;
     QMdiArea* mdiArea() override;
     QWidget* dialogWindow() override;
     void clearIdentity() override;

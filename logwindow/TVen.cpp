@@ -9,6 +9,7 @@
 #include "model/Records.h"
 #include "model/TimeWindow.h"
 #include "platform/SystemRegionalFormats.h"
+#include "sheet/SpreadsheetPage.h"
 #include "stats/StatsPage.h"
 
 #include <QAction>
@@ -77,6 +78,68 @@ TVen::~TVen()
         QApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+// Captions of the channel boxes Canal1-8, Canal12, Canal23 and Canal31 for a phase naming.
+QStringList channelBoxCaptions(char naming)
+{
+    return naming == 'E' ? QStringList { "L1N(V)", "L2N(V)", "L3N(V)", "LNG(V)", "L1(A)", "L2(A)",
+        "L3(A)", "N(A)", "L12(V)", "L23(V)", "L31(V)" }
+                         : QStringList { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)",
+                               "N(A)", "AB(V)", "BC(V)", "CA(V)" };
+}
+
+} // namespace
+
+void TVen::buildSpreadsheet()
+{
+    Spreadsheet = new sheet::SpreadsheetPage(sheets_[LogPage::Spreadsheet]);
+    static_cast<QVBoxLayout*>(sheets_[LogPage::Spreadsheet]->layout())
+        ->insertWidget(0, Spreadsheet, 1);
+    sheet::SpreadsheetPage::LogInputs in;
+    in.records = &Records;
+    in.filterMap = &SpreadFilterMap;
+    in.log = [this] {
+        using sheet::ExponentSet;
+        sheet::SheetLog log;
+        log.instrument = Config.instrumentType;
+        log.appMode = Config.appMode;
+        log.powerMode = Config.pm;
+        log.wiring = Config.Topol;
+        log.pd = Config.pd;
+        log.currency = Config.curr;
+        const auto set = [&](ExponentSet s, int panelIndex, int block) {
+            for (int c = 0; c < 8; ++c)
+                log.exponents[std::size_t(s)][std::size_t(c)] =
+                    panel(panelIndex).Exponentes[block][c];
+        };
+        set(ExponentSet::VoltCurrent, 0, 5);
+        set(ExponentSet::PhaseAngle, 0, 6);
+        set(ExponentSet::HalfCycle, 0, 2);
+        set(ExponentSet::Peak, 0, 1);
+        set(ExponentSet::Fundamental, 0, 4);
+        set(ExponentSet::Power, 1, 0);
+        set(ExponentSet::UnbalancePower, 1, 1);
+        set(ExponentSet::Efficiency, 1, 2);
+        set(ExponentSet::Flicker, 2, 0);
+        for (int p = 0; p < 3; ++p)
+            for (int c = 0; c < 8; ++c)
+                log.transientChartFlags[std::size_t(p)][std::size_t(c)] = panel(p).Visible[c];
+        log.formats = platform::systemRegionalFormats();
+        return log;
+    };
+    in.channelCaptions = [this] { return channelBoxCaptions(Config.NomFa); };
+    in.windowStart = [this] { return WindowStart; };
+    in.openTransient = [this](int number) {
+        CurrentTransient = number;
+        const bool analyser = Config.instrumentType == Instrument::AnalyserQ56;
+        HojaPestanyas->setCurrentIndex(analyser ? LogPage::WaveEvent : LogPage::Transients);
+    };
+    in.text = [this](std::string_view name) { return host_.text(name); };
+    in.textLine = [this](std::string_view list, int index) { return host_.textLine(list, index); };
+    Spreadsheet->setLog(std::move(in));
+}
+
 void TVen::buildPages()
 {
     auto* body = new QWidget(this);
@@ -123,6 +186,8 @@ void TVen::buildPages()
     Statistics->setRegionalFormats(platform::systemRegionalFormats());
     static_cast<QVBoxLayout*>(sheets_[LogPage::Statistics]->layout())
         ->insertWidget(0, Statistics, 1);
+
+    buildSpreadsheet();
 
     layout->addWidget(HojaPestanyas, 1);
     BarraDesplGrafico = new QScrollBar(Qt::Horizontal, body);
@@ -196,12 +261,7 @@ void TVen::PrepararVistas()
         MemoNotes->appendPlainText(QString::fromStdString(line));
     ViewsReady = 0;
 
-    const bool eu = Config.NomFa == 'E';
-    const QStringList channelCaptions = eu
-        ? QStringList { "L1N(V)", "L2N(V)", "L3N(V)", "LNG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)",
-              "L12(V)", "L23(V)", "L31(V)" }
-        : QStringList { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)", "N(A)", "AB(V)",
-              "BC(V)", "CA(V)" };
+    const QStringList channelCaptions = channelBoxCaptions(Config.NomFa);
     host_.setChannelCaptions(channelCaptions);
 
     applySurvey(SurveyRecords(Config, Records, Screens.size()));

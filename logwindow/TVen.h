@@ -24,6 +24,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
 class QTabWidget;
+namespace sheet {
+class SpreadsheetPage;
+}
 namespace stats {
 class StatsPage;
 }
@@ -158,6 +161,7 @@ public:
     QPlainTextEdit* MemoNotes = nullptr;
     QLabel* BitmapPantalla = nullptr;
     stats::StatsPage* Statistics = nullptr;
+    sheet::SpreadsheetPage* Spreadsheet = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -166,6 +170,7 @@ protected:
 
 private:
     void buildPages();
+    void buildSpreadsheet();
     void applySurvey(RecordSurvey&& survey);
     // Hands the statistics page its log and counts and builds its parameter list.
     void prepareStatistics(const QStringList& channelCaptions);

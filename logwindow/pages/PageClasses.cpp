@@ -12,6 +12,7 @@
 #include "logwindow/pages/PowerHarmPage.h"
 #include "logwindow/pages/PowerPage.h"
 #include "logwindow/pages/PowerUnbalancePage.h"
+#include "logwindow/pages/SpreadsheetPage.h"
 #include "logwindow/pages/StatisticsPage.h"
 #include "logwindow/pages/TransientsPage.h"
 #include "logwindow/pages/VoltsAmpsPage.h"
@@ -32,7 +33,7 @@ using Factory = std::unique_ptr<LogWindowPage> (*)(PageController&, int);
 // By page index: one line per page class.
 constexpr Factory kFactories[LogPage::Count] = {
     make<LogWindowPage>, // Summary
-    make<LogWindowPage>, // Spreadsheet
+    make<SpreadsheetPage>,
     make<VoltsAmpsPage>,
     make<StatisticsPage>,
     make<DipsSwellsPage>,
