@@ -390,8 +390,12 @@ void Protocolo6250::EndTransfer()
 {
     Timer(false, static_cast<int>(ReplyTimeout));
     const bool succeeded = receiver_->GetState() == XmodemReceiver::State::Succeeded;
-    if (succeeded)
+    if (succeeded) {
         MemoryImage = receiver_->TakeImage();
+        Percent = 100; // a short last block leaves the count of bytes below the room
+        if (OnProgress)
+            OnProgress(&Percent);
+    }
     receiver_.reset();
     Finished(succeeded ? '1' : 0);
 }

@@ -277,7 +277,7 @@ TEST(Protocolo6250, TransferStartsOnTheNextSecondAndCutsTheImage)
     EXPECT_EQ(line.sent, Ack + Ack + Ack);
     EXPECT_EQ(line.finished, std::vector<int> { '1' });
     EXPECT_EQ(line.protocol.MemoryImage, file);
-    EXPECT_EQ(progress, (std::vector<int> { 50, 100 }));
+    EXPECT_EQ(progress, (std::vector<int> { 50, 100, 100 }));
     EXPECT_EQ(line.timer, 0);
 }
 
