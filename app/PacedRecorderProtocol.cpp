@@ -17,3 +17,8 @@ PacedRecorderProtocol::~PacedRecorderProtocol()
     pace_->stop();
     pace_->deleteLater();
 }
+
+void PacedRecorderProtocol::StopPacing()
+{
+    pace_->stop();
+}

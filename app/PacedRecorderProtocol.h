@@ -14,6 +14,9 @@ public:
     explicit PacedRecorderProtocol(Runner run);
     ~PacedRecorderProtocol() override;
 
+    // A pause asked for is dropped: nothing more goes out.
+    void StopPacing();
+
 private:
     QTimer* pace_;
 };

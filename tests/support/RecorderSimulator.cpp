@@ -90,6 +90,8 @@ void RecorderSimulator::Run()
 
 void RecorderSimulator::HandleByte(std::uint8_t byte, std::string& command)
 {
+    if (State().silent)
+        return;
     if (command.empty() && byte == 'C') {
         {
             std::lock_guard lock(mutex_);
