@@ -1,6 +1,7 @@
 // The recorder settings dialog against the recorder simulator: read, apply by steps, erase,
 // and a recorder that does not answer its identification.
 #include "AppTestSupport.h"
+#include "RecorderPorts.h"
 #include "RecorderSimulator.h"
 
 #include "app/PortSelector.h"
@@ -39,15 +40,10 @@ protected:
         const QString pty = QString::fromStdString(sim.SlavePath());
         window = std::make_unique<TVP>();
         window->ListPorts = [pty](QStringList& texts, QStringList& devices) {
-            texts.clear();
-            for (int n = 1; n <= 9; ++n)
-                texts << QStringLiteral("COM%1").arg(n);
-            devices = texts;
-            texts << QStringLiteral("DREXO KS6250");
-            devices << pty;
+            test_support::ListRecorderPorts(pty, texts, devices);
         };
         window->RefreshPortSelector();
-        window->SelectorPserie->setCurrentIndex(9);
+        window->SelectorPserie->setCurrentIndex(test_support::RecorderPortIndex);
         window->SelectorPserieChange();
         ASSERT_TRUE(window->BotonSettings6250->isEnabled());
         dialog = window->Settings6250.get();

@@ -2,6 +2,7 @@
 // the recorder's download and settings as a user would (under Xvfb, with screenshots).
 // "download": downloads and answers Yes once told on standard input; "settings": opens
 // the settings dialog, which reads at once. Prints a line at each point worth a look.
+#include "RecorderPorts.h"
 #include "RecorderSimulator.h"
 
 #include "app/LogOpeningMainWindow.h"
@@ -58,15 +59,10 @@ int main(int argc, char** argv)
     PanelHostMainWindow panels(window, logs);
     const QString pty = QString::fromStdString(sim.SlavePath());
     window.ListPorts = [pty](QStringList& texts, QStringList& devices) {
-        texts.clear();
-        for (int n = 1; n <= 9; ++n)
-            texts << QStringLiteral("COM%1").arg(n);
-        devices = texts;
-        texts << QStringLiteral("DREXO KS6250");
-        devices << pty;
+        test_support::ListRecorderPorts(pty, texts, devices);
     };
     window.RebuildPortLists();
-    window.SelectorPserie->setCurrentIndex(9);
+    window.SelectorPserie->setCurrentIndex(test_support::RecorderPortIndex);
     window.SelectorPserieChange();
     window.resize(1400, 900);
     window.show();
