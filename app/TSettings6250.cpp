@@ -34,6 +34,7 @@ constexpr int ReadSteps = 7;
 constexpr int ReadStepsWithoutIdentification = 5;
 // The memory of recorders that cannot say its size.
 constexpr int OlderMemorySize = 2097152;
+constexpr int LastStepWaitMs = 500;
 
 struct Choice {
     const char* text;
@@ -141,6 +142,14 @@ TSettings6250::TSettings6250(TVP& mainWindow)
     layout->addWidget(Memo);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    closeWait_ = new QTimer(this);
+    closeWait_->setSingleShot(true);
+    closeWait_->setInterval(LastStepWaitMs);
+    connect(closeWait_, &QTimer::timeout, this, [this] {
+        ClosePort();
+        close();
+        unsetCursor();
+    });
     RelojRespuesta = new QTimer(this);
     connect(RelojRespuesta, &QTimer::timeout, this,
         [this] { Guarded([this] { RelojRespuestaTimer(); }); });
@@ -267,6 +276,7 @@ bool TSettings6250::OpenPort()
 // closed port.
 void TSettings6250::ClosePort()
 {
+    closeWait_->stop();
     RelojRespuesta->stop();
     Protocol.StopPacing();
     if (ComPort->isOpen())
@@ -741,9 +751,7 @@ void TSettings6250::ApplyTransientStep()
     ApplySteps("CadenaApplyingTransient", transientDelta_, &P::StepTransientUp,
         &P::StepTransientDown, [this] {
             if (!memoryModeChanged_) {
-                ClosePort();
-                close();
-                unsetCursor();
+                CloseAfterLastStep();
                 return;
             }
             Status("CadenaApplyingMemory");
@@ -756,9 +764,15 @@ void TSettings6250::ApplyFinished()
 {
     BarraProgreso->setValue(BarraProgreso->maximum());
     Status("CadenaApplyingFinished");
-    ClosePort();
-    close();
-    unsetCursor();
+    CloseAfterLastStep();
+}
+
+// The last step's character may still be on its way: closing the port at once would restore
+// the line's old settings under it.
+void TSettings6250::CloseAfterLastStep()
+{
+    RelojRespuesta->stop();
+    closeWait_->start();
 }
 
 void TSettings6250::BotonEraseClick()

@@ -103,6 +103,7 @@ private:
     void ApplySwellStep();
     void ApplyTransientStep();
     void ApplyFinished();
+    void CloseAfterLastStep();
     void AfterErase();
 
     void UpdateTimeEstimate(int seconds);
@@ -119,6 +120,7 @@ private:
     void Guarded(const std::function<void()>& call);
 
     TVP& vp_;
+    QTimer* closeWait_ = nullptr;
     int memoryUsed_ = 0;
     int minutesRead_ = 0, secondsRead_ = 0, dipRead_ = 0, swellRead_ = 0, transientRead_ = 0;
     int flickerRead_ = 10, flickerWanted_ = 10;
