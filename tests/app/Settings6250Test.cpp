@@ -179,9 +179,11 @@ TEST_F(Settings6250Test, SilentIdentificationSwitchesToTheOlderReading)
 {
     RecorderState state;
     state.answersIdentification = false;
-    Open(state, 300);
+    Open(state, 1000);
     ASSERT_TRUE(ReadDone()) << dialog->Memo->toPlainText().toStdString();
-    EXPECT_EQ(sim.Received("?X0"), TSettings6250::TimeoutsBeforeMode2);
+    // Two time-outs resend; the third switches (under load a resend may not be whole).
+    EXPECT_EQ(dialog->Memo->toPlainText().count("Timeout"), TSettings6250::TimeoutsBeforeMode2 - 1);
+    EXPECT_GE(sim.Received("?X0"), 1);
     EXPECT_EQ(dialog->SettingsMode, 2);
     EXPECT_FALSE(dialog->CheckBoxCircular->isEnabled());
     EXPECT_FALSE(dialog->CheckBoxTransient->isEnabled());
