@@ -21,6 +21,7 @@ class LogWindowBase;
 class PortSelector;
 class TCOMPortsSetup;
 class TDialDescarga;
+class TSettings6250;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -98,6 +99,10 @@ public:
     void EditCommPrefClick();
     std::unique_ptr<TDialDescarga>
         DialDescarga; // no parent: it outlives the main window's disabling
+    // The recorder settings command: the settings dialog, the main window disabled meanwhile;
+    // closed again when it could not open the port (SettingsAborted).
+    void FileSettingsClick();
+    std::unique_ptr<TSettings6250> Settings6250;
     TCOMPortsSetup* COMPortsSetup = nullptr;
     // Appends the stored fixed ports to the selector (read again from the settings).
     void AppendFixedPorts();
