@@ -1,8 +1,9 @@
 #include "logwindow/PageController.h"
 
 #include "charts/BuilderFrame.h"
-#include "charts/PanelHost.h"
+#include "charts/ChannelExtracts.h"
 #include "charts/GraficosPanel.h"
+#include "charts/PanelHost.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
 #include "model/RecordList.h"
@@ -578,7 +579,9 @@ void PageController::RedibujarVoltsAmps()
     const charts::VoltsAmpsData data = voltsAmpsData();
     const auto draw = [&] {
         charts::VoltsAmpsOptions options = voltsAmpsOptions();
-        const charts::BuilderContext context = builderContext(LogPage::VoltsAmps);
+        charts::ChannelExtracts extracts;
+        charts::BuilderContext context = builderContext(LogPage::VoltsAmps);
+        context.extracts = &extracts;
         bool legend = true;
         if (data.any()) {
             for (int i = 0; i < charts::kChartsPerPanel; ++i) {
