@@ -1,7 +1,6 @@
 #include "logwindow/PageController.h"
 
 #include "charts/BuilderFrame.h"
-#include "charts/ChannelExtracts.h"
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
 #include "logwindow/TVen.h"
@@ -579,9 +578,7 @@ void PageController::RedibujarVoltsAmps()
     const charts::VoltsAmpsData data = voltsAmpsData();
     const auto draw = [&] {
         charts::VoltsAmpsOptions options = voltsAmpsOptions();
-        charts::ChannelExtracts extracts;
-        charts::BuilderContext context = builderContext(LogPage::VoltsAmps);
-        context.extracts = &extracts;
+        const charts::BuilderContext context = builderContext(LogPage::VoltsAmps);
         bool legend = true;
         if (data.any()) {
             for (int i = 0; i < charts::kChartsPerPanel; ++i) {
