@@ -88,7 +88,7 @@ const qz::vector& MillionRecordLog()
     static const auto list = [] {
         auto records = std::make_unique<qz::vector>();
         for (std::uint32_t i = 0; i < 1'000'000; ++i)
-            records->Add(bench::TrendRecord(45000 + i / 86400.0, 200 + i % 61));
+            records->Add(RecordPtr(bench::TrendRecord(45000 + i / 86400.0, 200 + i % 61)));
         return records;
     }();
     return *list;

@@ -41,7 +41,7 @@ protected:
             for (int s = 0; s < m->channelCount; ++s)
                 m->avgValues[std::size_t(s)] = m->maxValues[std::size_t(s)] =
                     m->minValues[std::size_t(s)] = 230.0f + float(i);
-            window->Records.Add(m);
+            window->Records.Add(RecordPtr(m));
         }
     }
 
@@ -213,7 +213,7 @@ TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
         m->channelMask = 0x77;
         m->channelCount = 6;
         m->sizeArrays(6);
-        window->Records.Add(m);
+        window->Records.Add(RecordPtr(m));
     }
     QMdiSubWindow* sub = area->addSubWindow(window);
     BindPageChrome(widgets, *window);

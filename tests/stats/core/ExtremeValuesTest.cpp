@@ -52,10 +52,10 @@ TEST(ExtremeValues, KeepsTheFiveBestOfTheWholeLogWhateverTheirSize)
     statstest::fill(
         list, { 3, -2'000'000, 9, 1, std::numeric_limits<float>::quiet_NaN(), 2'000'000, 4, 8, 0 });
     // Other kinds and other channels never count.
-    list.Add(statstest::medida(
-        RMSCurrent::KindTag, kStart + 20 * kMinute, 0x10, { 99 }, { 99 }, { 99 }));
-    list.Add(statstest::medida(
-        RMSVoltPhN::KindTag, kStart + 21 * kMinute, 0x02, { 99 }, { 99 }, { 99 }));
+    list.Add(RecordPtr(statstest::medida(
+        RMSCurrent::KindTag, kStart + 20 * kMinute, 0x10, { 99 }, { 99 }, { 99 })));
+    list.Add(RecordPtr(statstest::medida(
+        RMSVoltPhN::KindTag, kStart + 21 * kMinute, 0x02, { 99 }, { 99 }, { 99 })));
     const Extremes e = extremeValues(list, l1Average());
     using P = std::vector<std::pair<double, double>>;
     EXPECT_EQ(table(e.highest), (P { { 2'000'000, 5 }, { 9, 2 }, { 8, 7 }, { 4, 6 }, { 3, 0 } }));
@@ -65,9 +65,9 @@ TEST(ExtremeValues, KeepsTheFiveBestOfTheWholeLogWhateverTheirSize)
 TEST(ExtremeValues, RowsShowFourDecimalsAndEmptyPlaces)
 {
     qz::vector list;
-    list.Add(statstest::voltage(0.25, 5)); // a time stamp without a date
-    list.Add(statstest::voltage(45000, 1.25f)); // a date without a time
-    list.Add(statstest::voltage(45000.5, 230.123456f));
+    list.Add(RecordPtr(statstest::voltage(0.25, 5))); // a time stamp without a date
+    list.Add(RecordPtr(statstest::voltage(45000, 1.25f))); // a date without a time
+    list.Add(RecordPtr(statstest::voltage(45000.5, 230.123456f)));
     platform::RegionalFormats comma;
     comma.decimalSeparator = ',';
     comma.dateTime.dateSeparator = '.';
