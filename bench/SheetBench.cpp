@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint32_t RecordCount = 1'000'000;
 constexpr int VisibleRows = 60;
 
-Base* mixedRecord(std::uint32_t i)
+RecordPtr mixedRecord(std::uint32_t i)
 {
     const double time = 46000.0 + (i / 4) / 86400.0;
     // RMS voltage (one row), 200 ms values and THD (two rows), active power (one row).
@@ -30,7 +30,7 @@ Base* mixedRecord(std::uint32_t i)
     m.channelCount = 6;
     m.channelMask = kind == 87 ? 0x0F : 0x77;
     delete trend;
-    return record.release();
+    return record;
 }
 
 struct MixedLog {

@@ -38,7 +38,7 @@ struct PageFixture {
             m.channelCount = 1;
             m.sizeArrays(1);
             m.minValues[0] = m.avgValues[0] = m.maxValues[0] = float(i);
-            records.Add(r.release());
+            records.Add(std::move(r));
         }
     }
 
@@ -163,7 +163,7 @@ TEST_P(TransientJump, DoubleClickOpensTheSelectedTransient)
     r->time = 46000.5;
     r->channelMask = 0x01;
     static_cast<Transitorio&>(*r).extra1 = 7;
-    f.records.Add(r.release());
+    f.records.Add(std::move(r));
     f.show();
     ASSERT_EQ(f.cell(0, 4), QStringLiteral("Transient No. 7"));
     EXPECT_TRUE(f.page.model().isBlue(0, 4));

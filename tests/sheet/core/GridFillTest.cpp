@@ -15,15 +15,14 @@ constexpr double Second = 1.0 / 86400.0;
 void addVoltage(qz::vector& list, double time, unsigned char mask = 0x01, float avg = 230)
 {
     list.Add(medidaRecord(0, mask,
-        mask ? std::vector<SlotValues> { { avg, avg, avg } } : std::vector<SlotValues> {}, time)
-                 .release());
+        mask ? std::vector<SlotValues> { { avg, avg, avg } } : std::vector<SlotValues> {}, time));
 }
 
 void addKind(qz::vector& list, std::uint8_t kind, double time)
 {
     RecordPtr r = kind == 72 ? medidaRecord(72, 0x01, { { 1, 2, 3 } }, time) : MakeRecord(kind);
     r->time = time;
-    list.Add(r.release());
+    list.Add(std::move(r));
 }
 
 struct Grid {
@@ -139,7 +138,7 @@ TEST(GridFill, LastRecordMayWriteItsCurrentRowBelowTheScreen)
 {
     qz::vector list;
     addVoltage(list, T1);
-    list.Add(medidaRecord(77, 0x11, { { 1, 2, 3 }, { 4, 5, 6 } }, T1 + Second).release());
+    list.Add(medidaRecord(77, 0x11, { { 1, 2, 3 }, { 4, 5, 6 } }, T1 + Second));
     Grid g;
     g.fill(list, 2); // the blank row and the voltage row fill the screen
     ASSERT_EQ(g.rows.size(), 4u);
