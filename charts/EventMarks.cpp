@@ -24,12 +24,12 @@ constexpr std::uint8_t kSwellTag = Swell::KindTag;
 // Transient marks on a chart without points.
 constexpr double kNoValueHeight = 1e13;
 
-template<class T> std::vector<T*> byChannelNumber(const std::vector<T*>& records, int channel)
+template<class T> std::vector<const T*> byChannelNumber(std::span<const T> records, int channel)
 {
-    std::vector<T*> out;
-    for (T* r : records)
-        if (r->channel == channel)
-            out.push_back(r);
+    std::vector<const T*> out;
+    for (const T& r : records)
+        if (r.channel == channel)
+            out.push_back(&r);
     return out;
 }
 
@@ -48,38 +48,39 @@ platform::ChartSeries& addMarkSeries(platform::Chart& chart, const char* title,
 
 } // namespace
 
-std::vector<Interrupcion*> FiltrarInterrupciones(
-    const std::vector<Interrupcion*>& records, int channel)
+std::vector<const Interrupcion*> FiltrarInterrupciones(
+    std::span<const Interrupcion> records, int channel)
 {
     return byChannelNumber(records, channel);
 }
 
 std::vector<Dip> FiltrarDips(
-    const std::vector<Dip*>& records, int channel, const std::int32_t* exponents)
+    std::span<const Dip> records, int channel, const std::int32_t* exponents)
 {
     std::vector<Dip> out;
     const int exponent = exponents && channel >= 0 && channel < 8 ? exponents[channel] : 0;
     const auto divisor = static_cast<float>(std::pow(10.0, exponent));
-    for (const Dip* r : records) {
-        if (r->channel != channel)
+    for (const Dip& r : records) {
+        if (r.channel != channel)
             continue;
-        out.push_back(*r);
+        out.push_back(r);
         out.back().extremeValue /= divisor;
     }
     return out;
 }
 
-std::vector<VRT*> FiltrarVRT(const std::vector<VRT*>& records, int channel)
+std::vector<const VRT*> FiltrarVRT(std::span<const VRT> records, int channel)
 {
     return byChannelNumber(records, channel);
 }
 
-std::vector<Transitorio*> FiltrarTransitorios(const std::vector<Transitorio*>& records, int channel)
+std::vector<const Transitorio*> FiltrarTransitorios(
+    std::span<const Transitorio> records, int channel)
 {
-    std::vector<Transitorio*> out;
-    for (Transitorio* r : records)
-        if (TestChannelBit(unsigned(channel), r->channelMask))
-            out.push_back(r);
+    std::vector<const Transitorio*> out;
+    for (const Transitorio& r : records)
+        if (TestChannelBit(unsigned(channel), r.channelMask))
+            out.push_back(&r);
     return out;
 }
 
@@ -110,7 +111,7 @@ QString durationLabel(double durationDays)
 }
 
 void MarcarInterrupciones(
-    platform::Chart& chart, const std::vector<Interrupcion*>& records, InterruptionMode mode)
+    platform::Chart& chart, const std::vector<const Interrupcion*>& records, InterruptionMode mode)
 {
     using platform::ChartAxisId;
     const bool fromRight = mode == InterruptionMode::RightToLeft;
@@ -178,7 +179,7 @@ void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
 }
 
 void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std::int32_t* colors,
-    const std::vector<VRT*>& records)
+    const std::vector<const VRT*>& records)
 {
     const bool active = context.pageSeries[LogPage::VoltsAmps].events;
     platform::ChartSeries& cross =
@@ -189,8 +190,8 @@ void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std:
         cross.addPoint(r->time, nominal);
 }
 
-void MarcarTransitorios(
-    platform::Chart& chart, const BuilderContext& context, const std::vector<Transitorio*>& records)
+void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
+    const std::vector<const Transitorio*>& records)
 {
     double y = kNoValueHeight;
     for (int i = 0; i < chart.seriesCount(); ++i) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <span>
 #include <vector>
 
 namespace charts {
@@ -18,7 +19,7 @@ constexpr double kLargeAbove = 11.5; // volts
 constexpr double kSmallFrom = 6.875; // volts
 constexpr double kCountedFor = 1.0; // days
 
-std::vector<VRT*> changesOf(const BuilderContext& context)
+std::span<const VRT> changesOf(const BuilderContext& context)
 {
     return context.cache->GetVRT(VRT::KindTag);
 }
@@ -92,9 +93,9 @@ void GraficarRVC(platform::Chart& chart, const BuilderContext& context, double s
     if (context.cache) {
         DayCount greenCount, redCount;
         std::vector<double> greenX, redX;
-        for (const VRT* change : changesOf(context)) {
-            const double t = change->time;
-            switch (classifyChange(change->value)) {
+        for (const VRT& change : changesOf(context)) {
+            const double t = change.time;
+            switch (classifyChange(change.value)) {
             case ChangeClass::Large:
                 redX.push_back(t);
                 redCount.add(t);

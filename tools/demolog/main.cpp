@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     std::stable_sort(log.records.begin(), log.records.end(),
         [](const auto& a, const auto& b) { return a->time < b->time; });
     for (auto& record : log.records)
-        document.Records.Add(record.release());
+        document.Records.Add(std::move(record));
 
     const bool ok = static_cast<bool>(logfile::SaveWzdFile(path, document));
     std::printf("%s: %u records%s\n", path, document.Records.Count(), ok ? "" : ", not written");
