@@ -132,3 +132,16 @@ bool IsPhaseToPhaseWiring(std::int32_t wiring)
 }
 
 } // namespace charts
+
+namespace charts {
+
+void showVerticalAxes(platform::Chart& chart)
+{
+    for (platform::ChartAxis* axis : { &chart.leftAxis(), &chart.rightAxis() }) {
+        axis->setVisible(true);
+        axis->setAxisLineVisible(true);
+        axis->setTitle(QStringLiteral(" "));
+    }
+}
+
+} // namespace charts

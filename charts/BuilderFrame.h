@@ -25,6 +25,9 @@ CacheManager* activeCache(CacheManager* own, bool useAlternative, double alterna
 // legend flag, white without symbols on the others so that stacked plot areas line up.
 void startBuild(platform::Chart& chart, bool legendFlag, bool legendVisible);
 
+// Both vertical axes shown with their lines and a blank title, for the builder to name.
+void showVerticalAxes(platform::Chart& chart);
+
 struct TimeAxisStep {
     double incrementDays;
     const char* format;

@@ -3,6 +3,7 @@
 #include "charts/BuilderFrame.h"
 #include "charts/PanelHost.h"
 #include "charts/GraficosPanel.h"
+#include "charts/Power.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
 #include "model/RecordList.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,12 @@ constexpr std::array<int, 7> kDrawnOnce { LogPage::VoltsAmps, LogPage::Power,
     LogPage::MainsSign };
 
 // The Voltage and Current page's option controls, in the order of charts::VoltsAmpsOption.
+// The Power page's boxes in the builder's order.
+constexpr std::array<const char*, charts::PowerOptionCount> kPowerControls { "CheckPActiva",
+    "CheckWFund", "CheckPAparente", "CheckVAFund", "CheckPReactiva", "CheckWin", "CheckWout",
+    "CheckPF", "CheckDPF", "CheckCosPhi", "CheckVAHarm", "CheckVAUnb", "CheckEffFactor",
+    "CheckHarmPollution", "CheckDistPower" };
+
 constexpr std::array<const char*, charts::VoltsAmpsOptionCount> kVoltsAmpsControls {
     "RBNormalPeriod", "RBHalfCycle", "RBPeak", "RBDC", "RBFundamental", "RBPhi", "CBVin", "CBVout",
     "CBAin", "CBAout", "CBCrestFactor", "CBVoltTol", "CBVoltMod"
@@ -93,6 +101,12 @@ PageController::PageController(TVen& window) : QObject(&window), window_(window)
     for (const char* name : kVoltsAmpsControls)
         if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
             connect(b, &QAbstractButton::clicked, this, &PageController::ClickCheckboxesVoltsAmps);
+    for (const char* name : kPowerControls)
+        if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
+            connect(b, &QAbstractButton::clicked, this, [this] {
+                if (window_.IndiceHoja() == LogPage::Power)
+                    RedibujarPower();
+            });
     for (auto& box : chrome_.graph)
         box.checked = true;
     for (auto& box : chrome_.channels)
@@ -144,6 +158,8 @@ charts::BuilderContext PageController::builderContext(int page) const
         c.colorTable = host->colorTable();
     c.legendVisible = chrome_.legendChecked;
     c.texts = texts;
+    c.recordCounts = &window_.RecordCounts;
+    c.voltageExponents = window_.panel(Pages[LogPage::VoltsAmps].panel).Exponentes[0];
     return c;
 }
 
@@ -562,6 +578,8 @@ void PageController::RedibujarPagina()
     const int page = window_.IndiceHoja();
     if (page == LogPage::VoltsAmps)
         RedibujarVoltsAmps();
+    if (page == LogPage::Power)
+        RedibujarPower();
     if (page == LogPage::Statistics) {
         window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
         window_.Statistics->MostrarEstadisticas();
@@ -610,6 +628,40 @@ void PageController::RedibujarVoltsAmps()
         setVoltsAmpsOptions(draw());
     }
     layoutPanel(LogPage::VoltsAmps);
+}
+
+void PageController::RedibujarPower()
+{
+    if (window_.Records.IsEmpty() || !window_.CacheActiva())
+        return;
+    charts::PowerOptions options {};
+    std::vector<QAbstractButton*> boxes;
+    for (std::size_t i = 0; i < kPowerControls.size(); ++i) {
+        auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(kPowerControls[i]));
+        boxes.push_back(b);
+        options[i] = b && b->isChecked();
+    }
+    const charts::BuilderContext context = builderContext(LogPage::Power);
+    bool anyKind = false;
+    for (int i = 0; i < charts::PowerOptionCount; ++i)
+        anyKind = anyKind || charts::powerKindOf(context, i) != 0;
+    charts::GraficosPanel& p = window_.panel(Pages[LogPage::Power].panel);
+    bool legend = true;
+    for (int i = 0; anyKind && i < 4; ++i) {
+        if (!p.Creado[i] || !p.Graficos[i])
+            continue;
+        charts::GraficarPower(*p.Graficos[i], context, options, i, window_.WindowStart,
+            window_.WindowEnd, legend && p.Visible[i]);
+        legend = legend && !p.Visible[i];
+    }
+    // The default choice reaches the boxes without starting another build.
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i])
+            continue;
+        const QSignalBlocker quiet(boxes[i]);
+        boxes[i]->setChecked(options[i]);
+    }
+    layoutPanel(LogPage::Power);
 }
 
 void PageController::GraphBoxClicked(int box)

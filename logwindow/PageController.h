@@ -35,6 +35,7 @@ public:
     // Rebuilds the active page for the current time window (nothing for an empty log).
     void RedibujarPagina();
     void RedibujarVoltsAmps();
+    void RedibujarPower();
     // A new time window: every page is built again at its next showing.
     void ClearDrawnPages();
 
