@@ -1,6 +1,8 @@
 #include "charts/BuilderFrame.h"
 
+#include "charts/BuilderTexts.h"
 #include "model/CacheManager.h"
+#include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/UnbalanceVn.h"
 #include "platform/Chart.h"
@@ -142,6 +144,22 @@ void showVerticalAxes(platform::Chart& chart)
         axis->setAxisLineVisible(true);
         axis->setTitle(QStringLiteral(" "));
     }
+}
+
+} // namespace charts
+
+namespace charts {
+
+QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel)
+{
+    if (config.instrumentType == Instrument::ClampMeter582)
+        return phaseName(texts, PhaseList::Voltages, config.NomFa, channel);
+    if (channel == 3)
+        return texts.line("FasesEU_Delta", 4);
+    const std::int32_t w = config.Topol;
+    const bool delta = w == 1 || w == 4 || w == 5 || w == 6 || w == 8;
+    return phaseName(
+        texts, delta ? PhaseList::DeltaVoltages : PhaseList::Voltages, config.NomFa, channel);
 }
 
 } // namespace charts

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CacheManager;
+struct Configuration;
 namespace qz {
 class vector;
 }
@@ -15,6 +16,8 @@ class Chart;
 }
 
 namespace charts {
+
+class BuilderTexts;
 
 // The report's own cache while a report is built for a window other than the log window's.
 // Windows are compared exactly; an unordered comparison counts as different.
@@ -46,6 +49,10 @@ QString PrefijoUnidad(int exponent);
 double BuscarFrecuencia(const qz::vector& records, int n);
 // Samples per second of a transient taken at line frequency `frequency` (Hz).
 int FrecuenciaMuestreo(double frequency);
+
+// The phase name of chart `channel` of a page with a system chart: the phases by the wiring's
+// list, "Total" for chart 3, and on clamp-meter logs the wye names for every chart ("NG").
+QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel);
 
 // Wiring codes whose voltage channels are phase to phase.
 bool IsPhaseToPhaseWiring(std::int32_t wiring);

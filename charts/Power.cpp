@@ -132,24 +132,6 @@ std::array<std::int32_t, 3> colorTriple(const BuilderContext& context, int slot)
     return out;
 }
 
-bool wiringNamesDelta(std::int32_t wiring)
-{
-    return wiring == 1 || wiring == 4 || wiring == 5 || wiring == 6 || wiring == 8;
-}
-
-QString powerPhaseName(const BuilderContext& context, const Configuration& config, int channel)
-{
-    const BuilderTexts& texts = *context.texts;
-    const char naming = config.NomFa;
-    if (config.instrumentType == Instrument::ClampMeter582)
-        return phaseName(texts, PhaseList::Voltages, naming, channel);
-    if (channel == kTotal)
-        return texts.line("FasesEU_Delta", 4);
-    return phaseName(texts,
-        wiringNamesDelta(config.Topol) ? PhaseList::DeltaVoltages : PhaseList::Voltages, naming,
-        channel);
-}
-
 // The Total chart whose right axis always spans 0 to 1 for cos phi.
 bool cosPhiTotalChart(const Configuration& config, int channel)
 {
@@ -271,7 +253,7 @@ void GraficarPower(platform::Chart& chart, const BuilderContext& context, PowerO
         axis->setLabelsVisible(true);
     }
 
-    const QString phase = powerPhaseName(context, config, channel);
+    const QString phase = systemPhaseName(*context.texts, config, channel);
     QString leftTitle = phase + QStringLiteral(" (");
     QString rightTitle = phase + QStringLiteral(" (");
     const bool cosPhiTotal = cosPhiTotalChart(config, channel);

@@ -1,8 +1,9 @@
 #include "logwindow/PageController.h"
 
 #include "charts/BuilderFrame.h"
-#include "charts/PanelHost.h"
+#include "charts/Energy.h"
 #include "charts/GraficosPanel.h"
+#include "charts/PanelHost.h"
 #include "charts/Power.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -33,6 +35,9 @@ constexpr std::array<const char*, charts::PowerOptionCount> kPowerControls { "Ch
     "CheckWFund", "CheckPAparente", "CheckVAFund", "CheckPReactiva", "CheckWin", "CheckWout",
     "CheckPF", "CheckDPF", "CheckCosPhi", "CheckVAHarm", "CheckVAUnb", "CheckEffFactor",
     "CheckHarmPollution", "CheckDistPower" };
+
+constexpr std::array<const char*, charts::EnergyQuantityCount> kEnergyControls { "CheckActEnergy",
+    "CheckReactEnergy", "CheckAppEnergy", "CheckWhForward", "CheckWhReverse" };
 
 constexpr std::array<const char*, charts::VoltsAmpsOptionCount> kVoltsAmpsControls {
     "RBNormalPeriod", "RBHalfCycle", "RBPeak", "RBDC", "RBFundamental", "RBPhi", "CBVin", "CBVout",
@@ -107,6 +112,16 @@ PageController::PageController(TVen& window) : QObject(&window), window_(window)
                 if (window_.IndiceHoja() == LogPage::Power)
                     RedibujarPower();
             });
+    const auto redrawEnergy = [this] {
+        if (window_.IndiceHoja() == LogPage::Energy)
+            RedibujarEnergy();
+    };
+    for (const char* name : kEnergyControls)
+        if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
+            connect(b, &QAbstractButton::clicked, this, redrawEnergy);
+    for (const char* name : { "CheckAggregate", "BotonRefresh" })
+        if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
+            connect(b, &QAbstractButton::clicked, this, redrawEnergy);
     for (auto& box : chrome_.graph)
         box.checked = true;
     for (auto& box : chrome_.channels)
@@ -580,6 +595,8 @@ void PageController::RedibujarPagina()
         RedibujarVoltsAmps();
     if (page == LogPage::Power)
         RedibujarPower();
+    if (page == LogPage::Energy)
+        RedibujarEnergy();
     if (page == LogPage::Statistics) {
         window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
         window_.Statistics->MostrarEstadisticas();
@@ -662,6 +679,44 @@ void PageController::RedibujarPower()
         boxes[i]->setChecked(options[i]);
     }
     layoutPanel(LogPage::Power);
+}
+
+void PageController::RedibujarEnergy()
+{
+    if (window_.Records.IsEmpty() || !window_.CacheActiva())
+        return;
+    const auto button = [this](const char* name) {
+        return window_.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    };
+    const auto edit = [this](const char* name) {
+        const auto* e = window_.findChild<QLineEdit*>(QString::fromLatin1(name));
+        return e ? e->text() : QString();
+    };
+    charts::EnergyOptions options;
+    for (std::size_t i = 0; i < kEnergyControls.size(); ++i)
+        options.checked[i] = button(kEnergyControls[i]) && button(kEnergyControls[i])->isChecked();
+    options.aggregate = button("CheckAggregate") && button("CheckAggregate")->isChecked();
+    options.minutes = edit("MinAgregarE");
+    options.seconds = edit("SecAgregarE");
+    const charts::BuilderContext context = builderContext(LogPage::Energy);
+    bool anyKind = false;
+    for (std::uint8_t kind : { 119, 118, 56, 30, 31 })
+        anyKind = anyKind || context.holdsKind(kind);
+    charts::GraficosPanel& p = window_.panel(Pages[LogPage::Energy].panel);
+    bool legend = true;
+    for (int i = 0; anyKind && i < 4; ++i) {
+        if (!p.Creado[i] || !p.Graficos[i])
+            continue;
+        charts::GraficarEnergy(*p.Graficos[i], context, options, i, window_.WindowStart,
+            window_.WindowEnd, legend && p.Visible[i]);
+        legend = legend && !p.Visible[i];
+    }
+    for (std::size_t i = 0; i < kEnergyControls.size(); ++i)
+        if (QAbstractButton* b = button(kEnergyControls[i])) {
+            const QSignalBlocker quiet(b);
+            b->setChecked(options.checked[i]);
+        }
+    layoutPanel(LogPage::Energy);
 }
 
 void PageController::GraphBoxClicked(int box)

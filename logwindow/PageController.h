@@ -36,6 +36,7 @@ public:
     void RedibujarPagina();
     void RedibujarVoltsAmps();
     void RedibujarPower();
+    void RedibujarEnergy();
     // A new time window: every page is built again at its next showing.
     void ClearDrawnPages();
 
