@@ -163,3 +163,12 @@ QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, 
 }
 
 } // namespace charts
+
+namespace charts {
+
+double logSpanDays(const qz::vector* records)
+{
+    return records && !records->IsEmpty() ? records->LastTime() - records->FirstTime() : 0.0;
+}
+
+} // namespace charts

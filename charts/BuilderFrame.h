@@ -39,6 +39,8 @@ struct TimeAxisStep {
 // The bottom axis' label step and date-time pattern for a window of `lengthDays`, in a log
 // whose first and last records lie `logSpanDays` apart (dates are shown from one whole day on).
 TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays);
+// Days between the log's first and last records; 0 without records.
+double logSpanDays(const qz::vector* records);
 // The bottom axis spans the time window from start to end (days) with the step above.
 void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays);
 

@@ -19,7 +19,6 @@ namespace {
 using platform::ChartAxisId;
 
 constexpr int kTotal = 3;
-constexpr std::int32_t kDipSwellColors[2] = { kDipColor, kSwellColor };
 
 struct Quantity {
     std::uint8_t kind;
@@ -115,29 +114,12 @@ void GraficarEnergy(platform::Chart& chart, const BuilderContext& context, Energ
         title += QStringLiteral(" (") + units.join(QLatin1Char(',')) + QLatin1Char(')');
     chart.leftAxis().setTitle(title);
 
-    if (context.cache) {
-        std::vector<Dip*> dips = context.cache->GetDip(Dip::KindTag);
-        const std::vector<Dip*> swells = context.cache->GetDip(Swell::KindTag);
-        dips.insert(dips.end(), swells.begin(), swells.end());
-        const std::vector<Dip> marks = FiltrarDips(dips, 0, panel.Exponentes[7] + 4);
-        if (!marks.empty())
-            MarcarDipsSwells(chart, context, kDipSwellColors, marks, false);
-    }
+    marcarDipsSwellsCanal0(chart, context, panel.Exponentes[7] + 4);
 
-    const double logSpan = context.records && !context.records->IsEmpty()
-        ? context.records->LastTime() - context.records->FirstTime()
-        : 0.0;
-    AjustarEjeTiempo(chart, start, end, logSpan);
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
     applyVerticalScale(chart, panel, channel);
 
-    if (!context.cache)
-        return;
-    std::vector<Interrupcion*> interruptions =
-        context.cache->GetInterrupcion(Interrupcion::KindTag);
-    const std::vector<Interrupcion*> gaps = context.cache->GetInterrupcion(SinMedidas::KindTag);
-    interruptions.insert(interruptions.end(), gaps.begin(), gaps.end());
-    MarcarInterrupciones(
-        chart, FiltrarInterrupciones(interruptions, channel), InterruptionMode::LeftToRight);
+    marcarInterrupcionesCanal(chart, context, channel, InterruptionMode::LeftToRight);
 }
 
 } // namespace charts

@@ -1,6 +1,7 @@
 #include "charts/EventMarks.h"
 
 #include "logwindow/core/PageTable.h"
+#include "model/CacheManager.h"
 #include "model/ChannelMask.h"
 #include "model/Configuration.h"
 #include "model/Interrupcion.h"
@@ -193,6 +194,36 @@ void MarcarTransitorios(
         chart, "Trans", platform::PointerStyle::Diamond, kTransientColor, context.eventsGraph);
     for (const Transitorio* r : records)
         marks.addPoint(r->time, y, QString::number(r->extra1));
+}
+
+} // namespace charts
+
+namespace charts {
+
+void marcarDipsSwellsCanal0(
+    platform::Chart& chart, const BuilderContext& context, const std::int32_t* exponents)
+{
+    if (!context.cache || !exponents)
+        return;
+    std::vector<Dip*> dips = context.cache->GetDip(Dip::KindTag);
+    const std::vector<Dip*> swells = context.cache->GetDip(Swell::KindTag);
+    dips.insert(dips.end(), swells.begin(), swells.end());
+    const std::vector<Dip> marks = FiltrarDips(dips, 0, exponents);
+    constexpr std::int32_t colors[2] = { kDipColor, kSwellColor };
+    if (!marks.empty())
+        MarcarDipsSwells(chart, context, colors, marks, false);
+}
+
+void marcarInterrupcionesCanal(
+    platform::Chart& chart, const BuilderContext& context, int channel, InterruptionMode mode)
+{
+    if (!context.cache)
+        return;
+    std::vector<Interrupcion*> interruptions =
+        context.cache->GetInterrupcion(Interrupcion::KindTag);
+    const std::vector<Interrupcion*> gaps = context.cache->GetInterrupcion(SinMedidas::KindTag);
+    interruptions.insert(interruptions.end(), gaps.begin(), gaps.end());
+    MarcarInterrupciones(chart, FiltrarInterrupciones(interruptions, channel), mode);
 }
 
 } // namespace charts

@@ -23,7 +23,6 @@ using platform::ChartAxisId;
 
 constexpr int kPage = LogPage::Power;
 constexpr int kTotal = 3;
-constexpr std::int32_t kDipSwellColors[2] = { kDipColor, kSwellColor };
 
 // First entry of the colour table that feeds the page's colour dialog, in its two runs.
 constexpr int kFirstDialogSlot = 99;
@@ -292,19 +291,9 @@ void GraficarPower(platform::Chart& chart, const BuilderContext& context, PowerO
     left.setTitle(leftTitle + QLatin1Char(')'));
     right.setTitle(rightTitle + QLatin1Char(')'));
 
-    if (context.cache && context.voltageExponents) {
-        std::vector<Dip*> dips = context.cache->GetDip(Dip::KindTag);
-        const std::vector<Dip*> swells = context.cache->GetDip(Swell::KindTag);
-        dips.insert(dips.end(), swells.begin(), swells.end());
-        const std::vector<Dip> marks = FiltrarDips(dips, 0, context.voltageExponents);
-        if (!marks.empty())
-            MarcarDipsSwells(chart, context, kDipSwellColors, marks, false);
-    }
+    marcarDipsSwellsCanal0(chart, context, context.voltageExponents);
 
-    const double logSpan = context.records && !context.records->IsEmpty()
-        ? context.records->LastTime() - context.records->FirstTime()
-        : 0.0;
-    AjustarEjeTiempo(chart, start, end, logSpan);
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
     applyVerticalScale(chart, panel, channel);
 
     const bool leftChecked = anyChecked(options, ChartAxisId::Left);
@@ -316,16 +305,11 @@ void GraficarPower(platform::Chart& chart, const BuilderContext& context, PowerO
         right.setTitle(QStringLiteral(" "));
         right.setLabelsVisible(false);
     }
-    if (!context.cache || (!leftChecked && !rightChecked))
-        return;
-    std::vector<Interrupcion*> interruptions =
-        context.cache->GetInterrupcion(Interrupcion::KindTag);
-    const std::vector<Interrupcion*> gaps = context.cache->GetInterrupcion(SinMedidas::KindTag);
-    interruptions.insert(interruptions.end(), gaps.begin(), gaps.end());
-    MarcarInterrupciones(chart, FiltrarInterrupciones(interruptions, channel),
-        leftChecked && rightChecked ? InterruptionMode::LeftAxis
-            : leftChecked           ? InterruptionMode::LeftToRight
-                                    : InterruptionMode::RightToLeft);
+    if (leftChecked || rightChecked)
+        marcarInterrupcionesCanal(chart, context, channel,
+            leftChecked && rightChecked ? InterruptionMode::LeftAxis
+                : leftChecked           ? InterruptionMode::LeftToRight
+                                        : InterruptionMode::RightToLeft);
 }
 
 } // namespace charts

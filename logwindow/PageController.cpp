@@ -647,6 +647,19 @@ void PageController::RedibujarVoltsAmps()
     layoutPanel(LogPage::VoltsAmps);
 }
 
+void PageController::buildSystemCharts(
+    int page, const std::function<void(platform::Chart&, int, bool)>& build)
+{
+    charts::GraficosPanel& p = window_.panel(Pages[std::size_t(page)].panel);
+    bool legend = true;
+    for (int i = 0; i < 4; ++i) {
+        if (!p.Creado[i] || !p.Graficos[i])
+            continue;
+        build(*p.Graficos[i], i, legend && p.Visible[i]);
+        legend = legend && !p.Visible[i];
+    }
+}
+
 void PageController::RedibujarPower()
 {
     if (window_.Records.IsEmpty() || !window_.CacheActiva())
@@ -662,15 +675,11 @@ void PageController::RedibujarPower()
     bool anyKind = false;
     for (int i = 0; i < charts::PowerOptionCount; ++i)
         anyKind = anyKind || charts::powerKindOf(context, i) != 0;
-    charts::GraficosPanel& p = window_.panel(Pages[LogPage::Power].panel);
-    bool legend = true;
-    for (int i = 0; anyKind && i < 4; ++i) {
-        if (!p.Creado[i] || !p.Graficos[i])
-            continue;
-        charts::GraficarPower(*p.Graficos[i], context, options, i, window_.WindowStart,
-            window_.WindowEnd, legend && p.Visible[i]);
-        legend = legend && !p.Visible[i];
-    }
+    if (anyKind)
+        buildSystemCharts(LogPage::Power, [&](platform::Chart& chart, int i, bool legend) {
+            charts::GraficarPower(
+                chart, context, options, i, window_.WindowStart, window_.WindowEnd, legend);
+        });
     // The default choice reaches the boxes without starting another build.
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (!boxes[i])
@@ -702,15 +711,11 @@ void PageController::RedibujarEnergy()
     bool anyKind = false;
     for (std::uint8_t kind : { 119, 118, 56, 30, 31 })
         anyKind = anyKind || context.holdsKind(kind);
-    charts::GraficosPanel& p = window_.panel(Pages[LogPage::Energy].panel);
-    bool legend = true;
-    for (int i = 0; anyKind && i < 4; ++i) {
-        if (!p.Creado[i] || !p.Graficos[i])
-            continue;
-        charts::GraficarEnergy(*p.Graficos[i], context, options, i, window_.WindowStart,
-            window_.WindowEnd, legend && p.Visible[i]);
-        legend = legend && !p.Visible[i];
-    }
+    if (anyKind)
+        buildSystemCharts(LogPage::Energy, [&](platform::Chart& chart, int i, bool legend) {
+            charts::GraficarEnergy(
+                chart, context, options, i, window_.WindowStart, window_.WindowEnd, legend);
+        });
     for (std::size_t i = 0; i < kEnergyControls.size(); ++i)
         if (QAbstractButton* b = button(kEnergyControls[i])) {
             const QSignalBlocker quiet(b);

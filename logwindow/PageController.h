@@ -12,6 +12,9 @@
 #include <functional>
 
 class TVen;
+namespace platform {
+class Chart;
+}
 
 class PageController : public QObject {
     Q_OBJECT
@@ -62,6 +65,9 @@ private:
     void seriesFromPage(int page);
     void drawOnFirstShowing(int page);
     void layoutPanel(int page);
+    // Builds the created charts 0-3 (phases and system) of `page`'s panel; the first visible
+    // one carries the legend.
+    void buildSystemCharts(int page, const std::function<void(platform::Chart&, int, bool)>& build);
     void notify();
 
     TVen& window_;

@@ -23,10 +23,7 @@ protected:
 
     const platform::ChartSeries* find(const QString& title) const
     {
-        for (int i = 0; i < chart.seriesCount(); ++i)
-            if (chart.series(i).title() == title)
-                return &chart.series(i);
-        return nullptr;
+        return findSeries(chart, title);
     }
 
     void build(int channel)
