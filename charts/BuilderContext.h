@@ -71,6 +71,9 @@ struct BuilderContext {
 
     // Whether the log holds records of `kind` (any of its counters is non-zero).
     bool holdsKind(std::uint8_t kind) const;
+    // The Max, Avg and Min colours of the slots from `firstSlot` on: the page's panel entries
+    // they feed, the colour table for slots no dialog of `page` sets.
+    std::array<std::int32_t, 3> colorTriple(int page, int firstSlot) const;
 
     bool anyChannel(int first, int last) const
     {

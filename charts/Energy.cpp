@@ -6,6 +6,7 @@
 #include "charts/MinAvgMax.h"
 #include "charts/Regrouping.h"
 #include "charts/VerticalScale.h"
+#include "logwindow/core/PageTable.h"
 #include "model/CacheManager.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
@@ -24,17 +25,17 @@ struct Quantity {
     std::uint8_t kind;
     int exponentBlock;
     int exponentOffset; // the chart's entry is block[offset + channel]
-    int firstColor; // entry of the page's colour dialog
+    int firstSlot; // colour table entry of the Max colour
     const char* caption; // of the check box
     const char* unit;
 };
 
 constexpr Quantity kQuantities[EnergyQuantityCount] = {
-    { EActiva::KindTag, 8, 0, 0, "Active Energy", "Wh" },
-    { EReactiva::KindTag, 7, 4, 3, "Reactive Energy", "VARh" },
-    { EAparente::KindTag, 7, 0, 6, "Apparent Energy", "VAh" },
-    { EForward::KindTag, 8, 4, 9, "Wh Forward", "Wh" },
-    { EReverse::KindTag, 9, 0, 12, "Wh Reverse", "Wh" },
+    { EActiva::KindTag, 8, 0, 84, "Active Energy", "Wh" },
+    { EReactiva::KindTag, 7, 4, 87, "Reactive Energy", "VARh" },
+    { EAparente::KindTag, 7, 0, 90, "Apparent Energy", "VAh" },
+    { EForward::KindTag, 8, 4, 93, "Wh Forward", "Wh" },
+    { EReverse::KindTag, 9, 0, 96, "Wh Reverse", "Wh" },
 };
 
 void correctChoice(EnergyOptions& options, const BuilderContext& context)
@@ -97,11 +98,7 @@ void GraficarEnergy(platform::Chart& chart, const BuilderContext& context, Energ
                 : AgruparNivel(LevelRoutine::PActiva, records, start, end, quantity.kind, channel,
                       config.interval, exponents);
         }
-        std::array<std::int32_t, 3> colors {};
-        for (std::size_t i = 0; i < colors.size(); ++i) {
-            const std::size_t entry = std::size_t(quantity.firstColor) + i;
-            colors[i] = entry < context.colors.size() ? context.colors[entry] : 0;
-        }
+        const auto colors = context.colorTriple(LogPage::Energy, quantity.firstSlot);
         const QString title = QString::fromUtf8(quantity.caption);
         if (average)
             AnyadirSerieMed(chart, context, colors.data(), values, ChartAxisId::Left, title);

@@ -24,13 +24,6 @@ using platform::ChartAxisId;
 constexpr int kPage = LogPage::Power;
 constexpr int kTotal = 3;
 
-// First entry of the colour table that feeds the page's colour dialog, in its two runs.
-constexpr int kFirstDialogSlot = 99;
-constexpr int kLastFirstRunSlot = 119;
-constexpr int kSecondRunSlot = 126;
-constexpr int kSecondRunEntry = 21;
-constexpr int kLastSecondRunSlot = 134;
-
 enum class AxisText {
     Prefixed, // the unit after the prefix of the exponent
     Caption, // the caption of that name
@@ -110,25 +103,6 @@ bool holdsAny(const BuilderContext& context, std::initializer_list<std::uint8_t>
         if (context.holdsKind(k))
             return true;
     return false;
-}
-
-// Three colours from the page's dialog entries, or from the colour table for entries no
-// dialog sets.
-std::array<std::int32_t, 3> colorTriple(const BuilderContext& context, int slot)
-{
-    std::array<std::int32_t, 3> out {};
-    for (int i = 0; i < 3; ++i) {
-        const int s = slot + i;
-        int entry = -1;
-        if (s >= kFirstDialogSlot && s <= kLastFirstRunSlot)
-            entry = s - kFirstDialogSlot;
-        else if (s >= kSecondRunSlot && s <= kLastSecondRunSlot)
-            entry = s - kSecondRunSlot + kSecondRunEntry;
-        out[std::size_t(i)] = entry >= 0 && std::size_t(entry) < context.colors.size()
-            ? context.colors[std::size_t(entry)]
-            : context.seriesColor(s);
-    }
-    return out;
 }
 
 // The Total chart whose right axis always spans 0 to 1 for cos phi.
@@ -267,7 +241,7 @@ void GraficarPower(platform::Chart& chart, const BuilderContext& context, PowerO
         if (context.cache) {
             StairColumns values = regroup(context, q, kind, channel, start, end, exponents);
             if (!values.empty()) {
-                const auto colors = colorTriple(context, q.colorSlot);
+                const auto colors = context.colorTriple(kPage, q.colorSlot);
                 const QString title =
                     q.titleIsName ? context.text(q.title) : QString::fromUtf8(q.title);
                 AnyadirSeriesMaxMedMin(

@@ -187,3 +187,20 @@ TEST_F(PowerPage, ThinsLongLogsIntoBuckets)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PowerPage, SeriesTakeTheDialogsColoursAndPollutionTheTable)
+{
+    addKind(87, 5000);
+    addKind(19, 2);
+    colors[0] = 0x123456;
+    check({ charts::CheckPActiva, charts::CheckHarmPollution });
+    build(0);
+    ASSERT_TRUE(find(QStringLiteral("W Max")));
+    EXPECT_EQ(find(QStringLiteral("W Max"))->color(), platform::colorFromBgr(0x123456));
+    ASSERT_TRUE(find(QStringLiteral("Harmonic Pollution Max")));
+    EXPECT_EQ(find(QStringLiteral("Harmonic Pollution Max"))->color(), QColor(Qt::black));
+}
+
+} // namespace
