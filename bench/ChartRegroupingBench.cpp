@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -16,17 +16,15 @@ constexpr std::size_t kRecords = 1'000'000;
 constexpr double kStart = 45000.0;
 constexpr double kSecond = 1.0 / 86400.0;
 
+// Contiguous, as the cache hands records to the builders.
 struct PowerLog {
-    std::vector<std::unique_ptr<PActiva>> owned;
-    std::vector<Medida*> power; // one a second
-    std::vector<Medida*> counter; // one a minute
+    std::vector<Medida> power; // one a second
+    std::vector<Medida> counter; // one a minute
 };
 
-Medida* record(std::vector<std::unique_ptr<PActiva>>& owned, std::uint8_t tag, double time,
-    float value)
+Medida record(std::uint8_t tag, double time, float value)
 {
-    owned.push_back(std::make_unique<PActiva>());
-    PActiva& r = *owned.back();
+    Medida r;
     r.kindTag = tag;
     r.time = time;
     r.channelMask = 0x0F;
@@ -36,19 +34,20 @@ Medida* record(std::vector<std::unique_ptr<PActiva>>& owned, std::uint8_t tag, d
         r.avgValues[c] = value;
         r.minValues[c] = value - 2;
     }
-    return &r;
+    return r;
 }
 
 const PowerLog& powerLog()
 {
     static const PowerLog log = [] {
         PowerLog l;
-        l.owned.reserve(kRecords + kRecords / 60 + 1);
+        l.power.reserve(kRecords);
+        l.counter.reserve(kRecords / 60 + 1);
         for (std::size_t i = 0; i < kRecords; ++i) {
             const double t = kStart + double(i) * kSecond;
-            l.power.push_back(record(l.owned, 87, t, 5000.0f + float(i % 86400) / 100.0f));
+            l.power.push_back(record(87, t, 5000.0f + float(i % 86400) / 100.0f));
             if (i % 60 == 0)
-                l.counter.push_back(record(l.owned, 119, t, float(i)));
+                l.counter.push_back(record(119, t, float(i)));
         }
         return l;
     }();
@@ -74,7 +73,7 @@ void BM_AgruparNivel(benchmark::State& state)
     const double span = state.range(0) ? double(state.range(0)) : double(kRecords);
     const double end = kStart + span * kSecond;
     const auto last = std::min<std::size_t>(kRecords, std::size_t(span) + 1);
-    const std::vector<Medida*> window(log.power.begin(), log.power.begin() + std::ptrdiff_t(last));
+    const std::span<const Medida> window(log.power.data(), last);
     for (auto _ : state)
         benchmark::DoNotOptimize(charts::AgruparNivel(
             charts::LevelRoutine::PActiva, window, kStart, end, 87, 2, kSecond, kExponents));
@@ -87,9 +86,9 @@ void BM_AgruparIncrementos(benchmark::State& state)
     const PowerLog& log = powerLog();
     const double end = kStart + double(kRecords) * kSecond;
     for (auto _ : state)
-        benchmark::DoNotOptimize(charts::AgruparIncrementos(charts::IncrementRoutine::PActiva,
-            log.counter, kStart, end, 119, 2, 900 * kSecond, 60 * kSecond, kExponents,
-            Instrument::Logger6280));
+        benchmark::DoNotOptimize(
+            charts::AgruparIncrementos(charts::IncrementRoutine::PActiva, log.counter, kStart, end,
+                119, 2, 900 * kSecond, 60 * kSecond, kExponents, Instrument::Logger6280));
     state.SetItemsProcessed(state.iterations() * std::int64_t(log.counter.size()));
 }
 BENCHMARK(BM_AgruparIncrementos)->Unit(benchmark::kMillisecond);

@@ -23,7 +23,7 @@ const qz::vector& MillionRecordLog()
         const double start = 46000.0, step = 1.0 / 86400.0;
         for (std::uint32_t i = 0; i < kRecords / 4; ++i) {
             const double t = start + i * step;
-            list->Add(bench::TrendRecord(t, i % 400));
+            list->Add(RecordPtr(bench::TrendRecord(t, i % 400)));
             auto* power = static_cast<Medida*>(MakeRecord(PActiva::KindTag).release());
             power->time = t;
             power->channelMask = 0x0F;
@@ -33,20 +33,20 @@ const qz::vector& MillionRecordLog()
                 power->avgValues[c] = 1234.5f + float(i % 1000);
                 power->maxValues[c] = 0.97f;
             }
-            list->Add(power);
+            list->Add(RecordPtr(power));
             auto* f = static_cast<UnbalanceVn*>(MakeRecord(Frecuencia::KindTag).release());
             f->time = t;
             f->minValue = 49.95f;
             f->avgValue = 50.0125f;
             f->maxValue = 50.05f;
-            list->Add(f);
+            list->Add(RecordPtr(f));
             auto* thd = static_cast<Medida*>(MakeRecord(THD::KindTag).release());
             thd->time = t;
             thd->channelMask = 0x77;
             thd->sizeArrays(6);
             for (std::size_t c = 0; c < 6; ++c)
                 thd->avgValues[c] = thd->minValues[c] = thd->maxValues[c] = 2.5f + float(c);
-            list->Add(thd);
+            list->Add(RecordPtr(thd));
         }
         return list;
     }();

@@ -19,6 +19,7 @@ class vector;
 
 namespace charts {
 
+class ChannelExtracts;
 class GraficosPanel;
 
 // A page's choice of series.
@@ -49,6 +50,9 @@ struct BuilderContext {
     const Configuration* config = nullptr;
     const qz::vector* records = nullptr;
     CacheManager* cache = nullptr;
+    // Shared by the charts of one page build, so the records are read once for all channels;
+    // without it each chart cuts its own channel.
+    ChannelExtracts* extracts = nullptr;
     GraficosPanel* panel = nullptr;
     // By page index (0-20); pages without a choice of their own are never read.
     std::array<SeriesFlags, kPageCount> pageSeries {};

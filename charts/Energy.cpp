@@ -90,7 +90,7 @@ void GraficarEnergy(platform::Chart& chart, const BuilderContext& context, Energ
             panel.Exponentes[quantity.exponentBlock] + quantity.exponentOffset;
         StairColumns values;
         if (context.cache) {
-            const std::vector<Medida*> records = context.cache->GetMedida(quantity.kind);
+            const std::span<const Medida> records = context.cache->GetMedida(quantity.kind);
             values = options.aggregate
                 ? AgruparIncrementos(IncrementRoutine::PActiva, records, start, end, quantity.kind,
                       channel, energyInterval(options.minutes, options.seconds), config.interval,

@@ -25,12 +25,12 @@ constexpr std::uint8_t kSwellTag = Swell::KindTag;
 // Transient marks on a chart without points.
 constexpr double kNoValueHeight = 1e13;
 
-template<class T> std::vector<T*> byChannelNumber(const std::vector<T*>& records, int channel)
+template<class T> std::vector<const T*> byChannelNumber(std::span<const T> records, int channel)
 {
-    std::vector<T*> out;
-    for (T* r : records)
-        if (r->channel == channel)
-            out.push_back(r);
+    std::vector<const T*> out;
+    for (const T& r : records)
+        if (r.channel == channel)
+            out.push_back(&r);
     return out;
 }
 
@@ -49,38 +49,39 @@ platform::ChartSeries& addMarkSeries(platform::Chart& chart, const char* title,
 
 } // namespace
 
-std::vector<Interrupcion*> FiltrarInterrupciones(
-    const std::vector<Interrupcion*>& records, int channel)
+std::vector<const Interrupcion*> FiltrarInterrupciones(
+    std::span<const Interrupcion> records, int channel)
 {
     return byChannelNumber(records, channel);
 }
 
 std::vector<Dip> FiltrarDips(
-    const std::vector<Dip*>& records, int channel, const std::int32_t* exponents)
+    std::span<const Dip> records, int channel, const std::int32_t* exponents)
 {
     std::vector<Dip> out;
     const int exponent = exponents && channel >= 0 && channel < 8 ? exponents[channel] : 0;
     const auto divisor = static_cast<float>(std::pow(10.0, exponent));
-    for (const Dip* r : records) {
-        if (r->channel != channel)
+    for (const Dip& r : records) {
+        if (r.channel != channel)
             continue;
-        out.push_back(*r);
+        out.push_back(r);
         out.back().extremeValue /= divisor;
     }
     return out;
 }
 
-std::vector<VRT*> FiltrarVRT(const std::vector<VRT*>& records, int channel)
+std::vector<const VRT*> FiltrarVRT(std::span<const VRT> records, int channel)
 {
     return byChannelNumber(records, channel);
 }
 
-std::vector<Transitorio*> FiltrarTransitorios(const std::vector<Transitorio*>& records, int channel)
+std::vector<const Transitorio*> FiltrarTransitorios(
+    std::span<const Transitorio> records, int channel)
 {
-    std::vector<Transitorio*> out;
-    for (Transitorio* r : records)
-        if (TestChannelBit(unsigned(channel), r->channelMask))
-            out.push_back(r);
+    std::vector<const Transitorio*> out;
+    for (const Transitorio& r : records)
+        if (TestChannelBit(unsigned(channel), r.channelMask))
+            out.push_back(&r);
     return out;
 }
 
@@ -102,7 +103,7 @@ QString durationLabel(double durationDays)
 }
 
 void MarcarInterrupciones(
-    platform::Chart& chart, const std::vector<Interrupcion*>& records, InterruptionMode mode)
+    platform::Chart& chart, const std::vector<const Interrupcion*>& records, InterruptionMode mode)
 {
     using platform::ChartAxisId;
     const bool fromRight = mode == InterruptionMode::RightToLeft;
@@ -170,7 +171,7 @@ void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
 }
 
 void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std::int32_t* colors,
-    const std::vector<VRT*>& records)
+    const std::vector<const VRT*>& records)
 {
     const bool active = context.pageSeries[LogPage::VoltsAmps].events;
     platform::ChartSeries& cross =
@@ -181,8 +182,8 @@ void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std:
         cross.addPoint(r->time, nominal);
 }
 
-void MarcarTransitorios(
-    platform::Chart& chart, const BuilderContext& context, const std::vector<Transitorio*>& records)
+void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
+    const std::vector<const Transitorio*>& records)
 {
     double y = kNoValueHeight;
     for (int i = 0; i < chart.seriesCount(); ++i) {
@@ -205,10 +206,10 @@ void marcarDipsSwellsCanal0(
 {
     if (!context.cache || !exponents)
         return;
-    std::vector<Dip*> dips = context.cache->GetDip(Dip::KindTag);
-    const std::vector<Dip*> swells = context.cache->GetDip(Swell::KindTag);
-    dips.insert(dips.end(), swells.begin(), swells.end());
-    const std::vector<Dip> marks = FiltrarDips(dips, 0, exponents);
+    std::vector<Dip> marks = FiltrarDips(context.cache->GetDip(Dip::KindTag), 0, exponents);
+    const std::vector<Dip> swells =
+        FiltrarDips(context.cache->GetDip(Swell::KindTag), 0, exponents);
+    marks.insert(marks.end(), swells.begin(), swells.end());
     constexpr std::int32_t colors[2] = { kDipColor, kSwellColor };
     if (!marks.empty())
         MarcarDipsSwells(chart, context, colors, marks, false);
@@ -219,11 +220,12 @@ void marcarInterrupcionesCanal(
 {
     if (!context.cache)
         return;
-    std::vector<Interrupcion*> interruptions =
-        context.cache->GetInterrupcion(Interrupcion::KindTag);
-    const std::vector<Interrupcion*> gaps = context.cache->GetInterrupcion(SinMedidas::KindTag);
-    interruptions.insert(interruptions.end(), gaps.begin(), gaps.end());
-    MarcarInterrupciones(chart, FiltrarInterrupciones(interruptions, channel), mode);
+    std::vector<const Interrupcion*> bands =
+        FiltrarInterrupciones(context.cache->GetInterrupcion(Interrupcion::KindTag), channel);
+    const std::vector<const Interrupcion*> gaps =
+        FiltrarInterrupciones(context.cache->GetInterrupcion(SinMedidas::KindTag), channel);
+    bands.insert(bands.end(), gaps.begin(), gaps.end());
+    MarcarInterrupciones(chart, bands, mode);
 }
 
 } // namespace charts

@@ -59,8 +59,8 @@ double divisorOf(const LevelRow& row, std::uint8_t kind, int channel, const std:
 // One pass over the records: `read` gives a record's values, or false when the record is not
 // taken into buckets (it still moves the bucket boundary).
 template<class Record, class Read>
-StairColumns levelBuckets(const std::vector<Record*>& records, double to, double step,
-    double divisor, std::uint8_t resultKind, Read read)
+StairColumns levelBuckets(std::span<const Record> records, double to, double step, double divisor,
+    std::uint8_t resultKind, Read read)
 {
     StairColumns out;
     out.kindTag = resultKind;
@@ -70,7 +70,7 @@ StairColumns levelBuckets(const std::vector<Record*>& records, double to, double
     std::uint32_t count = 0;
     double high = -kExtreme;
     double low = kExtreme;
-    double bucketStart = records.front()->time;
+    double bucketStart = records.front().time;
     const auto emit = [&] {
         if (count != 0)
             out.push(bucketStart, high / divisor, sum / count / divisor, low / divisor);
@@ -79,15 +79,15 @@ StairColumns levelBuckets(const std::vector<Record*>& records, double to, double
         high = -kExtreme;
         low = kExtreme;
     };
-    for (const Record* r : records) {
-        if (r->time > to)
+    for (const Record& r : records) {
+        if (r.time > to)
             break;
-        if (r->time >= bucketStart + step - kLevelMargin) {
+        if (r.time >= bucketStart + step - kLevelMargin) {
             emit();
-            bucketStart = r->time;
+            bucketStart = r.time;
         }
         Triple v;
-        if (!read(*r, v) || !v.finite())
+        if (!read(r, v) || !v.finite())
             continue;
         sum += v.avg;
         low = std::min(low, v.min);
@@ -129,7 +129,7 @@ double PasoAgrupacion(double span, double logInterval)
     return std::max(seconds * kSecond, logInterval);
 }
 
-StairColumns AgruparNivel(LevelRoutine routine, const std::vector<Medida*>& records, double from,
+StairColumns AgruparNivel(LevelRoutine routine, std::span<const Medida> records, double from,
     double to, std::uint8_t kind, int channel, double logInterval, const std::int32_t* exponents)
 {
     const LevelRow& row = levelRow(routine);
@@ -146,7 +146,7 @@ StairColumns AgruparNivel(LevelRoutine routine, const std::vector<Medida*>& reco
         });
 }
 
-StairColumns AgruparUnbalanceVn(const std::vector<UnbalanceVn*>& records, double from, double to,
+StairColumns AgruparUnbalanceVn(std::span<const UnbalanceVn> records, double from, double to,
     std::uint8_t kind, int channel, double logInterval, const std::int32_t* exponents)
 {
     const LevelRow& row = levelRow(LevelRoutine::UnbalanceVn);
@@ -162,7 +162,7 @@ StairColumns AgruparUnbalanceVn(const std::vector<UnbalanceVn*>& records, double
         });
 }
 
-StairColumns AgruparIncrementos(IncrementRoutine routine, const std::vector<Medida*>& records,
+StairColumns AgruparIncrementos(IncrementRoutine routine, std::span<const Medida> records,
     double from, double to, std::uint8_t kind, int channel, double bucketLength, double logInterval,
     const std::int32_t* exponents, Instrument instrument)
 {
@@ -175,11 +175,11 @@ StairColumns AgruparIncrementos(IncrementRoutine routine, const std::vector<Medi
         bucketLength = logInterval > 0 ? logInterval : PasoAgrupacion(to - from, 0);
     const double divisor = exponents ? std::pow(10.0, exponents[channel]) : 1.0;
     const auto first = std::find_if(records.begin(), records.end(),
-        [&](const Medida* r) { return r->time >= from && r->kindTag == kind; });
+        [&](const Medida& r) { return r.time >= from && r.kindTag == kind; });
     if (first == records.end())
         return out;
 
-    double bucketEnd = (*first)->time + bucketLength - kIncrementMargin;
+    double bucketEnd = first->time + bucketLength - kIncrementMargin;
     Triple previous {};
     Triple current {};
     bool havePrevious = false;
@@ -192,8 +192,8 @@ StairColumns AgruparIncrementos(IncrementRoutine routine, const std::vector<Medi
         previous = current;
         havePrevious = true;
     };
-    for (auto it = first; it != records.end() && (*it)->time <= to; ++it) {
-        const Medida& r = **it;
+    for (auto it = first; it != records.end() && it->time <= to; ++it) {
+        const Medida& r = *it;
         const int slot = takenSlot(r, kind, channel);
         if (slot < 0)
             continue;

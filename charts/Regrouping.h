@@ -7,7 +7,7 @@
 #include "charts/MinAvgMax.h"
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 struct Medida;
 struct UnbalanceVn;
@@ -34,16 +34,16 @@ enum class IncrementRoutine {
 // Records of `kind` holding `channel` in [from, to] as level buckets; values divided by
 // 10^exponents[channel] when the routine divides the kind. Records with a value that is not a
 // number are left out; a bucket that took nothing emits nothing.
-StairColumns AgruparNivel(LevelRoutine routine, const std::vector<Medida*>& records, double from,
+StairColumns AgruparNivel(LevelRoutine routine, std::span<const Medida> records, double from,
     double to, std::uint8_t kind, int channel, double logInterval, const std::int32_t* exponents);
 // System-wide records: every record of `kind` counts, whatever its channels.
-StairColumns AgruparUnbalanceVn(const std::vector<UnbalanceVn*>& records, double from, double to,
+StairColumns AgruparUnbalanceVn(std::span<const UnbalanceVn> records, double from, double to,
     std::uint8_t kind, int channel, double logInterval, const std::int32_t* exponents);
 
 // The rise of the totals of `channel` per bucket of `bucketLength` days, stamped at the
 // bucket's start and divided by 10^exponents[channel]. A bucket without a reading before it
 // emits nothing. A length <= 0 takes the log interval, else the level length of the window.
-StairColumns AgruparIncrementos(IncrementRoutine routine, const std::vector<Medida*>& records,
+StairColumns AgruparIncrementos(IncrementRoutine routine, std::span<const Medida> records,
     double from, double to, std::uint8_t kind, int channel, double bucketLength, double logInterval,
     const std::int32_t* exponents, Instrument instrument);
 

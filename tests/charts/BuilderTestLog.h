@@ -77,7 +77,7 @@ public:
             panel.Visible[c] = panel.Creado[c] = true;
     }
 
-    void add(Base* record) { records.Add(record); }
+    void add(Base* record) { records.Add(RecordPtr(record)); }
 
     charts::BuilderContext& context(double from = kStart - 1, double to = kStart + 1)
     {

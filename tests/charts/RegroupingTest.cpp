@@ -19,16 +19,16 @@ using charts::LevelRoutine;
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr double kHour = 1.0 / 24.0;
 
-// Records owned by the test, handed to the routines as the cache would.
+// Records held contiguously, handed to the routines as the cache would.
 struct Records {
-    std::vector<std::unique_ptr<Medida>> owned;
-    std::vector<Medida*> list;
+    std::vector<Medida> list;
 
+    // Valid until the next add.
     Medida* add(std::uint8_t tag, double time, std::uint8_t mask, float base)
     {
-        owned.emplace_back(measurement(tag, time, mask, base));
-        list.push_back(owned.back().get());
-        return list.back();
+        const std::unique_ptr<Medida> m(measurement(tag, time, mask, base));
+        list.push_back(*m);
+        return &list.back();
     }
 };
 
@@ -130,18 +130,15 @@ TEST(Regrouping, RecordsWithoutTheChannelOrKindEmitNothing)
 
 TEST(Regrouping, UnbalancePowerTakesEveryRecordOfTheKind)
 {
-    std::vector<std::unique_ptr<UnbalanceVn>> owned;
-    std::vector<UnbalanceVn*> list;
+    std::vector<UnbalanceVn> list(3);
     for (int i = 0; i < 3; ++i) {
-        auto u = std::make_unique<UnbalanceVn>();
-        u->kindTag = 13;
-        u->channelMask = std::uint8_t(i == 1 ? 0x08 : 0x00);
-        u->time = at(i);
-        u->maxValue = 3000.0f + float(i);
-        u->avgValue = 2000;
-        u->minValue = 1000;
-        list.push_back(u.get());
-        owned.push_back(std::move(u));
+        UnbalanceVn& u = list[std::size_t(i)];
+        u.kindTag = 13;
+        u.channelMask = std::uint8_t(i == 1 ? 0x08 : 0x00);
+        u.time = at(i);
+        u.maxValue = 3000.0f + float(i);
+        u.avgValue = 2000;
+        u.minValue = 1000;
     }
     const std::int32_t exponents[8] = { 0, 0, 0, 3 };
     const auto out = charts::AgruparUnbalanceVn(list, at(0), at(0) + 15, 13, 3, 0, exponents);

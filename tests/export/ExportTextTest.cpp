@@ -114,8 +114,8 @@ TEST(ExportText, HeaderRowsAndNumbersWithTabs)
 {
     Fixture f;
     f.view.charts[0] = { true, false, false, false, true, false, false, false };
-    f.records.Add(measurement(Medida::KindTag, kDay + 0.5, 0x11, 231.0f));
-    f.records.Add(measurement(Medida::KindTag, kDay + 0.5 + kMinute, 0x11, 0.5f));
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.5, 0x11, 231.0f)));
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.5 + kMinute, 0x11, 0.5f)));
     f.options.params.set(CBVoltage);
     f.options.params.set(CBCurrent);
     EXPECT_EQ(f.run(), golden("tab.txt"));
@@ -135,7 +135,7 @@ TEST(ExportText, SeparatorGroupingAndDecimalCommaFrameEveryCell)
     };
     for (const Case& c : cases) {
         Fixture f;
-        f.records.Add(single(Frecuencia::KindTag, kDay + 0.5, 49.9f, 50.0125f, 50.1f));
+        f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5, 49.9f, 50.0125f, 50.1f)));
         f.options.params.set(CBFrequency);
         f.options.min = f.options.max = false;
         f.options.separator = c.separator;
@@ -152,7 +152,8 @@ TEST(ExportText, StatusCellsHaveHeaderAndCarryMarksAsCp1252)
     Fixture f;
     f.view.instrument = '5';
     f.view.charts[0] = { true, false, false, false, false, false, false, false };
-    f.records.Add(measurement(RMSVoltPhN::KindTag, kDay + 0.5, 0x01, 230.0f, 0x04 | 0x08));
+    f.records.Add(
+        RecordPtr(measurement(RMSVoltPhN::KindTag, kDay + 0.5, 0x01, 230.0f, 0x04 | 0x08)));
     f.options.params.set(CBVoltagePhN);
     f.options.min = f.options.max = false;
     f.options.status = true;
@@ -164,10 +165,11 @@ TEST(ExportText, RecorderSpecialExportSkipsUnalignedStampsAndFillsReplacements)
     Fixture f;
     f.view.instrument = '1';
     f.view.charts[0] = { true, false, false, false, false, false, false, false };
-    f.records.Add(measurement(MedidaHalfCycle::KindTag, kDay + 0.5, 0x01, 120.0f));
-    f.records.Add(single(Frecuencia::KindTag, kDay + 0.5, 60, 60, 60));
-    f.records.Add(single(Frecuencia::KindTag, kDay + 0.5 + kMinute, 61, 61, 61));
-    f.records.Add(measurement(MedidaHalfCycle::KindTag, kDay + 0.5 + 2 * kMinute, 0x01, 121.0f));
+    f.records.Add(RecordPtr(measurement(MedidaHalfCycle::KindTag, kDay + 0.5, 0x01, 120.0f)));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5, 60, 60, 60)));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5 + kMinute, 61, 61, 61)));
+    f.records.Add(
+        RecordPtr(measurement(MedidaHalfCycle::KindTag, kDay + 0.5 + 2 * kMinute, 0x01, 121.0f)));
     f.options.params.set(CBHalfCycleV);
     f.options.params.set(CBFrequency);
     f.options.min = f.options.max = false;
@@ -187,12 +189,12 @@ TEST(ExportText, OnlyEventsHeaderFollowsRowOrder)
     dip->duration = 0.120 / 86400.0;
     dip->channel = 1;
     dip->extremeValue = 180.25f;
-    f.records.Add(dip);
+    f.records.Add(RecordPtr(dip));
     auto* cut = static_cast<Interrupcion*>(MakeRecord(Interrupcion::KindTag).release());
     cut->time = kDay + 0.6;
     cut->duration = 2.5;
     cut->channel = 0;
-    f.records.Add(cut);
+    f.records.Add(RecordPtr(cut));
     f.options.onlyEvents = true;
     f.options.separator = ";";
     EXPECT_EQ(f.run(), golden("only_events.txt"));
@@ -201,7 +203,7 @@ TEST(ExportText, OnlyEventsHeaderFollowsRowOrder)
 TEST(ExportText, NothingTickedWritesDateAndTimeOnly)
 {
     Fixture f;
-    f.records.Add(measurement(Medida::KindTag, kDay + 0.5, 0x11, 1.0f));
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.5, 0x11, 1.0f)));
     EXPECT_EQ(f.run(), "Date\tTime\t");
 }
 
@@ -216,19 +218,19 @@ TEST(ExportText, EveryRowHasTheHeaderCellCount)
     f.options.params.set(CBFrequency);
     f.options.params.set(CBVoltsHarmDonar);
     f.options.params.set(CBPst);
-    f.records.Add(measurement(Medida::KindTag, kDay + 0.5, 0xFF, 230.0f));
-    f.records.Add(single(Frecuencia::KindTag, kDay + 0.5 + kMinute, 50, 50, 50));
-    f.records.Add(measurement(Medida::KindTag, kDay + 0.5 + 2 * kMinute, 0x01, 230.0f));
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.5, 0xFF, 230.0f)));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5 + kMinute, 50, 50, 50)));
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.5 + 2 * kMinute, 0x01, 230.0f)));
     auto* harm = static_cast<VHarm*>(MakeRecord(VHarm::KindTag).release());
     harm->time = kDay + 0.5 + 3 * kMinute;
     for (auto& orders : harm->orders)
         orders.resize(51);
-    f.records.Add(harm);
+    f.records.Add(RecordPtr(harm));
     auto* pst = static_cast<Pst*>(MakeRecord(Pst::KindTag).release());
     pst->time = kDay + 0.5 + 4 * kMinute;
     pst->channelMask = 0x03;
     pst->values.resize(2);
-    f.records.Add(pst);
+    f.records.Add(RecordPtr(pst));
     const std::vector<std::string> lines = split(f.run(), "\r\n");
     ASSERT_EQ(lines.size(), 6u);
     const std::size_t header = split(lines[0], "\t").size();
@@ -244,8 +246,8 @@ TEST(ExportText, SecondRecordOfATimeStampIsDropped)
     Fixture f;
     f.options.params.set(CBFrequency);
     f.options.min = f.options.max = false;
-    f.records.Add(single(Frecuencia::KindTag, kDay + 0.5, 1, 50, 1));
-    f.records.Add(single(Frecuencia::KindTag, kDay + 0.5, 1, 60, 1));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5, 1, 50, 1)));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5, 1, 60, 1)));
     EXPECT_EQ(f.run(), "Date\tTime\tFrequency Avg\t\r\n09/12/2025\t12:00:00.000\t50.000\t");
 }
 
@@ -254,12 +256,12 @@ TEST(ExportText, LastRowIsKeptWhenAnEventFollowsTheWindow)
     Fixture f;
     f.options.params.set(CBFrequency);
     f.options.min = f.options.max = false;
-    f.records.Add(single(Frecuencia::KindTag, kDay + 0.5, 1, 50, 1));
-    f.records.Add(single(Frecuencia::KindTag, kDay + 0.6, 1, 51, 1));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5, 1, 50, 1)));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.6, 1, 51, 1)));
     auto* dip = static_cast<Dip*>(MakeRecord(Dip::KindTag).release());
     dip->time = kDay + 0.7;
-    f.records.Add(dip);
-    f.records.Add(single(Frecuencia::KindTag, kDay + 0.8, 1, 52, 1));
+    f.records.Add(RecordPtr(dip));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.8, 1, 52, 1)));
     f.view.windowEnd = kDay + 0.75;
     const std::string out = f.run();
     EXPECT_NE(out.find("51.000"), std::string::npos);
@@ -325,7 +327,8 @@ TEST(ExportFile, CancelAndFailureLeaveTheEarlierFile)
     Fixture f;
     f.options.params.set(CBFrequency);
     for (int i = 0; i < 10000; ++i)
-        f.records.Add(single(Frecuencia::KindTag, kDay + 0.5 + i * kMinute / 100, 1, 50, 1));
+        f.records.Add(
+            RecordPtr(single(Frecuencia::KindTag, kDay + 0.5 + i * kMinute / 100, 1, 50, 1)));
     f.options.path = target.string();
     std::atomic<bool> cancel { true };
     EXPECT_EQ(ExportText(f.options, f.view, f.texts, cancel).status, ExportResult::Cancelled);
@@ -377,8 +380,8 @@ TEST(ExportNumbers, FastThreeDecimalsEqualTheFormatter)
 TEST(ExportHeader, ColumnShapesOfEnergyCosPhiAndHarmonics)
 {
     Fixture f;
-    f.records.Add(measurement(CosenoPhi::KindTag, kDay + 0.5, 0x0B, 0.9f));
-    f.records.Add(measurement(Medida::KindTag, kDay + 0.6, 0xFF, 230.0f));
+    f.records.Add(RecordPtr(measurement(CosenoPhi::KindTag, kDay + 0.5, 0x0B, 0.9f)));
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.6, 0xFF, 230.0f)));
     f.options.params.set(CBWhForward);
     f.options.params.set(CBCosPhi);
     f.options.params.set(CBVoltsHarmDonar);

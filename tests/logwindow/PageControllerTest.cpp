@@ -41,7 +41,7 @@ protected:
             for (int s = 0; s < m->channelCount; ++s)
                 m->avgValues[std::size_t(s)] = m->maxValues[std::size_t(s)] =
                     m->minValues[std::size_t(s)] = 230.0f + float(i);
-            window->Records.Add(m);
+            window->Records.Add(RecordPtr(m));
         }
     }
 
@@ -169,7 +169,7 @@ TEST_F(PageControllerTest, HalfCycleLogChecksItsOptionAndTheOptionClickRedraws)
     EXPECT_EQ(voltsAmps().Graficos[4]->series(0).title(), QStringLiteral("Peak Current Min"));
 }
 
-// A main window of the shared controls the pages set, found by their names.
+// A main window of the shared controls the pages set, handed over by the main window.
 TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
 {
     LogWindowHost host; // outlives the window, which the main window deletes
@@ -177,16 +177,25 @@ TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
     auto* layout = new QVBoxLayout(&main);
     QMdiArea* area = new QMdiArea;
     layout->addWidget(area);
-    for (const char* name : { "MaximumGraph", "AverageGraph", "MinimumGraph", "EventsGraph",
-             "Canal1", "Canal2", "Canal3", "Canal4", "Canal5", "Canal6", "Canal7", "Canal8",
-             "Canal12", "Canal23", "Canal31" }) {
-        auto* box = new QCheckBox(&main);
-        box->setObjectName(QString::fromLatin1(name));
-    }
+    PageChromeWidgets widgets;
+    widgets.mainWindow = &main;
+    widgets.area = area;
+    const auto makeBox = [&main](const char* name) {
+        auto* b = new QCheckBox(&main);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    int n = 0;
+    for (const char* name : { "MaximumGraph", "AverageGraph", "MinimumGraph", "EventsGraph" })
+        widgets.graphBoxes[std::size_t(n++)] = makeBox(name);
+    n = 0;
+    for (const char* name : { "Canal1", "Canal2", "Canal3", "Canal4", "Canal5", "Canal6", "Canal7",
+             "Canal8", "Canal12", "Canal23", "Canal31" })
+        widgets.channelBoxes[std::size_t(n++)] = makeBox(name);
     auto* graphBar = new QToolBar(&main);
-    graphBar->setObjectName(QStringLiteral("GraphControlToolbar"));
+    widgets.graphControlToolbar = graphBar;
     auto* fromDate = new QWidget(&main);
-    fromDate->setObjectName(QStringLiteral("DtpFromDate"));
+    widgets.timePickers = { fromDate };
     const auto pageItem = [&main](const char* name) {
         auto* item = new QAction(&main);
         item->setObjectName(QString::fromLatin1(name));
@@ -195,6 +204,8 @@ TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
     };
     QAction* summaryItem = pageItem("PagesSummary");
     QAction* voltsAmpsItem = pageItem("PagesVoltsAmps");
+    widgets.pageItems[LogPage::Summary] = summaryItem;
+    widgets.pageItems[LogPage::VoltsAmps] = voltsAmpsItem;
     main.resize(1000, 800);
     main.show();
 
@@ -205,10 +216,10 @@ TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
         m->channelMask = 0x77;
         m->channelCount = 6;
         m->sizeArrays(6);
-        window->Records.Add(m);
+        window->Records.Add(RecordPtr(m));
     }
     QMdiSubWindow* sub = area->addSubWindow(window);
-    BindPageChrome(main, *window);
+    BindPageChrome(widgets, *window);
     window->PrepararVistas();
     sub->show();
     area->setActiveSubWindow(sub);

@@ -1,0 +1,13 @@
+#pragma once
+// The Event Profiles page: the RMS profiles of the events, one chart per channel.
+#include "logwindow/pages/LogWindowPage.h"
+
+namespace pages {
+
+class EventProfPage : public LogWindowPage {
+public:
+    using LogWindowPage::LogWindowPage;
+    void enter() override;
+};
+
+} // namespace pages
