@@ -4,6 +4,7 @@
 // window's channel boxes, colours and texts. Builders never see the windows themselves.
 #include "charts/BuilderTexts.h"
 #include "charts/PanelPages.h"
+#include "logwindow/core/RecordCounters.h"
 #include "prefs/core/ColorSlots.h"
 
 #include <array>
@@ -66,6 +67,17 @@ struct BuilderContext {
     std::span<const std::uint32_t> colorTable;
     bool legendVisible = true;
     const BuilderTexts* texts = &englishBuilderTexts();
+    // The log window's record counters; none: every kind counts as absent.
+    const RecordCountArray* recordCounts = nullptr;
+    // Exponent block 0 of the Voltage and Current page's panel, which scales dip and swell
+    // marks on the other pages.
+    const std::int32_t* voltageExponents = nullptr;
+
+    // Whether the log holds records of `kind` (any of its counters is non-zero).
+    bool holdsKind(std::uint8_t kind) const;
+    // The Max, Avg and Min colours of the slots from `firstSlot` on: the page's panel entries
+    // they feed, the colour table for slots no dialog of `page` sets.
+    std::array<std::int32_t, 3> colorTriple(int page, int firstSlot) const;
 
     bool anyChannel(int first, int last) const
     {

@@ -7,7 +7,7 @@ namespace charts {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 27> kCaptions { {
+constexpr std::array<std::pair<std::string_view, const char*>, 40> kCaptions { {
     { "CadenaMax", "Max" }, { "CadenaAvg", "Avg" }, { "CadenaMin", "Min" },
     { "CadenaVrmsPhN", "Vrms ph-n" }, { "CadenaVrmsNGnd", "Vrms n-gnd" },
     { "CadenaVrmsPhPh", "Vrms ph-ph" }, { "CadenaARms", "Arms" },
@@ -18,7 +18,12 @@ constexpr std::array<std::pair<std::string_view, const char*>, 27> kCaptions { {
     { "CadenaCrestFactor", "Crest Factor" }, { "CadenaVTol", "V tol%" }, { "CadenaVMod", "V mod" },
     { "CadenaVIn", "V in" }, { "CadenaVOut", "V Out" }, { "CadenaAIn", "A in" },
     { "CadenaAOut", "A Out" }, { "CadenaDVV", "\xE2\x88\x86V/V" }, { "CadenaTime", "Time" },
-    { "CadenaVolts", "Volts" }, { "CadenaAmps", "Amps" },
+    { "CadenaVolts", "Volts" }, { "CadenaAmps", "Amps" }, { "CadenaWFund", "W Fund" },
+    { "CadenaVAFund", "VA Fund" }, { "CadenaWOut", "W Out" }, { "CadenaPF", "PF" },
+    { "CadenaDPF", "DPF" }, { "CadenaCosPhi", "Cos Phi" },
+    { "CadenaHarmonicPower", "Harmonic Power" }, { "CadenaPowerUnbalance", "Power Unbalance" },
+    { "CadenaEffFactor", "Eff Factor" }, { "CadenaEF", "EF" },
+    { "CadenaHarmPollution", "Harmonic Pollution" }, { "CadenaHP", "HP" }, { "CadenaDP", "DP" },
     { "RBNormalPeriod", "200ms Period" }, // the caption of the page's own control
 } };
 

@@ -166,13 +166,9 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     chooseDefault(options, data);
     startBuild(chart, legend, context.legendVisible);
 
+    showVerticalAxes(chart);
     platform::ChartAxis& left = chart.leftAxis();
     platform::ChartAxis& right = chart.rightAxis();
-    for (platform::ChartAxis* axis : { &left, &right }) {
-        axis->setVisible(true);
-        axis->setAxisLineVisible(true);
-        axis->setTitle(QStringLiteral(" "));
-    }
     left.setLabelsVisible(true);
     right.setLabelsVisible(false);
 
@@ -287,10 +283,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     if (on(CBAout) && channel >= 4 && channel <= 6 && context.anyChannel(Canal5, Canal7))
         b.series(kAout, kCurrentColors, ChartAxisId::Left, context.text("CadenaAOut"));
 
-    const double logSpan = context.records && !context.records->IsEmpty()
-        ? context.records->LastTime() - context.records->FirstTime()
-        : 0.0;
-    AjustarEjeTiempo(chart, start, end, logSpan);
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
     applyVerticalScale(chart, panel, channel);
 
     CacheManager& cache = *context.cache;

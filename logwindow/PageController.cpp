@@ -88,6 +88,8 @@ charts::BuilderContext PageController::builderContext(int page) const
         c.colorTable = host->colorTable();
     c.legendVisible = chrome_.legendChecked;
     c.texts = texts;
+    c.recordCounts = &window_.RecordCounts;
+    c.voltageExponents = window_.panel(Pages[LogPage::VoltsAmps].panel).Exponentes[0];
     return c;
 }
 
