@@ -4,6 +4,7 @@
 // window's channel boxes, colours and texts. Builders never see the windows themselves.
 #include "charts/BuilderTexts.h"
 #include "charts/PanelPages.h"
+#include "logwindow/core/RecordCounters.h"
 #include "prefs/core/ColorSlots.h"
 
 #include <array>
@@ -70,8 +71,17 @@ struct BuilderContext {
     std::span<const std::uint32_t> colorTable;
     bool legendVisible = true;
     const BuilderTexts* texts = &englishBuilderTexts();
-    // The window's record counters, by Counter (logwindow/core/RecordCounters.h).
-    std::span<const std::int32_t> recordCounts;
+    // The log window's record counters; none: every kind counts as absent.
+    const RecordCountArray* recordCounts = nullptr;
+    // Exponent block 0 of the Voltage and Current page's panel, which scales dip and swell
+    // marks on the other pages.
+    const std::int32_t* voltageExponents = nullptr;
+
+    // Whether the log holds records of `kind` (any of its counters is non-zero).
+    bool holdsKind(std::uint8_t kind) const;
+    // The Max, Avg and Min colours of the slots from `firstSlot` on: the page's panel entries
+    // they feed, the colour table for slots no dialog of `page` sets.
+    std::array<std::int32_t, 3> colorTriple(int page, int firstSlot) const;
     // The log's event profiles, in log order; a profile's number is its position here.
     std::span<PerfilRMS* const> profiles;
     // Per channel (0-3 voltages, 4-7 currents): events counted on the Dips and Swells page,
@@ -99,8 +109,8 @@ struct BuilderContext {
     }
     std::int32_t recordCount(int counter) const
     {
-        return counter >= 0 && std::size_t(counter) < recordCounts.size()
-            ? recordCounts[std::size_t(counter)]
+        return recordCounts && counter >= 0 && std::size_t(counter) < recordCounts->size()
+            ? (*recordCounts)[std::size_t(counter)]
             : 0;
     }
 };

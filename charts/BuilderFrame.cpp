@@ -1,6 +1,8 @@
 #include "charts/BuilderFrame.h"
 
+#include "charts/BuilderTexts.h"
 #include "model/CacheManager.h"
+#include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/UnbalanceVn.h"
 #include "platform/Chart.h"
@@ -147,6 +149,35 @@ bool IsPhaseToPhaseWiring(std::int32_t wiring)
     default:
         return false;
     }
+}
+
+} // namespace charts
+
+namespace charts {
+
+void showVerticalAxes(platform::Chart& chart)
+{
+    for (platform::ChartAxis* axis : { &chart.leftAxis(), &chart.rightAxis() }) {
+        axis->setVisible(true);
+        axis->setAxisLineVisible(true);
+        axis->setTitle(QStringLiteral(" "));
+    }
+}
+
+} // namespace charts
+
+namespace charts {
+
+QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel)
+{
+    if (config.instrumentType == Instrument::ClampMeter582)
+        return phaseName(texts, PhaseList::Voltages, config.NomFa, channel);
+    if (channel == 3)
+        return texts.line("FasesEU_Delta", 4);
+    const std::int32_t w = config.Topol;
+    const bool delta = w == 1 || w == 4 || w == 5 || w == 6 || w == 8;
+    return phaseName(
+        texts, delta ? PhaseList::DeltaVoltages : PhaseList::Voltages, config.NomFa, channel);
 }
 
 } // namespace charts

@@ -8,7 +8,7 @@ namespace charts {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 54> kCaptions { {
+constexpr std::array<std::pair<std::string_view, const char*>, 67> kCaptions { {
     { "CadenaMax", "Max" },
     { "CadenaAvg", "Avg" },
     { "CadenaMin", "Min" },
@@ -35,6 +35,19 @@ constexpr std::array<std::pair<std::string_view, const char*>, 54> kCaptions { {
     { "CadenaTime", "Time" },
     { "CadenaVolts", "Volts" },
     { "CadenaAmps", "Amps" },
+    { "CadenaWFund", "W Fund" },
+    { "CadenaVAFund", "VA Fund" },
+    { "CadenaWOut", "W Out" },
+    { "CadenaPF", "PF" },
+    { "CadenaDPF", "DPF" },
+    { "CadenaCosPhi", "Cos Phi" },
+    { "CadenaHarmonicPower", "Harmonic Power" },
+    { "CadenaPowerUnbalance", "Power Unbalance" },
+    { "CadenaEffFactor", "Eff Factor" },
+    { "CadenaEF", "EF" },
+    { "CadenaHarmPollution", "Harmonic Pollution" },
+    { "CadenaHP", "HP" },
+    { "CadenaDP", "DP" },
     { "RBNormalPeriod", "200ms Period" }, // the caption of the page's own control
     { "CadenaPercentNominalV", "Percent of Nominal Voltage (%)" },
     { "CadenaNominalV", "Nominal Voltage (V)" },

@@ -1,6 +1,7 @@
 #include "charts/EventMarks.h"
 
 #include "logwindow/core/PageTable.h"
+#include "model/CacheManager.h"
 #include "model/ChannelMask.h"
 #include "model/Configuration.h"
 #include "model/Interrupcion.h"
@@ -203,6 +204,37 @@ void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
         chart, "Trans", platform::PointerStyle::Diamond, kTransientColor, context.eventsGraph);
     for (const Transitorio* r : records)
         marks.addPoint(r->time, y, QString::number(r->extra1));
+}
+
+} // namespace charts
+
+namespace charts {
+
+void marcarDipsSwellsCanal0(
+    platform::Chart& chart, const BuilderContext& context, const std::int32_t* exponents)
+{
+    if (!context.cache || !exponents)
+        return;
+    std::vector<Dip> marks = FiltrarDips(context.cache->GetDip(Dip::KindTag), 0, exponents);
+    const std::vector<Dip> swells =
+        FiltrarDips(context.cache->GetDip(Swell::KindTag), 0, exponents);
+    marks.insert(marks.end(), swells.begin(), swells.end());
+    constexpr std::int32_t colors[2] = { kDipColor, kSwellColor };
+    if (!marks.empty())
+        MarcarDipsSwells(chart, context, colors, marks, false);
+}
+
+void marcarInterrupcionesCanal(
+    platform::Chart& chart, const BuilderContext& context, int channel, InterruptionMode mode)
+{
+    if (!context.cache)
+        return;
+    std::vector<const Interrupcion*> bands =
+        FiltrarInterrupciones(context.cache->GetInterrupcion(Interrupcion::KindTag), channel);
+    const std::vector<const Interrupcion*> gaps =
+        FiltrarInterrupciones(context.cache->GetInterrupcion(SinMedidas::KindTag), channel);
+    bands.insert(bands.end(), gaps.begin(), gaps.end());
+    MarcarInterrupciones(chart, bands, mode);
 }
 
 } // namespace charts

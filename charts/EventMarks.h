@@ -69,6 +69,14 @@ void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const std::vector<Dip>& records, bool marks);
 void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std::int32_t* colors,
     const std::vector<const VRT*>& records);
+// The cached dips and swells of channel 0, divided by 10^exponents[0], as marks without values:
+// pages other than Voltage and Current show the voltage events of the first phase.
+void marcarDipsSwellsCanal0(
+    platform::Chart& chart, const BuilderContext& context, const std::int32_t* exponents);
+// The cached interruptions and periods without measurements of `channel` as bands.
+void marcarInterrupcionesCanal(
+    platform::Chart& chart, const BuilderContext& context, int channel, InterruptionMode mode);
+
 void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
     const std::vector<const Transitorio*>& records);
 

@@ -164,13 +164,9 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     chooseDefault(options, data);
     startBuild(chart, legend, context.legendVisible);
 
+    showVerticalAxes(chart);
     platform::ChartAxis& left = chart.leftAxis();
     platform::ChartAxis& right = chart.rightAxis();
-    for (platform::ChartAxis* axis : { &left, &right }) {
-        axis->setVisible(true);
-        axis->setAxisLineVisible(true);
-        axis->setTitle(QStringLiteral(" "));
-    }
     left.setLabelsVisible(true);
     right.setLabelsVisible(false);
 

@@ -89,7 +89,8 @@ charts::BuilderContext PageController::builderContext(int page) const
         c.colorTable = host->colorTable();
     c.legendVisible = chrome_.legendChecked;
     c.texts = texts;
-    c.recordCounts = window_.RecordCounts;
+    c.recordCounts = &window_.RecordCounts;
+    c.voltageExponents = window_.panel(Pages[LogPage::VoltsAmps].panel).Exponentes[0];
     c.profiles = window_.Profiles;
     for (std::size_t i = 0; i < 8; ++i) {
         c.eventChannels[i] = window_.EventChannels[i] != 0;

@@ -2,9 +2,11 @@
 
 #include "charts/GraficosPanel.h"
 #include "logwindow/PageChrome.h"
+#include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "model/TimeWindow.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QLocale>
 
@@ -30,7 +32,25 @@ IntervalParts SplitInterval(double days)
     return { ms / 60'000 % 60, ms / 1000 % 60, ms % 1000 };
 }
 
+constexpr std::array<const char*, charts::EnergyQuantityCount> kBoxNames { "CheckActEnergy",
+    "CheckReactEnergy", "CheckAppEnergy", "CheckWhForward", "CheckWhReverse" };
+
 } // namespace
+
+void EnergyPage::optionsBuilt()
+{
+    const auto redrawActive = [this] {
+        if (window().IndiceHoja() == index())
+            redraw();
+    };
+    for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
+        boxes_[i] = control<QAbstractButton>(kBoxNames[i]);
+        QObject::connect(boxes_[i], &QAbstractButton::clicked, &pages_, redrawActive);
+    }
+    for (const char* name : { "CheckAggregate", "BotonRefresh" })
+        QObject::connect(
+            control<QAbstractButton>(name), &QAbstractButton::clicked, &pages_, redrawActive);
+}
 
 void EnergyPage::enter()
 {
@@ -57,6 +77,33 @@ void EnergyPage::enableOptions(const OptionInputs& in)
     control<QLineEdit>("MinAgregarE")->setText(QString::number(parts.minutes));
     control<QLineEdit>("SecAgregarE")
         ->setText(parts.millis == 0 ? QString::number(parts.seconds) : QLocale().toString(0.5));
+}
+
+void EnergyPage::redraw()
+{
+    TVen& w = window();
+    if (w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    charts::EnergyOptions options;
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        options.checked[i] = boxes_[i]->isChecked();
+    options.aggregate = control<QAbstractButton>("CheckAggregate")->isChecked();
+    options.minutes = control<QLineEdit>("MinAgregarE")->text();
+    options.seconds = control<QLineEdit>("SecAgregarE")->text();
+    const charts::BuilderContext context = pages_.builderContext(index());
+    bool anyKind = false;
+    for (std::uint8_t kind : { 119, 118, 56, 30, 31 })
+        anyKind = anyKind || context.holdsKind(kind);
+    if (anyKind)
+        buildSystemCharts([&](platform::Chart& chart, int i, bool legend) {
+            charts::GraficarEnergy(chart, context, options, i, w.WindowStart, w.WindowEnd, legend);
+        });
+    // The corrected choice reaches the boxes without starting another build.
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const QSignalBlocker quiet(boxes_[i]);
+        boxes_[i]->setChecked(options.checked[i]);
+    }
+    pages_.layoutPanel(index());
 }
 
 } // namespace pages

@@ -1,6 +1,12 @@
 #pragma once
-// The Energy page: energy per channel, aggregated in intervals of the recording's length.
+// The Energy page: energy per channel, aggregated in intervals of the recording's length,
+// drawn through charts::GraficarEnergy.
+#include "charts/Energy.h"
 #include "logwindow/pages/LogWindowPage.h"
+
+#include <array>
+
+class QAbstractButton;
 
 namespace pages {
 
@@ -9,6 +15,14 @@ public:
     using LogWindowPage::LogWindowPage;
     void enter() override;
     void enableOptions(const OptionInputs& in) override;
+    void redraw() override;
+
+protected:
+    void optionsBuilt() override;
+
+private:
+    // In the builder's order of quantities.
+    std::array<QAbstractButton*, charts::EnergyQuantityCount> boxes_ {};
 };
 
 } // namespace pages

@@ -76,6 +76,19 @@ void LogWindowPage::setOption(std::string_view name, bool on) const
     w->setVisible(on);
 }
 
+void LogWindowPage::buildSystemCharts(
+    const std::function<void(platform::Chart&, int, bool)>& build) const
+{
+    charts::GraficosPanel& p = window().panel(info().panel);
+    bool legend = true;
+    for (int i = 0; i < 4; ++i) {
+        if (!p.Creado[i] || !p.Graficos[i])
+            continue;
+        build(*p.Graficos[i], i, legend && p.Visible[i]);
+        legend = legend && !p.Visible[i];
+    }
+}
+
 bool LogWindowPage::channelClicked(int box, bool checked)
 {
     const int panel = info().panel;

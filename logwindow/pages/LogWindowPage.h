@@ -7,6 +7,7 @@
 #include "logwindow/core/PageTable.h"
 #include "model/Instrument.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,9 @@ class PageController;
 class TVen;
 class QWidget;
 struct PageChrome;
+namespace platform {
+class Chart;
+}
 
 namespace pages {
 
@@ -75,6 +79,9 @@ protected:
     bool shownByRecords(const OptionInputs& in, std::string_view name) const;
     // Shows and enables `name` when `on`, else hides and disables it.
     void setOption(std::string_view name, bool on) const;
+    // Builds the created charts 0-3 (phases and system) of the page's panel; the first visible
+    // one carries the legend.
+    void buildSystemCharts(const std::function<void(platform::Chart&, int, bool)>& build) const;
 
     PageController& pages_;
 

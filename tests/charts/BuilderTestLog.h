@@ -9,6 +9,7 @@
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
+#include "platform/Chart.h"
 
 #include <array>
 #include <bit>
@@ -43,6 +44,15 @@ inline Medida* measurement(std::uint8_t tag, double time, std::uint8_t mask, flo
         m->minValues[std::size_t(slot)] = v - 2;
     }
     return m;
+}
+
+// The first series titled `title`, or null.
+inline const platform::ChartSeries* findSeries(const platform::Chart& chart, const QString& title)
+{
+    for (int i = 0; i < chart.seriesCount(); ++i)
+        if (chart.series(i).title() == title)
+            return &chart.series(i);
+    return nullptr;
 }
 
 template<class T> T* event(std::uint8_t tag, double time, int channel)

@@ -40,7 +40,7 @@ protected:
     charts::BuilderContext& context()
     {
         charts::BuilderContext& c = log.context();
-        c.recordCounts = counts;
+        c.recordCounts = &counts;
         return c;
     }
 

@@ -113,7 +113,7 @@ TEST_F(PageControllerTest, SummaryTurnsOffTheChartCommands)
     EXPECT_FALSE(window->BarraDesplGrafico->isVisibleTo(window.get()));
 }
 
-TEST_F(PageControllerTest, PageWithoutItsBuilderSwitchesWithEmptyCharts)
+TEST_F(PageControllerTest, PowerPageSwitchesAndDrawsItsDefaultQuantity)
 {
     addMeasurements(77);
     addMeasurements(87, 0x0F);
@@ -124,7 +124,10 @@ TEST_F(PageControllerTest, PageWithoutItsBuilderSwitchesWithEmptyCharts)
     EXPECT_EQ(notified, 1);
     const charts::GraficosPanel& power = window->panel(1);
     ASSERT_TRUE(power.Graficos[0]);
-    EXPECT_EQ(power.Graficos[0]->seriesCount(), 0);
+    EXPECT_GE(power.Graficos[0]->seriesCount(), 3);
+    const auto* watts = window->findChild<QAbstractButton*>(QStringLiteral("CheckPActiva"));
+    ASSERT_TRUE(watts);
+    EXPECT_TRUE(watts->isChecked());
     EXPECT_TRUE(chrome().channels[charts::Canal1].enabled);
     EXPECT_FALSE(chrome().channels[charts::Canal12].enabled);
     EXPECT_FALSE(chrome().graph[EventsGraph].enabled);
