@@ -13,6 +13,10 @@
 
 class CacheManager;
 struct Configuration;
+struct PerfilRMS;
+namespace platform {
+struct DateTimeTexts;
+}
 namespace qz {
 class vector;
 }
@@ -78,6 +82,14 @@ struct BuilderContext {
     // The Max, Avg and Min colours of the slots from `firstSlot` on: the page's panel entries
     // they feed, the colour table for slots no dialog of `page` sets.
     std::array<std::int32_t, 3> colorTriple(int page, int firstSlot) const;
+    // The log's event profiles, in log order; a profile's number is its position here.
+    std::span<PerfilRMS* const> profiles;
+    // Per channel (0-3 voltages, 4-7 currents): events counted on the Dips and Swells page,
+    // channels drawn on the Transients page.
+    std::array<bool, 8> eventChannels { true, true, true, true, true, true, true, true };
+    std::array<bool, 8> transientChannels { true, true, true, true, true, true, true, true };
+    // Date and time texts of the desktop; the defaults without.
+    const platform::DateTimeTexts* dateTime = nullptr;
 
     bool anyChannel(int first, int last) const
     {
@@ -94,6 +106,12 @@ struct BuilderContext {
             return 0;
         return std::int32_t(prefs::seriesColor(
             prefs::ConstColorTableSpan(colorTable.data(), prefs::kColorSlotCount), slot));
+    }
+    std::int32_t recordCount(int counter) const
+    {
+        return recordCounts && counter >= 0 && std::size_t(counter) < recordCounts->size()
+            ? (*recordCounts)[std::size_t(counter)]
+            : 0;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "model/RecordList.h"
 #include "model/UnbalanceVn.h"
 #include "platform/Chart.h"
+#include "platform/core/FormatDateTime.h"
 
 #include <cmath>
 
@@ -78,6 +79,11 @@ TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays)
     return { 5 * kSecond, dated ? withDate : "hh:mm:ss" };
 }
 
+double logSpanDays(const qz::vector* records)
+{
+    return records && !records->IsEmpty() ? records->LastTime() - records->FirstTime() : 0.0;
+}
+
 void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays)
 {
     const TimeAxisStep step = timeAxisStep(end - start, logSpanDays);
@@ -117,6 +123,18 @@ double BuscarFrecuencia(const qz::vector& records, int n)
 int FrecuenciaMuestreo(double frequency)
 {
     return std::fabs(frequency - 60) < std::fabs(frequency - 50) ? 38400 : 32000;
+}
+
+QString captureTitle(const QString& caption, long long number, long long total, double time,
+    const QString& of, const QString& msec, const platform::DateTimeTexts* dateTime)
+{
+    const platform::DateTimeTexts defaults;
+    const auto calendar = platform::decodeDateTime(time);
+    return caption + QString::number(number) + of + QString::number(total) +
+        QStringLiteral("     ") +
+        QString::fromStdString(
+            platform::formatDateTime(time, " c ", dateTime ? *dateTime : defaults)) +
+        QString::number(calendar ? calendar->millisecond : 0) + msec;
 }
 
 bool IsPhaseToPhaseWiring(std::int32_t wiring)
@@ -160,15 +178,6 @@ QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, 
     const bool delta = w == 1 || w == 4 || w == 5 || w == 6 || w == 8;
     return phaseName(
         texts, delta ? PhaseList::DeltaVoltages : PhaseList::Voltages, config.NomFa, channel);
-}
-
-} // namespace charts
-
-namespace charts {
-
-double logSpanDays(const qz::vector* records)
-{
-    return records && !records->IsEmpty() ? records->LastTime() - records->FirstTime() : 0.0;
 }
 
 } // namespace charts

@@ -13,7 +13,8 @@ class vector;
 }
 namespace platform {
 class Chart;
-}
+struct DateTimeTexts;
+} // namespace platform
 
 namespace charts {
 
@@ -52,6 +53,10 @@ double BuscarFrecuencia(const qz::vector& records, int n);
 // Samples per second of a transient taken at line frequency `frequency` (Hz).
 int FrecuenciaMuestreo(double frequency);
 
+// The title line of one capture (a transient, a profile, a wave event): the caption, its
+// number " of " the total, five blanks, " c " date and time, its milliseconds and "msec".
+QString captureTitle(const QString& caption, long long number, long long total, double time,
+    const QString& of, const QString& msec, const platform::DateTimeTexts* dateTime);
 // The phase name of chart `channel` of a page with a system chart: the phases by the wiring's
 // list, "Total" for chart 3, and on clamp-meter logs the wye names for every chart ("NG").
 QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel);

@@ -85,15 +85,24 @@ std::vector<const Transitorio*> FiltrarTransitorios(
     return out;
 }
 
-QString durationLabel(double durationDays)
+DurationParts splitDuration(double durationDays)
 {
+    // Beyond this (days) the count of milliseconds leaves 64 bits.
+    constexpr double kLongest = 1e11;
     if (!std::isfinite(durationDays) || durationDays < 0)
         durationDays = 0;
-    const long long ms = std::llround(durationDays * 86'400'000.0);
-    const long long seconds = ms / 1000 % 60;
-    const long long minutes = ms / 60'000 % 60;
-    const long long hours = ms / 3'600'000 % 24;
-    const long long days = ms / 86'400'000;
+    const long long ms = std::llround(std::min(durationDays, kLongest) * 86'400'000.0);
+    return { ms, ms / 3'600'000, int(ms / 60'000 % 60), int(ms / 1000 % 60), int(ms % 1000) };
+}
+
+QString durationLabel(double durationDays)
+{
+    const DurationParts parts = splitDuration(durationDays);
+    const long long ms = parts.totalMilliseconds;
+    const long long seconds = parts.seconds;
+    const long long minutes = parts.minutes;
+    const long long hours = parts.hours % 24;
+    const long long days = parts.hours / 24;
     if (ms < 3'600'000)
         return QStringLiteral("%1m:%2s").arg(minutes).arg(seconds);
     const QString clock = QStringLiteral("%1h.%2m.%3s").arg(hours).arg(minutes).arg(seconds);

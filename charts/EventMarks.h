@@ -46,6 +46,18 @@ enum class InterruptionMode {
     LeftToRight = 2, // the left axis' range, which the right axis takes too
 };
 
+// A duration to the nearest millisecond, whole days carried into the hours; 64-bit, so
+// events of thousands of hours keep their length.
+struct DurationParts {
+    long long totalMilliseconds = 0;
+    long long hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int milliseconds = 0;
+};
+// Negative or not finite durations count as 0.
+DurationParts splitDuration(double durationDays);
+
 // The duration label of an interruption: "59m:59s" below an hour, "1h.0m.0s" below a day,
 // "1d.2h.0m.0s" from a day on.
 QString durationLabel(double durationDays);

@@ -59,10 +59,8 @@ enum : std::uint8_t {
     kAout = Aout::KindTag,
 };
 
-bool wiringNamesDelta(std::int32_t wiring)
-{
-    return wiring == 1 || wiring == 4 || wiring == 5 || wiring == 6 || wiring == 8;
-}
+// Wirings whose crest-factor titles name the voltages phase to phase.
+constexpr std::int32_t kCrestFactorDeltaWirings[] = { 1, 4, 5, 6, 8 };
 
 // What one build needs at hand.
 struct Build {
@@ -250,9 +248,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     QString rightTitle = right.title();
     if (on(CBCrestFactor)) {
         rightTitle =
-            phaseName(texts,
-                wiringNamesDelta(config.Topol) ? PhaseList::DeltaVoltages : PhaseList::Voltages,
-                naming, channel) +
+            phaseNameByWiring(texts, kCrestFactorDeltaWirings, config.Topol, naming, channel) +
             QStringLiteral(" (") + context.text("CadenaCrestFactor") + QLatin1Char(')');
         b.series(kCrestFactor, kCrestFactorColors, ChartAxisId::Right,
             context.text("CadenaCrestFactor"));

@@ -6,6 +6,7 @@
 #include "logwindow/pages/LogWindowPage.h"
 #include "logwindow/pages/PageClasses.h"
 #include "model/RecordList.h"
+#include "platform/SystemRegionalFormats.h"
 
 #include <QScrollBar>
 #include <QTabWidget>
@@ -90,6 +91,12 @@ charts::BuilderContext PageController::builderContext(int page) const
     c.texts = texts;
     c.recordCounts = &window_.RecordCounts;
     c.voltageExponents = window_.panel(Pages[LogPage::VoltsAmps].panel).Exponentes[0];
+    c.profiles = window_.Profiles;
+    for (std::size_t i = 0; i < 8; ++i) {
+        c.eventChannels[i] = window_.EventChannels[i] != 0;
+        c.transientChannels[i] = window_.TransientChannels[i] != 0;
+    }
+    c.dateTime = &platform::systemRegionalFormats().dateTime;
     return c;
 }
 
@@ -183,6 +190,8 @@ void PageController::CambiarPagina()
     if (page < 0 || page >= LogPage::Count)
         return;
     drawOnFirstShowing(page);
+    if (!window_.Records.IsEmpty() && window_.CacheActiva())
+        pages_[std::size_t(page)]->shown();
     layoutPanel(page);
 }
 
@@ -239,8 +248,10 @@ void PageController::CanalClick(int box)
     if (box < 0 || box >= charts::ChannelBoxCount)
         return;
     const int page = window_.IndiceHoja();
-    if (page >= 0 && page < LogPage::Count)
+    if (page < 0 || page >= LogPage::Count)
+        return;
+    const bool redraw =
         pages_[std::size_t(page)]->channelClicked(box, chrome_.channels[std::size_t(box)].checked);
-    if (chrome_.redrawOnCheck)
+    if (redraw && chrome_.redrawOnCheck)
         RedibujarPagina();
 }

@@ -1,6 +1,8 @@
 #include "logwindow/TVen.h"
 
 #include "charts/BuilderFrame.h"
+#include "charts/DipsSwells.h"
+#include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
@@ -8,6 +10,7 @@
 #include "model/CacheManager.h"
 #include "model/Records.h"
 #include "model/TimeWindow.h"
+#include "platform/Chart.h"
 #include "platform/SystemRegionalFormats.h"
 #include "sheet/SpreadsheetPage.h"
 #include "stats/StatsPage.h"
@@ -187,6 +190,13 @@ void TVen::buildPages()
     static_cast<QVBoxLayout*>(sheets_[LogPage::Statistics]->layout())
         ->insertWidget(0, Statistics, 1);
 
+    DipsSwells = new DipsSwellsSheet(sheets_[LogPage::DipsSwells]);
+    static_cast<QVBoxLayout*>(sheets_[LogPage::DipsSwells]->layout())
+        ->insertWidget(0, DipsSwells, 1);
+    GrVRT = new platform::Chart(sheets_[LogPage::RVC]);
+    GrVRT->setObjectName(QStringLiteral("GrVRT"));
+    GrVRT->setBackground(Qt::white);
+    static_cast<QVBoxLayout*>(sheets_[LogPage::RVC]->layout())->insertWidget(0, GrVRT, 1);
     buildSpreadsheet();
 
     layout->addWidget(HojaPestanyas, 1);
@@ -280,6 +290,8 @@ void TVen::PrepararVistas()
     CrearGraficos();
     HabilitarOpcionesPaginas();
     showFirstItems();
+    charts::PrepararDipsSwells(
+        DipsSwells->form(), PageControl->builderContext(LogPage::DipsSwells));
 
     for (int c = 0; c < ChartsPerPanel; ++c) {
         if (panelOf(LogPage::VoltsAmps).Creado[c] || panelOf(LogPage::NuevosArmonicos).Creado[c] ||

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CacheManager;
+class DipsSwellsSheet;
 class LogWindowHost;
 class PageController;
 class QAction;
@@ -24,6 +25,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
 class QTabWidget;
+namespace platform {
+class Chart;
+}
 namespace sheet {
 class SpreadsheetPage;
 }
@@ -161,6 +165,9 @@ public:
     QPlainTextEdit* MemoNotes = nullptr;
     QLabel* BitmapPantalla = nullptr;
     stats::StatsPage* Statistics = nullptr;
+    // The forms of the pages that draw on their own chart.
+    DipsSwellsSheet* DipsSwells = nullptr;
+    platform::Chart* GrVRT = nullptr;
     sheet::SpreadsheetPage* Spreadsheet = nullptr;
 
 protected:

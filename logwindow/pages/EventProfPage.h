@@ -8,6 +8,8 @@ class EventProfPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
     void enter() override;
+    void redraw() override;
+    void shown() override;
 };
 
 } // namespace pages

@@ -89,14 +89,15 @@ void LogWindowPage::buildSystemCharts(
     }
 }
 
-void LogWindowPage::channelClicked(int box, bool checked)
+bool LogWindowPage::channelClicked(int box, bool checked)
 {
     const int panel = info().panel;
     if (panel < 0)
-        return;
+        return true;
     charts::GraficosPanel& p = window().panel(panel);
     if (box < charts::kChartsPerPanel && p.Creado[box])
         p.Visible[box] = checked;
+    return true;
 }
 
 void LogWindowPage::showChartBars() const

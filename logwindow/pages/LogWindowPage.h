@@ -45,12 +45,16 @@ public:
     virtual void enter() { }
     // Rebuilds the page's charts for the current time window.
     virtual void redraw() { }
+    // The page is shown and drawn for the time window (a log with records is open): pages
+    // that show more than the time window draw it now.
+    virtual void shown() { }
     // After a log is read: the options its records allow. The table's rule by default.
     virtual void enableOptions(const OptionInputs& in);
     // After the first time window is open: the page's first item of the log.
     virtual void showFirstItems() { }
-    // A channel box of the main window changed to `checked`.
-    virtual void channelClicked(int box, bool checked);
+    // A channel box of the main window changed to `checked`. False when the page has drawn
+    // itself again and needs no redraw for the time window.
+    virtual bool channelClicked(int box, bool checked);
 
 protected:
     // The control of this page named `name` in the page table.

@@ -12,6 +12,7 @@
 #include "logwindow/pages/PowerHarmPage.h"
 #include "logwindow/pages/PowerPage.h"
 #include "logwindow/pages/PowerUnbalancePage.h"
+#include "logwindow/pages/RVCPage.h"
 #include "logwindow/pages/SpreadsheetPage.h"
 #include "logwindow/pages/StatisticsPage.h"
 #include "logwindow/pages/TransientsPage.h"
@@ -45,7 +46,7 @@ constexpr Factory kFactories[LogPage::Count] = {
     make<EnergyPage>,
     make<EnergyLossesPage>,
     make<FlickerPage>,
-    make<LogWindowPage>, // Rapid Voltage Changes
+    make<RVCPage>,
     make<MainsSignPage>,
     make<PowerHarmPage>,
     make<WaveformPage>,

@@ -82,9 +82,9 @@ void VoltsAmpsPage::enter()
     seriesFromPage();
 }
 
-void VoltsAmpsPage::channelClicked(int box, bool checked)
+bool VoltsAmpsPage::channelClicked(int box, bool checked)
 {
-    LogWindowPage::channelClicked(chartOfBox(box), checked);
+    return LogWindowPage::channelClicked(chartOfBox(box), checked);
 }
 
 charts::VoltsAmpsData VoltsAmpsPage::data() const

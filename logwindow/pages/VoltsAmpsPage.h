@@ -16,7 +16,7 @@ public:
 
     void enter() override;
     void redraw() override;
-    void channelClicked(int box, bool checked) override;
+    bool channelClicked(int box, bool checked) override;
 
     // The channel boxes for the checked measurement choice.
     void CanalesVoltsAmps();

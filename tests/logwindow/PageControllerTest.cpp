@@ -1,12 +1,14 @@
 #include "logwindow/PageController.h"
 
 #include "charts/GraficosPanel.h"
+#include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageChromeBinding.h"
 #include "logwindow/TVen.h"
 #include "model/ChannelMask.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
+#include "platform/Chart.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -250,6 +253,85 @@ TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
     EXPECT_TRUE(fromDate->isEnabled());
     EXPECT_FALSE(summaryItem->isChecked());
     window->Modified = 0;
+}
+
+// Each instrument that records events, at 50 and 60 Hz: every event page draws them.
+TEST_F(PageControllerTest, EventPagesDrawTheEventsOfEveryInstrument)
+{
+    struct Case {
+        Instrument instrument;
+        float frequency;
+        bool transients; // the analysers keep transients off their pages
+        bool profiles;
+    } cases[] = {
+        { Instrument::Logger6280, 50, false, true },
+        { Instrument::Logger6280, 60, false, true },
+        { Instrument::Recorder6250, 50, true, false },
+        { Instrument::AnalyserQ56, 60, false, false },
+    };
+    constexpr double kDay = 45000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.instrument));
+        SCOPED_TRACE(c.frequency);
+        window = std::make_unique<TVen>(host);
+        window->Config.instrumentType = c.instrument;
+        window->Config.FNom = c.frequency;
+        window->Config.interval = 1.0 / 1440; // an analyser's first window spans intervals
+        addMeasurements(77);
+        const auto add = [this](std::uint8_t tag, double minute, std::uint8_t mask = 0x01) {
+            RecordPtr owned = MakeRecord(tag);
+            Base* r = owned.get();
+            r->time = kDay + minute / 1440.0;
+            r->channelMask = mask;
+            window->Records.Add(std::move(owned));
+            return r;
+        };
+        auto* dip = static_cast<Dip*>(add(Dip::KindTag, 10));
+        dip->duration = 0.3 / 86400.0;
+        dip->extremeValue = 172.5f;
+        static_cast<VRT*>(add(VRT::KindTag, 11))->value = 12;
+        if (c.transients) {
+            auto* t = static_cast<Transitorio*>(add(Transitorio::KindTag, 12, 0x11));
+            t->samples[0].resize(64);
+            t->samples[4].resize(64);
+        }
+        if (c.profiles) {
+            auto* p = static_cast<PerfilRMS*>(add(PerfilRMS::KindTag, 13));
+            p->profileMask = 0x01;
+            p->hasValues = 1;
+            p->maxima[0].assign(30, 230.0f);
+        }
+        prepare();
+        window->HojaPestanyas->setCurrentIndex(LogPage::DipsSwells);
+        platform::Chart& dips = *window->DipsSwells->GrDipsSwells;
+        ASSERT_EQ(dips.seriesCount(), 7);
+        EXPECT_EQ(dips.series(4).count(), 1u);
+        EXPECT_EQ(dips.series(4).x(0), 300'000);
+        EXPECT_EQ(dips.topAxis().minimum(), c.frequency == 60 ? 16 : 20);
+        EXPECT_EQ(window->DipsSwells->RejillaDips->item(3, 3)->text(), QStringLiteral("1"));
+
+        window->HojaPestanyas->setCurrentIndex(LogPage::RVC);
+        ASSERT_EQ(window->GrVRT->seriesCount(), 4);
+        EXPECT_EQ(window->GrVRT->series(3).count(), 1u);
+
+        if (c.transients) {
+            window->HojaPestanyas->setCurrentIndex(LogPage::Transients);
+            const charts::GraficosPanel& panel = window->panel(9);
+            ASSERT_TRUE(panel.Graficos[0]);
+            ASSERT_EQ(panel.Graficos[0]->seriesCount(), 2);
+            EXPECT_EQ(panel.Graficos[0]->series(1).count(), 64u);
+            EXPECT_TRUE(chrome().channels[charts::Canal5].checked);
+        }
+        if (c.profiles) {
+            window->HojaPestanyas->setCurrentIndex(LogPage::EventProf);
+            const charts::GraficosPanel& panel = window->panel(4);
+            ASSERT_TRUE(panel.Graficos[0]);
+            ASSERT_EQ(panel.Graficos[0]->seriesCount(), 1);
+            EXPECT_EQ(panel.Graficos[0]->series(0).count(), 30u);
+        }
+        window->Modified = 0;
+        window->close();
+    }
 }
 
 } // namespace
