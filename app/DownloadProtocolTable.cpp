@@ -1,5 +1,6 @@
 #include "app/DownloadProtocolTable.h"
 
+#include "app/PacedRecorderProtocol.h"
 #include "app/TDialDescarga.h"
 #include "instruments/Protocolo582.h"
 #include "instruments/Protocolo6280.h"
@@ -22,12 +23,27 @@ std::unique_ptr<instruments::Protocolo> CreateClampMeterDownload(TDialDescarga& 
     return download;
 }
 
+instruments::Protocolo6250& Recorder(instruments::Protocolo& protocol)
+{
+    return static_cast<instruments::Protocolo6250&>(protocol);
+}
+
 } // namespace
 
 const std::vector<DownloadProtocolRow>& DownloadProtocolTable()
 {
     // Instruments without a row are answered "Instrument not supported".
     static const std::vector<DownloadProtocolRow> rows {
+        // The recorder keeps the line of its identification: 500000 Bd with handshake.
+        { '1', "XMODEM device", std::nullopt,
+            [](TDialDescarga& dialog) -> std::unique_ptr<instruments::Protocolo> {
+                auto protocol = std::make_unique<PacedRecorderProtocol>(
+                    [&dialog](const std::function<void()>& step) { dialog.RunProtocolStep(step); });
+                protocol->OnIdentity = dialog.Ident.OnIdentity;
+                return protocol;
+            },
+            [](instruments::Protocolo& protocol) { Recorder(protocol).RestartRecording(); },
+            [](instruments::Protocolo& protocol) { Recorder(protocol).EraseMemory(); }, {} },
         // The logger speaks on the line the identification left: 115200 Bd, no handshake.
         { 'F', "DX6280", std::nullopt,
             [](TDialDescarga&) { return std::make_unique<instruments::Protocolo6280>(); }, {}, {},

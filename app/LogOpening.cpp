@@ -74,10 +74,24 @@ void LogOpeningHost::activateLogWindow(TVen& window)
     area->setActiveSubWindow(child);
 }
 
-QString LogOpeningHost::text(std::string_view name) const
+namespace {
+
+const MainTexts& englishTexts()
 {
     static const MainTexts english;
-    return english.Text(name);
+    return english;
+}
+
+} // namespace
+
+QString LogOpeningHost::text(std::string_view name) const
+{
+    return englishTexts().Text(name);
+}
+
+QString LogOpeningHost::textLine(std::string_view list, int index) const
+{
+    return englishTexts().Line(list, index);
 }
 
 void LogOpeningHost::addLogWindow(TVen& window)

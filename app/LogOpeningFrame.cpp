@@ -35,6 +35,9 @@ void LogOpeningFrame::ShowPage(int page)
 
 bool LogOpeningFrame::IsPageVisible(int page) const
 {
+    // The rapid voltage changes have no tab of their own; the Pages menu reaches them.
+    if (page == LogPage::RVC)
+        return window_->count(CountVRT) > 0;
     return window_->HojaPestanyas->isTabVisible(page);
 }
 

@@ -25,7 +25,8 @@ public:
     virtual void activateLogWindow(TVen& window);
     // A text of the program's text table by name, in the user's language; the default gives
     // the English table.
-    virtual QString text(std::string_view name) const;
+    QString text(std::string_view name) const override;
+    QString textLine(std::string_view list, int index) const override;
     // Parent of file dialogs and message boxes.
     virtual QWidget* dialogWindow() { return nullptr; }
     // The three identity texts of the last identified instrument become "X".

@@ -1,5 +1,6 @@
 #include "app/LogOpeningMainWindow.h"
 
+#include "app/ExportCommand.h"
 #include "app/LogOpeningFrame.h"
 #include "app/LogWindowColors.h"
 #include "app/TKelmarindSendLimitFrm.h"
@@ -24,6 +25,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <initializer_list>
 
 LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
@@ -44,6 +46,8 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
             frame->close();
     });
     on(vp_.FileCloseAll, [this] { opening_.FileCloseAllClick(); });
+    new ExportCommand(
+        vp_, [this] { return ActiveLog(); }, this);
     connect(&vp_, &TVP::LogFileRequested, this,
         [this](const QString& path) { opening_.OpenFromCommandLine(path, {}); });
     vp_.setAcceptDrops(true);
@@ -76,7 +80,41 @@ QList<TVen*> LogOpeningMainWindow::logWindows() const
 void LogOpeningMainWindow::addLogWindow(TVen& window)
 {
     SetUpLogWindowChild(*vp_.AddLogWindow(new LogOpeningFrame(&window)), window);
-    BindPageChrome(vp_, window);
+    BindPageChrome(pageChromeWidgets(), window);
+}
+
+PageChromeWidgets LogOpeningMainWindow::pageChromeWidgets() const
+{
+    TVP& v = vp_;
+    PageChromeWidgets w;
+    w.mainWindow = &v;
+    w.area = v.MdiArea;
+    w.graphBoxes = { v.MaximumGraph, v.AverageGraph, v.MinimumGraph, v.EventsGraph };
+    const std::vector<QCheckBox*> boxes = v.ChannelBoxes();
+    std::copy(boxes.begin(), boxes.end(), w.channelBoxes.begin());
+    w.channelItems = { v.ViewChannels1, v.ViewChannels2, v.ViewChannels3, v.ViewChannels4,
+        v.ViewChannels5, v.ViewChannels6, v.ViewChannels7, v.ViewChannels8, v.ViewChannels12,
+        v.ViewChannels23, v.ViewChannels31 };
+    w.timeZoomToolbar = v.TimeIntZoomToolbar;
+    w.graphControlToolbar = v.GraphControlToolbar;
+    w.channelsToolbar = v.ChannelsToolbar;
+    w.eventsToolbar = v.EventsToolbar;
+    w.zoomIn = { v.BotonZoomMas, v.ToolsZoomIn, v.PopupZoomIn };
+    w.zoomOut = { v.BotonZoomMenos, v.ToolsZoomOut, v.PopupZoomOut };
+    w.restoreZoom = { v.BotonRestoreZoom, v.ToolsRestoreZoom, v.PopupRestoreZoom };
+    w.colorPreferences = { v.EditColorPref, v.PopupColorPref };
+    w.exportWaveform = { v.PopupExportWaveform };
+    w.cursors = { v.ViewCursors, v.PopupCursors };
+    w.legend = { v.ViewLegend, v.PopupLegend };
+    w.maxMinValues = { v.ViewMaxMinValues, v.PopupMaxMin };
+    w.cut = { v.EditCut };
+    w.copy = { v.EditCopy };
+    w.paste = { v.EditPaste };
+    w.applyTime = { v.BtnApplyTime };
+    w.timePickers = { v.DtpFromDate, v.DtpFromTime, v.DtpToDate, v.DtpToTime };
+    w.viewLegend = v.ViewLegend;
+    w.pageItems = v.PageItems;
+    return w;
 }
 
 bool LogOpeningMainWindow::takeSkipNextActivation()
@@ -224,6 +262,11 @@ void LogOpeningMainWindow::delay(int milliseconds)
 QString LogOpeningMainWindow::text(std::string_view name) const
 {
     return vp_.Text(name);
+}
+
+QString LogOpeningMainWindow::textLine(std::string_view list, int index) const
+{
+    return vp_.Texts.Line(list, index);
 }
 
 QMdiArea* LogOpeningMainWindow::mdiArea()

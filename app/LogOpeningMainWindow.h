@@ -6,6 +6,7 @@
 #include <QObject>
 
 class QMimeData;
+struct PageChromeWidgets;
 class TVP;
 
 // Connects the main window's file commands, drops, command line and second starts to the
@@ -44,6 +45,7 @@ public:
     void delay(int milliseconds) override;
 
     QString text(std::string_view name) const override;
+    QString textLine(std::string_view list, int index) const override;
     QMdiArea* mdiArea() override;
     QWidget* dialogWindow() override;
     void clearIdentity() override;
@@ -65,6 +67,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The main window's controls the log windows' pages steer.
+    PageChromeWidgets pageChromeWidgets() const;
+
     TVP& vp_;
     LogOpening opening_;
 };

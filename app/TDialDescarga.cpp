@@ -509,7 +509,8 @@ void TDialDescarga::HideKeepMeasuringChoice()
 
 void TDialDescarga::RunRecorderCommand(RecorderCommand command, std::function<void(int)> then)
 {
-    const DownloadProtocolRow* row = download_ ? RowFor(InstrumentCode(download_->Config.instrumentType)) : nullptr;
+    const DownloadProtocolRow* row =
+        download_ ? RowFor(InstrumentCode(download_->Config.instrumentType)) : nullptr;
     if (!row || !(row->*command)) {
         OnMeasurementRestarted('N');
         return;
@@ -578,7 +579,8 @@ void TDialDescarga::BotonAreaClick(int area)
     for (QWidget* widget :
         std::initializer_list<QWidget*> { LabelSelectArea, BotonArea1, BotonArea2, BotonArea3 })
         widget->hide();
-    const DownloadProtocolRow* row = download_ ? RowFor(InstrumentCode(download_->Config.instrumentType)) : nullptr;
+    const DownloadProtocolRow* row =
+        download_ ? RowFor(InstrumentCode(download_->Config.instrumentType)) : nullptr;
     if (!row || !row->selectArea)
         return;
     ProtocolCall call(protocolCalls_, retired_);
@@ -665,6 +667,16 @@ void TDialDescarga::DatosSerieDisponiblesComPort()
         ProtocolCall call(protocolCalls_, retired_);
         CurrentProtocol->BytesReceived(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size()));
+    });
+}
+
+void TDialDescarga::RunProtocolStep(const std::function<void()>& step)
+{
+    Guarded([&] {
+        if (!CurrentProtocol)
+            return;
+        ProtocolCall call(protocolCalls_, retired_);
+        step();
     });
 }
 

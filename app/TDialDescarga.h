@@ -81,6 +81,10 @@ public:
     void BotonCancelClick();
     void BotonAreaClick(int area);
 
+    // A timed step of the running protocol's own (its echo pauses): guarded, and the
+    // protocol kept alive until it returns.
+    void RunProtocolStep(const std::function<void()>& step);
+
     // The port of the selected entry as a device path ("COMn" is /dev/ttyS(n-1)).
     QString SelectedPortName() const;
     // A text of the program's text table, in the user's language.

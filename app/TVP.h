@@ -4,6 +4,7 @@
 // serial-port selector).
 #include "app/MainTexts.h"
 #include "app/MeasurementNames.h"
+#include "logwindow/core/PageTable.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -20,6 +21,7 @@ class LogWindowBase;
 class PortSelector;
 class TCOMPortsSetup;
 class TDialDescarga;
+class TSettings6250;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -36,31 +38,6 @@ class TKelmarindSendLimitFrm;
 class TSplashScreen;
 class UpdateCheck;
 struct UpdateItem;
-
-// Page indexes of a log window's page control.
-enum Page {
-    PageSummary = 0,
-    PageSpreadsheet = 1,
-    PageVoltsAmps = 2,
-    PageStatistics = 3,
-    PageDipsSwells = 4,
-    PageEventProf = 5,
-    PageTransients = 6,
-    PageFreqUnbal = 7,
-    PagePower = 8,
-    PagePowerUnbalance = 9,
-    PageEnergy = 10,
-    PageEnergyLosses = 11,
-    PageFlicker = 12,
-    PageRVC = 13,
-    PageMainsSign = 14,
-    PagePowerHarm = 15,
-    PageWaveform = 16,
-    PageInrush = 17,
-    PageScreens = 18,
-    PageNuevosArmonicos = 19,
-    PageWaveEvent = 20,
-};
 
 class TVP : public QMainWindow {
     Q_OBJECT
@@ -122,6 +99,10 @@ public:
     void EditCommPrefClick();
     std::unique_ptr<TDialDescarga>
         DialDescarga; // no parent: it outlives the main window's disabling
+    // The recorder settings command: the settings dialog, the main window disabled meanwhile;
+    // closed again when it could not open the port (SettingsAborted).
+    void FileSettingsClick();
+    std::unique_ptr<TSettings6250> Settings6250;
     TCOMPortsSetup* COMPortsSetup = nullptr;
     // Appends the stored fixed ports to the selector (read again from the settings).
     void AppendFixedPorts();
@@ -206,13 +187,8 @@ public:
             *SeriesEvents = nullptr;
     QAction *ToolbarsComm = nullptr, *ToolbarsMain = nullptr, *ToolbarsTimeIntZoom = nullptr,
             *ToolbarsGraphControl = nullptr, *ToolbarsEvents = nullptr, *ToolbarsChannels = nullptr;
-    QAction *PagesSummary = nullptr, *PagesSpreadsheet = nullptr, *PagesVoltsAmps = nullptr,
-            *PagesStatistics = nullptr, *PagesDipsSwells = nullptr, *PagesTransients = nullptr,
-            *PagesFreqUnbal = nullptr, *PagesPower = nullptr, *PagesFlicker = nullptr,
-            *PagesScreens = nullptr, *PagesEventProf = nullptr, *PagesEnergy = nullptr,
-            *PagesRVC = nullptr, *PagesMainsSign = nullptr, *PagesPowerHarm = nullptr,
-            *PagesWaveform = nullptr, *PagesEnergyLosses = nullptr, *PagesInrushCurrent = nullptr,
-            *PagesWaveEvent = nullptr;
+    // The View > Pages item of each page that has one, by page index.
+    std::array<QAction*, LogPage::Count> PageItems {};
     QAction *ViewChannels1 = nullptr, *ViewChannels2 = nullptr, *ViewChannels3 = nullptr,
             *ViewChannels4 = nullptr, *ViewChannels12 = nullptr, *ViewChannels23 = nullptr,
             *ViewChannels31 = nullptr, *ViewChannels5 = nullptr, *ViewChannels6 = nullptr,

@@ -19,33 +19,6 @@
 
 namespace {
 
-// Page index of each View/Pages item; pages 9 and 19 have none.
-struct PageItem {
-    QAction* TVP::*item;
-    int page;
-};
-constexpr PageItem kPageItems[] = {
-    { &TVP::PagesSummary, PageSummary },
-    { &TVP::PagesSpreadsheet, PageSpreadsheet },
-    { &TVP::PagesVoltsAmps, PageVoltsAmps },
-    { &TVP::PagesStatistics, PageStatistics },
-    { &TVP::PagesDipsSwells, PageDipsSwells },
-    { &TVP::PagesEventProf, PageEventProf },
-    { &TVP::PagesTransients, PageTransients },
-    { &TVP::PagesFreqUnbal, PageFreqUnbal },
-    { &TVP::PagesPower, PagePower },
-    { &TVP::PagesEnergy, PageEnergy },
-    { &TVP::PagesEnergyLosses, PageEnergyLosses },
-    { &TVP::PagesFlicker, PageFlicker },
-    { &TVP::PagesRVC, PageRVC },
-    { &TVP::PagesMainsSign, PageMainsSign },
-    { &TVP::PagesPowerHarm, PagePowerHarm },
-    { &TVP::PagesWaveform, PageWaveform },
-    { &TVP::PagesInrushCurrent, PageInrush },
-    { &TVP::PagesScreens, PageScreens },
-    { &TVP::PagesWaveEvent, PageWaveEvent },
-};
-
 struct ToolbarItem {
     QAction* TVP::*item;
     QToolBar* TVP::*toolbar;
@@ -88,9 +61,8 @@ void Tile(QMdiArea* area, Qt::Orientation orientation)
 
 void TVP::ConnectWindowCommands()
 {
-    for (const PageItem& entry : kPageItems) {
-        QAction* item = this->*entry.item;
-        const int page = entry.page;
+    for (int page : PageMenuOrder) {
+        QAction* item = PageItems[std::size_t(page)];
         connect(item, &QAction::triggered, this, [this, page, item] { PageCommand(page, item); });
     }
     for (const ToolbarItem& entry : kToolbarItems) {
@@ -146,8 +118,8 @@ void TVP::PageCommand(int page, QAction* item)
 void TVP::UpdatePagesMenu()
 {
     LogWindowBase* window = ActiveLogWindow();
-    for (const PageItem& entry : kPageItems)
-        (this->*entry.item)->setVisible(window && window->IsPageVisible(entry.page));
+    for (int page : PageMenuOrder)
+        PageItems[std::size_t(page)]->setVisible(window && window->IsPageVisible(page));
 }
 
 // ---- Windows menu ----
@@ -296,20 +268,20 @@ void TVP::UpdateEventButtons()
         forward = current < count - 1;
     };
     switch (window->ActivePage()) {
-    case PageEventProf:
+    case LogPage::EventProf:
         step(at.CurrentProfile, at.ProfileCount);
         break;
-    case PageScreens:
+    case LogPage::Screens:
         step(at.CurrentScreen, at.ScreenCount);
         break;
-    case PageWaveEvent:
+    case LogPage::WaveEvent:
         step(at.CurrentWaveEvent, at.WaveEventCount);
         break;
-    case PageInrush:
+    case LogPage::Inrush:
         back = at.FirstInrush < at.CurrentInrush;
         forward = at.CurrentInrush < at.LastInrush;
         break;
-    case PageTransients: {
+    case LogPage::Transients: {
         // Only transients of the days the pickers span count.
         const int n = at.CurrentTransient;
         const double fromDay = std::trunc(GetTimeRangePicker(*DtpFromDate, *DtpFromTime));

@@ -8,6 +8,7 @@
 #include "app/TDialDescarga.h"
 #include "app/TFrmLoading.h"
 #include "app/TKelmarindSendLimitFrm.h"
+#include "app/TSettings6250.h"
 #include "app/TSplashScreen.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
@@ -68,6 +69,7 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     ClearIdentity();
     setAcceptDrops(true);
     DialDescarga = std::make_unique<TDialDescarga>(*this);
+    Settings6250 = std::make_unique<TSettings6250>(*this);
     COMPortsSetup = new TCOMPortsSetup(*this);
 
     connect(SelectorPserie, &QComboBox::activated, this, &TVP::SelectorPserieChange);
@@ -76,6 +78,8 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
     connect(HelpAbout, &QAction::triggered, this, &TVP::HelpAboutClick);
     for (QAction* download : { FileDownload, BotonDownload })
         connect(download, &QAction::triggered, this, &TVP::FileDownloadClick);
+    for (QAction* settings : { FileSettings, BotonSettings6250 })
+        connect(settings, &QAction::triggered, this, &TVP::FileSettingsClick);
     connect(EditCommPref, &QAction::triggered, this, &TVP::EditCommPrefClick);
     ConnectWindowCommands();
 
@@ -95,6 +99,7 @@ TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialP
 
 TVP::~TVP()
 {
+    Settings6250.reset();
     DialDescarga.reset();
     if (VP == this)
         VP = nullptr;
@@ -284,6 +289,16 @@ void TVP::FileDownloadClick()
     SetWindowEnabled(false);
     DialDescarga->show();
     DialDescarga->IdentificarEquipo();
+}
+
+void TVP::FileSettingsClick()
+{
+    RebuildPortLists();
+    SetWindowEnabled(false);
+    SettingsAborted = false;
+    Settings6250->show();
+    if (SettingsAborted)
+        Settings6250->close();
 }
 
 void TVP::EditCommPrefClick()

@@ -177,26 +177,12 @@ void TVP::BuildMenus()
             { &TVP::ToolbarsEvents, "ToolbarsEvents", N_("Events") },
             { &TVP::ToolbarsChannels, "ToolbarsChannels", N_("Channels") } });
     ViewPages = AddMenu(MenuView, "ViewPages", N_("Pages"));
-    AddItems(this, ViewPages,
-        { { &TVP::PagesSummary, "PagesSummary", N_("Summary") },
-            { &TVP::PagesSpreadsheet, "PagesSpreadsheet", N_("Spreadsheet") },
-            { &TVP::PagesVoltsAmps, "PagesVoltsAmps", N_("Voltage and Amps") },
-            { &TVP::PagesStatistics, "PagesStatistics", N_("Statistics") },
-            { &TVP::PagesDipsSwells, "PagesDipsSwells", N_("Dips and Swells") },
-            { &TVP::PagesTransients, "PagesTransients", N_("Transients") },
-            { &TVP::PagesFreqUnbal, "PagesFreqUnbal", N_("Frequency/Unbalance") },
-            { &TVP::PagesPower, "PagesPower", N_("Power") },
-            { &TVP::PagesFlicker, "PagesFlicker", N_("Flicker") },
-            { &TVP::PagesScreens, "PagesScreens", N_("Screens") },
-            { &TVP::PagesEventProf, "PagesEventProf", N_("Event profiles") },
-            { &TVP::PagesEnergy, "PagesEnergy", N_("Energy") },
-            { &TVP::PagesRVC, "PagesRVC", N_("Rapid Voltage Changes") },
-            { &TVP::PagesMainsSign, "PagesMainsSign", N_("Mains Signaling") },
-            { &TVP::PagesPowerHarm, "PagesPowerHarm", N_("Power Harmonics") },
-            { &TVP::PagesWaveform, "PagesWaveform", N_("Waveform") },
-            { &TVP::PagesEnergyLosses, "PagesEnergyLosses", N_("Energy Losses") },
-            { &TVP::PagesInrushCurrent, "PagesInrushCurrent", N_("Inrush Current") },
-            { &TVP::PagesWaveEvent, "PagesWaveEvent", N_("Wave Event") } });
+    for (int page : PageMenuOrder) {
+        const PageInfo& info = Pages[std::size_t(page)];
+        QAction* action = ViewPages->addAction(TranslateText(info.menuCaption));
+        action->setObjectName(QString::fromLatin1(info.menuItem));
+        PageItems[std::size_t(page)] = action;
+    }
     ViewChannels = AddMenu(MenuView, "ViewChannels", N_("Channels"));
     AddChannelItems(this, ViewChannels, &ChannelItem::viewItem, "ViewChannels");
     AddItems(this, MenuView,

@@ -48,7 +48,7 @@ struct HarmonicLog {
                             n == 1 ? 100.0f : 10.0f / float(n + 1) + float(i % 7), float(n)
                         };
                 }
-                records.Add(r);
+                records.Add(RecordPtr(r));
             }
         for (int c = 0; c < charts::kChartsPerPanel; ++c)
             panel.Visible[c] = panel.Creado[c] = true;

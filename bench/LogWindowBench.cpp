@@ -74,7 +74,7 @@ const Fixture& GeneratedLog()
         window.Config.instrumentType = Instrument::Logger6280;
         window.Config.Topol = 1;
         for (std::uint32_t i = 0; i < logSize; ++i)
-            window.Records.Add(Record(i));
+            window.Records.Add(RecordPtr(Record(i)));
         f->path = f->dir.filePath(QStringLiteral("million.wzd"));
         if (!WriteWzdLog(f->path, window))
             f->path.clear();

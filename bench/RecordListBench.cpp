@@ -23,7 +23,7 @@ const qz::vector& MillionRecords()
     static const auto list = [] {
         auto records = std::make_unique<qz::vector>();
         for (std::uint32_t i = 0; i < logSize; ++i)
-            records->Add(Measurement(i));
+            records->Add(RecordPtr(Measurement(i)));
         return records;
     }();
     return *list;
@@ -34,7 +34,7 @@ void BM_AddMillionRecords(benchmark::State& state)
     for (auto _ : state) {
         qz::vector list;
         for (std::uint32_t i = 0; i < logSize; ++i)
-            list.Add(Measurement(i));
+            list.Add(RecordPtr(Measurement(i)));
         benchmark::DoNotOptimize(list.Count());
         state.PauseTiming();
         state.counters["memory_bytes_per_record"] =

@@ -88,7 +88,7 @@ const qz::vector& MillionRecordLog()
     static const auto list = [] {
         auto records = std::make_unique<qz::vector>();
         for (std::uint32_t i = 0; i < 1'000'000; ++i)
-            records->Add(bench::TrendRecord(45000 + i / 86400.0, 200 + i % 61));
+            records->Add(RecordPtr(bench::TrendRecord(45000 + i / 86400.0, 200 + i % 61)));
         return records;
     }();
     return *list;
@@ -99,7 +99,7 @@ const qz::vector& MillionRecordLog()
 void BM_StatsRefreshMillionRecords(benchmark::State& state)
 {
     const qz::vector& log = MillionRecordLog();
-    const stats::ValueQuery query { Medida::KindTag, 0, 1, -1, 'F', 0 };
+    const stats::ValueQuery query { Medida::KindTag, 0, 1, -1, Instrument::Logger6280, 0 };
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             stats::pageFigures(log, query, log.FirstTime(), log.LastTime(), 230.0));

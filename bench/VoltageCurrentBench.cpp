@@ -1,9 +1,11 @@
 // The Voltage and Current page of a three-phase log of a million trend records: opening it
 // (indexing, the first cache, building and laying out the page), drawing it offscreen,
-// redrawing it for a window of one day, and the peak memory. --sample=<folder> writes the page
+// redrawing it for a window of one day, and the peak memory; the same for an analyser log of
+// a million phase-to-neutral, phase-to-phase and current records. --sample=<folder> writes the page
 // with all channels and with one as PNG pictures for a look by eye; --log=<file.wzd> saves a
 // log of the same kind for opening in the program: two days, or --records=<n> records;
-// --tour=<folder> shows such a log and saves the page at whole-log, hour and scrolled spans.
+// --tour=<folder> shows such a log (the analyser's with --analyser) and saves the page at
+// whole-log, hour and scrolled spans.
 #include "PeakMemory.h"
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
@@ -12,6 +14,8 @@
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/core/PageTable.h"
+#include "logwindow/pages/LogWindowPage.h"
 #include "model/CacheManager.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
@@ -21,6 +25,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -66,6 +71,62 @@ private:
     std::array<std::uint32_t, charts::kColorTableSize> table_ {};
 };
 
+// The daily swing with some noise of channel c (V1-V3, N, I1-I4) at day fraction `day`.
+struct SampleValues {
+    unsigned noise = 12345u;
+    // Average, maximum and minimum.
+    std::array<float, 3> at(int c, double day)
+    {
+        noise = noise * 1103515245u + 12345u;
+        const double jitter = ((noise >> 16) % 100) / 100.0;
+        const double base = c < 4 ? 230.0 + 3.0 * day + c : 100.0 + 40.0 * day + 5 * c;
+        const double spread = c < 4 ? 2.0 : 15.0;
+        return { float(base + jitter), float(base + jitter + spread),
+            float(base + jitter - spread) };
+    }
+};
+
+enum class LogKind { Logger, Analyser };
+
+// An analyser in wye wiring: one record each of phase-to-neutral voltages, phase-to-phase
+// voltages and currents a second, `records` in all.
+void fillAnalyserLog(TVen& window, int records)
+{
+    window.Config.instrumentType = Instrument::AnalyserQ56;
+    window.Config.Topol = 0;
+    window.Config.NomFa = 'E';
+    // An analyser's first window spans seven days per ten minutes of its interval: ten minutes
+    // open the whole log, as on the logger, though the records come every second.
+    window.Config.interval = 600 * kSecond;
+    const double start = platform::encodeDateTime(2024, 3, 1).value();
+    SampleValues values;
+    for (int i = 0; i < records; ++i) {
+        const double t = start + (i / 3) * kSecond;
+        Medida* m = nullptr;
+        int firstChannel = 0;
+        switch (i % 3) {
+        case 0:
+            m = new RMSVoltPhN(Instrument::AnalyserQ56, 0);
+            break;
+        case 1:
+            m = new RMSVoltPhPh(Instrument::AnalyserQ56, 0);
+            break;
+        default:
+            m = new RMSCurrent(Instrument::AnalyserQ56, 0);
+            firstChannel = 4;
+        }
+        m->time = t;
+        const double day = std::sin((t - start) * 2 * M_PI);
+        for (int s = 0; s < m->channelCount; ++s) {
+            const auto [avg, max, min] = values.at(firstChannel + s, day);
+            m->avgValues[std::size_t(s)] = avg;
+            m->maxValues[std::size_t(s)] = max;
+            m->minValues[std::size_t(s)] = min;
+        }
+        window.Records.Add(RecordPtr(m));
+    }
+}
+
 // One trend record a second of a wye logger: V1-V3 and four currents, a daily swing and some
 // noise; a dip, a swell (on V1) and an interruption a day.
 void fillLog(TVen& window, int records)
@@ -74,7 +135,7 @@ void fillLog(TVen& window, int records)
     window.Config.Topol = 0;
     window.Config.NomFa = 'E';
     const double start = platform::encodeDateTime(2024, 3, 1).value();
-    unsigned noise = 12345u;
+    SampleValues values;
     for (int i = 0; i < records; ++i) {
         const double t = start + i * kSecond;
         auto* m = static_cast<Medida*>(MakeRecord(77).release());
@@ -86,15 +147,13 @@ void fillLog(TVen& window, int records)
         for (int c = 0, s = 0; c < 8; ++c) {
             if (!((kChannels >> c) & 1U))
                 continue;
-            noise = noise * 1103515245u + 12345u;
-            const double jitter = ((noise >> 16) % 100) / 100.0;
-            const double base = c < 4 ? 230.0 + 3.0 * day + c : 100.0 + 40.0 * day + 5 * c;
             const auto slot = std::size_t(s++);
-            m->avgValues[slot] = float(base + jitter);
-            m->maxValues[slot] = float(base + jitter + (c < 4 ? 2.0 : 15.0));
-            m->minValues[slot] = float(base + jitter - (c < 4 ? 2.0 : 15.0));
+            const auto [avg, max, min] = values.at(c, day);
+            m->avgValues[slot] = avg;
+            m->maxValues[slot] = max;
+            m->minValues[slot] = min;
         }
-        window.Records.Add(m);
+        window.Records.Add(RecordPtr(m));
         if (i % 86400 == 20000) {
             auto* dip = static_cast<Dip*>(MakeRecord(68).release());
             dip->time = t;
@@ -102,18 +161,18 @@ void fillLog(TVen& window, int records)
             dip->extremeValue = 180.0f;
             // The interval of the event records its extreme too (channels 0-2 at slots 0-2).
             m->minValues[dip->channel] = dip->extremeValue;
-            window.Records.Add(dip);
+            window.Records.Add(RecordPtr(dip));
         } else if (i % 86400 == 50000) {
             auto* swell = static_cast<Dip*>(MakeRecord(80).release());
             swell->time = t;
             swell->extremeValue = 262.0f;
             m->maxValues[0] = swell->extremeValue;
-            window.Records.Add(swell);
+            window.Records.Add(RecordPtr(swell));
         } else if (i % 86400 == 70000) {
             auto* cut = static_cast<Interrupcion*>(MakeRecord(73).release());
             cut->time = t;
             cut->duration = 900 * kSecond;
-            window.Records.Add(cut);
+            window.Records.Add(RecordPtr(cut));
         }
     }
 }
@@ -145,6 +204,15 @@ void showSpan(TVen& window, double from, double to)
     window.PageControl->RedibujarPagina();
 }
 
+// Opens the window's views on the Voltage and Current page, which is not the first page of
+// every instrument's log.
+void prepare(TVen& window)
+{
+    window.PrepararVistas();
+    if (window.IndiceHoja() != LogPage::VoltsAmps)
+        window.HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+}
+
 void narrow(TVen& window, double days)
 {
     showSpan(window, window.WindowStart, window.WindowStart + days);
@@ -153,20 +221,29 @@ void narrow(TVen& window, double days)
 struct Opened {
     LogWindowHost host;
     std::unique_ptr<TVen> window = std::make_unique<TVen>(host);
-    explicit Opened(int records)
+    explicit Opened(int records, LogKind kind = LogKind::Logger)
     {
-        fillLog(*window, records);
+        if (kind == LogKind::Analyser)
+            fillAnalyserLog(*window, records);
+        else
+            fillLog(*window, records);
         window->resize(kWindowSize);
     }
 };
+
+// range(0) chooses the log: 0 the logger's, 1 the analyser's.
+LogKind logKind(const benchmark::State& state)
+{
+    return state.range(0) == 1 ? LogKind::Analyser : LogKind::Logger;
+}
 
 void BM_VoltsAmpsOpenAndDraw(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto opened = std::make_unique<Opened>(kRecords);
+        auto opened = std::make_unique<Opened>(kRecords, logKind(state));
         state.ResumeTiming();
-        opened->window->PrepararVistas();
+        prepare(*opened->window);
         draw(*opened->window);
         state.PauseTiming();
         opened.reset();
@@ -176,24 +253,33 @@ void BM_VoltsAmpsOpenAndDraw(benchmark::State& state)
     }
     state.counters["peak_MiB"] = peakMiB();
 }
-BENCHMARK(BM_VoltsAmpsOpenAndDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VoltsAmpsOpenAndDraw)
+    ->ArgName("analyser")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
-// Redraws for a window of range(0) days from the log's start; 0 keeps the whole log.
+// Redraws for a window of range(1) days from the log's start; 0 keeps the whole log.
 void BM_VoltsAmpsRedraw(benchmark::State& state)
 {
-    Opened opened(kRecords);
-    opened.window->PrepararVistas();
+    Opened opened(kRecords, logKind(state));
+    prepare(*opened.window);
     draw(*opened.window);
     for (auto _ : state) {
-        if (state.range(0) > 0)
-            narrow(*opened.window, double(state.range(0)));
+        if (state.range(1) > 0)
+            narrow(*opened.window, double(state.range(1)));
         else
             opened.window->PageControl->RedibujarPagina();
         draw(*opened.window);
     }
     state.counters["peak_MiB"] = peakMiB();
 }
-BENCHMARK(BM_VoltsAmpsRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VoltsAmpsRedraw)
+    ->ArgNames({ "analyser", "days" })
+    ->ArgsProduct({ { 0, 1 }, { 1, 0 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The parts of a redraw: copying the window's records into a new cache, building the eight
 // charts from it, drawing them again unchanged.
@@ -201,7 +287,7 @@ void BM_VoltsAmpsParts(benchmark::State& state)
 {
     Opened opened(kRecords);
     TVen& window = *opened.window;
-    window.PrepararVistas();
+    prepare(window);
     draw(window);
     double cacheMs = 0;
     double buildMs = 0;
@@ -217,7 +303,7 @@ void BM_VoltsAmpsParts(benchmark::State& state)
         window.Cache->Load(77);
         cacheMs += ms(t);
         t = std::chrono::steady_clock::now();
-        window.PageControl->RedibujarVoltsAmps();
+        window.PageControl->page(LogPage::VoltsAmps).redraw();
         buildMs += ms(t);
         draw(window);
         t = std::chrono::steady_clock::now();
@@ -238,7 +324,7 @@ bool writeSamples(const std::string& folder)
 {
     // Two days at one record a second; then one day, then one channel.
     Opened opened(2 * 86400);
-    opened.window->PrepararVistas();
+    prepare(*opened.window);
     narrow(*opened.window, 1.0);
     settle();
     bool ok = opened.window->grab().save(QString::fromStdString(folder + "/voltsamps-all.png"));
@@ -255,12 +341,12 @@ bool writeSamples(const std::string& folder)
 
 // The page of a log of `records` records as the window shows it on screen: the whole log, an
 // hour around the fourth day's dip, the whole log again, that hour scrolled on by half an hour.
-bool writeTour(const std::string& folder, int records)
+bool writeTour(const std::string& folder, int records, LogKind kind)
 {
-    Opened opened(records);
+    Opened opened(records, kind);
     TVen& window = *opened.window;
     window.show();
-    window.PrepararVistas();
+    prepare(window);
     const double start = window.WindowStart;
     const double end = window.WindowEnd;
     const double hour = 1.0 / 24.0;
@@ -299,9 +385,13 @@ int main(int argc, char** argv)
     SampleColors colors;
     charts::setPanelHost(&colors);
     int logRecords = 2 * 86400;
-    for (int i = 1; i < argc; ++i)
+    LogKind kind = LogKind::Logger;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--records=", 10) == 0)
             logRecords = std::atoi(argv[i] + 10);
+        if (std::strcmp(argv[i], "--analyser") == 0)
+            kind = LogKind::Analyser;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--log=", 6) == 0) {
             const bool ok = writeLog(argv[i] + 6, logRecords);
@@ -309,7 +399,7 @@ int main(int argc, char** argv)
             return ok ? 0 : 1;
         }
         if (std::strncmp(argv[i], "--tour=", 7) == 0) {
-            const bool ok = writeTour(argv[i] + 7, logRecords);
+            const bool ok = writeTour(argv[i] + 7, logRecords, kind);
             std::printf("%s\n", ok ? "tour written" : "tour failed");
             return ok ? 0 : 1;
         }

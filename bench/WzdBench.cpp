@@ -107,7 +107,7 @@ LogDocument& millionRecordLog()
         doc->Config.instrumentType = Instrument::Logger6280;
         doc->Config.Topol = 3;
         for (std::uint32_t i = 0; i < kRecords; ++i)
-            doc->Records.Add(mixedRecord(i));
+            doc->Records.Add(RecordPtr(mixedRecord(i)));
         return doc;
     }();
     return *log;

@@ -18,7 +18,7 @@ void FillLog(LogDocument& log, Instrument instrumentType = Instrument::Recorder6
     log.Config.instrumentType = instrumentType;
     for (std::uint32_t i = 0; i < logSize; ++i) {
         auto* record = bench::TrendRecord(45000 + i / 86400.0, i);
-        log.Records.Add(record);
+        log.Records.Add(RecordPtr(record));
     }
 }
 

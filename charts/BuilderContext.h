@@ -4,6 +4,7 @@
 // window's channel boxes, colours and texts. Builders never see the windows themselves.
 #include "charts/BuilderTexts.h"
 #include "charts/PanelPages.h"
+#include "logwindow/core/RecordCounters.h"
 #include "prefs/core/ColorSlots.h"
 
 #include <array>
@@ -12,12 +13,17 @@
 
 class CacheManager;
 struct Configuration;
+struct PerfilRMS;
+namespace platform {
+struct DateTimeTexts;
+}
 namespace qz {
 class vector;
 }
 
 namespace charts {
 
+class ChannelExtracts;
 class GraficosPanel;
 
 // A page's choice of series.
@@ -48,6 +54,9 @@ struct BuilderContext {
     const Configuration* config = nullptr;
     const qz::vector* records = nullptr;
     CacheManager* cache = nullptr;
+    // Shared by the charts of one page build, so the records are read once for all channels;
+    // without it each chart cuts its own channel.
+    ChannelExtracts* extracts = nullptr;
     GraficosPanel* panel = nullptr;
     // By page index (0-20); pages without a choice of their own are never read.
     std::array<SeriesFlags, kPageCount> pageSeries {};
@@ -62,6 +71,25 @@ struct BuilderContext {
     std::span<const std::uint32_t> colorTable;
     bool legendVisible = true;
     const BuilderTexts* texts = &englishBuilderTexts();
+    // The log window's record counters; none: every kind counts as absent.
+    const RecordCountArray* recordCounts = nullptr;
+    // Exponent block 0 of the Voltage and Current page's panel, which scales dip and swell
+    // marks on the other pages.
+    const std::int32_t* voltageExponents = nullptr;
+
+    // Whether the log holds records of `kind` (any of its counters is non-zero).
+    bool holdsKind(std::uint8_t kind) const;
+    // The Max, Avg and Min colours of the slots from `firstSlot` on: the page's panel entries
+    // they feed, the colour table for slots no dialog of `page` sets.
+    std::array<std::int32_t, 3> colorTriple(int page, int firstSlot) const;
+    // The log's event profiles, in log order; a profile's number is its position here.
+    std::span<PerfilRMS* const> profiles;
+    // Per channel (0-3 voltages, 4-7 currents): events counted on the Dips and Swells page,
+    // channels drawn on the Transients page.
+    std::array<bool, 8> eventChannels { true, true, true, true, true, true, true, true };
+    std::array<bool, 8> transientChannels { true, true, true, true, true, true, true, true };
+    // Date and time texts of the desktop; the defaults without.
+    const platform::DateTimeTexts* dateTime = nullptr;
 
     bool anyChannel(int first, int last) const
     {
@@ -78,6 +106,12 @@ struct BuilderContext {
             return 0;
         return std::int32_t(prefs::seriesColor(
             prefs::ConstColorTableSpan(colorTable.data(), prefs::kColorSlotCount), slot));
+    }
+    std::int32_t recordCount(int counter) const
+    {
+        return recordCounts && counter >= 0 && std::size_t(counter) < recordCounts->size()
+            ? (*recordCounts)[std::size_t(counter)]
+            : 0;
     }
 };
 

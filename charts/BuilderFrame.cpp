@@ -1,9 +1,12 @@
 #include "charts/BuilderFrame.h"
 
+#include "charts/BuilderTexts.h"
 #include "model/CacheManager.h"
+#include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/UnbalanceVn.h"
 #include "platform/Chart.h"
+#include "platform/core/FormatDateTime.h"
 
 #include <cmath>
 
@@ -76,6 +79,11 @@ TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays)
     return { 5 * kSecond, dated ? withDate : "hh:mm:ss" };
 }
 
+double logSpanDays(const qz::vector* records)
+{
+    return records && !records->IsEmpty() ? records->LastTime() - records->FirstTime() : 0.0;
+}
+
 void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays)
 {
     const TimeAxisStep step = timeAxisStep(end - start, logSpanDays);
@@ -117,6 +125,18 @@ int FrecuenciaMuestreo(double frequency)
     return std::fabs(frequency - 60) < std::fabs(frequency - 50) ? 38400 : 32000;
 }
 
+QString captureTitle(const QString& caption, long long number, long long total, double time,
+    const QString& of, const QString& msec, const platform::DateTimeTexts* dateTime)
+{
+    const platform::DateTimeTexts defaults;
+    const auto calendar = platform::decodeDateTime(time);
+    return caption + QString::number(number) + of + QString::number(total) +
+        QStringLiteral("     ") +
+        QString::fromStdString(
+            platform::formatDateTime(time, " c ", dateTime ? *dateTime : defaults)) +
+        QString::number(calendar ? calendar->millisecond : 0) + msec;
+}
+
 bool IsPhaseToPhaseWiring(std::int32_t wiring)
 {
     switch (wiring) {
@@ -134,6 +154,35 @@ bool IsPhaseToPhaseWiring(std::int32_t wiring)
 bool NamesDeltaVoltages(std::int32_t wiring)
 {
     return wiring == 1 || wiring == 4 || wiring == 5 || wiring == 6 || wiring == 8;
+}
+
+} // namespace charts
+
+namespace charts {
+
+void showVerticalAxes(platform::Chart& chart)
+{
+    for (platform::ChartAxis* axis : { &chart.leftAxis(), &chart.rightAxis() }) {
+        axis->setVisible(true);
+        axis->setAxisLineVisible(true);
+        axis->setTitle(QStringLiteral(" "));
+    }
+}
+
+} // namespace charts
+
+namespace charts {
+
+QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel)
+{
+    if (config.instrumentType == Instrument::ClampMeter582)
+        return phaseName(texts, PhaseList::Voltages, config.NomFa, channel);
+    if (channel == 3)
+        return texts.line("FasesEU_Delta", 4);
+    const std::int32_t w = config.Topol;
+    const bool delta = w == 1 || w == 4 || w == 5 || w == 6 || w == 8;
+    return phaseName(
+        texts, delta ? PhaseList::DeltaVoltages : PhaseList::Voltages, config.NomFa, channel);
 }
 
 } // namespace charts

@@ -7,14 +7,18 @@
 #include <cstdint>
 
 class CacheManager;
+struct Configuration;
 namespace qz {
 class vector;
 }
 namespace platform {
 class Chart;
-}
+struct DateTimeTexts;
+} // namespace platform
 
 namespace charts {
+
+class BuilderTexts;
 
 // The report's own cache while a report is built for a window other than the log window's.
 // Windows are compared exactly; an unordered comparison counts as different.
@@ -25,6 +29,9 @@ CacheManager* activeCache(CacheManager* own, bool useAlternative, double alterna
 // legend flag, white without symbols on the others so that stacked plot areas line up.
 void startBuild(platform::Chart& chart, bool legendFlag, bool legendVisible);
 
+// Both vertical axes shown with their lines and a blank title, for the builder to name.
+void showVerticalAxes(platform::Chart& chart);
+
 struct TimeAxisStep {
     double incrementDays;
     const char* format;
@@ -33,6 +40,8 @@ struct TimeAxisStep {
 // The bottom axis' label step and date-time pattern for a window of `lengthDays`, in a log
 // whose first and last records lie `logSpanDays` apart (dates are shown from one whole day on).
 TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays);
+// Days between the log's first and last records; 0 without records.
+double logSpanDays(const qz::vector* records);
 // The bottom axis spans the time window from start to end (days) with the step above.
 void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays);
 
@@ -43,6 +52,14 @@ QString PrefijoUnidad(int exponent);
 double BuscarFrecuencia(const qz::vector& records, int n);
 // Samples per second of a transient taken at line frequency `frequency` (Hz).
 int FrecuenciaMuestreo(double frequency);
+
+// The title line of one capture (a transient, a profile, a wave event): the caption, its
+// number " of " the total, five blanks, " c " date and time, its milliseconds and "msec".
+QString captureTitle(const QString& caption, long long number, long long total, double time,
+    const QString& of, const QString& msec, const platform::DateTimeTexts* dateTime);
+// The phase name of chart `channel` of a page with a system chart: the phases by the wiring's
+// list, "Total" for chart 3, and on clamp-meter logs the wye names for every chart ("NG").
+QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel);
 
 // Wiring codes whose voltage channels are phase to phase.
 bool IsPhaseToPhaseWiring(std::int32_t wiring);

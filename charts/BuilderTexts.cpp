@@ -1,5 +1,6 @@
 #include "charts/BuilderTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -7,21 +8,81 @@ namespace charts {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 34> kCaptions { {
-    { "CadenaMax", "Max" }, { "CadenaAvg", "Avg" }, { "CadenaMin", "Min" },
-    { "CadenaVrmsPhN", "Vrms ph-n" }, { "CadenaVrmsNGnd", "Vrms n-gnd" },
-    { "CadenaVrmsPhPh", "Vrms ph-ph" }, { "CadenaARms", "Arms" },
+constexpr std::array<std::pair<std::string_view, const char*>, 74> kCaptions { {
+    { "CadenaMax", "Max" },
+    { "CadenaAvg", "Avg" },
+    { "CadenaMin", "Min" },
+    { "CadenaVrmsPhN", "Vrms ph-n" },
+    { "CadenaVrmsNGnd", "Vrms n-gnd" },
+    { "CadenaVrmsPhPh", "Vrms ph-ph" },
+    { "CadenaARms", "Arms" },
     { "CadenaHalfCycleVoltage", "Half Cycle Voltage" },
-    { "CadenaHalfCycleCurrent", "Half Cycle Current" }, { "CadenaDC", "DC" },
-    { "CadenaFundamental", "Fundamental" }, { "CadenaPeakVoltage", "Peak Voltage" },
-    { "CadenaPeakCurrent", "Peak Current" }, { "CadenaVPhi", "V phi" }, { "CadenaAPhi", "A phi" },
-    { "CadenaCrestFactor", "Crest Factor" }, { "CadenaVTol", "V tol%" }, { "CadenaVMod", "V mod" },
-    { "CadenaVIn", "V in" }, { "CadenaVOut", "V Out" }, { "CadenaAIn", "A in" },
-    { "CadenaAOut", "A Out" }, { "CadenaDVV", "\xE2\x88\x86V/V" }, { "CadenaTime", "Time" },
-    { "CadenaVolts", "Volts" }, { "CadenaAmps", "Amps" }, { "CadenaKFactorA", "K-Factor A" },
-    { "CadenaKFactorW", "K-Factor W" }, { "CadenaTHD", "THD" }, { "CadenaOrder", "Order " },
-    { "CadenaPorcentajeH1", "%H1" }, { "CadenaPorcentajeRMS", "%RMS" }, { "CadenaRMS", "RMS" },
+    { "CadenaHalfCycleCurrent", "Half Cycle Current" },
+    { "CadenaDC", "DC" },
+    { "CadenaFundamental", "Fundamental" },
+    { "CadenaPeakVoltage", "Peak Voltage" },
+    { "CadenaPeakCurrent", "Peak Current" },
+    { "CadenaVPhi", "V phi" },
+    { "CadenaAPhi", "A phi" },
+    { "CadenaCrestFactor", "Crest Factor" },
+    { "CadenaVTol", "V tol%" },
+    { "CadenaVMod", "V mod" },
+    { "CadenaVIn", "V in" },
+    { "CadenaVOut", "V Out" },
+    { "CadenaAIn", "A in" },
+    { "CadenaAOut", "A Out" },
+    { "CadenaDVV", "\xE2\x88\x86V/V" },
+    { "CadenaTime", "Time" },
+    { "CadenaVolts", "Volts" },
+    { "CadenaAmps", "Amps" },
+    { "CadenaWFund", "W Fund" },
+    { "CadenaVAFund", "VA Fund" },
+    { "CadenaWOut", "W Out" },
+    { "CadenaPF", "PF" },
+    { "CadenaDPF", "DPF" },
+    { "CadenaCosPhi", "Cos Phi" },
+    { "CadenaHarmonicPower", "Harmonic Power" },
+    { "CadenaPowerUnbalance", "Power Unbalance" },
+    { "CadenaEffFactor", "Eff Factor" },
+    { "CadenaEF", "EF" },
+    { "CadenaHarmPollution", "Harmonic Pollution" },
+    { "CadenaHP", "HP" },
+    { "CadenaDP", "DP" },
+    { "CadenaKFactorA", "K-Factor A" },
+    { "CadenaKFactorW", "K-Factor W" },
+    { "CadenaTHD", "THD" },
+    { "CadenaOrder", "Order " },
+    { "CadenaPorcentajeH1", "%H1" },
+    { "CadenaPorcentajeRMS", "%RMS" },
+    { "CadenaRMS", "RMS" },
     { "RBNormalPeriod", "200ms Period" }, // the caption of the page's own control
+    { "CadenaPercentNominalV", "Percent of Nominal Voltage (%)" },
+    { "CadenaNominalV", "Nominal Voltage (V)" },
+    { "CadenaCycles", "Cycles (c)" },
+    { "CadenaTimeUsec", "Time (usec)" },
+    { "CadenaResidualVoltage", "Residual voltage u[%]" },
+    { "CadenaSwellVoltage", "Swell voltage u[%]" },
+    { "CadenaDuration", "Duration t[ms]" },
+    { "Cadena90u80", "90 > u >= 80" },
+    { "Cadena80u70", "80 > u >= 70" },
+    { "Cadena70u40", "70 > u >= 40" },
+    { "Cadena40u5", "40 > u >= 5" },
+    { "Cadena5u", "5 > u" },
+    { "Cadenau120", "u >= 120" },
+    { "Cadena120u110", "120 > u > 110" },
+    { "Cadena10t200", "10 <= t <= 200" },
+    { "Cadena200t500", "200 < t <= 500" },
+    { "Cadena500t1000", "500 < t <= 1000" },
+    { "Cadena1000t5000", "1000 < t <= 5000" },
+    { "Cadena5000t60000", "5000 < t <= 60000" },
+    { "Cadena10t500", "10 <= t <= 500" },
+    { "Cadena500t5000", "500 < t <= 5000" },
+    { "CadenaTransientNum", "Transient No. " },
+    { "CadenaEventProfNum", "Event Profile No. " },
+    { "CadenaOf", " of " },
+    { "CadenaMsec", "msec" },
+    { "CadenaMinutes", "minutes" },
+    { "CadenaSeconds", "seconds" },
 } };
 
 struct PhaseLines {
@@ -80,6 +141,14 @@ QString phaseName(const BuilderTexts& texts, PhaseList list, char naming, int in
         break;
     }
     return texts.line(name, ((index % 4) + 4) % 4);
+}
+
+QString phaseNameByWiring(const BuilderTexts& texts, std::span<const std::int32_t> deltaWirings,
+    std::int32_t wiring, char naming, int index)
+{
+    const bool delta =
+        std::find(deltaWirings.begin(), deltaWirings.end(), wiring) != deltaWirings.end();
+    return phaseName(texts, delta ? PhaseList::DeltaVoltages : PhaseList::Voltages, naming, index);
 }
 
 } // namespace charts

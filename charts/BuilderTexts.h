@@ -4,6 +4,8 @@
 // the builders fall back on the English texts.
 #include <QString>
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace charts {
@@ -27,5 +29,10 @@ enum class PhaseList {
 
 // Line `index` modulo 4 of the list for the log's naming byte ('E' for the L1/L2/L3 names).
 QString phaseName(const BuilderTexts& texts, PhaseList list, char naming, int index);
+
+// The voltage name of position `index` modulo 4: from the Delta list in the wirings that the
+// calling page names phase to phase (each page has its own list), else from the phase list.
+QString phaseNameByWiring(const BuilderTexts& texts, std::span<const std::int32_t> deltaWirings,
+    std::int32_t wiring, char naming, int index);
 
 } // namespace charts

@@ -1,6 +1,7 @@
 #include "charts/EventMarks.h"
 
 #include "logwindow/core/PageTable.h"
+#include "model/CacheManager.h"
 #include "model/ChannelMask.h"
 #include "model/Configuration.h"
 #include "model/Interrupcion.h"
@@ -24,12 +25,12 @@ constexpr std::uint8_t kSwellTag = Swell::KindTag;
 // Transient marks on a chart without points.
 constexpr double kNoValueHeight = 1e13;
 
-template<class T> std::vector<T*> byChannelNumber(const std::vector<T*>& records, int channel)
+template<class T> std::vector<const T*> byChannelNumber(std::span<const T> records, int channel)
 {
-    std::vector<T*> out;
-    for (T* r : records)
-        if (r->channel == channel)
-            out.push_back(r);
+    std::vector<const T*> out;
+    for (const T& r : records)
+        if (r.channel == channel)
+            out.push_back(&r);
     return out;
 }
 
@@ -48,50 +49,60 @@ platform::ChartSeries& addMarkSeries(platform::Chart& chart, const char* title,
 
 } // namespace
 
-std::vector<Interrupcion*> FiltrarInterrupciones(
-    const std::vector<Interrupcion*>& records, int channel)
+std::vector<const Interrupcion*> FiltrarInterrupciones(
+    std::span<const Interrupcion> records, int channel)
 {
     return byChannelNumber(records, channel);
 }
 
 std::vector<Dip> FiltrarDips(
-    const std::vector<Dip*>& records, int channel, const std::int32_t* exponents)
+    std::span<const Dip> records, int channel, const std::int32_t* exponents)
 {
     std::vector<Dip> out;
     const int exponent = exponents && channel >= 0 && channel < 8 ? exponents[channel] : 0;
     const auto divisor = static_cast<float>(std::pow(10.0, exponent));
-    for (const Dip* r : records) {
-        if (r->channel != channel)
+    for (const Dip& r : records) {
+        if (r.channel != channel)
             continue;
-        out.push_back(*r);
+        out.push_back(r);
         out.back().extremeValue /= divisor;
     }
     return out;
 }
 
-std::vector<VRT*> FiltrarVRT(const std::vector<VRT*>& records, int channel)
+std::vector<const VRT*> FiltrarVRT(std::span<const VRT> records, int channel)
 {
     return byChannelNumber(records, channel);
 }
 
-std::vector<Transitorio*> FiltrarTransitorios(const std::vector<Transitorio*>& records, int channel)
+std::vector<const Transitorio*> FiltrarTransitorios(
+    std::span<const Transitorio> records, int channel)
 {
-    std::vector<Transitorio*> out;
-    for (Transitorio* r : records)
-        if (TestChannelBit(unsigned(channel), r->channelMask))
-            out.push_back(r);
+    std::vector<const Transitorio*> out;
+    for (const Transitorio& r : records)
+        if (TestChannelBit(unsigned(channel), r.channelMask))
+            out.push_back(&r);
     return out;
+}
+
+DurationParts splitDuration(double durationDays)
+{
+    // Beyond this (days) the count of milliseconds leaves 64 bits.
+    constexpr double kLongest = 1e11;
+    if (!std::isfinite(durationDays) || durationDays < 0)
+        durationDays = 0;
+    const long long ms = std::llround(std::min(durationDays, kLongest) * 86'400'000.0);
+    return { ms, ms / 3'600'000, int(ms / 60'000 % 60), int(ms / 1000 % 60), int(ms % 1000) };
 }
 
 QString durationLabel(double durationDays)
 {
-    if (!std::isfinite(durationDays) || durationDays < 0)
-        durationDays = 0;
-    const long long ms = std::llround(durationDays * 86'400'000.0);
-    const long long seconds = ms / 1000 % 60;
-    const long long minutes = ms / 60'000 % 60;
-    const long long hours = ms / 3'600'000 % 24;
-    const long long days = ms / 86'400'000;
+    const DurationParts parts = splitDuration(durationDays);
+    const long long ms = parts.totalMilliseconds;
+    const long long seconds = parts.seconds;
+    const long long minutes = parts.minutes;
+    const long long hours = parts.hours % 24;
+    const long long days = parts.hours / 24;
     if (ms < 3'600'000)
         return QStringLiteral("%1m:%2s").arg(minutes).arg(seconds);
     const QString clock = QStringLiteral("%1h.%2m.%3s").arg(hours).arg(minutes).arg(seconds);
@@ -101,7 +112,7 @@ QString durationLabel(double durationDays)
 }
 
 void MarcarInterrupciones(
-    platform::Chart& chart, const std::vector<Interrupcion*>& records, InterruptionMode mode)
+    platform::Chart& chart, const std::vector<const Interrupcion*>& records, InterruptionMode mode)
 {
     using platform::ChartAxisId;
     const bool fromRight = mode == InterruptionMode::RightToLeft;
@@ -169,7 +180,7 @@ void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
 }
 
 void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std::int32_t* colors,
-    const std::vector<VRT*>& records)
+    const std::vector<const VRT*>& records)
 {
     const bool active = context.pageSeries[LogPage::VoltsAmps].events;
     platform::ChartSeries& cross =
@@ -180,8 +191,8 @@ void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std:
         cross.addPoint(r->time, nominal);
 }
 
-void MarcarTransitorios(
-    platform::Chart& chart, const BuilderContext& context, const std::vector<Transitorio*>& records)
+void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
+    const std::vector<const Transitorio*>& records)
 {
     double y = kNoValueHeight;
     for (int i = 0; i < chart.seriesCount(); ++i) {
@@ -193,6 +204,37 @@ void MarcarTransitorios(
         chart, "Trans", platform::PointerStyle::Diamond, kTransientColor, context.eventsGraph);
     for (const Transitorio* r : records)
         marks.addPoint(r->time, y, QString::number(r->extra1));
+}
+
+} // namespace charts
+
+namespace charts {
+
+void marcarDipsSwellsCanal0(
+    platform::Chart& chart, const BuilderContext& context, const std::int32_t* exponents)
+{
+    if (!context.cache || !exponents)
+        return;
+    std::vector<Dip> marks = FiltrarDips(context.cache->GetDip(Dip::KindTag), 0, exponents);
+    const std::vector<Dip> swells =
+        FiltrarDips(context.cache->GetDip(Swell::KindTag), 0, exponents);
+    marks.insert(marks.end(), swells.begin(), swells.end());
+    constexpr std::int32_t colors[2] = { kDipColor, kSwellColor };
+    if (!marks.empty())
+        MarcarDipsSwells(chart, context, colors, marks, false);
+}
+
+void marcarInterrupcionesCanal(
+    platform::Chart& chart, const BuilderContext& context, int channel, InterruptionMode mode)
+{
+    if (!context.cache)
+        return;
+    std::vector<const Interrupcion*> bands =
+        FiltrarInterrupciones(context.cache->GetInterrupcion(Interrupcion::KindTag), channel);
+    const std::vector<const Interrupcion*> gaps =
+        FiltrarInterrupciones(context.cache->GetInterrupcion(SinMedidas::KindTag), channel);
+    bands.insert(bands.end(), gaps.begin(), gaps.end());
+    MarcarInterrupciones(chart, bands, mode);
 }
 
 } // namespace charts

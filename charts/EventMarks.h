@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct Interrupcion;
@@ -30,13 +31,13 @@ inline constexpr std::int32_t kTransientColor = 0xFF0000;
 
 // The events of one channel, in their order. Dips come back as copies with the extreme value
 // divided by 10 to exponents[channel]; the cached records keep theirs.
-std::vector<Interrupcion*> FiltrarInterrupciones(
-    const std::vector<Interrupcion*>& records, int channel);
+std::vector<const Interrupcion*> FiltrarInterrupciones(
+    std::span<const Interrupcion> records, int channel);
 std::vector<Dip> FiltrarDips(
-    const std::vector<Dip*>& records, int channel, const std::int32_t* exponents);
-std::vector<VRT*> FiltrarVRT(const std::vector<VRT*>& records, int channel);
-std::vector<Transitorio*> FiltrarTransitorios(
-    const std::vector<Transitorio*>& records, int channel);
+    std::span<const Dip> records, int channel, const std::int32_t* exponents);
+std::vector<const VRT*> FiltrarVRT(std::span<const VRT> records, int channel);
+std::vector<const Transitorio*> FiltrarTransitorios(
+    std::span<const Transitorio> records, int channel);
 
 // Where the interruption bands take their height from.
 enum class InterruptionMode {
@@ -45,18 +46,38 @@ enum class InterruptionMode {
     LeftToRight = 2, // the left axis' range, which the right axis takes too
 };
 
+// A duration to the nearest millisecond, whole days carried into the hours; 64-bit, so
+// events of thousands of hours keep their length.
+struct DurationParts {
+    long long totalMilliseconds = 0;
+    long long hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int milliseconds = 0;
+};
+// Negative or not finite durations count as 0.
+DurationParts splitDuration(double durationDays);
+
 // The duration label of an interruption: "59m:59s" below an hour, "1h.0m.0s" below a day,
 // "1d.2h.0m.0s" from a day on.
 QString durationLabel(double durationDays);
 
 void MarcarInterrupciones(
-    platform::Chart& chart, const std::vector<Interrupcion*>& records, InterruptionMode mode);
+    platform::Chart& chart, const std::vector<const Interrupcion*>& records, InterruptionMode mode);
 // colors[0] for dips, colors[1] for swells; `marks` shows the triangles and their values.
 void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const std::vector<Dip>& records, bool marks);
 void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std::int32_t* colors,
-    const std::vector<VRT*>& records);
+    const std::vector<const VRT*>& records);
+// The cached dips and swells of channel 0, divided by 10^exponents[0], as marks without values:
+// pages other than Voltage and Current show the voltage events of the first phase.
+void marcarDipsSwellsCanal0(
+    platform::Chart& chart, const BuilderContext& context, const std::int32_t* exponents);
+// The cached interruptions and periods without measurements of `channel` as bands.
+void marcarInterrupcionesCanal(
+    platform::Chart& chart, const BuilderContext& context, int channel, InterruptionMode mode);
+
 void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
-    const std::vector<Transitorio*>& records);
+    const std::vector<const Transitorio*>& records);
 
 } // namespace charts

@@ -25,42 +25,37 @@ void WindowStatistic::add(double value, double maximumCandidate, double minimumC
     ++count;
 }
 
-void addChannelValues(WindowStatistic& statistic, const std::vector<Medida*>& records, int channel,
-    double start, double end, Extremes extremes)
+void addChannelValue(WindowStatistic& statistic, const Medida& record, int channel, double start,
+    double end, Extremes extremes)
 {
-    for (const Medida* r : records) {
-        if (!TestChannelBit(unsigned(channel), r->channelMask) || !inWindow(r->time, start, end))
-            continue;
-        const int slot = ChannelSlot(channel, r->channelMask);
-        if (slot < 0 || std::size_t(slot) >= r->avgValues.size())
-            continue;
-        const auto s = std::size_t(slot);
-        const double average = r->avgValues[s];
-        if (extremes == Extremes::OwnExtremes && s < r->maxValues.size() && s < r->minValues.size())
-            statistic.add(average, r->maxValues[s], r->minValues[s]);
-        else
-            statistic.add(average);
-    }
+    const Medida& r = record;
+    if (!TestChannelBit(unsigned(channel), r.channelMask) || !inWindow(r.time, start, end))
+        return;
+    const int slot = ChannelSlot(channel, r.channelMask);
+    if (slot < 0 || std::size_t(slot) >= r.avgValues.size())
+        return;
+    const auto s = std::size_t(slot);
+    const double average = r.avgValues[s];
+    if (extremes == Extremes::OwnExtremes && s < r.maxValues.size() && s < r.minValues.size())
+        statistic.add(average, r.maxValues[s], r.minValues[s]);
+    else
+        statistic.add(average);
 }
 
-void addHarmonicOrders(OrderStatistics& orders, const std::vector<VHarm*>& records, int channel,
-    int orderLimit, double start, double end, Extremes extremes)
+void addRecordOrders(OrderStatistics& orders, const VHarm& record, int channel, int orderLimit,
+    double start, double end, Extremes extremes)
 {
-    if (channel < 0 || channel > 3)
+    if (channel < 0 || channel > 3 || !inWindow(record.time, start, end))
         return;
-    for (const VHarm* r : records) {
-        if (!inWindow(r->time, start, end))
-            continue;
-        const auto& held = r->orders[std::size_t(channel)];
-        const int n = std::min({ int(held.size()), orderLimit, kHarmonicOrders });
-        for (int i = 0; i < n; ++i) {
-            const ArmMaxMedMin& o = held[std::size_t(i)];
-            if (extremes == Extremes::OwnExtremes)
-                orders[std::size_t(i)].add(
-                    o.average.magnitude, o.maximum.magnitude, o.minimum.magnitude);
-            else
-                orders[std::size_t(i)].add(o.average.magnitude);
-        }
+    const auto& held = record.orders[std::size_t(channel)];
+    const int n = std::min({ int(held.size()), orderLimit, kHarmonicOrders });
+    for (int i = 0; i < n; ++i) {
+        const ArmMaxMedMin& o = held[std::size_t(i)];
+        if (extremes == Extremes::OwnExtremes)
+            orders[std::size_t(i)].add(
+                o.average.magnitude, o.maximum.magnitude, o.minimum.magnitude);
+        else
+            orders[std::size_t(i)].add(o.average.magnitude);
     }
 }
 

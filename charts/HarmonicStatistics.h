@@ -39,16 +39,43 @@ enum class Extremes {
     OwnExtremes, // the record's own maximum and minimum
 };
 
-// Adds the average at `channel`'s slot of every record whose mask holds the channel and whose
-// time lies in [start, end].
-void addChannelValues(WindowStatistic& statistic, const std::vector<Medida*>& records, int channel,
-    double start, double end, Extremes extremes = Extremes::OfAverages);
+// A record of a list that holds either records (the cache's views) or pointers to them.
+template<class T> const T& recordOf(const T& r)
+{
+    return r;
+}
+template<class T> const T& recordOf(T* r)
+{
+    return *r;
+}
 
-// Adds the average magnitude of each order below `orderLimit` that a record holds for channel
+// Adds the average at `channel`'s slot of the record when its mask holds the channel and its
+// time lies in [start, end].
+void addChannelValue(WindowStatistic& statistic, const Medida& record, int channel, double start,
+    double end, Extremes extremes = Extremes::OfAverages);
+
+// Adds the average magnitude of each order below `orderLimit` that the record holds for channel
 // `channel` (0-3). A record without orders for the channel adds nothing; each order's mean
 // counts only the records that hold it.
-void addHarmonicOrders(OrderStatistics& orders, const std::vector<VHarm*>& records, int channel,
-    int orderLimit, double start, double end, Extremes extremes = Extremes::OfAverages);
+void addRecordOrders(OrderStatistics& orders, const VHarm& record, int channel, int orderLimit,
+    double start, double end, Extremes extremes = Extremes::OfAverages);
+
+// The same for every record of `records`.
+template<class Records>
+void addChannelValues(WindowStatistic& statistic, const Records& records, int channel, double start,
+    double end, Extremes extremes = Extremes::OfAverages)
+{
+    for (const auto& r : records)
+        addChannelValue(statistic, recordOf(r), channel, start, end, extremes);
+}
+
+template<class Records>
+void addHarmonicOrders(OrderStatistics& orders, const Records& records, int channel, int orderLimit,
+    double start, double end, Extremes extremes = Extremes::OfAverages)
+{
+    for (const auto& r : records)
+        addRecordOrders(orders, recordOf(r), channel, orderLimit, start, end, extremes);
+}
 
 // Orders the histogram and the time evolution offer: 41 for the clamp meter, 26 for the
 // three-phase logger, 51 for the others.

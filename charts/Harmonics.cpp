@@ -14,6 +14,7 @@
 #include "platform/Chart.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -116,27 +117,26 @@ void chooseDefaultPower(PowerHarmOptions& o, const PowerHarmData& d, const Order
     }
 }
 
-std::vector<Medida*> medidaOf(CacheManager& cache, std::initializer_list<std::uint8_t> tags)
+std::vector<const Medida*> medidaOf(CacheManager& cache, std::initializer_list<std::uint8_t> tags)
 {
-    std::vector<Medida*> all;
-    for (std::uint8_t tag : tags) {
-        const std::vector<Medida*> some = cache.GetMedida(tag);
-        all.insert(all.end(), some.begin(), some.end());
-    }
+    std::vector<const Medida*> all;
+    for (std::uint8_t tag : tags)
+        for (const Medida& r : cache.GetMedida(tag))
+            all.push_back(&r);
     return all;
 }
 
 // TDD records stay out of the window cache: they are taken from the record list by index.
-std::vector<Medida*> tddRecords(const BuilderContext& context, double start, double end)
+std::vector<const Medida*> tddRecords(const BuilderContext& context, double start, double end)
 {
-    std::vector<Medida*> found;
+    std::vector<const Medida*> found;
     const qz::vector* records = context.records;
     if (!records || records->IsEmpty() || records->CountOfKind(kTDD) == 0)
         return found;
     const int last = records->LastIndexUntil(end);
     for (int i = std::max(0, records->FirstIndexFrom(start)); i >= 0 && i <= last; ++i)
         if (records->Item(std::uint32_t(i)).kindTag == kTDD)
-            found.push_back(static_cast<Medida*>(records->Get(std::uint32_t(i))));
+            found.push_back(static_cast<const Medida*>(records->Get(std::uint32_t(i))));
     return found;
 }
 
@@ -238,21 +238,22 @@ void drawTimeLines(platform::Chart& chart, const BuilderContext& context, int ch
         applyVerticalScale(chart, *context.panel, channel);
 }
 
-bool inWindow(const Base* r, double start, double end)
+bool inWindow(const Base& r, double start, double end)
 {
-    return r->time >= start && r->time <= end;
+    return r.time >= start && r.time <= end;
 }
 
 // Appends the average at `channel`'s slot of every record of the window that holds it.
-void addChannelPoints(
-    TimeLine& line, const std::vector<Medida*>& records, int channel, double start, double end)
+template<class Records>
+void addChannelPoints(TimeLine& line, const Records& records, int channel, double start, double end)
 {
-    for (const Medida* r : records) {
-        if (!inWindow(r, start, end) || !TestChannelBit(unsigned(channel), r->channelMask))
+    for (const auto& item : records) {
+        const Medida& r = recordOf(item);
+        if (!inWindow(r, start, end) || !TestChannelBit(unsigned(channel), r.channelMask))
             continue;
-        const int slot = ChannelSlot(channel, r->channelMask);
-        if (slot >= 0 && std::size_t(slot) < r->avgValues.size())
-            line.add(r->time, r->avgValues[std::size_t(slot)]);
+        const int slot = ChannelSlot(channel, r.channelMask);
+        if (slot >= 0 && std::size_t(slot) < r.avgValues.size())
+            line.add(r.time, r.avgValues[std::size_t(slot)]);
     }
 }
 
@@ -260,14 +261,14 @@ enum class HarmonicValueOf { Magnitude, Phase };
 
 // Adds each record's orders to the lines of the selected orders (lineOfOrder[n] >= 0).
 void addOrderPoints(std::vector<TimeLine>& lines,
-    const std::array<int, kHarmonicOrders>& lineOfOrder, const std::vector<VHarm*>& records,
+    const std::array<int, kHarmonicOrders>& lineOfOrder, std::span<const VHarm> records,
     int channel, int orderLimit, HarmonicValueOf value, double start, double end,
     int firstOrder = 0)
 {
-    for (const VHarm* r : records) {
+    for (const VHarm& r : records) {
         if (!inWindow(r, start, end))
             continue;
-        const auto& held = r->orders[std::size_t(channel)];
+        const auto& held = r.orders[std::size_t(channel)];
         const int n = std::min({ int(held.size()), orderLimit, kHarmonicOrders });
         for (int i = firstOrder; i < n; ++i) {
             const int line = lineOfOrder[std::size_t(i)];
@@ -275,7 +276,7 @@ void addOrderPoints(std::vector<TimeLine>& lines,
                 continue;
             const HarmonicValue& v = held[std::size_t(i)].average;
             lines[std::size_t(line)].add(
-                r->time, value == HarmonicValueOf::Magnitude ? v.magnitude : v.phase);
+                r.time, value == HarmonicValueOf::Magnitude ? v.magnitude : v.phase);
         }
     }
 }
@@ -555,10 +556,12 @@ void GraficarArmTimeEvol(platform::Chart& chart, const BuilderContext& context,
     drawTimeLines(chart, context, channel, lines, QStringLiteral("auxTimeEvol"), start, end);
 
     if (instrument == Instrument::Recorder6250 && context.cache) {
-        std::vector<Interrupcion*> marks = context.cache->GetInterrupcion(kInterruption);
-        const std::vector<Interrupcion*> gaps = context.cache->GetInterrupcion(kNoMeasurement);
+        std::vector<const Interrupcion*> marks =
+            FiltrarInterrupciones(context.cache->GetInterrupcion(kInterruption), 0);
+        const std::vector<const Interrupcion*> gaps =
+            FiltrarInterrupciones(context.cache->GetInterrupcion(kNoMeasurement), 0);
         marks.insert(marks.end(), gaps.begin(), gaps.end());
-        MarcarInterrupciones(chart, FiltrarInterrupciones(marks, 0), InterruptionMode::LeftToRight);
+        MarcarInterrupciones(chart, marks, InterruptionMode::LeftToRight);
     }
 }
 
@@ -627,12 +630,12 @@ void GraficarArmWHistogram(platform::Chart& chart, const BuilderContext& context
             addChannelValues(thd, cache.GetMedida(kTHDW_GR), channel, start, end);
         addChannelValues(kFactor, cache.GetMedida(kKFactorW), channel, start, end);
         if (data.wharm) {
-            const std::vector<VHarm*> records = cache.GetVHarm(kWHarm);
+            const std::span<const VHarm> records = cache.GetVHarm(kWHarm);
             addHarmonicOrders(orders, records, channel, kHarmonicOrders, start, end, extremes);
-            for (const VHarm* r : records)
-                if (r->time >= start && r->time <= end)
+            for (const VHarm& r : records)
+                if (inWindow(r, start, end))
                     orderCount =
-                        std::min(int(r->orders[std::size_t(channel)].size()), kHarmonicOrders);
+                        std::min(int(r.orders[std::size_t(channel)].size()), kHarmonicOrders);
         }
     }
     bool anyValue = thd.count || kFactor.count;
@@ -677,13 +680,12 @@ void GraficarArmWTimeEvol(platform::Chart& chart, const BuilderContext& context,
     if (context.cache) {
         CacheManager& cache = *context.cache;
         if (thdLine >= 0) {
-            std::vector<Medida*> thd = cache.GetMedida(kTHDW);
+            std::vector<const Medida*> thd = medidaOf(cache, { kTHDW });
             for (auto [present, tag] :
                 { std::pair { data.thdwGF, kTHDW_GF }, std::pair { data.thdwGR, kTHDW_GR } })
-                if (present) {
-                    const std::vector<Medida*> more = cache.GetMedida(tag);
-                    thd.insert(thd.end(), more.begin(), more.end());
-                }
+                if (present)
+                    for (const Medida& r : cache.GetMedida(tag))
+                        thd.push_back(&r);
             std::stable_sort(thd.begin(), thd.end(),
                 [](const Medida* a, const Medida* b) { return a->time < b->time; });
             addChannelPoints(lines[std::size_t(thdLine)], thd, channel, start, end);

@@ -60,86 +60,133 @@ bool isSingleValueKind(std::uint8_t t)
     return FactsOf(t).singleValue();
 }
 
-StairColumns ExtraerCanal(const std::vector<Medida*>& records, std::uint8_t tag, int channel,
+namespace {
+
+// Where a record of `mask` keeps `channel`'s values, -1 when it has none.
+int extractSlot(int channel, unsigned char mask, bool singleValue)
+{
+    if (!TestChannelBit(unsigned(channel), mask))
+        return -1;
+    return singleValue ? 0 : validSlot(ChannelSlot(channel, mask));
+}
+
+double scaleDivisor(std::uint8_t tag, const std::int32_t* exponents, int channel)
+{
+    return isScaledKind(tag) ? std::pow(10.0, exponents ? exponents[channel] : 0) : 1.0;
+}
+
+} // namespace
+
+StairColumns ExtraerCanal(std::span<const Medida> records, std::uint8_t tag, int channel,
     const std::int32_t* exponents, double start, double end)
 {
     StairColumns out;
     if (channel < 0 || channel > 7)
         return out;
-    const double divisor =
-        isScaledKind(tag) ? std::pow(10.0, exponents ? exponents[channel] : 0) : 1.0;
+    const double divisor = scaleDivisor(tag, exponents, channel);
     const bool single = isSingleValueKind(tag);
     out.reserve(records.size());
-    const auto slotOf = [&](const unsigned char& mask) {
-        if (!TestChannelBit(unsigned(channel), mask))
-            return -1;
-        return single ? 0 : validSlot(ChannelSlot(channel, mask));
-    };
     // Records of one log nearly always share their mask: its slot is looked up once a run.
     int maskSeen = -1;
     int source = -1;
-    for (const Medida* r : records) {
-        if (!(start <= r->time && r->time <= end))
+    for (const Medida& r : records) {
+        if (!(start <= r.time && r.time <= end))
             continue;
-        if (r->channelMask != maskSeen) {
-            maskSeen = r->channelMask;
-            source = slotOf(r->channelMask);
+        if (r.channelMask != maskSeen) {
+            maskSeen = r.channelMask;
+            source = extractSlot(channel, r.channelMask, single);
         }
         if (source < 0)
             continue;
         if (out.empty())
-            out.kindTag = r->kindTag;
+            out.kindTag = r.kindTag;
         const auto s = std::size_t(source);
-        out.push(r->time, r->maxValues[s] / divisor, r->avgValues[s] / divisor,
-            r->minValues[s] / divisor);
+        out.push(
+            r.time, r.maxValues[s] / divisor, r.avgValues[s] / divisor, r.minValues[s] / divisor);
     }
     return out;
 }
 
-StairColumns columnsOf(const std::vector<Medida*>& records, int channel, Instrument instrument)
+std::array<StairColumns, 8> ExtraerCanales(std::span<const Medida> records, std::uint8_t tag,
+    const std::int32_t* exponents, double start, double end)
+{
+    constexpr int kChannels = 8;
+    std::array<StairColumns, kChannels> out;
+    std::array<double, kChannels> divisor {};
+    for (int c = 0; c < kChannels; ++c)
+        divisor[std::size_t(c)] = scaleDivisor(tag, exponents, c);
+    const bool single = isSingleValueKind(tag);
+    int maskSeen = -1;
+    std::array<int, kChannels> source {};
+    for (const Medida& r : records) {
+        if (!(start <= r.time && r.time <= end))
+            continue;
+        if (r.channelMask != maskSeen) {
+            maskSeen = r.channelMask;
+            for (int c = 0; c < kChannels; ++c)
+                source[std::size_t(c)] = extractSlot(c, r.channelMask, single);
+        }
+        for (std::size_t c = 0; c < kChannels; ++c) {
+            if (source[c] < 0)
+                continue;
+            StairColumns& column = out[c];
+            // Room only for channels that occur, so absent ones claim no memory.
+            if (column.empty()) {
+                column.kindTag = r.kindTag;
+                column.reserve(records.size());
+            }
+            const auto s = std::size_t(source[c]);
+            column.push(r.time, r.maxValues[s] / divisor[c], r.avgValues[s] / divisor[c],
+                r.minValues[s] / divisor[c]);
+        }
+    }
+    return out;
+}
+
+StairColumns columnsOf(std::span<const Medida> records, int channel, Instrument instrument)
 {
     StairColumns out;
     out.reserve(records.size());
-    for (const Medida* r : records) {
-        int slot = ChannelSlot(channel, r->channelMask);
+    for (const Medida& r : records) {
+        int slot = ChannelSlot(channel, r.channelMask);
         if (instrument == Instrument::ClampMeter582 && channel == 4)
             slot = 1;
         slot = validSlot(slot);
         if (slot < 0)
             continue;
         if (out.empty())
-            out.kindTag = r->kindTag;
+            out.kindTag = r.kindTag;
         const auto s = std::size_t(slot);
-        out.push(r->time, r->maxValues[s], r->avgValues[s], r->minValues[s]);
+        out.push(r.time, r.maxValues[s], r.avgValues[s], r.minValues[s]);
     }
     return out;
 }
 
-StairColumns columnsOf(const std::vector<UnbalanceVn*>& records)
+StairColumns columnsOf(std::span<const UnbalanceVn> records)
 {
     StairColumns out;
     out.reserve(records.size());
-    for (const UnbalanceVn* r : records) {
+    for (const UnbalanceVn& r : records) {
         if (out.empty())
-            out.kindTag = r->kindTag;
-        out.push(r->time, r->maxValue, r->avgValue, r->minValue);
+            out.kindTag = r.kindTag;
+        out.push(r.time, r.maxValue, r.avgValue, r.minValue);
     }
     return out;
 }
 
-StairColumns steppedColumnsOf(const std::vector<Medida*>& records, int channel)
+StairColumns steppedColumnsOf(std::span<const Medida> records, int channel)
 {
     StairColumns out;
     if (records.empty())
         return out;
-    const int slot = validSlot(ChannelSlot(channel, records.front()->channelMask));
+    const int slot = validSlot(ChannelSlot(channel, records.front().channelMask));
     if (slot < 0)
         return out;
-    out.kindTag = records.front()->kindTag;
+    out.kindTag = records.front().kindTag;
     out.reserve(records.size());
     const auto s = std::size_t(slot);
-    for (const Medida* r : records)
-        out.push(r->time, r->maxValues[s], r->avgValues[s], r->minValues[s]);
+    for (const Medida& r : records)
+        out.push(r.time, r.maxValues[s], r.avgValues[s], r.minValues[s]);
     return out;
 }
 
@@ -208,7 +255,7 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
         values, values.avg, axis, title);
 }
 
-void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, const std::vector<Pst*>& records,
+void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,
     int channel, platform::ChartAxisId axis, const QString& title)
 {
     platform::LargeVector<double> x;
@@ -216,9 +263,9 @@ void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, const std::ve
     if (channel >= 0 && channel < 8) {
         x.reserve(records.size());
         y.reserve(records.size());
-        for (const Pst* r : records) {
-            x.push_back(r->time);
-            y.push_back(r->values[std::size_t(channel)]);
+        for (const Pst& r : records) {
+            x.push_back(r.time);
+            y.push_back(r.values[std::size_t(channel)]);
         }
     }
     addStairs(chart, axis, title, color, true)

@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct Medida;
@@ -42,16 +44,19 @@ bool isSingleValueKind(std::uint8_t tag);
 
 // The records of `channel` with start <= time <= end (a NaN time is dropped), scaled for the
 // kind by exponents[channel].
-StairColumns ExtraerCanal(const std::vector<Medida*>& records, std::uint8_t tag, int channel,
+StairColumns ExtraerCanal(std::span<const Medida> records, std::uint8_t tag, int channel,
+    const std::int32_t* exponents, double start, double end);
+// ExtraerCanal of all eight channels in one pass over the records.
+std::array<StairColumns, 8> ExtraerCanales(std::span<const Medida> records, std::uint8_t tag,
     const std::int32_t* exponents, double start, double end);
 
 // Values of `channel` of records that all hold it. On a clamp-meter log (instrument '3') the
 // current channel 4 is always read from slot 1.
-StairColumns columnsOf(const std::vector<Medida*>& records, int channel, Instrument instrument);
+StairColumns columnsOf(std::span<const Medida> records, int channel, Instrument instrument);
 // The record's own maximum, average and minimum.
-StairColumns columnsOf(const std::vector<UnbalanceVn*>& records);
+StairColumns columnsOf(std::span<const UnbalanceVn> records);
 // The slot of the first record's `channel`, used for every record.
-StairColumns steppedColumnsOf(const std::vector<Medida*>& records, int channel);
+StairColumns steppedColumnsOf(std::span<const Medida> records, int channel);
 
 // The page whose series flags a kind follows: the Power page for the power kinds, else the
 // Voltage and Current page.
@@ -78,7 +83,7 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
     const QString& title);
 
 // One always-active series of the value at index `channel` of each record, titled as given.
-void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, const std::vector<Pst*>& records,
+void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,
     int channel, platform::ChartAxisId axis, const QString& title);
 
 } // namespace charts

@@ -3,7 +3,9 @@
 #include "charts/GraficosPanel.h"
 #include "platform/Chart.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace charts {
@@ -37,12 +39,22 @@ AxisScale scaleAxis(double maximum, double minimum, bool manual)
     return scale;
 }
 
+bool isEventMarkTitle(const QString& title)
+{
+    static const QString marks[] = { QStringLiteral("Dip"), QStringLiteral("Swell"),
+        QStringLiteral("Trans"), QStringLiteral("VRT_Cross"), QStringLiteral("VRT_DiagCross"),
+        QStringLiteral("Interr"), QStringLiteral("NoMeas"), QStringLiteral("LabelDuracion"),
+        QStringLiteral("Marca"), QStringLiteral("Superior"), QStringLiteral("Inferior") };
+    return std::find(std::begin(marks), std::end(marks), title) != std::end(marks);
+}
+
 SeriesRange seriesRange(const platform::Chart& chart, platform::ChartAxisId axis)
 {
     SeriesRange range;
     for (int i = 0; i < chart.seriesCount(); ++i) {
         const platform::ChartSeries& series = chart.series(i);
-        if (series.count() == 0 || series.verticalAxis() != axis)
+        if (series.count() == 0 || series.verticalAxis() != axis ||
+            isEventMarkTitle(series.title()))
             continue;
         const double high = series.maxY();
         const double low = series.minY();

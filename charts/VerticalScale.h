@@ -2,6 +2,8 @@
 // Vertical scales of panel charts: the limits the user typed, or an automatic range that
 // encloses the axis' series, rounded outward to 1, 2 or 5 times a power of ten and widened
 // by half an increment at each end. Labels stand every increment from the range's minimum.
+#include <QString>
+
 #include <optional>
 
 namespace platform {
@@ -31,7 +33,13 @@ struct AxisScale {
 // The rule on a range: widened when empty or a single value, rounded when automatic.
 AxisScale scaleAxis(double maximum, double minimum, bool manual);
 
-// Extremes of the series drawn on one vertical axis; infinite values are left out.
+// Event marks (dips, swells, transients, interruption bands and their labels, cursor marks)
+// sit where their events are, in units of their own: they never stretch an axis. The hidden
+// scale series ("ignorar") and wave-event samples do count.
+bool isEventMarkTitle(const QString& title);
+
+// Extremes of the series drawn on one vertical axis; infinite values and event marks are left
+// out.
 struct SeriesRange {
     double maximum = kNoMaximum;
     double minimum = kNoMinimum;

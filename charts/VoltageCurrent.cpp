@@ -1,6 +1,7 @@
 #include "charts/VoltageCurrent.h"
 
 #include "charts/BuilderFrame.h"
+#include "charts/ChannelExtracts.h"
 #include "charts/EventMarks.h"
 #include "charts/GraficosPanel.h"
 #include "charts/MinAvgMax.h"
@@ -58,6 +59,9 @@ enum : std::uint8_t {
     kAout = Aout::KindTag,
 };
 
+// Wirings whose crest-factor titles name the voltages phase to phase.
+constexpr std::int32_t kCrestFactorDeltaWirings[] = { 1, 4, 5, 6, 8 };
+
 // What one build needs at hand.
 struct Build {
     platform::Chart& chart;
@@ -72,8 +76,10 @@ struct Build {
 
     void series(std::uint8_t tag, int colorBase, ChartAxisId axis, const QString& title)
     {
-        StairColumns values =
-            ExtraerCanal(context.cache->GetMedida(tag), tag, channel, exponents, start, end);
+        const std::span<const Medida> records = context.cache->GetMedida(tag);
+        StairColumns values = context.extracts
+            ? context.extracts->take(records, tag, channel, exponents, start, end)
+            : ExtraerCanal(records, tag, channel, exponents, start, end);
         if (!values.empty())
             AnyadirSeriesMaxMedMin(
                 chart, context, colors.data() + colorBase, std::move(values), axis, title, kPage);
@@ -158,13 +164,9 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     chooseDefault(options, data);
     startBuild(chart, legend, context.legendVisible);
 
+    showVerticalAxes(chart);
     platform::ChartAxis& left = chart.leftAxis();
     platform::ChartAxis& right = chart.rightAxis();
-    for (platform::ChartAxis* axis : { &left, &right }) {
-        axis->setVisible(true);
-        axis->setAxisLineVisible(true);
-        axis->setTitle(QStringLiteral(" "));
-    }
     left.setLabelsVisible(true);
     right.setLabelsVisible(false);
 
@@ -246,9 +248,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     QString rightTitle = right.title();
     if (on(CBCrestFactor)) {
         rightTitle =
-            phaseName(texts,
-                NamesDeltaVoltages(config.Topol) ? PhaseList::DeltaVoltages : PhaseList::Voltages,
-                naming, channel) +
+            phaseNameByWiring(texts, kCrestFactorDeltaWirings, config.Topol, naming, channel) +
             QStringLiteral(" (") + context.text("CadenaCrestFactor") + QLatin1Char(')');
         b.series(kCrestFactor, kCrestFactorColors, ChartAxisId::Right,
             context.text("CadenaCrestFactor"));
@@ -279,34 +279,31 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     if (on(CBAout) && channel >= 4 && channel <= 6 && context.anyChannel(Canal5, Canal7))
         b.series(kAout, kCurrentColors, ChartAxisId::Left, context.text("CadenaAOut"));
 
-    const double logSpan = context.records && !context.records->IsEmpty()
-        ? context.records->LastTime() - context.records->FirstTime()
-        : 0.0;
-    AjustarEjeTiempo(chart, start, end, logSpan);
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
     applyVerticalScale(chart, panel, channel);
 
     CacheManager& cache = *context.cache;
-    std::vector<Interrupcion*> interruptions = cache.GetInterrupcion(kInterruption);
-    const std::vector<Interrupcion*> gaps = cache.GetInterrupcion(kNoMeasurement);
+    const int interruptionChannel = config.instrumentType == Instrument::Recorder6250 ? 0 : channel;
+    std::vector<const Interrupcion*> interruptions =
+        FiltrarInterrupciones(cache.GetInterrupcion(kInterruption), interruptionChannel);
+    const std::vector<const Interrupcion*> gaps =
+        FiltrarInterrupciones(cache.GetInterrupcion(kNoMeasurement), interruptionChannel);
     interruptions.insert(interruptions.end(), gaps.begin(), gaps.end());
     const bool rightQuantity = on(CBCrestFactor) || on(CBVoltTol) || on(CBVoltMod);
-    MarcarInterrupciones(chart,
-        FiltrarInterrupciones(
-            interruptions, config.instrumentType == Instrument::Recorder6250 ? 0 : channel),
+    MarcarInterrupciones(chart, interruptions,
         rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight);
 
-    std::vector<Dip*> dips = cache.GetDip(kDip);
-    const std::vector<Dip*> swells = cache.GetDip(kSwell);
-    dips.insert(dips.end(), swells.begin(), swells.end());
-    const std::vector<Dip> channelDips = FiltrarDips(dips, channel, panel.Exponentes[0]);
+    std::vector<Dip> channelDips = FiltrarDips(cache.GetDip(kDip), channel, panel.Exponentes[0]);
+    const std::vector<Dip> swells = FiltrarDips(cache.GetDip(kSwell), channel, panel.Exponentes[0]);
+    channelDips.insert(channelDips.end(), swells.begin(), swells.end());
     if (!channelDips.empty())
         MarcarDipsSwells(chart, context, kDipSwellColors, channelDips, true);
 
-    const std::vector<VRT*> changes = FiltrarVRT(cache.GetVRT(kVrt), channel);
+    const std::vector<const VRT*> changes = FiltrarVRT(cache.GetVRT(kVrt), channel);
     if (!changes.empty())
         MarcarVRT(chart, context, kVrtColors, changes);
 
-    const std::vector<Transitorio*> transients =
+    const std::vector<const Transitorio*> transients =
         FiltrarTransitorios(cache.GetTransitorio(kTransient), channel);
     if (!transients.empty())
         MarcarTransitorios(chart, context, transients);

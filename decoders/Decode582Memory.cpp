@@ -125,7 +125,7 @@ void AddFrequency(const Entry& entry, std::size_t offset, double time, qz::vecto
     frequency->minValue = static_cast<float>(entry.i16(offset) * 0.1);
     frequency->maxValue = static_cast<float>(entry.i16(offset + 2) * 0.1);
     frequency->avgValue = static_cast<float>(entry.i16(offset + 4) * 0.1);
-    records.Add(frequency);
+    records.Add(RecordPtr(frequency));
 }
 
 // Functions 0 and 1: the measured channel is slot 0 for voltage, 1 for current.
@@ -136,12 +136,12 @@ void DecodeTrend(const Entry& entry, int slot, qz::vector& records)
     auto* rms = ClampMeasurement<Medida>(time);
     FillChannel(*rms, slot, scale, 16);
     MarkEmpty(*rms, 1 - slot);
-    records.Add(rms);
+    records.Add(RecordPtr(rms));
     AddFrequency(entry, 64, time, records);
     auto* dc = ClampMeasurement<MedidaDC>(time);
     FillChannel(*dc, slot, scale, 22);
     MarkEmpty(*dc, 1 - slot);
-    records.Add(dc);
+    records.Add(RecordPtr(dc));
 }
 
 float HarmonicMagnitude(std::int16_t raw)
@@ -156,7 +156,7 @@ template<class Harmonics> void DecodeHarmonics(const Entry& entry, int slot, qz:
     FillChannel(
         *rms, slot, [&](std::size_t at) { return entry.scaled(at, 14); }, 210);
     MarkEmpty(*rms, 1 - slot);
-    records.Add(rms);
+    records.Add(RecordPtr(rms));
 
     auto* thd = ClampMeasurement<THD>(time);
     const std::int16_t rawMaximum = entry.i16(200);
@@ -169,7 +169,7 @@ template<class Harmonics> void DecodeHarmonics(const Entry& entry, int slot, qz:
     };
     FillChannel(*thd, slot, thdValue, 198);
     MarkEmpty(*thd, 1 - slot);
-    records.Add(thd);
+    records.Add(RecordPtr(thd));
 
     AddFrequency(entry, 216, time, records);
 
@@ -183,7 +183,7 @@ template<class Harmonics> void DecodeHarmonics(const Entry& entry, int slot, qz:
         orders[n] = {};
         orders[n].average.magnitude = HarmonicMagnitude(entry.i16(at));
     }
-    records.Add(harmonics);
+    records.Add(RecordPtr(harmonics));
 }
 
 void DecodePowerRecord(const Entry& entry, bool displacement, qz::vector& records)
@@ -194,12 +194,12 @@ void DecodePowerRecord(const Entry& entry, bool displacement, qz::vector& record
         *rms, 0, [&](std::size_t at) { return entry.scaled(at, 14); }, 20);
     FillChannel(
         *rms, 1, [&](std::size_t at) { return entry.scaled(at, 15); }, 26);
-    records.Add(rms);
+    records.Add(RecordPtr(rms));
 
     auto power = [&](auto* record, std::size_t offset) {
         FillChannel(
             *record, 0, [&](std::size_t at) { return entry.scaled(at, 16); }, offset);
-        records.Add(record);
+        records.Add(RecordPtr(record));
     };
     power(ClampPower<PActiva>(time), 38);
     power(ClampPower<PReactiva>(time), 50);
@@ -210,12 +210,12 @@ void DecodePowerRecord(const Entry& entry, bool displacement, qz::vector& record
     FillChannel(
         *factor, 0, [&](std::size_t at) { return ScaleWithLimits(entry.i16(at), 0.001, 0, 1.0f); },
         56);
-    records.Add(factor);
+    records.Add(RecordPtr(factor));
 
     auto energy = [&](auto* record, std::size_t offset) {
         record->minValues[0] = record->avgValues[0] = 0;
         record->maxValues[0] = entry.scaled(offset, 17);
-        records.Add(record);
+        records.Add(RecordPtr(record));
     };
     energy(ClampPower<EActiva>(time), 68);
     energy(ClampPower<EReactiva>(time), 72);
@@ -253,7 +253,7 @@ void DecodeInrushRecord(const Entry& entry, Configuration& configuration, qz::ve
         inrush->trace1[i] = entry.scaled(32 + 4 * i, 28);
         inrush->trace2[i] = entry.scaled(34 + 4 * i, 28);
     }
-    records.Add(inrush);
+    records.Add(RecordPtr(inrush));
 }
 
 std::uint16_t ImageWord(std::span<const std::uint8_t> image, std::size_t offset)
@@ -366,7 +366,7 @@ void AddInfo(qz::vector& records, const ClampIdentity& identity)
     // The firmware field's last character keeps its blank.
     CopyLowBytes(identity.firmware, info->firmware, 10);
     CopyLowBytes(identity.serial, info->serial, 12);
-    records.Add(info);
+    records.Add(RecordPtr(info));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "decoders/ClampMeterDecoder.h"
 #include "decoders/LoggerMemoryDecoder.h"
+#include "decoders/RecorderDecoder.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,10 +13,11 @@ namespace decoders {
 namespace {
 
 const LoggerMemoryDecoder loggerDecoder;
+const RecorderDecoder recorderDecoder;
 
 // The recorder is single-phase: its logs take wiring 2 whatever the download said.
 DecoderRow rows[] = {
-    { Instrument::Recorder6250, 2, nullptr },
+    { Instrument::Recorder6250, 2, &recorderDecoder },
     { Instrument::ClampMeter582, std::nullopt, &ClampMeterDecoder::installed() },
     { Instrument::Logger6280, std::nullopt, &loggerDecoder },
 };

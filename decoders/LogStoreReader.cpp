@@ -179,9 +179,9 @@ private:
         auto next = placed.begin();
         for (std::size_t i = 0; i <= trends.size(); ++i) {
             for (; next != placed.end() && next->before == i; ++next)
-                log_.Records.Add(next->event.release());
+                log_.Records.Add(std::move(next->event));
             if (i < trends.size())
-                log_.Records.Add(trends[i].release());
+                log_.Records.Add(std::move(trends[i]));
         }
     }
 
@@ -256,7 +256,7 @@ private:
             if (record == nullptr) {
                 record = new Waveform(context_.wiring, context_.instrument, true, true);
                 record->time = context_.start + frameTime;
-                log_.Records.Add(record);
+                log_.Records.Add(RecordPtr(record));
             }
             record->channelMask = static_cast<std::uint8_t>(record->channelMask | (1u << channel));
             if (static_cast<std::int32_t>(at) >= record->channelCount) {
@@ -280,7 +280,7 @@ private:
             info->model.begin());
         std::copy_n(identity.firmware.begin(),
             std::min(identity.firmware.size(), info->firmware.size()), info->firmware.begin());
-        log_.Records.Add(info);
+        log_.Records.Add(RecordPtr(info));
     }
 
     logfile::BinaryCursor in_;

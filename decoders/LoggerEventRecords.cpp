@@ -144,7 +144,7 @@ private:
         }
         KeepProfile(phase, std::move(profile));
         phase.curvePosition = position;
-        records_.Add(event.release());
+        records_.Add(RecordPtr(event.release()));
     }
 
     void FinishInterruption(std::size_t index, double end, std::int64_t position)
@@ -155,7 +155,7 @@ private:
             KeepProfile(phase, BuildProfile(phase.start, phase.curvePosition, position));
             phase.curvePosition = position;
         }
-        records_.Add(event.release());
+        records_.Add(RecordPtr(event.release()));
     }
 
     // One profile per distinct start position: the event that ends first keeps it.
@@ -165,7 +165,7 @@ private:
             return;
         lastKeptPosition_ = phase.curvePosition;
         if (profile)
-            records_.Add(profile.release());
+            records_.Add(RecordPtr(profile.release()));
     }
 
     // The pieces from `first` to 240 pieces past `last`, cut at the image's end; nothing when

@@ -91,12 +91,12 @@ void DecodeHarmonicsRecords(LoggerImage image, qz::vector& records,
                 WriteHarmonics(*voltageHarmonics, channel, ReadAmplitudes(record));
 
             auto frequency = ReadLoggerFrequency(record, time);
-            records.Add(medida.release());
-            records.Add(frequency.release());
-            records.Add(kFactor.release());
-            records.Add(thd.release());
-            records.Add(voltageHarmonics.release());
-            records.Add(currentHarmonics.release());
+            records.Add(RecordPtr(medida.release()));
+            records.Add(RecordPtr(frequency.release()));
+            records.Add(RecordPtr(kFactor.release()));
+            records.Add(RecordPtr(thd.release()));
+            records.Add(RecordPtr(voltageHarmonics.release()));
+            records.Add(RecordPtr(currentHarmonics.release()));
         });
 }
 

@@ -133,11 +133,11 @@ void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDire
             WriteValueSets(*thd, channels.Currents(),
                 ReadCountSets<std::uint16_t>(r, channels.storedCurrents), kThdPercentPerCount);
 
-            records.Add(medida.release());
-            records.Add(frequency.release());
-            records.Add(active.release());
-            records.Add(reactive.release());
-            records.Add(apparent.release());
+            records.Add(RecordPtr(medida.release()));
+            records.Add(RecordPtr(frequency.release()));
+            records.Add(RecordPtr(active.release()));
+            records.Add(RecordPtr(reactive.release()));
+            records.Add(RecordPtr(apparent.release()));
             std::unique_ptr<DPotencia> distortion;
             std::unique_ptr<CosenoPhi> cosPhi;
             if (distortionAndCos) {
@@ -149,19 +149,19 @@ void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDire
                 WritePhases(*cosPhi, phases, cosCounts, scales.powerFactor, shape, cosTotal);
             }
             if (threePhase) {
-                records.Add(powerFactor.release());
+                records.Add(RecordPtr(powerFactor.release()));
                 if (distortionAndCos) {
-                    records.Add(distortion.release());
-                    records.Add(cosPhi.release());
+                    records.Add(RecordPtr(distortion.release()));
+                    records.Add(RecordPtr(cosPhi.release()));
                 }
             } else {
-                records.Add(distortion.release());
-                records.Add(powerFactor.release());
-                records.Add(cosPhi.release());
+                records.Add(RecordPtr(distortion.release()));
+                records.Add(RecordPtr(powerFactor.release()));
+                records.Add(RecordPtr(cosPhi.release()));
             }
-            records.Add(thd.release());
-            records.Add(activeEnergy.release());
-            records.Add(reactiveEnergy.release());
+            records.Add(RecordPtr(thd.release()));
+            records.Add(RecordPtr(activeEnergy.release()));
+            records.Add(RecordPtr(reactiveEnergy.release()));
         });
 }
 

@@ -22,8 +22,8 @@ void DecodeTrendRecords(LoggerImage image, qz::vector& records, const LoggerDire
             WriteValueSets(*medida, channels.Currents(),
                 ReadCountSets<std::uint16_t>(record, channels.storedCurrents), scales.current);
             auto frequency = ReadLoggerFrequency(record, time);
-            records.Add(medida.release());
-            records.Add(frequency.release());
+            records.Add(RecordPtr(medida.release()));
+            records.Add(RecordPtr(frequency.release()));
         });
 }
 

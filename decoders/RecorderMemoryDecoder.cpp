@@ -174,7 +174,7 @@ public:
                 mainFirst ? mainRaw : flickerRaw, mainFirst ? flickerRaw : mainRaw, records);
         } else {
             for (Base* record : released(main_.empty() ? flicker_ : main_))
-                records.Add(record);
+                records.Add(RecordPtr(record));
         }
         return !records.IsEmpty();
     }

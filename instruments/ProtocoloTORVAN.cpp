@@ -78,9 +78,20 @@ void ProtocoloTORVAN::Paced(Pace next, int milliseconds)
         OnPace(milliseconds);
 }
 
+void ProtocoloTORVAN::PaceThen(int milliseconds, Handler then)
+{
+    afterPace_ = then;
+    Paced(Pace::Custom, milliseconds);
+}
+
 void ProtocoloTORVAN::PaceElapsed()
 {
     const Pace pace = std::exchange(pace_, Pace::None);
+    if (pace == Pace::Custom) {
+        if (const Handler then = std::exchange(afterPace_, nullptr))
+            (this->*then)();
+        return;
+    }
     if (pace == Pace::AfterRestart) {
         RunReplyHandler();
         return;

@@ -57,13 +57,16 @@ protected:
         const std::string& command, Handler completion, std::uint32_t replyLength, int timeoutMs);
     // Ends as if the end of transmission had arrived: ACK, the image cut to TotalExpected.
     void FinishAsEndOfTransmission();
+    // A wait of the owner's like the echo pauses: `then` runs in PaceElapsed.
+    void PaceThen(int milliseconds, Handler then);
 
 private:
-    enum class Pace { None, BeforeCharacter, AfterRestart };
+    enum class Pace { None, BeforeCharacter, AfterRestart, Custom };
     void Paced(Pace next, int milliseconds);
     void RunReplyHandler();
 
     Pace pace_ = Pace::None;
+    Handler afterPace_ = nullptr;
 };
 
 } // namespace instruments

@@ -41,7 +41,7 @@ template<class T> T& as(RecordPtr& p)
 void add(qz::vector& records, RecordPtr& record)
 {
     if (record)
-        records.Add(record.release());
+        records.Add(std::move(record));
 }
 
 // One legacy spectrum entry: per channel its values (at most 51).
@@ -114,7 +114,7 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
         period->maxValues[0] = static_cast<float>(in.f64());
         period->avgValues[0] = static_cast<float>(in.f64());
         Medida* added = period.get();
-        records.Add(period.release());
+        records.Add(RecordPtr(period.release()));
         const std::uint32_t events = in.u32();
         for (std::uint32_t k = 0; k < events; ++k) {
             // An entry of exactly 0 / 0.5 / 0 marks an interruption, told by its first event.
@@ -128,7 +128,7 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
                 cut->time = entryTime(in);
                 cut->duration = in.f64();
                 cut->channel = 0;
-                records.Add(cut.release());
+                records.Add(RecordPtr(cut.release()));
                 continue;
             }
             auto dip = std::make_unique<Dip>();
@@ -140,7 +140,7 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
             if (dip->time < 1.0) // as for the entries of every later version
                 corrupted();
             dip->duration = in.f64();
-            records.Add(dip.release());
+            records.Add(RecordPtr(dip.release()));
         }
     }
 }

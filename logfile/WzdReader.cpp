@@ -81,7 +81,7 @@ void readEntries(
     const bool inOut = config.appMode == kAppModeInOut;
     auto readRecord = [&](RecordPtr record) {
         readRecordBody(context, *record);
-        log.Records.Add(record.release());
+        log.Records.Add(std::move(record));
     };
     const std::uint32_t entries = in.u32();
     int groupCode = -1;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <string_view>
+
 class TVen;
 
 // What a log window needs of the main window. The main window implements it; a batch run or a
@@ -39,4 +41,8 @@ public:
     virtual void showLoadingForm(bool /*show*/) { }
     // A pause with the event loop running, so the loading form can paint.
     virtual void delay(int /*milliseconds*/) { }
+    // A text of the program's text table by name, and a line of one of its lists, in the
+    // user's language; empty where the host has no table.
+    virtual QString text(std::string_view /*name*/) const { return {}; }
+    virtual QString textLine(std::string_view /*list*/, int /*index*/) const { return {}; }
 };

@@ -3,6 +3,7 @@
 // tool bars, graph and channel boxes, zoom and time-range commands, page-dependent menu items.
 // The log window sets this state; the main window shows it and reports the user's clicks back.
 #include "charts/BuilderContext.h"
+#include "logwindow/core/PageTable.h"
 
 #include <array>
 #include <cstdint>
@@ -45,24 +46,3 @@ struct PageChrome {
     bool legendChecked = true;
     bool redrawOnCheck = true;
 };
-
-// How a page sets the zoom commands.
-enum class PageZoom : std::int8_t {
-    Keep,
-    Off, // all three disabled
-    State, // zoom in and out as the window allows, restore always
-    Transient, // in and out off, restore while a transient is zoomed
-    Waveform, // in and out off, restore while the waveform is zoomed
-    Screens, // the screen zoom buttons decide
-};
-
-// One page's row of settings; -1 leaves a setting as the previous page left it.
-struct PageLayoutRow {
-    std::int8_t timeScrollBar, timeZoomToolbar, graphControlToolbar, channelsToolbar, eventsToolbar,
-        viewChannels;
-    PageZoom zoom;
-    std::int8_t colorPreferences, exportWaveform, cursors, legend, maxMinValues, cut, copy, paste,
-        pagesItem;
-};
-
-const PageLayoutRow& pageLayout(int page);

@@ -1,109 +1,19 @@
 #include "logwindow/PageController.h"
 
-#include "charts/BuilderFrame.h"
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
-#include "model/MedidaRecords.h"
+#include "logwindow/pages/LogWindowPage.h"
+#include "logwindow/pages/PageClasses.h"
 #include "model/RecordList.h"
-#include "stats/StatsPage.h"
+#include "platform/SystemRegionalFormats.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QScrollBar>
 #include <QTabWidget>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
-
-using charts::ChannelBox;
-
-// Pages whose charts are built once per time window, in the order of TVen::PageDrawn.
-constexpr std::array<int, 7> kDrawnOnce { LogPage::VoltsAmps, LogPage::Power,
-    LogPage::PowerUnbalance, LogPage::Flicker, LogPage::Energy, LogPage::EnergyLosses,
-    LogPage::MainsSign };
-
-// The Voltage and Current page's option controls, in the order of charts::VoltsAmpsOption.
-constexpr std::array<const char*, charts::VoltsAmpsOptionCount> kVoltsAmpsControls {
-    "RBNormalPeriod", "RBHalfCycle", "RBPeak", "RBDC", "RBFundamental", "RBPhi", "CBVin", "CBVout",
-    "CBAin", "CBAout", "CBCrestFactor", "CBVoltTol", "CBVoltMod"
-};
-
-constexpr std::array<const char*, charts::HarmonicsBoxCount> kHarmonicsControls { "ArmHistogram",
-    "ArmTimeEvol", "ArmPhaseAngle", "CheckKFactorA", "ArmTDD", "ArmTHD", "Arm0", "Arm1", "Arm2",
-    "Arm3", "Arm4", "Arm5", "Arm6", "Arm7", "Arm8", "Arm9", "Arm10", "Arm11", "ArmRest",
-    "CheckInterarm" };
-constexpr std::array<const char*, charts::PowerHarmBoxCount> kPowerHarmControls { "ArmWHistogram",
-    "ArmWTimeEvol", "ArmWPhaseAngle", "CheckKFactorW", "ArmWTHD", "ArmW0", "ArmW1", "ArmW2",
-    "ArmW3", "ArmW4", "ArmW5", "ArmW6", "ArmW7", "ArmW8", "ArmW9", "ArmW10", "ArmW11", "ArmWRest" };
-
-// Box states of a page's controls by name, read and written without running their handlers.
-template<std::size_t N>
-std::array<charts::OptionState, N> readOptions(
-    const QWidget& window, const std::array<const char*, N>& names)
-{
-    std::array<charts::OptionState, N> options {};
-    for (std::size_t i = 0; i < N; ++i)
-        if (auto* b = window.findChild<QAbstractButton*>(QString::fromLatin1(names[i])))
-            options[i] = { b->isChecked(), b->isEnabled(), !b->isHidden() };
-    return options;
-}
-
-template<std::size_t N>
-void writeOptions(QWidget& window, const std::array<const char*, N>& names,
-    const std::array<charts::OptionState, N>& options)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        auto* b = window.findChild<QAbstractButton*>(QString::fromLatin1(names[i]));
-        if (!b)
-            continue;
-        const QSignalBlocker quiet(b);
-        QButtonGroup* group = b->group();
-        if (group && !options[i].checked && b->isChecked())
-            group->setExclusive(false);
-        b->setChecked(options[i].checked);
-        if (group)
-            group->setExclusive(true);
-        b->setEnabled(options[i].enabled);
-        b->setHidden(!options[i].visible);
-    }
-}
-
-constexpr Counter CountNone = Counter(-1);
-
-// How a measurement choice sets the four channel boxes of one side: enabled when the chart
-// exists and the side has records, checked when the chart is shown (or merely exists, where
-// only this side has records of the quantity).
-struct SideRule {
-    enum Rule { Visible, CreatedWhenOtherEmpty, OnlyWhenOtherEmpty };
-    int option;
-    Counter count;
-    Counter other;
-    Rule rule;
-};
-
-constexpr SideRule kVoltageRules[] = {
-    { charts::RBHalfCycle, CountMedidaHalfCycleV, CountNone, SideRule::Visible },
-    { charts::RBPeak, CountMedidaPeakV, CountMedidaPeakA, SideRule::CreatedWhenOtherEmpty },
-    { charts::RBDC, CountMedidaDCV, CountNone, SideRule::Visible },
-    { charts::RBFundamental, CountMedidaFundV, CountMedidaFundA, SideRule::CreatedWhenOtherEmpty },
-    { charts::RBPhi, CountMedidaPhiV, CountNone, SideRule::Visible },
-    { charts::CBCrestFactor, CountMedidaCrestFactorV, CountNone, SideRule::Visible },
-    { charts::CBVoltTol, CountVoltTol, CountNone, SideRule::Visible },
-    { charts::CBVoltMod, CountVoltMod, CountNone, SideRule::Visible },
-};
-
-constexpr SideRule kCurrentRules[] = {
-    { charts::RBHalfCycle, CountMedidaHalfCycleA, CountNone, SideRule::Visible },
-    { charts::RBPeak, CountMedidaPeakA, CountMedidaPeakV, SideRule::OnlyWhenOtherEmpty },
-    { charts::RBDC, CountMedidaDCA, CountNone, SideRule::Visible },
-    { charts::RBFundamental, CountMedidaFundA, CountMedidaFundV, SideRule::CreatedWhenOtherEmpty },
-    { charts::RBPhi, CountMedidaPhiA, CountNone, SideRule::Visible },
-    { charts::CBCrestFactor, CountMedidaCrestFactorA, CountNone, SideRule::Visible },
-};
 
 void setIf(bool& target, std::int8_t value)
 {
@@ -111,52 +21,23 @@ void setIf(bool& target, std::int8_t value)
         target = value != 0;
 }
 
-// The chart of the Voltage and Current panel a channel box stands for.
-int chartOfBox(int box)
-{
-    return box >= charts::Canal12 ? box - charts::Canal12 : box;
-}
-
 } // namespace
 
 int seriesGroupOfPage(int page)
 {
-    const auto it = std::find(SeriesPages.begin(), SeriesPages.end(), page);
-    return it == SeriesPages.end() ? -1 : int(it - SeriesPages.begin());
+    return page >= 0 && page < LogPage::Count ? Pages[std::size_t(page)].seriesGroup : -1;
 }
 
 PageController::PageController(TVen& window) : QObject(&window), window_(window)
 {
+    for (int p = 0; p < LogPage::Count; ++p) {
+        pages_[std::size_t(p)] = pages::MakePage(*this, p);
+        pages_[std::size_t(p)]->buildOptions(window_.sheet(p));
+    }
     connect(window_.HojaPestanyas, &QTabWidget::currentChanged, this, [this] {
         if (window_.ViewsReady)
             CambiarPagina();
     });
-    for (const char* name : kVoltsAmpsControls)
-        if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
-            connect(b, &QAbstractButton::clicked, this, &PageController::ClickCheckboxesVoltsAmps);
-    // The boxes start as the form has them: Histogram, THD and orders 3, 5 and 7.
-    const auto harmonics = charts::initialHarmonicsOptions();
-    const auto power = charts::initialPowerHarmOptions();
-    for (std::size_t i = 0; i < kHarmonicsControls.size(); ++i)
-        if (auto* b =
-                window_.findChild<QAbstractButton*>(QString::fromLatin1(kHarmonicsControls[i])))
-            b->setChecked(harmonics[i].checked);
-    for (std::size_t i = 0; i < kPowerHarmControls.size(); ++i)
-        if (auto* b =
-                window_.findChild<QAbstractButton*>(QString::fromLatin1(kPowerHarmControls[i])))
-            b->setChecked(power[i].checked);
-    for (const char* name : kHarmonicsControls)
-        if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
-            connect(b, &QAbstractButton::clicked, this, [this] {
-                if (chrome_.redrawOnCheck)
-                    RedibujarHarmonics();
-            });
-    for (const char* name : kPowerHarmControls)
-        if (auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name)))
-            connect(b, &QAbstractButton::clicked, this, [this] {
-                if (chrome_.redrawOnCheck)
-                    RedibujarPowerHarm();
-            });
     for (auto& box : chrome_.graph)
         box.checked = true;
     for (auto& box : chrome_.channels)
@@ -208,92 +89,38 @@ charts::BuilderContext PageController::builderContext(int page) const
         c.colorTable = host->colorTable();
     c.legendVisible = chrome_.legendChecked;
     c.texts = texts;
+    c.recordCounts = &window_.RecordCounts;
+    c.voltageExponents = window_.panel(Pages[LogPage::VoltsAmps].panel).Exponentes[0];
+    c.profiles = window_.Profiles;
+    for (std::size_t i = 0; i < 8; ++i) {
+        c.eventChannels[i] = window_.EventChannels[i] != 0;
+        c.transientChannels[i] = window_.TransientChannels[i] != 0;
+    }
+    c.dateTime = &platform::systemRegionalFormats().dateTime;
     return c;
-}
-
-charts::VoltsAmpsData PageController::voltsAmpsData() const
-{
-    const auto has = [this](Counter c) { return window_.count(c) > 0; };
-    charts::VoltsAmpsData d;
-    d.medidaV = has(CountMedidaV);
-    d.medidaA = has(CountMedidaA);
-    d.rmsPhN = has(CountRMSVoltPhN);
-    d.rmsPhPh = has(CountRMSVoltPhPh);
-    d.rmsCurrent = has(CountRMSCurrent);
-    d.halfCycleV = has(CountMedidaHalfCycleV);
-    d.halfCycleA = has(CountMedidaHalfCycleA);
-    d.peakV = has(CountMedidaPeakV);
-    d.peakA = has(CountMedidaPeakA);
-    d.dcV = has(CountMedidaDCV);
-    d.dcA = has(CountMedidaDCA);
-    d.fundamentalV = has(CountMedidaFundV);
-    d.fundamentalA = has(CountMedidaFundA);
-    d.phiV = has(CountMedidaPhiV);
-    d.phiA = has(CountMedidaPhiA);
-    d.crestFactorV = has(CountMedidaCrestFactorV);
-    d.crestFactorA = has(CountMedidaCrestFactorA);
-    d.voltTol = has(CountVoltTol);
-    d.voltMod = has(CountVoltMod);
-    d.vin = has(CountVin);
-    return d;
-}
-
-charts::VoltsAmpsOptions PageController::voltsAmpsOptions() const
-{
-    return readOptions(window_, kVoltsAmpsControls);
-}
-
-void PageController::setVoltsAmpsOptions(const charts::VoltsAmpsOptions& options)
-{
-    // Set from code: the boxes' handlers must not rebuild the page.
-    writeOptions(window_, kVoltsAmpsControls, options);
-}
-
-void PageController::mostrarBarrasGrafico()
-{
-    chrome_.timeZoomToolbar = true;
-    window_.BarraDesplGrafico->show();
-    chrome_.channelsToolbar = true;
-    chrome_.channelsToolbarEnabled = true;
-    chrome_.zoomIn = window_.ZoomInAllowed != 0;
-    chrome_.zoomOut = window_.ZoomOutAllowed != 0;
-    chrome_.restoreZoom = true;
-    chrome_.graphControlToolbar = true;
-    for (BoxState& box : chrome_.graph)
-        box.enabled = true;
-}
-
-void PageController::seriesFromPage(int page)
-{
-    const int group = seriesGroupOfPage(page);
-    if (group < 0)
-        return;
-    for (int i = 0; i < GraphBoxCount; ++i)
-        chrome_.graph[std::size_t(i)].checked =
-            window_.PageSeries[std::size_t(group)][std::size_t(i)] != 0;
 }
 
 void PageController::RestaurarChecksPagina()
 {
-    static constexpr std::array kPages { LogPage::VoltsAmps, LogPage::EventProf, LogPage::FreqUnbal,
-        LogPage::Power, LogPage::PowerUnbalance, LogPage::MainsSign, LogPage::PowerHarm,
-        LogPage::Inrush, LogPage::NuevosArmonicos };
     if (window_.Config.instrumentType == Instrument::Logger6280 &&
         window_.count(CountFactorPotencia) > 0)
         return;
     const int page = window_.IndiceHoja();
-    if (std::find(kPages.begin(), kPages.end(), page) != kPages.end()) {
-        seriesFromPage(page);
-        notify();
-    }
+    if (page < 0 || page >= LogPage::Count || !Pages[std::size_t(page)].restoresSeries)
+        return;
+    const int group = Pages[std::size_t(page)].seriesGroup;
+    for (int i = 0; i < GraphBoxCount; ++i)
+        chrome_.graph[std::size_t(i)].checked =
+            window_.PageSeries[std::size_t(group)][std::size_t(i)] != 0;
+    notify();
 }
 
 void PageController::drawOnFirstShowing(int page)
 {
-    const auto it = std::find(kDrawnOnce.begin(), kDrawnOnce.end(), page);
-    if (it == kDrawnOnce.end())
+    const int slot = Pages[std::size_t(page)].drawnSlot;
+    if (slot < 0)
         return;
-    std::uint8_t& drawn = window_.PageDrawn[std::size_t(it - kDrawnOnce.begin())];
+    std::uint8_t& drawn = window_.PageDrawn[std::size_t(slot)];
     if (drawn)
         return;
     drawn = 1;
@@ -357,133 +184,29 @@ void PageController::CambiarPagina()
 {
     const int page = window_.IndiceHoja();
     applyLayout(page);
-    auto& graph = chrome_.graph;
-    switch (page) {
-    case LogPage::VoltsAmps:
-        mostrarBarrasGrafico();
-        CanalesVoltsAmps();
-        graph[EventsGraph].enabled = true;
-        seriesFromPage(page);
-        break;
-    case LogPage::Statistics:
-        for (int b : { charts::Canal12, charts::Canal23, charts::Canal31 })
-            chrome_.channels[std::size_t(b)] = { false, false };
-        window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
-        window_.Statistics->MostrarEstadisticasPorDefecto();
-        break;
-    case LogPage::DipsSwells:
-        for (int i = 0; i < charts::ChannelBoxCount; ++i)
-            chrome_.channels[std::size_t(i)] = { i < 3, i < 3 };
-        for (int i = 0; i < 3; ++i)
-            window_.EventChannels[std::size_t(i)] = 1;
-        break;
-    case LogPage::EventProf:
-        if (window_.Config.instrumentType == Instrument::Logger6280)
-            graph[AverageGraph].enabled = false;
-        graph[MaximumGraph].enabled = graph[MinimumGraph].enabled = true;
-        graph[EventsGraph].enabled = false;
-        seriesFromPage(page);
-        CanalesDesdePanel(Pages[LogPage::EventProf].panel);
-        break;
-    case LogPage::Transients:
-        if (window_.count(CountTransitorio) > 0 && window_.CurrentTransient >= 0 &&
-            std::uint32_t(window_.CurrentTransient) < window_.Records.Count()) {
-            const std::uint8_t mask =
-                window_.Records.Item(std::uint32_t(window_.CurrentTransient)).channelMask;
-            for (int i = 0; i < 8; ++i) {
-                const bool bit = (mask >> i) & 1U;
-                chrome_.channels[std::size_t(i)].enabled = bit;
-                window_.TransientChannels[std::size_t(i)] = bit;
-            }
-            for (int b : { charts::Canal12, charts::Canal23, charts::Canal31 })
-                chrome_.channels[std::size_t(b)] = { false, false };
-        }
-        break;
-    case LogPage::FreqUnbal:
-        mostrarBarrasGrafico();
-        chrome_.channelsToolbar = chrome_.channelsToolbarEnabled = false;
-        graph[MaximumGraph].enabled = graph[MinimumGraph].enabled = true;
-        seriesFromPage(page);
-        break;
-    case LogPage::Power:
-    case LogPage::MainsSign:
-    case LogPage::PowerHarm:
-    case LogPage::NuevosArmonicos:
-        mostrarBarrasGrafico();
-        CanalesDesdePanel(Pages[std::size_t(page)].panel);
-        seriesFromPage(page);
-        if (page != LogPage::MainsSign)
-            graph[EventsGraph].enabled = false;
-        break;
-    case LogPage::PowerUnbalance:
-        seriesFromPage(page);
-        break;
-    case LogPage::Energy: {
-        mostrarBarrasGrafico();
-        const auto& flags = window_.PageSeries[std::size_t(seriesGroupOfPage(page))];
-        const bool averageKind = window_.Config.instrumentType == Instrument::Logger6280 ||
-            window_.Config.instrumentType == Instrument::AnalyserLogStore;
-        // The instruments that record average energy show it in the Average box.
-        graph[MaximumGraph] = { (averageKind ? flags[0] : flags[1]) != 0, !averageKind };
-        graph[AverageGraph] = { (averageKind ? flags[1] : flags[0]) != 0, averageKind };
-        graph[MinimumGraph] = { flags[2] != 0, false };
-        graph[EventsGraph] = { flags[3] != 0, false };
-        CanalesDesdePanel(Pages[LogPage::Energy].panel);
-        break;
-    }
-    case LogPage::EnergyLosses:
-        graph[MaximumGraph].enabled = graph[AverageGraph].enabled = graph[MinimumGraph].enabled =
-            true;
-        graph[EventsGraph].enabled = false;
-        seriesFromPage(page);
-        break;
-    case LogPage::Flicker: {
-        auto* dvv = window_.findChild<QAbstractButton*>(QStringLiteral("CheckDVV"));
-        chrome_.graphControlToolbar = dvv && dvv->isChecked();
-        if (chrome_.graphControlToolbar)
-            graph[EventsGraph] = { false, false };
-        CanalesDesdePanel(Pages[LogPage::Flicker].panel);
-        break;
-    }
-    case LogPage::Waveform:
-        for (int i = 0; i < 8; ++i)
-            chrome_.channels[std::size_t(i)] = { window_.WaveformChecked[std::size_t(i)] != 0,
-                window_.WaveformPresent[std::size_t(i)] != 0 };
-        for (int b : { charts::Canal12, charts::Canal23, charts::Canal31 })
-            chrome_.channels[std::size_t(b)] = { false, false };
-        break;
-    case LogPage::Inrush:
-        mostrarBarrasGrafico();
-        chrome_.channelsToolbar = chrome_.channelsToolbarEnabled = false;
-        graph[MaximumGraph].enabled = graph[MinimumGraph].enabled = true;
-        graph[AverageGraph].enabled = graph[EventsGraph].enabled = false;
-        seriesFromPage(page);
-        CanalesDesdePanel(Pages[LogPage::Inrush].panel);
-        break;
-    case LogPage::WaveEvent:
-        if (!window_.WaveEvents.empty()) {
-            // Single-phase wirings have no second and third phase.
-            const std::int32_t w = window_.Config.Topol;
-            const bool multi = !(w == 2 || w == 3 || w == 5);
-            for (int i = 0; i < 8; ++i) {
-                auto& choice = window_.WaveEventChecked[std::size_t(i)];
-                const bool inner = i == 1 || i == 2 || i == 5 || i == 6;
-                if (inner)
-                    choice = choice && multi;
-                chrome_.channels[std::size_t(i)] = { choice != 0, !inner || multi };
-            }
-            for (int b : { charts::Canal12, charts::Canal23, charts::Canal31 })
-                chrome_.channels[std::size_t(b)] = { false, false };
-        }
-        break;
-    default:
-        break;
-    }
+    if (page >= 0 && page < LogPage::Count)
+        pages_[std::size_t(page)]->enter();
     notify();
+    if (page < 0 || page >= LogPage::Count)
+        return;
     drawOnFirstShowing(page);
-    if (page == LogPage::NuevosArmonicos || page == LogPage::PowerHarm)
-        RedibujarPagina();
+    if (!window_.Records.IsEmpty() && window_.CacheActiva())
+        pages_[std::size_t(page)]->shown();
     layoutPanel(page);
+}
+
+void PageController::EnableOptions(
+    const RecordCountArray& counts, Instrument instrument, const TabChoices& tabs)
+{
+    for (int p = 0; p < LogPage::Count; ++p)
+        pages_[std::size_t(p)]->enableOptions(
+            { counts, instrument, tabs[std::size_t(p)] == TabChoice::Show });
+}
+
+void PageController::ShowFirstItems()
+{
+    for (const auto& page : pages_)
+        page->showFirstItems();
 }
 
 void PageController::CanalesDesdePanel(int panelIndex)
@@ -497,268 +220,15 @@ void PageController::CanalesDesdePanel(int panelIndex)
         chrome_.channels[std::size_t(b)].enabled = false;
 }
 
-void PageController::CanalesVoltsAmps()
-{
-    using namespace charts;
-    charts::GraficosPanel& p = window_.panel(Pages[LogPage::VoltsAmps].panel);
-    const VoltsAmpsOptions o = voltsAmpsOptions();
-    const auto on = [&o](int i) { return o[std::size_t(i)].checked; };
-    const auto count = [this](Counter c) { return window_.count(c); };
-    auto& box = chrome_.channels;
-    const bool ptp = window_.Config.instrumentType == Instrument::Logger6280 &&
-        IsPhaseToPhaseWiring(window_.Config.Topol);
-    const auto setFromCount = [&](int first, int last, int c, bool checkCreated) {
-        for (int i = first; i <= last; ++i)
-            box[std::size_t(i)] = { (checkCreated ? p.Creado[i] : p.Visible[i]) && c > 0,
-                p.Creado[i] && c > 0 };
-    };
-    const auto clear = [&box](std::initializer_list<int> boxes) {
-        for (int b : boxes)
-            box[std::size_t(b)] = { false, false };
-    };
-
-    const auto firstRule = [&on](const auto& rules) -> const SideRule* {
-        for (const SideRule& r : rules)
-            if (on(r.option))
-                return &r;
-        return nullptr;
-    };
-    const auto applyRule = [&](const SideRule& r, int base) {
-        const int c = count(r.count);
-        const bool otherEmpty = r.other == CountNone || count(r.other) == 0;
-        if (r.rule == SideRule::OnlyWhenOtherEmpty) {
-            if (c > 0 && otherEmpty)
-                for (int i = base; i < base + 4; ++i)
-                    box[std::size_t(i)] = { p.Visible[i], p.Creado[i] };
-            return;
-        }
-        setFromCount(
-            base, base + 3, c, r.rule == SideRule::CreatedWhenOtherEmpty && c > 0 && otherEmpty);
-    };
-
-    // The in and out values of one side (voltages from chart 0, currents from chart 4): their
-    // charts become visible, the other boxes of the side go; the other side's charts go unless
-    // it has in/out values too.
-    const auto inOut = [&](int base, bool in, bool out, int inCount, int outCount,
-                           std::initializer_list<int> notIn, std::initializer_list<int> notOut,
-                           bool otherSide) {
-        p.Visible[base] = in;
-        if (in) {
-            setFromCount(base, base, inCount, false);
-            clear(notIn);
-        }
-        p.Visible[base + 1] = p.Visible[base + 2] = out;
-        if (out) {
-            p.Visible[base] = true;
-            setFromCount(base, base + 2, outCount, false);
-            clear(notOut);
-        }
-        if (!otherSide)
-            for (int i = 4 - base; i < 8 - base; ++i)
-                p.Visible[i] = false;
-    };
-
-    // Voltage boxes, by the first checked choice.
-    if (on(RBNormalPeriod)) {
-        const int n = count(CountRMSVoltPhN);
-        const int m = count(CountMedidaV);
-        const int pp = count(CountRMSVoltPhPh);
-        for (int i = 0; i < 3; ++i)
-            box[std::size_t(i)].enabled = p.Creado[i] && (n > 0 || (m > 0 && !ptp));
-        box[Canal4].enabled = p.Creado[3] && (n > 0 || m > 0);
-        for (int i = 0; i < 3; ++i)
-            box[std::size_t(Canal12 + i)].enabled = p.Creado[i] && (pp > 0 || ptp);
-        for (int b : { Canal1, Canal2, Canal3, Canal4, Canal12, Canal23, Canal31 })
-            if (!box[std::size_t(b)].enabled)
-                box[std::size_t(b)].checked = false;
-        const bool anyDelta = box[Canal12].checked || box[Canal23].checked || box[Canal31].checked;
-        const bool anyWye = box[Canal1].checked || box[Canal2].checked || box[Canal3].checked ||
-            box[Canal4].checked;
-        if ((n > 0 && !anyDelta) || (m > 0 && !ptp)) {
-            for (int i = 0; i < 4; ++i)
-                box[std::size_t(i)].checked = box[std::size_t(i)].enabled && p.Visible[i];
-        } else if ((pp > 0 || ptp) && !anyWye) {
-            for (int i = 0; i < 3; ++i)
-                box[std::size_t(Canal12 + i)].checked =
-                    box[std::size_t(Canal12 + i)].enabled && p.Visible[i];
-        }
-    } else if (const SideRule* rule = firstRule(kVoltageRules)) {
-        applyRule(*rule, 0);
-    } else if (on(CBVin) || on(CBVout)) {
-        inOut(0, on(CBVin), on(CBVout), count(CountVin), count(CountVout),
-            { Canal2, Canal3, Canal4, Canal5, Canal6, Canal7, Canal8 },
-            { Canal4, Canal5, Canal6, Canal7, Canal8 }, on(CBAin) || on(CBAout));
-    }
-    if (!on(RBNormalPeriod))
-        clear({ Canal12, Canal23, Canal31 });
-
-    // Current boxes, by the first checked choice.
-    if (on(RBNormalPeriod)) {
-        setFromCount(4, 7, count(CountRMSCurrent) + count(CountMedidaA), false);
-    } else if (const SideRule* rule = firstRule(kCurrentRules)) {
-        applyRule(*rule, 4);
-    } else if (on(CBAin) || on(CBAout)) {
-        inOut(4, on(CBAin), on(CBAout), count(CountAin), count(CountAout),
-            { Canal6, Canal7, Canal8 }, { Canal8 }, on(CBVin) || on(CBVout));
-    }
-}
-
 void PageController::RedibujarPagina()
 {
     if (window_.Records.IsEmpty() || !window_.CacheActiva())
         return;
     const int page = window_.IndiceHoja();
-    if (page == LogPage::VoltsAmps)
-        RedibujarVoltsAmps();
-    if (page == LogPage::NuevosArmonicos)
-        RedibujarHarmonics();
-    if (page == LogPage::PowerHarm)
-        RedibujarPowerHarm();
-    if (page == LogPage::Statistics) {
-        window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
-        window_.Statistics->MostrarEstadisticas();
-    }
-    // The other chart pages keep their charts empty until their builders exist.
+    if (page < 0 || page >= LogPage::Count)
+        return;
+    pages_[std::size_t(page)]->redraw();
     layoutPanel(page);
-}
-
-void PageController::RedibujarVoltsAmps()
-{
-    if (window_.Records.IsEmpty() || !window_.CacheActiva())
-        return;
-    charts::GraficosPanel& p = window_.panel(Pages[LogPage::VoltsAmps].panel);
-    const charts::VoltsAmpsData data = voltsAmpsData();
-    const auto draw = [&] {
-        charts::VoltsAmpsOptions options = voltsAmpsOptions();
-        const charts::BuilderContext context = builderContext(LogPage::VoltsAmps);
-        bool legend = true;
-        if (data.any()) {
-            for (int i = 0; i < charts::kChartsPerPanel; ++i) {
-                if (!p.Visible[i] || !p.Graficos[i])
-                    continue;
-                // With phase-to-phase voltages an analyser shows no neutral voltage.
-                if (window_.Config.instrumentType == Instrument::AnalyserQ56 && i == 3 &&
-                    context.anyChannel(charts::Canal12, charts::Canal31)) {
-                    p.Visible[3] = false;
-                    continue;
-                }
-                charts::GraficarVoltsAmps(*p.Graficos[i], context, options, data, i,
-                    window_.WindowStart, window_.WindowEnd, legend);
-                legend = false;
-            }
-        }
-        return options;
-    };
-    const charts::VoltsAmpsOptions before = voltsAmpsOptions();
-    const charts::VoltsAmpsOptions options = draw();
-    setVoltsAmpsOptions(options);
-    // The build chose a default quantity: the channel boxes follow it, and the charts are
-    // drawn again with them, so the first drawing already shows the boxes' channels.
-    const auto checked = [](const charts::OptionState& o) { return o.checked; };
-    if (!std::equal(before.begin(), before.end(), options.begin(),
-            [&](const auto& a, const auto& b) { return checked(a) == checked(b); })) {
-        CanalesVoltsAmps();
-        notify();
-        setVoltsAmpsOptions(draw());
-    }
-    layoutPanel(LogPage::VoltsAmps);
-}
-
-charts::HarmonicsData PageController::harmonicsData() const
-{
-    const auto has = [this](std::initializer_list<Counter> counters) {
-        for (Counter c : counters)
-            if (window_.count(c) > 0)
-                return true;
-        return false;
-    };
-    charts::HarmonicsData d;
-    d.vharm = has({ CountVHarm });
-    d.aharm = has({ CountAHarm });
-    d.interV = has({ CountInterVHarm });
-    d.interA = has({ CountInterAHarm });
-    d.kFactor = has({ CountKFactorA });
-    d.tdd = window_.Records.CountOfKind(TDD::KindTag) > 0;
-    d.spectrum = has({ CountTagAV, CountTagAA });
-    d.phaseSpectrum = has({ CountTagbV, CountTagbA });
-    d.thdV = has({ CountTHDV, CountTHD_GFV, CountTHD_GRV, CountTHD_SFV, CountTHD_SRV });
-    d.thdA = has({ CountTHDA, CountTHD_GFA, CountTHD_GRA, CountTHD_SFA, CountTHD_SRA });
-    // Variants counted by kind only still make the log one with THD records.
-    if (!d.thd() && has({ CountTHD_GF, CountTHD_GR, CountTHD_SF, CountTHD_SR }))
-        d.thdV = d.thdA = true;
-    return d;
-}
-
-charts::PowerHarmData PageController::powerHarmData() const
-{
-    const auto has = [this](Counter c) { return window_.count(c) > 0; };
-    charts::PowerHarmData d;
-    d.wharm = has(CountWHarm);
-    d.spectra = has(CountTaga) || has(CountTagc);
-    d.phaseSpectrum = has(CountTagc);
-    d.thdw = has(CountTHDW);
-    d.thdwGF = has(CountTHDW_GF);
-    d.thdwGR = has(CountTHDW_GR);
-    d.kFactor = has(CountKFactorW);
-    d.oldFormat = window_.Config.LXVer < 3000;
-    return d;
-}
-
-void PageController::harmonicsChrome(bool spectrum)
-{
-    if (spectrum) {
-        chrome_.zoomIn = chrome_.zoomOut = chrome_.restoreZoom = false;
-        window_.BarraDesplGrafico->hide();
-    } else {
-        chrome_.zoomIn = window_.ZoomInAllowed != 0;
-        chrome_.zoomOut = chrome_.restoreZoom = window_.ZoomOutAllowed != 0;
-        window_.BarraDesplGrafico->show();
-    }
-    notify();
-}
-
-void PageController::RedibujarHarmonics()
-{
-    if (window_.Records.IsEmpty() || !window_.CacheActiva())
-        return;
-    charts::GraficosPanel& p = window_.panel(Pages[LogPage::NuevosArmonicos].panel);
-    const charts::HarmonicsData data = harmonicsData();
-    charts::HarmonicsOptions options = readOptions(window_, kHarmonicsControls);
-    const charts::BuilderContext context = builderContext(LogPage::NuevosArmonicos);
-    bool legend = true;
-    for (int i = 0; i < charts::kChartsPerPanel; ++i) {
-        if (!p.Visible[i] || !p.Creado[i] || !p.Graficos[i])
-            continue;
-        charts::GraficarNuevosArmonicos(*p.Graficos[i], context, options, data, i,
-            window_.WindowStart, window_.WindowEnd, legend);
-        legend = false;
-    }
-    writeOptions(window_, kHarmonicsControls, options);
-    if (window_.IndiceHoja() == LogPage::NuevosArmonicos)
-        harmonicsChrome(options[charts::ArmHistogram].checked);
-    layoutPanel(LogPage::NuevosArmonicos);
-}
-
-void PageController::RedibujarPowerHarm()
-{
-    if (window_.Records.IsEmpty() || !window_.CacheActiva())
-        return;
-    charts::GraficosPanel& p = window_.panel(Pages[LogPage::PowerHarm].panel);
-    const charts::PowerHarmData data = powerHarmData();
-    charts::PowerHarmOptions options = readOptions(window_, kPowerHarmControls);
-    const charts::BuilderContext context = builderContext(LogPage::PowerHarm);
-    bool legend = true;
-    for (int i = 0; i < 4; ++i) {
-        if (!p.Visible[i] || !p.Creado[i] || !p.Graficos[i])
-            continue;
-        charts::GraficarPowerHarm(*p.Graficos[i], context, options, data, i, window_.WindowStart,
-            window_.WindowEnd, legend);
-        legend = false;
-    }
-    writeOptions(window_, kPowerHarmControls, options);
-    if (window_.IndiceHoja() == LogPage::PowerHarm)
-        harmonicsChrome(options[charts::ArmWHistogram].checked);
-    layoutPanel(LogPage::PowerHarm);
 }
 
 void PageController::GraphBoxClicked(int box)
@@ -777,26 +247,11 @@ void PageController::CanalClick(int box)
 {
     if (box < 0 || box >= charts::ChannelBoxCount)
         return;
-    const bool checked = chrome_.channels[std::size_t(box)].checked;
     const int page = window_.IndiceHoja();
-    const int panel = Pages[std::size_t(page)].panel;
-    if (page == LogPage::DipsSwells) {
-        if (box < 8)
-            window_.EventChannels[std::size_t(box)] = checked;
-    } else if (panel >= 0) {
-        charts::GraficosPanel& p = window_.panel(panel);
-        const int chart = page == LogPage::VoltsAmps ? chartOfBox(box) : box;
-        if (chart < charts::kChartsPerPanel && p.Creado[chart])
-            p.Visible[chart] = checked;
-    }
-    if (chrome_.redrawOnCheck)
+    if (page < 0 || page >= LogPage::Count)
+        return;
+    const bool redraw =
+        pages_[std::size_t(page)]->channelClicked(box, chrome_.channels[std::size_t(box)].checked);
+    if (redraw && chrome_.redrawOnCheck)
         RedibujarPagina();
-}
-
-void PageController::ClickCheckboxesVoltsAmps()
-{
-    CanalesVoltsAmps();
-    notify();
-    if (chrome_.redrawOnCheck)
-        RedibujarVoltsAmps();
 }

@@ -1,18 +1,21 @@
 #pragma once
-// The page side of a log window: switching pages (the main window's shared tool bars, graph
-// and channel boxes for the new page), the channel boxes of each page, redrawing the active
-// page for the time window and the Voltage and Current page's options. Pages whose builders
-// do not exist yet switch and show their controls with empty charts.
+// The page side of a log window: one page object per page of the page table, and the dispatch
+// to the active one when the page changes, the main window's boxes change or the time window
+// moves. The controller keeps the main window's shared controls as the active page set them.
 #include "charts/BuilderContext.h"
-#include "charts/Harmonics.h"
-#include "charts/VoltageCurrent.h"
 #include "logwindow/PageChrome.h"
+#include "logwindow/core/PageTabs.h"
 
 #include <QObject>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 class TVen;
+namespace pages {
+class LogWindowPage;
+}
 
 class PageController : public QObject {
     Q_OBJECT
@@ -20,11 +23,15 @@ public:
     explicit PageController(TVen& window);
     ~PageController() override;
 
+    TVen& window() const { return window_; }
+    pages::LogWindowPage& page(int index) const { return *pages_[std::size_t(index)]; }
+
     // The shared controls as this window's active page set them last.
     PageChrome& chrome() { return chrome_; }
     const PageChrome& chrome() const { return chrome_; }
     // Called whenever the page changed the shared controls; the main window shows them.
     std::function<void(const PageChrome&)> chromeChanged;
+    void notify();
     // The main window's texts and colour table; without them English texts and the panels'
     // own colours.
     const charts::BuilderTexts* texts = &charts::englishBuilderTexts();
@@ -35,44 +42,33 @@ public:
     void RestaurarChecksPagina();
     // Rebuilds the active page for the current time window (nothing for an empty log).
     void RedibujarPagina();
-    void RedibujarVoltsAmps();
-    // The Harmonics and Power Harmonics pages, for every created and shown chart.
-    void RedibujarHarmonics();
-    void RedibujarPowerHarm();
     // A new time window: every page is built again at its next showing.
     void ClearDrawnPages();
+    // After a log is read: every page's options as its records allow.
+    void EnableOptions(
+        const RecordCountArray& counts, Instrument instrument, const TabChoices& tabs);
+    // After the first time window is open.
+    void ShowFirstItems();
 
     // The user changed a box of the main window (its new state is in chrome()).
     void GraphBoxClicked(int box);
     void CanalClick(int box);
-    // The Voltage and Current page's options changed.
-    void ClickCheckboxesVoltsAmps();
 
     // Channel boxes for a page from one chart panel's created and visible flags.
     void CanalesDesdePanel(int panel);
-    void CanalesVoltsAmps();
+    // Fits the page's charts to its sheet.
+    void layoutPanel(int page);
 
     // What the builders read for `page` (its panel, the window's cache and choices).
     charts::BuilderContext builderContext(int page) const;
-    charts::VoltsAmpsData voltsAmpsData() const;
-    charts::VoltsAmpsOptions voltsAmpsOptions() const;
-    void setVoltsAmpsOptions(const charts::VoltsAmpsOptions& options);
-    charts::HarmonicsData harmonicsData() const;
-    charts::PowerHarmData powerHarmData() const;
 
 private:
     void applyLayout(int page);
-    void mostrarBarrasGrafico();
-    void seriesFromPage(int page);
     void drawOnFirstShowing(int page);
-    void layoutPanel(int page);
-    void notify();
-    // The spectrum leaves the time zoom and scroll bar out; the time views bring them back.
-    void harmonicsChrome(bool spectrum);
 
     TVen& window_;
     PageChrome chrome_;
-    bool buildingOptions_ = false;
+    std::array<std::unique_ptr<pages::LogWindowPage>, LogPage::Count> pages_;
 };
 
 // Which of the window's series groups a page keeps its Max, Avg, Min, Events choice in; -1

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "logwindow/core/PageTable.h"
+
 #include <QString>
+
+#include <vector>
 
 class QWidget;
 
 // A text of the log window in the user's language (the program's gettext catalogue).
 QString PageText(const char* english);
 
-// Builds the option bar of each chart page (check boxes, radio buttons, selectors and edits,
-// named as the rest of the program finds them) on top of the page's sheet. Returns the bar, or
-// null for a page without options.
-QWidget* BuildPageOptions(int page, QWidget* sheet);
+// Builds the option bar of a chart page from its row of the page table (check boxes, radio
+// buttons, selectors and edits, each with the control's name) on top of the page's sheet.
+// Returns the controls in the table's order; none for a page without options.
+std::vector<QWidget*> BuildPageOptions(int page, QWidget* sheet);

@@ -1,6 +1,8 @@
 #include "logwindow/TVen.h"
 
 #include "charts/BuilderFrame.h"
+#include "charts/DipsSwells.h"
+#include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
@@ -8,7 +10,9 @@
 #include "model/CacheManager.h"
 #include "model/Records.h"
 #include "model/TimeWindow.h"
+#include "platform/Chart.h"
 #include "platform/SystemRegionalFormats.h"
+#include "sheet/SpreadsheetPage.h"
 #include "stats/StatsPage.h"
 
 #include <QAction>
@@ -37,42 +41,14 @@
 
 namespace {
 
-// Initial Max, Avg, Min, Events per series page, in SeriesPages order.
-constexpr std::array<std::array<std::uint8_t, 4>, 12> InitialPageSeries { {
-    { 1, 1, 1, 1 }, // Voltage and Current
-    { 1, 1, 1, 0 }, // Frequency / Unbalance
-    { 1, 1, 1, 0 }, // Power
-    { 1, 1, 1, 0 }, // Mains Signaling
-    { 1, 1, 1, 0 }, // Power Harmonics
-    { 1, 0, 1, 0 }, // Event Profiles
-    { 0, 1, 0, 0 }, // Energy
-    { 1, 0, 1, 0 }, // Inrush Current
-    { 1, 1, 1, 0 }, // Harmonics
-    { 1, 1, 1, 0 }, // Power Unbalance
-    { 0, 1, 0, 0 }, // Energy Losses
-    { 1, 1, 1, 0 }, // Flicker
-} };
-
-constexpr std::array<const char*, 4> LossModeTexts { "Power Loss", "Actual Cost", "Energy Loss",
-    "Accumulated Costs" };
-
-constexpr std::array<const char*, 6> LossBoxes { "CheckELActive", "CheckELReactive",
-    "CheckELUnbalance", "CheckELHarmonic", "CheckELNeutral", "CheckELTotal" };
-
-// The recording interval split for the energy aggregation edits. Intervals that are not a
-// finite, non-negative span of less than a day count as 0.
-struct IntervalParts {
-    long long minutes = 0;
-    long long seconds = 0;
-    long long millis = 0;
-};
-
-IntervalParts SplitInterval(double days)
+// The series choice of a new window, per series group.
+std::array<std::array<std::uint8_t, 4>, SeriesGroupCount> InitialPageSeries()
 {
-    if (!std::isfinite(days) || days < 0 || days >= 1e6)
-        return {};
-    const long long ms = DateTimeSpanMs(days) % 86'400'000;
-    return { ms / 60'000 % 60, ms / 1000 % 60, ms % 1000 };
+    std::array<std::array<std::uint8_t, 4>, SeriesGroupCount> series {};
+    for (const PageInfo& page : Pages)
+        if (page.seriesGroup >= 0)
+            series[std::size_t(page.seriesGroup)] = page.initialSeries;
+    return series;
 }
 
 } // namespace
@@ -92,7 +68,7 @@ TVen::TVen(LogWindowHost& host, QWidget* parent)
     host_.showLoadingForm(true);
     host_.delay(500);
     HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
-    PageSeries = InitialPageSeries;
+    PageSeries = InitialPageSeries();
     WindowMenuItem = new QAction(QStringLiteral("Nueva ventana hija"), this);
     resize(600, 386);
     JustCreated = 1;
@@ -103,6 +79,68 @@ TVen::~TVen()
     ViewsReady = 0;
     if (busyCursor_)
         QApplication::restoreOverrideCursor();
+}
+
+namespace {
+
+// Captions of the channel boxes Canal1-8, Canal12, Canal23 and Canal31 for a phase naming.
+QStringList channelBoxCaptions(char naming)
+{
+    return naming == 'E' ? QStringList { "L1N(V)", "L2N(V)", "L3N(V)", "LNG(V)", "L1(A)", "L2(A)",
+        "L3(A)", "N(A)", "L12(V)", "L23(V)", "L31(V)" }
+                         : QStringList { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)",
+                               "N(A)", "AB(V)", "BC(V)", "CA(V)" };
+}
+
+} // namespace
+
+void TVen::buildSpreadsheet()
+{
+    Spreadsheet = new sheet::SpreadsheetPage(sheets_[LogPage::Spreadsheet]);
+    static_cast<QVBoxLayout*>(sheets_[LogPage::Spreadsheet]->layout())
+        ->insertWidget(0, Spreadsheet, 1);
+    sheet::SpreadsheetPage::LogInputs in;
+    in.records = &Records;
+    in.filterMap = &SpreadFilterMap;
+    in.log = [this] {
+        using sheet::ExponentSet;
+        sheet::SheetLog log;
+        log.instrument = Config.instrumentType;
+        log.appMode = Config.appMode;
+        log.powerMode = Config.pm;
+        log.wiring = Config.Topol;
+        log.pd = Config.pd;
+        log.currency = Config.curr;
+        const auto set = [&](ExponentSet s, int panelIndex, int block) {
+            for (int c = 0; c < 8; ++c)
+                log.exponents[std::size_t(s)][std::size_t(c)] =
+                    panel(panelIndex).Exponentes[block][c];
+        };
+        set(ExponentSet::VoltCurrent, 0, 5);
+        set(ExponentSet::PhaseAngle, 0, 6);
+        set(ExponentSet::HalfCycle, 0, 2);
+        set(ExponentSet::Peak, 0, 1);
+        set(ExponentSet::Fundamental, 0, 4);
+        set(ExponentSet::Power, 1, 0);
+        set(ExponentSet::UnbalancePower, 1, 1);
+        set(ExponentSet::Efficiency, 1, 2);
+        set(ExponentSet::Flicker, 2, 0);
+        for (int p = 0; p < 3; ++p)
+            for (int c = 0; c < 8; ++c)
+                log.transientChartFlags[std::size_t(p)][std::size_t(c)] = panel(p).Visible[c];
+        log.formats = platform::systemRegionalFormats();
+        return log;
+    };
+    in.channelCaptions = [this] { return channelBoxCaptions(Config.NomFa); };
+    in.windowStart = [this] { return WindowStart; };
+    in.openTransient = [this](int number) {
+        CurrentTransient = number;
+        const bool analyser = Config.instrumentType == Instrument::AnalyserQ56;
+        HojaPestanyas->setCurrentIndex(analyser ? LogPage::WaveEvent : LogPage::Transients);
+    };
+    in.text = [this](std::string_view name) { return host_.text(name); };
+    in.textLine = [this](std::string_view list, int index) { return host_.textLine(list, index); };
+    Spreadsheet->setLog(std::move(in));
 }
 
 void TVen::buildPages()
@@ -117,8 +155,6 @@ void TVen::buildPages()
         sheet->setObjectName(QString::fromLatin1(Pages[page].sheetName));
         auto* sheetLayout = new QVBoxLayout(sheet);
         sheetLayout->setContentsMargins(0, 0, 0, 0);
-        if (QWidget* bar = BuildPageOptions(page, sheet))
-            sheetLayout->addWidget(bar);
         sheetLayout->addStretch();
         sheets_[page] = sheet;
         sheet->installEventFilter(this);
@@ -153,6 +189,15 @@ void TVen::buildPages()
     Statistics->setRegionalFormats(platform::systemRegionalFormats());
     static_cast<QVBoxLayout*>(sheets_[LogPage::Statistics]->layout())
         ->insertWidget(0, Statistics, 1);
+
+    DipsSwells = new DipsSwellsSheet(sheets_[LogPage::DipsSwells]);
+    static_cast<QVBoxLayout*>(sheets_[LogPage::DipsSwells]->layout())
+        ->insertWidget(0, DipsSwells, 1);
+    GrVRT = new platform::Chart(sheets_[LogPage::RVC]);
+    GrVRT->setObjectName(QStringLiteral("GrVRT"));
+    GrVRT->setBackground(Qt::white);
+    static_cast<QVBoxLayout*>(sheets_[LogPage::RVC]->layout())->insertWidget(0, GrVRT, 1);
+    buildSpreadsheet();
 
     layout->addWidget(HojaPestanyas, 1);
     BarraDesplGrafico = new QScrollBar(Qt::Horizontal, body);
@@ -226,12 +271,7 @@ void TVen::PrepararVistas()
         MemoNotes->appendPlainText(QString::fromStdString(line));
     ViewsReady = 0;
 
-    const bool eu = Config.NomFa == 'E';
-    const QStringList channelCaptions = eu
-        ? QStringList { "L1N(V)", "L2N(V)", "L3N(V)", "LNG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)",
-              "L12(V)", "L23(V)", "L31(V)" }
-        : QStringList { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)", "N(A)", "AB(V)",
-              "BC(V)", "CA(V)" };
+    const QStringList channelCaptions = channelBoxCaptions(Config.NomFa);
     host_.setChannelCaptions(channelCaptions);
 
     applySurvey(SurveyRecords(Config, Records, Screens.size()));
@@ -240,7 +280,7 @@ void TVen::PrepararVistas()
     if (!Profiles.empty()) {
         CurrentProfile = 0;
         for (int c = 0; c < ChartsPerPanel; ++c) {
-            charts::GraficosPanel& p = panel(4);
+            charts::GraficosPanel& p = panelOf(LogPage::EventProf);
             p.Creado[c] = ((Profiles.front()->profileMask >> c) & 1U) != 0;
             p.Visible[c] = p.Creado[c];
             if (p.Creado[c])
@@ -250,11 +290,14 @@ void TVen::PrepararVistas()
     CrearGraficos();
     HabilitarOpcionesPaginas();
     showFirstItems();
+    charts::PrepararDipsSwells(
+        DipsSwells->form(), PageControl->builderContext(LogPage::DipsSwells));
 
     for (int c = 0; c < ChartsPerPanel; ++c) {
-        if (panel(0).Creado[c] || panel(11).Creado[c] || panel(2).Creado[c])
+        if (panelOf(LogPage::VoltsAmps).Creado[c] || panelOf(LogPage::NuevosArmonicos).Creado[c] ||
+            panelOf(LogPage::Flicker).Creado[c])
             ChannelPresent[c] = 1;
-        if (c < 4 && (panel(1).Creado[c] || panel(5).Creado[c]))
+        if (c < 4 && (panelOf(LogPage::Power).Creado[c] || panelOf(LogPage::Energy).Creado[c]))
             ChannelPresent[c] = 1;
     }
     host_.showToolbarsForNewLog(!(Records.IsEmpty() && !Screens.empty()));
@@ -431,36 +474,23 @@ void TVen::showFirstItems()
     }
     if (InrushCount != 0) {
         CurrentInrush = FirstInrush;
-        charts::GraficosPanel& p = panel(8);
+        charts::GraficosPanel& p = panelOf(LogPage::Inrush);
         for (int c = 1; c < ChartsPerPanel; ++c)
             p.Visible[c] = p.Creado[c] = 0;
         p.Visible[0] = p.Creado[0] = 1;
     }
-    if (Config.instrumentType == Instrument::AnalyserQ56 &&
-        (RecordCounts[CountVHarm] != 0 || RecordCounts[CountAHarm] != 0)) {
-        auto* selector = findChild<QComboBox*>(QStringLiteral("SelectorHarm"));
-        const auto any = [this](std::initializer_list<Counter> cs) {
-            return std::any_of(
-                cs.begin(), cs.end(), [this](Counter c) { return RecordCounts[c] != 0; });
-        };
-        selector->setVisible(true);
-        selector->setEnabled(
-            (RecordCounts[CountVHarm] != 0 && RecordCounts[CountMedidaFundV] != 0 &&
-                any({ CountMedidaV, CountRMSVoltPhN, CountRMSVoltPhPh })) ||
-            (RecordCounts[CountAHarm] != 0 && RecordCounts[CountMedidaFundA] != 0 &&
-                any({ CountMedidaA, CountRMSCurrent })));
-    }
     if (!WaveEvents.empty()) {
         CurrentWaveEvent = 0;
-        charts::GraficosPanel& p = panel(14);
+        charts::GraficosPanel& p = panelOf(LogPage::WaveEvent);
         p.Visible[0] = p.Creado[0] = 1;
         p.CrearGrafico(0, sheets_[LogPage::WaveEvent]);
     }
+    PageControl->ShowFirstItems();
 }
 
-void TVen::createChart(int panelIndex, int chart, int page)
+void TVen::createChart(int page, int chart)
 {
-    charts::GraficosPanel& p = panel(panelIndex);
+    charts::GraficosPanel& p = panelOf(page);
     p.Visible[chart] = p.Creado[chart] = 1;
     p.CrearGrafico(chart, sheets_[page]);
 }
@@ -473,14 +503,14 @@ void TVen::CrearGraficos()
     for (int i = 0; i < ChartsPerPanel; ++i) {
         for (int page : { LogPage::VoltsAmps, LogPage::PowerHarm, LogPage::Flicker,
                  LogPage::NuevosArmonicos }) {
-            charts::GraficosPanel& p = panel(Pages[page].panel);
+            charts::GraficosPanel& p = panelOf(page);
             if (p.Creado[i])
                 p.CrearGrafico(i, sheets_[page]);
         }
     }
     for (int i = 0; i < 4; ++i) {
         for (int page : { LogPage::Power, LogPage::Energy, LogPage::MainsSign }) {
-            charts::GraficosPanel& p = panel(Pages[page].panel);
+            charts::GraficosPanel& p = panelOf(page);
             if (p.Creado[i])
                 p.CrearGrafico(i, sheets_[page]);
         }
@@ -488,21 +518,21 @@ void TVen::CrearGraficos()
     if (any({ CountFrecuencia, CountFrecuencia10s, CountUnbalanceVn, CountUnbalanceVz,
             CountUnbalanceAn, CountUnbalanceAz, CountFrecTol, CountFrecTolPerc, CountFrecMod,
             CountFrecModPerc }))
-        createChart(7, 0, LogPage::FreqUnbal);
+        createChart(LogPage::FreqUnbal, 0);
     if (any({ CountSequenceVpos, CountSequenceVneg, CountSequenceVzero, CountSequenceApos,
             CountSequenceAneg, CountSequenceAzero, CountVoltImbal, CountAmpImbal }))
-        createChart(7, 1, LogPage::FreqUnbal);
+        createChart(LogPage::FreqUnbal, 1);
     if (RecordCounts[CountTransitorio] > 0)
-        createChart(9, 0, LogPage::Transients);
+        createChart(LogPage::Transients, 0);
     if (Records.CountOfKind(Waveform::KindTag) > 0 &&
         !(Config.instrumentType == Instrument::AnalyserQ56 && Config.appMode == 18))
-        createChart(10, 0, LogPage::Waveform);
+        createChart(LogPage::Waveform, 0);
     if (InrushCount != 0)
-        createChart(8, 0, LogPage::Inrush);
+        createChart(LogPage::Inrush, 0);
     if (any(LoadUnbalanceCounters))
-        createChart(12, 3, LogPage::PowerUnbalance);
+        createChart(LogPage::PowerUnbalance, 3);
     if (AnyLoss(RecordCounts))
-        createChart(13, 3, LogPage::EnergyLosses);
+        createChart(LogPage::EnergyLosses, 3);
 
     // A chart flagged by the walk on a page that draws fewer charts (Power Unbalance and
     // Energy Losses show chart 3 only) has no chart behind its flags: clear them, so that a
@@ -513,14 +543,6 @@ void TVen::CrearGraficos()
                 p.Visible[c] = p.Creado[c] = false;
 }
 
-void TVen::setOption(const char* name, bool enabled)
-{
-    if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) {
-        w->setEnabled(enabled);
-        w->setVisible(enabled);
-    }
-}
-
 void TVen::setTab(int page, bool visible)
 {
     HojaPestanyas->setTabVisible(page, visible);
@@ -528,121 +550,9 @@ void TVen::setTab(int page, bool visible)
 
 void TVen::HabilitarOpcionesPaginas()
 {
-    const auto has = [this](std::initializer_list<Counter> cs) {
-        return std::any_of(cs.begin(), cs.end(), [this](Counter c) { return RecordCounts[c] > 0; });
-    };
-    const Instrument type = Config.instrumentType;
-
-    struct Rule {
-        const char* name;
-        std::initializer_list<Counter> counters;
-    };
-    const Rule rules[] = {
-        { "RBNormalPeriod",
-            { CountRMSCurrent, CountMedidaV, CountMedidaA, CountRMSVoltPhN, CountRMSVoltPhPh } },
-        { "RBHalfCycle", { CountMedidaHalfCycleV, CountMedidaHalfCycleA } },
-        { "RBPeak", { CountMedidaPeakV, CountMedidaPeakA } },
-        { "RBDC", { CountMedidaDCV, CountMedidaDCA } },
-        { "RBFundamental", { CountMedidaFundV, CountMedidaFundA } },
-        { "RBPhi", { CountMedidaPhiV, CountMedidaPhiA } },
-        { "CBCrestFactor", { CountMedidaCrestFactorV, CountMedidaCrestFactorA } },
-        { "CBVoltTol", { CountVoltTol } },
-        { "CBVoltMod", { CountVoltMod } },
-        { "CBVin", { CountVin } },
-        { "CBAin", { CountAin } },
-        { "CBVout", { CountVout } },
-        { "CBAout", { CountAout } },
-        { "CheckFrequency", { CountFrecuencia } },
-        { "CheckFrequency10s", { CountFrecuencia10s } },
-        { "CheckUnbalVn", { CountUnbalanceVn } },
-        { "CheckUnbalVz", { CountUnbalanceVz } },
-        { "CheckUnbalAn", { CountUnbalanceAn } },
-        { "CheckUnbalAz", { CountUnbalanceAz } },
-        { "CheckSequenceVpos", { CountSequenceVpos } },
-        { "CheckSequenceVneg", { CountSequenceVneg } },
-        { "CheckSequenceVzero", { CountSequenceVzero } },
-        { "CheckSequenceApos", { CountSequenceApos } },
-        { "CheckSequenceAneg", { CountSequenceAneg } },
-        { "CheckSequenceAzero", { CountSequenceAzero } },
-        { "CBVImbal", { CountVoltImbal } },
-        { "CBAImbal", { CountAmpImbal } },
-        { "CBHzTol", { CountFrecTol } },
-        { "CBHzTolPerc", { CountFrecTolPerc } },
-        { "CBHzMod", { CountFrecMod } },
-        { "CBHzModPerc", { CountFrecModPerc } },
-        { "CheckPActiva", { CountPActiva } },
-        { "CheckWFund", { CountWFund, CountWFundClassic, CountWFundIEEE } },
-        { "CheckPAparente", { CountPAparente, CountVAFullClassic, CountVAFullIEEE } },
-        { "CheckVAFund", { CountVAPos, CountVAFundClassic, CountVAFundIEEE } },
-        { "CheckPReactiva", { CountPReactiva, CountVARFund, CountVARFundIEEE } },
-        { "CheckPF", { CountFactorPotencia, CountPF_Classic, CountPF_IEEE } },
-        { "CheckDPF", { CountDFactorPotencia, CountDPF_Classic, CountDPF_IEEE, CountPF_Pos } },
-        { "CheckCosPhi", { CountCosenoPhi, CountCosPhi_Classic, CountCosPhi_IEEE } },
-        { "CheckVAHarm", { CountHarmDistortion, CountHarmDist_IEEE } },
-        { "CheckVAUnb", { CountUnbalancePower, CountUnbPower_IEEE } },
-        { "CheckEffFactor", { CountEfficiencyFactor, CountEffFactor_IEEE } },
-        { "CheckHarmPollution", { CountHarmPollution } },
-        { "CheckDistPower", { CountDPotencia } },
-        { "CheckWin", { CountWin } },
-        { "CheckWout", { CountWout } },
-        { "CheckActUnb", { CountActLoadUnbalance } },
-        { "CheckActUnbAngle", { CountActLoadUnbalancePhase } },
-        { "CheckReactUnb", { CountReactLoadUnbalance } },
-        { "CheckReactUnbAngle", { CountReactLoadUnbalancePhase } },
-        { "CheckIndUnb", { CountInducLoadUnbalance } },
-        { "CheckIndUnbAngle", { CountInducLoadUnbalancePhase } },
-        { "CheckCapUnb", { CountCapacLoadUnbalance } },
-        { "CheckCapUnbAngle", { CountCapacLoadUnbalancePhase } },
-        { "CheckTotalUnb", { CountTotalLoadUnbalance } },
-        { "CheckTotalUnbAngle", { CountTotalLoadUnbalancePhase } },
-        { "CheckPst", { CountPst } },
-        { "CheckPlt", { CountPlt } },
-        { "CheckPst1min", { CountPst1min } },
-        { "CheckPInst", { CountPInst } },
-        { "CheckDVV", { CountDVV } },
-        { "CheckActEnergy", { CountEActiva } },
-        { "CheckReactEnergy", { CountEReactiva } },
-        { "CheckAppEnergy", { CountEAparente } },
-        { "CheckWhForward", { CountEForward } },
-        { "CheckWhReverse", { CountEReverse } },
-        { "CheckMains1V3s", { CountMains1V3s } },
-        { "CheckMains2V3s", { CountMains2V3s } },
-        { "CheckMains1", { CountMains1 } },
-        { "CheckMains2", { CountMains2 } },
-    };
-    for (const Rule& r : rules)
-        setOption(r.name, has(r.counters));
-
-    // Harmonics page: the two interharmonic counts weigh twice in the sum, which changes
-    // nothing about whether it is 0.
-    const bool harmonics = has({ CountVHarm, CountAHarm, CountTHD_GR, CountTHD_GF, CountTHD_SR,
-        CountTHD_SF, CountTHDV, CountTHDA, CountInterVHarm, CountInterAHarm, CountKFactorA,
-        CountTagAV, CountTagAA, CountTagbV, CountTagbA });
-    setOption("ArmHistogram", harmonics);
-    setOption("ArmTimeEvol", harmonics);
-    if (type == Instrument::AnalyserQ56 || type == Instrument::AnalyserLogStore)
-        setOption("ArmPhaseAngle", has({ CountVHarm, CountAHarm }));
-    else
-        findChild<QWidget*>(QStringLiteral("ArmPhaseAngle"))
-            ->setVisible(findChild<QWidget*>(QStringLiteral("ArmPhaseAngle"))->isEnabled());
-    findChild<QWidget*>(QStringLiteral("CheckKFactorA"))->setEnabled(has({ CountKFactorA }));
-
-    for (const char* box : LossBoxes)
-        if (std::string_view(box) != "CheckELTotal")
-            findChild<QWidget*>(QString::fromLatin1(box))->setEnabled(false);
-
-    const bool powerHarmonics =
-        has({ CountKFactorW, CountWHarm, CountTHDW, CountTHDW_GF, CountTHDW_GR });
-    setOption("ArmWHistogram", powerHarmonics);
-    setOption("ArmWTimeEvol", powerHarmonics);
-    setOption("ArmWPhaseAngle",
-        has({ CountTagc }) || (type == Instrument::AnalyserQ56 && has({ CountWHarm })));
-    setOption("CheckKFactorW", has({ CountKFactorW }));
-
-    // Page tabs.
     TabInputs tabInputs;
     tabInputs.counts = RecordCounts;
-    tabInputs.instrument = type;
+    tabInputs.instrument = Config.instrumentType;
     tabInputs.appMode = Config.appMode;
     tabInputs.waveforms = Records.CountOfKind(Waveform::KindTag) > 0;
     tabInputs.identityOnly = Records.Count() == 1 && Records.Item(0).kindTag == Info::KindTag;
@@ -652,74 +562,19 @@ void TVen::HabilitarOpcionesPaginas()
     tabInputs.inrushCount = InrushCount;
     tabInputs.waveEvents = WaveEventTabVisible != 0;
     const TabChoices tabs = DecideTabs(tabInputs);
+    PageControl->EnableOptions(RecordCounts, Config.instrumentType, tabs);
     for (int page = 0; page < LogPage::Count; ++page)
         if (tabs[page] != TabChoice::Keep)
             setTab(page, tabs[page] == TabChoice::Show);
 
     if (HasVoltsAmps(RecordCounts)) {
+        const charts::GraficosPanel& voltsAmps = panelOf(LogPage::VoltsAmps);
         for (int c = 0; c < ChartsPerPanel; ++c) {
-            if (panel(0).Creado[c]) {
+            if (voltsAmps.Creado[c]) {
                 LossesChannel = c;
                 break;
             }
         }
-    }
-    if (has({ CountPActiva, CountPReactiva, CountFactorPotencia, CountDFactorPotencia,
-            CountCosenoPhi })) {
-        const auto uncheckUnless = [this, &has](
-                                       const char* name, std::initializer_list<Counter> cs) {
-            if (!has(cs)) {
-                auto* box = findChild<QCheckBox*>(QString::fromLatin1(name));
-                box->setChecked(false);
-                box->setEnabled(false);
-            }
-        };
-        uncheckUnless("CheckPF", { CountFactorPotencia, CountPF_Classic, CountPF_IEEE });
-        uncheckUnless(
-            "CheckDPF", { CountDFactorPotencia, CountDPF_Classic, CountDPF_IEEE, CountPF_Pos });
-        uncheckUnless("CheckCosPhi", { CountCosenoPhi, CountCosPhi_Classic, CountCosPhi_IEEE });
-    }
-    if (tabs[LogPage::Energy] == TabChoice::Show) {
-        const IntervalParts parts = SplitInterval(Config.interval);
-        findChild<QLineEdit*>(QStringLiteral("MinAgregarE"))
-            ->setText(QString::number(parts.minutes));
-        findChild<QLineEdit*>(QStringLiteral("SecAgregarE"))
-            ->setText(parts.millis == 0 ? QString::number(parts.seconds) : QLocale().toString(0.5));
-    }
-    RellenarCBEnergyLosses();
-}
-
-void TVen::RellenarCBEnergyLosses()
-{
-    auto* selector = findChild<QComboBox*>(QStringLiteral("CBEnergyLosses"));
-    selector->clear();
-    for (std::size_t mode = 0; mode < LossModes.size(); ++mode) {
-        const auto& counters = LossModes[mode];
-        if (std::any_of(counters.begin(), counters.end(),
-                [this](Counter c) { return RecordCounts[c] > 0; }))
-            selector->addItem(PageText(LossModeTexts[mode]));
-    }
-    selector->setCurrentIndex(0);
-    HabilitarChecksEnergyLosses();
-}
-
-void TVen::HabilitarChecksEnergyLosses()
-{
-    const QString text = findChild<QComboBox*>(QStringLiteral("CBEnergyLosses"))->currentText();
-    for (std::size_t mode = 0; mode < LossModes.size(); ++mode) {
-        if (text != PageText(LossModeTexts[mode]))
-            continue;
-        for (std::size_t i = 0; i < LossBoxes.size(); ++i) {
-            auto* box = findChild<QCheckBox*>(QString::fromLatin1(LossBoxes[i]));
-            const bool present = RecordCounts[LossModes[mode][i]] > 0;
-            box->setChecked(present);
-            box->setEnabled(present);
-        }
-        break;
-    }
-    for (const char* name : LossBoxes) {
-        auto* box = findChild<QCheckBox*>(QString::fromLatin1(name));
-        box->setVisible(box->isEnabled());
     }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CacheManager;
+class DipsSwellsSheet;
 class LogWindowHost;
 class PageController;
 class QAction;
@@ -24,6 +25,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
 class QTabWidget;
+namespace platform {
+class Chart;
+}
+namespace sheet {
+class SpreadsheetPage;
+}
 namespace stats {
 class StatsPage;
 }
@@ -49,8 +56,6 @@ public:
 
     void CrearGraficos();
     void HabilitarOpcionesPaginas();
-    void RellenarCBEnergyLosses();
-    void HabilitarChecksEnergyLosses();
 
     // From construction until the log is prepared the window turns the event loop while its
     // opener still fills it: a close asked for meanwhile waits for the end of the preparation.
@@ -69,6 +74,8 @@ public:
     int IndiceHoja() const;
     charts::GraficosPanel& panel(int index) { return Panels[index]; }
     const charts::GraficosPanel& panel(int index) const { return Panels[index]; }
+    // The chart panel of a page that has one.
+    charts::GraficosPanel& panelOf(int page) { return Panels[Pages[std::size_t(page)].panel]; }
     std::int32_t count(Counter c) const { return RecordCounts[c]; }
     // The record cache the chart builders read: the report's own while a report is built.
     CacheManager* CacheActiva() const { return UseReportCache ? ReportCache : Cache.get(); }
@@ -129,15 +136,15 @@ public:
     std::int32_t CurrentInrush = -1;
     std::uint8_t PowerFirstDraw = 1;
     // Per series page (SeriesPages order): Max, Avg, Min, Events shown.
-    std::array<std::array<std::uint8_t, 4>, 12> PageSeries {};
+    std::array<std::array<std::uint8_t, 4>, SeriesGroupCount> PageSeries {};
     std::uint32_t TransientFrom = 0;
     std::uint32_t TransientTo = 0;
     std::uint8_t TransientZoomed = 0;
     std::uint8_t WaveformZoomed = 0;
     std::int32_t WaveformFrom = 0;
     std::int32_t WaveformTo = 300;
-    // Pages 2, 8, 9, 12, 10, 11, 14 in this order: drawn for the current time window.
-    std::array<std::uint8_t, 7> PageDrawn {};
+    // By the pages' drawn-once slot: drawn for the current time window.
+    std::array<std::uint8_t, DrawnOnceCount> PageDrawn {};
     std::uint8_t UseReportCache = 0;
     // The log came from a wzd file of a program version below 3000, or held legacy spectra.
     std::uint8_t OldWzdFile = 0;
@@ -158,6 +165,10 @@ public:
     QPlainTextEdit* MemoNotes = nullptr;
     QLabel* BitmapPantalla = nullptr;
     stats::StatsPage* Statistics = nullptr;
+    // The forms of the pages that draw on their own chart.
+    DipsSwellsSheet* DipsSwells = nullptr;
+    platform::Chart* GrVRT = nullptr;
+    sheet::SpreadsheetPage* Spreadsheet = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -166,14 +177,14 @@ protected:
 
 private:
     void buildPages();
+    void buildSpreadsheet();
     void applySurvey(RecordSurvey&& survey);
     // Hands the statistics page its log and counts and builds its parameter list.
     void prepareStatistics(const QStringList& channelCaptions);
     void openFirstTimeWindow();
     void layOutCharts(int page);
     void showFirstItems();
-    void createChart(int panel, int chart, int page);
-    void setOption(const char* name, bool enabled);
+    void createChart(int page, int chart);
     void setTab(int page, bool visible);
     void AjustarFechasLog();
     bool FormCloseQuery();

@@ -3,8 +3,6 @@
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
 
-#include <memory>
-
 namespace {
 
 // Calls f.template operator()<T>() with the class of the tag's cache family; nothing for a
@@ -48,27 +46,14 @@ CacheManager::CacheManager(double from, double to, const qz::vector* records)
 {
 }
 
-CacheManager::~CacheManager()
-{
-    std::apply(
-        [](auto&... family) {
-            (
-                [&] {
-                    for (auto& [tag, copies] : family)
-                        for (auto* copy : copies)
-                            delete copy;
-                }(),
-                ...);
-        },
-        families_);
-}
+CacheManager::~CacheManager() = default;
 
-template<class T> std::vector<T*> CacheManager::Get(std::uint8_t tag)
+template<class T> std::span<const T> CacheManager::Get(std::uint8_t tag)
 {
     Load(tag);
     auto& family = FamilyOf<T>();
     const auto found = family.find(tag);
-    return found == family.end() ? std::vector<T*> {} : found->second;
+    return found == family.end() ? std::span<const T> {} : std::span<const T>(found->second);
 }
 
 void CacheManager::Load(std::uint8_t tag)
@@ -90,72 +75,57 @@ template<class T> void CacheManager::Copy(std::uint8_t tag)
         return;
     if (last == 0 && !(records_->Get(0)->time <= to_))
         return;
-    std::vector<std::unique_ptr<T>> copies;
-    for (int i = first; i <= last; ++i) {
-        if (records_->Item(i).kindTag == tag)
-            copies.push_back(std::make_unique<T>(static_cast<const T&>(*records_->Get(i))));
-    }
-    if (copies.empty())
+    // Counted first, so the array is sized once and never moves under a view handed out.
+    std::size_t count = 0;
+    for (int i = first; i <= last; ++i)
+        count += records_->Item(i).kindTag == tag;
+    if (count == 0)
         return;
-    std::vector<T*>& entry = family[tag];
-    entry.reserve(copies.size());
-    for (auto& copy : copies)
-        entry.push_back(copy.release());
+    platform::LargeVector<T>& entry = family[tag];
+    entry.reserve(count);
+    for (int i = first; i <= last; ++i)
+        if (records_->Item(i).kindTag == tag)
+            entry.push_back(static_cast<const T&>(*records_->Get(i)));
 }
 
-std::vector<Medida*> CacheManager::GetMedida(std::uint8_t tag)
+std::span<const Medida> CacheManager::GetMedida(std::uint8_t tag)
 {
     return Get<Medida>(tag);
 }
-std::vector<UnbalanceVn*> CacheManager::GetUnbalanceVn(std::uint8_t tag)
+std::span<const UnbalanceVn> CacheManager::GetUnbalanceVn(std::uint8_t tag)
 {
     return Get<UnbalanceVn>(tag);
 }
-std::vector<Dip*> CacheManager::GetDip(std::uint8_t tag)
+std::span<const Dip> CacheManager::GetDip(std::uint8_t tag)
 {
     return Get<Dip>(tag);
 }
-std::vector<Pst*> CacheManager::GetPst(std::uint8_t tag)
+std::span<const Pst> CacheManager::GetPst(std::uint8_t tag)
 {
     return Get<Pst>(tag);
 }
-std::vector<Espectro*> CacheManager::GetEspectro(std::uint8_t tag)
+std::span<const Espectro> CacheManager::GetEspectro(std::uint8_t tag)
 {
     return Get<Espectro>(tag);
 }
-std::vector<VHarm*> CacheManager::GetVHarm(std::uint8_t tag)
+std::span<const VHarm> CacheManager::GetVHarm(std::uint8_t tag)
 {
     return Get<VHarm>(tag);
 }
-std::vector<Interrupcion*> CacheManager::GetInterrupcion(std::uint8_t tag)
+std::span<const Interrupcion> CacheManager::GetInterrupcion(std::uint8_t tag)
 {
     return Get<Interrupcion>(tag);
 }
-std::vector<VRT*> CacheManager::GetVRT(std::uint8_t tag)
+std::span<const VRT> CacheManager::GetVRT(std::uint8_t tag)
 {
     return Get<VRT>(tag);
 }
-std::vector<Transitorio*> CacheManager::GetTransitorio(std::uint8_t tag)
+std::span<const Transitorio> CacheManager::GetTransitorio(std::uint8_t tag)
 {
     return Get<Transitorio>(tag);
 }
 
 void CacheManager::Release(std::uint8_t tag)
 {
-    WithFamilyClass(tag, [&]<class T>() {
-        auto& family = FamilyOf<T>();
-        const auto found = family.find(tag);
-        if (found == family.end())
-            return;
-        for (T* copy : found->second)
-            delete copy;
-        found->second.clear();
-    });
-}
-
-void CacheManager::DeleteCopy(Base* record)
-{
-    if (!record)
-        return;
-    WithFamilyClass(record->kindTag, [&]<class T>() { delete static_cast<T*>(record); });
+    WithFamilyClass(tag, [&]<class T>() { FamilyOf<T>().erase(tag); });
 }

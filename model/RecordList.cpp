@@ -60,8 +60,9 @@ void vector::Index(const Base& record)
     ++countByKind_[record.kindTag];
 }
 
-void vector::Add(Base* record)
+void vector::Add(RecordPtr owned)
 {
+    Base* record = owned.get();
     if (count_ == 0)
         delegating_ = store_ && isAnalyserLog_ && isAnalyserLog_();
     Index(*record);
@@ -73,14 +74,17 @@ void vector::Add(Base* record)
             [&](const Base* stored) { return stored->time > record->time; });
         const auto position = later - records_.begin();
         records_.insert(later, record);
+        owned.release();
         items_.insert(items_.begin() + position, item);
         ++count_;
         return;
     }
-    if (delegating_)
-        store_->Add(RecordPtr(record));
-    else
+    if (delegating_) {
+        store_->Add(std::move(owned));
+    } else {
         records_.push_back(record);
+        owned.release();
+    }
     items_.push_back(item);
     ++count_;
 }
@@ -206,7 +210,7 @@ StoreResult vector::Load(
                 ++count_;
             } else {
                 // Every saved record comes back, profiles and identity records included.
-                Add(record.release());
+                Add(std::move(record));
             }
         }
         for (std::uint32_t i = 0; i < header.bitmapCount; ++i)

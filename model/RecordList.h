@@ -48,9 +48,9 @@ public:
     vector(const vector&) = delete;
     vector& operator=(const vector&) = delete;
 
-    // Takes ownership. Measurements are appended in arrival order; an event older than the
-    // last record goes before the first record that is strictly later.
-    void Add(Base* record);
+    // Measurements are appended in arrival order; an event older than the last record goes
+    // before the first record that is strictly later.
+    void Add(RecordPtr record);
 
     // No bounds check: index below Count().
     Base* Get(std::uint32_t index) const;

@@ -32,13 +32,13 @@ RecordPtr CopyRecord(const Base& record);
 // a record of the second sequence going before first-sequence records of the same time.
 std::vector<Base*> MergedByTime(const std::vector<Base*>& first, const std::vector<Base*>& second);
 
-// Adds the records of both time-ordered sequences to the list (list.Add(Base*)), in time
-// order; ownership of every record passes to the list.
+// Adds the records of both time-ordered sequences to the list, in time order; ownership of
+// every record passes to the list.
 template<class List>
 void MergeByTime(const std::vector<Base*>& first, const std::vector<Base*>& second, List& list)
 {
     for (Base* record : MergedByTime(first, second))
-        list.Add(record);
+        list.Add(RecordPtr(record));
 }
 
 // The class unit text of a record ("W", "%" ...), with the marks of its own status word

@@ -251,7 +251,7 @@ void ChartState::syncMarks()
             st.markAnchors.push_back(anchor);
             st.markTexts.push_back(text);
         }
-        const FloatFormat valueFormat("0.###");
+        const FloatFormat valueFormat = chartValueFormat("0.###");
         QCPAxis* key = qcpAxis(st.horizontal);
         QCPAxis* value = qcpAxis(st.vertical);
         for (std::size_t i = 0; i < n; ++i) {

@@ -134,7 +134,7 @@ double ChartAxis::increment() const
 void ChartAxis::setValueFormat(const QString& pattern)
 {
     d_->valuePattern = pattern;
-    d_->ticker->valueFormat = FloatFormat(pattern.toStdString());
+    d_->ticker->valueFormat = chartValueFormat(pattern.toStdString());
     d_->chart->d_->scheduleReplot();
 }
 

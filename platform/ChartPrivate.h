@@ -3,6 +3,7 @@
 // layer's .cpp files include this.
 #include "platform/Chart.h"
 #include "platform/ChartLinePlottable.h"
+#include "platform/SystemRegionalFormats.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
 
@@ -13,6 +14,12 @@
 
 namespace platform {
 
+// Numbers on charts carry the desktop's decimal separator, as every other text of the program.
+inline FloatFormat chartValueFormat(std::string_view pattern)
+{
+    return FloatFormat(pattern, systemRegionalFormats().decimalSeparator);
+}
+
 // Labels in our patterns, at whole multiples of a step counted from an origin.
 class ChartTicker : public QCPAxisTicker {
 public:
@@ -20,7 +27,7 @@ public:
     double origin = 0.0;
     bool dateTime = false;
     std::string dateTimePattern;
-    FloatFormat valueFormat { "0.###" };
+    FloatFormat valueFormat = chartValueFormat("0.###");
     // Upper bound on labels along one axis, whatever step was asked for.
     int maxTicks = 40;
 

@@ -242,7 +242,7 @@ void StatsPage::CBParamSelect(bool byUser)
         c.texts = texts_.get();
         c.channelCaptions = log_.channelCaptions;
         c.pageFlag = log_.pageFlag;
-        c.instrumentType = InstrumentCode(log_.config->instrumentType);
+        c.instrumentType = log_.config->instrumentType;
         c.appMode = log_.config->appMode;
         c.wiring = log_.config->Topol;
         c.phaseToPhaseWiring = log_.phaseToPhaseWiring;
@@ -290,8 +290,8 @@ void StatsPage::applyPlan(const SelectorPlan& plan)
 void StatsPage::CBPhaseSelect(bool byUser)
 {
     if (CBParam->currentIndex() > 0 && CBPhase->currentIndex() > 0 && log_.config) {
-        if (const auto preset = seriesAfterPhase(
-                kind_, InstrumentCode(log_.config->instrumentType), log_.config->appMode)) {
+        if (const auto preset =
+                seriesAfterPhase(kind_, log_.config->instrumentType, log_.config->appMode)) {
             CBSeries->setCurrentIndex(preset->item);
             CBSeries->setEnabled(preset->enabled);
         } else {
@@ -326,7 +326,7 @@ ValueQuery StatsPage::query() const
     q.series = CBSeries->currentIndex() - 1;
     if (CBHarmOrder->isVisibleTo(this))
         q.order = orderFromText(CBHarmOrder->currentText().toStdString()).value_or(-1);
-    q.instrumentType = InstrumentCode(log_.config->instrumentType);
+    q.instrumentType = log_.config->instrumentType;
     q.appMode = log_.config->appMode;
     return q;
 }

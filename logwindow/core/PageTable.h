@@ -1,6 +1,30 @@
 #pragma once
+// The one table of a log window's 21 pages: everything the program knows about a page by its
+// index, from its tab and chart panel to its option controls and its menu item.
+//
+// Adding a page:
+//  1. here: its `LogPage` value (in tab order) and its row in `Pages`, with its option
+//     controls (a `PageControlSpec` list; a control whose `shownBy` counters are all 0 is
+//     hidden and disabled when the log opens); a chart page's colours are its slots in
+//     prefs/core/ColorSlots.cpp;
+//  2. logwindow/pages/<Name>Page.{h,cpp}: the page class (what the page does when it becomes
+//     the active page, its option rules, its redraw through its builder in charts/) and its
+//     line in logwindow/pages/PageClasses.cpp;
+//  3. charts/: the builder that draws it.
+// Adding a record kind: its row in model/RecordKinds.h and model/KindFacts.h (see there).
+#include "logwindow/core/RecordCounters.h"
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+// Marks a user-visible English text for the translators' catalogue; it is translated where it
+// is shown.
+constexpr const char* TextKey(const char* english)
+{
+    return english;
+}
 
 // The 21 pages of a log window in tab order. The index is what every part of the program
 // means by "page".
@@ -31,40 +55,499 @@ enum Index : int {
 };
 } // namespace LogPage
 
+// How a page sets the zoom commands.
+enum class PageZoom : std::int8_t {
+    Keep,
+    Off, // all three disabled
+    State, // zoom in and out as the window allows, restore always
+    Transient, // in and out off, restore while a transient is zoomed
+    Waveform, // in and out off, restore while the waveform is zoomed
+    Screens, // the screen zoom buttons decide
+};
+
+// How a page sets the main window's shared controls; -1 leaves a setting as the previous page
+// left it.
+struct PageLayoutRow {
+    std::int8_t timeScrollBar, timeZoomToolbar, graphControlToolbar, channelsToolbar, eventsToolbar,
+        viewChannels;
+    PageZoom zoom;
+    std::int8_t colorPreferences, exportWaveform, cursors, legend, maxMinValues, cut, copy, paste,
+        pagesItem;
+};
+
+enum class ControlKind : std::uint8_t { Check, Radio, Combo, Edit, Button };
+
+// One control of a page's option bar, in the bar's order. The name is the control's object
+// name; radio buttons of one bar form one exclusive group.
+struct PageControlSpec {
+    ControlKind kind;
+    const char* name;
+    const char* caption;
+    // Shown and enabled after opening only when one of these counts records; empty for
+    // controls whose page class decides.
+    std::initializer_list<Counter> shownBy {};
+};
+
+using SeriesChoice = std::array<std::uint8_t, 4>; // Max, Avg, Min, Events shown
+
 struct PageInfo {
     const char* sheetName;
     const char* caption;
-    int panel; // index into the window's chart panels, -1 for none
-    int chartTop; // pixels above the charts, kept for the page's option bars
-    int charts; // charts the page's panel stacks
+    int panel = -1; // index into the window's chart panels, -1 for none
+    int chartTop = 0; // pixels above the charts, kept for the page's option bars
+    int charts = 0; // charts the page's panel stacks
+    PageLayoutRow layout {};
+    const char* menuItem = nullptr; // object name of its View > Pages item
+    const char* menuCaption = nullptr;
+    int menuPosition = -1; // its place in View > Pages
+    // Slot of the page's own Max/Avg/Min/Events choice in the window's series groups (those
+    // slots are stored in this order), and that choice for a new window; -1 for none.
+    int seriesGroup = -1;
+    SeriesChoice initialSeries {};
+    bool restoresSeries = false; // its series choice returns with the window's activation
+    int drawnSlot = -1; // built once per time window: its slot in TVen::PageDrawn, else -1
+    std::span<const PageControlSpec> controls {};
 };
 
-inline constexpr std::array<PageInfo, LogPage::Count> Pages { {
-    { "HojaSummary", "Summary", -1, 0, 0 },
-    { "HojaSpreadsheet", "Spreadsheet", -1, 0, 0 },
-    { "HojaVoltsAmps", "Voltage and Current", 0, 22, 8 },
-    { "HojaStatistics", "Statistics", -1, 0, 0 },
-    { "HojaDipsSwells", "Dips and Swells", -1, 0, 0 },
-    { "HojaEventProf", "Event Profiles", 4, 0, 8 },
-    { "HojaTransients", "Transients", 9, 0, 1 },
-    { "HojaFreqUnbal", "Frequency / Unbalance", 7, 22, 8 },
-    { "HojaPower", "Power", 1, 22, 8 },
-    { "HojaPowerUnbalance", "Power Unbalance", 12, 44, 8 },
-    { "HojaEnergy", "Energy", 5, 22, 8 },
-    { "HojaEnergyLosses", "Energy Losses", 13, 22, 8 },
-    { "HojaFlicker", "Flicker", 2, 22, 8 },
-    { "HojaRVC", "Rapid Voltage Changes", -1, 0, 0 },
-    { "HojaMainsSign", "Mains Signaling", 6, 22, 8 },
-    { "HojaPowerHarm", "Power Harmonics", 3, 22, 8 },
-    { "HojaWaveform", "Waveform", 10, 0, 1 },
-    { "HojaInrush", "Inrush Current", 8, 0, 1 },
-    { "HojaScreens", "Screens", -1, 0, 0 },
-    { "HojaNuevosArmonicos", "Harmonics", 11, 22, 4 },
-    { "HojaWaveEvent", "Wave Event", 14, 22, 1 },
-} };
+namespace page_rows {
 
-// Pages with their own Max, Avg, Min and Events choice, in the order of the series groups.
-inline constexpr std::array<int, 12> SeriesPages { LogPage::VoltsAmps, LogPage::FreqUnbal,
-    LogPage::Power, LogPage::MainsSign, LogPage::PowerHarm, LogPage::EventProf, LogPage::Energy,
-    LogPage::Inrush, LogPage::NuevosArmonicos, LogPage::PowerUnbalance, LogPage::EnergyLosses,
-    LogPage::Flicker };
+constexpr std::int8_t K = -1; // keep
+using Z = PageZoom;
+constexpr ControlKind C = ControlKind::Check;
+constexpr ControlKind R = ControlKind::Radio;
+constexpr ControlKind Combo = ControlKind::Combo;
+constexpr ControlKind Edit = ControlKind::Edit;
+constexpr ControlKind Button = ControlKind::Button;
+
+inline constexpr PageControlSpec VoltsAmpsControls[] = {
+    { R, "RBNormalPeriod", TextKey("200ms Period"),
+        { CountRMSCurrent, CountMedidaV, CountMedidaA, CountRMSVoltPhN, CountRMSVoltPhPh } },
+    { R, "RBHalfCycle", TextKey("Half Cycle"), { CountMedidaHalfCycleV, CountMedidaHalfCycleA } },
+    { R, "RBPeak", TextKey("Peak"), { CountMedidaPeakV, CountMedidaPeakA } },
+    { R, "RBDC", TextKey("DC"), { CountMedidaDCV, CountMedidaDCA } },
+    { R, "RBFundamental", TextKey("Fundamental"), { CountMedidaFundV, CountMedidaFundA } },
+    { R, "RBPhi", TextKey("Phi"), { CountMedidaPhiV, CountMedidaPhiA } },
+    { C, "CBCrestFactor", TextKey("Crest Factor"),
+        { CountMedidaCrestFactorV, CountMedidaCrestFactorA } },
+    { C, "CBVoltTol", TextKey("Volt Tol%"), { CountVoltTol } },
+    { C, "CBVoltMod", TextKey("Volt Mod"), { CountVoltMod } },
+    { C, "CBVin", TextKey("V in"), { CountVin } },
+    { C, "CBAin", TextKey("A in"), { CountAin } },
+    { C, "CBVout", TextKey("V out"), { CountVout } },
+    { C, "CBAout", TextKey("A out"), { CountAout } },
+};
+
+inline constexpr PageControlSpec FreqUnbalControls[] = {
+    { C, "CheckFrequency", TextKey("Freq"), { CountFrecuencia } },
+    { C, "CheckFrequency10s", TextKey("Freq 10s"), { CountFrecuencia10s } },
+    { C, "CheckUnbalVn", TextKey("Unbal Vn%"), { CountUnbalanceVn } },
+    { C, "CheckUnbalVz", TextKey("Unbal Vz%"), { CountUnbalanceVz } },
+    { C, "CheckUnbalAn", TextKey("Unbal An%"), { CountUnbalanceAn } },
+    { C, "CheckUnbalAz", TextKey("Unbal Az%"), { CountUnbalanceAz } },
+    { C, "CheckSequenceVpos", TextKey("Unbal Vpos"), { CountSequenceVpos } },
+    { C, "CheckSequenceVneg", TextKey("Unbal Vneg"), { CountSequenceVneg } },
+    { C, "CheckSequenceVzero", TextKey("Unbal Vzero"), { CountSequenceVzero } },
+    { C, "CheckSequenceApos", TextKey("Unbal Apos"), { CountSequenceApos } },
+    { C, "CheckSequenceAneg", TextKey("Unbal Aneg"), { CountSequenceAneg } },
+    { C, "CheckSequenceAzero", TextKey("Unbal Azero"), { CountSequenceAzero } },
+    { C, "CBHzTol", TextKey("Hz Tol"), { CountFrecTol } },
+    { C, "CBHzMod", TextKey("Hz Mod"), { CountFrecMod } },
+    { C, "CBHzTolPerc", TextKey("Hz Tol%"), { CountFrecTolPerc } },
+    { C, "CBHzModPerc", TextKey("Hz Mod%"), { CountFrecModPerc } },
+    { C, "CBVImbal", TextKey("V Imb%"), { CountVoltImbal } },
+    { C, "CBAImbal", TextKey("A Imb%"), { CountAmpImbal } },
+};
+
+inline constexpr PageControlSpec PowerControls[] = {
+    { C, "CheckPActiva", TextKey("W"), { CountPActiva } },
+    { C, "CheckWFund", TextKey("W Fund"), { CountWFund, CountWFundClassic, CountWFundIEEE } },
+    { C, "CheckPAparente", TextKey("VA"), { CountPAparente, CountVAFullClassic, CountVAFullIEEE } },
+    { C, "CheckVAFund", TextKey("VA Fund"), { CountVAPos, CountVAFundClassic, CountVAFundIEEE } },
+    { C, "CheckPReactiva", TextKey("var"), { CountPReactiva, CountVARFund, CountVARFundIEEE } },
+    { C, "CheckPF", TextKey("PF"), { CountFactorPotencia, CountPF_Classic, CountPF_IEEE } },
+    { C, "CheckDPF", TextKey("DPF"),
+        { CountDFactorPotencia, CountDPF_Classic, CountDPF_IEEE, CountPF_Pos } },
+    { C, "CheckCosPhi", TextKey("Cos Phi"),
+        { CountCosenoPhi, CountCosPhi_Classic, CountCosPhi_IEEE } },
+    { C, "CheckVAHarm", TextKey("VA Harm"), { CountHarmDistortion, CountHarmDist_IEEE } },
+    { C, "CheckVAUnb", TextKey("VA Unb"), { CountUnbalancePower, CountUnbPower_IEEE } },
+    { C, "CheckEffFactor", TextKey("Eff Factor"), { CountEfficiencyFactor, CountEffFactor_IEEE } },
+    { C, "CheckHarmPollution", TextKey("Harm Pollution"), { CountHarmPollution } },
+    { C, "CheckDistPower", TextKey("Dist Power"), { CountDPotencia } },
+    { C, "CheckWin", TextKey("W in"), { CountWin } },
+    { C, "CheckWout", TextKey("W out"), { CountWout } },
+};
+
+inline constexpr PageControlSpec PowerUnbalanceControls[] = {
+    { C, "CheckActUnb", TextKey("Act Unbal"), { CountActLoadUnbalance } },
+    { C, "CheckReactUnb", TextKey("React Unbal"), { CountReactLoadUnbalance } },
+    { C, "CheckIndUnb", TextKey("Ind Unbal"), { CountInducLoadUnbalance } },
+    { C, "CheckCapUnb", TextKey("Cap Unbal"), { CountCapacLoadUnbalance } },
+    { C, "CheckTotalUnb", TextKey("Total Unbal"), { CountTotalLoadUnbalance } },
+    { C, "CheckActUnbAngle", TextKey("Act Unbal Angle"), { CountActLoadUnbalancePhase } },
+    { C, "CheckReactUnbAngle", TextKey("React Unbal Angle"), { CountReactLoadUnbalancePhase } },
+    { C, "CheckIndUnbAngle", TextKey("Ind Unbal Angle"), { CountInducLoadUnbalancePhase } },
+    { C, "CheckCapUnbAngle", TextKey("Cap Unbal Angle"), { CountCapacLoadUnbalancePhase } },
+    { C, "CheckTotalUnbAngle", TextKey("Total Unbal Angle"), { CountTotalLoadUnbalancePhase } },
+};
+
+inline constexpr PageControlSpec EnergyControls[] = {
+    { C, "CheckActEnergy", TextKey("Active Energy"), { CountEActiva } },
+    { C, "CheckReactEnergy", TextKey("Reactive Energy"), { CountEReactiva } },
+    { C, "CheckAppEnergy", TextKey("Apparent Energy"), { CountEAparente } },
+    { C, "CheckWhForward", TextKey("Wh Forward"), { CountEForward } },
+    { C, "CheckWhReverse", TextKey("Wh Reverse"), { CountEReverse } },
+    { C, "CheckAggregate", TextKey("Aggregate in intervals") },
+    { Edit, "MinAgregarE", "" },
+    { Edit, "SecAgregarE", "" },
+    { Button, "BotonRefresh", TextKey("Refresh") },
+};
+
+inline constexpr PageControlSpec EnergyLossesControls[] = {
+    { Combo, "CBEnergyLosses", "" },
+    { C, "CheckELActive", TextKey("Active") },
+    { C, "CheckELReactive", TextKey("Reactive") },
+    { C, "CheckELUnbalance", TextKey("Unbalance") },
+    { C, "CheckELHarmonic", TextKey("Harmonic") },
+    { C, "CheckELNeutral", TextKey("Neutral") },
+    { C, "CheckELTotal", TextKey("Total") },
+    { C, "CheckAcumLosses", TextKey("Aggregate in intervals") },
+    { Edit, "MinAgregarELosses", "" },
+    { Edit, "SecAgregarELosses", "" },
+    { Button, "BotonRefreshLosses", TextKey("Refresh") },
+};
+
+inline constexpr PageControlSpec FlickerControls[] = {
+    { C, "CheckPst", TextKey("Pst"), { CountPst } },
+    { C, "CheckPlt", TextKey("Plt"), { CountPlt } },
+    { C, "CheckPst1min", TextKey("Pst1min"), { CountPst1min } },
+    { C, "CheckPInst", TextKey("PInst"), { CountPInst } },
+    { C, "CheckDVV", TextKey("\u2206V/V"), { CountDVV } },
+};
+
+inline constexpr PageControlSpec MainsSignControls[] = {
+    { C, "CheckMains1V3s", TextKey("Mains Signaling 1V3s"), { CountMains1V3s } },
+    { C, "CheckMains2V3s", TextKey("Mains Signaling 2V3s"), { CountMains2V3s } },
+    { C, "CheckMains1", TextKey("Mains Signaling 1%"), { CountMains1 } },
+    { C, "CheckMains2", TextKey("Mains Signaling 2%"), { CountMains2 } },
+};
+
+inline constexpr PageControlSpec PowerHarmControls[] = {
+    { R, "ArmWHistogram", TextKey("Histogram") },
+    { R, "ArmWTimeEvol", TextKey("Time Evolution") },
+    { R, "ArmWPhaseAngle", TextKey("Phase Angle") },
+    { C, "CheckKFactorW", TextKey("K-Factor W"), { CountKFactorW } },
+    { C, "ArmWTHD", TextKey("THD") },
+    { C, "ArmW0", TextKey("0") },
+    { C, "ArmW1", TextKey("1") },
+    { C, "ArmW2", TextKey("2") },
+    { C, "ArmW3", TextKey("3") },
+    { C, "ArmW4", TextKey("4") },
+    { C, "ArmW5", TextKey("5") },
+    { C, "ArmW6", TextKey("6") },
+    { C, "ArmW7", TextKey("7") },
+    { C, "ArmW8", TextKey("8") },
+    { C, "ArmW9", TextKey("9") },
+    { C, "ArmW10", TextKey("10") },
+    { C, "ArmW11", TextKey("11") },
+    { C, "ArmWRest", TextKey("Rest") },
+};
+
+inline constexpr PageControlSpec HarmonicsControls[] = {
+    { Combo, "SelectorHarm", "" },
+    { R, "ArmHistogram", TextKey("Histogram") },
+    { R, "ArmTimeEvol", TextKey("Time evolution") },
+    { R, "ArmPhaseAngle", TextKey("Phase Angle") },
+    { C, "CheckKFactorA", TextKey("K-Factor A") },
+    { C, "ArmTDD", TextKey("TDD") },
+    { C, "ArmTHD", TextKey("THD") },
+    { C, "Arm0", TextKey("0") },
+    { C, "Arm1", TextKey("1") },
+    { C, "Arm2", TextKey("2") },
+    { C, "Arm3", TextKey("3") },
+    { C, "Arm4", TextKey("4") },
+    { C, "Arm5", TextKey("5") },
+    { C, "Arm6", TextKey("6") },
+    { C, "Arm7", TextKey("7") },
+    { C, "Arm8", TextKey("8") },
+    { C, "Arm9", TextKey("9") },
+    { C, "Arm10", TextKey("10") },
+    { C, "Arm11", TextKey("11") },
+    { C, "ArmRest", TextKey("Rest") },
+    { C, "CheckInterarm", TextKey("Interharmonics") },
+};
+
+} // namespace page_rows
+
+// By page index. Power Unbalance and Energy Losses leave most shared controls to the page
+// before them.
+inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
+    using namespace page_rows;
+    return std::array<PageInfo, LogPage::Count> { {
+        { .sheetName = "HojaSummary",
+            .caption = TextKey("Summary"),
+            .layout = { 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 1, 1, 1, 1 },
+            .menuItem = "PagesSummary",
+            .menuCaption = TextKey("Summary"),
+            .menuPosition = 0 },
+        { .sheetName = "HojaSpreadsheet",
+            .caption = TextKey("Spreadsheet"),
+            .layout = { 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 0, 0, 0, 1 },
+            .menuItem = "PagesSpreadsheet",
+            .menuCaption = TextKey("Spreadsheet"),
+            .menuPosition = 1 },
+        {
+            .sheetName = "HojaVoltsAmps",
+            .caption = TextKey("Voltage and Current"),
+            .panel = 0,
+            .chartTop = 22,
+            .charts = 8,
+            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .menuItem = "PagesVoltsAmps",
+            .menuCaption = TextKey("Voltage and Amps"),
+            .menuPosition = 2,
+            .seriesGroup = 0,
+            .initialSeries = { 1, 1, 1, 1 },
+            .restoresSeries = true,
+            .drawnSlot = 0,
+            .controls = VoltsAmpsControls,
+        },
+        { .sheetName = "HojaStatistics",
+            .caption = TextKey("Statistics"),
+            .layout = { 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 0, 1, 0, 1 },
+            .menuItem = "PagesStatistics",
+            .menuCaption = TextKey("Statistics"),
+            .menuPosition = 3 },
+        { .sheetName = "HojaDipsSwells",
+            .caption = TextKey("Dips and Swells"),
+            .layout = { 0, 1, 0, 1, 0, 1, Z::Off, 0, 0, 0, 1, 0, 0, 1, 0, 1 },
+            .menuItem = "PagesDipsSwells",
+            .menuCaption = TextKey("Dips and Swells"),
+            .menuPosition = 4 },
+        {
+            .sheetName = "HojaEventProf",
+            .caption = TextKey("Event Profiles"),
+            .panel = 4,
+            .charts = 8,
+            .layout = { 0, 0, 1, 1, 1, 1, Z::Off, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .menuItem = "PagesEventProf",
+            .menuCaption = TextKey("Event profiles"),
+            .menuPosition = 10,
+            .seriesGroup = 5,
+            .initialSeries = { 1, 0, 1, 0 },
+            .restoresSeries = true,
+        },
+        {
+            .sheetName = "HojaTransients",
+            .caption = TextKey("Transients"),
+            .panel = 9,
+            .charts = 1,
+            .layout = { 0, 0, 0, 1, 1, 1, Z::Transient, 1, 1, 1, 1, 1, 0, 1, 0, 1 },
+            .menuItem = "PagesTransients",
+            .menuCaption = TextKey("Transients"),
+            .menuPosition = 5,
+        },
+        {
+            .sheetName = "HojaFreqUnbal",
+            .caption = TextKey("Frequency / Unbalance"),
+            .panel = 7,
+            .chartTop = 22,
+            .charts = 8,
+            .layout = { 1, 1, 1, 0, 0, 0, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .menuItem = "PagesFreqUnbal",
+            .menuCaption = TextKey("Frequency/Unbalance"),
+            .menuPosition = 6,
+            .seriesGroup = 1,
+            .initialSeries = { 1, 1, 1, 0 },
+            .restoresSeries = true,
+            .controls = FreqUnbalControls,
+        },
+        {
+            .sheetName = "HojaPower",
+            .caption = TextKey("Power"),
+            .panel = 1,
+            .chartTop = 22,
+            .charts = 8,
+            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .menuItem = "PagesPower",
+            .menuCaption = TextKey("Power"),
+            .menuPosition = 7,
+            .seriesGroup = 2,
+            .initialSeries = { 1, 1, 1, 0 },
+            .restoresSeries = true,
+            .drawnSlot = 1,
+            .controls = PowerControls,
+        },
+        {
+            .sheetName = "HojaPowerUnbalance",
+            .caption = TextKey("Power Unbalance"),
+            .panel = 12,
+            .chartTop = 44,
+            .charts = 8,
+            .layout = { K, K, K, K, K, K, Z::Keep, 1, K, K, K, K, K, K, K, 0 },
+            .seriesGroup = 9,
+            .initialSeries = { 1, 1, 1, 0 },
+            .restoresSeries = true,
+            .drawnSlot = 2,
+            .controls = PowerUnbalanceControls,
+        },
+        {
+            .sheetName = "HojaEnergy",
+            .caption = TextKey("Energy"),
+            .panel = 5,
+            .chartTop = 22,
+            .charts = 8,
+            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .menuItem = "PagesEnergy",
+            .menuCaption = TextKey("Energy"),
+            .menuPosition = 11,
+            .seriesGroup = 6,
+            .initialSeries = { 0, 1, 0, 0 },
+            .drawnSlot = 4,
+            .controls = EnergyControls,
+        },
+        {
+            .sheetName = "HojaEnergyLosses",
+            .caption = TextKey("Energy Losses"),
+            .panel = 13,
+            .chartTop = 22,
+            .charts = 8,
+            .layout = { K, 1, K, 0, 0, K, Z::Keep, 1, K, K, 1, K, K, K, K, 0 },
+            .menuItem = "PagesEnergyLosses",
+            .menuCaption = TextKey("Energy Losses"),
+            .menuPosition = 16,
+            .seriesGroup = 10,
+            .initialSeries = { 0, 1, 0, 0 },
+            .drawnSlot = 5,
+            .controls = EnergyLossesControls,
+        },
+        {
+            .sheetName = "HojaFlicker",
+            .caption = TextKey("Flicker"),
+            .panel = 2,
+            .chartTop = 22,
+            .charts = 8,
+            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .menuItem = "PagesFlicker",
+            .menuCaption = TextKey("Flicker"),
+            .menuPosition = 8,
+            .seriesGroup = 11,
+            .initialSeries = { 1, 1, 1, 0 },
+            .drawnSlot = 3,
+            .controls = FlickerControls,
+        },
+        { .sheetName = "HojaRVC",
+            .caption = TextKey("Rapid Voltage Changes"),
+            .layout = { 1, 1, 1, 0, 0, 0, Z::State, 0, 0, 0, 0, 0, 0, 1, 0, 0 },
+            .menuItem = "PagesRVC",
+            .menuCaption = TextKey("Rapid Voltage Changes"),
+            .menuPosition = 12 },
+        {
+            .sheetName = "HojaMainsSign",
+            .caption = TextKey("Mains Signaling"),
+            .panel = 6,
+            .chartTop = 22,
+            .charts = 8,
+            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .menuItem = "PagesMainsSign",
+            .menuCaption = TextKey("Mains Signaling"),
+            .menuPosition = 13,
+            .seriesGroup = 3,
+            .initialSeries = { 1, 1, 1, 0 },
+            .restoresSeries = true,
+            .drawnSlot = 6,
+            .controls = MainsSignControls,
+        },
+        { .sheetName = "HojaPowerHarm",
+            .caption = TextKey("Power Harmonics"),
+            .panel = 3,
+            .chartTop = 22,
+            .charts = 8,
+            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 0, K, K, K, K, 0, 1, 0, 0 },
+            .menuItem = "PagesPowerHarm",
+            .menuCaption = TextKey("Power Harmonics"),
+            .menuPosition = 14,
+            .seriesGroup = 4,
+            .initialSeries = { 1, 1, 1, 0 },
+            .restoresSeries = true,
+            .controls = PowerHarmControls },
+        {
+            .sheetName = "HojaWaveform",
+            .caption = TextKey("Waveform"),
+            .panel = 10,
+            .charts = 1,
+            .layout = { 0, 1, 0, 1, 0, 1, Z::Waveform, 1, 1, 1, 1, 1, 0, 1, 0, 1 },
+            .menuItem = "PagesWaveform",
+            .menuCaption = TextKey("Waveform"),
+            .menuPosition = 15,
+        },
+        {
+            .sheetName = "HojaInrush",
+            .caption = TextKey("Inrush Current"),
+            .panel = 8,
+            .charts = 1,
+            .layout = { 0, 0, 1, 0, 1, 0, Z::Off, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .menuItem = "PagesInrushCurrent",
+            .menuCaption = TextKey("Inrush Current"),
+            .menuPosition = 17,
+            .seriesGroup = 7,
+            .initialSeries = { 1, 0, 1, 0 },
+            .restoresSeries = true,
+        },
+        { .sheetName = "HojaScreens",
+            .caption = TextKey("Screens"),
+            .layout = { 0, 1, 0, 0, 1, 0, Z::Screens, 0, 0, 0, 0, 0, 0, 1, 0, 1 },
+            .menuItem = "PagesScreens",
+            .menuCaption = TextKey("Screens"),
+            .menuPosition = 9 },
+        { .sheetName = "HojaNuevosArmonicos",
+            .caption = TextKey("Harmonics"),
+            .panel = 11,
+            .chartTop = 22,
+            .charts = 4,
+            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 0, K, K, K, K, 0, 1, 0, 0 },
+            .seriesGroup = 8,
+            .initialSeries = { 1, 1, 1, 0 },
+            .restoresSeries = true,
+            .controls = HarmonicsControls },
+        {
+            .sheetName = "HojaWaveEvent",
+            .caption = TextKey("Wave Event"),
+            .panel = 14,
+            .chartTop = 22,
+            .charts = 1,
+            .layout = { 0, 0, 0, 1, 1, 1, Z::Waveform, 1, 1, 1, 1, 1, 0, 1, 0, 1 },
+            .menuItem = "PagesWaveEvent",
+            .menuCaption = TextKey("Wave Event"),
+            .menuPosition = 18,
+        },
+    } };
+}();
+
+inline constexpr int SeriesGroupCount = 12;
+inline constexpr int DrawnOnceCount = 7;
+inline constexpr int PageMenuItemCount = 19;
+
+// The pages with their own Max, Avg, Min and Events choice, in the order of their groups.
+inline constexpr std::array<int, SeriesGroupCount> SeriesPages = [] {
+    std::array<int, SeriesGroupCount> pages {};
+    for (int p = 0; p < LogPage::Count; ++p)
+        if (Pages[std::size_t(p)].seriesGroup >= 0)
+            pages[std::size_t(Pages[std::size_t(p)].seriesGroup)] = p;
+    return pages;
+}();
+
+// The pages of View > Pages in menu order.
+inline constexpr std::array<int, PageMenuItemCount> PageMenuOrder = [] {
+    std::array<int, PageMenuItemCount> pages {};
+    for (int p = 0; p < LogPage::Count; ++p)
+        if (Pages[std::size_t(p)].menuPosition >= 0)
+            pages[std::size_t(Pages[std::size_t(p)].menuPosition)] = p;
+    return pages;
+}();
+
+// The page's layout row; a page outside the table reads as the Summary page.
+constexpr const PageLayoutRow& pageLayout(int page)
+{
+    return Pages[std::size_t(page < 0 || page >= LogPage::Count ? 0 : page)].layout;
+}

@@ -415,7 +415,7 @@ std::optional<std::string> phaseEntryText(std::string_view caption, bool current
     return std::string(caption.substr(0, mark));
 }
 
-std::vector<int> harmonicOrders(std::uint8_t kind, char type, int appMode)
+std::vector<int> harmonicOrders(std::uint8_t kind, Instrument type, int appMode)
 {
     const auto range = [](int first, int last) {
         std::vector<int> orders;
@@ -423,13 +423,13 @@ std::vector<int> harmonicOrders(std::uint8_t kind, char type, int appMode)
             orders.push_back(n);
         return orders;
     };
-    const bool analyser = type == '4' || type == '5';
+    const bool analyser = type == Instrument::AnalyserLogStore || type == Instrument::AnalyserQ56;
     if (analyser)
         return appMode == 1 ? range(2, 25) : range(0, 50);
     if (kind != WHarm::KindTag) {
-        if (type == '3')
+        if (type == Instrument::ClampMeter582)
             return range(0, 40);
-        if (type == 'F')
+        if (type == Instrument::Logger6280)
             return range(1, 25);
     }
     return range(0, 50);
@@ -449,7 +449,8 @@ SelectorPlan prepareSelectors(std::uint8_t kind, std::string_view text, const Se
         plan.seriesItem = item;
         plan.seriesEnabled = enabled;
     };
-    const bool averagedEnergy = c.instrumentType == '4' && (c.appMode == 15 || c.appMode == 0);
+    const bool averagedEnergy =
+        c.instrumentType == Instrument::AnalyserLogStore && (c.appMode == 15 || c.appMode == 0);
 
     switch (kindGroupOf(kind)) {
     case KindGroup::VoltsAmps: {
@@ -536,7 +537,7 @@ SelectorPlan prepareSelectors(std::uint8_t kind, std::string_view text, const Se
         refill(FlagPage::Harmonics, [&](PhaseBuilder& b) {
             if (!oneOf(text, texts, { "CadenaTHD" }))
                 return;
-            const bool delta = c.instrumentType != '3' &&
+            const bool delta = c.instrumentType != Instrument::ClampMeter582 &&
                 (c.wiring == 1 || c.wiring == 4 || c.wiring == 5 || c.wiring == 6 || c.wiring == 8);
             for (int s = 0; s < 3; ++s)
                 b.add(s, delta ? Canal12 + s : s);
@@ -574,7 +575,7 @@ SelectorPlan prepareSelectors(std::uint8_t kind, std::string_view text, const Se
     return plan;
 }
 
-std::optional<SeriesPreset> seriesAfterPhase(std::uint8_t kind, char type, int appMode)
+std::optional<SeriesPreset> seriesAfterPhase(std::uint8_t kind, Instrument type, int appMode)
 {
     switch (kindGroupOf(kind)) {
     case KindGroup::Flicker:
@@ -583,7 +584,9 @@ std::optional<SeriesPreset> seriesAfterPhase(std::uint8_t kind, char type, int a
         return SeriesPreset { 0, false };
     case KindGroup::Energy:
     case KindGroup::ForwardReverse:
-        return SeriesPreset { type == '4' && (appMode == 15 || appMode == 0) ? 2 : 3, false };
+        return SeriesPreset {
+            type == Instrument::AnalyserLogStore && (appMode == 15 || appMode == 0) ? 2 : 3, false
+        };
     case KindGroup::VoltageHarmonics:
     case KindGroup::CurrentHarmonics:
     case KindGroup::PowerHarmonics:

@@ -1,6 +1,7 @@
 #pragma once
 // The choices of the statistics page: which parameters a log offers, which phases, series
 // and harmonic orders go with each, and which channel slot a phase name means.
+#include "model/Instrument.h"
 #include "stats/core/StatsTexts.h"
 
 #include <array>
@@ -79,7 +80,7 @@ struct SelectorContext {
     ChannelCaptions channelCaptions;
     std::function<bool(FlagPage, int slot)> pageFlag;
     std::uint8_t firstRecordMask = 0; // channel mask of the log's first record of the kind
-    char instrumentType = '?';
+    Instrument instrumentType = Instrument::Unknown;
     int appMode = 0;
     int wiring = 0;
     bool phaseToPhaseWiring = false; // the wiring names its voltages phase to phase
@@ -109,10 +110,11 @@ struct SeriesPreset {
     int item;
     bool enabled;
 };
-std::optional<SeriesPreset> seriesAfterPhase(std::uint8_t kind, char instrumentType, int appMode);
+std::optional<SeriesPreset> seriesAfterPhase(
+    std::uint8_t kind, Instrument instrumentType, int appMode);
 
 // Orders offered for a harmonic kind; outside the defined ranges all orders the records hold.
-std::vector<int> harmonicOrders(std::uint8_t kind, char instrumentType, int appMode);
+std::vector<int> harmonicOrders(std::uint8_t kind, Instrument instrumentType, int appMode);
 
 // The text of a phase entry: the caption before its "(V)" or "(A)" mark; no entry without it.
 std::optional<std::string> phaseEntryText(std::string_view caption, bool current);

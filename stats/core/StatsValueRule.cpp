@@ -241,7 +241,9 @@ std::optional<double> statisticValue(const Base& record, const ValueQuery& q)
     case ValueRule::None:
         return std::nullopt;
     case ValueRule::HalfCycleValue:
-        if (q.instrumentType != '1' && q.instrumentType != '4' && q.instrumentType != '5')
+        if (q.instrumentType != Instrument::Recorder6250 &&
+            q.instrumentType != Instrument::AnalyserLogStore &&
+            q.instrumentType != Instrument::AnalyserQ56)
             return std::nullopt;
         [[fallthrough]];
     case ValueRule::ChannelValue:
@@ -276,7 +278,8 @@ std::optional<double> statisticValue(const Base& record, const ValueQuery& q)
         if (!hasChannel(record, slot))
             return std::nullopt;
         const auto& m = static_cast<const Medida&>(record);
-        const bool averaged = q.instrumentType == '4' && (q.appMode == 15 || q.appMode == 0);
+        const bool averaged =
+            q.instrumentType == Instrument::AnalyserLogStore && (q.appMode == 15 || q.appMode == 0);
         if (q.series == 1 && averaged)
             return element(m.avgValues, ChannelSlot(slot, mask));
         if (q.series == 2)

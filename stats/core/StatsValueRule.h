@@ -2,6 +2,7 @@
 // Which number a record contributes to the statistics page for a chosen channel slot,
 // series and harmonic order. One rule serves the summary, the histogram and the extreme
 // tables, so they always agree.
+#include "model/Instrument.h"
 #include <cstdint>
 #include <optional>
 
@@ -30,7 +31,7 @@ struct ValueQuery {
     int slot = 0; // 0-3 voltage channels, 4-7 current channels
     int series = -1;
     int order = -1; // harmonic order 0-50, -1 none
-    char instrumentType = '?';
+    Instrument instrumentType = Instrument::Unknown;
     int appMode = 0;
 };
 

@@ -149,6 +149,9 @@ TEST_P(DispatchTest, EachIdentifiedInstrumentGetsItsAnswer)
     if (c.versionReply)
         sim.SetVersionReply(c.versionReply);
     Start("Q5x", c.entry);
+    // The recorder's own download runs against its own simulator.
+    std::erase_if(
+        dialog->DownloadProtocols, [](const DownloadProtocolRow& row) { return row.code == '1'; });
     ASSERT_TRUE(Finished());
     ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString() << Log().toStdString();
     EXPECT_TRUE(messages[0].contains(Text(c.message))) << messages[0].toStdString();

@@ -110,7 +110,7 @@ TEST_F(LogOpeningTest, DecodedDownloadIsAnUnsavedLogTitledByItsNumber)
             record->time = image.timeBase;
             record->channelMask = 0x01;
             record->sizeArrays(1);
-            log.Records.Add(record);
+            log.Records.Add(RecordPtr(record));
             return { true, {} };
         }
     } decoder;

@@ -43,7 +43,7 @@ public:
     std::uint8_t RecordKind(int i) const override { return records[i].first; }
     double RecordTime(int i) const override { return records[i].second; }
 
-    int page = PageSummary;
+    int page = LogPage::Summary;
     bool refuseClose = false;
     std::set<int> hiddenPages;
     EventPositions events;
@@ -145,18 +145,18 @@ TEST_F(WindowCommandsTest, ExitRefusedByALogWindowKeepsPortsAndTemporaryFolder)
 
 TEST_F(WindowCommandsTest, PageCommandsActOnTheActiveWindowOnly)
 {
-    window_.PagesFlicker->trigger(); // no log open: nothing happens
-    EXPECT_FALSE(window_.PagesFlicker->isChecked());
+    window_.PageItems[LogPage::Flicker]->trigger(); // no log open: nothing happens
+    EXPECT_FALSE(window_.PageItems[LogPage::Flicker]->isChecked());
 
     FakeLogWindow* log = Open("a");
-    window_.PagesFlicker->trigger();
-    EXPECT_EQ(log->page, PageFlicker);
-    EXPECT_TRUE(window_.PagesFlicker->isChecked());
+    window_.PageItems[LogPage::Flicker]->trigger();
+    EXPECT_EQ(log->page, LogPage::Flicker);
+    EXPECT_TRUE(window_.PageItems[LogPage::Flicker]->isChecked());
 
-    log->hiddenPages = { PageFlicker };
+    log->hiddenPages = { LogPage::Flicker };
     window_.UpdatePagesMenu();
-    EXPECT_FALSE(window_.PagesFlicker->isVisible());
-    EXPECT_TRUE(window_.PagesPower->isVisible());
+    EXPECT_FALSE(window_.PageItems[LogPage::Flicker]->isVisible());
+    EXPECT_TRUE(window_.PageItems[LogPage::Power]->isVisible());
 }
 
 TEST_F(WindowCommandsTest, HiddenToolbarsItemsAreUncheckedAndDisabled)
@@ -186,7 +186,7 @@ TEST_F(WindowCommandsTest, ChannelCaptionsFillTheViewMenuAndThePhaseSelector)
 TEST_F(WindowCommandsTest, EventButtonsFollowTheCurrentItemOfThePage)
 {
     FakeLogWindow* log = Open("a");
-    log->page = PageScreens;
+    log->page = LogPage::Screens;
     struct Case {
         int current;
         int count;
@@ -206,7 +206,7 @@ TEST_F(WindowCommandsTest, EventButtonsFollowTheCurrentItemOfThePage)
         EXPECT_EQ(EventsBackward(), c.backward) << c.current << "/" << c.count;
         EXPECT_EQ(EventsForward(), c.forward) << c.current << "/" << c.count;
     }
-    log->page = PageSummary;
+    log->page = LogPage::Summary;
     window_.UpdateEventButtons();
     EXPECT_FALSE(EventsBackward());
     EXPECT_FALSE(EventsForward());
@@ -215,7 +215,7 @@ TEST_F(WindowCommandsTest, EventButtonsFollowTheCurrentItemOfThePage)
 TEST_F(WindowCommandsTest, TransientButtonsCountOnlyTransientsOfThePickedDays)
 {
     FakeLogWindow* log = Open("a");
-    log->page = PageTransients;
+    log->page = LogPage::Transients;
     // 2026-03-10 is day 46091; the pickers span the 11th to the 12th.
     const double day10 = 46091;
     window_.DtpFromDate->setDate(QDate(2026, 3, 11));

@@ -9,6 +9,7 @@
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
+#include "platform/Chart.h"
 
 #include <array>
 #include <bit>
@@ -45,6 +46,15 @@ inline Medida* measurement(std::uint8_t tag, double time, std::uint8_t mask, flo
     return m;
 }
 
+// The first series titled `title`, or null.
+inline const platform::ChartSeries* findSeries(const platform::Chart& chart, const QString& title)
+{
+    for (int i = 0; i < chart.seriesCount(); ++i)
+        if (chart.series(i).title() == title)
+            return &chart.series(i);
+    return nullptr;
+}
+
 template<class T> T* event(std::uint8_t tag, double time, int channel)
 {
     auto* e = static_cast<T*>(MakeRecord(tag).release());
@@ -67,7 +77,7 @@ public:
             panel.Visible[c] = panel.Creado[c] = true;
     }
 
-    void add(Base* record) { records.Add(record); }
+    void add(Base* record) { records.Add(RecordPtr(record)); }
 
     charts::BuilderContext& context(double from = kStart - 1, double to = kStart + 1)
     {

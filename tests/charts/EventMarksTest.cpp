@@ -82,17 +82,18 @@ TEST(EventMarks, FiltersKeepOneChannelAndScaleOnlyDipCopies)
     auto* other = o.keep(event<Dip>(80, at(2), 0));
     std::int32_t exponents[8] {};
     exponents[1] = 3;
-    const std::vector<Dip> copies = charts::FiltrarDips({ dip, other }, 1, exponents);
+    const std::vector<Dip> cached { *dip, *other };
+    const std::vector<Dip> copies = charts::FiltrarDips(cached, 1, exponents);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].extremeValue, 11.0f);
-    EXPECT_EQ(dip->extremeValue, 11000.0f);
+    EXPECT_EQ(cached[0].extremeValue, 11000.0f);
 
     auto* t = o.keep(static_cast<Transitorio*>(MakeRecord(84).release()));
     t->channelMask = 0x12;
-    EXPECT_EQ(charts::FiltrarTransitorios({ t }, 4).size(), 1u);
-    EXPECT_TRUE(charts::FiltrarTransitorios({ t }, 0).empty());
+    EXPECT_EQ(charts::FiltrarTransitorios(std::span<const Transitorio>(t, 1), 4).size(), 1u);
+    EXPECT_TRUE(charts::FiltrarTransitorios(std::span<const Transitorio>(t, 1), 0).empty());
     auto* v = o.keep(event<VRT>(83, at(1), 2));
-    EXPECT_TRUE(charts::FiltrarVRT({ v }, 1).empty());
+    EXPECT_TRUE(charts::FiltrarVRT(std::span<const VRT>(v, 1), 1).empty());
     EXPECT_EQ(charts::FiltrarInterrupciones({}, 0).size(), 0u);
 }
 

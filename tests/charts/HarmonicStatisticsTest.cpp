@@ -64,7 +64,7 @@ TEST(ChannelValues, OnlyRecordsHoldingTheChannelInsideTheWindowCount)
     log.add(measurement(72, at(1), 0x07, 30.0f));
     log.add(measurement(72, at(5), 0x07, 90.0f));
     log.context();
-    const std::vector<Medida*> records = log.cache->GetMedida(72);
+    const std::span<const Medida> records = log.cache->GetMedida(72);
     WindowStatistic v2, i1;
     charts::addChannelValues(v2, records, 1, at(0), at(2));
     charts::addChannelValues(i1, records, 4, at(0), at(2));

@@ -1,6 +1,7 @@
 #include "charts/MinAvgMax.h"
 
 #include "BuilderTestLog.h"
+#include "charts/ChannelExtracts.h"
 #include "platform/Chart.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,13 @@ namespace {
 using namespace buildertest;
 using platform::ChartAxisId;
 
-// Owns the records a test extracts from.
+// The records a test extracts from, by value as the cache holds them.
 struct Records {
-    std::vector<RecordPtr> owned;
-    std::vector<Medida*> list;
+    std::vector<Medida> list;
     void add(Medida* m)
     {
-        owned.emplace_back(m);
-        list.push_back(m);
+        const RecordPtr owned(m);
+        list.push_back(*m);
     }
 };
 
@@ -75,6 +75,41 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ExtractScaling,
         ScaleCase { 74, 0x01, 0, 11000.0 }, // crest factor
         ScaleCase { 127, 0x02, 1, 11.01 }, // voltage tolerance, channel 1
         ScaleCase { 38, 0x0F, 2, 11.0 })); // a cost: slot 0 whatever the channel
+
+// The one-pass cut of all channels, alone and through a page build's shared extracts, gives
+// what cutting each channel on its own gives: masks that change between records, a record
+// outside the window, a NaN time, per-channel exponents of a scaled kind and a single-value
+// kind.
+TEST(ExtraerCanales, MatchesTheCutOfEachChannel)
+{
+    for (const std::uint8_t tag : { std::uint8_t(77), std::uint8_t(38) }) {
+        Records r;
+        r.add(measurement(tag, at(0), 0xFF, 100));
+        r.add(measurement(tag, at(1), 0x0F, 200));
+        r.add(measurement(tag, at(2), 0xF0, 300));
+        r.add(measurement(tag, std::nan(""), 0xFF, 400));
+        r.add(measurement(tag, at(3), 0x25, 500));
+        r.add(measurement(tag, at(9), 0xFF, 600)); // after the window
+        const std::int32_t exponents[8] { 0, 1, 2, 3, 0, 1, 2, 3 };
+        const auto all = charts::ExtraerCanales(r.list, tag, exponents, at(0), at(3));
+        charts::ChannelExtracts shared;
+        for (int c = 7; c >= 0; --c) {
+            const charts::StairColumns one =
+                charts::ExtraerCanal(r.list, tag, c, exponents, at(0), at(3));
+            for (const charts::StairColumns& cut :
+                { all[std::size_t(c)], shared.take(r.list, tag, c, exponents, at(0), at(3)),
+                    shared.take(r.list, tag, c, exponents, at(0), at(3)) }) {
+                EXPECT_EQ(cut.kindTag, one.kindTag) << int(tag) << ' ' << c;
+                EXPECT_EQ(cut.time, one.time) << int(tag) << ' ' << c;
+                EXPECT_EQ(cut.max, one.max) << int(tag) << ' ' << c;
+                EXPECT_EQ(cut.avg, one.avg) << int(tag) << ' ' << c;
+                EXPECT_EQ(cut.min, one.min) << int(tag) << ' ' << c;
+            }
+        }
+        // Another window is cut on its own.
+        EXPECT_EQ(shared.take(r.list, tag, 0, exponents, at(0), at(1)).size(), 2u);
+    }
+}
 
 TEST(AnyadirSeriesMaxMedMin, AddsMinMaxAvgStairsWithTitlesColoursAndPageFlags)
 {
@@ -171,7 +206,7 @@ TEST(StairColumns, VariantsReadTheirOwnValues)
     u->maxValue = 3;
     u->avgValue = 2;
     u->minValue = 1;
-    const charts::StairColumns own = charts::columnsOf(std::vector<UnbalanceVn*> { u });
+    const charts::StairColumns own = charts::columnsOf(std::span<const UnbalanceVn>(u, 1));
     EXPECT_EQ(own.max[0], 3);
     EXPECT_EQ(own.min[0], 1);
     EXPECT_EQ(charts::flagsPageOfUnbalanceKind(142), 8);
@@ -183,7 +218,7 @@ TEST(StairColumns, VariantsReadTheirOwnValues)
     pst->values[2] = 0.7f;
     platform::Chart chart;
     charts::AnyadirSerieValor(
-        chart, 0x00FF00, { pst }, 2, ChartAxisId::Left, QStringLiteral("Pst"));
+        chart, 0x00FF00, std::span<const Pst>(pst, 1), 2, ChartAxisId::Left, QStringLiteral("Pst"));
     EXPECT_EQ(chart.series(0).title(), QStringLiteral("Pst"));
     EXPECT_FLOAT_EQ(float(chart.series(0).y(0)), 0.7f);
     EXPECT_TRUE(chart.series(0).isActive());

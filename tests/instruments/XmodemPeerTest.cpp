@@ -1,24 +1,17 @@
 // The receiver against lrzsz's sx as a real sender on a pseudo-terminal. The test loop is
 // the line between them and can damage it: corrupt or drop a block, lose an ACK, inject CAN.
 #include "PseudoTerminal.h"
+#include "XmodemSender.h"
 #include "instruments/XmodemReceiver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -38,50 +31,7 @@ struct Line {
     std::function<bool(int ack)> ackPasses = [](int) { return true; };
 };
 
-// sx, spawned on the slave side of a pty; killed if it outlives the test.
-class Sender {
-public:
-    Sender(const fs::path& file, const std::string& tty)
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, tty.c_str(), O_RDWR, 0);
-        posix_spawn_file_actions_adddup2(&actions, 0, 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const std::string path = file.string();
-        char* argv[] = { const_cast<char*>("sx"), const_cast<char*>("-k"),
-            const_cast<char*>(path.c_str()), nullptr };
-        spawned_ = posix_spawnp(&pid_, "sx", &actions, nullptr, argv, environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Sender()
-    {
-        if (spawned_ && !reaped_) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool Spawned() const { return spawned_; }
-    // The exit status, or -1 when it still runs after the wait.
-    int Wait(std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-            }
-            ::usleep(10000);
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = 0;
-    bool spawned_ = false;
-    bool reaped_ = false;
-};
+using Sender = test_support::XmodemSender;
 
 class XmodemPeer : public ::testing::Test {
 protected:

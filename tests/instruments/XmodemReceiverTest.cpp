@@ -1,5 +1,5 @@
 #include "instruments/XmodemReceiver.h"
-#include "instruments/Crc16.h"
+#include "XmodemPacket.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +24,7 @@ Bytes Data(std::size_t size, int seed)
     return data;
 }
 
-// A packet of a 1024-byte block (STX) or a 128-byte one (SOH).
-Bytes Packet(int number, const Bytes& data)
-{
-    Bytes packet { data.size() == 128 ? XmodemReceiver::SOH : XmodemReceiver::STX,
-        static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(255 - (number & 0xFF)) };
-    packet.insert(packet.end(), data.begin(), data.end());
-    const auto crc =
-        instruments::Crc16Ccitt(0, data.data(), static_cast<std::uint16_t>(data.size()));
-    packet.push_back(static_cast<std::uint8_t>(crc >> 8));
-    packet.push_back(static_cast<std::uint8_t>(crc));
-    return packet;
-}
+using xmodem_test::Packet;
 
 std::string Feed(XmodemReceiver& receiver, const Bytes& bytes, std::size_t chunk = 0)
 {

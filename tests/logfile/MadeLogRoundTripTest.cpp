@@ -56,12 +56,12 @@ TEST_F(MadeLogTest, EveryKindKeepsItsValuesInRecordsAndCacheCopies)
         for (std::uint8_t tag : spec.kinds) {
             if (!wzdgen::HasPerChannelValues(tag) || CacheFamilyOf(tag) != CacheFamily::Medida)
                 continue;
-            const std::vector<Medida*> copies = cache.GetMedida(tag);
+            const std::span<const Medida> copies = cache.GetMedida(tag);
             ASSERT_EQ(copies.size(), std::size_t(spec.count))
                 << madelogs::NameOf(iw) << ' ' << int(tag);
             const std::uint8_t mask = wzdgen::ChannelsOf(spec, tag);
             for (int i = 0; i < spec.count; ++i) {
-                const Medida& r = *copies[std::size_t(i)];
+                const Medida& r = copies[std::size_t(i)];
                 EXPECT_EQ(r.channelMask, mask) << int(tag);
                 for (int c = 0; c < 8; ++c) {
                     if (!((mask >> c) & 1))
@@ -163,7 +163,7 @@ TEST_F(MadeLogTest, IdentificationEntrySurvivesOpenAndSave)
     auto* info = new Info();
     info->time = wzdgen::RecordTime(spec, 5);
     std::copy_n("Meter 7", 7, info->model.begin());
-    withRecord.Records.Add(info);
+    withRecord.Records.Add(RecordPtr(info));
     ASSERT_TRUE(logfile::SaveWzdFile(dir / "record.wzd", withRecord));
     const auto bytes = wzdtest::bytesOf(dir / "record.wzd");
     const std::string_view text(bytes.data(), bytes.size());

@@ -218,7 +218,7 @@ TEST_F(WzdWriter, KeepsEveryWaveEventSample)
         wave->time = kT0;
         for (std::uint32_t j = 0; j < samples; ++j)
             wave->waves[3].samples[j] = j;
-        log.Records.Add(wave.release());
+        log.Records.Add(RecordPtr(wave.release()));
         ASSERT_TRUE(SaveWzdFile(path("wave.wzd"), log));
         LogDocument back;
         ASSERT_TRUE(LoadWzdFile(path("wave.wzd"), back)) << samples;
@@ -249,7 +249,7 @@ TEST_F(WzdWriter, FailedWriteLeavesThePreviousFileAndNoTemporaryFile)
     for (int i = 0; i < 2000; ++i) {
         auto record = std::make_unique<Dip>();
         record->time = kT0 + i * kMinute;
-        log.Records.Add(record.release());
+        log.Records.Add(RecordPtr(record.release()));
     }
     // A file-size limit makes the write fail part way, as a full disk would.
     rlimit old {};

@@ -99,7 +99,8 @@ void FillLog(LogDocument& log, Instrument instrumentType)
     log.Config.VNom = 120;
     for (int tag = 0; tag < KindTagCount; ++tag)
         if (RecordKindExists(static_cast<std::uint8_t>(tag)))
-            log.Records.Add(Filled(static_cast<std::uint8_t>(tag), 45000 + tag / 1440.0, tag));
+            log.Records.Add(
+                RecordPtr(Filled(static_cast<std::uint8_t>(tag), 45000 + tag / 1440.0, tag)));
     for (int i = 0; i < 2; ++i) {
         auto screen = std::make_unique<MapaDeBits>();
         screen->time = 45001 + i;
@@ -211,9 +212,9 @@ TEST_F(WzdxStoreTest, AnalyserLogKeepsItsRecordsInTheStore)
     // The cache reads through the store; records added later live beside the stored ones.
     CacheManager cache(45000, 45000 + 0.5 / 1440, &loaded.Records);
     ASSERT_EQ(cache.GetMedida(0).size(), 1u);
-    EXPECT_EQ(cache.GetMedida(0)[0]->maxValues[1],
+    EXPECT_EQ(cache.GetMedida(0)[0].maxValues[1],
         static_cast<Medida*>(saved.Records.Get(0))->maxValues[1]);
-    loaded.Records.Add(Filled('M', 45002, 3));
+    loaded.Records.Add(RecordPtr(Filled('M', 45002, 3)));
     EXPECT_EQ(loaded.Records.Last()->time, 45002);
     EXPECT_EQ(loaded.Records.Count(), saved.Records.Count() + 1);
 
@@ -311,7 +312,7 @@ TEST_F(WzdxStoreTest, FailedSaveLeavesThePreviousFile)
     FillLog(log, Instrument::Recorder6250);
     auto* stray = new Base();
     stray->kindTag = 4;
-    log.Records.Add(stray);
+    log.Records.Add(RecordPtr(stray));
     const StoreResult result = SaveWzdx(log, path);
     log.Records.RemoveLast();
     delete stray;
@@ -359,7 +360,7 @@ TEST_F(WzdxStoreTest, CountSetPastItsCapacityIsSavedAtTheCapacity)
     LogDocument saved;
     auto* record = static_cast<Medida*>(Filled('M', 45000, 1));
     record->statusFlags.resize(record->statusFlags.capacity() + 12);
-    saved.Records.Add(record);
+    saved.Records.Add(RecordPtr(record));
     ASSERT_TRUE(SaveWzdx(saved, path));
 
     LogDocument loaded;

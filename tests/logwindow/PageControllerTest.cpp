@@ -1,12 +1,14 @@
 #include "logwindow/PageController.h"
 
 #include "charts/GraficosPanel.h"
+#include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageChromeBinding.h"
 #include "logwindow/TVen.h"
 #include "model/ChannelMask.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
+#include "platform/Chart.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -41,7 +44,7 @@ protected:
             for (int s = 0; s < m->channelCount; ++s)
                 m->avgValues[std::size_t(s)] = m->maxValues[std::size_t(s)] =
                     m->minValues[std::size_t(s)] = 230.0f + float(i);
-            window->Records.Add(m);
+            window->Records.Add(RecordPtr(m));
         }
     }
 
@@ -110,7 +113,7 @@ TEST_F(PageControllerTest, SummaryTurnsOffTheChartCommands)
     EXPECT_FALSE(window->BarraDesplGrafico->isVisibleTo(window.get()));
 }
 
-TEST_F(PageControllerTest, PageWithoutItsBuilderSwitchesWithEmptyCharts)
+TEST_F(PageControllerTest, PowerPageSwitchesAndDrawsItsDefaultQuantity)
 {
     addMeasurements(77);
     addMeasurements(87, 0x0F);
@@ -121,7 +124,10 @@ TEST_F(PageControllerTest, PageWithoutItsBuilderSwitchesWithEmptyCharts)
     EXPECT_EQ(notified, 1);
     const charts::GraficosPanel& power = window->panel(1);
     ASSERT_TRUE(power.Graficos[0]);
-    EXPECT_EQ(power.Graficos[0]->seriesCount(), 0);
+    EXPECT_GE(power.Graficos[0]->seriesCount(), 3);
+    const auto* watts = window->findChild<QAbstractButton*>(QStringLiteral("CheckPActiva"));
+    ASSERT_TRUE(watts);
+    EXPECT_TRUE(watts->isChecked());
     EXPECT_TRUE(chrome().channels[charts::Canal1].enabled);
     EXPECT_FALSE(chrome().channels[charts::Canal12].enabled);
     EXPECT_FALSE(chrome().graph[EventsGraph].enabled);
@@ -166,7 +172,7 @@ TEST_F(PageControllerTest, HalfCycleLogChecksItsOptionAndTheOptionClickRedraws)
     EXPECT_EQ(voltsAmps().Graficos[4]->series(0).title(), QStringLiteral("Peak Current Min"));
 }
 
-// A main window of the shared controls the pages set, found by their names.
+// A main window of the shared controls the pages set, handed over by the main window.
 TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
 {
     LogWindowHost host; // outlives the window, which the main window deletes
@@ -174,16 +180,25 @@ TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
     auto* layout = new QVBoxLayout(&main);
     QMdiArea* area = new QMdiArea;
     layout->addWidget(area);
-    for (const char* name : { "MaximumGraph", "AverageGraph", "MinimumGraph", "EventsGraph",
-             "Canal1", "Canal2", "Canal3", "Canal4", "Canal5", "Canal6", "Canal7", "Canal8",
-             "Canal12", "Canal23", "Canal31" }) {
-        auto* box = new QCheckBox(&main);
-        box->setObjectName(QString::fromLatin1(name));
-    }
+    PageChromeWidgets widgets;
+    widgets.mainWindow = &main;
+    widgets.area = area;
+    const auto makeBox = [&main](const char* name) {
+        auto* b = new QCheckBox(&main);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    int n = 0;
+    for (const char* name : { "MaximumGraph", "AverageGraph", "MinimumGraph", "EventsGraph" })
+        widgets.graphBoxes[std::size_t(n++)] = makeBox(name);
+    n = 0;
+    for (const char* name : { "Canal1", "Canal2", "Canal3", "Canal4", "Canal5", "Canal6", "Canal7",
+             "Canal8", "Canal12", "Canal23", "Canal31" })
+        widgets.channelBoxes[std::size_t(n++)] = makeBox(name);
     auto* graphBar = new QToolBar(&main);
-    graphBar->setObjectName(QStringLiteral("GraphControlToolbar"));
+    widgets.graphControlToolbar = graphBar;
     auto* fromDate = new QWidget(&main);
-    fromDate->setObjectName(QStringLiteral("DtpFromDate"));
+    widgets.timePickers = { fromDate };
     const auto pageItem = [&main](const char* name) {
         auto* item = new QAction(&main);
         item->setObjectName(QString::fromLatin1(name));
@@ -192,6 +207,8 @@ TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
     };
     QAction* summaryItem = pageItem("PagesSummary");
     QAction* voltsAmpsItem = pageItem("PagesVoltsAmps");
+    widgets.pageItems[LogPage::Summary] = summaryItem;
+    widgets.pageItems[LogPage::VoltsAmps] = voltsAmpsItem;
     main.resize(1000, 800);
     main.show();
 
@@ -202,10 +219,10 @@ TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
         m->channelMask = 0x77;
         m->channelCount = 6;
         m->sizeArrays(6);
-        window->Records.Add(m);
+        window->Records.Add(RecordPtr(m));
     }
     QMdiSubWindow* sub = area->addSubWindow(window);
-    BindPageChrome(main, *window);
+    BindPageChrome(widgets, *window);
     window->PrepararVistas();
     sub->show();
     area->setActiveSubWindow(sub);
@@ -236,6 +253,85 @@ TEST(PageChromeBinding, MainWindowControlsFollowTheActiveWindowAndReachItsPages)
     EXPECT_TRUE(fromDate->isEnabled());
     EXPECT_FALSE(summaryItem->isChecked());
     window->Modified = 0;
+}
+
+// Each instrument that records events, at 50 and 60 Hz: every event page draws them.
+TEST_F(PageControllerTest, EventPagesDrawTheEventsOfEveryInstrument)
+{
+    struct Case {
+        Instrument instrument;
+        float frequency;
+        bool transients; // the analysers keep transients off their pages
+        bool profiles;
+    } cases[] = {
+        { Instrument::Logger6280, 50, false, true },
+        { Instrument::Logger6280, 60, false, true },
+        { Instrument::Recorder6250, 50, true, false },
+        { Instrument::AnalyserQ56, 60, false, false },
+    };
+    constexpr double kDay = 45000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.instrument));
+        SCOPED_TRACE(c.frequency);
+        window = std::make_unique<TVen>(host);
+        window->Config.instrumentType = c.instrument;
+        window->Config.FNom = c.frequency;
+        window->Config.interval = 1.0 / 1440; // an analyser's first window spans intervals
+        addMeasurements(77);
+        const auto add = [this](std::uint8_t tag, double minute, std::uint8_t mask = 0x01) {
+            RecordPtr owned = MakeRecord(tag);
+            Base* r = owned.get();
+            r->time = kDay + minute / 1440.0;
+            r->channelMask = mask;
+            window->Records.Add(std::move(owned));
+            return r;
+        };
+        auto* dip = static_cast<Dip*>(add(Dip::KindTag, 10));
+        dip->duration = 0.3 / 86400.0;
+        dip->extremeValue = 172.5f;
+        static_cast<VRT*>(add(VRT::KindTag, 11))->value = 12;
+        if (c.transients) {
+            auto* t = static_cast<Transitorio*>(add(Transitorio::KindTag, 12, 0x11));
+            t->samples[0].resize(64);
+            t->samples[4].resize(64);
+        }
+        if (c.profiles) {
+            auto* p = static_cast<PerfilRMS*>(add(PerfilRMS::KindTag, 13));
+            p->profileMask = 0x01;
+            p->hasValues = 1;
+            p->maxima[0].assign(30, 230.0f);
+        }
+        prepare();
+        window->HojaPestanyas->setCurrentIndex(LogPage::DipsSwells);
+        platform::Chart& dips = *window->DipsSwells->GrDipsSwells;
+        ASSERT_EQ(dips.seriesCount(), 7);
+        EXPECT_EQ(dips.series(4).count(), 1u);
+        EXPECT_EQ(dips.series(4).x(0), 300'000);
+        EXPECT_EQ(dips.topAxis().minimum(), c.frequency == 60 ? 16 : 20);
+        EXPECT_EQ(window->DipsSwells->RejillaDips->item(3, 3)->text(), QStringLiteral("1"));
+
+        window->HojaPestanyas->setCurrentIndex(LogPage::RVC);
+        ASSERT_EQ(window->GrVRT->seriesCount(), 4);
+        EXPECT_EQ(window->GrVRT->series(3).count(), 1u);
+
+        if (c.transients) {
+            window->HojaPestanyas->setCurrentIndex(LogPage::Transients);
+            const charts::GraficosPanel& panel = window->panel(9);
+            ASSERT_TRUE(panel.Graficos[0]);
+            ASSERT_EQ(panel.Graficos[0]->seriesCount(), 2);
+            EXPECT_EQ(panel.Graficos[0]->series(1).count(), 64u);
+            EXPECT_TRUE(chrome().channels[charts::Canal5].checked);
+        }
+        if (c.profiles) {
+            window->HojaPestanyas->setCurrentIndex(LogPage::EventProf);
+            const charts::GraficosPanel& panel = window->panel(4);
+            ASSERT_TRUE(panel.Graficos[0]);
+            ASSERT_EQ(panel.Graficos[0]->seriesCount(), 1);
+            EXPECT_EQ(panel.Graficos[0]->series(0).count(), 30u);
+        }
+        window->Modified = 0;
+        window->close();
+    }
 }
 
 } // namespace

@@ -37,7 +37,7 @@ void addMedida(TVen& w, std::uint8_t kind, std::uint8_t mask, int count)
             m.avgValues[std::size_t(s)] = v;
             m.maxValues[std::size_t(s)] = v + 1;
         }
-        w.Records.Add(record.release());
+        w.Records.Add(std::move(record));
     }
 }
 

@@ -72,7 +72,7 @@ struct Window {
         record->channelMask = mask;
         if (LayoutOf(tag) == RecordLayout::Medida)
             static_cast<Medida*>(record)->sizeArrays(1);
-        window->Records.Add(record);
+        window->Records.Add(RecordPtr(record));
         return record;
     }
     void addScreen()

@@ -24,7 +24,7 @@ struct TestLog {
         Base* record = MakeRecord(tag).release();
         record->time = (clock += 1.0 / 1440);
         record->channelMask = mask;
-        records.Add(record);
+        records.Add(RecordPtr(record));
         return static_cast<R*>(record);
     }
 

@@ -20,7 +20,7 @@ protected:
             record->time = start + m * minute;
             record->maxValues.resize(1);
             record->maxValues[0] = static_cast<float>(m);
-            list_.Add(record);
+            list_.Add(RecordPtr(record));
         }
         Add('D', 3);
         Add('R', 10);
@@ -32,7 +32,7 @@ protected:
     {
         RecordPtr record = MakeRecord(tag);
         record->time = start + m * minute;
-        list_.Add(record.release());
+        list_.Add(std::move(record));
     }
 
     qz::vector list_;
@@ -43,13 +43,15 @@ protected:
 TEST_F(CacheManagerTest, CopiesTheRecordsOfTheWindowOnce)
 {
     CacheManager cache(start + 2 * minute, start + 4 * minute, &list_);
-    const std::vector<Medida*> first = cache.GetMedida('M');
+    const std::span<const Medida> first = cache.GetMedida('M');
     ASSERT_EQ(first.size(), 3u);
-    EXPECT_EQ(first[0]->maxValues[0], 2.f);
-    EXPECT_EQ(first[2]->maxValues[0], 4.f);
+    EXPECT_EQ(first[0].maxValues[0], 2.f);
+    EXPECT_EQ(first[2].maxValues[0], 4.f);
     for (std::uint32_t i = 0; i < list_.Count(); ++i)
-        EXPECT_NE(static_cast<Base*>(first[0]), list_.Get(i));
-    EXPECT_EQ(cache.GetMedida('M'), first);
+        EXPECT_NE(static_cast<const Base*>(&first[0]), list_.Get(i));
+    const std::span<const Medida> again = cache.GetMedida('M');
+    EXPECT_EQ(again.data(), first.data());
+    EXPECT_EQ(again.size(), first.size());
     EXPECT_EQ(cache.GetDip('D').size(), 1u);
     // Tag 151 is cached with the Medida family.
     CacheManager whole(start, start + 20 * minute, &list_);
@@ -97,7 +99,7 @@ TEST_F(CacheManagerTest, ReleaseMakesTheNextRequestCopyAgain)
     CacheManager cache(start, start + minute, &list_);
     ASSERT_EQ(cache.GetMedida('M').size(), 2u);
     static_cast<Medida*>(list_.Get(0))->maxValues[0] = 42.f;
-    EXPECT_EQ(cache.GetMedida('M')[0]->maxValues[0], 0.f); // copies do not follow the list
+    EXPECT_EQ(cache.GetMedida('M')[0].maxValues[0], 0.f); // copies do not follow the list
     cache.Release('M');
-    EXPECT_EQ(cache.GetMedida('M')[0]->maxValues[0], 42.f);
+    EXPECT_EQ(cache.GetMedida('M')[0].maxValues[0], 42.f);
 }

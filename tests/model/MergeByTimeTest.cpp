@@ -35,9 +35,10 @@ std::string describe(const std::vector<Base*>& merged)
     return text;
 }
 
+// Records what was added; the timeline keeps owning the records.
 struct FakeList {
     std::vector<Base*> added;
-    void Add(Base* record) { added.push_back(record); }
+    void Add(RecordPtr record) { added.push_back(record.release()); }
 };
 
 TEST(MergeByTime, KeepsBothSequencesInTimeOrder)

@@ -46,9 +46,9 @@ TEST(RecordList, NewListIsEmpty)
 TEST(RecordList, MeasurementsAppendInArrivalOrderAndCountByKind)
 {
     qz::vector list;
-    list.Add(MakeAt('M', t1000 + 10 * minute));
-    list.Add(MakeAt('M', t1000)); // older: still appended
-    list.Add(MakeAt('W', t1000 + 5 * minute, 0x08));
+    list.Add(RecordPtr(MakeAt('M', t1000 + 10 * minute)));
+    list.Add(RecordPtr(MakeAt('M', t1000))); // older: still appended
+    list.Add(RecordPtr(MakeAt('W', t1000 + 5 * minute, 0x08)));
     EXPECT_EQ(
         Times(list), (std::vector<double> { t1000 + 10 * minute, t1000, t1000 + 5 * minute }));
     EXPECT_EQ(list.LastTime(), t1000 + 10 * minute);
@@ -63,8 +63,8 @@ TEST(RecordList, LateEventGoesAfterRecordsOfTheSameTime)
 {
     qz::vector list;
     for (double t : { t1000, t1000 + 5 * minute, t1000 + 5 * minute, t1000 + 10 * minute })
-        list.Add(MakeAt('M', t));
-    list.Add(MakeAt('D', t1000 + 5 * minute, 0x01));
+        list.Add(RecordPtr(MakeAt('M', t)));
+    list.Add(RecordPtr(MakeAt('D', t1000 + 5 * minute, 0x01)));
     ASSERT_EQ(list.Count(), 5u);
     EXPECT_EQ(list.Get(3)->kindTag, 'D');
     EXPECT_EQ(+list.Item(3).kindTag, 'D');
@@ -72,7 +72,7 @@ TEST(RecordList, LateEventGoesAfterRecordsOfTheSameTime)
     EXPECT_EQ(+list.Item(4).kindTag, 'M');
 
     // Same time as the last record: appended.
-    list.Add(MakeAt('T', t1000 + 10 * minute));
+    list.Add(RecordPtr(MakeAt('T', t1000 + 10 * minute)));
     EXPECT_EQ(list.Get(5)->kindTag, 'T');
 
     // Positions of one kind, also behind the inserted event.
@@ -86,7 +86,7 @@ TEST(RecordList, TimeSearches)
 {
     qz::vector list;
     for (int m : { 0, 5, 5, 10, 15 })
-        list.Add(MakeAt('M', t1000 + m * minute));
+        list.Add(RecordPtr(MakeAt('M', t1000 + m * minute)));
     struct Case {
         double t;
         int first;
@@ -107,8 +107,8 @@ TEST(RecordList, TimeSearches)
 TEST(RecordList, RemoveLastHandsTheRecordToTheCaller)
 {
     qz::vector list;
-    list.Add(MakeAt('M', t1000));
-    list.Add(MakeAt('D', t1000 + minute));
+    list.Add(RecordPtr(MakeAt('M', t1000)));
+    list.Add(RecordPtr(MakeAt('D', t1000 + minute)));
     Base* last = list.Last();
     list.RemoveLast();
     EXPECT_EQ(list.Count(), 1u);
@@ -122,10 +122,10 @@ TEST(RecordList, MemorySizeCountsTheClassOfEachKind)
 {
     qz::vector list;
     for (int i = 0; i < 1000; ++i)
-        list.Add(MakeAt('M', t1000 + i * minute));
+        list.Add(RecordPtr(MakeAt('M', t1000 + i * minute)));
     for (int i = 0; i < 10; ++i)
-        list.Add(MakeAt('T', t1000 + 1000 * minute));
-    list.Add(MakeAt(150, t1000 + 1000 * minute)); // not estimated
+        list.Add(RecordPtr(MakeAt('T', t1000 + 1000 * minute)));
+    list.Add(RecordPtr(MakeAt(150, t1000 + 1000 * minute))); // not estimated
     EXPECT_EQ(list.MemorySize(), 1000 * RecordSize('M') + 10 * RecordSize('T'));
     static_assert(sizeof(list.MemorySize()) == 8, "large logs exceed 4 GiB");
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -133,7 +134,12 @@ TEST(ChartAxis, AutomaticRangeOfOneValueIsWidened)
 TEST(ChartAxis, LabelsFollowTheValueAndDateTimePatterns)
 {
     Chart chart;
-    EXPECT_EQ(chart.leftAxis().labelText(229.2000001), "229.2");
+    // The desktop's decimal separator: a comma in the run under a German locale.
+    EXPECT_EQ(chart.leftAxis().labelText(229.2000001),
+        std::getenv("LUMARIX_COMMA_LOCALE") ? "229,2" : "229.2");
+    chart.leftAxis().setValueFormat("0.00");
+    EXPECT_EQ(
+        chart.leftAxis().labelText(0.5), std::getenv("LUMARIX_COMMA_LOCALE") ? "0,50" : "0.50");
     chart.bottomAxis().setDateTimeFormat("d/m hh:mm");
     EXPECT_EQ(chart.bottomAxis().labelText(day(3, 7, 5)), "3/3 07:05");
     chart.bottomAxis().setDateTimeFormat("h'h'");

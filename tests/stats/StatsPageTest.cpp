@@ -26,8 +26,8 @@ struct PageFixture {
         for (int i = 0; i < 40; ++i) {
             const double t = kStart + i * kMinute;
             const float v = 220.0f + float(i % 20);
-            records.Add(statstest::medida(Medida::KindTag, t, 0x07, { v - 1, v, v },
-                { v, v + 1, v + 2 }, { v + 1, v + 2, v + 3 }));
+            records.Add(RecordPtr(statstest::medida(Medida::KindTag, t, 0x07, { v - 1, v, v },
+                { v, v + 1, v + 2 }, { v + 1, v + 2, v + 3 })));
             auto h = MakeRecord(VHarm::KindTag);
             auto& harm = static_cast<VHarm&>(*h);
             harm.time = t;
@@ -37,7 +37,7 @@ struct PageFixture {
                 for (int n = 0; n < 51; ++n)
                     block[std::size_t(n)].average.magnitude = float(n) + float(i) / 10;
             }
-            records.Add(h.release());
+            records.Add(std::move(h));
         }
         counts[{ Medida::KindTag, CountSide::Voltage }] = 40;
         counts[{ VHarm::KindTag, CountSide::All }] = 40;

@@ -123,25 +123,26 @@ inline void makeLog(qz::vector& records, bool logger, int count)
         auto* vh = static_cast<VHarm*>(MakeRecord(VHarm::KindTag).release());
         vh->time = t;
         fillHarmonics(*vh, 0x07, v, orders, t);
-        records.Add(vh);
+        records.Add(RecordPtr(vh));
         auto* ah = static_cast<VHarm*>(MakeRecord(AHarm::KindTag).release());
         ah->time = t;
         fillHarmonics(*ah, 0x07, a, orders, t);
-        records.Add(ah);
+        records.Add(RecordPtr(ah));
         const double thdV = thdOf(v, orders), thdA = thdOf(a, orders);
-        records.Add(medida(THD::KindTag, t, 0x77, { thdV, thdV, thdV, thdA, thdA, thdA }));
+        records.Add(
+            RecordPtr(medida(THD::KindTag, t, 0x77, { thdV, thdV, thdV, thdA, thdA, thdA })));
         if (logger)
             continue;
         const double k = kFactorOf(a, orders);
-        records.Add(medida(KFactorA::KindTag, t, 0x70, { k }));
-        records.Add(medida(TDD::KindTag, t, 0x70, { thdA * 100.0 / kDemandCurrent }));
+        records.Add(RecordPtr(medida(KFactorA::KindTag, t, 0x70, { k })));
+        records.Add(RecordPtr(medida(TDD::KindTag, t, 0x70, { thdA * 100.0 / kDemandCurrent })));
         const Spectrum w = powerSpectrum(drift);
         auto* wh = static_cast<VHarm*>(MakeRecord(WHarm::KindTag).release());
         wh->time = t;
         fillHarmonics(*wh, 0x0F, w, orders, t);
-        records.Add(wh);
-        records.Add(medida(THDW::KindTag, t, 0x0F, { thdOf(w, orders) }));
-        records.Add(medida(KFactorW::KindTag, t, 0x0F, { kFactorOf(w, orders) }));
+        records.Add(RecordPtr(wh));
+        records.Add(RecordPtr(medida(THDW::KindTag, t, 0x0F, { thdOf(w, orders) })));
+        records.Add(RecordPtr(medida(KFactorW::KindTag, t, 0x0F, { kFactorOf(w, orders) })));
     }
 }
 

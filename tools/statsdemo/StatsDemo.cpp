@@ -41,7 +41,7 @@ void fill(TVen& w)
             m.minValues[std::size_t(s)] = avg - std::fabs(noise(random));
             m.maxValues[std::size_t(s)] = avg + std::fabs(noise(random));
         }
-        w.Records.Add(record.release());
+        w.Records.Add(std::move(record));
 
         auto h = MakeRecord(VHarm::KindTag);
         auto& harm = static_cast<VHarm&>(*h);
@@ -57,7 +57,7 @@ void fill(TVen& w)
                 harm.orders[b][std::size_t(n)].maximum.magnitude = v * 1.1f;
             }
         }
-        w.Records.Add(h.release());
+        w.Records.Add(std::move(h));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "stats/core/ExtremeValues.h"
-#include "stats/core/PageFigures.h"
 #include "StatsTestRecords.h"
 #include "platform/core/RegionalFormats.h"
+#include "stats/core/PageFigures.h"
 #include "stats/core/StatsRows.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ constexpr double kStart = 45000;
 
 ValueQuery l1Average()
 {
-    return { RMSVoltPhN::KindTag, 0, 1, -1, 'F', 0 };
+    return { RMSVoltPhN::KindTag, 0, 1, -1, Instrument::Logger6280, 0 };
 }
 
 std::vector<std::pair<double, double>> table(const ExtremeTable& t)
@@ -52,10 +52,10 @@ TEST(ExtremeValues, KeepsTheFiveBestOfTheWholeLogWhateverTheirSize)
     statstest::fill(
         list, { 3, -2'000'000, 9, 1, std::numeric_limits<float>::quiet_NaN(), 2'000'000, 4, 8, 0 });
     // Other kinds and other channels never count.
-    list.Add(statstest::medida(
-        RMSCurrent::KindTag, kStart + 20 * kMinute, 0x10, { 99 }, { 99 }, { 99 }));
-    list.Add(statstest::medida(
-        RMSVoltPhN::KindTag, kStart + 21 * kMinute, 0x02, { 99 }, { 99 }, { 99 }));
+    list.Add(RecordPtr(statstest::medida(
+        RMSCurrent::KindTag, kStart + 20 * kMinute, 0x10, { 99 }, { 99 }, { 99 })));
+    list.Add(RecordPtr(statstest::medida(
+        RMSVoltPhN::KindTag, kStart + 21 * kMinute, 0x02, { 99 }, { 99 }, { 99 })));
     const Extremes e = extremeValues(list, l1Average());
     using P = std::vector<std::pair<double, double>>;
     EXPECT_EQ(table(e.highest), (P { { 2'000'000, 5 }, { 9, 2 }, { 8, 7 }, { 4, 6 }, { 3, 0 } }));
@@ -65,9 +65,9 @@ TEST(ExtremeValues, KeepsTheFiveBestOfTheWholeLogWhateverTheirSize)
 TEST(ExtremeValues, RowsShowFourDecimalsAndEmptyPlaces)
 {
     qz::vector list;
-    list.Add(statstest::voltage(0.25, 5)); // a time stamp without a date
-    list.Add(statstest::voltage(45000, 1.25f)); // a date without a time
-    list.Add(statstest::voltage(45000.5, 230.123456f));
+    list.Add(RecordPtr(statstest::voltage(0.25, 5))); // a time stamp without a date
+    list.Add(RecordPtr(statstest::voltage(45000, 1.25f))); // a date without a time
+    list.Add(RecordPtr(statstest::voltage(45000.5, 230.123456f)));
     platform::RegionalFormats comma;
     comma.decimalSeparator = ',';
     comma.dateTime.dateSeparator = '.';

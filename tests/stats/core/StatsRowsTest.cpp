@@ -23,7 +23,7 @@ TEST(StatsRows, SummaryTextsCarryUnitsAndRegionalSeparators)
 {
     qz::vector list;
     statstest::fill(list, { 230.5f, 1'234'567.0f, 229.25f, 0.5f });
-    const ValueQuery q { RMSVoltPhN::KindTag, 0, 1, -1, 'F', 0 };
+    const ValueQuery q { RMSVoltPhN::KindTag, 0, 1, -1, Instrument::Logger6280, 0 };
     const auto result = computeStatistics(list, q, 45000, 45001, 230);
     const auto rows = summaryRows(result, 45000, 45001, " V", germanFormats());
     EXPECT_EQ(rows[0], "15.03.2023");

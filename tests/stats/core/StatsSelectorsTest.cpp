@@ -31,7 +31,7 @@ std::vector<std::string> phaseTexts(const SelectorPlan& plan)
     return out;
 }
 
-SelectorContext context(char type = 'F', int wiring = 0)
+SelectorContext context(Instrument type = Instrument::Logger6280, int wiring = 0)
 {
     SelectorContext c;
     c.texts = &english();
@@ -76,7 +76,8 @@ TEST(StatsParameters, LoggerWithPhaseToPhaseWiringOffersItsPeriodVoltagesAsPhase
     const auto list = parameterList(counting(counts), true, english());
     ASSERT_EQ(texts(list), (std::vector<std::string> { "Vrms ph-ph" }));
     EXPECT_EQ(list[0].kind, Medida::KindTag);
-    const auto plan = prepareSelectors(Medida::KindTag, "Vrms ph-ph", context('F', 1));
+    const auto plan =
+        prepareSelectors(Medida::KindTag, "Vrms ph-ph", context(Instrument::Logger6280, 1));
     EXPECT_EQ(phaseTexts(plan), (std::vector<std::string> { "L12", "L23", "L31" }));
 }
 
@@ -105,21 +106,23 @@ TEST(StatsSelectorsPlan, HarmonicsListTheirOrders)
 {
     struct Case {
         std::uint8_t kind;
-        char type;
+        Instrument type;
         int appMode;
         int first;
         int last;
     };
-    for (const Case& c :
-        { Case { VHarm::KindTag, '3', 0, 0, 40 }, Case { VHarm::KindTag, 'F', 0, 1, 25 },
-            Case { AHarm::KindTag, '4', 1, 2, 25 }, Case { WHarm::KindTag, '5', 3, 0, 50 },
-            Case { WHarm::KindTag, 'F', 0, 0, 50 }, Case { VHarm::KindTag, '1', 0, 0, 50 } }) {
+    for (const Case& c : { Case { VHarm::KindTag, Instrument::ClampMeter582, 0, 0, 40 },
+             Case { VHarm::KindTag, Instrument::Logger6280, 0, 1, 25 },
+             Case { AHarm::KindTag, Instrument::AnalyserLogStore, 1, 2, 25 },
+             Case { WHarm::KindTag, Instrument::AnalyserQ56, 3, 0, 50 },
+             Case { WHarm::KindTag, Instrument::Logger6280, 0, 0, 50 },
+             Case { VHarm::KindTag, Instrument::Recorder6250, 0, 0, 50 } }) {
         const auto orders = harmonicOrders(c.kind, c.type, c.appMode);
         ASSERT_FALSE(orders.empty());
-        EXPECT_EQ(orders.front(), c.first) << int(c.kind) << c.type;
-        EXPECT_EQ(orders.back(), c.last) << int(c.kind) << c.type;
+        EXPECT_EQ(orders.front(), c.first) << int(c.kind) << InstrumentCode(c.type);
+        EXPECT_EQ(orders.back(), c.last) << int(c.kind) << InstrumentCode(c.type);
     }
-    SelectorContext ctx = context('F', 0);
+    SelectorContext ctx = context(Instrument::Logger6280, 0);
     ctx.firstRecordMask = 0x05;
     const auto plan = prepareSelectors(AHarm::KindTag, "Amps Harmonics", ctx);
     EXPECT_EQ(phaseTexts(plan), (std::vector<std::string> { "L1", "L3" }));
@@ -129,12 +132,12 @@ TEST(StatsSelectorsPlan, HarmonicsListTheirOrders)
 
 TEST(StatsSelectorsPlan, SeriesAfterAPhase)
 {
-    EXPECT_EQ(seriesAfterPhase(Pst::KindTag, 'F', 0)->item, 0);
-    EXPECT_EQ(seriesAfterPhase(EActiva::KindTag, '4', 15)->item, 2);
-    EXPECT_EQ(seriesAfterPhase(EActiva::KindTag, '4', 17)->item, 3);
-    EXPECT_EQ(seriesAfterPhase(Vout::KindTag, 'F', 0)->enabled, false);
-    EXPECT_FALSE(seriesAfterPhase(RMSVoltPhN::KindTag, 'F', 0));
-    EXPECT_FALSE(seriesAfterPhase(DVV::KindTag, 'F', 0));
+    EXPECT_EQ(seriesAfterPhase(Pst::KindTag, Instrument::Logger6280, 0)->item, 0);
+    EXPECT_EQ(seriesAfterPhase(EActiva::KindTag, Instrument::AnalyserLogStore, 15)->item, 2);
+    EXPECT_EQ(seriesAfterPhase(EActiva::KindTag, Instrument::AnalyserLogStore, 17)->item, 3);
+    EXPECT_EQ(seriesAfterPhase(Vout::KindTag, Instrument::Logger6280, 0)->enabled, false);
+    EXPECT_FALSE(seriesAfterPhase(RMSVoltPhN::KindTag, Instrument::Logger6280, 0));
+    EXPECT_FALSE(seriesAfterPhase(DVV::KindTag, Instrument::Logger6280, 0));
 }
 
 TEST(StatsSelectorsPhase, PhaseNamesMapToSlots)

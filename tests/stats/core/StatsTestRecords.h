@@ -43,7 +43,7 @@ inline void fill(qz::vector& list, std::initializer_list<float> values, double f
 {
     int i = 0;
     for (float v : values)
-        list.Add(voltage(firstTime + i++ * step, v));
+        list.Add(RecordPtr(voltage(firstTime + i++ * step, v)));
 }
 
 } // namespace statstest

@@ -76,8 +76,8 @@ struct RuleCase {
     std::optional<double> expected;
 };
 
-ValueQuery query(
-    std::uint8_t kind, int slot, int series, int order = -1, char type = 'F', int appMode = 0)
+ValueQuery query(std::uint8_t kind, int slot, int series, int order = -1,
+    Instrument type = Instrument::Logger6280, int appMode = 0)
 {
     return { kind, slot, series, order, type, appMode };
 }
@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(Stats, ValueRuleByKind, testing::Values(
     RuleCase { "InputSideIgnoresTheChannel", [] { return medidaRecord(Vin::KindTag, 0x01); },
         query(Vin::KindTag, 6, 0), 10 },
     RuleCase { "HalfCycleOfALoggerGivesNothing", [] { return medidaRecord(MedidaHalfCycle::KindTag, 0x01); },
-        query(MedidaHalfCycle::KindTag, 0, 1, -1, 'F'), std::nullopt },
+        query(MedidaHalfCycle::KindTag, 0, 1, -1, Instrument::Logger6280), std::nullopt },
     RuleCase { "HalfCycleOfARecorder", [] { return medidaRecord(MedidaHalfCycle::KindTag, 0x01); },
-        query(MedidaHalfCycle::KindTag, 0, 1, -1, '1'), 20 },
+        query(MedidaHalfCycle::KindTag, 0, 1, -1, Instrument::Recorder6250), 20 },
     RuleCase { "FrequencySameForEverySlot", [] { return singleRecord(Frecuencia::KindTag); },
         query(Frecuencia::KindTag, 6, 2), 3 },
     RuleCase { "SingleValueWithoutSeries", [] { return singleRecord(Frecuencia::KindTag); },
@@ -126,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(Stats, ValueRuleByKind, testing::Values(
     RuleCase { "EnergyMaximumSeries", [] { return medidaRecord(EActiva::KindTag, 0x0F); },
         query(EActiva::KindTag, 3, 2), 33 },
     RuleCase { "EnergyAverageOnlyForAveragingAnalysers", [] { return medidaRecord(EActiva::KindTag, 0x0F); },
-        query(EActiva::KindTag, 3, 1, -1, '4', 15), 23 },
+        query(EActiva::KindTag, 3, 1, -1, Instrument::AnalyserLogStore, 15), 23 },
     RuleCase { "EnergyAverageOfALogger", [] { return medidaRecord(EActiva::KindTag, 0x0F); },
-        query(EActiva::KindTag, 3, 1, -1, 'F'), std::nullopt },
+        query(EActiva::KindTag, 3, 1, -1, Instrument::Logger6280), std::nullopt },
     RuleCase { "EnergyMinimumNever", [] { return medidaRecord(EActiva::KindTag, 0x0F); },
-        query(EActiva::KindTag, 3, 0, -1, '4', 0), std::nullopt },
+        query(EActiva::KindTag, 3, 0, -1, Instrument::AnalyserLogStore, 0), std::nullopt },
     RuleCase { "VoltageHarmonicBlockIsTheSlot", [] { return harmonicRecord(VHarm::KindTag, 0x0F); },
         query(VHarm::KindTag, 1, 0, 5), 105.1 },
     RuleCase { "CurrentHarmonicBlockIsSlotMinus4", [] { return harmonicRecord(AHarm::KindTag, 0x04); },

@@ -1,0 +1,126 @@
+#include "app/ExportCommand.h"
+
+#include "app/TVP.h"
+#include "app/Thread.h"
+#include "app/Utilities.h"
+#include "export/TDlgExport.h"
+#include "export/core/ExportSurvey.h"
+#include "logwindow/TVen.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+constexpr std::pair<exportcore::ChartPage, LogPage::Index> ChartPages[] = {
+    { exportcore::ChartPage::VoltsAmps, LogPage::VoltsAmps },
+    { exportcore::ChartPage::Power, LogPage::Power },
+    { exportcore::ChartPage::PowerUnbalance, LogPage::PowerUnbalance },
+    { exportcore::ChartPage::Energy, LogPage::Energy },
+    { exportcore::ChartPage::EnergyLosses, LogPage::EnergyLosses },
+    { exportcore::ChartPage::Flicker, LogPage::Flicker },
+    { exportcore::ChartPage::MainsSign, LogPage::MainsSign },
+    { exportcore::ChartPage::PowerHarm, LogPage::PowerHarm },
+    { exportcore::ChartPage::Harmonics, LogPage::NuevosArmonicos },
+};
+
+// The main window's (translated) captions of the names the export writes.
+exportcore::ExportTexts TextsOf(const MainTexts& main)
+{
+    exportcore::ExportTexts texts;
+    for (const auto& [name, english] : exportcore::EnglishExportCaptions()) {
+        const QString text = main.Text(name);
+        if (!text.isEmpty())
+            texts.captions.emplace(std::string(name), text.toStdString());
+    }
+    for (const char* list :
+        { "FasesEU", "FasesUS", "FasesEU_Delta", "FasesUS_Delta", "CorrientesEU", "CorrientesUS" })
+        for (int i = 0; i < 5; ++i)
+            if (const QString line = main.Line(list, i); !line.isEmpty())
+                texts.captions.emplace(
+                    std::string(list) + '#' + std::to_string(i), line.toStdString());
+    return texts;
+}
+
+TDlgExport::LogFacts FactsOf(TVen& window, const MainTexts& main)
+{
+    TDlgExport::LogFacts facts;
+    facts.texts = TextsOf(main);
+    facts.view = exportcore::LogViewOf(window.Records, window.Config);
+    exportcore::ExportLogView& view = facts.view;
+    view.windowStart = window.WindowStart;
+    view.windowEnd = window.WindowEnd;
+    for (auto [chartPage, page] : ChartPages) {
+        const int panel = Pages[std::size_t(page)].panel;
+        if (panel < 0)
+            continue;
+        for (int c = 0; c < 8; ++c)
+            view.charts[std::size_t(chartPage)][std::size_t(c)] = window.panel(panel).Creado[c];
+    }
+    for (int c = 0; c < 8; ++c)
+        view.eventChannels[std::size_t(c)] = window.EventChannels[std::size_t(c)] != 0;
+    const exportcore::ExportSurvey survey =
+        exportcore::SurveyRecords(window.Records, !window.Profiles.empty());
+    facts.offers = survey.offers;
+    facts.offers.instrument = view.instrument;
+    facts.offers.powerMode = view.powerMode;
+    facts.offers.wiring = view.wiring;
+    facts.hasEvents = survey.hasEvents;
+    facts.hasTrend = survey.hasTrend;
+    facts.hasSampleTables = survey.hasSampleTables || window.InrushCount > 0;
+    facts.caption = window.windowTitle();
+    facts.onWaveEventPage =
+        window.HojaPestanyas && window.HojaPestanyas->currentIndex() == LogPage::WaveEvent;
+    return facts;
+}
+
+} // namespace
+
+ExportCommand::ExportCommand(TVP& mainWindow, std::function<TVen*()> activeLog, QObject* parent)
+    : QObject(parent), vp_(mainWindow), activeLog_(std::move(activeLog))
+{
+    for (QAction* action : { vp_.FileExport, vp_.BotonExport })
+        if (action)
+            connect(action, &QAction::triggered, this, [this] { Show(false); });
+    if (vp_.PopupExportWaveform)
+        connect(vp_.PopupExportWaveform, &QAction::triggered, this, [this] { Show(true); });
+}
+
+void ExportCommand::Show(bool waveformOnly)
+{
+    TVen* window = activeLog_();
+    if (!window)
+        return;
+    if (!dialog_) {
+        dialog_ = new TDlgExport(&vp_);
+        dialog_->setLauncher([](auto work, auto finished) {
+            auto result = std::make_shared<exportcore::ExportResult>();
+            auto* thread = new Thread(
+                [work, result](QWidget*) {
+                    *result = work();
+                    return result->status == exportcore::ExportResult::Done ? 0 : 1;
+                },
+                nullptr);
+            QObject::connect(thread, &Thread::Terminated, thread, [finished, result](Thread* t) {
+                if (!t->Succeeded() && result->status == exportcore::ExportResult::Done)
+                    *result = { exportcore::ExportResult::Failed, "The export stopped." };
+                finished(*result);
+            });
+        });
+        dialog_->setFileChooser([this](const QString& name, const QString& filter) {
+            const QString folder = LoadLastFolder(QStringLiteral("Export"));
+            const QString chosen = QFileDialog::getSaveFileName(
+                dialog_, QString(), folder + QLatin1Char('/') + name, filter);
+            if (!chosen.isEmpty())
+                SaveLastFolder(QStringLiteral("Export"), chosen);
+            return chosen;
+        });
+    }
+    vp_.ExportWaveformOnly = waveformOnly;
+    dialog_->FormShow(FactsOf(*window, vp_.Texts), waveformOnly);
+    dialog_->exec();
+    vp_.ExportWaveformOnly = false;
+}

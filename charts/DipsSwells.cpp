@@ -1,0 +1,235 @@
+#include "charts/DipsSwells.h"
+
+#include "charts/BuilderFrame.h"
+#include "charts/DipSwellTable.h"
+#include "charts/EventMarks.h"
+#include "logwindow/core/PageTable.h"
+#include "model/Configuration.h"
+#include "model/RecordList.h"
+#include "model/Records.h"
+#include "platform/Chart.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include <numeric>
+#include <span>
+#include <vector>
+
+namespace charts {
+
+namespace {
+
+using platform::ChartAxisId;
+using platform::SeriesKind;
+
+constexpr double kLeftMaximum = 350; // % of nominal
+const QString kDipsTitle = QStringLiteral("Dips");
+const QString kSwellsTitle = QStringLiteral("Swells");
+const QString kInterruptionsTitle = QStringLiteral("Intr");
+
+constexpr int kDipGridWidths[] = { 120, 40, 85, 85, 90, 95, 100, 55 };
+constexpr int kSwellGridWidths[] = { 110, 40, 85, 90, 100, 55 };
+constexpr const char* kDipDurations[kDipColumns] = { nullptr, "Cadena10t200", "Cadena200t500",
+    "Cadena500t1000", "Cadena1000t5000", "Cadena5000t60000", nullptr };
+constexpr const char* kDipDepths[kDipRows] = { "Cadena90u80", "Cadena80u70", "Cadena70u40",
+    "Cadena40u5", "Cadena5u" };
+constexpr const char* kSwellDurations[kSwellColumns] = { nullptr, "Cadena10t500", "Cadena500t5000",
+    "Cadena5000t60000", nullptr };
+constexpr const char* kSwellHeights[kSwellRows] = { "Cadenau120", "Cadena120u110" };
+
+// The events of one kind between the index entries of start and end, read from the record
+// list's index so that other kinds are never fetched.
+template<class T>
+std::vector<const T*> RecogerEventos(
+    const qz::vector& records, std::uint8_t tag, double start, double end)
+{
+    std::vector<const T*> out;
+    if (records.IsEmpty() || start > records.LastTime() || end < records.FirstTime())
+        return out;
+    const int last = records.LastIndexUntil(end);
+    for (int i = records.FirstIndexFrom(start); i <= last; ++i)
+        if (records.Item(std::uint32_t(i)).kindTag == tag)
+            out.push_back(static_cast<const T*>(records.Get(std::uint32_t(i))));
+    return out;
+}
+
+void addCurve(platform::Chart& chart, std::span<const CurvePoint> points, const QString& title,
+    Qt::GlobalColor color, int width, ChartAxisId horizontal, bool inLegend)
+{
+    platform::ChartSeries& s = chart.addSeries(SeriesKind::Line);
+    s.setTitle(title);
+    s.setColor(color);
+    s.setLineWidth(width);
+    s.setShowInLegend(inLegend);
+    s.setHorizontalAxis(horizontal);
+    s.setVerticalAxis(ChartAxisId::Left);
+    std::vector<double> x, y;
+    for (const CurvePoint& p : points) {
+        x.push_back(p.x);
+        y.push_back(p.y);
+    }
+    s.setData(std::move(x), std::move(y));
+}
+
+platform::ChartSeries& addEvents(platform::Chart& chart, const QString& title, QColor color,
+    platform::PointerStyle pointer, bool active)
+{
+    platform::ChartSeries& s = chart.addSeries(SeriesKind::Points);
+    s.setTitle(title);
+    s.setColor(color);
+    s.setPointer(pointer);
+    s.setActive(active);
+    s.setMarksVisible(false);
+    s.setHorizontalAxis(ChartAxisId::Top);
+    s.setVerticalAxis(ChartAxisId::Left);
+    return s;
+}
+
+void setCell(QTableWidget& grid, int column, int row, const QString& text)
+{
+    auto* item = grid.item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled);
+        grid.setItem(row, column, item);
+    }
+    item->setText(text);
+}
+
+// Column widths, the corner and duration titles, the duration headings of row 1 (the open
+// first and last classes have fixed texts) and the voltage headings of column 0.
+void headGrid(QTableWidget& grid, const BuilderContext& context, std::span<const int> widths,
+    const char* voltageTitle, int durationTitleColumn, std::span<const char* const> durations,
+    std::span<const char* const> voltages)
+{
+    grid.setColumnCount(int(widths.size()));
+    grid.setRowCount(int(voltages.size()) + 2);
+    grid.horizontalHeader()->hide();
+    grid.verticalHeader()->hide();
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        grid.setColumnWidth(int(c), widths[c]);
+    grid.setFixedWidth(std::accumulate(widths.begin(), widths.end(), 0) + int(widths.size()));
+    setCell(grid, 0, 0, context.text(voltageTitle));
+    setCell(grid, durationTitleColumn, 0, context.text("CadenaDuration"));
+    for (std::size_t c = 0; c < durations.size(); ++c)
+        setCell(grid, int(c) + 1, 1,
+            durations[c] ? context.text(durations[c])
+                         : QString::fromLatin1(c == 0 ? "t < 10" : "60000 < t"));
+    for (std::size_t r = 0; r < voltages.size(); ++r)
+        setCell(grid, 0, int(r) + 2, context.text(voltages[r]));
+}
+
+// The points and counts of the events of channels whose events are counted.
+void collect(const BuilderContext& context, platform::ChartSeries& dipSeries,
+    platform::ChartSeries& swellSeries, platform::ChartSeries& cutSeries, TablaDips& dipCounts,
+    TablaSwells& swellCounts, double start, double end)
+{
+    const Configuration& config = *context.config;
+    const auto counted = [&context](int channel) {
+        return channel >= 0 && channel < 8 && context.eventChannels[std::size_t(channel)];
+    };
+
+    const auto plot = [&](std::uint8_t tag, platform::ChartSeries& series, auto classify) {
+        for (const Dip* d : RecogerEventos<Dip>(*context.records, tag, start, end)) {
+            if (!counted(d->channel))
+                continue;
+            const auto percent = percentOfNominal(d->extremeValue, config.PT, config.VNom);
+            if (!percent)
+                continue;
+            const DurationParts length = splitDuration(d->duration);
+            series.addPoint(1000.0 * double(length.totalMilliseconds), *percent);
+            classify(length.totalMilliseconds, *percent);
+        }
+    };
+    plot(Dip::KindTag, dipSeries,
+        [&dipCounts](long long ms, double percent) { ClasificarDip(dipCounts, ms, percent); });
+    plot(Swell::KindTag, swellSeries, [&swellCounts](long long ms, double percent) {
+        ClasificarSwell(swellCounts, ms, percent);
+    });
+    for (const Interrupcion* i :
+        RecogerEventos<Interrupcion>(*context.records, Interrupcion::KindTag, start, end)) {
+        if (!counted(i->channel))
+            continue;
+        const DurationParts length = splitDuration(i->duration);
+        cutSeries.addPoint(1000.0 * double(length.totalMilliseconds), 0);
+        ClasificarDip(dipCounts, length.totalMilliseconds, 0);
+    }
+}
+
+} // namespace
+
+void PrepararDipsSwells(const DipsSwellsForm& form, const BuilderContext& context)
+{
+    platform::Chart& chart = form.chart;
+    chart.clearSeries();
+    const QString itic = QStringLiteral("ITIC");
+    const QString cbema = QStringLiteral("CBEMA");
+    addCurve(chart, iticUpper(), itic, Qt::red, 2, ChartAxisId::Top, true);
+    addCurve(chart, iticLower(), itic, Qt::red, 2, ChartAxisId::Top, false);
+    addCurve(chart, cbemaUpper(), cbema, Qt::blue, 1, ChartAxisId::Bottom, true);
+    addCurve(chart, cbemaLower(), cbema, Qt::blue, 1, ChartAxisId::Bottom, false);
+
+    const double nominal = context.config ? context.config->VNom : 0.0;
+    platform::ChartAxis& left = chart.leftAxis();
+    left.setTitle(context.text("CadenaPercentNominalV"));
+    left.setMinMax(0, kLeftMaximum);
+    left.setIncrement(25);
+    left.setVisible(true);
+    platform::ChartAxis& right = chart.rightAxis();
+    right.setTitle(context.text("CadenaNominalV"));
+    right.setMinMax(0, nominal * kLeftMaximum * 0.01);
+    right.setVisible(true);
+    right.setLabelsVisible(true);
+    chart.legend().setVisible(false);
+
+    platform::ChartAxis& bottom = chart.bottomAxis();
+    bottom.setTitle(context.text("CadenaCycles"));
+    bottom.setLogarithmic(true);
+    bottom.setMinMax(0.001, 1000);
+    bottom.setVisible(true);
+    platform::ChartAxis& top = chart.topAxis();
+    top.setTitle(context.text("CadenaTimeUsec"));
+    top.setLogarithmic(true);
+    const MicrosecondRange range = topAxisRange(context.config ? context.config->FNom : 0.0);
+    top.setMinMax(range.minimum, range.maximum);
+    top.setVisible(true);
+    top.setLabelsVisible(true);
+
+    headGrid(
+        form.dips, context, kDipGridWidths, "CadenaResidualVoltage", 4, kDipDurations, kDipDepths);
+    headGrid(form.swells, context, kSwellGridWidths, "CadenaSwellVoltage", 3, kSwellDurations,
+        kSwellHeights);
+}
+
+void GraficarDipsSwells(const DipsSwellsForm& form, const BuilderContext& context, double start,
+    double end, bool legend)
+{
+    platform::Chart& chart = form.chart;
+    TablaDips dipCounts {};
+    TablaSwells swellCounts {};
+    for (const QString& title : { kDipsTitle, kSwellsTitle, kInterruptionsTitle })
+        chart.removeSeriesTitled(title);
+
+    const bool shown = context.pageSeries[LogPage::VoltsAmps].events;
+    platform::ChartSeries& dipSeries = addEvents(chart, kDipsTitle,
+        platform::colorFromBgr(0x008000), platform::PointerStyle::DownTriangle, shown);
+    platform::ChartSeries& swellSeries =
+        addEvents(chart, kSwellsTitle, Qt::red, platform::PointerStyle::Triangle, shown);
+    platform::ChartSeries& cutSeries = addEvents(
+        chart, kInterruptionsTitle, Qt::yellow, platform::PointerStyle::DownTriangle, shown);
+    chart.legend().setVisible(legend);
+    if (context.records && context.config)
+        collect(context, dipSeries, swellSeries, cutSeries, dipCounts, swellCounts, start, end);
+
+    for (int r = 0; r < kDipRows; ++r)
+        for (int c = 0; c < kDipColumns; ++c)
+            setCell(form.dips, c + 1, r + 2,
+                QString::number(dipCounts[std::size_t(r * kDipColumns + c)]));
+    for (int r = 0; r < kSwellRows; ++r)
+        for (int c = 0; c < kSwellColumns; ++c)
+            setCell(form.swells, c + 1, r + 2,
+                QString::number(swellCounts[std::size_t(r * kSwellColumns + c)]));
+}
+
+} // namespace charts

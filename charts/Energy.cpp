@@ -1,0 +1,122 @@
+#include "charts/Energy.h"
+
+#include "charts/BuilderFrame.h"
+#include "charts/EventMarks.h"
+#include "charts/GraficosPanel.h"
+#include "charts/MinAvgMax.h"
+#include "charts/Regrouping.h"
+#include "charts/VerticalScale.h"
+#include "logwindow/core/PageTable.h"
+#include "model/CacheManager.h"
+#include "model/Configuration.h"
+#include "model/RecordList.h"
+#include "model/Records.h"
+#include "platform/Chart.h"
+
+namespace charts {
+
+namespace {
+
+using platform::ChartAxisId;
+
+constexpr int kTotal = 3;
+
+struct Quantity {
+    std::uint8_t kind;
+    int exponentBlock;
+    int exponentOffset; // the chart's entry is block[offset + channel]
+    int firstSlot; // colour table entry of the Max colour
+    const char* caption; // of the check box
+    const char* unit;
+};
+
+constexpr Quantity kQuantities[EnergyQuantityCount] = {
+    { EActiva::KindTag, 8, 0, 84, "Active Energy", "Wh" },
+    { EReactiva::KindTag, 7, 4, 87, "Reactive Energy", "VARh" },
+    { EAparente::KindTag, 7, 0, 90, "Apparent Energy", "VAh" },
+    { EForward::KindTag, 8, 4, 93, "Wh Forward", "Wh" },
+    { EReverse::KindTag, 9, 0, 96, "Wh Reverse", "Wh" },
+};
+
+void correctChoice(EnergyOptions& options, const BuilderContext& context)
+{
+    bool any = false;
+    for (int q = 0; q < EnergyQuantityCount; ++q) {
+        bool& checked = options.checked[std::size_t(q)];
+        checked = checked && context.holdsKind(kQuantities[q].kind);
+        any = any || checked;
+    }
+    for (int q = 0; q < EnergyQuantityCount && !any; ++q)
+        if (context.holdsKind(kQuantities[q].kind))
+            any = options.checked[std::size_t(q)] = true;
+}
+
+} // namespace
+
+double energyInterval(const QString& minutes, const QString& seconds)
+{
+    bool ok = false;
+    int m = minutes.trimmed().toInt(&ok);
+    if (!ok)
+        m = 15;
+    int s = seconds.trimmed().toInt(&ok);
+    if (!ok)
+        s = 0;
+    return (m * 60.0 + s) / 86400.0;
+}
+
+void GraficarEnergy(platform::Chart& chart, const BuilderContext& context, EnergyOptions& options,
+    int channel, double start, double end, bool legend)
+{
+    if (!context.panel || !context.config || channel < 0 || channel > kTotal)
+        return;
+    const GraficosPanel& panel = *context.panel;
+    const Configuration& config = *context.config;
+
+    startBuild(chart, legend, context.legendVisible);
+    correctChoice(options, context);
+    showVerticalAxes(chart);
+    chart.leftAxis().setLabelsVisible(true);
+    chart.rightAxis().setLabelsVisible(false);
+
+    const bool average = config.instrumentType == Instrument::AnalyserLogStore ||
+        config.instrumentType == Instrument::Logger6280;
+    QStringList units;
+    for (int q = 0; q < EnergyQuantityCount; ++q) {
+        if (!options.checked[std::size_t(q)])
+            continue;
+        const Quantity& quantity = kQuantities[q];
+        const std::int32_t* exponents =
+            panel.Exponentes[quantity.exponentBlock] + quantity.exponentOffset;
+        StairColumns values;
+        if (context.cache) {
+            const std::span<const Medida> records = context.cache->GetMedida(quantity.kind);
+            values = options.aggregate
+                ? AgruparIncrementos(IncrementRoutine::PActiva, records, start, end, quantity.kind,
+                      channel, energyInterval(options.minutes, options.seconds), config.interval,
+                      exponents, config.instrumentType)
+                : AgruparNivel(LevelRoutine::PActiva, records, start, end, quantity.kind, channel,
+                      config.interval, exponents);
+        }
+        const auto colors = context.colorTriple(LogPage::Energy, quantity.firstSlot);
+        const QString title = QString::fromUtf8(quantity.caption);
+        if (average)
+            AnyadirSerieMed(chart, context, colors.data(), values, ChartAxisId::Left, title);
+        else
+            AnyadirSerieMax(chart, context, colors.data(), values, ChartAxisId::Left, title);
+        units << PrefijoUnidad(exponents[channel]) + QString::fromUtf8(quantity.unit);
+    }
+    QString title = systemPhaseName(*context.texts, config, channel);
+    if (!units.isEmpty())
+        title += QStringLiteral(" (") + units.join(QLatin1Char(',')) + QLatin1Char(')');
+    chart.leftAxis().setTitle(title);
+
+    marcarDipsSwellsCanal0(chart, context, panel.Exponentes[7] + 4);
+
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    applyVerticalScale(chart, panel, channel);
+
+    marcarInterrupcionesCanal(chart, context, channel, InterruptionMode::LeftToRight);
+}
+
+} // namespace charts

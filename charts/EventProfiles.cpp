@@ -1,0 +1,105 @@
+#include "charts/EventProfiles.h"
+
+#include "charts/BuilderFrame.h"
+#include "charts/GraficosPanel.h"
+#include "charts/VerticalScale.h"
+#include "logwindow/core/PageTable.h"
+#include "model/Configuration.h"
+#include "model/PerfilRMS.h"
+#include "platform/Chart.h"
+
+#include <vector>
+
+namespace charts {
+
+namespace {
+
+constexpr int kPage = LogPage::EventProf;
+// Wirings whose profile voltages are named phase to phase.
+constexpr std::int32_t kProfileDeltaWirings[] = { 1, 4, 6 };
+
+// The profile at a position of the list, or none.
+const PerfilRMS* profileAt(const BuilderContext& context, int profile)
+{
+    if (profile < 0 || std::size_t(profile) >= context.profiles.size())
+        return nullptr;
+    return context.profiles[std::size_t(profile)];
+}
+
+void addProfileSeries(platform::Chart& chart, const std::vector<float>& values, double interval,
+    const QString& title, std::int32_t color, bool active)
+{
+    platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
+    s.setTitle(title);
+    s.setColor(platform::colorFromBgr(color));
+    s.setActive(active);
+    s.setStairs(platform::StairStyle::InvertedStairs);
+    std::vector<double> x(values.size()), y(values.size());
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        x[k] = double(k) * interval;
+        y[k] = values[k];
+    }
+    s.setData(std::move(x), std::move(y));
+}
+
+} // namespace
+
+int GraficarEventProf(platform::Chart& chart, const BuilderContext& context, int channel,
+    int profile, bool legendText)
+{
+    startBuild(chart, legendText, context.legendVisible);
+    platform::ChartAxis& left = chart.leftAxis();
+    left.setVisible(true);
+    left.setGridVisible(true);
+    left.setTitle(QStringLiteral(" "));
+    left.setLabelsVisible(true);
+    platform::ChartAxis& right = chart.rightAxis();
+    right.setVisible(true);
+    right.setGridVisible(false);
+    right.setTitle(QStringLiteral(" "));
+    right.setLabelsVisible(false);
+    platform::ChartAxis& bottom = chart.bottomAxis();
+    bottom.setTitle(
+        context.text("CadenaMinutes") + QLatin1Char('.') + context.text("CadenaSeconds"));
+    bottom.setDateTimeFormat(QStringLiteral("n:ss"));
+    // Whole seconds, so that no two labels read alike.
+    bottom.setIncrement(1.0 / 86400.0);
+
+    const PerfilRMS* p = profileAt(context, profile);
+    if (!p || channel < 0 || channel >= 8)
+        return -1;
+    chart.setTitleFontSize(8);
+    chart.setTitle(captureTitle(context.text("CadenaEventProfNum"), profile + 1,
+        static_cast<long long>(context.profiles.size()), p->time, context.text("CadenaOf"),
+        context.text("CadenaMsec"), context.dateTime));
+
+    const char naming = context.config ? context.config->NomFa : 'E';
+    const std::int32_t wiring = context.config ? context.config->Topol : 0;
+    left.setTitle(channel < 4
+            ? phaseNameByWiring(*context.texts, kProfileDeltaWirings, wiring, naming, channel) +
+                QStringLiteral(" (V)")
+            : phaseName(*context.texts, PhaseList::Currents, naming, channel) +
+                QStringLiteral(" (A)"));
+
+    if ((p->profileMask >> channel) & 1U) {
+        const auto color = [&context](std::size_t i) {
+            return i < context.colors.size() ? context.colors[i] : 0;
+        };
+        const SeriesFlags& shown = context.pageSeries[kPage];
+        const auto c = std::size_t(channel);
+        if (p->hasValues)
+            addProfileSeries(chart, p->maxima[c], p->sampleInterval, context.text("CadenaMax"),
+                color(0), shown.max);
+        if (p->hasAverages)
+            addProfileSeries(chart, p->averages[c], p->sampleInterval, context.text("CadenaAvg"),
+                color(1), shown.avg);
+        if (p->hasMinima)
+            addProfileSeries(chart, p->minima[c], p->sampleInterval, context.text("CadenaMin"),
+                color(2), shown.min);
+    }
+    if (context.panel)
+        applyVerticalScale(chart, *context.panel, channel);
+    return profile;
+}
+
+} // namespace charts

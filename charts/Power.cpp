@@ -1,0 +1,289 @@
+#include "charts/Power.h"
+
+#include "charts/BuilderFrame.h"
+#include "charts/EventMarks.h"
+#include "charts/GraficosPanel.h"
+#include "charts/MinAvgMax.h"
+#include "charts/Regrouping.h"
+#include "charts/VerticalScale.h"
+#include "logwindow/core/PageTable.h"
+#include "model/CacheManager.h"
+#include "model/Configuration.h"
+#include "model/RecordList.h"
+#include "model/Records.h"
+#include "platform/Chart.h"
+
+#include <initializer_list>
+
+namespace charts {
+
+namespace {
+
+using platform::ChartAxisId;
+
+constexpr int kPage = LogPage::Power;
+constexpr int kTotal = 3;
+
+enum class AxisText {
+    Prefixed, // the unit after the prefix of the exponent
+    Caption, // the caption of that name
+    Literal, // the text as it stands
+};
+
+struct Quantity {
+    int option;
+    ChartAxisId axis;
+    std::initializer_list<std::uint8_t> kinds; // tried in this order
+    LevelRoutine routine;
+    int exponentBlock;
+    bool totalOnly;
+    const char* title; // a caption name, or the box's own caption when `titleIsName` is false
+    bool titleIsName;
+    int colorSlot; // colour table entry of the Max colour
+    AxisText axisText;
+    const char* text; // by axisText
+};
+
+const Quantity kQuantities[] = {
+    { CheckPActiva, ChartAxisId::Left, { 87 }, LevelRoutine::PActiva, 0, false, "W", false, 99,
+        AxisText::Prefixed, "W" },
+    { CheckWFund, ChartAxisId::Left, { 7, 8, 9 }, LevelRoutine::PActiva, 0, false, "CadenaWFund",
+        true, 105, AxisText::Prefixed, "W" },
+    { CheckPAparente, ChartAxisId::Left, { 67, 96, 135 }, LevelRoutine::PActiva, 0, false, "VA",
+        false, 105, AxisText::Prefixed, "VA" },
+    { CheckVAFund, ChartAxisId::Left, { 10, 11, 136 }, LevelRoutine::PActiva, 0, false,
+        "CadenaVAFund", true, 102, AxisText::Prefixed, "VA" },
+    { CheckPReactiva, ChartAxisId::Left, { 86, 14, 137 }, LevelRoutine::PActiva, 0, false, "var",
+        false, 102, AxisText::Prefixed, "var" },
+    { CheckWin, ChartAxisId::Left, { 148 }, LevelRoutine::PActiva, 0, true, "W in", false, 99,
+        AxisText::Prefixed, "W" },
+    { CheckWout, ChartAxisId::Left, { 149 }, LevelRoutine::PActiva, 0, true, "CadenaWOut", true,
+        108, AxisText::Prefixed, "W" },
+    { CheckPF, ChartAxisId::Right, { 49, 15, 138 }, LevelRoutine::PActiva, 0, false, "CadenaPF",
+        true, 111, AxisText::Caption, "CadenaPF" },
+    { CheckDPF, ChartAxisId::Right, { 50, 16, 139, 126 }, LevelRoutine::PActiva, 0, false,
+        "CadenaDPF", true, 114, AxisText::Caption, "CadenaDPF" },
+    { CheckCosPhi, ChartAxisId::Right, { 51, 17, 140 }, LevelRoutine::CosenoPhi, 0, false,
+        "CadenaCosPhi", true, 117, AxisText::Caption, "CadenaCosPhi" },
+    { CheckVAHarm, ChartAxisId::Right, { 12, 141 }, LevelRoutine::PActiva, 0, false,
+        "CadenaHarmonicPower", true, 126, AxisText::Literal, "VA Harm" },
+    { CheckVAUnb, ChartAxisId::Right, { 13, 142 }, LevelRoutine::UnbalanceVn, 1, true,
+        "CadenaPowerUnbalance", true, 129, AxisText::Prefixed, "VA" },
+    { CheckEffFactor, ChartAxisId::Right, { 18, 143 }, LevelRoutine::EfficiencyFactor, 2, false,
+        "CadenaEffFactor", true, 132, AxisText::Caption, "CadenaEF" },
+    { CheckHarmPollution, ChartAxisId::Right, { 19 }, LevelRoutine::EfficiencyFactor, 2, false,
+        "CadenaHarmPollution", true, 135, AxisText::Caption, "CadenaHP" },
+    { CheckDistPower, ChartAxisId::Right, { 101 }, LevelRoutine::PActiva, 0, false, "CadenaDP",
+        true, 108, AxisText::Prefixed, "VA" },
+};
+
+// Default choices, the first rule whose kinds the log holds wins.
+struct DefaultRule {
+    std::initializer_list<std::uint8_t> kinds;
+    int option;
+};
+const DefaultRule kDefaults[] = {
+    { { 87 }, CheckPActiva },
+    { { 86 }, CheckPReactiva },
+    { { 67 }, CheckPAparente },
+    { { 101 }, CheckDistPower },
+    { { 49, 15, 138 }, CheckPF },
+    { { 50, 16, 139, 126 }, CheckDPF },
+    { { 51, 17, 140 }, CheckCosPhi },
+    { { 12, 141 }, CheckVAHarm },
+    { { 13, 142 }, CheckVAUnb },
+    { { 18, 143 }, CheckEffFactor },
+    { { 148 }, CheckWin },
+    { { 149 }, CheckWout },
+};
+
+bool holdsAny(const BuilderContext& context, std::initializer_list<std::uint8_t> kinds)
+{
+    for (std::uint8_t k : kinds)
+        if (context.holdsKind(k))
+            return true;
+    return false;
+}
+
+// The Total chart whose right axis always spans 0 to 1 for cos phi.
+bool cosPhiTotalChart(const Configuration& config, int channel)
+{
+    if (channel != kTotal)
+        return false;
+    const std::int32_t w = config.Topol;
+    if (config.instrumentType == Instrument::Logger6280)
+        return w == 3;
+    return config.instrumentType == Instrument::AnalyserLogStore &&
+        (w == 0 || w == 2 || w == 3 || w == 5);
+}
+
+bool anyChecked(const PowerOptions& options, ChartAxisId axis)
+{
+    for (const Quantity& q : kQuantities)
+        if (q.axis == axis && options[std::size_t(q.option)])
+            return true;
+    return false;
+}
+
+// Whether the text of `q` follows another on its axis: a box before it on the same axis is
+// checked. W in never follows, W out only W in.
+bool followsComma(const PowerOptions& options, const Quantity& q, bool cosPhiTotal)
+{
+    if (q.option == CheckWin)
+        return false;
+    if (q.option == CheckWout)
+        return options[CheckWin];
+    for (const Quantity& before : kQuantities) {
+        if (before.option == q.option)
+            return false;
+        if (before.axis != q.axis || !options[std::size_t(before.option)])
+            continue;
+        if (before.option == CheckCosPhi && cosPhiTotal)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+StairColumns regroup(const BuilderContext& context, const Quantity& q, std::uint8_t kind,
+    int channel, double start, double end, const std::int32_t* exponents)
+{
+    const double interval = context.config->interval;
+    if (q.routine == LevelRoutine::UnbalanceVn)
+        return AgruparUnbalanceVn(
+            context.cache->GetUnbalanceVn(kind), start, end, kind, channel, interval, exponents);
+    return AgruparNivel(
+        q.routine, context.cache->GetMedida(kind), start, end, kind, channel, interval, exponents);
+}
+
+// Keeps the Total chart's right axis at 0..1 without a legend entry or a visible line.
+void addCosPhiScale(platform::Chart& chart, const BuilderContext& context, double start, double end,
+    const std::int32_t* exponents)
+{
+    constexpr std::uint8_t kCosPhi = 51;
+    StairColumns scale = AgruparNivel(LevelRoutine::CosenoPhi, context.cache->GetMedida(kCosPhi),
+        start, end, kCosPhi, 0, context.config->interval, exponents);
+    if (scale.empty())
+        return;
+    std::fill(scale.max.begin(), scale.max.end(), 1.0);
+    std::fill(scale.avg.begin(), scale.avg.end(), 0.5);
+    std::fill(scale.min.begin(), scale.min.end(), 0.0);
+    constexpr std::int32_t kNone[3] = {};
+    const int first = chart.seriesCount();
+    AnyadirSeriesMaxMedMin(chart, context, kNone, std::move(scale), ChartAxisId::Right,
+        QStringLiteral("ignorar"), kPage);
+    for (int i = first; i < chart.seriesCount(); ++i)
+        chart.series(i).setActive(false);
+}
+
+} // namespace
+
+std::uint8_t powerKindOf(const BuilderContext& context, int option)
+{
+    for (const Quantity& q : kQuantities)
+        if (q.option == option)
+            for (std::uint8_t k : q.kinds)
+                if (context.holdsKind(k))
+                    return k;
+    return 0;
+}
+
+bool choosePowerDefault(PowerOptions& options, const BuilderContext& context)
+{
+    for (bool checked : options)
+        if (checked)
+            return false;
+    for (const DefaultRule& rule : kDefaults) {
+        if (!holdsAny(context, rule.kinds))
+            continue;
+        options[std::size_t(rule.option)] = true;
+        const Configuration* config = context.config;
+        if (rule.option == CheckPActiva && config &&
+            config->instrumentType == Instrument::AnalyserLogStore && config->Topol == 5 &&
+            context.holdsKind(51))
+            options[CheckCosPhi] = true;
+        return true;
+    }
+    return false;
+}
+
+void GraficarPower(platform::Chart& chart, const BuilderContext& context, PowerOptions& options,
+    int channel, double start, double end, bool legend)
+{
+    if (!context.panel || !context.config || channel < 0 || channel > kTotal)
+        return;
+    const GraficosPanel& panel = *context.panel;
+    const Configuration& config = *context.config;
+
+    choosePowerDefault(options, context);
+    startBuild(chart, legend, context.legendVisible);
+
+    showVerticalAxes(chart);
+    platform::ChartAxis& left = chart.leftAxis();
+    platform::ChartAxis& right = chart.rightAxis();
+    for (platform::ChartAxis* axis : { &left, &right }) {
+        axis->setGridVisible(true);
+        axis->setLabelsVisible(true);
+    }
+
+    const QString phase = systemPhaseName(*context.texts, config, channel);
+    QString leftTitle = phase + QStringLiteral(" (");
+    QString rightTitle = phase + QStringLiteral(" (");
+    const bool cosPhiTotal = cosPhiTotalChart(config, channel);
+
+    for (const Quantity& q : kQuantities) {
+        if (!options[std::size_t(q.option)] || (q.totalOnly && channel != kTotal))
+            continue;
+        const std::uint8_t kind = powerKindOf(context, q.option);
+        if (kind == 0)
+            continue;
+        const std::int32_t* exponents = panel.Exponentes[q.exponentBlock];
+        if (context.cache) {
+            StairColumns values = regroup(context, q, kind, channel, start, end, exponents);
+            if (!values.empty()) {
+                const auto colors = context.colorTriple(kPage, q.colorSlot);
+                const QString title =
+                    q.titleIsName ? context.text(q.title) : QString::fromUtf8(q.title);
+                AnyadirSeriesMaxMedMin(
+                    chart, context, colors.data(), std::move(values), q.axis, title, kPage);
+            } else if (q.option == CheckCosPhi && cosPhiTotal) {
+                addCosPhiScale(chart, context, start, end, exponents);
+            }
+        }
+        if (q.option == CheckCosPhi && cosPhiTotal)
+            continue;
+        QString& title = q.axis == ChartAxisId::Left ? leftTitle : rightTitle;
+        if (followsComma(options, q, cosPhiTotal))
+            title += QLatin1Char(',');
+        if (q.axisText == AxisText::Prefixed)
+            title += PrefijoUnidad(exponents[channel]) + QString::fromUtf8(q.text);
+        else if (q.axisText == AxisText::Caption)
+            title += context.text(q.text);
+        else
+            title += QString::fromUtf8(q.text);
+    }
+    left.setTitle(leftTitle + QLatin1Char(')'));
+    right.setTitle(rightTitle + QLatin1Char(')'));
+
+    marcarDipsSwellsCanal0(chart, context, context.voltageExponents);
+
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    applyVerticalScale(chart, panel, channel);
+
+    const bool leftChecked = anyChecked(options, ChartAxisId::Left);
+    const bool rightChecked = anyChecked(options, ChartAxisId::Right);
+    if (!leftChecked && rightChecked) {
+        left.setTitle(QStringLiteral(" "));
+        left.setLabelsVisible(false);
+    } else if (leftChecked && !rightChecked) {
+        right.setTitle(QStringLiteral(" "));
+        right.setLabelsVisible(false);
+    }
+    if (leftChecked || rightChecked)
+        marcarInterrupcionesCanal(chart, context, channel,
+            leftChecked && rightChecked ? InterruptionMode::LeftAxis
+                : leftChecked           ? InterruptionMode::LeftToRight
+                                        : InterruptionMode::RightToLeft);
+}
+
+} // namespace charts

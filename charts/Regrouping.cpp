@@ -1,0 +1,222 @@
+#include "charts/Regrouping.h"
+
+#include "model/ChannelMask.h"
+#include "model/Medida.h"
+#include "model/MedidaRecords.h"
+#include "model/UnbalanceVn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <span>
+
+namespace charts {
+
+namespace {
+
+constexpr double kSecond = 1.0 / 86400.0; // days
+// A record stamped a little before a bucket's end starts the next bucket.
+constexpr double kLevelMargin = 0.010 * kSecond;
+constexpr double kIncrementMargin = 1e-6;
+// Starting extremes of a bucket.
+constexpr double kExtreme = 4e13;
+
+struct Triple {
+    double max;
+    double avg;
+    double min;
+    bool finite() const { return std::isfinite(max) && std::isfinite(avg) && std::isfinite(min); }
+};
+
+struct LevelRow {
+    std::uint8_t resultKind;
+    std::initializer_list<std::uint8_t> dividedKinds;
+};
+
+// Power-like kinds that carry a unit prefix on their axis are divided, in/out and distortion
+// power included, so the numbers match the prefixed unit.
+const LevelRow& levelRow(LevelRoutine routine)
+{
+    static const LevelRow rows[] = {
+        { PActiva::KindTag,
+            { 7, 8, 9, 10, 11, 14, 30, 31, 56, 67, 77, 86, 87, 96, 101, 118, 119, 135, 136, 137,
+                148, 149 } },
+        { CosenoPhi::KindTag, { 12, 56, 67, 77, 86, 87, 118, 119 } },
+        { EfficiencyFactor::KindTag, { 18, 19 } },
+        { Mains1V3s::KindTag, { 56, 67, 77, 86, 87, 118, 119 } },
+        { UnbalanceVn::KindTag, { 13, 142 } },
+    };
+    return rows[static_cast<int>(routine)];
+}
+
+double divisorOf(const LevelRow& row, std::uint8_t kind, int channel, const std::int32_t* exponents)
+{
+    const bool divided =
+        std::find(row.dividedKinds.begin(), row.dividedKinds.end(), kind) != row.dividedKinds.end();
+    return divided && exponents ? std::pow(10.0, exponents[channel]) : 1.0;
+}
+
+// One pass over the records: `read` gives a record's values, or false when the record is not
+// taken into buckets (it still moves the bucket boundary).
+template<class Record, class Read>
+StairColumns levelBuckets(std::span<const Record> records, double to, double step, double divisor,
+    std::uint8_t resultKind, Read read)
+{
+    StairColumns out;
+    out.kindTag = resultKind;
+    if (records.empty())
+        return out;
+    double sum = 0;
+    std::uint32_t count = 0;
+    double high = -kExtreme;
+    double low = kExtreme;
+    double bucketStart = records.front().time;
+    const auto emit = [&] {
+        if (count != 0)
+            out.push(bucketStart, high / divisor, sum / count / divisor, low / divisor);
+        sum = 0;
+        count = 0;
+        high = -kExtreme;
+        low = kExtreme;
+    };
+    for (const Record& r : records) {
+        if (r.time > to)
+            break;
+        if (r.time >= bucketStart + step - kLevelMargin) {
+            emit();
+            bucketStart = r.time;
+        }
+        Triple v;
+        if (!read(r, v) || !v.finite())
+            continue;
+        sum += v.avg;
+        low = std::min(low, v.min);
+        high = std::max(high, v.max);
+        ++count;
+    }
+    emit();
+    return out;
+}
+
+StairColumns emptyColumns(std::uint8_t kind)
+{
+    StairColumns out;
+    out.kindTag = kind;
+    return out;
+}
+
+// Slot of `channel` in a record of `kind`, or -1 when the record is not one of them.
+int takenSlot(const Medida& r, std::uint8_t kind, int channel)
+{
+    if (r.kindTag != kind || !TestChannelBit(unsigned(channel), r.channelMask))
+        return -1;
+    const int slot = ChannelSlot(channel, r.channelMask);
+    return slot >= 0 && slot < r.channelCount && slot < 8 ? slot : -1;
+}
+
+} // namespace
+
+double PasoAgrupacion(double span, double logInterval)
+{
+    const double days = std::trunc(span);
+    double seconds;
+    if (days < 1) {
+        const double hours = std::trunc(span * 24);
+        seconds = hours < 3 ? 0.25 : hours < 5 ? 0.5 : hours < 9 ? 1 : 5;
+    } else {
+        seconds = days < 4 ? 30 : days < 8 ? 60 : days < 15 ? 120 : 600;
+    }
+    return std::max(seconds * kSecond, logInterval);
+}
+
+StairColumns AgruparNivel(LevelRoutine routine, std::span<const Medida> records, double from,
+    double to, std::uint8_t kind, int channel, double logInterval, const std::int32_t* exponents)
+{
+    const LevelRow& row = levelRow(routine);
+    if (channel < 0 || channel > 7)
+        return emptyColumns(row.resultKind);
+    return levelBuckets(records, to, PasoAgrupacion(to - from, logInterval),
+        divisorOf(row, kind, channel, exponents), row.resultKind, [&](const Medida& r, Triple& v) {
+            const int slot = takenSlot(r, kind, channel);
+            if (slot < 0)
+                return false;
+            const auto s = std::size_t(slot);
+            v = { r.maxValues[s], r.avgValues[s], r.minValues[s] };
+            return true;
+        });
+}
+
+StairColumns AgruparUnbalanceVn(std::span<const UnbalanceVn> records, double from, double to,
+    std::uint8_t kind, int channel, double logInterval, const std::int32_t* exponents)
+{
+    const LevelRow& row = levelRow(LevelRoutine::UnbalanceVn);
+    if (channel < 0 || channel > 7)
+        return emptyColumns(row.resultKind);
+    return levelBuckets(records, to, PasoAgrupacion(to - from, logInterval),
+        divisorOf(row, kind, channel, exponents), row.resultKind,
+        [&](const UnbalanceVn& r, Triple& v) {
+            if (r.kindTag != kind)
+                return false;
+            v = { r.maxValue, r.avgValue, r.minValue };
+            return true;
+        });
+}
+
+StairColumns AgruparIncrementos(IncrementRoutine routine, std::span<const Medida> records,
+    double from, double to, std::uint8_t kind, int channel, double bucketLength, double logInterval,
+    const std::int32_t* exponents, Instrument instrument)
+{
+    StairColumns out;
+    out.kindTag =
+        routine == IncrementRoutine::PActiva ? PActiva::KindTag : ActLoadUnbalance::KindTag;
+    if (channel < 0 || channel > 7)
+        return out;
+    if (bucketLength <= 0)
+        bucketLength = logInterval > 0 ? logInterval : PasoAgrupacion(to - from, 0);
+    const double divisor = exponents ? std::pow(10.0, exponents[channel]) : 1.0;
+    const auto first = std::find_if(records.begin(), records.end(),
+        [&](const Medida& r) { return r.time >= from && r.kindTag == kind; });
+    if (first == records.end())
+        return out;
+
+    double bucketEnd = first->time + bucketLength - kIncrementMargin;
+    Triple previous {};
+    Triple current {};
+    bool havePrevious = false;
+    bool haveCurrent = false;
+    const auto close = [&] {
+        if (havePrevious)
+            out.push(bucketEnd - bucketLength + kIncrementMargin,
+                (current.max - previous.max) / divisor, (current.avg - previous.avg) / divisor,
+                (current.min - previous.min) / divisor);
+        previous = current;
+        havePrevious = true;
+    };
+    for (auto it = first; it != records.end() && it->time <= to; ++it) {
+        const Medida& r = *it;
+        const int slot = takenSlot(r, kind, channel);
+        if (slot < 0)
+            continue;
+        const auto s = std::size_t(slot);
+        Triple reading { r.maxValues[s], r.avgValues[s], r.minValues[s] };
+        if (routine == IncrementRoutine::PActiva) {
+            const double total =
+                instrument == Instrument::AnalyserLogStore ? reading.avg : reading.max;
+            reading = { total, total, total };
+        }
+        if (!reading.finite())
+            continue;
+        if (r.time >= bucketEnd) {
+            if (haveCurrent)
+                close();
+            bucketEnd = r.time + bucketLength - kIncrementMargin;
+        }
+        current = reading;
+        haveCurrent = true;
+    }
+    if (haveCurrent)
+        close();
+    return out;
+}
+
+} // namespace charts

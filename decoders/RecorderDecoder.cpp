@@ -1,0 +1,17 @@
+#include "decoders/RecorderDecoder.h"
+
+#include "decoders/RecorderMemoryDecoder.h"
+#include "model/LogDocument.h"
+
+namespace decoders {
+
+DecodeResult RecorderDecoder::Decode(const DownloadImage& image, LogDocument& log) const
+{
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(image.bytes.data()), image.bytes.size());
+    if (!DecodeRecorderMemory(log.Config, log.Records, bytes, image.timeBase))
+        return { false, {} };
+    return { true, {} };
+}
+
+} // namespace decoders

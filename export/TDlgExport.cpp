@@ -1,0 +1,576 @@
+#include "export/TDlgExport.h"
+
+#include "platform/SettingsStore.h"
+#include "platform/SystemRegionalFormats.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+using namespace exportcore;
+
+#include <libintl.h>
+
+#define N_(text) text
+
+namespace {
+
+// The form's texts through the program's catalogue.
+QString formText(const char* english)
+{
+    return QString::fromUtf8(dgettext("lumarix", english));
+}
+
+// A list item's text is its box's (translated) caption; the item keeps its box as data.
+QString caption(Param p)
+{
+    return formText(std::string(ParamCaption(p)).c_str());
+}
+
+Param paramOf(const QListWidgetItem* item)
+{
+    return Param(item->data(Qt::UserRole).toInt());
+}
+
+QListWidgetItem* itemOf(QListWidget* list, Param p)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (paramOf(list->item(i)) == p)
+            return list->item(i);
+    return nullptr;
+}
+
+} // namespace
+
+TDlgExport::TDlgExport(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(formText(N_("Export Assistant")));
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    buildForm();
+    connectHandlers();
+    launcher_ = [](auto work, auto finished) { finished(work()); };
+    chooseFile_ = [this](const QString& name, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, QString(), name, filter);
+    };
+    message_ = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
+}
+
+TDlgExport::~TDlgExport()
+{
+    if (cancel_)
+        cancel_->store(true);
+}
+
+void TDlgExport::buildForm()
+{
+    auto* top = new QGridLayout(this);
+    GBParameters = new QGroupBox(formText(N_("Parameters")), this);
+    auto* params = new QVBoxLayout(GBParameters);
+    CLBParams = new QListWidget(GBParameters);
+    CLBParams->setFlow(QListView::TopToBottom);
+    CLBParams->setWrapping(true);
+    CLBParams->setResizeMode(QListView::Adjust);
+    CLBParams->setMinimumSize(560, 300);
+    params->addWidget(CLBParams);
+    auto* allNone = new QHBoxLayout;
+    BotonAll = new QPushButton(formText(N_("All")), GBParameters);
+    BotonNone = new QPushButton(formText(N_("None")), GBParameters);
+    allNone->addWidget(BotonAll);
+    allNone->addWidget(BotonNone);
+    allNone->addStretch();
+    params->addLayout(allNone);
+    top->addWidget(GBParameters, 0, 0, 4, 1);
+
+    auto* side = new QVBoxLayout;
+    GBSeries = new QGroupBox(formText(N_("Series")), this);
+    auto* series = new QHBoxLayout(GBSeries);
+    CBMax = new QCheckBox(formText(N_("Max")), GBSeries);
+    CBAvg = new QCheckBox(formText(N_("Avg")), GBSeries);
+    CBMin = new QCheckBox(formText(N_("Min")), GBSeries);
+    series->addWidget(CBMax);
+    series->addWidget(CBAvg);
+    series->addWidget(CBMin);
+    side->addWidget(GBSeries);
+
+    GBEvents = new QGroupBox(formText(N_("Events")), this);
+    CBEvents = new QCheckBox(formText(N_("Only Events")), GBEvents);
+    (new QVBoxLayout(GBEvents))->addWidget(CBEvents);
+    side->addWidget(GBEvents);
+
+    GroupBox1 = new QGroupBox(formText(N_("Kelmarind")), this);
+    chkKelmarind = new QCheckBox(formText(N_("Export as Kelmarind format")), GroupBox1);
+    (new QVBoxLayout(GroupBox1))->addWidget(chkKelmarind);
+    side->addWidget(GroupBox1);
+
+    GBKS6250 = new QGroupBox(formText(N_("KS 6250")), this);
+    auto* ks = new QVBoxLayout(GBKS6250);
+    gbHalfCycleVoltChannels = new QGroupBox(formText(N_("Half Cycle Voltage channels")), GBKS6250);
+    auto* channels = new QHBoxLayout(gbHalfCycleVoltChannels);
+    chkHalfCycVolts_Ch1 = new QCheckBox(formText(N_("L - N")), gbHalfCycleVoltChannels);
+    chkHalfCycVolts_Ch2 = new QCheckBox(formText(N_("N - G")), gbHalfCycleVoltChannels);
+    chkHalfCycVolts_Ch1->setChecked(true);
+    chkHalfCycVolts_Ch2->setChecked(true);
+    channels->addWidget(chkHalfCycVolts_Ch1);
+    channels->addWidget(chkHalfCycVolts_Ch2);
+    ks->addWidget(gbHalfCycleVoltChannels);
+    chkTimeFormat_hhmmss = new QCheckBox(formText(N_("Use hh:mm:ss time format")), GBKS6250);
+    chkKS6250Format = new QCheckBox(formText(N_("Use special export")), GBKS6250);
+    ks->addWidget(chkTimeFormat_hhmmss);
+    ks->addWidget(chkKS6250Format);
+    auto* replace = new QHBoxLayout;
+    LabelNotAlignedDataReplaceWith =
+        new QLabel(formText(N_("Not aligned data replace with")), GBKS6250);
+    EditReplaceMissingData = new QLineEdit(QStringLiteral("N/A"), GBKS6250);
+    EditReplaceMissingData->setEnabled(false);
+    replace->addWidget(LabelNotAlignedDataReplaceWith);
+    replace->addWidget(EditReplaceMissingData);
+    ks->addLayout(replace);
+    GBKS6250->hide();
+    side->addWidget(GBKS6250);
+
+    GBDataSeparator = new QGroupBox(formText(N_("Data separator")), this);
+    auto* sep = new QGridLayout(GBDataSeparator);
+    RBTabulator = new QRadioButton(formText(N_("Tabulator")), GBDataSeparator);
+    RBComma = new QRadioButton(formText(N_("Comma")), GBDataSeparator);
+    RBSemicolon = new QRadioButton(formText(N_("Semicolon")), GBDataSeparator);
+    RBSpace = new QRadioButton(formText(N_("Space")), GBDataSeparator);
+    RBOther = new QRadioButton(formText(N_("Other")), GBDataSeparator);
+    RBTabulator->setChecked(true);
+    EditOtherSeparator = new QLineEdit(GBDataSeparator);
+    EditOtherSeparator->setMaximumWidth(60);
+    chkGrouping = new QCheckBox(formText(N_("Group char")), GBDataSeparator);
+    EditGrouping = new QLineEdit(GBDataSeparator);
+    EditGrouping->setMaximumWidth(60);
+    sep->addWidget(RBTabulator, 0, 0);
+    sep->addWidget(RBComma, 1, 0);
+    sep->addWidget(RBSemicolon, 2, 0);
+    sep->addWidget(RBSpace, 0, 1);
+    sep->addWidget(RBOther, 1, 1);
+    sep->addWidget(EditOtherSeparator, 1, 2);
+    sep->addWidget(chkGrouping, 2, 1);
+    sep->addWidget(EditGrouping, 2, 2);
+    side->addWidget(GBDataSeparator);
+
+    GBStatus = new QGroupBox(formText(N_("Status")), this);
+    CheckStatus = new QCheckBox(formText(N_("Include measurement status")), GBStatus);
+    (new QVBoxLayout(GBStatus))->addWidget(CheckStatus);
+    side->addWidget(GBStatus);
+    side->addStretch();
+    top->addLayout(side, 0, 1, 4, 1);
+
+    GBFile = new QGroupBox(formText(N_("File")), this);
+    auto* file = new QHBoxLayout(GBFile);
+    LabelFilename = new QLabel(formText(N_("Filename")), GBFile);
+    EditFilename = new QLineEdit(GBFile);
+    file->addWidget(LabelFilename);
+    file->addWidget(EditFilename);
+    top->addWidget(GBFile, 4, 0);
+    auto* buttons = new QHBoxLayout;
+    BotonBrowse = new QPushButton(formText(N_("Save As")), this);
+    BotonCancel = new QPushButton(formText(N_("Cancel")), this);
+    buttons->addWidget(BotonBrowse);
+    buttons->addWidget(BotonCancel);
+    top->addLayout(buttons, 4, 1);
+}
+
+void TDlgExport::connectHandlers()
+{
+    connect(BotonAll, &QPushButton::clicked, this, [this] {
+        for (int i = 0; i < CLBParams->count(); ++i)
+            CLBParams->item(i)->setCheckState(Qt::Checked);
+        ChkParameterClick();
+    });
+    connect(BotonNone, &QPushButton::clicked, this, [this] {
+        for (int i = 0; i < CLBParams->count(); ++i)
+            CLBParams->item(i)->setCheckState(Qt::Unchecked);
+        ChkParameterClick();
+    });
+    connect(CBEvents, &QCheckBox::toggled, this, &TDlgExport::CheckboxEventsClick);
+    connect(chkKS6250Format, &QCheckBox::toggled, this, &TDlgExport::ChkUseSpecialExportClick);
+    connect(CLBParams, &QListWidget::itemChanged, this, [this] { ChkParameterClick(); });
+    connect(chkHalfCycVolts_Ch1, &QCheckBox::toggled, this, &TDlgExport::CheckHalfCycleChannels);
+    connect(chkHalfCycVolts_Ch2, &QCheckBox::toggled, this, &TDlgExport::CheckHalfCycleChannels);
+    auto separatorHandler = [this](QRadioButton* button, const char* text, int grouping) {
+        connect(button, &QRadioButton::toggled, this, [this, text, grouping](bool on) {
+            if (!on)
+                return;
+            EditOtherSeparator->clear();
+            SeparatorText = QString::fromLatin1(text);
+            if (grouping == 0)
+                GroupingOff();
+            else if (grouping == 1 || platform::systemRegionalFormats().decimalSeparator == ',')
+                GroupingQuote();
+        });
+    };
+    separatorHandler(RBTabulator, "\t", 0);
+    separatorHandler(RBSemicolon, ";", 0);
+    separatorHandler(RBSpace, " ", 1);
+    separatorHandler(RBComma, ",", 2);
+    connect(RBOther, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        GroupingOff();
+        if (isVisible())
+            EditOtherSeparator->setFocus();
+    });
+    connect(EditOtherSeparator, &QLineEdit::textChanged, this,
+        [this](const QString& text) { SeparatorText = text.trimmed(); });
+    connect(chkGrouping, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            if (isVisible())
+                EditGrouping->setFocus();
+        } else {
+            EditGrouping->clear();
+            GroupingText.clear();
+        }
+    });
+    connect(EditGrouping, &QLineEdit::textChanged, this,
+        [this](const QString& text) { GroupingText = text.trimmed(); });
+    connect(BotonBrowse, &QPushButton::clicked, this, &TDlgExport::BotonBrowseClick);
+    connect(BotonCancel, &QPushButton::clicked, this, &TDlgExport::BotonCancelClick);
+}
+
+void TDlgExport::GroupingOff()
+{
+    chkGrouping->setChecked(false);
+    EditGrouping->clear();
+    GroupingText.clear();
+}
+
+void TDlgExport::GroupingQuote()
+{
+    chkGrouping->setChecked(true);
+    EditGrouping->setText(QStringLiteral("\""));
+    GroupingText = QStringLiteral("\"");
+}
+
+void TDlgExport::CheckboxEventsClick()
+{
+    if (waveformOnly_ && !CBEvents->isChecked()) {
+        CBEvents->setChecked(true);
+        return;
+    }
+    const bool on = !CBEvents->isChecked();
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { CLBParams, BotonAll, BotonNone, CBMax, CBAvg, CBMin })
+        w->setEnabled(on);
+}
+
+void TDlgExport::ChkUseSpecialExportClick()
+{
+    const bool on = chkKS6250Format->isChecked();
+    EditReplaceMissingData->setEnabled(on);
+    EditReplaceMissingData->setText(on ? QStringLiteral("N/A") : QString());
+}
+
+void TDlgExport::ChkParameterClick()
+{
+    if (!recorderLog() || !CLBParams->isEnabled())
+        return;
+    QListWidgetItem* item = itemOf(CLBParams, CBHalfCycleV);
+    if (!item)
+        return;
+    const bool on = item->checkState() == Qt::Checked;
+    for (QCheckBox* box : { chkHalfCycVolts_Ch1, chkHalfCycVolts_Ch2 }) {
+        const QSignalBlocker block(box);
+        box->setEnabled(on);
+        box->setChecked(on);
+    }
+}
+
+void TDlgExport::CheckHalfCycleChannels()
+{
+    if (chkHalfCycVolts_Ch1->isChecked() || chkHalfCycVolts_Ch2->isChecked())
+        return;
+    if (CLBParams->isEnabled())
+        if (QListWidgetItem* item = itemOf(CLBParams, CBHalfCycleV)) {
+            const QSignalBlocker block(CLBParams);
+            item->setCheckState(Qt::Unchecked);
+        }
+    chkHalfCycVolts_Ch1->setEnabled(false);
+    chkHalfCycVolts_Ch2->setEnabled(false);
+}
+
+void TDlgExport::SetInputsEnabled(bool enabled)
+{
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { BotonBrowse, GBParameters, GBSeries, GBFile })
+        w->setEnabled(enabled);
+}
+
+void TDlgExport::FormShow(const LogFacts& log, bool waveformOnly)
+{
+    log_ = log;
+    waveformOnly_ = waveformOnly;
+    SetInputsEnabled(true);
+    CLBParams->setEnabled(true);
+    chkKelmarind->setChecked(false);
+    for (QWidget* w : std::initializer_list<QWidget*> { BotonAll, BotonNone, CBMax, CBAvg, CBMin })
+        w->setEnabled(true);
+    for (QCheckBox* box : { CBMax, CBAvg, CBMin })
+        box->setChecked(true);
+    CheckStatus->setEnabled(false);
+    CheckStatus->setChecked(false);
+    if (log.onWaveEventPage) {
+        BotonAll->setEnabled(false);
+        BotonNone->setEnabled(false);
+        for (QCheckBox* box : { CBMax, CBAvg, CBMin })
+            box->setChecked(false);
+    }
+    {
+        const QSignalBlocker block(CLBParams);
+        CLBParams->clear();
+        for (Param p : OfferedParameters(log.offers, waveformOnly)) {
+            auto* item = new QListWidgetItem(caption(p), CLBParams);
+            item->setData(Qt::UserRole, int(p));
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
+    CBEvents->setChecked(waveformOnly || (log.hasEvents && !log.hasTrend));
+    CBEvents->setEnabled(log.hasEvents || waveformOnly);
+    CheckboxEventsClick();
+    EditFilename->clear();
+    // The Kelmarind export is not available here yet: the box stays off.
+    chkKelmarind->setChecked(false);
+    chkKelmarind->setEnabled(false);
+    CLBParams->setEnabled(!CBEvents->isChecked());
+    CheckStatus->setEnabled(true);
+    GroupingText.clear();
+    GBKS6250->setVisible(recorderLog());
+    if (recorderLog())
+        chkTimeFormat_hhmmss->setChecked(true);
+    LoadExportSettings();
+}
+
+void TDlgExport::LoadExportSettings()
+{
+    auto settings = platform::OpenSettings(QString::fromLatin1(platform::ExportGroup));
+    auto restore = [&](const char* name, QCheckBox* box) {
+        const QVariant v = settings->value(QLatin1String(name));
+        if (v.isValid() && box->isEnabled())
+            box->setChecked(v.toInt() != 0);
+    };
+    restore("Max", CBMax);
+    restore("Avg", CBAvg);
+    restore("Min", CBMin);
+    restore("Events", CBEvents);
+    restore("Kelmarind", chkKelmarind);
+    restore("Grouping", chkGrouping);
+    if (const QVariant v = settings->value(QStringLiteral("DataSeparator")); v.isValid()) {
+        const int choice = v.toInt();
+        QRadioButton* button = choice == 1 ? RBComma
+            : choice == 2                  ? RBSemicolon
+            : choice == 3                  ? RBSpace
+            : choice == 4                  ? RBOther
+                                           : RBTabulator;
+        button->setChecked(true);
+    }
+    if (const QVariant v = settings->value(QStringLiteral("OtherSeparator")); v.isValid())
+        EditOtherSeparator->setText(v.toString());
+    if (const QVariant v = settings->value(QStringLiteral("GroupingChar")); v.isValid())
+        EditGrouping->setText(v.toString());
+    if (!recorderLog())
+        return;
+    auto ks = platform::OpenSettings(QString::fromLatin1(platform::ExportKS6250Group));
+    auto restoreKs = [&](const char* name, QCheckBox* box) {
+        const QVariant v = ks->value(QLatin1String(name));
+        if (v.isValid())
+            box->setChecked(v.toInt() != 0);
+    };
+    restoreKs("TimeFormat_hhmmss", chkTimeFormat_hhmmss);
+    restoreKs("KS6250Format", chkKS6250Format);
+    restoreKs("HalfCycleV_Ch1", chkHalfCycVolts_Ch1);
+    restoreKs("HalfCycleV_Ch2", chkHalfCycVolts_Ch2);
+    if (const QVariant v = ks->value(QStringLiteral("ReplaceMissingData")); v.isValid())
+        EditReplaceMissingData->setText(v.toString());
+    for (int i = CLBParams->count() - 1; i >= 0; --i)
+        for (const RecorderItem& remembered : RecorderRememberedItems)
+            if (CLBParams->item(i)->text() == caption(remembered.param) &&
+                ks->value(QLatin1String(remembered.valueName)).toInt() != 0)
+                CLBParams->item(i)->setCheckState(Qt::Checked);
+}
+
+void TDlgExport::SaveExportSettings()
+{
+    auto settings = platform::OpenSettings(QString::fromLatin1(platform::ExportGroup));
+    settings->setValue(QStringLiteral("Max"), int(CBMax->isChecked()));
+    settings->setValue(QStringLiteral("Avg"), int(CBAvg->isChecked()));
+    settings->setValue(QStringLiteral("Min"), int(CBMin->isChecked()));
+    settings->setValue(QStringLiteral("Events"), int(CBEvents->isChecked()));
+    settings->setValue(QStringLiteral("Kelmarind"), int(chkKelmarind->isChecked()));
+    settings->setValue(QStringLiteral("Grouping"), int(chkGrouping->isChecked()));
+    const int separator = RBComma->isChecked() ? 1
+        : RBSemicolon->isChecked()             ? 2
+        : RBSpace->isChecked()                 ? 3
+        : RBOther->isChecked()                 ? 4
+                                               : 0;
+    settings->setValue(QStringLiteral("DataSeparator"), separator);
+    settings->setValue(QStringLiteral("OtherSeparator"), EditOtherSeparator->text());
+    settings->setValue(QStringLiteral("GroupingChar"), EditGrouping->text());
+    if (!recorderLog())
+        return;
+    auto ks = platform::OpenSettings(QString::fromLatin1(platform::ExportKS6250Group));
+    ks->setValue(QStringLiteral("ReplaceMissingData"), EditReplaceMissingData->text());
+    ks->setValue(QStringLiteral("TimeFormat_hhmmss"), int(chkTimeFormat_hhmmss->isChecked()));
+    ks->setValue(QStringLiteral("KS6250Format"), int(chkKS6250Format->isChecked()));
+    ks->setValue(QStringLiteral("HalfCycleV_Ch1"), int(chkHalfCycVolts_Ch1->isChecked()));
+    ks->setValue(QStringLiteral("HalfCycleV_Ch2"), int(chkHalfCycVolts_Ch2->isChecked()));
+    for (int i = CLBParams->count() - 1; i >= 0; --i)
+        for (const RecorderItem& remembered : RecorderRememberedItems)
+            if (paramOf(CLBParams->item(i)) == remembered.param)
+                ks->setValue(QLatin1String(remembered.valueName),
+                    int(CLBParams->item(i)->checkState() == Qt::Checked));
+}
+
+void TDlgExport::SyncParameterChecks(ParamSet& params) const
+{
+    params.reset();
+    if (!CLBParams->isEnabled())
+        return;
+    for (int i = CLBParams->count() - 1; i >= 0; --i) {
+        if (CLBParams->item(i)->checkState() != Qt::Checked)
+            continue;
+        // The first box whose caption is the item's text: "Amps Harmonics" and "Power
+        // Harmonics" name two boxes each.
+        const QString text = CLBParams->item(i)->text();
+        for (int p = 0; p < ParamCount; ++p)
+            if (caption(Param(p)) == text) {
+                params.set(std::size_t(p));
+                break;
+            }
+    }
+}
+
+ExportOptions TDlgExport::SnapshotOptions() const
+{
+    ExportOptions o;
+    o.path = EditFilename->text().toStdString();
+    SyncParameterChecks(o.params);
+    o.min = CBMin->isChecked();
+    o.avg = CBAvg->isChecked();
+    o.max = CBMax->isChecked();
+    o.status = CheckStatus->isChecked();
+    o.onlyEvents = CBEvents->isChecked();
+    // Read from the controls, so a restored "Other" separator is the one used.
+    o.separator =
+        (RBOther->isChecked() ? EditOtherSeparator->text().trimmed() : SeparatorText).toStdString();
+    o.grouping =
+        (chkGrouping->isChecked() ? EditGrouping->text().trimmed() : QString()).toStdString();
+    o.recorderSpecial = chkKS6250Format->isChecked();
+    o.recorderHhmmss = chkTimeFormat_hhmmss->isChecked();
+    o.halfCycleCh1 = chkHalfCycVolts_Ch1->isChecked();
+    o.halfCycleCh2 = chkHalfCycVolts_Ch2->isChecked();
+    o.replaceMissing = EditReplaceMissingData->text().toStdString();
+    const platform::RegionalFormats& regional = platform::systemRegionalFormats();
+    o.decimalSeparator = regional.decimalSeparator;
+    o.dateTime = regional.dateTime;
+    return o;
+}
+
+void TDlgExport::tell(const QString& text)
+{
+    message_(text);
+}
+
+void TDlgExport::BotonBrowseClick()
+{
+    QString extension = QStringLiteral(".txt"), word;
+    if (RBComma->isChecked()) {
+        extension = QStringLiteral(".csv");
+        word = QStringLiteral("comma");
+    } else if (RBTabulator->isChecked()) {
+        word = QStringLiteral("tab");
+    } else if (RBSemicolon->isChecked()) {
+        word = QStringLiteral("semicolon");
+    } else if (RBSpace->isChecked()) {
+        word = QStringLiteral("space");
+    } else if (RBOther->isChecked()) {
+        if (EditOtherSeparator->text().trimmed().isEmpty()) {
+            tell(formText(
+                N_("When \"Other\" space delimiter is selected , must be filled up  what it is!")));
+            return;
+        }
+        word = QStringLiteral("other");
+    }
+    const QString filter =
+        QStringLiteral("Text file, ") + word + QStringLiteral(" delimited (*") + extension + ')';
+    const QString name =
+        (EditFilename->text().isEmpty() ? log_.caption : EditFilename->text()) + extension;
+    const QString chosen = chooseFile_(name, filter);
+    if (chosen.isEmpty())
+        return;
+    EditFilename->setText(chosen);
+    BotonOKClick();
+}
+
+void TDlgExport::BotonOKClick()
+{
+    if (EditFilename->text().isEmpty()) {
+        tell(formText(N_("Filename field is blank. Please specify.")));
+        return;
+    }
+    ExportOptions options = SnapshotOptions();
+    if (!CBEvents->isChecked() && options.params.none()) {
+        tell(formText(N_("Please select some parameter to export")));
+        return;
+    }
+    if (!CBEvents->isChecked() && !options.min && !options.avg && !options.max) {
+        tell(formText(N_("Please select some series (max, avg, min) to export")));
+        return;
+    }
+    if (RBOther->isChecked() && options.separator.empty()) {
+        tell(formText(
+            N_("When \"Other\" space delimiter is selected , must be filled up  what it is!")));
+        return;
+    }
+    if (log_.hasSampleTables) {
+        tell(formText(N_("This log holds waveform or inrush samples; "
+                         "exporting them as a table is not available yet.")));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetInputsEnabled(false);
+    SaveExportSettings();
+    running_ = true;
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    auto cancel = cancel_;
+    auto view = std::make_shared<const ExportLogView>(log_.view);
+    auto texts = std::make_shared<const ExportTexts>(log_.texts);
+    auto opts = std::make_shared<const ExportOptions>(std::move(options));
+    launcher_([=] { return ExportText(*opts, *view, *texts, *cancel); },
+        [this](const ExportResult& result) { ThreadExportTerminated(result); });
+}
+
+void TDlgExport::ThreadExportTerminated(const ExportResult& result)
+{
+    const bool cancelled = cancel_ && cancel_->load();
+    running_ = false;
+    cancel_.reset();
+    QApplication::restoreOverrideCursor();
+    if (result.status == ExportResult::Failed && !cancelled)
+        tell(QString::fromStdString(result.message));
+    accept();
+    CLBParams->clear();
+}
+
+void TDlgExport::BotonCancelClick()
+{
+    if (!running_) {
+        reject();
+        return;
+    }
+    // The worker stops at its next look at the flag; its end closes the dialog.
+    cancel_->store(true);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The "Export Assistant": offers the parameters the active log holds, remembers the choices
+// in the settings group "Export" (and "Export/KS6250" for recorder logs), asks for the file
+// and runs the text export on a worker. The worker sees only a snapshot of the options and
+// of the log window, taken here on the main thread.
+#include "export/core/ExportOptions.h"
+#include "export/core/ExportText.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+class TDlgExport : public QDialog {
+    Q_OBJECT
+public:
+    // Starts `work` off the main thread and calls `finished` on the main thread with its result.
+    using Launcher = std::function<void(std::function<exportcore::ExportResult()> work,
+        std::function<void(const exportcore::ExportResult&)> finished)>;
+    // Asks for the output file: start folder, proposed name, filter; empty when cancelled.
+    using FileChooser = std::function<QString(const QString& name, const QString& filter)>;
+    // Shows a message to the user.
+    using Messenger = std::function<void(const QString& text)>;
+
+    explicit TDlgExport(QWidget* parent = nullptr);
+    ~TDlgExport() override;
+
+    void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    void setMessenger(Messenger messenger) { message_ = std::move(messenger); }
+
+    // What a showing needs of the active log window.
+    struct LogFacts {
+        exportcore::ExportLogView view;
+        exportcore::LogOffers offers;
+        exportcore::ExportTexts texts;
+        QString caption; // the log window's caption
+        bool onWaveEventPage = false;
+        bool hasEvents = false;
+        bool hasTrend = false;
+        bool hasSampleTables = false; // waveform or inrush records
+    };
+    // Prepares the dialog for a log (list, events, recorder group, saved choices).
+    void FormShow(const LogFacts& log, bool waveformOnly);
+
+    // The options a run would use now, with the ticked list items as parameter boxes.
+    exportcore::ExportOptions SnapshotOptions() const;
+    void SyncParameterChecks(exportcore::ParamSet& params) const;
+
+    void LoadExportSettings();
+    void SaveExportSettings();
+    void SetInputsEnabled(bool enabled);
+
+    void BotonBrowseClick();
+    void BotonOKClick();
+    void BotonCancelClick();
+    bool Running() const { return running_; }
+
+    QListWidget* CLBParams = nullptr;
+    QPushButton *BotonAll = nullptr, *BotonNone = nullptr, *BotonBrowse = nullptr,
+                *BotonCancel = nullptr;
+    QGroupBox *GBParameters = nullptr, *GBSeries = nullptr, *GBEvents = nullptr,
+              *GroupBox1 = nullptr, *GBKS6250 = nullptr, *GBDataSeparator = nullptr,
+              *GBFile = nullptr, *GBStatus = nullptr, *gbHalfCycleVoltChannels = nullptr;
+    QCheckBox *CBMax = nullptr, *CBAvg = nullptr, *CBMin = nullptr, *CBEvents = nullptr,
+              *chkKelmarind = nullptr, *chkHalfCycVolts_Ch1 = nullptr,
+              *chkHalfCycVolts_Ch2 = nullptr, *chkTimeFormat_hhmmss = nullptr,
+              *chkKS6250Format = nullptr, *chkGrouping = nullptr, *CheckStatus = nullptr;
+    QRadioButton *RBTabulator = nullptr, *RBComma = nullptr, *RBSemicolon = nullptr,
+                 *RBSpace = nullptr, *RBOther = nullptr;
+    QLineEdit *EditReplaceMissingData = nullptr, *EditOtherSeparator = nullptr,
+              *EditGrouping = nullptr, *EditFilename = nullptr;
+    QLabel *LabelNotAlignedDataReplaceWith = nullptr, *LabelFilename = nullptr;
+
+    QString SeparatorText = QStringLiteral("\t");
+    QString GroupingText;
+
+private:
+    void buildForm();
+    void connectHandlers();
+    void CheckboxEventsClick();
+    void ChkUseSpecialExportClick();
+    void ChkParameterClick();
+    void CheckHalfCycleChannels();
+    void GroupingOff();
+    void GroupingQuote();
+    void ThreadExportTerminated(const exportcore::ExportResult& result);
+    void tell(const QString& text);
+    bool recorderLog() const { return log_.view.recorder(); }
+
+    LogFacts log_;
+    bool waveformOnly_ = false;
+    bool running_ = false;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    Launcher launcher_;
+    FileChooser chooseFile_;
+    Messenger message_;
+};

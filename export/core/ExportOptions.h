@@ -1,0 +1,85 @@
+#pragma once
+// What one text export reads, taken on the main thread before the worker starts: the
+// dialog's choices (ExportOptions) and a read-only view of the log window (ExportLogView).
+// The worker touches nothing else, so the dialog and the log window may change meanwhile
+// without changing the file.
+#include "export/core/ExportParameter.h"
+#include "platform/core/FormatDateTime.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace qz {
+class vector;
+}
+
+namespace exportcore {
+
+struct ExportOptions {
+    std::string path; // UTF-8 file name
+    ParamSet params; // ticked parameter boxes
+    bool min = true;
+    bool avg = true;
+    bool max = true;
+    bool status = false;
+    bool onlyEvents = false;
+    std::string separator = "\t"; // UTF-8, written as cp1252
+    std::string grouping;
+    // Recorder logs only.
+    bool recorderSpecial = false;
+    bool recorderHhmmss = true;
+    bool halfCycleCh1 = true;
+    bool halfCycleCh2 = true;
+    std::string replaceMissing = "N/A"; // trimmed at use
+    // Regional choices of the desktop: numbers and date and time texts follow them.
+    char decimalSeparator = '.';
+    platform::DateTimeTexts dateTime;
+};
+
+// Chart panels whose created charts select the exported channels.
+enum class ChartPage : std::uint8_t {
+    VoltsAmps,
+    Power,
+    PowerUnbalance,
+    Energy,
+    EnergyLosses,
+    Flicker,
+    MainsSign,
+    PowerHarm,
+    Harmonics,
+    Count
+};
+
+using ChannelSelection = std::array<bool, 8>;
+
+struct ExportLogView {
+    const qz::vector* records = nullptr;
+    char instrument = '?';
+    int wiring = 0;
+    int appMode = 0;
+    int powerMode = 1;
+    char naming = 'E';
+    double windowStart = 0;
+    double windowEnd = 0;
+    std::array<ChannelSelection, std::size_t(ChartPage::Count)> charts {};
+    ChannelSelection eventChannels {};
+
+    const ChannelSelection& chart(ChartPage page) const { return charts[std::size_t(page)]; }
+    bool recorder() const { return instrument == '1'; }
+};
+
+// The captions the export writes, by label name (UTF-8). A name the map lacks takes its
+// English caption; the dialog fills the map with the translated texts.
+struct ExportTexts {
+    std::map<std::string, std::string, std::less<>> captions;
+    std::string caption(std::string_view name) const;
+    // Line `index` of a phase-name list (FasesEU, FasesUS_Delta, CorrientesEU ...).
+    std::string line(std::string_view list, int index) const;
+};
+
+// Every label name the export reads and the phase-name lists, for the dialog to translate.
+const std::map<std::string_view, std::string_view>& EnglishExportCaptions();
+
+} // namespace exportcore

@@ -1,0 +1,35 @@
+#pragma once
+// The delimited-text export of a log window's time window: a header row, one row per time
+// stamp that holds a ticked parameter, or the event rows alone. Widget-free; the dialog runs
+// it on a worker thread with a snapshot of its options and of the log window.
+#include "export/core/ExportOptions.h"
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+namespace exportcore {
+
+struct ExportResult {
+    enum Status { Done, Cancelled, Failed } status = Done;
+    std::string message; // UTF-8, empty for Done and Cancelled
+    explicit operator bool() const { return status == Done; }
+};
+
+// Where the bytes go: the file, or memory for tests and benchmarks.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void write(const char* data, std::size_t n) = 0;
+};
+
+// Writes the export into `sink`; the cancel flag is looked at every few thousand records.
+ExportResult WriteTextExport(const ExportOptions& options, const ExportLogView& log,
+    const ExportTexts& texts, const std::atomic<bool>& cancel, ByteSink& sink);
+
+// Writes options.path through a temporary file that replaces it only when the export is
+// complete: a cancelled or failed run leaves an earlier file as it was.
+ExportResult ExportText(const ExportOptions& options, const ExportLogView& log,
+    const ExportTexts& texts, const std::atomic<bool>& cancel);
+
+} // namespace exportcore

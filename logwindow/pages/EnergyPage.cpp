@@ -1,0 +1,109 @@
+#include "logwindow/pages/EnergyPage.h"
+
+#include "charts/GraficosPanel.h"
+#include "logwindow/PageChrome.h"
+#include "logwindow/PageController.h"
+#include "logwindow/TVen.h"
+#include "model/TimeWindow.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QLocale>
+
+#include <cmath>
+
+namespace pages {
+
+namespace {
+
+// The recording interval split for the aggregation edits. Intervals that are not a finite,
+// non-negative span of less than a day count as 0.
+struct IntervalParts {
+    long long minutes = 0;
+    long long seconds = 0;
+    long long millis = 0;
+};
+
+IntervalParts SplitInterval(double days)
+{
+    if (!std::isfinite(days) || days < 0 || days >= 1e6)
+        return {};
+    const long long ms = DateTimeSpanMs(days) % 86'400'000;
+    return { ms / 60'000 % 60, ms / 1000 % 60, ms % 1000 };
+}
+
+constexpr std::array<const char*, charts::EnergyQuantityCount> kBoxNames { "CheckActEnergy",
+    "CheckReactEnergy", "CheckAppEnergy", "CheckWhForward", "CheckWhReverse" };
+
+} // namespace
+
+void EnergyPage::optionsBuilt()
+{
+    const auto redrawActive = [this] {
+        if (window().IndiceHoja() == index())
+            redraw();
+    };
+    for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
+        boxes_[i] = control<QAbstractButton>(kBoxNames[i]);
+        QObject::connect(boxes_[i], &QAbstractButton::clicked, &pages_, redrawActive);
+    }
+    for (const char* name : { "CheckAggregate", "BotonRefresh" })
+        QObject::connect(
+            control<QAbstractButton>(name), &QAbstractButton::clicked, &pages_, redrawActive);
+}
+
+void EnergyPage::enter()
+{
+    showChartBars();
+    TVen& w = window();
+    auto& graph = chrome().graph;
+    const auto& flags = w.PageSeries[std::size_t(info().seriesGroup)];
+    const bool averageKind = w.Config.instrumentType == Instrument::Logger6280 ||
+        w.Config.instrumentType == Instrument::AnalyserLogStore;
+    // The instruments that record average energy show it in the Average box.
+    graph[MaximumGraph] = { (averageKind ? flags[0] : flags[1]) != 0, !averageKind };
+    graph[AverageGraph] = { (averageKind ? flags[1] : flags[0]) != 0, averageKind };
+    graph[MinimumGraph] = { flags[2] != 0, false };
+    graph[EventsGraph] = { flags[3] != 0, false };
+    channelsFromPanel();
+}
+
+void EnergyPage::enableOptions(const OptionInputs& in)
+{
+    LogWindowPage::enableOptions(in);
+    if (!in.tabShown)
+        return;
+    const IntervalParts parts = SplitInterval(window().Config.interval);
+    control<QLineEdit>("MinAgregarE")->setText(QString::number(parts.minutes));
+    control<QLineEdit>("SecAgregarE")
+        ->setText(parts.millis == 0 ? QString::number(parts.seconds) : QLocale().toString(0.5));
+}
+
+void EnergyPage::redraw()
+{
+    TVen& w = window();
+    if (w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    charts::EnergyOptions options;
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        options.checked[i] = boxes_[i]->isChecked();
+    options.aggregate = control<QAbstractButton>("CheckAggregate")->isChecked();
+    options.minutes = control<QLineEdit>("MinAgregarE")->text();
+    options.seconds = control<QLineEdit>("SecAgregarE")->text();
+    const charts::BuilderContext context = pages_.builderContext(index());
+    bool anyKind = false;
+    for (std::uint8_t kind : { 119, 118, 56, 30, 31 })
+        anyKind = anyKind || context.holdsKind(kind);
+    if (anyKind)
+        buildSystemCharts([&](platform::Chart& chart, int i, bool legend) {
+            charts::GraficarEnergy(chart, context, options, i, w.WindowStart, w.WindowEnd, legend);
+        });
+    // The corrected choice reaches the boxes without starting another build.
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const QSignalBlocker quiet(boxes_[i]);
+        boxes_[i]->setChecked(options.checked[i]);
+    }
+    pages_.layoutPanel(index());
+}
+
+} // namespace pages

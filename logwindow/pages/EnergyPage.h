@@ -1,0 +1,28 @@
+#pragma once
+// The Energy page: energy per channel, aggregated in intervals of the recording's length,
+// drawn through charts::GraficarEnergy.
+#include "charts/Energy.h"
+#include "logwindow/pages/LogWindowPage.h"
+
+#include <array>
+
+class QAbstractButton;
+
+namespace pages {
+
+class EnergyPage : public LogWindowPage {
+public:
+    using LogWindowPage::LogWindowPage;
+    void enter() override;
+    void enableOptions(const OptionInputs& in) override;
+    void redraw() override;
+
+protected:
+    void optionsBuilt() override;
+
+private:
+    // In the builder's order of quantities.
+    std::array<QAbstractButton*, charts::EnergyQuantityCount> boxes_ {};
+};
+
+} // namespace pages

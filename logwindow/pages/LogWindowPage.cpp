@@ -1,0 +1,140 @@
+#include "logwindow/pages/LogWindowPage.h"
+
+#include "charts/GraficosPanel.h"
+#include "logwindow/PageController.h"
+#include "logwindow/PageControls.h"
+#include "logwindow/TVen.h"
+
+#include <QScrollBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <cassert>
+
+namespace pages {
+
+bool OptionInputs::any(std::initializer_list<Counter> counters) const
+{
+    return std::any_of(
+        counters.begin(), counters.end(), [this](Counter c) { return counts[c] > 0; });
+}
+
+LogWindowPage::LogWindowPage(PageController& pages, int index) : pages_(pages), index_(index) { }
+
+LogWindowPage::~LogWindowPage() = default;
+
+void LogWindowPage::buildOptions(QWidget* sheet)
+{
+    controls_ = BuildPageOptions(index_, sheet);
+    optionsBuilt();
+}
+
+std::size_t LogWindowPage::controlIndex(std::string_view name) const
+{
+    const auto specs = info().controls;
+    const auto it = std::find_if(
+        specs.begin(), specs.end(), [name](const PageControlSpec& c) { return name == c.name; });
+    assert(it != specs.end() && controls_.size() == specs.size());
+    return std::size_t(it - specs.begin());
+}
+
+QWidget* LogWindowPage::controlNamed(std::string_view name) const
+{
+    return controls_[controlIndex(name)];
+}
+
+bool LogWindowPage::shownByRecords(const OptionInputs& in, std::string_view name) const
+{
+    return in.any(info().controls[controlIndex(name)].shownBy);
+}
+
+TVen& LogWindowPage::window() const
+{
+    return pages_.window();
+}
+
+PageChrome& LogWindowPage::chrome() const
+{
+    return pages_.chrome();
+}
+
+void LogWindowPage::enableOptions(const OptionInputs& in)
+{
+    const auto specs = info().controls;
+    for (std::size_t i = 0; i < specs.size(); ++i)
+        if (specs[i].shownBy.size() > 0) {
+            const bool on = in.any(specs[i].shownBy);
+            controls_[i]->setEnabled(on);
+            controls_[i]->setVisible(on);
+        }
+}
+
+void LogWindowPage::setOption(std::string_view name, bool on) const
+{
+    QWidget* w = controlNamed(name);
+    w->setEnabled(on);
+    w->setVisible(on);
+}
+
+void LogWindowPage::buildSystemCharts(
+    const std::function<void(platform::Chart&, int, bool)>& build) const
+{
+    charts::GraficosPanel& p = window().panel(info().panel);
+    bool legend = true;
+    for (int i = 0; i < 4; ++i) {
+        if (!p.Creado[i] || !p.Graficos[i])
+            continue;
+        build(*p.Graficos[i], i, legend && p.Visible[i]);
+        legend = legend && !p.Visible[i];
+    }
+}
+
+bool LogWindowPage::channelClicked(int box, bool checked)
+{
+    const int panel = info().panel;
+    if (panel < 0)
+        return true;
+    charts::GraficosPanel& p = window().panel(panel);
+    if (box < charts::kChartsPerPanel && p.Creado[box])
+        p.Visible[box] = checked;
+    return true;
+}
+
+void LogWindowPage::showChartBars() const
+{
+    PageChrome& c = chrome();
+    TVen& w = window();
+    c.timeZoomToolbar = true;
+    w.BarraDesplGrafico->show();
+    c.channelsToolbar = true;
+    c.channelsToolbarEnabled = true;
+    c.zoomIn = w.ZoomInAllowed != 0;
+    c.zoomOut = w.ZoomOutAllowed != 0;
+    c.restoreZoom = true;
+    c.graphControlToolbar = true;
+    for (BoxState& box : c.graph)
+        box.enabled = true;
+}
+
+void LogWindowPage::seriesFromPage() const
+{
+    const int group = info().seriesGroup;
+    if (group < 0)
+        return;
+    for (int i = 0; i < GraphBoxCount; ++i)
+        chrome().graph[std::size_t(i)].checked =
+            window().PageSeries[std::size_t(group)][std::size_t(i)] != 0;
+}
+
+void LogWindowPage::channelsFromPanel() const
+{
+    pages_.CanalesDesdePanel(info().panel);
+}
+
+void LogWindowPage::clearPhaseToPhaseBoxes() const
+{
+    for (int b : { charts::Canal12, charts::Canal23, charts::Canal31 })
+        chrome().channels[std::size_t(b)] = { false, false };
+}
+
+} // namespace pages

@@ -1,0 +1,96 @@
+#pragma once
+// One page of a log window. The page table says what the page is (tab, panel, controls,
+// layout of the shared controls); the page class says what it does: what its channel and
+// series boxes show when it becomes the active page, which of its options the log's records
+// allow and how it redraws through its builder. Pages without charts of their own yet use this
+// class as it stands.
+#include "logwindow/core/PageTable.h"
+#include "model/Instrument.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+class PageController;
+class TVen;
+class QWidget;
+struct PageChrome;
+namespace platform {
+class Chart;
+}
+
+namespace pages {
+
+// What the option rules read once a log is read.
+struct OptionInputs {
+    const RecordCountArray& counts;
+    Instrument instrument;
+    bool tabShown; // the page's tab stays shown
+    bool any(std::initializer_list<Counter> counters) const;
+};
+
+class LogWindowPage {
+public:
+    LogWindowPage(PageController& pages, int index);
+    virtual ~LogWindowPage();
+    LogWindowPage(const LogWindowPage&) = delete;
+    LogWindowPage& operator=(const LogWindowPage&) = delete;
+
+    int index() const { return index_; }
+    const PageInfo& info() const { return Pages[std::size_t(index_)]; }
+
+    // Builds the table's option controls on top of the page's sheet.
+    void buildOptions(QWidget* sheet);
+    // The page became the active one; the table's layout of the shared controls is applied.
+    virtual void enter() { }
+    // Rebuilds the page's charts for the current time window.
+    virtual void redraw() { }
+    // The page is shown and drawn for the time window (a log with records is open): pages
+    // that show more than the time window draw it now.
+    virtual void shown() { }
+    // After a log is read: the options its records allow. The table's rule by default.
+    virtual void enableOptions(const OptionInputs& in);
+    // After the first time window is open: the page's first item of the log.
+    virtual void showFirstItems() { }
+    // A channel box of the main window changed to `checked`. False when the page has drawn
+    // itself again and needs no redraw for the time window.
+    virtual bool channelClicked(int box, bool checked);
+
+protected:
+    // The control of this page named `name` in the page table.
+    template<class T = QWidget> T* control(std::string_view name) const
+    {
+        return static_cast<T*>(controlNamed(name));
+    }
+    // The options were built: connect them.
+    virtual void optionsBuilt() { }
+
+    TVen& window() const;
+    PageChrome& chrome() const;
+    // The graph tool bar, time zoom and channel tool bar shown for a chart page.
+    void showChartBars() const;
+    // The series boxes from the page's own choice.
+    void seriesFromPage() const;
+    // The channel boxes from the created and visible flags of the page's panel.
+    void channelsFromPanel() const;
+    // The three phase-to-phase boxes off.
+    void clearPhaseToPhaseBoxes() const;
+    // Whether the table's rule of control `name` allows it for the log.
+    bool shownByRecords(const OptionInputs& in, std::string_view name) const;
+    // Shows and enables `name` when `on`, else hides and disables it.
+    void setOption(std::string_view name, bool on) const;
+    // Builds the created charts 0-3 (phases and system) of the page's panel; the first visible
+    // one carries the legend.
+    void buildSystemCharts(const std::function<void(platform::Chart&, int, bool)>& build) const;
+
+    PageController& pages_;
+
+private:
+    QWidget* controlNamed(std::string_view name) const;
+    std::size_t controlIndex(std::string_view name) const;
+
+    int index_;
+    std::vector<QWidget*> controls_;
+};
+
+} // namespace pages

@@ -1,0 +1,10 @@
+#include "logwindow/pages/PowerUnbalancePage.h"
+
+namespace pages {
+
+void PowerUnbalancePage::enter()
+{
+    seriesFromPage();
+}
+
+} // namespace pages

@@ -1,0 +1,45 @@
+#include "logwindow/pages/SeriesChartPage.h"
+
+#include "logwindow/PageChrome.h"
+#include "logwindow/PageController.h"
+#include "logwindow/TVen.h"
+
+#include <QScrollBar>
+
+namespace pages {
+
+SeriesChartPage::SeriesChartPage(PageController& pages, int index, bool eventsBox)
+    : LogWindowPage(pages, index), eventsBox_(eventsBox)
+{
+}
+
+void SeriesChartPage::enter()
+{
+    showChartBars();
+    channelsFromPanel();
+    seriesFromPage();
+    if (!eventsBox_)
+        chrome().graph[EventsGraph].enabled = false;
+}
+
+QObject* SeriesChartPage::pagesObject() const
+{
+    return &pages_;
+}
+
+void SeriesChartPage::timeBarsFor(bool spectrum) const
+{
+    PageChrome& c = chrome();
+    TVen& w = window();
+    if (spectrum) {
+        c.zoomIn = c.zoomOut = c.restoreZoom = false;
+        w.BarraDesplGrafico->hide();
+    } else {
+        c.zoomIn = w.ZoomInAllowed != 0;
+        c.zoomOut = c.restoreZoom = w.ZoomOutAllowed != 0;
+        w.BarraDesplGrafico->show();
+    }
+    pages_.notify();
+}
+
+} // namespace pages

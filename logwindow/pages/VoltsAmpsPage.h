@@ -1,0 +1,38 @@
+#pragma once
+// The Voltage and Current page: its measurement choice sets the channel boxes of each side,
+// and it draws through charts::GraficarVoltsAmps.
+#include "charts/VoltageCurrent.h"
+#include "logwindow/pages/LogWindowPage.h"
+
+#include <array>
+
+class QAbstractButton;
+
+namespace pages {
+
+class VoltsAmpsPage : public LogWindowPage {
+public:
+    VoltsAmpsPage(PageController& pages, int index);
+
+    void enter() override;
+    void redraw() override;
+    bool channelClicked(int box, bool checked) override;
+
+    // The channel boxes for the checked measurement choice.
+    void CanalesVoltsAmps();
+    // The options changed.
+    void ClickCheckboxesVoltsAmps();
+
+    charts::VoltsAmpsData data() const;
+    charts::VoltsAmpsOptions options() const;
+    void setOptions(const charts::VoltsAmpsOptions& options);
+
+protected:
+    void optionsBuilt() override;
+
+private:
+    // In the order of charts::VoltsAmpsOption.
+    std::array<QAbstractButton*, charts::VoltsAmpsOptionCount> options_ {};
+};
+
+} // namespace pages

@@ -1,0 +1,36 @@
+#pragma once
+// The cells each record kind writes into the grid, one table row per kind tag.
+#include "sheet/core/SheetLog.h"
+#include "sheet/core/SheetRow.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Base;
+
+namespace sheet {
+
+// The rows a fill writes into and how far it got. rows[counter] is the current row; a
+// two-row kind takes rows[counter + 1] for its current row, so rows holds two more than fit.
+struct RowCursor {
+    std::vector<SheetRow>& rows;
+    int counter = 0;
+    std::string timeCell;
+};
+
+// Writes the caption, duration and value cells of the record's kind into the cursor's rows
+// and advances its counter as the kind's shape says. Kinds without a writer do nothing.
+void WriteKindRow(const SheetLog& log, const Base& record, std::uint8_t kind, RowCursor& cursor);
+
+// Whether a kind has a writer at all.
+bool HasRowWriter(std::uint8_t kind);
+
+// The time cell: short date, long time, then the rounded milliseconds and "msec".
+std::string TimeCellText(double time, const SheetLog& log);
+
+// Event durations (a date-time span) in the forms of dips and swells, and of interruptions.
+std::string DipDurationText(double days);
+std::string InterruptionDurationText(double days);
+
+} // namespace sheet

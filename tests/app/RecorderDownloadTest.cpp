@@ -1,0 +1,149 @@
+// A KS6250 download as the user runs it: the recorder's entry of the port selector, the
+// simulator on a pseudo-terminal with lrzsz's sx sending the memory, then the question
+// whether the recorder keeps measuring.
+#include "AppTestSupport.h"
+#include "RecorderSimulator.h"
+
+#include "app/PortSelector.h"
+#include "app/TDialDescarga.h"
+#include "app/TVP.h"
+#include "app/Translation.h"
+#include "app/Utilities.h"
+#include "decoders/DecoderRegistry.h"
+#include "model/LogDocument.h"
+#include "tests/instruments/RecorderRecordGenerator.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+using test_support::RecorderSimulator;
+
+// A day of one-minute voltages: about 17 KB, 17 blocks with a short end.
+std::vector<std::uint8_t> RecordedDay()
+{
+    using namespace recorder_image;
+    Image image;
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        image << TimeStamp(6, { 12, 11, 10, minute / 60, minute % 60, 0 })
+              << HalfCycle(0, 2400 + minute % 50, 2300, 2200);
+    }
+    return image.bytes();
+}
+
+class RecorderDownloadTest : public MainWindowTest {
+protected:
+    RecorderDownloadTest() { SetBatchMessages(true); }
+    ~RecorderDownloadTest() override { SetBatchMessages(false); }
+
+    void Start()
+    {
+        const QString pty = QString::fromStdString(sim.SlavePath());
+        window = std::make_unique<TVP>();
+        window->ListPorts = [pty](QStringList& texts, QStringList& devices) {
+            texts = QStringList { QStringLiteral("DREXO KS6250") };
+            devices = QStringList { pty };
+        };
+        window->RefreshPortSelector();
+        window->SelectorPserie->setCurrentIndex(0);
+        dialog = window->DialDescarga.get();
+        dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
+            messages << text;
+        };
+        dialog->OpenDownloadedLog = [this](const Configuration& config) {
+            handedOver = config;
+            log = std::make_unique<LogDocument>();
+            log->Config = config;
+            const auto* row = decoders::DecoderRowOf(config.instrumentType);
+            const decoders::DownloadImage image { std::as_bytes(std::span(
+                                                      window->DownloadBuffer.constData(),
+                                                      std::size_t(window->DownloadBuffer.size()))),
+                window->DownloadTimeBase };
+            return row && row->decoder && row->decoder->Decode(image, *log) ? 1 : 0;
+        };
+        window->FileDownloadClick();
+    }
+    bool Finished(int ms = 15000)
+    {
+        return WaitUntil(
+            [this] { return !dialog->isVisible() && !dialog->Closing() && window->isEnabled(); },
+            ms);
+    }
+    QString Log() const { return dialog->Memo->toPlainText(); }
+
+    RecorderSimulator sim;
+    std::unique_ptr<TVP> window;
+    TDialDescarga* dialog = nullptr;
+    QStringList messages;
+    Configuration handedOver;
+    std::unique_ptr<LogDocument> log;
+};
+
+TEST_F(RecorderDownloadTest, DownloadOpensTheMemoryAndRestartsAsAnswered)
+{
+    struct Case {
+        const char* answer;
+        QPushButton* TDialDescarga::*button;
+        int restarts;
+        bool erased;
+    };
+    const Case cases[] = {
+        { "Yes", &TDialDescarga::BotonYes, 1, false },
+        { "Yes, and erase memory", &TDialDescarga::BotonYesErase, 1, true },
+        { "No", &TDialDescarga::BotonNo, 0, false },
+    };
+    const std::vector<std::uint8_t> memory = RecordedDay();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        messages.clear();
+        test_support::RecorderState state;
+        state.memory = memory;
+        state.restarts = 0;
+        sim.SetState(state);
+        Start();
+        ASSERT_TRUE(WaitUntil([this] { return dialog->BotonNo->isVisible(); }, 20000))
+            << Log().toStdString();
+        EXPECT_EQ(dialog->BarraDescarga->value(), 100);
+        EXPECT_EQ(window->DownloadBuffer.size(), 0); // handed over only after the answer
+        (dialog->*c.button)->click();
+        ASSERT_TRUE(Finished()) << Log().toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+        ASSERT_EQ(window->DownloadBuffer.size(), static_cast<qsizetype>(memory.size()));
+        EXPECT_TRUE(std::equal(memory.begin(), memory.end(),
+            reinterpret_cast<const std::uint8_t*>(window->DownloadBuffer.constData())));
+        EXPECT_EQ(handedOver.instrumentType, Instrument::Recorder6250);
+        EXPECT_EQ(handedOver.model, "DREXO KS6250");
+        EXPECT_EQ(handedOver.firmware, "1.25");
+        EXPECT_EQ(handedOver.serialNumber, "1234567");
+        EXPECT_DOUBLE_EQ(handedOver.interval * 1440, 10.0);
+        ASSERT_TRUE(log);
+        EXPECT_GE(log->Records.Count(), 24u * 60u);
+
+        const test_support::RecorderState after = sim.State();
+        EXPECT_EQ(after.restarts, c.restarts);
+        EXPECT_EQ(after.memory.empty(), c.erased);
+        EXPECT_EQ(sim.Received("C"), &c - cases + 1);
+        EXPECT_TRUE(Log().contains("XMODEM device"));
+    }
+}
+
+TEST_F(RecorderDownloadTest, EmptyMemoryRestartsTheRecordingAndOpensNothing)
+{
+    sim.SetState({});
+    Start();
+    ASSERT_TRUE(WaitUntil([this] { return dialog->BotonNo->isVisible(); }, 20000))
+        << Log().toStdString();
+    EXPECT_EQ(sim.State().restarts, 1); // "?E" ends the exchange when nothing is recorded
+    EXPECT_EQ(sim.Received("C"), 0);
+    dialog->BotonNo->click();
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(messages, QStringList { TranslateText("The downloaded data could not be opened.") });
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The recorder settings dialog against the recorder simulator: read, apply by steps, erase,
+// and a recorder that does not answer its identification.
+#include "AppTestSupport.h"
+#include "RecorderPorts.h"
+#include "RecorderSimulator.h"
+
+#include "app/PortSelector.h"
+#include "app/TSettings6250.h"
+#include "app/TVP.h"
+#include "app/Translation.h"
+#include "app/Utilities.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+using test_support::RecorderSimulator;
+using test_support::RecorderState;
+
+class Settings6250Test : public MainWindowTest {
+protected:
+    Settings6250Test() { SetBatchMessages(true); }
+    ~Settings6250Test() override { SetBatchMessages(false); }
+
+    // Opens the dialog as the tool button does, on the recorder's entry after COM1 to COM9.
+    void Open(RecorderState state, int replyTimeoutMs = 5000)
+    {
+        sim.SetState(std::move(state));
+        const QString pty = QString::fromStdString(sim.SlavePath());
+        window = std::make_unique<TVP>();
+        window->ListPorts = [pty](QStringList& texts, QStringList& devices) {
+            test_support::ListRecorderPorts(pty, texts, devices);
+        };
+        window->RefreshPortSelector();
+        window->SelectorPserie->setCurrentIndex(test_support::RecorderPortIndex);
+        window->SelectorPserieChange();
+        ASSERT_TRUE(window->BotonSettings6250->isEnabled());
+        dialog = window->Settings6250.get();
+        dialog->ShowMessage = [this](const QString& text) { messages << text; };
+        dialog->AskYesNo = [](const QString&) { return true; };
+        dialog->ReplyTimeoutMs = replyTimeoutMs;
+        window->BotonSettings6250->trigger();
+    }
+    bool ReadDone(int ms = 20000)
+    {
+        return WaitUntil([this] { return dialog->BotonApply->isEnabled(); }, ms);
+    }
+    bool Closed(int ms = 20000)
+    {
+        return WaitUntil([this] { return !dialog->isVisible() && window->isEnabled(); }, ms);
+    }
+    QString Status() const { return dialog->StatusBar6250->currentMessage(); }
+
+    RecorderSimulator sim;
+    std::unique_ptr<TVP> window;
+    TSettings6250* dialog = nullptr;
+    QStringList messages;
+};
+
+TEST_F(Settings6250Test, ReadFillsTheControlsAndTheEstimate)
+{
+    RecorderState state;
+    state.memory.assign(1048576, 0);
+    Open(state);
+    ASSERT_TRUE(ReadDone()) << dialog->Memo->toPlainText().toStdString();
+    EXPECT_EQ(dialog->cb_MainRecordingInterval->currentText(), "10m");
+    EXPECT_EQ(dialog->cb_FlickerRecordingInterval->currentText(), "10m");
+    EXPECT_EQ(dialog->LabelTimeTypical->text(),
+        "266" + TranslateText(" days ") + "17" + TranslateText(" hours ") + "30" +
+            TranslateText(" minutes"));
+    EXPECT_EQ(dialog->LabelMemoriaUsada->text(), "50%");
+    EXPECT_EQ(dialog->EditDipLevel->text(), "200");
+    EXPECT_EQ(dialog->EditSwellLevel->text(), "250");
+    EXPECT_EQ(dialog->EditTransient->text(), "5");
+    EXPECT_TRUE(dialog->CheckBoxCircular->isChecked());
+    EXPECT_FALSE(dialog->CheckBoxTransient->isChecked());
+    EXPECT_EQ(dialog->SNlabel->text(), "1234567");
+    EXPECT_TRUE(dialog->FWlabel->text().contains("V1.25"));
+    EXPECT_EQ(Status(), window->Text("CadenaInstOnHold"));
+    EXPECT_EQ(dialog->SettingsMode, 1);
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_TRUE(messages.isEmpty());
+
+    dialog->BotonCancel->click();
+    ASSERT_TRUE(Closed());
+    EXPECT_FALSE(dialog->ComPort->isOpen());
+}
+
+TEST_F(Settings6250Test, ApplySendsOneStepPerUnitOfDifference)
+{
+    Open({});
+    ASSERT_TRUE(ReadDone());
+    // 10 minutes read, 1 minute wanted; swell 250 to 252, transients 5 V to 6 V.
+    dialog->cb_MainRecordingInterval->setCurrentIndex(
+        dialog->cb_MainRecordingInterval->findText("1m"));
+    Q_EMIT dialog->cb_MainRecordingInterval->activated(
+        dialog->cb_MainRecordingInterval->currentIndex());
+    dialog->EditSwellLevel->setText("252");
+    dialog->EditTransient->setText("6");
+    dialog->BotonApply->click();
+    ASSERT_TRUE(Closed()) << dialog->Memo->toPlainText().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    // The last step goes out as the dialog closes.
+    EXPECT_TRUE(WaitUntil([this] { return sim.Received("?K1") == 10; }, 2000));
+    EXPECT_EQ(sim.Received("?t"), 9);
+    EXPECT_EQ(sim.Received("?T"), 0);
+    EXPECT_EQ(sim.Received("?U") + sim.Received("?u"), 0);
+    EXPECT_EQ(sim.Received("?Q1"), 2);
+    const RecorderState after = sim.State();
+    EXPECT_EQ(after.minutes, 1);
+    EXPECT_EQ(after.swell, 252);
+    EXPECT_EQ(after.transient, 142);
+    EXPECT_FALSE(dialog->ComPort->isOpen());
+}
+
+TEST_F(Settings6250Test, ApplyRefusesWantedSettingsThatFailACheck)
+{
+    struct Case {
+        const char* dip;
+        const char* swell;
+        const char* transient;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "200", "204", "5",
+            "Swell threshold must be at least 5 Volts greater than Dip threshold" },
+        { "200", "250", "2.5", "Transient Sensitivity must be an integer value between 2 and 20V" },
+        { "", "250", "5", "There are not enough parameters" },
+    };
+    Open({});
+    ASSERT_TRUE(ReadDone());
+    for (const Case& c : cases) {
+        messages.clear();
+        dialog->EditDipLevel->setText(c.dip);
+        dialog->EditSwellLevel->setText(c.swell);
+        dialog->EditTransient->setText(c.transient);
+        dialog->BotonApply->click();
+        EXPECT_EQ(messages, QStringList { TranslateText(c.message) });
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_EQ(sim.Received("?P1") + sim.Received("?p1") + sim.Received("?q1"), 0);
+}
+
+TEST_F(Settings6250Test, DisabledTransientsAndEraseThenReadAgain)
+{
+    RecorderState state;
+    state.transient = 300;
+    state.circular = false;
+    state.memory.assign(4096, 1);
+    Open(state);
+    ASSERT_TRUE(ReadDone());
+    EXPECT_TRUE(dialog->CheckBoxTransient->isChecked());
+    EXPECT_TRUE(dialog->EditTransient->text().isEmpty());
+    EXPECT_FALSE(dialog->EditTransient->isEnabled());
+    EXPECT_FALSE(dialog->CheckBoxCircular->isChecked());
+    EXPECT_EQ(sim.Received("?I"), 1);
+
+    dialog->BotonErase->click();
+    ASSERT_TRUE(WaitUntil([this] { return sim.Received("?I") == 2; }));
+    ASSERT_TRUE(ReadDone());
+    EXPECT_EQ(sim.Received("?B"), 1);
+    EXPECT_TRUE(sim.State().memory.empty());
+    EXPECT_EQ(dialog->LabelMemoriaUsada->text(), "0%");
+    EXPECT_EQ(sim.Received("?X0"), 1); // the read after the erase starts at the interval
+}
+
+TEST_F(Settings6250Test, SilentIdentificationSwitchesToTheOlderReading)
+{
+    RecorderState state;
+    state.answersIdentification = false;
+    Open(state, 1000);
+    ASSERT_TRUE(ReadDone()) << dialog->Memo->toPlainText().toStdString();
+    // Two time-outs resend; the third switches (under load a resend may not be whole).
+    EXPECT_EQ(dialog->Memo->toPlainText().count("Timeout"), TSettings6250::TimeoutsBeforeMode2 - 1);
+    EXPECT_GE(sim.Received("?X0"), 1);
+    EXPECT_EQ(dialog->SettingsMode, 2);
+    EXPECT_FALSE(dialog->CheckBoxCircular->isEnabled());
+    EXPECT_FALSE(dialog->CheckBoxTransient->isEnabled());
+    EXPECT_EQ(dialog->EditDipLevel->text(), "200");
+    EXPECT_EQ(sim.Received("?r1"), 0); // firmware unknown: no transient threshold
+    dialog->close();
+    ASSERT_TRUE(Closed());
+}
+
+TEST_F(Settings6250Test, SilentRecorderIsGivenUpAndClosingStopsTheRequests)
+{
+    RecorderState state;
+    state.silent = true;
+    Open(state, 200);
+    ASSERT_TRUE(WaitUntil([this] { return dialog->BotonRead->isEnabled(); }))
+        << dialog->Memo->toPlainText().toStdString();
+    EXPECT_EQ(Status(), TranslateText("The recorder does not answer"));
+    EXPECT_EQ(dialog->SettingsMode, 2);
+    EXPECT_FALSE(dialog->BotonApply->isEnabled());
+    EXPECT_FALSE(dialog->RelojRespuesta->isActive());
+
+    // Read again, and close the dialog in the middle of the request.
+    dialog->BotonRead->click();
+    ASSERT_TRUE(dialog->RelojRespuesta->isActive());
+    dialog->close();
+    ASSERT_TRUE(Closed());
+    EXPECT_FALSE(dialog->ComPort->isOpen());
+    EXPECT_FALSE(dialog->RelojRespuesta->isActive());
+    WaitUntil([] { return false; }, 500); // a pending pause or time-out would fire meanwhile
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+} // namespace

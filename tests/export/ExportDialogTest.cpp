@@ -1,0 +1,269 @@
+// The Export Assistant offscreen: what it offers, the order its saved choices come back in,
+// the checks before a run, and Cancel during a run.
+#include "export/TDlgExport.h"
+#include "model/RecordList.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace exportcore;
+
+namespace {
+
+struct DialogFixture : ::testing::Test {
+    DialogFixture()
+    {
+        platform::OpenSettings(QString::fromLatin1(platform::ExportGroup))->remove(QString());
+        dialog.setMessenger([this](const QString& text) { messages << text; });
+        facts.view.records = &records;
+        facts.view.instrument = 'F';
+        facts.offers.instrument = 'F';
+        facts.offers.count[87] = 3; // active power
+        facts.offers.voltage[77] = 2; // voltages
+        facts.hasTrend = true;
+    }
+    QStringList items() const
+    {
+        QStringList texts;
+        for (int i = 0; i < dialog.CLBParams->count(); ++i)
+            texts << dialog.CLBParams->item(i)->text();
+        return texts;
+    }
+    void tick(const QString& text)
+    {
+        dialog.CLBParams->findItems(text, Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+    }
+
+    qz::vector records;
+    TDlgExport dialog;
+    TDlgExport::LogFacts facts;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(DialogFixture, OffersWhatTheLogHoldsInListOrder)
+{
+    facts.offers.count[146] = 1; // A in, without V in
+    dialog.FormShow(facts, false);
+    EXPECT_EQ(items(), (QStringList { "Voltage", "Active Power", "A in" }));
+    EXPECT_FALSE(dialog.CBEvents->isEnabled());
+    EXPECT_FALSE(dialog.chkKelmarind->isEnabled());
+    EXPECT_TRUE(dialog.GBKS6250->isHidden());
+
+    dialog.FormShow(facts, true);
+    EXPECT_TRUE(items().isEmpty());
+    EXPECT_TRUE(dialog.CBEvents->isChecked());
+}
+
+TEST_F(DialogFixture, EventsOnlyLogTicksOnlyEvents)
+{
+    facts.offers = {};
+    facts.hasTrend = false;
+    facts.hasEvents = true;
+    dialog.FormShow(facts, false);
+    EXPECT_TRUE(items().isEmpty());
+    EXPECT_TRUE(dialog.CBEvents->isChecked());
+    EXPECT_TRUE(dialog.CBEvents->isEnabled());
+    EXPECT_FALSE(dialog.CLBParams->isEnabled());
+}
+
+TEST_F(DialogFixture, SavedChoicesComeBackThroughTheirHandlers)
+{
+    {
+        auto s = platform::OpenSettings(QString::fromLatin1(platform::ExportGroup));
+        s->setValue("Min", 0);
+        s->setValue("Grouping", 1);
+        s->setValue("DataSeparator", 4);
+        s->setValue("OtherSeparator", " | ");
+        s->setValue("GroupingChar", "'");
+        s->setValue("Kelmarind", 1); // the box is disabled: stays unticked
+    }
+    dialog.FormShow(facts, false);
+    EXPECT_FALSE(dialog.CBMin->isChecked());
+    EXPECT_TRUE(dialog.RBOther->isChecked());
+    // "Other", restored after "Grouping", switches grouping off again; the grouping text
+    // restored last only fills the edit.
+    EXPECT_FALSE(dialog.chkGrouping->isChecked());
+    EXPECT_EQ(dialog.EditGrouping->text(), "'");
+    EXPECT_FALSE(dialog.chkKelmarind->isChecked());
+    const ExportOptions o = dialog.SnapshotOptions();
+    EXPECT_EQ(o.separator, "|");
+    EXPECT_EQ(o.grouping, "");
+
+    // "DataSeparator" above 4 means the tabulator.
+    platform::OpenSettings(QString::fromLatin1(platform::ExportGroup))
+        ->setValue("DataSeparator", 7);
+    dialog.FormShow(facts, false);
+    EXPECT_TRUE(dialog.RBTabulator->isChecked());
+}
+
+TEST_F(DialogFixture, RecorderItemsAreRememberedInTheirOwnGroup)
+{
+    facts.view.instrument = '1';
+    facts.offers.instrument = '1';
+    facts.offers.voltage[71] = 1;
+    facts.offers.count[70] = 1;
+    dialog.FormShow(facts, false);
+    EXPECT_FALSE(dialog.GBKS6250->isHidden());
+    EXPECT_TRUE(dialog.chkTimeFormat_hhmmss->isChecked());
+    tick("Half Cycle Voltage");
+    dialog.SaveExportSettings();
+    auto ks = platform::OpenSettings(QString::fromLatin1(platform::ExportKS6250Group));
+    EXPECT_EQ(ks->value("HalfCycleV").toInt(), 1);
+    EXPECT_EQ(ks->value("Frequency").toInt(), 0);
+    EXPECT_FALSE(ks->contains("Pst"));
+
+    dialog.FormShow(facts, false);
+    EXPECT_EQ(
+        dialog.CLBParams->findItems("Half Cycle Voltage", Qt::MatchExactly).front()->checkState(),
+        Qt::Checked);
+    // Unticking both channels unticks the item.
+    dialog.chkHalfCycVolts_Ch1->setChecked(false);
+    dialog.chkHalfCycVolts_Ch2->setChecked(false);
+    EXPECT_EQ(
+        dialog.CLBParams->findItems("Half Cycle Voltage", Qt::MatchExactly).front()->checkState(),
+        Qt::Unchecked);
+    EXPECT_FALSE(dialog.chkHalfCycVolts_Ch1->isEnabled());
+}
+
+TEST_F(DialogFixture, ChecksBeforeARunShowTheirMessage)
+{
+    int runs = 0;
+    dialog.setLauncher([&](auto, auto) { ++runs; });
+    dialog.FormShow(facts, false);
+    dialog.BotonOKClick();
+    dialog.EditFilename->setText("/tmp/x.txt");
+    dialog.BotonOKClick();
+    tick("Voltage");
+    for (QCheckBox* box : { dialog.CBMin, dialog.CBAvg, dialog.CBMax })
+        box->setChecked(false);
+    dialog.BotonOKClick();
+    dialog.RBOther->setChecked(true);
+    dialog.setFileChooser([](auto, auto) { return QString("/tmp/never.txt"); });
+    dialog.BotonBrowseClick();
+    EXPECT_EQ(messages,
+        (QStringList { "Filename field is blank. Please specify.",
+            "Please select some parameter to export",
+            "Please select some series (max, avg, min) to export",
+            "When \"Other\" space delimiter is selected , must be filled up  what it is!" }));
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(DialogFixture, SaveAsProposesTheSeparatorsExtension)
+{
+    facts.caption = "site.wzd";
+    dialog.FormShow(facts, false);
+    QString proposed, filter;
+    dialog.setFileChooser([&](const QString& name, const QString& f) {
+        proposed = name;
+        filter = f;
+        return QString();
+    });
+    dialog.RBComma->setChecked(true);
+    dialog.BotonBrowseClick();
+    EXPECT_EQ(proposed, "site.wzd.csv");
+    EXPECT_EQ(filter, "Text file, comma delimited (*.csv)");
+    dialog.RBSpace->setChecked(true);
+    EXPECT_EQ(dialog.GroupingText, "\"");
+    dialog.RBSemicolon->setChecked(true);
+    EXPECT_TRUE(dialog.GroupingText.isEmpty());
+    dialog.BotonBrowseClick();
+    EXPECT_EQ(proposed, "site.wzd.txt");
+}
+
+TEST_F(DialogFixture, CancelDuringARunKeepsTheEarlierFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "lumarix_export_dialog_test";
+    std::filesystem::create_directories(dir);
+    const auto target = dir / "out.txt";
+    std::ofstream(target) << "earlier";
+    std::function<ExportResult()> pending;
+    std::function<void(const ExportResult&)> done;
+    dialog.setLauncher([&](auto work, auto finished) {
+        pending = work;
+        done = finished;
+    });
+    dialog.FormShow(facts, false);
+    tick("Voltage");
+    dialog.EditFilename->setText(QString::fromStdString(target.string()));
+    dialog.BotonOKClick();
+    ASSERT_TRUE(dialog.Running());
+    EXPECT_FALSE(dialog.BotonBrowse->isEnabled());
+    dialog.BotonCancelClick();
+    const ExportResult result = pending();
+    EXPECT_EQ(result.status, ExportResult::Cancelled);
+    done(result);
+    EXPECT_FALSE(dialog.Running());
+    EXPECT_TRUE(messages.isEmpty());
+    std::ifstream in(target);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "earlier");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DialogFixture, UnwritableFolderGivesAMessage)
+{
+    dialog.FormShow(facts, false);
+    tick("Voltage");
+    dialog.EditFilename->setText("/proc/lumarix-no-such-folder/out.txt");
+    dialog.BotonOKClick();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith("Cannot open file"));
+}
+
+TEST_F(DialogFixture, LabelsAreNotCutForLoggerAndRecorderLogs)
+{
+    facts.offers.voltage[71] = 1;
+    facts.offers.count[70] = 1;
+    facts.offers.count[92] = 1;
+    for (char instrument : { 'F', '1' }) {
+        facts.view.instrument = facts.offers.instrument = instrument;
+        dialog.FormShow(facts, false);
+        dialog.show();
+        QApplication::processEvents();
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            if (button->isVisible()) {
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << button->text().toStdString();
+            }
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->isVisible()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+        if (const char* shots = std::getenv("LUMARIX_SHOT_DIR"))
+            dialog.grab().save(QString::fromUtf8(shots) + "/export_" + instrument + ".png");
+        dialog.hide();
+    }
+}
+
+TEST_F(DialogFixture, SampleTableLogsGetAMessageInsteadOfARun)
+{
+    int runs = 0;
+    dialog.setLauncher([&](auto, auto) { ++runs; });
+    facts.hasSampleTables = true;
+    dialog.FormShow(facts, false);
+    tick("Voltage");
+    dialog.EditFilename->setText("/tmp/x.txt");
+    dialog.BotonOKClick();
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains("waveform or inrush"));
+}

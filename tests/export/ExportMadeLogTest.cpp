@@ -1,0 +1,112 @@
+// Exports of made logs of every instrument and wiring, every parameter ticked: each row has
+// the header's cell count, in trend and events-only exports; one file is read back by
+// Python's csv module as a spreadsheet program would read it.
+#include "export/core/ExportSurvey.h"
+#include "export/core/ExportText.h"
+#include "tests/support/MadeLogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace exportcore;
+
+namespace {
+
+class MemorySink : public ByteSink {
+public:
+    void write(const char* data, std::size_t n) override { bytes.append(data, n); }
+    std::string bytes;
+};
+
+std::size_t cellsOf(std::string_view line, std::string_view separator)
+{
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = line.find(separator, at)) != std::string_view::npos;
+         at += separator.size())
+        ++n;
+    return n;
+}
+
+struct MadeLog {
+    LogDocument log;
+    ExportLogView view;
+    explicit MadeLog(const madelogs::InstrumentWiring& iw, const std::filesystem::path& dir)
+    {
+        wzdgen::LogSpec spec;
+        spec.instrument = iw.instrument;
+        spec.wiring = iw.wiring;
+        spec.count = 3;
+        spec.kinds = wzdgen::RecordKindsOfWzd();
+        spec.identification = iw.instrument != '5';
+        madelogs::ReadLog(spec, dir, log);
+        view = LogViewOf(log.Records, log.Config);
+        view.windowStart = -1e9;
+        view.windowEnd = 1e9;
+        for (auto& page : view.charts)
+            page.fill(true);
+        view.eventChannels.fill(true);
+    }
+};
+
+class ExportMadeLogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+            ("lumarix_export_made_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+} // namespace
+
+TEST_F(ExportMadeLogs, EveryRowHasTheHeaderCellCount)
+{
+    for (const auto& iw : madelogs::AllInstrumentWirings()) {
+        SCOPED_TRACE(madelogs::NameOf(iw));
+        MadeLog made(iw, dir);
+        for (bool events : { false, true }) {
+            ExportOptions options;
+            options.params.set();
+            options.status = true;
+            options.onlyEvents = events;
+            MemorySink sink;
+            std::atomic<bool> cancel { false };
+            ASSERT_TRUE(WriteTextExport(options, made.view, {}, cancel, sink));
+            std::string_view text = sink.bytes;
+            std::vector<std::string_view> lines;
+            for (std::size_t at; (at = text.find("\r\n")) != std::string_view::npos;
+                 text.remove_prefix(at + 2))
+                lines.push_back(text.substr(0, at));
+            if (!text.empty())
+                lines.push_back(text);
+            ASSERT_GE(lines.size(), events ? 1u : 2u);
+            const std::size_t header = cellsOf(lines[0], "\t");
+            for (std::size_t i = 1; i < lines.size(); ++i)
+                ASSERT_EQ(cellsOf(lines[i], "\t"), header) << "line " << i << ": " << lines[i];
+        }
+    }
+}
+
+TEST_F(ExportMadeLogs, ASpreadsheetReadsTheCommaFile)
+{
+    MadeLog made({ 'F', 0 }, dir);
+    ExportOptions options;
+    for (Param p : { CBVoltage, CBCurrent, CBActPower, CBFrequency, CBTHDV, CBPst })
+        options.params.set(p);
+    options.separator = ",";
+    options.grouping = "\"";
+    options.decimalSeparator = ',';
+    options.path = (dir / "export.csv").string();
+    std::atomic<bool> cancel { false };
+    ASSERT_TRUE(ExportText(options, made.view, {}, cancel));
+    const std::string script = std::string(LUMARIX_EXPORT_TEST_DIR) + "/readback.py";
+    const std::string command = "python3 '" + script + "' '" + options.path + "' , '\"' , > '" +
+        (dir / "out").string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}

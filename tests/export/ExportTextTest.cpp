@@ -1,0 +1,403 @@
+// The text export against small hand-made logs: exact bytes of the Parts' cases, the header
+// and empty-cell rules, and the file's temporary-file behaviour.
+#include "export/core/ExportText.h"
+#include "export/core/ExportColumns.h"
+#include "export/core/ThreeDecimals.h"
+#include "model/ChannelMask.h"
+#include "model/RecordList.h"
+#include "model/RecordOperations.h"
+#include "model/Records.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace exportcore;
+
+namespace {
+
+constexpr double kDay = 46000.0; // 9 December 2025
+constexpr double kMinute = 1.0 / 1440.0;
+
+Medida* measurement(
+    std::uint8_t tag, double time, std::uint8_t mask, float base, std::uint32_t status = 0)
+{
+    auto* m = static_cast<Medida*>(MakeRecord(tag).release());
+    m->time = time;
+    m->channelMask = mask;
+    m->channelCount = std::popcount(mask);
+    m->sizeArrays(m->channelCount);
+    for (int c = 0; c < 8; ++c) {
+        if (!TestChannelBit(unsigned(c), mask))
+            continue;
+        const auto slot = std::size_t(ChannelSlot(c, mask));
+        m->minValues[slot] = base + 10.0f * float(c) - 0.5f;
+        m->avgValues[slot] = base + 10.0f * float(c);
+        m->maxValues[slot] = base + 10.0f * float(c) + 0.0625f;
+        m->statusFlags[slot] = status;
+    }
+    return m;
+}
+
+UnbalanceVn* single(std::uint8_t tag, double time, float min, float avg, float max)
+{
+    auto* u = static_cast<UnbalanceVn*>(MakeRecord(tag).release());
+    u->time = time;
+    u->minValue = min;
+    u->avgValue = avg;
+    u->maxValue = max;
+    return u;
+}
+
+class MemorySink : public ByteSink {
+public:
+    void write(const char* data, std::size_t n) override { bytes.append(data, n); }
+    std::string bytes;
+};
+
+struct Fixture {
+    qz::vector records;
+    ExportOptions options;
+    ExportLogView view;
+    ExportTexts texts;
+
+    Fixture()
+    {
+        view.records = &records;
+        view.instrument = 'F';
+        view.windowStart = kDay;
+        view.windowEnd = kDay + 1;
+        for (auto& page : view.charts)
+            page.fill(true);
+    }
+    std::string run()
+    {
+        std::atomic<bool> cancel { false };
+        MemorySink sink;
+        const ExportResult result = WriteTextExport(options, view, texts, cancel, sink);
+        EXPECT_TRUE(result) << result.message;
+        return sink.bytes;
+    }
+};
+
+// Expected bytes written by golden.py beside this test.
+std::string golden(const char* name)
+{
+    const char* data = std::getenv("LUMARIX_TEST_DATA");
+    std::ifstream in(std::filesystem::path(data ? data : "") / "export" / name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_FALSE(bytes.str().empty()) << name;
+    return bytes.str();
+}
+
+std::vector<std::string> split(const std::string& text, const std::string& by)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(by, from)) != std::string::npos; from = at + by.size())
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+} // namespace
+
+// ---- bytes of the basic cases ----------------------------------------------------------
+
+TEST(ExportText, HeaderRowsAndNumbersWithTabs)
+{
+    Fixture f;
+    f.view.charts[0] = { true, false, false, false, true, false, false, false };
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.5, 0x11, 231.0f)));
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.5 + kMinute, 0x11, 0.5f)));
+    f.options.params.set(CBVoltage);
+    f.options.params.set(CBCurrent);
+    EXPECT_EQ(f.run(), golden("tab.txt"));
+}
+
+TEST(ExportText, SeparatorGroupingAndDecimalCommaFrameEveryCell)
+{
+    struct Case {
+        const char* separator;
+        const char* grouping;
+        char decimal;
+        const char* golden;
+    };
+    const Case cases[] = {
+        { ";", "'", '.', "semicolon_apostrophe.txt" },
+        { ",", "\"", ',', "comma_decimal_comma.txt" },
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5, 49.9f, 50.0125f, 50.1f)));
+        f.options.params.set(CBFrequency);
+        f.options.min = f.options.max = false;
+        f.options.separator = c.separator;
+        f.options.grouping = c.grouping;
+        f.options.decimalSeparator = c.decimal;
+        if (c.decimal == ',')
+            f.options.dateTime.dateSeparator = '.';
+        EXPECT_EQ(f.run(), golden(c.golden)) << c.golden;
+    }
+}
+
+TEST(ExportText, StatusCellsHaveHeaderAndCarryMarksAsCp1252)
+{
+    Fixture f;
+    f.view.instrument = '5';
+    f.view.charts[0] = { true, false, false, false, false, false, false, false };
+    f.records.Add(
+        RecordPtr(measurement(RMSVoltPhN::KindTag, kDay + 0.5, 0x01, 230.0f, 0x04 | 0x08)));
+    f.options.params.set(CBVoltagePhN);
+    f.options.min = f.options.max = false;
+    f.options.status = true;
+    EXPECT_EQ(f.run(), golden("marks.txt"));
+}
+
+TEST(ExportText, RecorderSpecialExportSkipsUnalignedStampsAndFillsReplacements)
+{
+    Fixture f;
+    f.view.instrument = '1';
+    f.view.charts[0] = { true, false, false, false, false, false, false, false };
+    f.records.Add(RecordPtr(measurement(MedidaHalfCycle::KindTag, kDay + 0.5, 0x01, 120.0f)));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5, 60, 60, 60)));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5 + kMinute, 61, 61, 61)));
+    f.records.Add(
+        RecordPtr(measurement(MedidaHalfCycle::KindTag, kDay + 0.5 + 2 * kMinute, 0x01, 121.0f)));
+    f.options.params.set(CBHalfCycleV);
+    f.options.params.set(CBFrequency);
+    f.options.min = f.options.max = false;
+    f.options.recorderSpecial = true;
+    f.options.replaceMissing = "  N/A ";
+    f.options.separator = ",";
+    f.options.grouping = "\"";
+    EXPECT_EQ(f.run(), golden("ks6250_na.txt"));
+}
+
+TEST(ExportText, OnlyEventsHeaderFollowsRowOrder)
+{
+    Fixture f;
+    f.view.eventChannels = { true, true, true, false, false, false, false, false };
+    auto* dip = static_cast<Dip*>(MakeRecord(Dip::KindTag).release());
+    dip->time = kDay + 0.5;
+    dip->duration = 0.120 / 86400.0;
+    dip->channel = 1;
+    dip->extremeValue = 180.25f;
+    f.records.Add(RecordPtr(dip));
+    auto* cut = static_cast<Interrupcion*>(MakeRecord(Interrupcion::KindTag).release());
+    cut->time = kDay + 0.6;
+    cut->duration = 2.5;
+    cut->channel = 0;
+    f.records.Add(RecordPtr(cut));
+    f.options.onlyEvents = true;
+    f.options.separator = ";";
+    EXPECT_EQ(f.run(), golden("only_events.txt"));
+}
+
+TEST(ExportText, NothingTickedWritesDateAndTimeOnly)
+{
+    Fixture f;
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.5, 0x11, 1.0f)));
+    EXPECT_EQ(f.run(), "Date\tTime\t");
+}
+
+// ---- header and empty-cell rules ----------------------------------------------------
+
+TEST(ExportText, EveryRowHasTheHeaderCellCount)
+{
+    // Sparse time stamps, status cells, harmonics and a record lacking a selected channel.
+    Fixture f;
+    f.options.status = true;
+    f.options.params.set(CBVoltage);
+    f.options.params.set(CBFrequency);
+    f.options.params.set(CBVoltsHarmDonar);
+    f.options.params.set(CBPst);
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.5, 0xFF, 230.0f)));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5 + kMinute, 50, 50, 50)));
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.5 + 2 * kMinute, 0x01, 230.0f)));
+    auto* harm = static_cast<VHarm*>(MakeRecord(VHarm::KindTag).release());
+    harm->time = kDay + 0.5 + 3 * kMinute;
+    for (auto& orders : harm->orders)
+        orders.resize(51);
+    f.records.Add(RecordPtr(harm));
+    auto* pst = static_cast<Pst*>(MakeRecord(Pst::KindTag).release());
+    pst->time = kDay + 0.5 + 4 * kMinute;
+    pst->channelMask = 0x03;
+    pst->values.resize(2);
+    f.records.Add(RecordPtr(pst));
+    const std::vector<std::string> lines = split(f.run(), "\r\n");
+    ASSERT_EQ(lines.size(), 6u);
+    const std::size_t header = split(lines[0], "\t").size();
+    EXPECT_EQ(header, 2 + 4 * 4 + 4 + 25 * 4 * 4 + 4 * 2 + 1);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(split(lines[i], "\t").size(), header) << "row " << i;
+    // Channel 1 is missing from the third row's record: its cells are empty.
+    EXPECT_EQ(split(lines[3], "\t")[2 + 4], "");
+}
+
+TEST(ExportText, SecondRecordOfATimeStampIsDropped)
+{
+    Fixture f;
+    f.options.params.set(CBFrequency);
+    f.options.min = f.options.max = false;
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5, 1, 50, 1)));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5, 1, 60, 1)));
+    EXPECT_EQ(f.run(), "Date\tTime\tFrequency Avg\t\r\n09/12/2025\t12:00:00.000\t50.000\t");
+}
+
+TEST(ExportText, LastRowIsKeptWhenAnEventFollowsTheWindow)
+{
+    Fixture f;
+    f.options.params.set(CBFrequency);
+    f.options.min = f.options.max = false;
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5, 1, 50, 1)));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.6, 1, 51, 1)));
+    auto* dip = static_cast<Dip*>(MakeRecord(Dip::KindTag).release());
+    dip->time = kDay + 0.7;
+    f.records.Add(RecordPtr(dip));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.8, 1, 52, 1)));
+    f.view.windowEnd = kDay + 0.75;
+    const std::string out = f.run();
+    EXPECT_NE(out.find("51.000"), std::string::npos);
+    EXPECT_EQ(out.find("52.000"), std::string::npos);
+}
+
+TEST(ExportHeader, NamesFollowNamingWiringAndPowerMode)
+{
+    struct Case {
+        Param param;
+        char naming;
+        int wiring;
+        int powerMode;
+        const char* header;
+    };
+    const Case cases[] = {
+        { CBVoltage, 'U', 0, 1,
+            "Voltage AN Avg\tVoltage BN Avg\tVoltage CN Avg\tVoltage NG Avg\t" },
+        { CBVoltage, 'E', 1, 1, "Voltage L12 Avg\tVoltage L23 Avg\tVoltage L31 Avg\t" },
+        { CBVoltage, 'E', 5, 1,
+            "Voltage L12 Avg\tVoltage L23 Avg\tVoltage L31 Avg\tVoltage N Avg\t" },
+        { CBUnbalPower, 'E', 0, 2, "Unbalance Power IEEE Total Avg\t" },
+        { CBUnbalPower, 'E', 0, 1, "Unbalance Power Total Avg\t" },
+        { CBActPower, 'E', 0, 1,
+            "Active Power L1N Avg\tActive Power L2N Avg\tActive Power L3N Avg\tActive Power Total "
+            "Avg\t" },
+        { CBPst, 'E', 0, 1, "Pst  L1N\tPst  L2N\tPst  L3N\tPst  NG\t" },
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.view.naming = c.naming;
+        f.view.wiring = c.wiring;
+        f.view.powerMode = c.powerMode;
+        f.options.params.set(c.param);
+        f.options.min = f.options.max = false;
+        const ColumnPlan plan = PlanColumns(f.options, f.view, f.texts);
+        ASSERT_EQ(plan.columns.size(), 1u);
+        EXPECT_EQ(plan.columns[0].header, c.header) << ParamName(c.param);
+    }
+}
+
+TEST(ExportHeader, RecorderChannelsFollowTheHalfCycleBoxes)
+{
+    Fixture f;
+    f.view.instrument = '1';
+    f.options.params.set(CBHalfCycleV);
+    f.options.min = f.options.max = false;
+    f.options.halfCycleCh1 = false;
+    const ColumnPlan plan = PlanColumns(f.options, f.view, f.texts);
+    EXPECT_EQ(plan.columns[0].header,
+        "Half Cycle Voltage V RMS N Avg\tHalf Cycle Voltage V RMS L3N Avg\t"
+        "Half Cycle Voltage V RMS NG Avg\t");
+}
+
+// ---- the file -------------------------------------------------------------------------
+
+TEST(ExportFile, CancelAndFailureLeaveTheEarlierFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "lumarix_export_file_test";
+    std::filesystem::create_directories(dir);
+    const auto target = dir / "out.txt";
+    std::ofstream(target) << "earlier";
+    Fixture f;
+    f.options.params.set(CBFrequency);
+    for (int i = 0; i < 10000; ++i)
+        f.records.Add(
+            RecordPtr(single(Frecuencia::KindTag, kDay + 0.5 + i * kMinute / 100, 1, 50, 1)));
+    f.options.path = target.string();
+    std::atomic<bool> cancel { true };
+    EXPECT_EQ(ExportText(f.options, f.view, f.texts, cancel).status, ExportResult::Cancelled);
+    std::ifstream in(target);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "earlier");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+    f.options.path = (dir / "missing" / "out.txt").string();
+    cancel = false;
+    const ExportResult failed = ExportText(f.options, f.view, f.texts, cancel);
+    EXPECT_EQ(failed.status, ExportResult::Failed);
+    EXPECT_NE(failed.message.find("Cannot open file"), std::string::npos);
+
+    f.options.path = target.string();
+    EXPECT_TRUE(ExportText(f.options, f.view, f.texts, cancel));
+    EXPECT_GT(std::filesystem::file_size(target), 10000u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ExportNumbers, FastThreeDecimalsEqualTheFormatter)
+{
+    // Exact halves, values a hair from a half, signs, tiny and large values, then a sweep of
+    // random bit patterns.
+    std::vector<float> values = { 0.0f, -0.0f, 0.5f, -0.25f, 0.0005f, -0.0005f, 0.97f, 1234.5f,
+        231.0625f, 2.0005f, 99999.99f, 100000.0f, 1e9f, -1e-9f, 0.0004999f, 50.0125f };
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        float f;
+        const std::uint32_t bits = (seed & 0x807FFFFFu) | ((100u + (seed >> 8) % 60u) << 23);
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(f);
+    }
+    for (char separator : { '.', ',' })
+        for (bool leadingZero : { false, true }) {
+            const ThreeDecimals fast(leadingZero, separator);
+            const platform::FloatFormat formatter(leadingZero ? "0.##0" : "#.##0", separator);
+            for (float v : values) {
+                std::string a, b;
+                fast.append(a, v);
+                formatter.append(b, v);
+                ASSERT_EQ(a, b) << v;
+            }
+        }
+}
+
+TEST(ExportHeader, ColumnShapesOfEnergyCosPhiAndHarmonics)
+{
+    Fixture f;
+    f.records.Add(RecordPtr(measurement(CosenoPhi::KindTag, kDay + 0.5, 0x0B, 0.9f)));
+    f.records.Add(RecordPtr(measurement(Medida::KindTag, kDay + 0.6, 0xFF, 230.0f)));
+    f.options.params.set(CBWhForward);
+    f.options.params.set(CBCosPhi);
+    f.options.params.set(CBVoltsHarmDonar);
+    f.options.params.set(CBPowerHarmDonar);
+    const ColumnPlan plan = PlanColumns(f.options, f.view, f.texts);
+    // Cos phi comes first: only the channels of the log's first cos-phi record.
+    EXPECT_EQ(plan.columns[0].channels, (std::vector<int> { 0, 1, 3 }));
+    // Forward energy: the average alone, whatever the series boxes say.
+    EXPECT_EQ(plan.columns[1].header,
+        "Wh Forward L1N Avg\tWh Forward L2N Avg\tWh Forward L3N Avg\tWh Forward Total Avg\t");
+    // The logger's harmonic orders are 1 to 25; power harmonics start at 0, three phases.
+    ASSERT_EQ(plan.byParam[CBVoltsHarmDonar].size(), 25u);
+    EXPECT_EQ(
+        plan.columns[std::size_t(plan.byParam[CBVoltsHarmDonar].front())].header.substr(0, 25),
+        "Volts Harmonics1 L1N Min\t");
+    ASSERT_EQ(plan.byParam[CBPowerHarmDonar].size(), 26u);
+    EXPECT_EQ(plan.columns[std::size_t(plan.byParam[CBPowerHarmDonar].front())].channels,
+        (std::vector<int> { 0, 1, 2 }));
+}

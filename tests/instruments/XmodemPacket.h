@@ -1,0 +1,26 @@
+#pragma once
+// XMODEM packets as a sender puts them on the line, for the receiver's tests.
+#include "instruments/Crc16.h"
+#include "instruments/XmodemReceiver.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace xmodem_test {
+
+// A packet of a 1024-byte block (STX) or a 128-byte one (SOH).
+inline std::vector<std::uint8_t> Packet(int number, const std::vector<std::uint8_t>& data)
+{
+    using instruments::XmodemReceiver;
+    std::vector<std::uint8_t> packet { data.size() == 128 ? XmodemReceiver::SOH
+                                                          : XmodemReceiver::STX,
+        static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(255 - (number & 0xFF)) };
+    packet.insert(packet.end(), data.begin(), data.end());
+    const auto crc =
+        instruments::Crc16Ccitt(0, data.data(), static_cast<std::uint16_t>(data.size()));
+    packet.push_back(static_cast<std::uint8_t>(crc >> 8));
+    packet.push_back(static_cast<std::uint8_t>(crc));
+    return packet;
+}
+
+} // namespace xmodem_test

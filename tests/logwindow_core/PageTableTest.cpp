@@ -1,0 +1,54 @@
+#include "logwindow/core/PageTable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+// Every slot a page takes (series group, drawn-once slot, menu position) is taken by exactly
+// one page, so a new row can neither share nor leave a gap in the window's arrays.
+TEST(PageTable, SlotsArePerPageAndWithoutGaps)
+{
+    struct Slot {
+        const char* name;
+        int PageInfo::*member;
+        int count;
+    };
+    for (const Slot& slot : { Slot { "series group", &PageInfo::seriesGroup, SeriesGroupCount },
+             Slot { "drawn once", &PageInfo::drawnSlot, DrawnOnceCount },
+             Slot { "menu position", &PageInfo::menuPosition, PageMenuItemCount } }) {
+        std::multiset<int> taken;
+        for (const PageInfo& page : Pages)
+            if (page.*slot.member >= 0)
+                taken.insert(page.*slot.member);
+        ASSERT_EQ(int(taken.size()), slot.count) << slot.name;
+        for (int i = 0; i < slot.count; ++i)
+            EXPECT_EQ(taken.count(i), 1u) << slot.name << " " << i;
+    }
+}
+
+TEST(PageTable, RowsAgreeWithThemselves)
+{
+    std::set<std::string> controlNames;
+    std::set<std::string> sheets;
+    for (const PageInfo& page : Pages) {
+        SCOPED_TRACE(page.sheetName);
+        EXPECT_TRUE(sheets.insert(page.sheetName).second);
+        EXPECT_EQ(page.menuItem != nullptr, page.menuPosition >= 0);
+        EXPECT_EQ(page.menuItem != nullptr, page.menuCaption != nullptr);
+        // Charts and drawing once need the page's panel.
+        if (page.panel < 0) {
+            EXPECT_TRUE(page.charts == 0 && page.drawnSlot < 0);
+        }
+        EXPECT_FALSE(page.restoresSeries && page.seriesGroup < 0);
+        // The program finds controls by their names: one name, one control.
+        for (const PageControlSpec& control : page.controls)
+            EXPECT_TRUE(controlNames.insert(control.name).second) << control.name;
+    }
+    for (int page : PageMenuOrder)
+        EXPECT_NE(Pages[std::size_t(page)].menuItem, nullptr);
+}
+
+} // namespace

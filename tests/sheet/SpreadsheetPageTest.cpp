@@ -1,0 +1,189 @@
+#include "sheet/SpreadsheetPage.h"
+#include "model/Medida.h"
+#include "model/RecordList.h"
+#include "model/RecordOperations.h"
+#include "model/Transitorio.h"
+#include "sheet/SheetWindowModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace sheet;
+
+namespace {
+
+constexpr double Second = 1.0 / 86400.0;
+
+struct PageFixture {
+    qz::vector records;
+    FilterMap map;
+    Instrument instrument = Instrument::Logger6280;
+    std::vector<int> opened;
+    SpreadsheetPage page;
+
+    explicit PageFixture(int voltageRecords, Instrument type = Instrument::Logger6280)
+        : instrument(type)
+    {
+        for (int i = 0; i < voltageRecords; ++i) {
+            RecordPtr r = MakeRecord(0);
+            auto& m = static_cast<Medida&>(*r);
+            m.time = 46000.5 + i * Second;
+            m.channelMask = 0x01;
+            m.channelCount = 1;
+            m.sizeArrays(1);
+            m.minValues[0] = m.avgValues[0] = m.maxValues[0] = float(i);
+            records.Add(std::move(r));
+        }
+    }
+
+    void show()
+    {
+        SpreadsheetPage::LogInputs in;
+        in.records = &records;
+        in.filterMap = &map;
+        in.log = [this] {
+            SheetLog log;
+            log.instrument = instrument;
+            log.transientChartFlags[0].fill(1);
+            return log;
+        };
+        in.text = [](std::string_view name) {
+            if (name == "CadenaTransient")
+                return QStringLiteral("Transient");
+            if (name == "CadenaTransientNum")
+                return QStringLiteral("Transient No. ");
+            if (name == "CadenaMsec")
+                return QStringLiteral("msec");
+            return QString();
+        };
+        in.openTransient = [this](int number) { opened.push_back(number); };
+        page.setLog(std::move(in));
+        page.resize(1400, 800);
+        page.show();
+        QCoreApplication::processEvents();
+    }
+
+    QString cell(int row, int column) const { return page.model().cell(row, column); }
+    bool shown(int column) const { return !page.Rejilla->isColumnHidden(column); }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(page.Rejilla, Qt::Key(k), mods);
+    }
+};
+
+TEST(SpreadsheetPage, ColumnBoxesKeepOneGroupAndOneSeries)
+{
+    PageFixture f(3);
+    f.show();
+    // The last group box unchecked: Phase 1 comes back with its columns.
+    for (QCheckBox* box : { f.page.CheckPhase2, f.page.CheckPhase3, f.page.CheckNeutral,
+             f.page.CheckTotal, f.page.CheckPhase1 })
+        box->setChecked(false);
+    EXPECT_TRUE(f.page.CheckPhase1->isChecked());
+    EXPECT_TRUE(f.shown(3) && f.shown(4) && f.shown(5));
+    EXPECT_FALSE(f.shown(6));
+
+    f.page.CheckMin->setChecked(false);
+    f.page.CheckMax->setChecked(false);
+    f.page.CheckAvg->setChecked(false);
+    EXPECT_TRUE(f.page.CheckAvg->isChecked());
+    EXPECT_TRUE(f.shown(4));
+    EXPECT_FALSE(f.shown(3));
+
+    f.page.CheckNeutral->setChecked(true);
+    f.page.CheckMin->setChecked(true);
+    f.page.CheckMax->setChecked(true);
+    f.page.CheckAvg->setChecked(false);
+    f.page.CheckNeutral->setChecked(false);
+    f.page.CheckNeutral->setChecked(true);
+    EXPECT_TRUE(f.shown(12) && f.shown(14));
+    EXPECT_FALSE(f.shown(13));
+}
+
+TEST(SpreadsheetPage, NoEventsHideTheDuration)
+{
+    PageFixture f(3);
+    f.show();
+    EXPECT_FALSE(f.page.CheckDuration->isEnabled());
+    EXPECT_FALSE(f.shown(DurationColumn));
+}
+
+TEST(SpreadsheetPage, KeysDoNothingWhileEverythingFits)
+{
+    PageFixture f(3);
+    f.show();
+    ASSERT_FALSE(f.page.BarraRejilla->isEnabled());
+    f.key(Qt::Key_End);
+    f.key(Qt::Key_PageDown);
+    EXPECT_EQ(f.page.position(), 0);
+    EXPECT_EQ(f.cell(0, 4), QStringLiteral("0 V"));
+}
+
+TEST(SpreadsheetPage, KeysScrollThroughALongLog)
+{
+    PageFixture f(500);
+    f.show();
+    ASSERT_TRUE(f.page.BarraRejilla->isEnabled());
+    const int v = f.page.visibleRows();
+    // Every record has its own time: a record and a blank row each.
+    f.key(Qt::Key_Down);
+    EXPECT_EQ(f.page.position(), 1);
+    EXPECT_EQ(f.cell(0, 4), QStringLiteral("1 V"));
+    f.key(Qt::Key_End);
+    EXPECT_EQ(f.page.position(), 500 + 20 - v + 1);
+    f.key(Qt::Key_Home);
+    EXPECT_EQ(f.page.position(), 0);
+    EXPECT_EQ(f.cell(0, 4), QStringLiteral("0 V"));
+}
+
+TEST(SpreadsheetPage, CtrlCCopiesTheCurrentCellOnly)
+{
+    PageFixture f(3);
+    f.show();
+    f.page.Rejilla->setCurrentIndex(f.page.model().index(0, 4));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    f.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    f.key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0 V"));
+}
+
+class TransientJump : public testing::TestWithParam<Instrument> { };
+
+TEST_P(TransientJump, DoubleClickOpensTheSelectedTransient)
+{
+    PageFixture f(0, GetParam());
+    RecordPtr r = MakeRecord(84);
+    r->time = 46000.5;
+    r->channelMask = 0x01;
+    static_cast<Transitorio&>(*r).extra1 = 7;
+    f.records.Add(std::move(r));
+    f.show();
+    ASSERT_EQ(f.cell(0, 4), QStringLiteral("Transient No. 7"));
+    EXPECT_TRUE(f.page.model().isBlue(0, 4));
+    EXPECT_FALSE(f.page.model().isBlue(0, 1));
+    f.page.Rejilla->setCurrentIndex(f.page.model().index(0, 4));
+    EXPECT_TRUE(f.page.transientSelected());
+    // Cells of the row that end in no number keep the selection as it was.
+    f.page.Rejilla->setCurrentIndex(f.page.model().index(0, 1));
+    f.page.Rejilla->setCurrentIndex(f.page.model().index(0, 0));
+    EXPECT_TRUE(f.page.transientSelected());
+    const QRect cell = f.page.Rejilla->visualRect(f.page.model().index(0, 4));
+    QTest::mouseClick(f.page.Rejilla->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(f.page.Rejilla->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(f.opened, std::vector<int> { 7 });
+    EXPECT_FALSE(f.page.transientSelected());
+    QTest::mouseDClick(f.page.Rejilla->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(f.opened.size(), 1u) << "the next double click needs a new selection";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Instruments, TransientJump, testing::Values(Instrument::AnalyserQ56, Instrument::Logger6280));
+
+} // namespace

@@ -1,0 +1,100 @@
+// The program's main window with the recorder simulator as its KS6250 port, for looking at
+// the recorder's download and settings as a user would (under Xvfb, with screenshots).
+// "download": downloads and answers Yes once told on standard input; "settings": opens
+// the settings dialog, which reads at once. Prints a line at each point worth a look.
+#include "RecorderPorts.h"
+#include "RecorderSimulator.h"
+
+#include "app/LogOpeningMainWindow.h"
+#include "app/LumarixApplication.h"
+#include "app/PanelHostMainWindow.h"
+#include "app/PortSelector.h"
+#include "app/TDialDescarga.h"
+#include "app/TSettings6250.h"
+#include "app/TVP.h"
+#include "tests/instruments/RecorderRecordGenerator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cmath>
+#include <iostream>
+#include <unistd.h>
+
+namespace {
+
+// Two days of one-minute voltages around 230 V (eighths of a volt) that swing through the
+// day, with a dip at noon.
+std::vector<std::uint8_t> RecordedDays()
+{
+    using namespace recorder_image;
+    Image image;
+    for (int minute = 0; minute < 2 * 24 * 60; ++minute) {
+        const int average =
+            1840 + static_cast<int>(40 * std::sin(minute * 2 * 3.14159265 / (24 * 60)));
+        const int day = 10 + minute / (24 * 60);
+        const int inDay = minute % (24 * 60);
+        image << TimeStamp(6, { 12, 11, day, inDay / 60, inDay % 60, 0 })
+              << HalfCycle(0, average + 24, average, inDay == 720 ? 1500 : average - 20);
+    }
+    return image.bytes();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    LumarixApplication application(argc, argv);
+    const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("download");
+    test_support::RecorderSimulator sim;
+    test_support::RecorderState state;
+    state.memory = RecordedDays();
+    sim.SetState(state);
+
+    TVP window;
+    LogOpeningMainWindow logs(window);
+    PanelHostMainWindow panels(window, logs);
+    const QString pty = QString::fromStdString(sim.SlavePath());
+    window.ListPorts = [pty](QStringList& texts, QStringList& devices) {
+        test_support::ListRecorderPorts(pty, texts, devices);
+    };
+    window.RebuildPortLists();
+    window.SelectorPserie->setCurrentIndex(test_support::RecorderPortIndex);
+    window.SelectorPserieChange();
+    window.resize(1400, 900);
+    window.show();
+
+    TDialDescarga& download = *window.DialDescarga;
+    TSettings6250& settings = *window.Settings6250;
+    auto* poll = new QTimer(&application);
+    bool told = false;
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        if (!told && download.BotonYes->isVisible()) {
+            told = true;
+            std::cout << "question" << std::endl;
+        }
+        if (!told && settings.isVisible() && settings.BotonApply->isEnabled()) {
+            told = true;
+            std::cout << "read" << std::endl;
+        }
+    });
+    poll->start(100);
+    // A line on standard input answers the question with Yes.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        std::string line;
+        std::getline(std::cin, line);
+        if (download.BotonYes->isVisible())
+            download.BotonYes->click();
+    });
+    QTimer::singleShot(500, [&] {
+        if (mode == QLatin1String("settings"))
+            window.BotonSettings6250->trigger();
+        else
+            window.FileDownloadClick();
+    });
+    return QApplication::exec();
+}
