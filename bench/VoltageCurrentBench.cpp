@@ -6,6 +6,7 @@
 // log of the same kind for opening in the program: two days, or --records=<n> records;
 // --tour=<folder> shows such a log (the analyser's with --analyser) and saves the page at
 // whole-log, hour and scrolled spans.
+#include "PeakMemory.h"
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
@@ -13,8 +14,8 @@
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
-#include "logwindow/pages/LogWindowPage.h"
 #include "logwindow/core/PageTable.h"
+#include "logwindow/pages/LogWindowPage.h"
 #include "model/CacheManager.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
@@ -174,16 +175,6 @@ void fillLog(TVen& window, int records)
             window.Records.Add(RecordPtr(cut));
         }
     }
-}
-
-double peakMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 // Charts replot at the next turn of the event loop; two turns run the queued layout and the

@@ -151,6 +151,11 @@ bool IsPhaseToPhaseWiring(std::int32_t wiring)
     }
 }
 
+bool NamesDeltaVoltages(std::int32_t wiring)
+{
+    return wiring == 1 || wiring == 4 || wiring == 5 || wiring == 6 || wiring == 8;
+}
+
 } // namespace charts
 
 namespace charts {

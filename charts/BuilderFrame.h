@@ -63,5 +63,7 @@ QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, 
 
 // Wiring codes whose voltage channels are phase to phase.
 bool IsPhaseToPhaseWiring(std::int32_t wiring);
+// Wirings whose voltage charts take their names from the delta lists ("L12", "AB").
+bool NamesDeltaVoltages(std::int32_t wiring);
 
 } // namespace charts

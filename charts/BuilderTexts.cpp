@@ -8,7 +8,7 @@ namespace charts {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 67> kCaptions { {
+constexpr std::array<std::pair<std::string_view, const char*>, 74> kCaptions { {
     { "CadenaMax", "Max" },
     { "CadenaAvg", "Avg" },
     { "CadenaMin", "Min" },
@@ -48,6 +48,13 @@ constexpr std::array<std::pair<std::string_view, const char*>, 67> kCaptions { {
     { "CadenaHarmPollution", "Harmonic Pollution" },
     { "CadenaHP", "HP" },
     { "CadenaDP", "DP" },
+    { "CadenaKFactorA", "K-Factor A" },
+    { "CadenaKFactorW", "K-Factor W" },
+    { "CadenaTHD", "THD" },
+    { "CadenaOrder", "Order " },
+    { "CadenaPorcentajeH1", "%H1" },
+    { "CadenaPorcentajeRMS", "%RMS" },
+    { "CadenaRMS", "RMS" },
     { "RBNormalPeriod", "200ms Period" }, // the caption of the page's own control
     { "CadenaPercentNominalV", "Percent of Nominal Voltage (%)" },
     { "CadenaNominalV", "Nominal Voltage (V)" },

@@ -1,11 +1,15 @@
 #include "platform/ChartPrivate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
 
 QString ChartTicker::format(double value) const
 {
+    for (const auto& [position, text] : texts)
+        if (position == value)
+            return text;
     if (dateTime)
         return QString::fromStdString(formatDateTime(value, dateTimePattern));
     // Ticks computed as origin + k x step carry rounding noise around zero.
@@ -23,6 +27,18 @@ double ChartTicker::getTickStep(const QCPRange& range)
     if (count > maxTicks)
         s *= std::ceil(count / maxTicks);
     return s;
+}
+
+QVector<double> ChartTicker::createTickVector(double tickStep, const QCPRange& range)
+{
+    if (texts.empty())
+        return QCPAxisTicker::createTickVector(tickStep, range);
+    QVector<double> ticks;
+    for (const auto& entry : texts)
+        if (range.contains(entry.first))
+            ticks.append(entry.first);
+    std::sort(ticks.begin(), ticks.end());
+    return ticks;
 }
 
 QCPAxis::AxisType qcpAxisType(ChartAxisId id)
@@ -119,6 +135,12 @@ void ChartAxis::setValueFormat(const QString& pattern)
 {
     d_->valuePattern = pattern;
     d_->ticker->valueFormat = chartValueFormat(pattern.toStdString());
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartAxis::setTextLabels(std::vector<std::pair<double, QString>> labels)
+{
+    d_->ticker->texts = std::move(labels);
     d_->chart->d_->scheduleReplot();
 }
 

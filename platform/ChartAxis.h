@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -40,6 +42,9 @@ public:
     // A date-time pattern ("d/m hh:mm") makes the labels date-times; empty returns to values.
     void setDateTimeFormat(const QString& pattern);
     QString labelText(double value) const;
+    // Labels only at these positions, with these texts (a spectrum's order names); an empty
+    // list returns to stepped labels.
+    void setTextLabels(std::vector<std::pair<double, QString>> labels);
     // Tick marks come and go with the labels.
     void setLabelsVisible(bool visible);
     bool labelsVisible() const;

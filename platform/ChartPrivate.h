@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -30,10 +31,14 @@ public:
     // Upper bound on labels along one axis, whatever step was asked for.
     int maxTicks = 40;
 
+    // Labels at given positions only, in place of the stepped ones.
+    std::vector<std::pair<double, QString>> texts;
+
     QString format(double value) const;
 
 protected:
     double getTickStep(const QCPRange& range) override;
+    QVector<double> createTickVector(double tickStep, const QCPRange& range) override;
     int getSubTickCount(double) override { return 0; }
     QString getTickLabel(double tick, const QLocale&, QChar, int) override { return format(tick); }
 };

@@ -1,10 +1,32 @@
 #include "logwindow/pages/HarmonicsPage.h"
 
+#include "charts/GraficosPanel.h"
+#include "logwindow/PageChrome.h"
+#include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/OptionBoxes.h"
+#include "model/Records.h"
 
 #include <QComboBox>
 
+#include <initializer_list>
+
 namespace pages {
+
+namespace {
+
+constexpr std::array<const char*, charts::HarmonicsBoxCount> kBoxNames { "ArmHistogram",
+    "ArmTimeEvol", "ArmPhaseAngle", "CheckKFactorA", "ArmTDD", "ArmTHD", "Arm0", "Arm1", "Arm2",
+    "Arm3", "Arm4", "Arm5", "Arm6", "Arm7", "Arm8", "Arm9", "Arm10", "Arm11", "ArmRest",
+    "CheckInterarm" };
+
+} // namespace
+
+void HarmonicsPage::optionsBuilt()
+{
+    // The boxes start as the form has them: Histogram, THD and orders 3, 5 and 7.
+    bindOptionBoxes(boxes_, kBoxNames, charts::initialHarmonicsOptions());
+}
 
 void HarmonicsPage::enableOptions(const OptionInputs& in)
 {
@@ -38,6 +60,55 @@ void HarmonicsPage::showFirstItems()
         (has(CountVHarm) && has(CountMedidaFundV) &&
             (has(CountMedidaV) || has(CountRMSVoltPhN) || has(CountRMSVoltPhPh))) ||
         (has(CountAHarm) && has(CountMedidaFundA) && (has(CountMedidaA) || has(CountRMSCurrent))));
+}
+
+charts::HarmonicsData HarmonicsPage::data() const
+{
+    const TVen& w = window();
+    const auto has = [&w](std::initializer_list<Counter> counters) {
+        for (Counter c : counters)
+            if (w.count(c) > 0)
+                return true;
+        return false;
+    };
+    charts::HarmonicsData d;
+    d.vharm = has({ CountVHarm });
+    d.aharm = has({ CountAHarm });
+    d.interV = has({ CountInterVHarm });
+    d.interA = has({ CountInterAHarm });
+    d.kFactor = has({ CountKFactorA });
+    d.tdd = w.Records.CountOfKind(TDD::KindTag) > 0;
+    d.spectrum = has({ CountTagAV, CountTagAA });
+    d.phaseSpectrum = has({ CountTagbV, CountTagbA });
+    d.thdV = has({ CountTHDV, CountTHD_GFV, CountTHD_GRV, CountTHD_SFV, CountTHD_SRV });
+    d.thdA = has({ CountTHDA, CountTHD_GFA, CountTHD_GRA, CountTHD_SFA, CountTHD_SRA });
+    // Variants counted by kind only still make the log one with THD records.
+    if (!d.thd() && has({ CountTHD_GF, CountTHD_GR, CountTHD_SF, CountTHD_SR }))
+        d.thdV = d.thdA = true;
+    return d;
+}
+
+void HarmonicsPage::redraw()
+{
+    TVen& w = window();
+    if (w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    charts::GraficosPanel& p = w.panel(info().panel);
+    const charts::HarmonicsData d = data();
+    charts::HarmonicsOptions options = readOptionBoxes(boxes_);
+    const charts::BuilderContext context = pages_.builderContext(index());
+    bool legend = true;
+    for (int i = 0; i < charts::kChartsPerPanel; ++i) {
+        if (!p.Visible[i] || !p.Creado[i] || !p.Graficos[i])
+            continue;
+        charts::GraficarNuevosArmonicos(
+            *p.Graficos[i], context, options, d, i, w.WindowStart, w.WindowEnd, legend);
+        legend = false;
+    }
+    writeOptionBoxes(boxes_, options);
+    if (w.IndiceHoja() == index())
+        timeBarsFor(options[charts::ArmHistogram].checked);
+    pages_.layoutPanel(index());
 }
 
 } // namespace pages

@@ -1,7 +1,12 @@
 #pragma once
 // The Harmonics page: voltage and current harmonics as histogram, time evolution or phase
-// angle, chosen by the harmonics selector.
+// angle, chosen by the harmonics selector, drawn through charts::GraficarNuevosArmonicos.
+#include "charts/Harmonics.h"
 #include "logwindow/pages/SeriesChartPage.h"
+
+#include <array>
+
+class QAbstractButton;
 
 namespace pages {
 
@@ -10,6 +15,17 @@ public:
     HarmonicsPage(PageController& pages, int index) : SeriesChartPage(pages, index, false) { }
     void enableOptions(const OptionInputs& in) override;
     void showFirstItems() override;
+    void redraw() override;
+    void shown() override { redraw(); }
+
+    charts::HarmonicsData data() const;
+
+protected:
+    void optionsBuilt() override;
+
+private:
+    // In the builder's order of boxes.
+    std::array<QAbstractButton*, charts::HarmonicsBoxCount> boxes_ {};
 };
 
 } // namespace pages

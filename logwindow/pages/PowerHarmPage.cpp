@@ -1,6 +1,26 @@
 #include "logwindow/pages/PowerHarmPage.h"
 
+#include "charts/GraficosPanel.h"
+#include "logwindow/PageChrome.h"
+#include "logwindow/PageController.h"
+#include "logwindow/TVen.h"
+#include "logwindow/pages/OptionBoxes.h"
+
 namespace pages {
+
+namespace {
+
+constexpr std::array<const char*, charts::PowerHarmBoxCount> kBoxNames { "ArmWHistogram",
+    "ArmWTimeEvol", "ArmWPhaseAngle", "CheckKFactorW", "ArmWTHD", "ArmW0", "ArmW1", "ArmW2",
+    "ArmW3", "ArmW4", "ArmW5", "ArmW6", "ArmW7", "ArmW8", "ArmW9", "ArmW10", "ArmW11", "ArmWRest" };
+
+} // namespace
+
+void PowerHarmPage::optionsBuilt()
+{
+    // The boxes start as the form has them: Histogram, THD and orders 3, 5 and 7.
+    bindOptionBoxes(boxes_, kBoxNames, charts::initialPowerHarmOptions());
+}
 
 void PowerHarmPage::enableOptions(const OptionInputs& in)
 {
@@ -12,6 +32,46 @@ void PowerHarmPage::enableOptions(const OptionInputs& in)
     setOption("ArmWPhaseAngle",
         in.any({ CountTagc }) ||
             (in.instrument == Instrument::AnalyserQ56 && in.any({ CountWHarm })));
+}
+
+charts::PowerHarmData PowerHarmPage::data() const
+{
+    const TVen& w = window();
+    const auto has = [&w](Counter c) { return w.count(c) > 0; };
+    charts::PowerHarmData d;
+    d.wharm = has(CountWHarm);
+    d.spectra = has(CountTaga) || has(CountTagc);
+    d.phaseSpectrum = has(CountTagc);
+    d.thdw = has(CountTHDW);
+    d.thdwGF = has(CountTHDW_GF);
+    d.thdwGR = has(CountTHDW_GR);
+    d.kFactor = has(CountKFactorW);
+    d.oldFormat = w.Config.LXVer < 3000;
+    return d;
+}
+
+void PowerHarmPage::redraw()
+{
+    TVen& w = window();
+    if (w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    charts::GraficosPanel& p = w.panel(info().panel);
+    const charts::PowerHarmData d = data();
+    charts::PowerHarmOptions options = readOptionBoxes(boxes_);
+    const charts::BuilderContext context = pages_.builderContext(index());
+    bool legend = true;
+    // Phases and system only.
+    for (int i = 0; i < 4; ++i) {
+        if (!p.Visible[i] || !p.Creado[i] || !p.Graficos[i])
+            continue;
+        charts::GraficarPowerHarm(
+            *p.Graficos[i], context, options, d, i, w.WindowStart, w.WindowEnd, legend);
+        legend = false;
+    }
+    writeOptionBoxes(boxes_, options);
+    if (w.IndiceHoja() == index())
+        timeBarsFor(options[charts::ArmWHistogram].checked);
+    pages_.layoutPanel(index());
 }
 
 } // namespace pages

@@ -1,6 +1,12 @@
 #pragma once
-// The Power Harmonics page: harmonic power as histogram, time evolution or phase angle.
+// The Power Harmonics page: harmonic power as histogram, time evolution or phase angle, drawn
+// through charts::GraficarPowerHarm.
+#include "charts/Harmonics.h"
 #include "logwindow/pages/SeriesChartPage.h"
+
+#include <array>
+
+class QAbstractButton;
 
 namespace pages {
 
@@ -8,6 +14,17 @@ class PowerHarmPage : public SeriesChartPage {
 public:
     PowerHarmPage(PageController& pages, int index) : SeriesChartPage(pages, index, false) { }
     void enableOptions(const OptionInputs& in) override;
+    void redraw() override;
+    void shown() override { redraw(); }
+
+    charts::PowerHarmData data() const;
+
+protected:
+    void optionsBuilt() override;
+
+private:
+    // In the builder's order of boxes.
+    std::array<QAbstractButton*, charts::PowerHarmBoxCount> boxes_ {};
 };
 
 } // namespace pages

@@ -1,6 +1,10 @@
 #include "logwindow/pages/SeriesChartPage.h"
 
 #include "logwindow/PageChrome.h"
+#include "logwindow/PageController.h"
+#include "logwindow/TVen.h"
+
+#include <QScrollBar>
 
 namespace pages {
 
@@ -16,6 +20,26 @@ void SeriesChartPage::enter()
     seriesFromPage();
     if (!eventsBox_)
         chrome().graph[EventsGraph].enabled = false;
+}
+
+QObject* SeriesChartPage::pagesObject() const
+{
+    return &pages_;
+}
+
+void SeriesChartPage::timeBarsFor(bool spectrum) const
+{
+    PageChrome& c = chrome();
+    TVen& w = window();
+    if (spectrum) {
+        c.zoomIn = c.zoomOut = c.restoreZoom = false;
+        w.BarraDesplGrafico->hide();
+    } else {
+        c.zoomIn = w.ZoomInAllowed != 0;
+        c.zoomOut = c.restoreZoom = w.ZoomOutAllowed != 0;
+        w.BarraDesplGrafico->show();
+    }
+    pages_.notify();
 }
 
 } // namespace pages

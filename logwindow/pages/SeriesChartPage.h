@@ -1,7 +1,15 @@
 #pragma once
 // A page of one chart per channel with its own Max, Avg, Min choice: Power, Mains Signaling,
 // Power Harmonics and Harmonics. The Events box is the page's only where it marks events.
+#include "charts/VoltageCurrent.h"
+#include "logwindow/PageChrome.h"
 #include "logwindow/pages/LogWindowPage.h"
+
+#include <QAbstractButton>
+#include <QObject>
+
+#include <array>
+#include <cstddef>
 
 namespace pages {
 
@@ -10,7 +18,29 @@ public:
     SeriesChartPage(PageController& pages, int index, bool eventsBox);
     void enter() override;
 
+protected:
+    // A spectrum has no time axis: it leaves the time zoom and scroll bar out, while the time
+    // views bring them back.
+    void timeBarsFor(bool spectrum) const;
+    // Finds the option boxes named `names`, sets their first checks and redraws the page on a
+    // click where the window redraws on a check.
+    template<std::size_t N>
+    void bindOptionBoxes(std::array<QAbstractButton*, N>& boxes,
+        const std::array<const char*, N>& names, const std::array<charts::OptionState, N>& initial)
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            boxes[i] = control<QAbstractButton>(names[i]);
+            boxes[i]->setChecked(initial[i].checked);
+            QObject::connect(boxes[i], &QAbstractButton::clicked, pagesObject(), [this] {
+                if (chrome().redrawOnCheck)
+                    redraw();
+            });
+        }
+    }
+
 private:
+    QObject* pagesObject() const;
+
     bool eventsBox_;
 };
 

@@ -4,9 +4,7 @@
 #include "charts/GraficosPanel.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
-
-#include <QAbstractButton>
-#include <QButtonGroup>
+#include "logwindow/pages/OptionBoxes.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -117,28 +115,12 @@ charts::VoltsAmpsData VoltsAmpsPage::data() const
 
 charts::VoltsAmpsOptions VoltsAmpsPage::options() const
 {
-    charts::VoltsAmpsOptions options {};
-    for (std::size_t i = 0; i < options_.size(); ++i)
-        options[i] = { options_[i]->isChecked(), options_[i]->isEnabled(),
-            !options_[i]->isHidden() };
-    return options;
+    return readOptionBoxes(options_);
 }
 
 void VoltsAmpsPage::setOptions(const charts::VoltsAmpsOptions& options)
 {
-    // Set from code: the boxes' handlers must not rebuild the page.
-    for (std::size_t i = 0; i < options_.size(); ++i) {
-        QAbstractButton* b = options_[i];
-        const QSignalBlocker quiet(b);
-        QButtonGroup* group = b->group();
-        if (group && !options[i].checked && b->isChecked())
-            group->setExclusive(false);
-        b->setChecked(options[i].checked);
-        if (group)
-            group->setExclusive(true);
-        b->setEnabled(options[i].enabled);
-        b->setHidden(!options[i].visible);
-    }
+    writeOptionBoxes(options_, options);
 }
 
 void VoltsAmpsPage::CanalesVoltsAmps()
