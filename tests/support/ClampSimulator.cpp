@@ -36,23 +36,8 @@ int Simulator::Received(const std::string& command) const
 
 void Simulator::Run()
 {
-    std::string command;
-    std::uint8_t byte = 0;
-    while (!line_.Stopping()) {
-        if (!line_.ReadByte(byte, 100))
-            continue;
-        // The instrument's line runs at 115200 Bd only: other rates reach it as noise.
-        if (line_.LineSpeed() != B115200) {
-            command.clear();
-            continue;
-        }
-        if (byte != '\r') {
-            command.push_back(static_cast<char>(byte));
-            continue;
-        }
-        Answer(command);
-        command.clear();
-    }
+    // The instrument's line runs at 115200 Bd only.
+    line_.ServeCommands(B115200, [this](const std::string& command) { Answer(command); });
 }
 
 std::vector<std::string> Simulator::Reply(const std::string& command) const

@@ -100,4 +100,25 @@ void PseudoTerminal::Write(const std::string& text)
     Write(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+void PseudoTerminal::ServeCommands(
+    speed_t speed, const std::function<void(const std::string&)>& handle)
+{
+    std::string command;
+    std::uint8_t byte = 0;
+    while (!Stopping()) {
+        if (!ReadByte(byte, 100))
+            continue;
+        if (LineSpeed() != speed) {
+            command.clear();
+            continue;
+        }
+        if (byte != '\r') {
+            command.push_back(static_cast<char>(byte));
+            continue;
+        }
+        handle(command);
+        command.clear();
+    }
+}
+
 } // namespace test_support

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <termios.h>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     bool ReadByte(std::uint8_t& byte, int timeoutMs);
     void Write(const std::vector<std::uint8_t>& bytes);
     void Write(const std::string& text);
+    // Until Stop(): hands every "\r"-ended command to `handle`. Bytes sent at any other line
+    // speed than `speed` reach the instrument as noise and drop the command begun.
+    void ServeCommands(speed_t speed, const std::function<void(const std::string&)>& handle);
     // Sleeps, but returns at once when Stop() is called.
     void SleepMs(int ms);
 

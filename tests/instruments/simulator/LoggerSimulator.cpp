@@ -52,22 +52,8 @@ int LoggerSimulator::Received(const std::string& command) const
 
 void LoggerSimulator::Run()
 {
-    std::string command;
-    std::uint8_t byte = 0;
-    while (!line_.Stopping()) {
-        if (!line_.ReadByte(byte, 100))
-            continue;
-        if (line_.LineSpeed() != B115200) {
-            command.clear();
-            continue;
-        }
-        if (byte != '\r') {
-            command.push_back(static_cast<char>(byte));
-            continue;
-        }
-        Handle(command);
-        command.clear();
-    }
+    // The instrument's line runs at 115200 Bd only.
+    line_.ServeCommands(B115200, [this](const std::string& command) { Handle(command); });
 }
 
 void LoggerSimulator::Handle(const std::string& command)
