@@ -16,7 +16,7 @@ using Cell = RtfWriter::Cell;
 using Colour = RtfWriter::Colour;
 
 // Twips: the columns fill an A4 page between 2 cm margins.
-const std::vector<int> LimitColumns { 2500, 1700, 900, 1200, 1200, 1200, 900 };
+const std::vector<int> LimitColumns { 2050, 1650, 950, 1400, 1400, 1400, 800 };
 constexpr int LabelWidth = 2500;
 constexpr int CountWidth = 1400;
 
@@ -109,7 +109,7 @@ void LimitTable(RtfWriter& rtf, const Week& week, const Evaluation& e)
         const Limit& l = limits[i];
         const LimitResult& r = week.limits[i];
         std::vector<Cell> row { { MeasureText(l, e.frequency) }, { LimitText(l) },
-            { Number(l.requiredShare, "0.#") + " %" } };
+            { l.requiredShare >= 100 ? "always" : Number(l.requiredShare, "0.#") + " %" } };
         if (!r.Recorded()) {
             row.push_back({ NotRecorded, false, Colour::Muted, 3 });
         } else if (SystemWide(l.measure)) {
@@ -131,6 +131,17 @@ std::string Seconds(double s)
     return s < 1 ? Number(s * 1000, "0") + " ms" : Number(s, "0.#") + " s";
 }
 
+// "10 – 200 ms", "500 ms – 1 s", "1 – 5 s": the unit once where both ends share it.
+std::string Range(double from, double to)
+{
+    const std::string dash = " \xE2\x80\x93 ";
+    if (to < 1)
+        return Number(from * 1000, "0") + dash + Seconds(to);
+    if (from >= 1)
+        return Number(from, "0.#") + dash + Seconds(to);
+    return Seconds(from) + dash + Seconds(to);
+}
+
 // Column heads from the duration ceilings: the first starts at 10 ms, the last ends at 1 min.
 template<std::size_t N>
 std::vector<Cell> DurationHeads(std::string_view first, const std::array<double, N>& ceilings)
@@ -138,10 +149,10 @@ std::vector<Cell> DurationHeads(std::string_view first, const std::array<double,
     std::vector<Cell> heads { { std::string(first) } };
     double from = 0.01;
     for (double ceiling : ceilings) {
-        heads.push_back({ Seconds(from) + " \xE2\x80\x93 " + Seconds(ceiling) });
+        heads.push_back({ Range(from, ceiling) });
         from = ceiling;
     }
-    heads.push_back({ Seconds(from) + " \xE2\x80\x93 60 s" });
+    heads.push_back({ Range(from, 60) });
     return heads;
 }
 

@@ -68,9 +68,9 @@ RtfWriter::RtfWriter(std::string_view fontName)
 {
     out_ = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss ";
     AppendEscaped(out_, fontName);
-    out_ +=
-        ";}}{\\colortbl;\\red0\\green128\\blue0;\\red192\\green0\\blue0;\\red96\\green96\\blue96;}"
-        "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
+    out_ += ";}}{\\colortbl;\\red0\\green128\\blue0;\\red192\\green0\\blue0;"
+            "\\red96\\green96\\blue96;\\red217\\green217\\blue217;}"
+            "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
 }
 
 void RtfWriter::AppendEscaped(std::string& out, std::string_view utf8)
@@ -149,7 +149,7 @@ void RtfWriter::Row(const std::vector<Cell>& cells, bool header)
         out_ += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
                 "\\clbrdrr\\brdrs\\brdrw10";
         if (header)
-            out_ += "\\clcbpat3\\clshdng1500";
+            out_ += "\\clcbpat4"; // the colour table's light grey
         out_ += "\\cellx" + std::to_string(right);
     }
     out_ += '\n';
