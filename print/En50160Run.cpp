@@ -17,7 +17,17 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <libintl.h>
 #include <mutex>
+
+namespace {
+
+QString Text(const char* english)
+{
+    return QString::fromUtf8(dgettext("lumarix", english));
+}
+
+} // namespace
 
 struct En50160Run::State {
     const qz::vector* records = nullptr;
@@ -98,7 +108,7 @@ QString En50160Run::ScratchName()
 
 QString En50160Run::FileFilter()
 {
-    return tr("Rich Text (*.rtf)");
+    return Text("Rich Text (*.rtf)");
 }
 
 En50160Run::Start En50160Run::Begin(
@@ -163,7 +173,7 @@ void En50160Run::Ended(const std::shared_ptr<State>& state)
         return; // abandoned: its dialog is gone and the file removed
     current_.reset();
     if (!state->written) {
-        tell_(tr("The EN50160 report could not be written to %1: %2")
+        tell_(Text("The EN50160 report could not be written to %1: %2")
                   .arg(state->path, state->failure));
         Q_EMIT Finished(false);
         return;
