@@ -224,17 +224,25 @@ private:
 
     void Harmonics(const VHarm& r)
     {
-        if (harmonicsAbsolute_ && !volts())
-            return;
         Limits_& limits = week(r).limits;
         for (int phase = 0; phase < PhaseCount; ++phase) {
             const auto& orders = r.orders[std::size_t(phase)];
+            if (orders.size() <= std::uint32_t(FirstHarmonicOrder))
+                continue;
+            // Volts are related to the phase's own fundamental, as the limits are.
+            double reference = 100.0;
+            if (harmonicsAbsolute_) {
+                reference = orders[1].average.magnitude;
+                if (!(reference > 0))
+                    reference = out_.nominalVoltage;
+                if (!(reference > 0))
+                    continue;
+            }
             for (int order = FirstHarmonicOrder; order <= LastHarmonicOrder; ++order) {
                 if (std::uint32_t(order) >= orders.size())
                     break;
-                double value = orders[std::uint32_t(order)].average.magnitude;
-                if (harmonicsAbsolute_)
-                    value = 100.0 * value / out_.nominalVoltage;
+                const double value =
+                    100.0 * orders[std::uint32_t(order)].average.magnitude / reference;
                 Count(limits, index_.harmonic[std::size_t(order)], phase, value);
             }
         }

@@ -267,11 +267,10 @@ std::string WriteReport(const ReportHeader& header, const Evaluation& e)
     rtf.Paragraph("Each logged mean counts as one interval; a week is a period of 7 days from "
                   "the first record. A share is the part of a week's intervals within the limit.",
         false, Colour::Muted);
-    const char* scale = header.harmonicScale == 1 ? "% of the RMS value"
-        : header.harmonicScale == 2               ? "% of the nominal voltage"
-                                                  : "% of the fundamental";
-    rtf.Paragraph(
-        std::string("Harmonics and THD in ") + scale + ", as logged.", false, Colour::Muted);
+    const char* scale = header.harmonicScale == 1 ? "% of the RMS voltage, as logged"
+        : header.harmonicScale == 2               ? "% of the fundamental, from the logged volts"
+                                                  : "% of the fundamental, as logged";
+    rtf.Paragraph(std::string("Harmonics in ") + scale + ".", false, Colour::Muted);
     if (e.weeks.empty())
         rtf.Paragraph("The log holds no records to evaluate.", true);
     for (std::size_t w = 0; w < e.weeks.size(); ++w) {

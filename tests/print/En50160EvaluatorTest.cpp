@@ -269,3 +269,19 @@ TEST(En50160Report, TheDocumentIsBalancedAndCarriesHeaderAndVerdicts)
         EXPECT_NE(rtf.find(expected), std::string::npos) << expected;
     EXPECT_EQ(rtf.find("Week 2"), std::string::npos);
 }
+
+TEST(En50160Evaluator, HarmonicsLoggedInVoltsAreTakenAgainstTheirOwnFundamental)
+{
+    Configuration config = NominalConfig();
+    config.Armon = 2; // volts
+    const Evaluation e = EvaluateLog(Every([](auto& l, double t) {
+        AddHarmonics(l, t, 5, 12.6f); // 6.3 % of 200 V, though only 5.5 % of the nominal 230 V
+        auto& r = static_cast<VHarm&>(*l.Last());
+        for (auto& channel : r.orders)
+            channel[1].average.magnitude = 200.0f;
+    }),
+        config);
+    const std::size_t i = IndexOf(Measure::Harmonic, 5);
+    EXPECT_EQ(e.weeks.at(0).limits[i].Verdict(Limits()[i]), false);
+    EXPECT_EQ(e.weeks.at(0).limits[IndexOf(Measure::Harmonic, 7)].phases[0].within, 100u);
+}
