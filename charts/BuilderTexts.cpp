@@ -8,7 +8,7 @@ namespace charts {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 74> kCaptions { {
+constexpr std::array<std::pair<std::string_view, const char*>, 105> kCaptions { {
     { "CadenaMax", "Max" },
     { "CadenaAvg", "Avg" },
     { "CadenaMin", "Min" },
@@ -83,6 +83,37 @@ constexpr std::array<std::pair<std::string_view, const char*>, 74> kCaptions { {
     { "CadenaMsec", "msec" },
     { "CadenaMinutes", "minutes" },
     { "CadenaSeconds", "seconds" },
+    { "CadenaFrequency", "Frequency" },
+    { "CadenaFrequency10s", "Frequency 10s" },
+    { "CadenaHzTol", "Hz tol" },
+    { "CadenaHzMod", "Hz mod" },
+    { "CadenaHzTolPerc", "Hz tol%" },
+    { "CadenaHzModPerc", "Hz mod%" },
+    { "CadenaUnbalance", "Unbalance" },
+    { "CadenaVpos", "Vpos" },
+    { "CadenaVneg", "Vneg" },
+    { "CadenaVzero", "Vzero" },
+    { "CadenaApos", "Apos" },
+    { "CadenaAneg", "Aneg" },
+    { "CadenaAzero", "Azero" },
+    { "CadenaVImb", "V imb%" },
+    { "CadenaAImb", "A imb%" },
+    { "CadenaPst", "Pst" },
+    { "CadenaPlt", "Plt" },
+    { "CadenaPst1min", "Pst1min" },
+    { "CadenaPInst", "PInst" },
+    { "CadenaMains1V3s", "Mains Signaling 1V3s" },
+    { "CadenaMains2V3s", "Mains Signaling 2V3s" },
+    { "CadenaMains1", "Mains Signaling 1%" },
+    { "CadenaMains2", "Mains Signaling 2%" },
+    { "CadenaSec", "sec" },
+    { "Cadena5Blancos", "     " },
+    { "CadenaTimeBase", "TimeBase = " },
+    { "CadenaTraceNum", "Trace No. " },
+    { "CadenaTIgual", "T = " },
+    { "CadenaTrigger", "Trigger = " },
+    { "CadenaPeakCurrentA", "Peak Current (A)" },
+    { "CadenaWaveEventNum", "Wave Event No. " },
 } };
 
 struct PhaseLines {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace charts {
 
@@ -22,8 +23,9 @@ constexpr int kDipArrowLength = 4; // pixels
 constexpr std::uint8_t kInterruptionTag = Interrupcion::KindTag;
 constexpr std::uint8_t kDipTag = Dip::KindTag;
 constexpr std::uint8_t kSwellTag = Swell::KindTag;
-// Transient marks on a chart without points.
-constexpr double kNoValueHeight = 1e13;
+// Transient marks on a chart without points: at the foot of an axis that starts at 0, never a
+// height that an axis scaled later would have to reach.
+constexpr double kNoValueHeight = 0.0;
 
 template<class T> std::vector<const T*> byChannelNumber(std::span<const T> records, int channel)
 {
@@ -194,12 +196,13 @@ void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std:
 void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
     const std::vector<const Transitorio*>& records)
 {
-    double y = kNoValueHeight;
+    std::optional<double> lowest;
     for (int i = 0; i < chart.seriesCount(); ++i) {
         const platform::ChartSeries& s = chart.series(i);
         if (s.count() > 0)
-            y = std::min(y, s.minY());
+            lowest = std::min(lowest.value_or(s.minY()), s.minY());
     }
+    const double y = lowest.value_or(kNoValueHeight);
     platform::ChartSeries& marks = addMarkSeries(
         chart, "Trans", platform::PointerStyle::Diamond, kTransientColor, context.eventsGraph);
     for (const Transitorio* r : records)
