@@ -196,15 +196,28 @@ void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std:
 void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
     const std::vector<const Transitorio*>& records)
 {
-    std::optional<double> lowest;
-    for (int i = 0; i < chart.seriesCount(); ++i) {
-        const platform::ChartSeries& s = chart.series(i);
-        if (s.count() > 0)
-            lowest = std::min(lowest.value_or(s.minY()), s.minY());
+    // Under the lowest point drawn on the left axis, or on the right one when the left has none:
+    // a height read from the other axis' scale would put the diamonds off the chart.
+    const auto lowestOn = [&chart](platform::ChartAxisId axis) {
+        std::optional<double> lowest;
+        for (int i = 0; i < chart.seriesCount(); ++i) {
+            const platform::ChartSeries& s = chart.series(i);
+            if (s.count() > 0 && s.verticalAxis() == axis)
+                lowest = std::min(lowest.value_or(s.minY()), s.minY());
+        }
+        return lowest;
+    };
+    platform::ChartAxisId axis = platform::ChartAxisId::Left;
+    std::optional<double> lowest = lowestOn(axis);
+    if (!lowest) {
+        lowest = lowestOn(platform::ChartAxisId::Right);
+        if (lowest)
+            axis = platform::ChartAxisId::Right;
     }
     const double y = lowest.value_or(kNoValueHeight);
     platform::ChartSeries& marks = addMarkSeries(
         chart, "Trans", platform::PointerStyle::Diamond, kTransientColor, context.eventsGraph);
+    marks.setVerticalAxis(axis);
     for (const Transitorio* r : records)
         marks.addPoint(r->time, y, QString::number(r->extra1));
 }

@@ -117,7 +117,16 @@ TEST_F(MainsSignPage, TransientMarksSitUnderTheLinesAndAtZeroWithoutThem)
     const platform::ChartSeries* marks = find("Trans");
     ASSERT_TRUE(marks);
     EXPECT_EQ(marks->count(), 2u);
-    EXPECT_DOUBLE_EQ(marks->y(0), 10.0); // the lowest value drawn: the minimum 12 - 2
+    // The lowest value drawn, the minimum 12 - 2, on the axis that holds it.
+    EXPECT_DOUBLE_EQ(marks->y(0), 10.0);
+    EXPECT_EQ(marks->verticalAxis(), ChartAxisId::Right);
+    addKind(79, 230.0f);
+    options = { true, false, true, false };
+    build(0);
+    marks = find("Trans");
+    ASSERT_TRUE(marks);
+    EXPECT_DOUBLE_EQ(marks->y(0), 228.0); // the left axis' lowest
+    EXPECT_EQ(marks->verticalAxis(), ChartAxisId::Left);
 
     counts = {};
     options = {};
