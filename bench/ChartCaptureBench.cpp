@@ -59,10 +59,11 @@ struct FrequencyLog {
     }
 };
 
+// Kept to the end of the process: the cache's block pool is a static that goes first.
 FrequencyLog& frequencyLog()
 {
-    static FrequencyLog log;
-    return log;
+    static FrequencyLog* log = new FrequencyLog;
+    return *log;
 }
 
 void drawInto(platform::Chart& chart, QImage& image)
@@ -136,8 +137,8 @@ struct WaveEventLog {
 
 WaveEventLog& waveEventLog()
 {
-    static WaveEventLog log;
-    return log;
+    static WaveEventLog* log = new WaveEventLog;
+    return *log;
 }
 
 constexpr std::array<bool, 8> kAllChannels { true, true, true, true, true, true, true, true };
