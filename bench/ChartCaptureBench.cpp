@@ -14,6 +14,7 @@
 #include "model/UnbalanceVn.h"
 #include "platform/Chart.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -66,6 +67,18 @@ FrequencyLog& frequencyLog()
     return *log;
 }
 
+// The screen's path: the chart replots at the next turns of the event loop (its layout, then
+// the plot's own replot) and the widget is painted. The printer's path goes through a picture
+// with non-cosmetic pens and is measured apart.
+void drawOnScreen(platform::Chart& chart, QSize size)
+{
+    if (chart.size() != size)
+        chart.resize(size);
+    for (int turn = 0; turn < 2; ++turn)
+        QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(chart.grab());
+}
+
 void drawInto(platform::Chart& chart, QImage& image)
 {
     QPainter painter(&image);
@@ -82,7 +95,7 @@ void BM_FrequencyBuildAndDraw(benchmark::State& state)
         options[charts::CheckFrequency10s] = true;
         charts::GraficarFreqUnbal(
             chart, log.context, options, 0, log.records.FirstTime(), log.records.LastTime());
-        drawInto(chart, image);
+        drawOnScreen(chart, image.size());
     }
     state.counters["peak_MiB"] = peakMiB();
 }
@@ -97,9 +110,11 @@ void BM_FrequencyRedraw(benchmark::State& state)
     options[charts::CheckFrequency10s] = true;
     charts::GraficarFreqUnbal(
         chart, log.context, options, 0, log.records.FirstTime(), log.records.LastTime());
-    drawInto(chart, image);
-    for (auto _ : state)
-        drawInto(chart, image);
+    drawOnScreen(chart, image.size());
+    for (auto _ : state) {
+        chart.replot();
+        drawOnScreen(chart, image.size());
+    }
 }
 BENCHMARK(BM_FrequencyRedraw)->Unit(benchmark::kMillisecond);
 
@@ -150,11 +165,22 @@ void BM_WaveEventFirstDraw(benchmark::State& state)
     QImage image(1400, 700, QImage::Format_RGB32);
     for (auto _ : state) {
         charts::GraficarWaveEvent(chart, log.context, log.events, 0, kAllChannels);
-        drawInto(chart, image);
+        drawOnScreen(chart, image.size());
     }
     state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_WaveEventFirstDraw)->Unit(benchmark::kMillisecond);
+
+void BM_WaveEventPrinterDraw(benchmark::State& state)
+{
+    WaveEventLog& log = waveEventLog();
+    platform::Chart chart;
+    QImage image(1400, 700, QImage::Format_RGB32);
+    charts::GraficarWaveEvent(chart, log.context, log.events, 0, kAllChannels);
+    for (auto _ : state)
+        drawInto(chart, image);
+}
+BENCHMARK(BM_WaveEventPrinterDraw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WaveEventScrollStep(benchmark::State& state)
 {
@@ -163,7 +189,7 @@ void BM_WaveEventScrollStep(benchmark::State& state)
     QImage image(1400, 700, QImage::Format_RGB32);
     const charts::WaveEventView view =
         charts::GraficarWaveEvent(chart, log.context, log.events, 0, kAllChannels);
-    drawInto(chart, image);
+    drawOnScreen(chart, image.size());
     int position = view.scroll.position;
     const int step = view.scroll.pageSize / 10;
     for (auto _ : state) {
@@ -171,7 +197,7 @@ void BM_WaveEventScrollStep(benchmark::State& state)
         if (const auto range =
                 charts::waveEventScrollRange(*log.events[0], position, view.scroll.pageSize))
             chart.bottomAxis().setMinMax(range->first, range->second);
-        drawInto(chart, image);
+        drawOnScreen(chart, image.size());
     }
 }
 BENCHMARK(BM_WaveEventScrollStep)->Unit(benchmark::kMillisecond);
