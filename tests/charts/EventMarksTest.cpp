@@ -144,7 +144,7 @@ TEST(EventMarks, PointMarksFollowTheirFlagsAndSitWhereTheyBelong)
 
     platform::Chart empty;
     charts::MarcarTransitorios(empty, ctx, { t });
-    EXPECT_EQ(empty.series(0).y(0), 1e13);
+    EXPECT_EQ(empty.series(0).y(0), 0.0); // no line: at 0, out of the scaling
 }
 
 } // namespace
