@@ -6,7 +6,7 @@
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/UnbalanceVn.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "platform/core/FormatDateTime.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "model/Records.h"
 #include "model/Transitorio.h"
 #include "model/VRT.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "model/CacheManager.h"
 #include "model/Records.h"
 #include "model/TimeWindow.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "platform/SystemRegionalFormats.h"
 #include "sheet/SpreadsheetPage.h"
 #include "stats/StatsPage.h"

@@ -1,4 +1,4 @@
-#include "platform/ChartTypes.h"
+#include "platform/chart/ChartTypes.h"
 
 namespace platform {
 

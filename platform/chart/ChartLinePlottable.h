@@ -3,9 +3,9 @@
 // points themselves where they are sparse, else each pixel column's first, lowest, highest
 // and last value, the extremes read from the column's envelope. Stairs keep their steps: a
 // value spans its interval on the side the style says.
-#include "platform/ChartColumn.h"
-#include "platform/ChartEnvelope.h"
-#include "platform/ChartTypes.h"
+#include "platform/chart/ChartColumn.h"
+#include "platform/chart/ChartEnvelope.h"
+#include "platform/chart/ChartTypes.h"
 
 // The library's header uses the Qt keywords this project switches off.
 #define signals Q_SIGNALS

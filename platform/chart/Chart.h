@@ -2,10 +2,10 @@
 // A chart as the chart pages, the chart panel and the printer see it: series, left, right,
 // top and bottom axes, legend, title, cursor, marks. One drawing path (render) serves the
 // screen copy, the printer, the clipboard and saved pictures.
-#include "platform/ChartAxis.h"
-#include "platform/ChartCursor.h"
-#include "platform/ChartLegend.h"
-#include "platform/ChartSeries.h"
+#include "platform/chart/ChartAxis.h"
+#include "platform/chart/ChartCursor.h"
+#include "platform/chart/ChartLegend.h"
+#include "platform/chart/ChartSeries.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "platform/ChartPicture.h"
+#include "platform/chart/ChartPicture.h"
 
 #include <QBuffer>
 #include <QPainter>

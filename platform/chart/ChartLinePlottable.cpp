@@ -1,4 +1,4 @@
-#include "platform/ChartLinePlottable.h"
+#include "platform/chart/ChartLinePlottable.h"
 
 #include <algorithm>
 #include <cmath>

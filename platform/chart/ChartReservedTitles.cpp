@@ -1,4 +1,4 @@
-#include "platform/ChartReservedTitles.h"
+#include "platform/chart/ChartReservedTitles.h"
 
 #include <QSet>
 
@@ -20,7 +20,7 @@ bool isReservedSeriesTitle(const QString& title)
 
 } // namespace platform
 
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 namespace platform {
 

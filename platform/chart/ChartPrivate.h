@@ -1,8 +1,8 @@
 #pragma once
 // Inside of the chart layer: the QCustomPlot objects behind each public class. Only the
 // layer's .cpp files include this.
-#include "platform/Chart.h"
-#include "platform/ChartLinePlottable.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartLinePlottable.h"
 #include "platform/SystemRegionalFormats.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"

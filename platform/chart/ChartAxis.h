@@ -1,7 +1,7 @@
 #pragma once
 // One axis of a chart. Values on date-time axes are date-time values (days since
 // 30 December 1899); increments on them are in days.
-#include "platform/ChartTypes.h"
+#include "platform/chart/ChartTypes.h"
 
 #include <QString>
 

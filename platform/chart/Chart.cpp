@@ -1,6 +1,6 @@
-#include "platform/Chart.h"
-#include "platform/ChartPicture.h"
-#include "platform/ChartPrivate.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartPicture.h"
+#include "platform/chart/ChartPrivate.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

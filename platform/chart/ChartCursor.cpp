@@ -1,4 +1,4 @@
-#include "platform/ChartPrivate.h"
+#include "platform/chart/ChartPrivate.h"
 
 namespace platform {
 

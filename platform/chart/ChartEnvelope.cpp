@@ -1,4 +1,4 @@
-#include "platform/ChartEnvelope.h"
+#include "platform/chart/ChartEnvelope.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 // One series of a chart: its values, look and marks. Created and owned by its Chart;
 // builders hand it whole columns.
-#include "platform/ChartColumn.h"
-#include "platform/ChartTypes.h"
+#include "platform/chart/ChartColumn.h"
+#include "platform/chart/ChartTypes.h"
 
 #include <QPointF>
 #include <QString>
