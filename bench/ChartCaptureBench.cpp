@@ -12,7 +12,7 @@
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/UnbalanceVn.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <QCoreApplication>
 #include <QImage>

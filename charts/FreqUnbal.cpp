@@ -6,7 +6,7 @@
 #include "charts/VerticalScale.h"
 #include "logwindow/core/PageTable.h"
 #include "model/CacheManager.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <initializer_list>
 

@@ -7,7 +7,7 @@
 #include "logwindow/core/PageTable.h"
 #include "model/InrushCurrent.h"
 #include "model/RecordList.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "platform/core/FormatDateTime.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "model/CacheManager.h"
 #include "model/Configuration.h"
 #include "model/Records.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <cmath>
 

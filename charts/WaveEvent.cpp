@@ -7,7 +7,7 @@
 #include "model/ChannelNames.h"
 #include "model/Configuration.h"
 #include "model/EventoVelka.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <cmath>
 

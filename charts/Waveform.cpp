@@ -10,7 +10,7 @@
 #include "model/MedidaRecords.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <algorithm>
 

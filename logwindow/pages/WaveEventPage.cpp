@@ -6,7 +6,7 @@
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "model/EventoVelka.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <QScrollBar>
 

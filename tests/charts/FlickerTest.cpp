@@ -3,7 +3,7 @@
 #include "BuilderTestLog.h"
 #include "model/Interrupcion.h"
 #include "model/Pst.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <gtest/gtest.h>
 
