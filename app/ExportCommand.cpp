@@ -97,7 +97,6 @@ TDlgExport::LogFacts FactsOf(TVen& window, const MainTexts& main)
     facts.offers.wiring = view.wiring;
     facts.hasEvents = survey.hasEvents;
     facts.hasTrend = survey.hasTrend;
-    facts.hasSampleTables = survey.hasSampleTables || window.InrushCount > 0;
     facts.caption = window.windowTitle();
     const int page = window.HojaPestanyas ? window.HojaPestanyas->currentIndex() : -1;
     facts.onWaveEventPage = page == LogPage::WaveEvent;

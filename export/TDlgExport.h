@@ -47,7 +47,6 @@ public:
         bool onWaveEventPage = false;
         bool hasEvents = false;
         bool hasTrend = false;
-        bool hasSampleTables = false; // waveform or inrush records
         double logEnd = 0; // the Kelmarind trend runs to it
         // The analyser's event list when this log came from the last analyser download.
         QString eventListPath;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -268,9 +269,14 @@ TEST_F(DialogFixture, NoSelectedTransientIsRefusedBeforeARun)
     EXPECT_TRUE(messages.front().contains("No transient is selected"));
     EXPECT_TRUE(dialog.BotonBrowse->isEnabled());
     if (const char* shots = std::getenv("LUMARIX_SHOT_DIR")) {
+        // The message as the program's messenger shows it, over the dialog.
         dialog.show();
+        QMessageBox box(
+            QMessageBox::Information, QString(), messages.front(), QMessageBox::Ok, &dialog);
+        box.show();
         QApplication::processEvents();
         dialog.grab().save(QString::fromUtf8(shots) + "/export_refused.png");
+        box.grab().save(QString::fromUtf8(shots) + "/export_refused_message.png");
         dialog.hide();
     }
 }
