@@ -8,21 +8,15 @@
 #include "model/UnbalanceVn.h"
 #include "model/VHarm.h"
 
+#include "CountingSink.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
 
-class CountingSink : public exportcore::ByteSink {
-public:
-    void write(const char* data, std::size_t n) override
-    {
-        benchmark::DoNotOptimize(data);
-        bytes += n;
-    }
-    std::size_t bytes = 0;
-};
+using bench::CountingSink;
 
 Medida* measurement(std::uint8_t tag, double t, int channels, float base)
 {
