@@ -1,8 +1,8 @@
 #pragma once
 // The lines the spreadsheet printout prints for each record kind: one table by kind tag read
 // by a few family routines.
-#include "sheet/core/PrintCanvas.h"
 #include "sheet/core/PrintColumns.h"
+#include "sheet/core/SheetCanvas.h"
 #include "sheet/core/SheetPrintLog.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace sheet {
 // The page a record's lines go on; y is where the next line stands.
 struct PrintPage {
     const SheetPrintLog& log;
-    PrintCanvas& canvas;
+    SheetCanvas& canvas;
     PrintFlags flags;
     PrintColumns columns;
     int lineHeight = 0;

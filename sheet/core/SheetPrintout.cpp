@@ -19,7 +19,7 @@ std::string trimmed(const std::string& text)
 
 void printHeader(PrintPage& page)
 {
-    PrintCanvas& canvas = page.canvas;
+    SheetCanvas& canvas = page.canvas;
     const SheetPrintLog& log = page.log;
     const SheetLog& settings = log.settings();
     const int width = canvas.pageWidth();
@@ -69,7 +69,7 @@ void printHeader(PrintPage& page)
 
 } // namespace
 
-int PrintSpreadsheet(const SheetPrintLog& log, PrintCanvas& canvas)
+int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
 {
     const std::size_t count = log.recordCount();
     const double start = log.rangeStart();

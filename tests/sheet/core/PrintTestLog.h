@@ -2,7 +2,7 @@
 // A log window and a canvas with fixed metrics for the spreadsheet printout's tests: every
 // text lands in a list with its page, position and font size.
 #include "SheetTestLog.h"
-#include "sheet/core/PrintCanvas.h"
+#include "sheet/core/SheetCanvas.h"
 #include "sheet/core/SheetPrintLog.h"
 
 #include <map>
@@ -12,7 +12,7 @@
 
 namespace sheettest {
 
-class RecordingCanvas : public sheet::PrintCanvas {
+class RecordingCanvas : public sheet::SheetCanvas {
 public:
     struct Text {
         int page, x, y, fontSize;

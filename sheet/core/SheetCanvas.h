@@ -1,13 +1,13 @@
 #pragma once
-// The drawing surface the spreadsheet printout writes on: printer pixels, text placed by its
-// top-left corner, UTF-8 texts.
+// The drawing surface the spreadsheet printout writes on, free of Qt: printer pixels, text placed
+// by its top-left corner, UTF-8 texts.
 #include <string_view>
 
 namespace sheet {
 
-class PrintCanvas {
+class SheetCanvas {
 public:
-    virtual ~PrintCanvas() = default;
+    virtual ~SheetCanvas() = default;
     virtual int pageWidth() const = 0;
     virtual int pageHeight() const = 0;
     virtual void newPage() = 0;
