@@ -31,6 +31,8 @@ void startBuild(platform::Chart& chart, bool legendFlag, bool legendVisible);
 
 // Both vertical axes shown with their lines and a blank title, for the builder to name.
 void showVerticalAxes(platform::Chart& chart);
+// The same with grid and value labels on both, for pages with quantities on either axis.
+void showValueAxes(platform::Chart& chart);
 
 struct TimeAxisStep {
     double incrementDays;
@@ -58,8 +60,10 @@ int FrecuenciaMuestreo(double frequency);
 QString captureTitle(const QString& caption, long long number, long long total, double time,
     const QString& of, const QString& msec, const platform::DateTimeTexts* dateTime);
 // The phase name of chart `channel` of a page with a system chart: the phases by the wiring's
-// list, "Total" for chart 3, and on clamp-meter logs the wye names for every chart ("NG").
-QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel);
+// list, "Total" for chart 3, and with `clampMeterNames` on clamp-meter logs the wye names for
+// every chart ("NG").
+QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel,
+    bool clampMeterNames = true);
 
 // Wiring codes whose voltage channels are phase to phase.
 bool IsPhaseToPhaseWiring(std::int32_t wiring);
