@@ -96,7 +96,7 @@ void BM_PowerPageFourCharts(benchmark::State& state)
     log.window(from, to);
     std::array<platform::Chart, 4> charts;
     QImage image(1400, 220, QImage::Format_RGB32);
-    for (auto _ : state) {
+    const auto build = [&] {
         for (int c = 0; c < 4; ++c) {
             charts::PowerOptions options {};
             options[charts::CheckPActiva] = options[charts::CheckPF] = true;
@@ -105,7 +105,11 @@ void BM_PowerPageFourCharts(benchmark::State& state)
             QPainter painter(&image);
             charts[std::size_t(c)].render(painter, image.rect());
         }
-    }
+    };
+    // The window's cache is filled once, as the log window does when its window changes.
+    build();
+    for (auto _ : state)
+        build();
     state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_PowerPageFourCharts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
