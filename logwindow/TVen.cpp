@@ -208,6 +208,10 @@ void TVen::buildPages()
     BarraDesplGrafico->setRange(0, 500000);
     BarraDesplGrafico->setPageStep(0);
     BarraDesplGrafico->setSingleStep(250);
+    // A page with a time axis gives 14 px of the page control to the scroll bar; the others
+    // (and a spectrum) hide it and take the full height.
+    BarraDesplGrafico->setFixedHeight(14);
+    layout->setSpacing(0);
     layout->addWidget(BarraDesplGrafico);
     ScrollBarPowerWave = new QScrollBar(Qt::Horizontal, body);
     ScrollBarPowerWave->setObjectName(QStringLiteral("ScrollBarPowerWave"));
