@@ -38,6 +38,11 @@ public:
     // The window's charts exist: the pages whose colours every new window takes get them.
     virtual void applyNewWindowColors(TVen& /*window*/) { }
     virtual bool legendShown() const { return true; }
+    // The active log window's cursor pair and max/min marks, as the main window's buttons show.
+    virtual bool cursorsOn() const { return false; }
+    virtual void setCursorsOn(bool /*on*/) { }
+    virtual bool maxMinOn() const { return false; }
+    virtual void setMaxMinOn(bool /*on*/) { }
     virtual void showLoadingForm(bool /*show*/) { }
     // A pause with the event loop running, so the loading form can paint.
     virtual void delay(int /*milliseconds*/) { }
