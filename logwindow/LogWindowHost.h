@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <string_view>
+#include <utility>
 
 class TVen;
 
@@ -50,4 +51,13 @@ public:
     // user's language; empty where the host has no table.
     virtual QString text(std::string_view /*name*/) const { return {}; }
     virtual QString textLine(std::string_view /*list*/, int /*index*/) const { return {}; }
+    // The From and To pickers of the Time & Zoom tool bar, as date-times; 0 leaves a picker.
+    virtual void setTimePickers(double /*from*/, double /*to*/) { }
+    virtual std::pair<double, double> timePickers() const { return { 0, 0 }; }
+    // Limits both pickers to the days of [first, last].
+    virtual void limitTimePickers(double /*first*/, double /*last*/) { }
+    // An error message box with an empty caption.
+    virtual void showError(const QString& /*text*/) { }
+    // A plain message box.
+    virtual void showMessage(const QString& /*text*/) { }
 };

@@ -64,6 +64,25 @@ public:
     // waiting close then runs once the event loop is back, unless runWaitingClose is false.
     void EndPreparation(bool runWaitingClose = true);
 
+    // The time window (zoom, scroll bar, From/To pickers), in TVenTime.cpp.
+    void AjustarFechasLog();
+    void MostrarVentanaTiempo();
+    void ActualizarZoom();
+    void CambiarVentanaTiempo();
+    void SincronizarRejilla();
+    void RefrescarPagina();
+    void ZoomMas();
+    void ZoomMenos();
+    void RestaurarZoom();
+    void AjustarBarraTiempo();
+    // Update Time: the pickers' range becomes the window. False, with a message, when From
+    // lies after To.
+    bool AplicarTiempo();
+    // Moves the window to the bar's position (the end of a drag or a click on the bar).
+    void BarraDesplGraficoScroll(int position);
+    // The window's length for ZoomFactor from WindowStart, inside the log.
+    void UpdateTimeWindow();
+
     // Activation by the MDI area.
     void VentanaActivada();
     // Shows every log window of the host again (the end of preparing, or a failed open).
@@ -186,7 +205,7 @@ private:
     void showFirstItems();
     void createChart(int page, int chart);
     void setTab(int page, bool visible);
-    void AjustarFechasLog();
+    void connectTimeBar();
     bool FormCloseQuery();
     void FormClose();
 
