@@ -6,6 +6,7 @@
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
+#include "logwindow/SummarySheet.h"
 #include "logwindow/core/PageTabs.h"
 #include "model/CacheManager.h"
 #include "model/Records.h"
@@ -161,22 +162,12 @@ void TVen::buildPages()
         HojaPestanyas->addTab(sheet, PageText(Pages[page].caption));
     }
 
-    auto* summary = new QVBoxLayout;
-    EditRecLoc = new QLineEdit(sheets_[LogPage::Summary]);
-    EditRecLoc->setObjectName(QStringLiteral("EditRecLoc"));
-    EditRecLoc->setMaxLength(75);
-    EditClient = new QLineEdit(sheets_[LogPage::Summary]);
-    EditClient->setObjectName(QStringLiteral("EditClient"));
-    EditClient->setMaxLength(75);
-    MemoNotes = new QPlainTextEdit(sheets_[LogPage::Summary]);
-    MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
-    summary->addWidget(new QLabel(PageText("Recording location")));
-    summary->addWidget(EditRecLoc);
-    summary->addWidget(new QLabel(PageText("Client")));
-    summary->addWidget(EditClient);
-    summary->addWidget(new QLabel(PageText("Notes")));
-    summary->addWidget(MemoNotes);
-    static_cast<QVBoxLayout*>(sheets_[LogPage::Summary]->layout())->insertLayout(0, summary);
+    Summary = new SummarySheet(sheets_[LogPage::Summary]);
+    EditRecLoc = Summary->EditRecLoc;
+    EditClient = Summary->EditClient;
+    MemoNotes = Summary->MemoNotes;
+    static_cast<QVBoxLayout*>(sheets_[LogPage::Summary]->layout())->insertWidget(0, Summary, 1);
+    connectSummaryEdits();
 
     auto* screens = new QScrollArea(sheets_[LogPage::Screens]);
     BitmapPantalla = new QLabel;
@@ -272,6 +263,7 @@ void TVen::PrepararVistas()
     }
     CrearGraficos();
     HabilitarOpcionesPaginas();
+    RellenarResumen();
     showFirstItems();
     charts::PrepararDipsSwells(
         DipsSwells->form(), PageControl->builderContext(LogPage::DipsSwells));

@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
+class SummarySheet;
 class QTabWidget;
 namespace platform {
 class Chart;
@@ -55,6 +56,12 @@ public:
     void PrepararVistas();
 
     void CrearGraficos();
+    // Fills the Summary page's grids, once per window (TVenSummary.cpp).
+    void RellenarResumen();
+    // The three free texts of the Summary page written back into the configuration.
+    void EditRecLocExit();
+    void EditClientExit();
+    void MemoNotesExit();
     void HabilitarOpcionesPaginas();
 
     // From construction until the log is prepared the window turns the event loop while its
@@ -183,6 +190,7 @@ public:
     QLineEdit* EditRecLoc = nullptr;
     QPlainTextEdit* MemoNotes = nullptr;
     QLabel* BitmapPantalla = nullptr;
+    SummarySheet* Summary = nullptr;
     stats::StatsPage* Statistics = nullptr;
     // The forms of the pages that draw on their own chart.
     DipsSwellsSheet* DipsSwells = nullptr;
@@ -206,6 +214,7 @@ private:
     void createChart(int page, int chart);
     void setTab(int page, bool visible);
     void connectTimeBar();
+    void connectSummaryEdits();
     bool FormCloseQuery();
     void FormClose();
 
