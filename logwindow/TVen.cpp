@@ -60,6 +60,7 @@ TVen::TVen(LogWindowHost& host, QWidget* parent)
 {
     buildPages();
     PageControl = std::make_unique<PageController>(*this);
+    connectHarmonicScale();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     busyCursor_ = true;
     const QList<TVen*> windows = host_.logWindows();

@@ -62,6 +62,8 @@ public:
     void EditRecLocExit();
     void EditClientExit();
     void MemoNotesExit();
+    // The harmonic scale selector: item 1 %f, 2 %r, 3 rms (TVenHarmonics.cpp).
+    void SelectorHarmChange(int item);
     void HabilitarOpcionesPaginas();
 
     // From construction until the log is prepared the window turns the event loop while its
@@ -215,6 +217,7 @@ private:
     void setTab(int page, bool visible);
     void connectTimeBar();
     void connectSummaryEdits();
+    void connectHarmonicScale();
     bool FormCloseQuery();
     void FormClose();
 
