@@ -33,6 +33,11 @@ void EnergyLossesPage::enter()
     seriesFromPage();
 }
 
+void EnergyLossesPage::optionsBuilt()
+{
+    setUpAggregationEdits("MinAgregarELosses", "SecAgregarELosses");
+}
+
 void EnergyLossesPage::enableOptions(const OptionInputs& in)
 {
     LogWindowPage::enableOptions(in);

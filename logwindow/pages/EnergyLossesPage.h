@@ -14,6 +14,9 @@ public:
     void RellenarCBEnergyLosses();
     // The loss boxes of the chosen mode: checked and shown where the log has records.
     void HabilitarChecksEnergyLosses();
+
+protected:
+    void optionsBuilt() override;
 };
 
 } // namespace pages
