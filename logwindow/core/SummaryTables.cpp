@@ -185,7 +185,7 @@ std::array<std::string, 3> SoftwareVersions(std::int64_t code, const std::string
     std::array<std::string, 3> v { na, na, na };
     if (code <= 0)
         return v;
-    std::string text = Decimal(code);
+    const std::string text = Decimal(code);
     if (text.size() == 4) {
         if (code < 2900)
             return v;
@@ -212,12 +212,10 @@ std::array<std::string, 3> SoftwareVersions(std::int64_t code, const std::string
     // shorter code carries no such parts.
     if (text.size() < 5)
         return v;
-    text.insert(1, ".");
-    if (text[3] != '0' || text[4] != '0')
-        text.insert(3, " beta ");
-    else
-        text.erase(3, 2);
-    v[0] = text;
+    const std::string dotted = text.substr(0, 1) + '.' + text.substr(1);
+    v[0] = dotted[3] != '0' || dotted[4] != '0'
+        ? dotted.substr(0, 3) + " beta " + dotted.substr(3)
+        : dotted.substr(0, 3) + dotted.substr(5);
     return v;
 }
 
