@@ -213,9 +213,8 @@ std::array<std::string, 3> SoftwareVersions(std::int64_t code, const std::string
     if (text.size() < 5)
         return v;
     const std::string dotted = text.substr(0, 1) + '.' + text.substr(1);
-    v[0] = dotted[3] != '0' || dotted[4] != '0'
-        ? dotted.substr(0, 3) + " beta " + dotted.substr(3)
-        : dotted.substr(0, 3) + dotted.substr(5);
+    v[0] = dotted[3] != '0' || dotted[4] != '0' ? dotted.substr(0, 3) + " beta " + dotted.substr(3)
+                                                : dotted.substr(0, 3) + dotted.substr(5);
     return v;
 }
 
