@@ -4,6 +4,7 @@
 #include "charts/DipsSwells.h"
 #include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/LogWindowHost.h"
+#include "logwindow/MostrarPantalla.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/SummarySheet.h"
@@ -11,7 +12,7 @@
 #include "model/CacheManager.h"
 #include "model/Records.h"
 #include "model/TimeWindow.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "platform/SystemRegionalFormats.h"
 #include "sheet/SpreadsheetPage.h"
 #include "stats/StatsPage.h"
@@ -420,11 +421,7 @@ void TVen::showFirstItems()
     if (RecordCounts[CountScreens] != 0) {
         CurrentScreen = 0;
         ScreenZoom = 1;
-        const MapaDeBits& screen = *Screens.front();
-        QImage image;
-        if (!screen.bytes.empty() && screen.bytes.size() <= INT32_MAX)
-            image.loadFromData(screen.bytes.data(), static_cast<int>(screen.bytes.size()));
-        BitmapPantalla->setPixmap(QPixmap::fromImage(image));
+        MostrarPantalla(this, Screens.front().get());
     }
     if (InrushCount != 0) {
         CurrentInrush = FirstInrush;

@@ -2,8 +2,8 @@
 
 #include "BuilderTestLog.h"
 #include "logwindow/core/RecordSurvey.h"
-#include "platform/Chart.h"
-#include "platform/ChartReservedTitles.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartReservedTitles.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "model/ChannelMask.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,14 +1,18 @@
 #include "logwindow/TVen.h"
 
 #include "logwindow/LogWindowHost.h"
+#include "logwindow/MostrarPantalla.h"
 #include "model/CacheManager.h"
+#include "model/MapaDeBits.h"
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
@@ -283,6 +287,34 @@ TEST_F(TVenTest, LogOfScreensOnlyHasNoTimeWindowAndShowsItsFirstScreen)
     EXPECT_EQ(w.window->ScreenZoom, 1);
     EXPECT_EQ(w.window->count(CountScreens), 2);
     EXPECT_FALSE(host.timeAndZoomShown);
+}
+
+TEST_F(TVenTest, EachScreenReplacesThePictureAtTheWindowsZoom)
+{
+    const auto bitmap = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        auto screen = std::make_unique<MapaDeBits>();
+        screen->bytes.resize(std::uint32_t(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), screen->bytes.begin());
+        return screen;
+    };
+    Window w(host);
+    w.window->Screens.push_back(bitmap(320, 240));
+    w.window->Screens.push_back(bitmap(100, 50));
+    w.window->Screens.push_back(std::make_unique<MapaDeBits>());
+    w.window->PrepararVistas();
+    const QLabel* picture = w.window->BitmapPantalla;
+    EXPECT_EQ(picture->pixmap().size(), QSize(320, 240));
+    w.window->ScreenZoom = 2;
+    MostrarPantalla(w.window, w.window->Screens[1].get());
+    EXPECT_EQ(picture->pixmap().size(), QSize(200, 100));
+    MostrarPantalla(w.window, w.window->Screens[2].get());
+    EXPECT_TRUE(picture->pixmap().isNull());
 }
 
 TEST_F(TVenTest, ClosingAsksOnlyForModifiedLogsAndCancelKeepsTheWindow)

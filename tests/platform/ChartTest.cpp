@@ -1,5 +1,5 @@
-#include "platform/Chart.h"
-#include "platform/ChartReservedTitles.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartReservedTitles.h"
 #include "platform/core/FormatDateTime.h"
 
 #include <QKeyEvent>
