@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
+class SummarySheet;
 class QTabWidget;
 namespace platform {
 class Chart;
@@ -56,6 +57,14 @@ public:
     void PrepararVistas();
 
     void CrearGraficos();
+    // Fills the Summary page's grids, once per window (TVenSummary.cpp).
+    void RellenarResumen();
+    // The three free texts of the Summary page written back into the configuration.
+    void EditRecLocExit();
+    void EditClientExit();
+    void MemoNotesExit();
+    // The harmonic scale selector: item 1 %f, 2 %r, 3 rms (TVenHarmonics.cpp).
+    void SelectorHarmChange(int item);
     void HabilitarOpcionesPaginas();
 
     // From construction until the log is prepared the window turns the event loop while its
@@ -64,6 +73,25 @@ public:
     // Ends the preparation (PrepararVistas does, and an opener that gives the window up); a
     // waiting close then runs once the event loop is back, unless runWaitingClose is false.
     void EndPreparation(bool runWaitingClose = true);
+
+    // The time window (zoom, scroll bar, From/To pickers), in TVenTime.cpp.
+    void AjustarFechasLog();
+    void MostrarVentanaTiempo();
+    void ActualizarZoom();
+    void CambiarVentanaTiempo();
+    void SincronizarRejilla();
+    void RefrescarPagina();
+    void ZoomMas();
+    void ZoomMenos();
+    void RestaurarZoom();
+    void AjustarBarraTiempo();
+    // Update Time: the pickers' range becomes the window. False, with a message, when From
+    // lies after To.
+    bool AplicarTiempo();
+    // Moves the window to the bar's position (the end of a drag or a click on the bar).
+    void BarraDesplGraficoScroll(int position);
+    // The window's length for ZoomFactor from WindowStart, inside the log.
+    void UpdateTimeWindow();
 
     // Activation by the MDI area.
     void VentanaActivada();
@@ -167,6 +195,7 @@ public:
     QLineEdit* EditRecLoc = nullptr;
     QPlainTextEdit* MemoNotes = nullptr;
     QLabel* BitmapPantalla = nullptr;
+    SummarySheet* Summary = nullptr;
     stats::StatsPage* Statistics = nullptr;
     // The forms of the pages that draw on their own chart.
     DipsSwellsSheet* DipsSwells = nullptr;
@@ -189,7 +218,9 @@ private:
     void showFirstItems();
     void createChart(int page, int chart);
     void setTab(int page, bool visible);
-    void AjustarFechasLog();
+    void connectTimeBar();
+    void connectSummaryEdits();
+    void connectHarmonicScale();
     bool FormCloseQuery();
     void FormClose();
 

@@ -47,6 +47,7 @@ void EnergyLossesPage::optionsBuilt()
             control<QAbstractButton>(name), &QAbstractButton::clicked, &pages_, redrawActive);
     control<QLineEdit>("MinAgregarELosses")->setText(QStringLiteral("0"));
     control<QLineEdit>("SecAgregarELosses")->setText(QStringLiteral("1"));
+    setUpAggregationEdits("MinAgregarELosses", "SecAgregarELosses");
 }
 
 void EnergyLossesPage::enter()

@@ -4,6 +4,7 @@
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/core/AggregationEdits.h"
 #include "model/TimeWindow.h"
 
 #include <QAbstractButton>
@@ -15,22 +16,6 @@
 namespace pages {
 
 namespace {
-
-// The recording interval split for the aggregation edits. Intervals that are not a finite,
-// non-negative span of less than a day count as 0.
-struct IntervalParts {
-    long long minutes = 0;
-    long long seconds = 0;
-    long long millis = 0;
-};
-
-IntervalParts SplitInterval(double days)
-{
-    if (!std::isfinite(days) || days < 0 || days >= 1e6)
-        return {};
-    const long long ms = DateTimeSpanMs(days) % 86'400'000;
-    return { ms / 60'000 % 60, ms / 1000 % 60, ms % 1000 };
-}
 
 constexpr std::array<const char*, charts::EnergyQuantityCount> kBoxNames { "CheckActEnergy",
     "CheckReactEnergy", "CheckAppEnergy", "CheckWhForward", "CheckWhReverse" };
@@ -47,6 +32,7 @@ void EnergyPage::optionsBuilt()
         boxes_[i] = control<QAbstractButton>(kBoxNames[i]);
         QObject::connect(boxes_[i], &QAbstractButton::clicked, &pages_, redrawActive);
     }
+    setUpAggregationEdits("MinAgregarE", "SecAgregarE");
     for (const char* name : { "CheckAggregate", "BotonRefresh" })
         QObject::connect(
             control<QAbstractButton>(name), &QAbstractButton::clicked, &pages_, redrawActive);
@@ -73,10 +59,10 @@ void EnergyPage::enableOptions(const OptionInputs& in)
     LogWindowPage::enableOptions(in);
     if (!in.tabShown)
         return;
-    const IntervalParts parts = SplitInterval(window().Config.interval);
-    control<QLineEdit>("MinAgregarE")->setText(QString::number(parts.minutes));
-    control<QLineEdit>("SecAgregarE")
-        ->setText(parts.millis == 0 ? QString::number(parts.seconds) : QLocale().toString(0.5));
+    const aggregation::EditTexts texts =
+        aggregation::FirstTexts(window().Config.interval, QLocale().toString(0.5).toStdString());
+    control<QLineEdit>("MinAgregarE")->setText(QString::fromStdString(texts.minutes));
+    control<QLineEdit>("SecAgregarE")->setText(QString::fromStdString(texts.seconds));
 }
 
 void EnergyPage::redraw()

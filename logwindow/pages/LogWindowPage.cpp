@@ -4,7 +4,10 @@
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
+#include "logwindow/core/AggregationEdits.h"
 
+#include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -113,6 +116,27 @@ void LogWindowPage::showScaleItems(const charts::ScaleMenuItems& items) const
     c.leftVertScale = left;
     c.rightVertScale = right;
     pages_.notify();
+}
+
+void LogWindowPage::setUpAggregationEdits(
+    std::string_view minutesName, std::string_view secondsName) const
+{
+    auto* minutes = control<QLineEdit>(minutesName);
+    auto* seconds = control<QLineEdit>(secondsName);
+    const auto show = [minutes, seconds](const aggregation::EditTexts& t) {
+        minutes->setText(QString::fromStdString(t.minutes));
+        seconds->setText(QString::fromStdString(t.seconds));
+    };
+    const auto half = [] { return QLocale().toString(0.5).toStdString(); };
+    TVen* w = &window();
+    QObject::connect(minutes, &QLineEdit::editingFinished, minutes, [=] {
+        show(aggregation::MinutesLeft(
+            minutes->text().toStdString(), seconds->text().toStdString(), w->Config.interval));
+    });
+    QObject::connect(seconds, &QLineEdit::editingFinished, seconds, [=] {
+        show(aggregation::SecondsLeft(minutes->text().toStdString(), seconds->text().toStdString(),
+            w->Config.interval, half()));
+    });
 }
 
 bool LogWindowPage::channelClicked(int box, bool checked)

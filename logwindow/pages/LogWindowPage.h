@@ -80,6 +80,9 @@ protected:
     bool shownByRecords(const OptionInputs& in, std::string_view name) const;
     // Shows and enables `name` when `on`, else hides and disables it.
     void setOption(std::string_view name, bool on) const;
+    // The minutes and seconds edits of an energy aggregation: their first texts from the
+    // recording interval, and the interval's limits when the user leaves either.
+    void setUpAggregationEdits(std::string_view minutes, std::string_view seconds) const;
     // Builds the created charts 0-3 (phases and system) of the page's panel; the first visible
     // one carries the legend.
     void buildSystemCharts(const std::function<void(platform::Chart&, int, bool)>& build) const;

@@ -194,7 +194,7 @@ TEST_F(TVenTest, EnergyAggregationEditsTakeTheRecordingInterval)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const Case& c : { Case { 0.2, "0", QLocale().toString(0.5) }, Case { 600, "10", "0" },
-             Case { 3900, "5", "0" }, Case { nan, "0", "0" }, Case { 1e300, "0", "0" } }) {
+             Case { 3900, "65", "0" }, Case { nan, "0", "0" }, Case { 1e300, "0", "0" } }) {
         Window w(host);
         w.window->Config.interval = c.intervalSeconds / 86400.0;
         w.add(119);

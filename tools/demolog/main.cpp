@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     config.VNom = 230;
     config.FNom = float(frequency);
     config.PT = 1;
+    config.interval = 10.0 / 1440.0; // the trend records' step
     config.location = frequency == 60 ? "Demo 60 Hz" : "Demo 50 Hz";
 
     demolog::DemoLog log { config, platform::encodeDateTime(2026, 3, 2).value(), days, frequency,

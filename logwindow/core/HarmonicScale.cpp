@@ -1,0 +1,147 @@
+#include "logwindow/core/HarmonicScale.h"
+
+#include "model/ChannelMask.h"
+#include "model/Medida.h"
+#include "model/MedidaRecords.h"
+#include "model/VHarm.h"
+
+#include <cmath>
+#include <optional>
+
+namespace harmonics {
+
+namespace {
+
+bool IsScale(int s)
+{
+    return s >= PercentOfFundamental && s <= Rms;
+}
+
+// The reference value of channel `channel` of a reference record and statistic `stat` (0
+// maximum, 1 average, 2 minimum); none when the record lacks it or it is zero or not finite.
+std::optional<long double> Reference(const Medida* record, int channel, int stat)
+{
+    if (!record || !TestChannelBit(unsigned(channel), record->channelMask))
+        return std::nullopt;
+    const int slot = ChannelSlot(channel, record->channelMask);
+    const auto& values = stat == 0 ? record->maxValues
+        : stat == 1                ? record->avgValues
+                                   : record->minValues;
+    if (slot < 0 || std::uint32_t(slot) >= values.size())
+        return std::nullopt;
+    const float v = values[std::uint32_t(slot)];
+    if (v == 0 || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+struct References {
+    const Medida* fundamental = nullptr;
+    const Medida* rms = nullptr;
+};
+
+// Converts the magnitudes of one harmonic record; `base` is 0 for voltages, 4 for currents.
+bool ConvertRecord(VHarm& h, const References& refs, int base, int from, int to, int appMode)
+{
+    const bool needsF = !(from == PercentOfRms && to == Rms);
+    const bool needsR = !(
+        (from == PercentOfFundamental && to == Rms) || (from == Rms && to == PercentOfFundamental));
+    if ((needsF && !refs.fundamental) || (needsR && !refs.rms))
+        return false;
+    const int firstOrder = appMode == 1 ? 2 : 0;
+    const int lastOrder = appMode == 1 ? 25 : VHarm::OrderCount - 1;
+    bool changed = false;
+    for (int j = 0; j < 4; ++j) {
+        if (!TestChannelBit(unsigned(j), h.channelMask))
+            continue;
+        auto& orders = h.orders[std::size_t(j)];
+        for (int stat = 0; stat < 3; ++stat) {
+            const auto f = needsF ? Reference(refs.fundamental, j + base, stat)
+                                  : std::optional<long double>(1);
+            const auto r =
+                needsR ? Reference(refs.rms, j + base, stat) : std::optional<long double>(1);
+            if (!f || !r)
+                continue;
+            for (int o = firstOrder; o <= lastOrder && std::uint32_t(o) < orders.size(); ++o) {
+                ArmMaxMedMin& order = orders[std::uint32_t(o)];
+                float& value = stat == 0 ? order.maximum.magnitude
+                    : stat == 1          ? order.average.magnitude
+                                         : order.minimum.magnitude;
+                const long double x = value;
+                long double y = x;
+                if (from == PercentOfFundamental && to == PercentOfRms)
+                    y = x * *f / *r;
+                else if (from == PercentOfFundamental && to == Rms)
+                    y = x * *f * 0.01L;
+                else if (from == PercentOfRms && to == PercentOfFundamental)
+                    y = *r * x / *f;
+                else if (from == PercentOfRms && to == Rms)
+                    y = *r * x * 0.01L;
+                else if (from == Rms && to == PercentOfFundamental)
+                    y = x / *f * 100;
+                else if (from == Rms && to == PercentOfRms)
+                    y = x / *r * 100;
+                value = static_cast<float>(y);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+int ConvertHarmonicScale(qz::vector& records, int from, int to, int appMode)
+{
+    if (from == to || !IsScale(from) || !IsScale(to))
+        return 0;
+    const bool fundamentalOfVoltage =
+        (from == PercentOfFundamental && to == Rms) || (from == Rms && to == PercentOfFundamental);
+    const Medida* fundamental = nullptr;
+    const Medida* voltageRms = nullptr;
+    const Medida* currentRms = nullptr;
+    // The references of the most recent voltage harmonics; none until one is met.
+    std::optional<References> lastVoltage;
+    int changed = 0;
+    const std::uint32_t count = records.Count();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t tag = records.Item(i).kindTag;
+        switch (tag) {
+        case MedidaFund::KindTag:
+            fundamental = static_cast<const Medida*>(records.Get(i));
+            break;
+        case Medida::KindTag:
+        case RMSVoltPhN::KindTag:
+        case RMSVoltPhPh::KindTag:
+            voltageRms = static_cast<const Medida*>(records.Get(i));
+            break;
+        case RMSCurrent::KindTag:
+            currentRms = static_cast<const Medida*>(records.Get(i));
+            break;
+        case VHarm::KindTag: {
+            lastVoltage = References { fundamental, voltageRms };
+            auto& h = *static_cast<VHarm*>(records.Get(i));
+            changed += ConvertRecord(h, *lastVoltage, 0, from, to, appMode) ? 1 : 0;
+            break;
+        }
+        case AHarm::KindTag: {
+            References refs;
+            const bool medidaOfVoltage =
+                lastVoltage && lastVoltage->rms && lastVoltage->rms->kindTag == Medida::KindTag;
+            refs.rms = medidaOfVoltage ? lastVoltage->rms : currentRms;
+            if (fundamentalOfVoltage)
+                refs.fundamental = lastVoltage ? lastVoltage->fundamental : nullptr;
+            else
+                refs.fundamental = fundamental;
+            auto& h = *static_cast<VHarm*>(records.Get(i));
+            changed += ConvertRecord(h, refs, 4, from, to, appMode) ? 1 : 0;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return changed;
+}
+
+} // namespace harmonics
