@@ -39,10 +39,6 @@ public:
     // A Kelmarind limit file chosen in the Open dialog.
     virtual void openLimitFile(const QString& /*path*/) { }
     virtual bool isSdCardRoot(const QString& /*path*/) const { return false; }
-    virtual bool cursorsOn() const { return false; }
-    virtual void setCursorsOn(bool /*on*/) { }
-    virtual bool maxMinOn() const { return false; }
-    virtual void setMaxMinOn(bool /*on*/) { }
     // Close all: the Time & Zoom, Events, Graphic Control and Channels tool bars go, with
     // their View menu items unchecked and disabled.
     virtual void hideLogToolbars() { }

@@ -3,9 +3,9 @@
 #include "app/ExportCommand.h"
 #include "app/LogOpeningFrame.h"
 #include "app/LogWindowColors.h"
-#include "app/TKelmarindSendLimitFrm.h"
 #include "app/TDialDescarga.h"
 #include "app/TFrmLoading.h"
+#include "app/TKelmarindSendLimitFrm.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
 #include "logwindow/PageChromeBinding.h"
@@ -292,6 +292,34 @@ void LogOpeningMainWindow::enableZoomIn(bool enabled)
 {
     vp_.EnableZoomIn(enabled);
 }
+void LogOpeningMainWindow::setTimePickers(double from, double to)
+{
+    SetTimeRangePicker(*vp_.DtpFromDate, *vp_.DtpFromTime, from);
+    SetTimeRangePicker(*vp_.DtpToDate, *vp_.DtpToTime, to);
+}
+
+std::pair<double, double> LogOpeningMainWindow::timePickers() const
+{
+    return { GetTimeRangePicker(*vp_.DtpFromDate, *vp_.DtpFromTime),
+        GetTimeRangePicker(*vp_.DtpToDate, *vp_.DtpToTime) };
+}
+
+void LogOpeningMainWindow::limitTimePickers(double first, double last)
+{
+    LimitTimeRangePickers({ vp_.DtpFromDate, vp_.DtpToDate }, first, last);
+    setTimePickers(first, last);
+}
+
+void LogOpeningMainWindow::showError(const QString& text)
+{
+    ShowMessageBox(text, {}, QMessageBox::Critical);
+}
+
+void LogOpeningMainWindow::showMessage(const QString& text)
+{
+    ShowMessageBox(text, QStringLiteral(" "), QMessageBox::NoIcon);
+}
+
 bool LogOpeningMainWindow::cursorsOn() const
 {
     return vp_.ViewCursors->isChecked();

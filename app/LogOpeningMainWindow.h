@@ -52,6 +52,11 @@ public:
     std::array<QString, 3> instrumentIdentity() const override;
     void setFileCommands(bool logOpen) override { SetFileCommands(logOpen); }
     void enableZoomIn(bool enabled) override;
+    void setTimePickers(double from, double to) override;
+    std::pair<double, double> timePickers() const override;
+    void limitTimePickers(double first, double last) override;
+    void showError(const QString& text) override;
+    void showMessage(const QString& text) override;
     bool cursorsOn() const override;
     void setCursorsOn(bool on) override;
     bool maxMinOn() const override;

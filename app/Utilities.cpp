@@ -101,3 +101,16 @@ void SetTimeRangePicker(QDateEdit& date, QTimeEdit& time, double dateTime)
     date.setDate(DateTimeEpoch().addDays(days));
     time.setTime(QTime::fromMSecsSinceStartOfDay(static_cast<int>(ofDay)));
 }
+
+void LimitTimeRangePickers(std::initializer_list<QDateEdit*> dates, double first, double last)
+{
+    const auto day = [](double dateTime) {
+        return DateTimeEpoch().addDays(DateTimeSpanMs(dateTime) / msPerDay);
+    };
+    for (QDateEdit* date : dates) {
+        date->setMaximumDate(QDate(9999, 12, 31));
+        date->setMinimumDate(DateTimeEpoch());
+    }
+    for (QDateEdit* date : dates)
+        date->setDateRange(day(std::min(first, last)), day(std::max(first, last)));
+}

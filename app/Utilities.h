@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <initializer_list>
+
 class QDateEdit;
 class QTimeEdit;
 
@@ -36,3 +38,6 @@ void SaveLastFolder(const QString& key, const QString& path);
 // 30 December 1899). Setting 0 leaves the pickers as they are.
 double GetTimeRangePicker(const QDateEdit& date, const QTimeEdit& time);
 void SetTimeRangePicker(QDateEdit& date, QTimeEdit& time, double dateTime);
+// Limits the date pickers to the whole days of [first, last]. The pickers are opened to any
+// date first, so that limits and values can be written in any order.
+void LimitTimeRangePickers(std::initializer_list<QDateEdit*> dates, double first, double last);

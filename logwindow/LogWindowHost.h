@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <string_view>
+#include <utility>
 
 class TVen;
 
@@ -38,6 +39,11 @@ public:
     // The window's charts exist: the pages whose colours every new window takes get them.
     virtual void applyNewWindowColors(TVen& /*window*/) { }
     virtual bool legendShown() const { return true; }
+    // The active log window's cursor pair and max/min marks, as the main window's buttons show.
+    virtual bool cursorsOn() const { return false; }
+    virtual void setCursorsOn(bool /*on*/) { }
+    virtual bool maxMinOn() const { return false; }
+    virtual void setMaxMinOn(bool /*on*/) { }
     virtual void showLoadingForm(bool /*show*/) { }
     // A pause with the event loop running, so the loading form can paint.
     virtual void delay(int /*milliseconds*/) { }
@@ -45,4 +51,13 @@ public:
     // user's language; empty where the host has no table.
     virtual QString text(std::string_view /*name*/) const { return {}; }
     virtual QString textLine(std::string_view /*list*/, int /*index*/) const { return {}; }
+    // The From and To pickers of the Time & Zoom tool bar, as date-times; 0 leaves a picker.
+    virtual void setTimePickers(double /*from*/, double /*to*/) { }
+    virtual std::pair<double, double> timePickers() const { return { 0, 0 }; }
+    // Limits both pickers to the days of [first, last].
+    virtual void limitTimePickers(double /*first*/, double /*last*/) { }
+    // An error message box with an empty caption.
+    virtual void showError(const QString& /*text*/) { }
+    // A plain message box.
+    virtual void showMessage(const QString& /*text*/) { }
 };

@@ -112,11 +112,25 @@ void BindPageChrome(const PageChromeWidgets& widgets, TVen& window)
             if (active())
                 pages.RedibujarPagina();
         });
+    const auto onTrigger = [&](const std::vector<QAction*>& items, auto handler) {
+        for (QAction* item : items)
+            if (item)
+                QObject::connect(item, &QAction::triggered, &pages, [active, handler] {
+                    if (active())
+                        handler();
+                });
+    };
+    onTrigger(w.zoomIn, [&window] { window.ZoomMas(); });
+    onTrigger(w.zoomOut, [&window] { window.ZoomMenos(); });
+    onTrigger(w.restoreZoom, [&window] { window.RestaurarZoom(); });
+    onTrigger(w.applyTime, [&window] { window.AplicarTiempo(); });
     // A window that becomes the active one shows its page's controls.
     if (w.area)
         QObject::connect(
             w.area, &QMdiArea::subWindowActivated, &pages, [&pages, &window](QMdiSubWindow* sub) {
                 if (sub && sub->isAncestorOf(&window) && window.ViewsReady) {
+                    window.AjustarFechasLog();
+                    window.AjustarBarraTiempo();
                     pages.RestaurarChecksPagina();
                     pages.CambiarPagina();
                 }

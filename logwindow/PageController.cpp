@@ -2,6 +2,7 @@
 
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
+#include "logwindow/MarksOff.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/LogWindowPage.h"
 #include "logwindow/pages/PageClasses.h"
@@ -245,7 +246,9 @@ void PageController::GraphBoxClicked(int box)
 
 void PageController::CanalClick(int box)
 {
-    if (box < 0 || box >= charts::ChannelBoxCount)
+    // Every way out, the early ones too, puts the max/min marks back, computed anew.
+    const MarksOff marks(window_.host(), MarksOff::MaxMinOnly);
+    if (box < 0 || box >= charts::ChannelBoxCount || !window_.ViewsReady)
         return;
     const int page = window_.IndiceHoja();
     if (page < 0 || page >= LogPage::Count)

@@ -6,6 +6,7 @@
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
+#include "logwindow/SummarySheet.h"
 #include "logwindow/core/PageTabs.h"
 #include "model/CacheManager.h"
 #include "model/Records.h"
@@ -161,22 +162,12 @@ void TVen::buildPages()
         HojaPestanyas->addTab(sheet, PageText(Pages[page].caption));
     }
 
-    auto* summary = new QVBoxLayout;
-    EditRecLoc = new QLineEdit(sheets_[LogPage::Summary]);
-    EditRecLoc->setObjectName(QStringLiteral("EditRecLoc"));
-    EditRecLoc->setMaxLength(75);
-    EditClient = new QLineEdit(sheets_[LogPage::Summary]);
-    EditClient->setObjectName(QStringLiteral("EditClient"));
-    EditClient->setMaxLength(75);
-    MemoNotes = new QPlainTextEdit(sheets_[LogPage::Summary]);
-    MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
-    summary->addWidget(new QLabel(PageText("Recording location")));
-    summary->addWidget(EditRecLoc);
-    summary->addWidget(new QLabel(PageText("Client")));
-    summary->addWidget(EditClient);
-    summary->addWidget(new QLabel(PageText("Notes")));
-    summary->addWidget(MemoNotes);
-    static_cast<QVBoxLayout*>(sheets_[LogPage::Summary]->layout())->insertLayout(0, summary);
+    Summary = new SummarySheet(sheets_[LogPage::Summary]);
+    EditRecLoc = Summary->EditRecLoc;
+    EditClient = Summary->EditClient;
+    MemoNotes = Summary->MemoNotes;
+    static_cast<QVBoxLayout*>(sheets_[LogPage::Summary]->layout())->insertWidget(0, Summary, 1);
+    connectSummaryEdits();
 
     auto* screens = new QScrollArea(sheets_[LogPage::Screens]);
     BitmapPantalla = new QLabel;
@@ -206,6 +197,7 @@ void TVen::buildPages()
     BarraDesplGrafico->setPageStep(0);
     BarraDesplGrafico->setSingleStep(250);
     layout->addWidget(BarraDesplGrafico);
+    connectTimeBar();
     ScrollBarPowerWave = new QScrollBar(Qt::Horizontal, body);
     ScrollBarPowerWave->setObjectName(QStringLiteral("ScrollBarPowerWave"));
     ScrollBarPowerWave->setRange(0, 500000);
@@ -241,24 +233,6 @@ void TVen::setShownInFrame(bool shown)
         setVisible(shown);
 }
 
-void TVen::AjustarFechasLog()
-{
-    if (Records.IsEmpty())
-        return;
-    double first = Records.FirstTime();
-    double last = Records.LastTime();
-    if (Records.Count() <= 1 && Records.Item(0).kindTag == Info::KindTag) {
-        std::sort(Screens.begin(), Screens.end(),
-            [](const auto& a, const auto& b) { return ScreenEarlier(a.get(), b.get()); });
-        first = Screens.empty() ? 0 : Screens.front()->time;
-        last = Screens.empty() ? 0 : Screens.back()->time;
-    }
-    if (RangeStart == 0 || RangeEnd == 0) {
-        RangeStart = first;
-        RangeEnd = last;
-    }
-}
-
 void TVen::PrepararVistas()
 {
     ZoomFactor = 1;
@@ -289,6 +263,7 @@ void TVen::PrepararVistas()
     }
     CrearGraficos();
     HabilitarOpcionesPaginas();
+    RellenarResumen();
     showFirstItems();
     charts::PrepararDipsSwells(
         DipsSwells->form(), PageControl->builderContext(LogPage::DipsSwells));
@@ -306,6 +281,8 @@ void TVen::PrepararVistas()
     if (!Records.IsEmpty()) {
         openFirstTimeWindow();
         Cache = std::make_unique<CacheManager>(WindowStart, WindowEnd, &Records);
+        MostrarVentanaTiempo();
+        AjustarBarraTiempo();
     }
 
     VentanaActivada();
@@ -345,32 +322,8 @@ void TVen::closeInFrame()
 
 void TVen::openFirstTimeWindow()
 {
-    const double first = Records.FirstTime();
-    const double last = Records.LastTime();
-    WindowStart = first;
-    WindowEnd = last;
-    // The window length is counted in whole milliseconds; a span no calendar holds (a damaged
-    // time stamp) would not fit that count, and shows the whole log instead.
-    constexpr double LongestSpanDays = 3'000'000;
-    const double span = last - first;
-    if (std::isfinite(span) && std::fabs(span) < LongestSpanDays) {
-        const double interval =
-            std::isfinite(Config.interval) && std::fabs(Config.interval) < LongestSpanDays
-            ? Config.interval
-            : 0.0;
-        const std::optional<double> analyserInterval =
-            Config.instrumentType == Instrument::AnalyserQ56 ? std::optional<double>(interval)
-                                                             : std::nullopt;
-        const TimeWindow window = UpdatedTimeWindow(
-            first, last, static_cast<unsigned>(ZoomFactor), WindowStart, analyserInterval);
-        WindowStart = window.start;
-        WindowEnd = window.end;
-        // A window that ends within the millisecond rounding of the log's end takes the end
-        // itself, so the last record is in view.
-        constexpr double OneMillisecond = 1.0 / 86'400'000;
-        if (last - WindowEnd < OneMillisecond)
-            WindowEnd = std::max(WindowEnd, last);
-    }
+    WindowStart = Records.FirstTime();
+    UpdateTimeWindow();
     WindowLength = WindowEnd - WindowStart;
 }
 

@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
+class SummarySheet;
 class QTabWidget;
 namespace platform {
 class Chart;
@@ -55,6 +56,12 @@ public:
     void PrepararVistas();
 
     void CrearGraficos();
+    // Fills the Summary page's grids, once per window (TVenSummary.cpp).
+    void RellenarResumen();
+    // The three free texts of the Summary page written back into the configuration.
+    void EditRecLocExit();
+    void EditClientExit();
+    void MemoNotesExit();
     void HabilitarOpcionesPaginas();
 
     // From construction until the log is prepared the window turns the event loop while its
@@ -63,6 +70,25 @@ public:
     // Ends the preparation (PrepararVistas does, and an opener that gives the window up); a
     // waiting close then runs once the event loop is back, unless runWaitingClose is false.
     void EndPreparation(bool runWaitingClose = true);
+
+    // The time window (zoom, scroll bar, From/To pickers), in TVenTime.cpp.
+    void AjustarFechasLog();
+    void MostrarVentanaTiempo();
+    void ActualizarZoom();
+    void CambiarVentanaTiempo();
+    void SincronizarRejilla();
+    void RefrescarPagina();
+    void ZoomMas();
+    void ZoomMenos();
+    void RestaurarZoom();
+    void AjustarBarraTiempo();
+    // Update Time: the pickers' range becomes the window. False, with a message, when From
+    // lies after To.
+    bool AplicarTiempo();
+    // Moves the window to the bar's position (the end of a drag or a click on the bar).
+    void BarraDesplGraficoScroll(int position);
+    // The window's length for ZoomFactor from WindowStart, inside the log.
+    void UpdateTimeWindow();
 
     // Activation by the MDI area.
     void VentanaActivada();
@@ -164,6 +190,7 @@ public:
     QLineEdit* EditRecLoc = nullptr;
     QPlainTextEdit* MemoNotes = nullptr;
     QLabel* BitmapPantalla = nullptr;
+    SummarySheet* Summary = nullptr;
     stats::StatsPage* Statistics = nullptr;
     // The forms of the pages that draw on their own chart.
     DipsSwellsSheet* DipsSwells = nullptr;
@@ -186,7 +213,8 @@ private:
     void showFirstItems();
     void createChart(int page, int chart);
     void setTab(int page, bool visible);
-    void AjustarFechasLog();
+    void connectTimeBar();
+    void connectSummaryEdits();
     bool FormCloseQuery();
     void FormClose();
 

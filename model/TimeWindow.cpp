@@ -67,3 +67,63 @@ TimeWindow UpdatedTimeWindow(
         window.start = first;
     return window;
 }
+
+namespace {
+
+constexpr double maxBarSteps = 2147483647.0;
+constexpr int maxZoom = 1 << 30;
+
+// Truncation toward zero into [0, limit]; not-a-number counts as 0.
+int BarSteps(double steps, double limit = maxBarSteps)
+{
+    if (!(steps > 0))
+        return 0;
+    return static_cast<int>(std::trunc(std::min(steps, limit)));
+}
+
+bool UsableInterval(double interval)
+{
+    return std::isfinite(interval) && interval > 0;
+}
+
+} // namespace
+
+TimeBar TimeBarFor(double first, double last, double start, double end, double interval, int zoom)
+{
+    TimeBar bar;
+    if (start == 0 || end == 0 || !UsableInterval(interval) || zoom < 1)
+        return bar;
+    const double perStep = static_cast<double>(zoom) / interval;
+    const double total = std::min((last - first) * perStep, maxBarSteps);
+    if (!std::isfinite(total))
+        return bar;
+    const double page = (end - start) * perStep;
+    const double position = std::min((start - first) * perStep, total);
+    bar.maximum = BarSteps(total);
+    bar.page = BarSteps(page);
+    bar.position = BarSteps(position, bar.maximum);
+    bar.enabled = std::isfinite(page) && BarSteps(total - page) != 0;
+    return bar;
+}
+
+double WindowStartAt(double first, double interval, int zoom, int position)
+{
+    if (!UsableInterval(interval) || zoom < 1)
+        return first;
+    return first + interval * position / zoom;
+}
+
+int ZoomFactorForRange(double first, double last, double from, double to, double interval)
+{
+    if (!UsableInterval(interval) || !(to > from))
+        return 1;
+    const double factor = std::ceil(((last - first) / interval) / ((to - from) / interval));
+    if (!(factor >= 1))
+        return 1;
+    return factor >= maxZoom ? maxZoom : static_cast<int>(factor);
+}
+
+int DoubledZoom(int zoom)
+{
+    return zoom >= maxZoom / 2 ? maxZoom : std::max(zoom, 1) * 2;
+}

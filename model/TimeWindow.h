@@ -19,3 +19,23 @@ double DateTimeFromMs(long long ms);
 // '5', whose window is limited by its interval; other logs pass nothing.
 TimeWindow UpdatedTimeWindow(double first, double last, unsigned zoom, double start,
     std::optional<double> analyserInterval = std::nullopt);
+
+// The time scroll bar of a window, in steps of interval / zoom from the log's first record.
+struct TimeBar {
+    int maximum = 0;
+    int page = 0;
+    int position = 0;
+    bool enabled = false;
+};
+
+// The bar for the window [start, end] of a log spanning [first, last]. A zero or damaged
+// interval, zoom or time gives a disabled bar at 0 rather than a division by zero or a
+// conversion of an infinite value.
+TimeBar TimeBarFor(double first, double last, double start, double end, double interval, int zoom);
+// Where the window starts when the bar stands at position; first for a damaged interval.
+double WindowStartAt(double first, double interval, int zoom, int position);
+// The zoom factor that shows [from, to] of a log spanning [first, last]: the span over the
+// range in intervals, rounded up; at least 1, also for a zero range or interval.
+int ZoomFactorForRange(double first, double last, double from, double to, double interval);
+// The next zoom-in factor; held below the point where doubling would overflow.
+int DoubledZoom(int zoom);

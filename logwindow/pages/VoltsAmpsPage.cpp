@@ -82,7 +82,46 @@ void VoltsAmpsPage::enter()
 
 bool VoltsAmpsPage::channelClicked(int box, bool checked)
 {
-    return LogWindowPage::channelClicked(chartOfBox(box), checked);
+    using namespace charts;
+    TVen& w = window();
+    auto& boxes = chrome().channels;
+    const auto on = [&boxes](int b) { return boxes[std::size_t(b)].checked; };
+    bool shown[kChartsPerPanel] {};
+    for (int i = 0; i < kChartsPerPanel; ++i)
+        shown[i] = w.panel(info().panel).Visible[i] != 0;
+    const bool analyser = w.Config.instrumentType == Instrument::AnalyserQ56;
+    if (analyser) {
+        // Phase-to-neutral and phase-to-phase voltages are never shown together.
+        const bool phaseToPhase = box >= Canal12;
+        for (int b = Canal1; b <= Canal31; ++b)
+            if ((b < 4 && phaseToPhase) || (b >= Canal12 && !phaseToPhase))
+                boxes[std::size_t(b)].checked = false;
+        if (on(Canal1) || on(Canal2) || on(Canal3) || on(Canal4)) {
+            for (int i = 0; i < 4; ++i)
+                shown[i] = on(Canal1 + i);
+        } else if (on(Canal12) || on(Canal23) || on(Canal31)) {
+            for (int i = 0; i < 3; ++i)
+                shown[i] = on(Canal12 + i);
+            shown[3] = false;
+        }
+    }
+    if (!analyser || w.Config.appMode == 17) {
+        for (int i = 0; i < 3; ++i)
+            shown[i] = on(Canal1 + i) || on(Canal12 + i);
+        shown[3] = on(Canal4);
+        for (int i = 4; i < kChartsPerPanel; ++i)
+            shown[i] = on(i);
+    }
+    shown[chartOfBox(box)] = checked;
+    GraficosPanel& p = w.panel(info().panel);
+    for (int i = 0; i < kChartsPerPanel; ++i)
+        p.Visible[i] = shown[i] && p.Creado[i];
+    pages_.notify();
+    // A channel click draws over the From/To range, as the range was chosen.
+    if (chrome().redrawOnCheck)
+        draw(w.RangeStart, w.RangeEnd);
+    pages_.layoutPanel(index());
+    return false;
 }
 
 charts::VoltsAmpsData VoltsAmpsPage::data() const
@@ -232,6 +271,11 @@ void VoltsAmpsPage::CanalesVoltsAmps()
 
 void VoltsAmpsPage::redraw()
 {
+    draw(window().WindowStart, window().WindowEnd);
+}
+
+void VoltsAmpsPage::draw(double from, double to)
+{
     TVen& w = window();
     if (w.Records.IsEmpty() || !w.CacheActiva())
         return;
@@ -251,8 +295,7 @@ void VoltsAmpsPage::redraw()
                     p.Visible[3] = false;
                     continue;
                 }
-                charts::GraficarVoltsAmps(
-                    *p.Graficos[i], context, o, d, i, w.WindowStart, w.WindowEnd, legend);
+                charts::GraficarVoltsAmps(*p.Graficos[i], context, o, d, i, from, to, legend);
                 legend = false;
             }
         }

@@ -31,6 +31,8 @@ protected:
     void optionsBuilt() override;
 
 private:
+    void draw(double from, double to);
+
     // In the order of charts::VoltsAmpsOption.
     std::array<QAbstractButton*, charts::VoltsAmpsOptionCount> options_ {};
 };

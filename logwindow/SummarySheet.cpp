@@ -1,0 +1,128 @@
+#include "logwindow/SummarySheet.h"
+
+#include "logwindow/PageControls.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct GridSpec {
+    const char* group;
+    const char* caption;
+    const char* grid;
+    int titleWidth;
+    int valueWidth;
+    bool enabled;
+};
+
+constexpr GridSpec kGrids[summary::GridCount] = {
+    { "GBInstInfo", "Instrument Information", "RejillaInstInfo", 160, 200, true },
+    { "GBSoftwareInfo", "Software Information", "RejillaSoftwareInfo", 160, 200, false },
+    { "GBMeasSummary", "Measurement Summary", "RejillaMeasSummary", 160, 200, true },
+    { "GBRecSummary", "Recording Summary", "RejillaRecSummary", 220, 100, true },
+    { "GBEventsSummary", "Events Summary", "RejillaEventsSummary", 230, 100, true },
+};
+
+QTableWidget* MakeGrid(const GridSpec& spec, QGroupBox* group)
+{
+    auto* grid = new QTableWidget(0, 2, group);
+    grid->setObjectName(QString::fromLatin1(spec.grid));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    grid->setColumnWidth(0, spec.titleWidth);
+    grid->setColumnWidth(1, spec.valueWidth);
+    grid->setFixedWidth(spec.titleWidth + spec.valueWidth + 2 * grid->frameWidth());
+    grid->setEnabled(spec.enabled);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(grid);
+    return grid;
+}
+
+} // namespace
+
+SummarySheet::SummarySheet(QWidget* parent) : QWidget(parent)
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget;
+    auto* columns = new QGridLayout(body);
+    std::array<QGroupBox*, summary::GridCount> groups {};
+    for (int i = 0; i < summary::GridCount; ++i) {
+        const GridSpec& spec = kGrids[i];
+        groups[std::size_t(i)] = new QGroupBox(PageText(spec.caption), body);
+        groups[std::size_t(i)]->setObjectName(QString::fromLatin1(spec.group));
+        grids_[std::size_t(i)] = MakeGrid(spec, groups[std::size_t(i)]);
+    }
+    measGroup_ = groups[summary::MeasSummary];
+    // Identity and measurement on the left, the counts on the right.
+    columns->addWidget(groups[summary::InstInfo], 0, 0);
+    columns->addWidget(groups[summary::SoftwareInfo], 1, 0);
+    columns->addWidget(groups[summary::MeasSummary], 2, 0, 2, 1);
+    columns->addWidget(groups[summary::RecSummary], 0, 1, 2, 1);
+    columns->addWidget(groups[summary::EventsSummary], 2, 1);
+
+    auto* general = new QGroupBox(PageText("General Information"), body);
+    general->setObjectName(QStringLiteral("GBGeneralInfo"));
+    auto* texts = new QVBoxLayout(general);
+    EditRecLoc = new QLineEdit(general);
+    EditRecLoc->setObjectName(QStringLiteral("EditRecLoc"));
+    EditRecLoc->setMaxLength(75);
+    EditClient = new QLineEdit(general);
+    EditClient->setObjectName(QStringLiteral("EditClient"));
+    EditClient->setMaxLength(75);
+    MemoNotes = new QPlainTextEdit(general);
+    MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
+    MemoNotes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoNotes->installEventFilter(this);
+    texts->addWidget(new QLabel(PageText("Recording location"), general));
+    texts->addWidget(EditRecLoc);
+    texts->addWidget(new QLabel(PageText("Client"), general));
+    texts->addWidget(EditClient);
+    texts->addWidget(new QLabel(PageText("Notes"), general));
+    texts->addWidget(MemoNotes, 1);
+    columns->addWidget(general, 0, 2, 4, 1);
+    columns->setColumnStretch(2, 1);
+    columns->setRowStretch(4, 1);
+    scroll->setWidget(body);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+}
+
+void SummarySheet::fill(const summary::SummaryTables& tables)
+{
+    for (int i = 0; i < summary::GridCount; ++i) {
+        QTableWidget* grid = grids_[std::size_t(i)];
+        const summary::Grid& rows = tables.grids[std::size_t(i)];
+        grid->setRowCount(int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < 2; ++c)
+                grid->setItem(r, c,
+                    new QTableWidgetItem(
+                        QString::fromStdString(rows[std::size_t(r)][std::size_t(c)])));
+        const int rowsHeight = grid->verticalHeader()->defaultSectionSize() * grid->rowCount();
+        grid->setFixedHeight(rowsHeight + 2 * grid->frameWidth());
+    }
+}
+
+bool SummarySheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MemoNotes && event->type() == QEvent::FocusOut)
+        Q_EMIT notesLeft();
+    return QWidget::eventFilter(watched, event);
+}
