@@ -73,6 +73,7 @@ public:
     bool RefrescoPendiente;
     std::int32_t Colores[kPanelColorCount];
     std::int32_t NumeroBandera;
+    double TiempoBandera = 0; // the flagged transient's time
     bool ArrastrandoMarcas;
 };
 

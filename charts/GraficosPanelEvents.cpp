@@ -130,11 +130,12 @@ void GraficosPanel::GraficoMouseMove(platform::Chart& chart, Qt::MouseButtons bu
         PrimerClick = false;
         const QString label = series.label(std::size_t(point));
         NumeroBandera = label.toInt();
+        TiempoBandera = series.x(std::size_t(point));
         platform::ChartSeries& flag = addLabelSeries(chart, kTitleBandera);
         flag.setMarksText(Qt::darkGreen, false, true);
         flag.setMarksArrowLength(at.y() > chart.height() / 2 ? kFlagAbove : kFlagBelow);
         flag.addPoint(chart.bottomAxis().valueAt(at.x()), chart.leftAxis().valueAt(at.y()),
-            host ? host->transientFlagText(NumeroBandera) : label);
+            host ? host->transientFlagText(NumeroBandera, TiempoBandera) : label);
         return;
     }
 }
@@ -198,7 +199,7 @@ void GraficosPanel::GraficoKeyDown(platform::Chart& chart, int key)
 void GraficosPanel::BanderaClick()
 {
     if (PanelHost* host = panelHost())
-        host->goToTransient(NumeroBandera);
+        host->goToTransient(NumeroBandera, TiempoBandera);
 }
 
 void GraficosPanel::CursorSnapChange(const platform::Chart* sender, double x)

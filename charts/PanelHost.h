@@ -76,9 +76,10 @@ public:
     virtual void otherWindowsCursorsOff(const GraficosPanel& /*current*/) { }
     // Texts, boxes and modes the read-out of `page` needs.
     virtual ReadoutContext readoutContext(int page) const;
-    // "Transient No. " and the transient's time, for the flag over its mark.
-    virtual QString transientFlagText(int /*number*/) const { return {}; }
-    virtual void goToTransient(int /*number*/) { }
+    // "Transient No. " and the transient's time, for the flag over its mark at `time`.
+    virtual QString transientFlagText(int /*number*/, double /*time*/) const { return {}; }
+    // The flag's transient: its page, or on an analyser log its wave event, found by time.
+    virtual void goToTransient(int /*number*/, double /*time*/) { }
     // A right press on a chart: the pop-up's scale items for its axes.
     virtual void prepareScaleCommands(GraficosPanel& /*panel*/, platform::Chart& /*chart*/) { }
     // A click on a chart's axis.
