@@ -89,6 +89,7 @@ charts::BuilderContext PageController::builderContext(int page) const
     if (charts::PanelHost* host = charts::panelHost())
         c.colorTable = host->colorTable();
     c.legendVisible = chrome_.legendChecked;
+    c.cursorsOn = window_.host().cursorsOn();
     c.texts = texts;
     c.recordCounts = &window_.RecordCounts;
     c.voltageExponents = window_.panel(Pages[LogPage::VoltsAmps].panel).Exponentes[0];
