@@ -231,12 +231,6 @@ void PageController::RedibujarPagina()
         return;
     pages_[std::size_t(page)]->redraw();
     layoutPanel(page);
-    // The marks are computed anew for the charts as they are drawn now.
-    LogWindowHost& host = window_.host();
-    if (host.maxMinOn()) {
-        host.setMaxMinOn(false);
-        host.setMaxMinOn(true);
-    }
 }
 
 void PageController::GraphBoxClicked(int box)
