@@ -225,23 +225,23 @@ charts::ReadoutContext PanelHostMainWindow::readoutContext(int page) const
     t.angle = text("CadenaAngle");
     t.thdW = text("CadenaTHD");
     // The page controls' captions, as the builders put them into the titles.
-    const auto caption = [](const char* english) { return TranslateText(english); };
-    t.phi = caption("Phi");
-    t.halfCycle = caption("Half Cycle");
-    t.fundamental = caption("Fundamental");
-    t.peak = caption("Peak");
-    t.blockZeroVoltsAmps = { caption("Crest Factor"), caption("V in"), caption("A in"),
-        caption("V out"), caption("A out") };
-    t.blockTwoPower = { caption("Eff Factor"), caption("Harm Pollution") };
-    t.unitlessPower = { caption("PF"), caption("DPF"), caption("Cos Phi"),
+    const auto control = [](const char* english) { return TranslateText(english); };
+    t.phi = control("Phi");
+    t.halfCycle = control("Half Cycle");
+    t.fundamental = control("Fundamental");
+    t.peak = control("Peak");
+    t.blockZeroVoltsAmps = { control("Crest Factor"), control("V in"), control("A in"),
+        control("V out"), control("A out") };
+    t.blockTwoPower = { control("Eff Factor"), control("Harm Pollution") };
+    t.unitlessPower = { control("PF"), control("DPF"), control("Cos Phi"),
         text("CadenaHarmonicPower") };
-    t.appEnergy = caption("Apparent Energy");
-    t.reactEnergy = caption("Reactive Energy");
-    t.actEnergy = caption("Active Energy");
-    t.whForward = caption("Wh Forward");
-    t.whReverse = caption("Wh Reverse");
-    t.kFactorW = caption("K-Factor W");
-    t.kFactorA = caption("K-Factor A");
+    t.appEnergy = control("Apparent Energy");
+    t.reactEnergy = control("Reactive Energy");
+    t.actEnergy = control("Active Energy");
+    t.whForward = control("Wh Forward");
+    t.whReverse = control("Wh Reverse");
+    t.kFactorW = control("K-Factor W");
+    t.kFactorA = control("K-Factor A");
     c.maximumShown = vp_.MaximumGraph->isChecked();
     c.averageShown = vp_.AverageGraph->isChecked();
     c.minimumShown = vp_.MinimumGraph->isChecked();
