@@ -62,7 +62,8 @@ QPageLayout::Orientation printOrientationOf(int page)
 
 bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::PrintTexts& texts)
 {
-    if (page == LogPage::Spreadsheet || page == LogPage::Screens || page < 0 || page >= LogPage::Count)
+    if (page == LogPage::Spreadsheet || page == LogPage::Screens || page < 0 ||
+        page >= LogPage::Count)
         return false;
     BusyCursor busy;
     PrintedLogWindow log(window);
@@ -84,6 +85,7 @@ QString printLogWindowReport(TVen& window, QPrinter& printer, const print::Repor
     print::ReportPrinter::StatusSink status;
     if (dialog)
         status = [dialog](const QString& text) { dialog->setStatus(text); };
-    const print::ReportJobResult result = print::runReportJob(printer, log, choices, texts, {}, logo, status);
+    const print::ReportJobResult result =
+        print::runReportJob(printer, log, choices, texts, {}, logo, status);
     return result.ok ? QString() : result.failure;
 }

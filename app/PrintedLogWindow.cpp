@@ -20,7 +20,8 @@ constexpr std::uint8_t kWaveformKind = 55;
 
 QString tableCell(const QTableWidget* table, int row, int column)
 {
-    if (!table || row < 0 || column < 0 || row >= table->rowCount() || column >= table->columnCount())
+    if (!table || row < 0 || column < 0 || row >= table->rowCount() ||
+        column >= table->columnCount())
         return {};
     const QTableWidgetItem* item = table->item(row, column);
     return item ? item->text() : QString();
@@ -28,10 +29,7 @@ QString tableCell(const QTableWidget* table, int row, int column)
 
 } // namespace
 
-PrintedLogWindow::PrintedLogWindow(TVen& window)
-    : window_(window)
-{
-}
+PrintedLogWindow::PrintedLogWindow(TVen& window) : window_(window) { }
 
 PrintedLogWindow::~PrintedLogWindow()
 {
@@ -79,8 +77,8 @@ platform::Chart* PrintedLogWindow::chart(int page, int index) const
     case LogPage::RVC:
         return index == 0 ? window_.GrVRT : nullptr;
     default:
-        if (page < 0 || page >= LogPage::Count || Pages[std::size_t(page)].panel < 0 || index < 0
-            || index >= charts::kChartsPerPanel)
+        if (page < 0 || page >= LogPage::Count || Pages[std::size_t(page)].panel < 0 || index < 0 ||
+            index >= charts::kChartsPerPanel)
             return nullptr;
         return window_.panelOf(page).Graficos[index];
     }
@@ -88,8 +86,8 @@ platform::Chart* PrintedLogWindow::chart(int page, int index) const
 
 bool PrintedLogWindow::chartShown(int page, int index) const
 {
-    if (page < 0 || page >= LogPage::Count || Pages[std::size_t(page)].panel < 0 || index < 0
-        || index >= charts::kChartsPerPanel)
+    if (page < 0 || page >= LogPage::Count || Pages[std::size_t(page)].panel < 0 || index < 0 ||
+        index >= charts::kChartsPerPanel)
         return chart(page, index) != nullptr;
     return window_.panelOf(page).Visible[index];
 }
@@ -179,7 +177,8 @@ void PrintedLogWindow::endInterval()
     cache_.reset();
 }
 
-void PrintedLogWindow::drawIntervalChart(print::ReportSection section, int index, double start, double end)
+void PrintedLogWindow::drawIntervalChart(
+    print::ReportSection section, int index, double start, double end)
 {
     platform::Chart& chart = hiddenChart();
     chart.clearSeries();
@@ -221,8 +220,8 @@ platform::Chart* PrintedLogWindow::prepareWholeLogChart(print::ReportSection sec
         }
         return nullptr;
     case print::ReportSection::Statistics:
-        if (window_.Statistics && window_.Statistics->GrStatistics
-            && window_.Statistics->GrStatistics->seriesCount() == 0)
+        if (window_.Statistics && window_.Statistics->GrStatistics &&
+            window_.Statistics->GrStatistics->seriesCount() == 0)
             window_.Statistics->MostrarEstadisticasPorDefecto();
         return chart(LogPage::Statistics, 0);
     default:

@@ -31,7 +31,8 @@ public:
     void setReportWindow(double start, double end) override;
     void beginInterval(double start, double end) override;
     void endInterval() override;
-    void drawIntervalChart(print::ReportSection section, int index, double start, double end) override;
+    void drawIntervalChart(
+        print::ReportSection section, int index, double start, double end) override;
     int wholeLogCharts(print::ReportSection section) override;
     platform::Chart* prepareWholeLogChart(print::ReportSection section, int k) override;
     void finishWholeLogChart(print::ReportSection section, int k) override;

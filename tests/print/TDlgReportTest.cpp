@@ -1,8 +1,8 @@
+#include "print/TDlgReport.h"
 #include "model/MapaDeBits.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
 #include "platform/core/FormatDateTime.h"
-#include "print/TDlgReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +77,8 @@ TEST(TDlgReport, LogOverSeveralDaysAndDateChanges)
     addAt(list, at(2026, 5, 14, 9, 0), MapaDeBits::KindTag); // a stored screen does not count
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
-    EXPECT_EQ(items(dialog.CBInitialDate), (QStringList { "12/05/2026", "13/05/2026", "14/05/2026" }));
+    EXPECT_EQ(
+        items(dialog.CBInitialDate), (QStringList { "12/05/2026", "13/05/2026", "14/05/2026" }));
     EXPECT_EQ(items(dialog.CBInitialTime), hours(22, 23));
     EXPECT_EQ(items(dialog.CBFinalTime), hours(0, 3));
     choose(dialog.CBFinalDate, 1);
@@ -93,7 +94,8 @@ TEST(TDlgReport, DatesAcrossAMonthEnd)
     addAt(list, at(2026, 2, 2, 12, 0));
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
-    EXPECT_EQ(items(dialog.CBInitialDate), (QStringList { "30/01/2026", "31/01/2026", "01/02/2026", "02/02/2026" }));
+    EXPECT_EQ(items(dialog.CBInitialDate),
+        (QStringList { "30/01/2026", "31/01/2026", "01/02/2026", "02/02/2026" }));
     choose(dialog.CBInitialDate, 2);
     EXPECT_EQ(items(dialog.CBInitialTime), hours(0, 23));
     choose(dialog.CBInitialDate, 0);
@@ -109,7 +111,8 @@ TEST(TDlgReport, GroupIntervalFollowsTheRecordingInterval)
         int item;
     };
     print::TDlgReport dialog;
-    for (const Case& c : { Case { 10, 0 }, Case { 7, 1 }, Case { 2, 1 }, Case { 1, 2 }, Case { 0.5, 2 } }) {
+    for (const Case& c :
+        { Case { 10, 0 }, Case { 7, 1 }, Case { 2, 1 }, Case { 1, 2 }, Case { 0.5, 2 } }) {
         dialog.FormShow({ &list, c.minutes / 1440, false });
         EXPECT_EQ(dialog.ComboVA->currentIndex(), c.item) << c.minutes;
     }
