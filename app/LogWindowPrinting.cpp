@@ -49,6 +49,7 @@ print::PrintTexts printTextsOf(const LogWindowHost& host)
     take("CadenaFrom", texts.from);
     take("CadenaToConEspacio", texts.toWithBlanks);
     take("CadenaSummary", texts.summary);
+    take("CadenaPowQualMonReport", texts.jobTitle);
     texts.frame.fileLabel = QObject::tr("Filename");
     texts.formats = platform::systemRegionalFormats();
     texts.frame.now = texts.dateTime(nowAsDateTime());
@@ -67,6 +68,7 @@ bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::
         return false;
     BusyCursor busy;
     PrintedLogWindow log(window);
+    printer.setDocName(texts.jobTitle);
     print::PainterCanvas canvas(printer);
     if (!canvas.isActive())
         return false;

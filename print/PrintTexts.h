@@ -13,6 +13,8 @@ struct PrintTexts {
     QString from = QStringLiteral("From ");
     QString toWithBlanks = QStringLiteral(" To ");
     QString summary = QStringLiteral("Summary");
+    // The document name of a printed page.
+    QString jobTitle = QStringLiteral("Power Quality Monitor report");
     platform::RegionalFormats formats;
 
     QString dateTime(double value) const
