@@ -2,6 +2,8 @@
 // The program's texts by name: single texts (`CadenaSelectPhase`, `LabelRecordedData`, ...)
 // and numbered lists (`FasesEU`, `TextoErrores`, ...). They start in English and are
 // translated once at start; every window reads them by name afterwards.
+#include "texts/TextTable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,16 +34,10 @@ public:
     int MemoCount() const { return int(memos_.size()); }
 
     // The English table, one row per text or list.
-    struct LabelEntry {
-        const char* name;
-        const char* text;
-    };
-    struct MemoEntry {
-        const char* name;
-        std::initializer_list<const char*> lines;
-    };
-    static std::span<const LabelEntry> LabelTable();
-    static std::span<const MemoEntry> MemoTable();
+    using LabelEntry = texts::LabelEntry;
+    using MemoEntry = texts::MemoEntry;
+    static std::span<const LabelEntry> LabelTable() { return texts::labelTable(); }
+    static std::span<const MemoEntry> MemoTable() { return texts::memoTable(); }
 
 private:
     // Keys point into the static tables above.

@@ -2,13 +2,11 @@
 // Translation through GNU gettext catalogues: <folder>/<language>/LC_MESSAGES/lumarix.mo,
 // the folder being "locale" beside the program. The language follows LANGUAGE, LC_ALL,
 // LC_MESSAGES and LANG as gettext reads them.
+#include "texts/TextTable.h"
+
 #include <QString>
 
 inline constexpr char TextDomain[] = "lumarix";
-
-// Marks an English text for the catalogue template where it is defined; it is translated
-// where it is used.
-#define N_(text) text
 
 // Binds the program's text domain to `localeFolder` (UTF-8 output) and makes it the default.
 void InitTranslation(const QString& localeFolder);

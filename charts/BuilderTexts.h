@@ -1,7 +1,7 @@
 #pragma once
 // The texts a chart builder reads at every build: captions by name ("CadenaMax") and lines of
 // the phase-name lists ("FasesEU"). The main window supplies its translated table; without it
-// the builders fall back on the English texts.
+// the builders fall back on the program's English table.
 #include <QString>
 
 #include <cstdint>
@@ -17,7 +17,7 @@ public:
     virtual QString line(std::string_view list, int index) const = 0;
 };
 
-// The English captions of the names the builders read; an unknown name gives an empty text.
+// The program's English texts; an unknown name gives an empty text.
 const BuilderTexts& englishBuilderTexts();
 
 // Which phase-name list names a chart's channel.

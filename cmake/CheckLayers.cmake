@@ -4,7 +4,7 @@
 
 # Folder and layer; folders of one layer may not include each other.
 set(_layers
-  "platform/core=0"
+  "texts=0" "platform/core=0"
   "model=1"
   "logfile=2"
   "decoders=3" "stats/core=3" "sheet/core=3" "export/core=3" "print/core=3" "prefs/core=3"

@@ -1,12 +1,10 @@
-// The main window's table of texts: every user-visible text the program reads by name at run
-// time, in English. Translated once at start; the names are the keys every window reads by.
-#include "app/MainTexts.h"
+#include "texts/TextTable.h"
 
-#include "app/Translation.h"
+namespace texts {
 
 namespace {
 
-const MainTexts::LabelEntry kLabels[] = {
+const LabelEntry kLabels[] = {
     { "CadenaNA", N_("N/A") },
     { "CadenaModelNumber", N_("Model Number") },
     { "CadenaSerialNumber", N_("Serial Number") },
@@ -614,9 +612,11 @@ const MainTexts::LabelEntry kLabels[] = {
     { "LabelChannel6", N_("Channel 6") },
     { "LabelChannel7", N_("Channel 7") },
     { "LabelChannel8", N_("Channel 8") },
+    // The caption of the Voltage and Current page's own control, read by its builder.
+    { "RBNormalPeriod", N_("200ms Period") },
 };
 
-const MainTexts::MemoEntry kMemos[] = {
+const MemoEntry kMemos[] = {
     { "FasesEU", { N_("L1N"), N_("L2N"), N_("L3N"), N_("NG"), N_("Total") } },
     { "FasesUS", { N_("AN"), N_("BN"), N_("CN"), N_("NG"), N_("Total") } },
     { "FasesEU_Delta", { N_("L12"), N_("L23"), N_("L31"), N_("N"), N_("Total") } },
@@ -701,12 +701,32 @@ const MainTexts::MemoEntry kMemos[] = {
 
 } // namespace
 
-std::span<const MainTexts::LabelEntry> MainTexts::LabelTable()
+std::span<const LabelEntry> labelTable()
 {
     return kLabels;
 }
 
-std::span<const MainTexts::MemoEntry> MainTexts::MemoTable()
+std::span<const MemoEntry> memoTable()
 {
     return kMemos;
 }
+
+const char* englishText(std::string_view name)
+{
+    for (const LabelEntry& entry : kLabels)
+        if (name == entry.name)
+            return entry.text;
+    return nullptr;
+}
+
+const char* englishLine(std::string_view memo, int index)
+{
+    for (const MemoEntry& entry : kMemos)
+        if (memo == entry.name)
+            return index >= 0 && std::size_t(index) < entry.lines.size()
+                ? entry.lines.begin()[index]
+                : nullptr;
+    return nullptr;
+}
+
+} // namespace texts
