@@ -1,8 +1,9 @@
 // A printed report of a million-record log (one logger trend record a second, about eleven
 // and a half days) to PDF: the summary and the Voltage and Current section at "1 day" and
 // "1 hour". Reports the total time, the time per chart cell, the loop's own share (what is
-// neither the builders, the interval caches nor the chart drawing), the PDF size and the
-// peak memory. --report-pdf=<folder> keeps the PDFs for a look.
+// neither the builders, the interval caches, the chart drawing nor the PDF writer), the PDF
+// size and the peak memory, all in CPU time of the printing thread. --report-pdf=<folder> keeps the
+// PDFs for a look.
 #include "PeakMemory.h"
 #include "app/PrintedLogWindow.h"
 #include "logwindow/LogWindowHost.h"
@@ -21,19 +22,28 @@
 #include <benchmark/benchmark.h>
 
 #include <bit>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// CPU time of this thread: on a loaded machine wall time would count other programs' turns.
+struct Clock {
+    using time_point = double;
+    static double now()
+    {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + t.tv_nsec * 1e-9;
+    }
+};
 constexpr int kReportRecords = 1'000'000;
 constexpr double kOneSecond = 1.0 / 86400.0;
 constexpr std::uint8_t kWye = 0xF7; // V1-V3 and I1-I4
 
 double secondsSince(Clock::time_point from)
 {
-    return std::chrono::duration<double>(Clock::now() - from).count();
+    return Clock::now() - from;
 }
 
 void fillTrend(TVen& window)
@@ -186,7 +196,7 @@ void BM_PrintReportToPdf(benchmark::State& state)
     print::PrintTexts texts;
     texts.frame.now = QStringLiteral("bench");
 
-    double total = 0, inSource = 0, inCharts = 0;
+    double total = 0, inSource = 0, inCharts = 0, inFinish = 0;
     int cells = 0;
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
@@ -201,7 +211,9 @@ void BM_PrintReportToPdf(benchmark::State& state)
             print::PainterCanvas canvas(printer);
             TimedCanvas timed(canvas);
             print::ReportPrinter(timed, source, texts, {}).PrintReport(choices);
+            const auto f = Clock::now();
             canvas.finish();
+            inFinish += secondsSince(f);
             inCharts += timed.seconds;
         }
         total += secondsSince(t);
@@ -214,7 +226,9 @@ void BM_PrintReportToPdf(benchmark::State& state)
     state.counters["ms_per_cell"] = cells ? 1000 * total / cells : 0;
     state.counters["builders_s"] = inSource / n;
     state.counters["chart_drawing_s"] = inCharts / n;
-    state.counters["loop_share_pct"] = 100 * (total - inSource - inCharts) / total;
+    state.counters["pdf_finish_s"] = inFinish / n;
+    // What the loop itself costs: neither builders and caches, chart drawing nor the PDF writer.
+    state.counters["loop_share_pct"] = 100 * (total - inSource - inCharts - inFinish) / total;
     state.counters["pdf_MiB"] = QFileInfo(path).size() / 1048576.0;
     state.counters["peak_MiB"] = peakMiB();
 }
