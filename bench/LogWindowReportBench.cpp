@@ -196,7 +196,7 @@ void BM_PrintReportToPdf(benchmark::State& state)
     print::PrintTexts texts;
     texts.frame.now = QStringLiteral("bench");
 
-    double total = 0, inSource = 0, inCharts = 0, inFinish = 0;
+    double total = 0, inSource = 0, inCharts = 0, inFinish = 0, inStart = 0;
     int cells = 0;
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
@@ -208,7 +208,9 @@ void BM_PrintReportToPdf(benchmark::State& state)
         const auto t = Clock::now();
         TimedSource source(window);
         {
+            const auto b = Clock::now();
             print::PainterCanvas canvas(printer);
+            inStart += secondsSince(b);
             TimedCanvas timed(canvas);
             print::ReportPrinter(timed, source, texts, {}).PrintReport(choices);
             const auto f = Clock::now();
@@ -228,7 +230,9 @@ void BM_PrintReportToPdf(benchmark::State& state)
     state.counters["chart_drawing_s"] = inCharts / n;
     state.counters["pdf_finish_s"] = inFinish / n;
     // What the loop itself costs: neither builders and caches, chart drawing nor the PDF writer.
-    state.counters["loop_share_pct"] = 100 * (total - inSource - inCharts - inFinish) / total;
+    state.counters["pdf_start_s"] = inStart / n;
+    state.counters["loop_share_pct"] =
+        100 * (total - inSource - inCharts - inFinish - inStart) / total;
     state.counters["pdf_MiB"] = QFileInfo(path).size() / 1048576.0;
     state.counters["peak_MiB"] = peakMiB();
 }
