@@ -6,6 +6,10 @@
 #include "export/TDlgExport.h"
 #include "export/core/ExportSurvey.h"
 #include "logwindow/TVen.h"
+#include "model/RecordList.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartSeries.h"
+#include "platform/TempFolder.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -14,6 +18,9 @@
 #include <memory>
 
 namespace {
+
+constexpr char kDownloadProperty[] = "lumarixAnalyserDownload";
+int lastAnalyserDownload = 0;
 
 constexpr std::pair<exportcore::ChartPage, LogPage::Index> ChartPages[] = {
     { exportcore::ChartPage::VoltsAmps, LogPage::VoltsAmps },
@@ -45,6 +52,26 @@ exportcore::ExportTexts TextsOf(const MainTexts& main)
     return texts;
 }
 
+void SampleSourcesOf(TVen& window, int page, exportcore::SampleSources& s)
+{
+    s.page = page == LogPage::Transients ? exportcore::SamplePage::Transients
+        : page == LogPage::WaveEvent     ? exportcore::SamplePage::WaveEvent
+                                         : exportcore::SamplePage::Other;
+    s.inrushCount = window.InrushCount;
+    s.currentInrush = window.CurrentInrush;
+    s.currentTransient = window.CurrentTransient;
+    s.waveEvents.assign(window.WaveEvents.begin(), window.WaveEvents.end());
+    s.currentWaveEvent = window.CurrentWaveEvent;
+    for (int c = 0; c < 8; ++c) {
+        s.transientChannels[std::size_t(c)] = window.TransientChannels[std::size_t(c)] != 0;
+        s.waveformChannels[std::size_t(c)] = window.WaveformChecked[std::size_t(c)] != 0;
+    }
+    const charts::GraficosPanel& panel = window.panelOf(LogPage::WaveEvent);
+    if (const platform::Chart* chart = panel.Graficos[0])
+        for (int i = 0; i < chart->seriesCount(); ++i)
+            s.waveEventSeries.push_back(chart->series(i).title().toStdString());
+}
+
 TDlgExport::LogFacts FactsOf(TVen& window, const MainTexts& main)
 {
     TDlgExport::LogFacts facts;
@@ -70,14 +97,28 @@ TDlgExport::LogFacts FactsOf(TVen& window, const MainTexts& main)
     facts.offers.wiring = view.wiring;
     facts.hasEvents = survey.hasEvents;
     facts.hasTrend = survey.hasTrend;
-    facts.hasSampleTables = survey.hasSampleTables || window.InrushCount > 0;
     facts.caption = window.windowTitle();
-    facts.onWaveEventPage =
-        window.HojaPestanyas && window.HojaPestanyas->currentIndex() == LogPage::WaveEvent;
+    const int page = window.HojaPestanyas ? window.HojaPestanyas->currentIndex() : -1;
+    facts.onWaveEventPage = page == LogPage::WaveEvent;
+    facts.logEnd = window.Records.IsEmpty() ? 0 : window.Records.LastTime();
+    if (IsLastAnalyserDownload(window))
+        facts.eventListPath = platform::TempFolder::Path() + QStringLiteral("events.dat");
+    SampleSourcesOf(window, page, view.samples);
     return facts;
 }
 
 } // namespace
+
+void MarkAnalyserDownload(QObject& window)
+{
+    window.setProperty(kDownloadProperty, ++lastAnalyserDownload);
+}
+
+bool IsLastAnalyserDownload(const QObject& window)
+{
+    const QVariant mark = window.property(kDownloadProperty);
+    return mark.isValid() && mark.toInt() == lastAnalyserDownload;
+}
 
 ExportCommand::ExportCommand(TVP& mainWindow, std::function<TVen*()> activeLog, QObject* parent)
     : QObject(parent), vp_(mainWindow), activeLog_(std::move(activeLog))
@@ -120,7 +161,9 @@ void ExportCommand::Show(bool waveformOnly)
         });
     }
     vp_.ExportWaveformOnly = waveformOnly;
-    dialog_->FormShow(FactsOf(*window, vp_.Texts), waveformOnly);
+    TDlgExport::LogFacts facts = FactsOf(*window, vp_.Texts);
+    facts.view.samples.waveformOnly = waveformOnly;
+    dialog_->FormShow(facts, waveformOnly);
     dialog_->exec();
     vp_.ExportWaveformOnly = false;
 }

@@ -9,6 +9,11 @@ class TDlgExport;
 class TVP;
 class TVen;
 
+// The analyser's event list in the scratch folder is that of the last analyser download:
+// the download marks the window it opened, and only that window's log converts the list.
+void MarkAnalyserDownload(QObject& window);
+bool IsLastAnalyserDownload(const QObject& window);
+
 class ExportCommand : public QObject {
     Q_OBJECT
 public:

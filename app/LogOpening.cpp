@@ -1,9 +1,10 @@
 #include "app/LogOpening.h"
 
+#include "app/ExportCommand.h"
 #include "app/LogOpeningHost.h"
 #include "app/LogOpeningWzd.h"
-#include "app/MarksOff.h"
 #include "app/MainTexts.h"
+#include "app/MarksOff.h"
 #include "app/Utilities.h"
 #include "decoders/AnalyserFileReaders.h"
 #include "decoders/DecoderRegistry.h"
@@ -375,6 +376,7 @@ int LogOpening::OpenAnalyserDownload(
         }
     }
     SetLogWindowCaption(*window, QStringLiteral("0"));
+    MarkAnalyserDownload(*window);
     window->ZoomInAllowed = 1;
     host_.enableZoomIn(true);
     host_.setFileCommands(true);

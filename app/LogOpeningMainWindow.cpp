@@ -3,9 +3,9 @@
 #include "app/ExportCommand.h"
 #include "app/LogOpeningFrame.h"
 #include "app/LogWindowColors.h"
-#include "app/TKelmarindSendLimitFrm.h"
 #include "app/TDialDescarga.h"
 #include "app/TFrmLoading.h"
+#include "app/TKelmarindSendLimitFrm.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
 #include "logwindow/PageChromeBinding.h"
@@ -111,6 +111,8 @@ PageChromeWidgets LogOpeningMainWindow::pageChromeWidgets() const
     w.copy = { v.EditCopy };
     w.paste = { v.EditPaste };
     w.applyTime = { v.BtnApplyTime };
+    w.leftVertScale = { v.PopupLeftVertScale };
+    w.rightVertScale = { v.PopupRightVertScale };
     w.timePickers = { v.DtpFromDate, v.DtpFromTime, v.DtpToDate, v.DtpToTime };
     w.viewLegend = v.ViewLegend;
     w.pageItems = v.PageItems;

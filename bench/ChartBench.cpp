@@ -3,8 +3,8 @@
 // and SVG, and the page as shown on screen).
 #include "charts/GraficosPanel.h"
 #include "charts/VerticalScale.h"
-#include "platform/Chart.h"
-#include "platform/ChartPicture.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartPicture.h"
 #include "platform/core/FormatDateTime.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <QImage>
 #include <QPainter>

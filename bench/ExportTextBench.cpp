@@ -1,5 +1,6 @@
 // The text export of a generated 1,000,000-record log, to memory and to a file, beside
 // writing the same bytes raw.
+#include "CountingSink.h"
 #include "SyntheticRecords.h"
 #include "export/core/ExportText.h"
 #include "logfile/AtomicFileWriter.h"
@@ -79,15 +80,7 @@ exportcore::ExportOptions Options(bool comma)
     return options;
 }
 
-class CountingSink : public exportcore::ByteSink {
-public:
-    void write(const char* data, std::size_t n) override
-    {
-        benchmark::DoNotOptimize(data);
-        bytes += n;
-    }
-    std::size_t bytes = 0;
-};
+using bench::CountingSink;
 
 class StringSink : public exportcore::ByteSink {
 public:

@@ -1,13 +1,15 @@
 #include "charts/BuilderFrame.h"
 
+#include "charts/BuilderContext.h"
 #include "charts/BuilderTexts.h"
 #include "model/CacheManager.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/UnbalanceVn.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "platform/core/FormatDateTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace charts {
@@ -43,6 +45,29 @@ void startBuild(platform::Chart& chart, bool legendFlag, bool legendVisible)
     legend.setTextColor(ink);
     legend.setFrameColor(ink);
     legend.setSymbolsVisible(legendFlag);
+}
+
+void showVoltsAmpsAxes(platform::Chart& chart, const BuilderTexts& texts)
+{
+    chart.leftAxis().setTitle(texts.text("CadenaVolts"));
+    chart.rightAxis().setTitle(texts.text("CadenaAmps"));
+    for (platform::ChartAxis* axis : { &chart.leftAxis(), &chart.rightAxis() }) {
+        axis->setVisible(true);
+        axis->setGridVisible(true);
+        axis->setLabelsVisible(true);
+    }
+}
+
+void checkFirstHeldKind(
+    std::span<bool> options, const BuilderContext& context, std::uint8_t (*kindOf)(int))
+{
+    if (std::find(options.begin(), options.end(), true) != options.end())
+        return;
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (context.holdsKind(kindOf(int(i)))) {
+            options[i] = true;
+            return;
+        }
 }
 
 TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays)
@@ -128,12 +153,16 @@ int FrecuenciaMuestreo(double frequency)
 QString captureTitle(const QString& caption, long long number, long long total, double time,
     const QString& of, const QString& msec, const platform::DateTimeTexts* dateTime)
 {
+    return caption + QString::number(number) + of + QString::number(total) +
+        QStringLiteral("     ") + captureTime(time, msec, dateTime);
+}
+
+QString captureTime(double time, const QString& msec, const platform::DateTimeTexts* dateTime)
+{
     const platform::DateTimeTexts defaults;
     const auto calendar = platform::decodeDateTime(time);
-    return caption + QString::number(number) + of + QString::number(total) +
-        QStringLiteral("     ") +
-        QString::fromStdString(
-            platform::formatDateTime(time, " c ", dateTime ? *dateTime : defaults)) +
+    return QString::fromStdString(
+               platform::formatDateTime(time, " c ", dateTime ? *dateTime : defaults)) +
         QString::number(calendar ? calendar->millisecond : 0) + msec;
 }
 
@@ -169,13 +198,23 @@ void showVerticalAxes(platform::Chart& chart)
     }
 }
 
+void showValueAxes(platform::Chart& chart)
+{
+    showVerticalAxes(chart);
+    for (platform::ChartAxis* axis : { &chart.leftAxis(), &chart.rightAxis() }) {
+        axis->setGridVisible(true);
+        axis->setLabelsVisible(true);
+    }
+}
+
 } // namespace charts
 
 namespace charts {
 
-QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel)
+QString systemPhaseName(
+    const BuilderTexts& texts, const Configuration& config, int channel, bool clampMeterNames)
 {
-    if (config.instrumentType == Instrument::ClampMeter582)
+    if (clampMeterNames && config.instrumentType == Instrument::ClampMeter582)
         return phaseName(texts, PhaseList::Voltages, config.NomFa, channel);
     if (channel == 3)
         return texts.line("FasesEU_Delta", 4);

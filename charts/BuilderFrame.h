@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 class CacheManager;
 struct Configuration;
@@ -19,6 +20,7 @@ struct DateTimeTexts;
 namespace charts {
 
 class BuilderTexts;
+struct BuilderContext;
 
 // The report's own cache while a report is built for a window other than the log window's.
 // Windows are compared exactly; an unordered comparison counts as different.
@@ -31,6 +33,15 @@ void startBuild(platform::Chart& chart, bool legendFlag, bool legendVisible);
 
 // Both vertical axes shown with their lines and a blank title, for the builder to name.
 void showVerticalAxes(platform::Chart& chart);
+// Volts on the left axis, Amps on the right, both with a grid and value labels: the axes of the
+// capture pages.
+void showVoltsAmpsAxes(platform::Chart& chart, const BuilderTexts& texts);
+// The same with grid and value labels on both, for pages with quantities on either axis.
+void showValueAxes(platform::Chart& chart);
+
+// With no option checked, checks the first whose kind (by `kindOf`) the log holds.
+void checkFirstHeldKind(
+    std::span<bool> options, const BuilderContext& context, std::uint8_t (*kindOf)(int));
 
 struct TimeAxisStep {
     double incrementDays;
@@ -57,9 +68,13 @@ int FrecuenciaMuestreo(double frequency);
 // number " of " the total, five blanks, " c " date and time, its milliseconds and "msec".
 QString captureTitle(const QString& caption, long long number, long long total, double time,
     const QString& of, const QString& msec, const platform::DateTimeTexts* dateTime);
+// The time of one capture: " c " date and time, its milliseconds and "msec".
+QString captureTime(double time, const QString& msec, const platform::DateTimeTexts* dateTime);
 // The phase name of chart `channel` of a page with a system chart: the phases by the wiring's
-// list, "Total" for chart 3, and on clamp-meter logs the wye names for every chart ("NG").
-QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel);
+// list, "Total" for chart 3, and with `clampMeterNames` on clamp-meter logs the wye names for
+// every chart ("NG").
+QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel,
+    bool clampMeterNames = true);
 
 // Wiring codes whose voltage channels are phase to phase.
 bool IsPhaseToPhaseWiring(std::int32_t wiring);

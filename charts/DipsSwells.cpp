@@ -7,7 +7,7 @@
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

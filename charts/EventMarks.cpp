@@ -8,10 +8,11 @@
 #include "model/Records.h"
 #include "model/Transitorio.h"
 #include "model/VRT.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace charts {
 
@@ -22,8 +23,9 @@ constexpr int kDipArrowLength = 4; // pixels
 constexpr std::uint8_t kInterruptionTag = Interrupcion::KindTag;
 constexpr std::uint8_t kDipTag = Dip::KindTag;
 constexpr std::uint8_t kSwellTag = Swell::KindTag;
-// Transient marks on a chart without points.
-constexpr double kNoValueHeight = 1e13;
+// Transient marks on a chart without points: at the foot of an axis that starts at 0, never a
+// height that an axis scaled later would have to reach.
+constexpr double kNoValueHeight = 0.0;
 
 template<class T> std::vector<const T*> byChannelNumber(std::span<const T> records, int channel)
 {
@@ -194,14 +196,28 @@ void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std:
 void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
     const std::vector<const Transitorio*>& records)
 {
-    double y = kNoValueHeight;
-    for (int i = 0; i < chart.seriesCount(); ++i) {
-        const platform::ChartSeries& s = chart.series(i);
-        if (s.count() > 0)
-            y = std::min(y, s.minY());
+    // Under the lowest point drawn on the left axis, or on the right one when the left has none:
+    // a height read from the other axis' scale would put the diamonds off the chart.
+    const auto lowestOn = [&chart](platform::ChartAxisId axis) {
+        std::optional<double> lowest;
+        for (int i = 0; i < chart.seriesCount(); ++i) {
+            const platform::ChartSeries& s = chart.series(i);
+            if (s.count() > 0 && s.verticalAxis() == axis)
+                lowest = std::min(lowest.value_or(s.minY()), s.minY());
+        }
+        return lowest;
+    };
+    platform::ChartAxisId axis = platform::ChartAxisId::Left;
+    std::optional<double> lowest = lowestOn(axis);
+    if (!lowest) {
+        lowest = lowestOn(platform::ChartAxisId::Right);
+        if (lowest)
+            axis = platform::ChartAxisId::Right;
     }
+    const double y = lowest.value_or(kNoValueHeight);
     platform::ChartSeries& marks = addMarkSeries(
         chart, "Trans", platform::PointerStyle::Diamond, kTransientColor, context.eventsGraph);
+    marks.setVerticalAxis(axis);
     for (const Transitorio* r : records)
         marks.addPoint(r->time, y, QString::number(r->extra1));
 }
@@ -235,6 +251,23 @@ void marcarInterrupcionesCanal(
         FiltrarInterrupciones(context.cache->GetInterrupcion(SinMedidas::KindTag), channel);
     bands.insert(bands.end(), gaps.begin(), gaps.end());
     MarcarInterrupciones(chart, bands, mode);
+}
+
+void finishBothAxes(platform::Chart& chart, const BuilderContext& context, int channel,
+    bool leftChecked, bool rightChecked)
+{
+    if (!leftChecked && rightChecked) {
+        chart.leftAxis().setTitle(QStringLiteral(" "));
+        chart.leftAxis().setLabelsVisible(false);
+    } else if (leftChecked && !rightChecked) {
+        chart.rightAxis().setTitle(QStringLiteral(" "));
+        chart.rightAxis().setLabelsVisible(false);
+    }
+    if (leftChecked || rightChecked)
+        marcarInterrupcionesCanal(chart, context, channel,
+            leftChecked && rightChecked ? InterruptionMode::LeftAxis
+                : leftChecked           ? InterruptionMode::LeftToRight
+                                        : InterruptionMode::RightToLeft);
 }
 
 } // namespace charts

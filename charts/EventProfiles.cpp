@@ -6,7 +6,7 @@
 #include "logwindow/core/PageTable.h"
 #include "model/Configuration.h"
 #include "model/PerfilRMS.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "charts/GraficosPanel.h"
 
-#include "platform/Chart.h"
-#include "platform/ChartPicture.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartPicture.h"
 
 #include <QApplication>
 #include <QClipboard>

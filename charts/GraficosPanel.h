@@ -4,7 +4,7 @@
 // log window embeds sixteen by value.
 #include "charts/PanelColors.h"
 #include "charts/PanelPages.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <QPointer>
 #include <QSize>

@@ -11,7 +11,7 @@
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <algorithm>
 #include <span>

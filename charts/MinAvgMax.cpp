@@ -6,7 +6,7 @@
 #include "model/Medida.h"
 #include "model/Pst.h"
 #include "model/UnbalanceVn.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "model/CacheManager.h"
 #include "model/RecordList.h"
 #include "model/VRT.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <algorithm>
 #include <deque>

@@ -8,7 +8,7 @@
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/Transitorio.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "charts/VerticalScale.h"
 
 #include "charts/GraficosPanel.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <algorithm>
 #include <cmath>

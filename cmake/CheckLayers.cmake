@@ -10,11 +10,12 @@ set(_layers
   "decoders=3" "stats/core=3" "sheet/core=3" "export/core=3" "print/core=3" "prefs/core=3"
   "logwindow/core=2"
   "platform=4"
-  "charts=5"
+  "platform/chart=5"
+  "charts=6"
   # The views of pages that a log window hosts.
-  "stats=6" "sheet=6" "export=6" "print=6"
-  "logwindow=7" "prefs=7" "instruments=7"
-  "app=8")
+  "stats=7" "sheet=7" "export=7" "print=7"
+  "logwindow=8" "prefs=8" "instruments=8"
+  "app=9")
 # Core layers: no Qt header may appear in them.
 set(_core_layer_limit 3)
 

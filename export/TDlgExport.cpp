@@ -1,5 +1,8 @@
 #include "export/TDlgExport.h"
 
+#include "export/core/ExportSampleTables.h"
+#include "export/core/KelmarindExport.h"
+
 #include "platform/SettingsStore.h"
 #include "platform/SystemRegionalFormats.h"
 
@@ -197,6 +200,7 @@ void TDlgExport::connectHandlers()
         ChkParameterClick();
     });
     connect(CBEvents, &QCheckBox::toggled, this, &TDlgExport::CheckboxEventsClick);
+    connect(chkKelmarind, &QCheckBox::toggled, this, &TDlgExport::chkKelmarindClick);
     connect(chkKS6250Format, &QCheckBox::toggled, this, &TDlgExport::ChkUseSpecialExportClick);
     connect(CLBParams, &QListWidget::itemChanged, this, [this] { ChkParameterClick(); });
     connect(chkHalfCycVolts_Ch1, &QCheckBox::toggled, this, &TDlgExport::CheckHalfCycleChannels);
@@ -265,6 +269,45 @@ void TDlgExport::CheckboxEventsClick()
     for (QWidget* w :
         std::initializer_list<QWidget*> { CLBParams, BotonAll, BotonNone, CBMax, CBAvg, CBMin })
         w->setEnabled(on);
+}
+
+void TDlgExport::chkKelmarindClick()
+{
+    if (chkKelmarind->isChecked()) {
+        LockKelmarindSelection();
+        return;
+    }
+    {
+        const QSignalBlocker block(CLBParams);
+        for (int i = 0; i < CLBParams->count(); ++i)
+            CLBParams->item(i)->setCheckState(Qt::Unchecked);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             CLBParams, BotonNone, BotonAll, CBMax, CBAvg, CBMin, CBEvents, CheckStatus })
+        w->setEnabled(true);
+}
+
+// The Kelmarind columns are fixed: every item and series, no events, no status.
+void TDlgExport::LockKelmarindSelection()
+{
+    {
+        const QSignalBlocker block(CLBParams);
+        for (int i = 0; i < CLBParams->count(); ++i)
+            CLBParams->item(i)->setCheckState(Qt::Checked);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*> { CLBParams, BotonNone, BotonAll })
+        w->setEnabled(false);
+    for (QCheckBox* box : { CBMax, CBAvg, CBMin }) {
+        box->setChecked(true);
+        box->setEnabled(false);
+    }
+    CBEvents->setEnabled(false);
+    CheckStatus->setEnabled(false);
+}
+
+bool TDlgExport::kelmarindChosen() const
+{
+    return chkKelmarind->isChecked() && chkKelmarind->isEnabled();
 }
 
 void TDlgExport::ChkUseSpecialExportClick()
@@ -342,11 +385,15 @@ void TDlgExport::FormShow(const LogFacts& log, bool waveformOnly)
     CBEvents->setEnabled(log.hasEvents || waveformOnly);
     CheckboxEventsClick();
     EditFilename->clear();
-    // The Kelmarind export is not available here yet: the box stays off.
-    chkKelmarind->setChecked(false);
-    chkKelmarind->setEnabled(false);
     CLBParams->setEnabled(!CBEvents->isChecked());
     CheckStatus->setEnabled(true);
+    const exportcore::ExportLogView& view = log.view;
+    if (view.appMode == 1 && (view.wiring == 0 || view.wiring == 4)) {
+        chkKelmarind->setEnabled(true);
+    } else {
+        chkKelmarind->setEnabled(false);
+        chkKelmarind->setChecked(false);
+    }
     GroupingText.clear();
     GBKS6250->setVisible(recorderLog());
     if (recorderLog())
@@ -486,6 +533,18 @@ void TDlgExport::tell(const QString& text)
 
 void TDlgExport::BotonBrowseClick()
 {
+    if (kelmarindChosen()) {
+        QString name = EditFilename->text();
+        if (name.isEmpty())
+            name = QString(log_.caption).remove(QStringLiteral(".wzd"), Qt::CaseSensitive);
+        const QString chosen = chooseFile_(
+            name + QStringLiteral("_trend"), QStringLiteral("Kelmarind comma delimited (*.csv)"));
+        if (chosen.isEmpty())
+            return;
+        EditFilename->setText(chosen);
+        BotonOKClick();
+        return;
+    }
     QString extension = QStringLiteral(".txt"), word;
     if (RBComma->isChecked()) {
         extension = QStringLiteral(".csv");
@@ -522,7 +581,10 @@ void TDlgExport::BotonOKClick()
         return;
     }
     ExportOptions options = SnapshotOptions();
-    if (!CBEvents->isChecked() && options.params.none()) {
+    bool anyTicked = false;
+    for (int i = 0; i < CLBParams->count(); ++i)
+        anyTicked = anyTicked || CLBParams->item(i)->checkState() == Qt::Checked;
+    if (!CBEvents->isChecked() && !anyTicked) {
         tell(formText(N_("Please select some parameter to export")));
         return;
     }
@@ -535,10 +597,13 @@ void TDlgExport::BotonOKClick()
             N_("When \"Other\" space delimiter is selected , must be filled up  what it is!")));
         return;
     }
-    if (log_.hasSampleTables) {
-        tell(formText(N_("This log holds waveform or inrush samples; "
-                         "exporting them as a table is not available yet.")));
-        return;
+    const bool kelmarind = kelmarindChosen();
+    if (!kelmarind) {
+        const SampleRefusal refusal = RefuseSampleTable(ChooseSampleTable(log_.view), log_.view);
+        if (refusal != SampleRefusal::None) {
+            tell(formText(std::string(SampleRefusalText(refusal)).c_str()));
+            return;
+        }
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetInputsEnabled(false);
@@ -546,11 +611,23 @@ void TDlgExport::BotonOKClick()
     running_ = true;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     auto cancel = cancel_;
+    auto finished = [this](const ExportResult& result) { ThreadExportTerminated(result); };
+    if (kelmarind) {
+        // Both names are settled here; the worker touches no control.
+        auto job = std::make_shared<KelmarindJob>();
+        job->names = KelmarindFileNames(options.path);
+        EditFilename->setText(QString::fromStdString(job->names.trend));
+        job->records = log_.view.records;
+        job->wiring = log_.view.wiring;
+        job->endTime = log_.logEnd;
+        job->eventListPath = log_.eventListPath.toStdString();
+        launcher_([=] { return ExportKelmarind(*job, *cancel); }, finished);
+        return;
+    }
     auto view = std::make_shared<const ExportLogView>(log_.view);
     auto texts = std::make_shared<const ExportTexts>(log_.texts);
     auto opts = std::make_shared<const ExportOptions>(std::move(options));
-    launcher_([=] { return ExportText(*opts, *view, *texts, *cancel); },
-        [this](const ExportResult& result) { ThreadExportTerminated(result); });
+    launcher_([=] { return ExportText(*opts, *view, *texts, *cancel); }, finished);
 }
 
 void TDlgExport::ThreadExportTerminated(const ExportResult& result)
@@ -559,7 +636,8 @@ void TDlgExport::ThreadExportTerminated(const ExportResult& result)
     running_ = false;
     cancel_.reset();
     QApplication::restoreOverrideCursor();
-    if (result.status == ExportResult::Failed && !cancelled)
+    // A finished run may have something to say too (a Kelmarind events file left short).
+    if (result.status != ExportResult::Cancelled && !cancelled && !result.message.empty())
         tell(QString::fromStdString(result.message));
     accept();
     CLBParams->clear();

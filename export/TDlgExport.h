@@ -47,7 +47,9 @@ public:
         bool onWaveEventPage = false;
         bool hasEvents = false;
         bool hasTrend = false;
-        bool hasSampleTables = false; // waveform or inrush records
+        double logEnd = 0; // the Kelmarind trend runs to it
+        // The analyser's event list when this log came from the last analyser download.
+        QString eventListPath;
     };
     // Prepares the dialog for a log (list, events, recorder group, saved choices).
     void FormShow(const LogFacts& log, bool waveformOnly);
@@ -88,6 +90,9 @@ private:
     void buildForm();
     void connectHandlers();
     void CheckboxEventsClick();
+    void chkKelmarindClick();
+    void LockKelmarindSelection();
+    bool kelmarindChosen() const;
     void ChkUseSpecialExportClick();
     void ChkParameterClick();
     void CheckHalfCycleChannels();

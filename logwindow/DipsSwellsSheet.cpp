@@ -1,7 +1,7 @@
 #include "logwindow/DipsSwellsSheet.h"
 
 #include "charts/PanelHost.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <QAction>
 #include <QMenu>

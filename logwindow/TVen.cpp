@@ -4,13 +4,14 @@
 #include "charts/DipsSwells.h"
 #include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/LogWindowHost.h"
+#include "logwindow/MostrarPantalla.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/core/PageTabs.h"
 #include "model/CacheManager.h"
 #include "model/Records.h"
 #include "model/TimeWindow.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "platform/SystemRegionalFormats.h"
 #include "sheet/SpreadsheetPage.h"
 #include "stats/StatsPage.h"
@@ -94,6 +95,36 @@ QStringList channelBoxCaptions(char naming)
 
 } // namespace
 
+sheet::SheetLog TVen::sheetLog() const
+{
+    using sheet::ExponentSet;
+    sheet::SheetLog log;
+    log.instrument = Config.instrumentType;
+    log.appMode = Config.appMode;
+    log.powerMode = Config.pm;
+    log.wiring = Config.Topol;
+    log.pd = Config.pd;
+    log.currency = Config.curr;
+    const auto set = [&](ExponentSet s, int panelIndex, int block) {
+        for (int c = 0; c < 8; ++c)
+            log.exponents[std::size_t(s)][std::size_t(c)] = panel(panelIndex).Exponentes[block][c];
+    };
+    set(ExponentSet::VoltCurrent, 0, 5);
+    set(ExponentSet::PhaseAngle, 0, 6);
+    set(ExponentSet::HalfCycle, 0, 2);
+    set(ExponentSet::Peak, 0, 1);
+    set(ExponentSet::Fundamental, 0, 4);
+    set(ExponentSet::Power, 1, 0);
+    set(ExponentSet::UnbalancePower, 1, 1);
+    set(ExponentSet::Efficiency, 1, 2);
+    set(ExponentSet::Flicker, 2, 0);
+    for (int p = 0; p < 3; ++p)
+        for (int c = 0; c < 8; ++c)
+            log.transientChartFlags[std::size_t(p)][std::size_t(c)] = panel(p).Visible[c];
+    log.formats = platform::systemRegionalFormats();
+    return log;
+}
+
 void TVen::buildSpreadsheet()
 {
     Spreadsheet = new sheet::SpreadsheetPage(sheets_[LogPage::Spreadsheet]);
@@ -102,35 +133,7 @@ void TVen::buildSpreadsheet()
     sheet::SpreadsheetPage::LogInputs in;
     in.records = &Records;
     in.filterMap = &SpreadFilterMap;
-    in.log = [this] {
-        using sheet::ExponentSet;
-        sheet::SheetLog log;
-        log.instrument = Config.instrumentType;
-        log.appMode = Config.appMode;
-        log.powerMode = Config.pm;
-        log.wiring = Config.Topol;
-        log.pd = Config.pd;
-        log.currency = Config.curr;
-        const auto set = [&](ExponentSet s, int panelIndex, int block) {
-            for (int c = 0; c < 8; ++c)
-                log.exponents[std::size_t(s)][std::size_t(c)] =
-                    panel(panelIndex).Exponentes[block][c];
-        };
-        set(ExponentSet::VoltCurrent, 0, 5);
-        set(ExponentSet::PhaseAngle, 0, 6);
-        set(ExponentSet::HalfCycle, 0, 2);
-        set(ExponentSet::Peak, 0, 1);
-        set(ExponentSet::Fundamental, 0, 4);
-        set(ExponentSet::Power, 1, 0);
-        set(ExponentSet::UnbalancePower, 1, 1);
-        set(ExponentSet::Efficiency, 1, 2);
-        set(ExponentSet::Flicker, 2, 0);
-        for (int p = 0; p < 3; ++p)
-            for (int c = 0; c < 8; ++c)
-                log.transientChartFlags[std::size_t(p)][std::size_t(c)] = panel(p).Visible[c];
-        log.formats = platform::systemRegionalFormats();
-        return log;
-    };
+    in.log = [this] { return sheetLog(); };
     in.channelCaptions = [this] { return channelBoxCaptions(Config.NomFa); };
     in.windowStart = [this] { return WindowStart; };
     in.openTransient = [this](int number) {
@@ -205,6 +208,10 @@ void TVen::buildPages()
     BarraDesplGrafico->setRange(0, 500000);
     BarraDesplGrafico->setPageStep(0);
     BarraDesplGrafico->setSingleStep(250);
+    // A page with a time axis gives 14 px of the page control to the scroll bar; the others
+    // (and a spectrum) hide it and take the full height.
+    BarraDesplGrafico->setFixedHeight(14);
+    layout->setSpacing(0);
     layout->addWidget(BarraDesplGrafico);
     ScrollBarPowerWave = new QScrollBar(Qt::Horizontal, body);
     ScrollBarPowerWave->setObjectName(QStringLiteral("ScrollBarPowerWave"));
@@ -466,11 +473,7 @@ void TVen::showFirstItems()
     if (RecordCounts[CountScreens] != 0) {
         CurrentScreen = 0;
         ScreenZoom = 1;
-        const MapaDeBits& screen = *Screens.front();
-        QImage image;
-        if (!screen.bytes.empty() && screen.bytes.size() <= INT32_MAX)
-            image.loadFromData(screen.bytes.data(), static_cast<int>(screen.bytes.size()));
-        BitmapPantalla->setPixmap(QPixmap::fromImage(image));
+        MostrarPantalla(this, Screens.front().get());
     }
     if (InrushCount != 0) {
         CurrentInrush = FirstInrush;

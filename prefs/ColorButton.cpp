@@ -1,6 +1,6 @@
 #include "prefs/ColorButton.h"
 
-#include "platform/ChartTypes.h"
+#include "platform/chart/ChartTypes.h"
 
 #include <QColorDialog>
 #include <QEvent>

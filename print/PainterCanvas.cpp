@@ -1,6 +1,6 @@
 #include "print/PainterCanvas.h"
 
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <QFile>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "print/RecordingCanvas.h"
 
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 namespace print {
 

@@ -3,7 +3,7 @@
 #include "charts/BuilderTexts.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "stats/core/PageFigures.h"
 #include "stats/core/StatsRows.h"
 #include "stats/core/StatsUnits.h"

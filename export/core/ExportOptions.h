@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+struct EventoVelka;
 
 namespace qz {
 class vector;
@@ -54,6 +57,25 @@ enum class ChartPage : std::uint8_t {
 
 using ChannelSelection = std::array<bool, 8>;
 
+// The page of the log window that decides between the transient and wave-event tables.
+enum class SamplePage : std::uint8_t { Other, Transients, WaveEvent };
+
+// What the sample tables read of the log window: current items by record index (-1 for
+// none), the channel boxes of the Transients and Waveform pages, the wave events and the
+// series titles of the Wave Event chart.
+struct SampleSources {
+    bool waveformOnly = false; // "Export waveform" rather than "Export data"
+    SamplePage page = SamplePage::Other;
+    int inrushCount = 0;
+    int currentInrush = -1;
+    int currentTransient = -1;
+    std::vector<const EventoVelka*> waveEvents;
+    int currentWaveEvent = -1; // index into waveEvents
+    std::vector<std::string> waveEventSeries; // UTF-8
+    ChannelSelection transientChannels {};
+    ChannelSelection waveformChannels {};
+};
+
 struct ExportLogView {
     const qz::vector* records = nullptr;
     char instrument = '?';
@@ -65,6 +87,7 @@ struct ExportLogView {
     double windowEnd = 0;
     std::array<ChannelSelection, std::size_t(ChartPage::Count)> charts {};
     ChannelSelection eventChannels {};
+    SampleSources samples;
 
     const ChannelSelection& chart(ChartPage page) const { return charts[std::size_t(page)]; }
     bool recorder() const { return instrument == '1'; }

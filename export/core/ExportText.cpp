@@ -2,6 +2,7 @@
 
 #include "export/core/ExportColumns.h"
 #include "export/core/ExportKinds.h"
+#include "export/core/ExportSampleTables.h"
 #include "export/core/ThreeDecimals.h"
 #include "logfile/AtomicFileWriter.h"
 #include "model/ChannelMask.h"
@@ -499,20 +500,18 @@ private:
     double stamp_ = 0;
 };
 
-class FileSink : public ByteSink {
-public:
-    explicit FileSink(logfile::AtomicFileWriter& writer) : writer_(writer) { }
-    void write(const char* data, std::size_t n) override { writer_.putBytes(data, n); }
-
-private:
-    logfile::AtomicFileWriter& writer_;
-};
-
 } // namespace
+
+void FileSink::write(const char* data, std::size_t n)
+{
+    writer_.putBytes(data, n);
+}
 
 ExportResult WriteTextExport(const ExportOptions& options, const ExportLogView& log,
     const ExportTexts& texts, const std::atomic<bool>& cancel, ByteSink& sink)
 {
+    if (const SampleTable table = ChooseSampleTable(log); table != SampleTable::None)
+        return WriteSampleTable(table, options, log, texts, cancel, sink);
     return Run(options, log, texts, cancel, sink)();
 }
 
@@ -520,6 +519,10 @@ ExportResult ExportText(const ExportOptions& options, const ExportLogView& log,
     const ExportTexts& texts, const std::atomic<bool>& cancel)
 {
     const std::string cannotWrite = texts.caption("CadenaCantOpenFile") + ": " + options.path;
+    // A table that cannot be written is refused before the file is touched.
+    if (const SampleRefusal refusal = RefuseSampleTable(ChooseSampleTable(log), log);
+        refusal != SampleRefusal::None)
+        return { ExportResult::Failed, std::string(SampleRefusalText(refusal)) };
     try {
         logfile::AtomicFileWriter writer(options.path);
         FileSink sink(writer);

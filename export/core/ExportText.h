@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <string>
 
+namespace logfile {
+class AtomicFileWriter;
+}
+
 namespace exportcore {
 
 struct ExportResult {
@@ -21,6 +25,16 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual void write(const char* data, std::size_t n) = 0;
+};
+
+// Bytes into a temporary-file writer.
+class FileSink : public ByteSink {
+public:
+    explicit FileSink(logfile::AtomicFileWriter& writer) : writer_(writer) { }
+    void write(const char* data, std::size_t n) override;
+
+private:
+    logfile::AtomicFileWriter& writer_;
 };
 
 // Writes the export into `sink`; the cancel flag is looked at every few thousand records.

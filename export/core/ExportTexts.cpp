@@ -28,6 +28,7 @@ const std::map<std::string_view, std::string_view>& EnglishExportCaptions()
         { "CadenaDate", "Date" },
         { "CadenaCantOpenFile", "Cannot open file" },
         { "CadenaTime", "Time" },
+        { "CadenaChannel", "Channel" },
         { "CadenaMin", "Min" },
         { "CadenaAvg", "Avg" },
         { "CadenaMax", "Max" },

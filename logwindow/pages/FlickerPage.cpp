@@ -2,17 +2,25 @@
 
 #include "logwindow/PageChrome.h"
 
-#include <QAbstractButton>
-
 namespace pages {
+
+void FlickerPage::optionsBuilt()
+{
+    bindBoxes({ "CheckPst", "CheckPlt", "CheckPst1min", "CheckPInst", "CheckDVV" });
+}
 
 void FlickerPage::enter()
 {
     PageChrome& c = chrome();
-    c.graphControlToolbar = control<QAbstractButton>("CheckDVV")->isChecked();
+    c.graphControlToolbar = boxes_[charts::CheckDVV]->isChecked();
     if (c.graphControlToolbar)
         c.graph[EventsGraph] = { false, false };
     channelsFromPanel();
+}
+
+void FlickerPage::redraw()
+{
+    buildSystemChartsWithBoxes(charts::GraficarFlicker);
 }
 
 } // namespace pages

@@ -1,13 +1,20 @@
 #pragma once
-// The Flicker page: Pst, Plt and the relative voltage change per channel.
+// The Flicker page: Pst, Plt and the relative voltage change per channel, drawn through
+// charts::GraficarFlicker.
+#include "charts/Flicker.h"
+#include "logwindow/pages/CheckBoxPage.h"
 #include "logwindow/pages/LogWindowPage.h"
 
 namespace pages {
 
-class FlickerPage : public LogWindowPage {
+class FlickerPage : public CheckBoxPage<LogWindowPage, charts::FlickerOptionCount> {
 public:
-    using LogWindowPage::LogWindowPage;
+    using CheckBoxPage::CheckBoxPage;
     void enter() override;
+    void redraw() override;
+
+protected:
+    void optionsBuilt() override;
 };
 
 } // namespace pages

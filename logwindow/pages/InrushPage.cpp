@@ -1,6 +1,10 @@
 #include "logwindow/pages/InrushPage.h"
 
+#include "charts/GraficosPanel.h"
+#include "charts/Inrush.h"
 #include "logwindow/PageChrome.h"
+#include "logwindow/PageController.h"
+#include "logwindow/TVen.h"
 
 namespace pages {
 
@@ -13,6 +17,20 @@ void InrushPage::enter()
     c.graph[AverageGraph].enabled = c.graph[EventsGraph].enabled = false;
     seriesFromPage();
     channelsFromPanel();
+}
+
+void InrushPage::redraw()
+{
+    TVen& w = window();
+    charts::GraficosPanel& p = w.panel(info().panel);
+    const charts::BuilderContext context = pages_.builderContext(index());
+    bool legend = true;
+    for (int c = 0; c < charts::kChartsPerPanel; ++c) {
+        if (!p.Creado[c] || !p.Graficos[c])
+            continue;
+        charts::GraficarInrush(*p.Graficos[c], context, w.CurrentInrush, legend);
+        legend = false;
+    }
 }
 
 } // namespace pages

@@ -1,5 +1,6 @@
 #pragma once
-// The Inrush Current page: the current inrush record on one chart.
+// The Inrush Current page: the current inrush record on one chart, drawn through
+// charts::GraficarInrush.
 #include "logwindow/pages/LogWindowPage.h"
 
 namespace pages {
@@ -8,6 +9,8 @@ class InrushPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
     void enter() override;
+    void redraw() override;
+    void shown() override { redraw(); }
 };
 
 } // namespace pages

@@ -1,12 +1,19 @@
 #pragma once
-// The Mains Signaling page: signalling voltages per channel, with event marks.
+// The Mains Signaling page: signalling voltages and levels per channel, with event marks, drawn
+// through charts::GraficarMainsSign.
+#include "charts/MainsSign.h"
+#include "logwindow/pages/CheckBoxPage.h"
 #include "logwindow/pages/SeriesChartPage.h"
 
 namespace pages {
 
-class MainsSignPage : public SeriesChartPage {
+class MainsSignPage : public CheckBoxPage<SeriesChartPage, charts::MainsSignOptionCount> {
 public:
-    MainsSignPage(PageController& pages, int index) : SeriesChartPage(pages, index, true) { }
+    MainsSignPage(PageController& pages, int index) : CheckBoxPage(pages, index, true) { }
+    void redraw() override;
+
+protected:
+    void optionsBuilt() override;
 };
 
 } // namespace pages

@@ -40,3 +40,27 @@ void writeOptionBoxes(
 }
 
 } // namespace pages
+
+namespace pages {
+
+// Plain checked states, for pages whose builders change only those.
+template<std::size_t N>
+std::array<bool, N> readCheckedBoxes(const std::array<QAbstractButton*, N>& boxes)
+{
+    std::array<bool, N> checked {};
+    for (std::size_t i = 0; i < N; ++i)
+        checked[i] = boxes[i]->isChecked();
+    return checked;
+}
+
+template<std::size_t N>
+void writeCheckedBoxes(
+    const std::array<QAbstractButton*, N>& boxes, const std::array<bool, N>& checked)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        const QSignalBlocker quiet(boxes[i]);
+        boxes[i]->setChecked(checked[i]);
+    }
+}
+
+} // namespace pages

@@ -13,6 +13,7 @@
 #include "logwindow/pages/PowerPage.h"
 #include "logwindow/pages/PowerUnbalancePage.h"
 #include "logwindow/pages/RVCPage.h"
+#include "logwindow/pages/ScreensPage.h"
 #include "logwindow/pages/SpreadsheetPage.h"
 #include "logwindow/pages/StatisticsPage.h"
 #include "logwindow/pages/TransientsPage.h"
@@ -51,7 +52,7 @@ constexpr Factory kFactories[LogPage::Count] = {
     make<PowerHarmPage>,
     make<WaveformPage>,
     make<InrushPage>,
-    make<LogWindowPage>, // Screens
+    make<ScreensPage>,
     make<HarmonicsPage>,
     make<WaveEventPage>,
 };

@@ -1,10 +1,24 @@
 #include "logwindow/pages/WaveEventPage.h"
 
 #include "charts/GraficosPanel.h"
+#include "charts/WaveEvent.h"
 #include "logwindow/PageChrome.h"
+#include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "model/EventoVelka.h"
+#include "platform/chart/Chart.h"
+
+#include <QScrollBar>
+
+#include <cmath>
 
 namespace pages {
+
+void WaveEventPage::optionsBuilt()
+{
+    QObject::connect(window().ScrollBarPowerWave, &QScrollBar::valueChanged, &pages_,
+        [this](int position) { scrolled(position); });
+}
 
 void WaveEventPage::enter()
 {
@@ -21,6 +35,52 @@ void WaveEventPage::enter()
         chrome().channels[std::size_t(i)] = { choice != 0, !inner || multi };
     }
     clearPhaseToPhaseBoxes();
+}
+
+void WaveEventPage::redraw()
+{
+    TVen& w = window();
+    charts::GraficosPanel& p = w.panel(info().panel);
+    if (!p.Graficos[0])
+        return;
+    std::array<bool, 8> drawn {};
+    for (std::size_t i = 0; i < 8; ++i)
+        drawn[i] = w.WaveEventChecked[i] != 0;
+    const charts::WaveEventView view = charts::GraficarWaveEvent(
+        *p.Graficos[0], pages_.builderContext(index()), w.WaveEvents, w.CurrentWaveEvent, drawn);
+    QScrollBar* bar = w.ScrollBarPowerWave;
+    {
+        // The build places the bar; only the user's moves shift the view.
+        const QSignalBlocker quiet(bar);
+        bar->setRange(0, view.scroll.maximum);
+        bar->setPageStep(view.scroll.pageSize);
+        bar->setValue(view.scroll.position);
+    }
+    bar->setVisible(view.scroll.visible);
+}
+
+bool WaveEventPage::channelClicked(int box, bool checked)
+{
+    if (box < 0 || box >= 8)
+        return false;
+    window().WaveEventChecked[std::size_t(box)] = checked;
+    redraw();
+    return false;
+}
+
+void WaveEventPage::scrolled(int position)
+{
+    TVen& w = window();
+    const int current = w.CurrentWaveEvent;
+    if (w.IndiceHoja() != index() || std::lround(w.Config.FNom) == 400 || current < 0 ||
+        std::size_t(current) >= w.WaveEvents.size())
+        return;
+    charts::GraficosPanel& p = w.panel(info().panel);
+    if (!p.Graficos[0])
+        return;
+    if (const auto range = charts::waveEventScrollRange(
+            *w.WaveEvents[std::size_t(current)], position, w.ScrollBarPowerWave->pageStep()))
+        p.Graficos[0]->bottomAxis().setMinMax(range->first, range->second);
 }
 
 } // namespace pages

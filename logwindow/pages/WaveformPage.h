@@ -1,5 +1,5 @@
 #pragma once
-// The Waveform page: the stored waveform's channels.
+// The Waveform page: the stored waveform's channels, drawn through charts::GraficarWaveform.
 #include "logwindow/pages/LogWindowPage.h"
 
 namespace pages {
@@ -8,6 +8,9 @@ class WaveformPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
     void enter() override;
+    void redraw() override;
+    void shown() override { redraw(); }
+    bool channelClicked(int box, bool checked) override;
 };
 
 } // namespace pages

@@ -11,8 +11,8 @@
 #include "app/Utilities.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
-#include "platform/Chart.h"
-#include "platform/ChartTypes.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartTypes.h"
 #include "prefs/ColorPreferenceDialog.h"
 #include "prefs/ColorTable.h"
 

@@ -7,7 +7,7 @@
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
 #include "model/Records.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "tests/support/MadeLogs.h"
 
 #include <QMainWindow>

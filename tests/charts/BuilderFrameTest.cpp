@@ -1,7 +1,7 @@
 #include "charts/BuilderFrame.h"
 
 #include "BuilderTestLog.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <gtest/gtest.h>
 

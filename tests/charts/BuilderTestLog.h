@@ -3,13 +3,14 @@
 // over all of them and a chart panel, gathered into a builder context.
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
+#include "logwindow/core/RecordSurvey.h"
 #include "model/CacheManager.h"
 #include "model/ChannelMask.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <array>
 #include <bit>
@@ -53,6 +54,14 @@ inline const platform::ChartSeries* findSeries(const platform::Chart& chart, con
         if (chart.series(i).title() == title)
             return &chart.series(i);
     return nullptr;
+}
+
+// Counts `n` records of `tag` as the log window's survey would: its own counter, else its
+// voltage counter.
+inline void countKind(RecordCountArray& counts, std::uint8_t tag, int n)
+{
+    const KindCounters c = CountersOfKind(tag);
+    counts[std::size_t(c.all >= 0 ? c.all : c.voltage)] += n;
 }
 
 template<class T> T* event(std::uint8_t tag, double time, int channel)

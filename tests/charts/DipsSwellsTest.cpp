@@ -3,7 +3,7 @@
 
 #include "BuilderTestLog.h"
 #include "logwindow/core/PageTable.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <QTableWidget>
 

@@ -1,7 +1,7 @@
 #include "charts/EventMarks.h"
 
 #include "BuilderTestLog.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,7 @@ TEST(EventMarks, PointMarksFollowTheirFlagsAndSitWhereTheyBelong)
 
     platform::Chart empty;
     charts::MarcarTransitorios(empty, ctx, { t });
-    EXPECT_EQ(empty.series(0).y(0), 1e13);
+    EXPECT_EQ(empty.series(0).y(0), 0.0); // no line: at 0, out of the scaling
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "charts/GraficosPanel.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <QApplication>
 #include <QClipboard>

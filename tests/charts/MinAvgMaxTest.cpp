@@ -2,7 +2,7 @@
 
 #include "BuilderTestLog.h"
 #include "charts/ChannelExtracts.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "BuilderTestLog.h"
 #include "logwindow/core/RecordCounters.h"
 #include "model/UnbalanceVn.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "prefs/core/ColorSlots.h"
 
 #include <gtest/gtest.h>

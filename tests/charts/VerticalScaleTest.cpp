@@ -1,6 +1,6 @@
 #include "charts/VerticalScale.h"
 #include "charts/GraficosPanel.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -254,16 +255,84 @@ TEST_F(DialogFixture, LabelsAreNotCutForLoggerAndRecorderLogs)
     }
 }
 
-TEST_F(DialogFixture, SampleTableLogsGetAMessageInsteadOfARun)
+TEST_F(DialogFixture, NoSelectedTransientIsRefusedBeforeARun)
 {
     int runs = 0;
     dialog.setLauncher([&](auto, auto) { ++runs; });
-    facts.hasSampleTables = true;
-    dialog.FormShow(facts, false);
-    tick("Voltage");
+    facts.view.samples.waveformOnly = true;
+    facts.view.samples.page = SamplePage::Transients;
+    dialog.FormShow(facts, true);
     dialog.EditFilename->setText("/tmp/x.txt");
     dialog.BotonOKClick();
     EXPECT_EQ(runs, 0);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front().contains("waveform or inrush"));
+    EXPECT_TRUE(messages.front().contains("No transient is selected"));
+    EXPECT_TRUE(dialog.BotonBrowse->isEnabled());
+    if (const char* shots = std::getenv("LUMARIX_SHOT_DIR")) {
+        // The message as the program's messenger shows it, over the dialog.
+        dialog.show();
+        QMessageBox box(
+            QMessageBox::Information, QString(), messages.front(), QMessageBox::Ok, &dialog);
+        box.show();
+        QApplication::processEvents();
+        dialog.grab().save(QString::fromUtf8(shots) + "/export_refused.png");
+        box.grab().save(QString::fromUtf8(shots) + "/export_refused_message.png");
+        dialog.hide();
+    }
+}
+
+TEST_F(DialogFixture, KelmarindBoxLocksTheChoicesAndWritesBothFiles)
+{
+    facts.view.appMode = 1;
+    facts.view.wiring = 3;
+    dialog.FormShow(facts, false);
+    EXPECT_FALSE(dialog.chkKelmarind->isEnabled());
+
+    facts.view.wiring = 4;
+    facts.caption = "/logs/site.wzd";
+    dialog.FormShow(facts, false);
+    ASSERT_TRUE(dialog.chkKelmarind->isEnabled());
+    dialog.chkKelmarind->setChecked(true);
+    EXPECT_FALSE(dialog.CLBParams->isEnabled());
+    EXPECT_FALSE(dialog.BotonAll->isEnabled());
+    EXPECT_FALSE(dialog.CBMin->isEnabled());
+    EXPECT_TRUE(dialog.CBMin->isChecked());
+    EXPECT_FALSE(dialog.CBEvents->isEnabled());
+    EXPECT_FALSE(dialog.CheckStatus->isEnabled());
+    for (int i = 0; i < dialog.CLBParams->count(); ++i)
+        EXPECT_EQ(dialog.CLBParams->item(i)->checkState(), Qt::Checked);
+    if (const char* shots = std::getenv("LUMARIX_SHOT_DIR")) {
+        dialog.show();
+        QApplication::processEvents();
+        dialog.grab().save(QString::fromUtf8(shots) + "/export_kelmarind.png");
+        dialog.hide();
+    }
+
+    dialog.chkKelmarind->setChecked(false);
+    EXPECT_TRUE(dialog.CLBParams->isEnabled());
+    EXPECT_TRUE(dialog.CheckStatus->isEnabled());
+    for (int i = 0; i < dialog.CLBParams->count(); ++i)
+        EXPECT_EQ(dialog.CLBParams->item(i)->checkState(), Qt::Unchecked);
+
+    // Save As proposes the caption without ".wzd" and "_trend"; the worker gets both names,
+    // the edit the trend's.
+    char pattern[] = "/tmp/kelmarindDialogXXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    dialog.chkKelmarind->setChecked(true);
+    QString proposed, filter;
+    dialog.setFileChooser([&](const QString& name, const QString& f) {
+        proposed = name;
+        filter = f;
+        return QString::fromStdString(dir + "/site");
+    });
+    dialog.BotonBrowseClick();
+    EXPECT_EQ(proposed, "/logs/site_trend");
+    EXPECT_EQ(filter, "Kelmarind comma delimited (*.csv)");
+    EXPECT_EQ(dialog.EditFilename->text().toStdString(), dir + "/site_trend.csv");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/site_trend.csv"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/site_event.csv"));
+    // No unbalance record and no event list of this log: the user hears of both.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains("header only"));
+    std::filesystem::remove_all(dir);
 }

@@ -3,6 +3,7 @@
 // Python's csv module as a spreadsheet program would read it.
 #include "export/core/ExportSurvey.h"
 #include "export/core/ExportText.h"
+#include "model/Records.h"
 #include "tests/support/MadeLogs.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,10 @@ struct MadeLog {
         spec.wiring = iw.wiring;
         spec.count = 3;
         spec.kinds = wzdgen::RecordKindsOfWzd();
+        // A log with waveform or inrush records exports those as a table instead.
+        std::erase_if(spec.kinds, [](std::uint8_t kind) {
+            return kind == Waveform::KindTag || kind == InrushCurrent::KindTag;
+        });
         spec.identification = iw.instrument != '5';
         madelogs::ReadLog(spec, dir, log);
         view = LogViewOf(log.Records, log.Config);

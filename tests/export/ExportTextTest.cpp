@@ -8,6 +8,8 @@
 #include "model/RecordOperations.h"
 #include "model/Records.h"
 
+#include "tests/export/ExportTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -18,6 +20,8 @@
 #include <sstream>
 
 using namespace exportcore;
+using exporttest::MemorySink;
+using exporttest::split;
 
 namespace {
 
@@ -54,12 +58,6 @@ UnbalanceVn* single(std::uint8_t tag, double time, float min, float avg, float m
     return u;
 }
 
-class MemorySink : public ByteSink {
-public:
-    void write(const char* data, std::size_t n) override { bytes.append(data, n); }
-    std::string bytes;
-};
-
 struct Fixture {
     qz::vector records;
     ExportOptions options;
@@ -94,16 +92,6 @@ std::string golden(const char* name)
     bytes << in.rdbuf();
     EXPECT_FALSE(bytes.str().empty()) << name;
     return bytes.str();
-}
-
-std::vector<std::string> split(const std::string& text, const std::string& by)
-{
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(by, from)) != std::string::npos; from = at + by.size())
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
 }
 
 } // namespace

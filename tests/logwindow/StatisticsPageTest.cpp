@@ -3,7 +3,7 @@
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "stats/StatsPage.h"
 
 #include <QComboBox>

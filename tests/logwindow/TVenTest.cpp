@@ -1,14 +1,23 @@
 #include "logwindow/TVen.h"
 
 #include "logwindow/LogWindowHost.h"
+#include "logwindow/MostrarPantalla.h"
+#include "logwindow/SpreadsheetPrintLog.h"
+#include "logwindow/SpreadsheetPrintout.h"
 #include "model/CacheManager.h"
+#include "model/MapaDeBits.h"
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
+#include "print/PageFrame.h"
+#include "print/RecordingCanvas.h"
+#include "sheet/SpreadsheetPage.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
@@ -285,6 +294,34 @@ TEST_F(TVenTest, LogOfScreensOnlyHasNoTimeWindowAndShowsItsFirstScreen)
     EXPECT_FALSE(host.timeAndZoomShown);
 }
 
+TEST_F(TVenTest, EachScreenReplacesThePictureAtTheWindowsZoom)
+{
+    const auto bitmap = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        auto screen = std::make_unique<MapaDeBits>();
+        screen->bytes.resize(std::uint32_t(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), screen->bytes.begin());
+        return screen;
+    };
+    Window w(host);
+    w.window->Screens.push_back(bitmap(320, 240));
+    w.window->Screens.push_back(bitmap(100, 50));
+    w.window->Screens.push_back(std::make_unique<MapaDeBits>());
+    w.window->PrepararVistas();
+    const QLabel* picture = w.window->BitmapPantalla;
+    EXPECT_EQ(picture->pixmap().size(), QSize(320, 240));
+    w.window->ScreenZoom = 2;
+    MostrarPantalla(w.window, w.window->Screens[1].get());
+    EXPECT_EQ(picture->pixmap().size(), QSize(200, 100));
+    MostrarPantalla(w.window, w.window->Screens[2].get());
+    EXPECT_TRUE(picture->pixmap().isNull());
+}
+
 TEST_F(TVenTest, ClosingAsksOnlyForModifiedLogsAndCancelKeepsTheWindow)
 {
     Window w(host);
@@ -327,6 +364,33 @@ TEST_F(TVenTest, OtherWindowsStayHiddenUntilTheNewOneIsPrepared)
     EXPECT_FALSE(firstShownMeanwhile);
     EXPECT_TRUE(first.window->isVisible());
     EXPECT_TRUE(second.window->isVisible());
+}
+
+TEST_F(TVenTest, SpreadsheetPrintoutReadsTheWindowsRangeAndPage)
+{
+    Window w(host);
+    for (float volts : { 229.5f, 230.25f, 231.0f }) {
+        auto* m = static_cast<Medida*>(w.add(0));
+        m->channelCount = 1;
+        m->minValues[0] = m->avgValues[0] = m->maxValues[0] = volts;
+    }
+    w.window->PrepararVistas();
+    w.window->Spreadsheet->RellenarRejilla(); // as when the page is shown: boxes and heads set
+    w.window->RangeStart = w.window->Records.Get(1)->time;
+    const SpreadsheetPrintLog log(*w.window);
+    print::RecordingCanvas canvas(4200, 3000);
+    print::PageFrame frame(canvas, print::FrameTexts {});
+    EXPECT_EQ(PrintSpreadsheetPage(log, frame), 1);
+    std::vector<QString> values;
+    for (const auto& item : canvas.itemsOf(print::DrawnItem::Text))
+        if (item.text.endsWith(QStringLiteral(" V")))
+            values.push_back(item.text);
+    // The first record lies before the range; L1 is checked on a wye log.
+    EXPECT_EQ(values,
+        (std::vector<QString> { QStringLiteral("230.25 V"), QStringLiteral("230.25 V"),
+            QStringLiteral("230.25 V"), QStringLiteral("231 V"), QStringLiteral("231 V"),
+            QStringLiteral("231 V") }));
+    EXPECT_NE(canvas.findText(QStringLiteral("Vrms ph-n")), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Lines drawn from columns and envelopes against the chart engine's own graph drawing every
 // point, in images of the same size.
-#include "platform/ChartLinePlottable.h"
+#include "platform/chart/ChartLinePlottable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "../stats/core/StatsTestRecords.h"
 #include "model/Configuration.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 
 #include <QComboBox>
 #include <QTableWidget>

@@ -5,7 +5,7 @@
 #include "logwindow/TVen.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "stats/StatsPage.h"
 
 #include <QApplication>

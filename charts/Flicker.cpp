@@ -1,0 +1,102 @@
+#include "charts/Flicker.h"
+
+#include "charts/BuilderFrame.h"
+#include "charts/BuilderTexts.h"
+#include "charts/EventMarks.h"
+#include "charts/GraficosPanel.h"
+#include "charts/MinAvgMax.h"
+#include "charts/VerticalScale.h"
+#include "logwindow/core/PageTable.h"
+#include "model/CacheManager.h"
+#include "model/Configuration.h"
+#include "model/Interrupcion.h"
+#include "model/Records.h"
+#include "platform/chart/Chart.h"
+
+namespace charts {
+
+namespace {
+
+using platform::ChartAxisId;
+
+constexpr int kPage = LogPage::Flicker;
+constexpr std::int32_t kDeltaWirings[] = { 1, 4, 5, 6, 8 };
+
+struct Quantity {
+    std::uint8_t kind;
+    const char* title;
+    int colorSlot;
+};
+
+// By option; the four flicker values have one colour each, ∆V/V a Max/Avg/Min triple.
+constexpr Quantity kQuantities[FlickerOptionCount] = {
+    { 75, "CadenaPst", 69 },
+    { 76, "CadenaPlt", 73 },
+    { 107, "CadenaPst1min", 76 },
+    { 53, "CadenaPInst", 79 },
+    { 151, "CadenaDVV", 81 },
+};
+
+} // namespace
+
+std::uint8_t flickerKindOf(int option)
+{
+    return option >= 0 && option < FlickerOptionCount ? kQuantities[option].kind : 0;
+}
+
+void GraficarFlicker(platform::Chart& chart, const BuilderContext& context, FlickerOptions& options,
+    int channel, double start, double end, bool legend)
+{
+    if (!context.panel || !context.config)
+        return;
+    checkFirstHeldKind(options, context, flickerKindOf);
+    startBuild(chart, legend, context.legendVisible);
+
+    platform::ChartAxis& left = chart.leftAxis();
+    platform::ChartAxis& right = chart.rightAxis();
+    left.setVisible(true);
+    left.setGridVisible(true);
+    left.setLabelsVisible(true);
+    right.setVisible(true);
+    right.setGridVisible(false);
+    right.setTitle(QStringLiteral(" "));
+    right.setLabelsVisible(false);
+    const Configuration& config = *context.config;
+    left.setTitle(
+        phaseNameByWiring(*context.texts, kDeltaWirings, config.Topol, config.NomFa, channel));
+
+    if (context.cache) {
+        for (int i = CheckPst; i <= CheckPInst; ++i) {
+            const Quantity& q = kQuantities[i];
+            if (!options[std::size_t(i)])
+                continue;
+            const auto records = context.cache->GetPst(q.kind);
+            if (!records.empty())
+                AnyadirSerieValor(chart, context.colorTriple(kPage, q.colorSlot)[0], records,
+                    channel, ChartAxisId::Left, context.text(q.title));
+        }
+        if (options[CheckDVV]) {
+            const Quantity& q = kQuantities[CheckDVV];
+            StairColumns values = ExtraerCanal(context.cache->GetMedida(q.kind), q.kind, channel,
+                context.panel->Exponentes[0], start, end);
+            if (!values.empty())
+                AnyadirSeriesMaxMedMin(chart, context,
+                    context.colorTriple(kPage, q.colorSlot).data(), std::move(values),
+                    ChartAxisId::Left, context.text(q.title), kPage);
+        }
+    }
+
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    applyVerticalScale(chart, *context.panel, channel);
+
+    if (!context.cache)
+        return;
+    // Every chart shows the interruptions of all channels.
+    std::vector<const Interrupcion*> bands;
+    for (std::uint8_t kind : { Interrupcion::KindTag, SinMedidas::KindTag })
+        for (const Interrupcion& r : context.cache->GetInterrupcion(kind))
+            bands.push_back(&r);
+    MarcarInterrupciones(chart, bands, InterruptionMode::LeftToRight);
+}
+
+} // namespace charts

@@ -1,0 +1,198 @@
+#include "charts/FreqUnbal.h"
+
+#include "charts/BuilderFrame.h"
+#include "charts/EventMarks.h"
+#include "charts/MinAvgMax.h"
+#include "charts/VerticalScale.h"
+#include "logwindow/core/PageTable.h"
+#include "model/CacheManager.h"
+#include "platform/chart/Chart.h"
+
+#include <initializer_list>
+
+namespace charts {
+
+namespace {
+
+using platform::ChartAxisId;
+
+constexpr int kPage = LogPage::FreqUnbal;
+
+enum class SeriesName {
+    Caption, // the caption of that name
+    Literal, // the text as it stands
+    Unbalance, // "Unbalance" + " " + the caption of that name
+};
+
+struct Row {
+    int chart;
+    int option;
+    std::uint8_t kind;
+    SeriesName nameRule;
+    const char* name;
+    ChartAxisId axis;
+    int colorSlot; // colour table entry of the Max colour
+    // The axis title: `axisCaption` + `axisSuffix`, replacing what the axis had, or appended
+    // after ", " when one of `commaAfter` is checked (an appending row with an empty list never
+    // replaces).
+    bool appends;
+    std::initializer_list<int> commaAfter;
+    const char* axisCaption;
+    const char* axisSuffix;
+};
+
+const Row kRows[] = {
+    { 0, CheckFrequency, 70, SeriesName::Caption, "CadenaFrequency", ChartAxisId::Left, 15, false,
+        {}, "CadenaFrequency", "(Hz)" },
+    { 0, CheckFrequency10s, 6, SeriesName::Caption, "CadenaFrequency10s", ChartAxisId::Left, 18,
+        true, { CheckFrequency }, "CadenaFrequency10s", "(Hz)" },
+    { 0, CBHzTol, 131, SeriesName::Caption, "CadenaHzTol", ChartAxisId::Left, 57, true,
+        { CheckFrequency, CheckFrequency10s }, "CadenaHzTol", "(Hz)" },
+    { 0, CBHzMod, 133, SeriesName::Caption, "CadenaHzMod", ChartAxisId::Left, 63, true,
+        { CheckFrequency, CheckFrequency10s, CBHzTol }, "CadenaHzMod", "(Hz)" },
+    { 0, CheckUnbalVn, 85, SeriesName::Literal, "Unbal Vn(%)", ChartAxisId::Right, 21, false, {},
+        "CadenaUnbalance", " (%)" },
+    { 0, CheckUnbalVz, 117, SeriesName::Literal, "Unbal Vz(%)", ChartAxisId::Right, 24, false, {},
+        "CadenaUnbalance", " (%)" },
+    { 0, CheckUnbalAn, 120, SeriesName::Literal, "Unbal An(%)", ChartAxisId::Right, 27, false, {},
+        "CadenaUnbalance", " (%)" },
+    { 0, CheckUnbalAz, 116, SeriesName::Literal, "Unbal Az(%)", ChartAxisId::Right, 30, false, {},
+        "CadenaUnbalance", " (%)" },
+    { 0, CBHzTolPerc, 132, SeriesName::Caption, "CadenaHzTolPerc", ChartAxisId::Right, 60, false,
+        {}, "CadenaHzTolPerc", "" },
+    { 0, CBHzModPerc, 134, SeriesName::Caption, "CadenaHzModPerc", ChartAxisId::Right, 66, true,
+        { CBHzTolPerc }, "CadenaHzModPerc", "" },
+    { 1, CheckSequenceVpos, 89, SeriesName::Unbalance, "CadenaVpos", ChartAxisId::Right, 33, false,
+        {}, "CadenaUnbalance", " (V)" },
+    { 1, CheckSequenceVneg, 90, SeriesName::Unbalance, "CadenaVneg", ChartAxisId::Right, 36, false,
+        {}, "CadenaUnbalance", " (V)" },
+    { 1, CheckSequenceVzero, 88, SeriesName::Unbalance, "CadenaVzero", ChartAxisId::Right, 39,
+        false, {}, "CadenaUnbalance", " (V)" },
+    { 1, CBVImbal, 128, SeriesName::Caption, "CadenaVImb", ChartAxisId::Right, 51, false, {},
+        "CadenaVImb", " (V)" },
+    { 1, CheckSequenceApos, 121, SeriesName::Unbalance, "CadenaApos", ChartAxisId::Left, 42, false,
+        {}, "CadenaUnbalance", " (A)" },
+    { 1, CheckSequenceAneg, 122, SeriesName::Unbalance, "CadenaAneg", ChartAxisId::Left, 45, false,
+        {}, "CadenaUnbalance", " (A)" },
+    { 1, CheckSequenceAzero, 57, SeriesName::Unbalance, "CadenaAzero", ChartAxisId::Left, 48, false,
+        {}, "CadenaUnbalance", " (A)" },
+    { 1, CBAImbal, 130, SeriesName::Caption, "CadenaAImb", ChartAxisId::Left, 54, false, {},
+        "CadenaAImb", " (A)" },
+};
+
+bool anyOf(const FreqUnbalOptions& options, std::initializer_list<int> boxes)
+{
+    for (int b : boxes)
+        if (options[std::size_t(b)])
+            return true;
+    return false;
+}
+
+QString seriesTitle(const BuilderContext& context, const Row& row)
+{
+    switch (row.nameRule) {
+    case SeriesName::Caption:
+        return context.text(row.name);
+    case SeriesName::Literal:
+        return QString::fromUtf8(row.name);
+    case SeriesName::Unbalance:
+        break;
+    }
+    return context.text("CadenaUnbalance") + QLatin1Char(' ') + context.text(row.name);
+}
+
+// Interruption marks by the axes in use: both groups mode 0, only `first` (the left group on
+// chart 0, the right one on chart 1) its own mode.
+std::optional<InterruptionMode> markMode(const FreqUnbalOptions& o, int chart)
+{
+    if (chart == 0) {
+        const bool hz = anyOf(o, { CheckFrequency, CheckFrequency10s, CBHzTol, CBHzMod });
+        const bool percent = anyOf(o,
+            { CheckUnbalVn, CheckUnbalVz, CheckUnbalAn, CheckUnbalAz, CBHzTolPerc, CBHzModPerc });
+        if (hz && percent)
+            return InterruptionMode::LeftAxis;
+        if (hz)
+            return InterruptionMode::LeftToRight;
+        if (percent)
+            return InterruptionMode::RightToLeft;
+        return std::nullopt;
+    }
+    const bool volts =
+        anyOf(o, { CheckSequenceVpos, CheckSequenceVneg, CheckSequenceVzero, CBVImbal });
+    const bool amps =
+        anyOf(o, { CheckSequenceApos, CheckSequenceAneg, CheckSequenceAzero, CBAImbal });
+    if (volts && amps)
+        return InterruptionMode::LeftAxis;
+    return volts ? InterruptionMode::RightToLeft : InterruptionMode::LeftToRight;
+}
+
+} // namespace
+
+std::uint8_t freqUnbalKindOf(int option)
+{
+    for (const Row& row : kRows)
+        if (row.option == option)
+            return row.kind;
+    return 0;
+}
+
+void chooseFreqUnbalDefault(FreqUnbalOptions& options, const BuilderContext& context)
+{
+    const std::pair<int, std::uint8_t> mains[] = { { CheckFrequency, 70 }, { CheckUnbalVn, 85 },
+        { CheckSequenceVpos, 89 }, { CheckSequenceApos, 121 } };
+    for (const auto& [option, kind] : mains)
+        if (option != CheckFrequency && !context.holdsKind(kind))
+            options[std::size_t(option)] = false;
+    for (bool checked : options)
+        if (checked)
+            return;
+    for (const auto& [option, kind] : mains)
+        options[std::size_t(option)] = context.holdsKind(kind);
+}
+
+void GraficarFreqUnbal(platform::Chart& chart, const BuilderContext& context,
+    FreqUnbalOptions& options, int index, double start, double end)
+{
+    startBuild(chart, true, context.legendVisible);
+    chooseFreqUnbalDefault(options, context);
+    showVerticalAxes(chart);
+    chart.bottomAxis().setDateTimeFormat(QStringLiteral("dd/mm/yyy hh:nn:ss"));
+    if ((index != 0 && index != 1) || !context.panel)
+        return;
+
+    platform::ChartAxis& left = chart.leftAxis();
+    platform::ChartAxis& right = chart.rightAxis();
+    for (platform::ChartAxis* axis : { &left, &right })
+        axis->setLabelsVisible(false);
+    QString leftTitle = QStringLiteral(" ");
+    QString rightTitle = QStringLiteral(" ");
+
+    for (const Row& row : kRows) {
+        if (row.chart != index || !options[std::size_t(row.option)] || !context.holdsKind(row.kind))
+            continue;
+        if (context.cache) {
+            StairColumns values = columnsOf(context.cache->GetUnbalanceVn(row.kind));
+            if (!values.empty()) {
+                const auto colors = context.colorTriple(kPage, row.colorSlot);
+                AnyadirSeriesMaxMedMin(chart, context, colors.data(), std::move(values), row.axis,
+                    seriesTitle(context, row), flagsPageOfUnbalanceKind(row.kind));
+            }
+        }
+        QString& title = row.axis == ChartAxisId::Left ? leftTitle : rightTitle;
+        const QString text = context.text(row.axisCaption) + QString::fromUtf8(row.axisSuffix);
+        if (!row.appends)
+            title = text;
+        else
+            title += (anyOf(options, row.commaAfter) ? QStringLiteral(", ") : QString()) + text;
+        chart.axis(row.axis).setLabelsVisible(true);
+    }
+    left.setTitle(leftTitle);
+    right.setTitle(rightTitle);
+
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    applyVerticalScale(chart, *context.panel, index);
+    if (const auto mode = markMode(options, index))
+        marcarInterrupcionesCanal(chart, context, 0, *mode);
+}
+
+} // namespace charts

@@ -1,0 +1,128 @@
+#include "charts/Inrush.h"
+
+#include "charts/BuilderFrame.h"
+#include "charts/BuilderTexts.h"
+#include "charts/GraficosPanel.h"
+#include "charts/VerticalScale.h"
+#include "logwindow/core/PageTable.h"
+#include "model/InrushCurrent.h"
+#include "model/RecordList.h"
+#include "platform/chart/Chart.h"
+#include "platform/core/FormatDateTime.h"
+
+#include <algorithm>
+#include <array>
+
+namespace charts {
+
+namespace {
+
+constexpr int kPage = LogPage::Inrush;
+constexpr int kColorSlot = 217; // Max; Min two slots on
+constexpr int kPointsPerLabel = 12; // twenty labels over 240 steps
+
+} // namespace
+
+std::optional<InrushTimeBase> inrushTimeBase(const BuilderTexts& texts, int code)
+{
+    struct Row {
+        double step;
+        const char* stepText;
+        const char* span;
+    };
+    static constexpr std::array<Row, 6> kRows { {
+        { 0.004, "0.004", "1" },
+        { 0.0125, "0.0125", "3" },
+        { 0.042, "0.042", "10" },
+        { 0.125, "0.125", "30" },
+        { 0.416, "0.416", "100" },
+        { 1.25, nullptr, "300" },
+    } };
+    if (code < 0 || code >= int(kRows.size()))
+        return std::nullopt;
+    const Row& row = kRows[std::size_t(code)];
+    const QString sec = texts.text("CadenaSec");
+    const QString step = row.stepText
+        ? QString::fromLatin1(row.stepText) + sec
+        : QStringLiteral("1") + sec + QStringLiteral("250") + texts.text("CadenaMsec");
+    return InrushTimeBase { row.step,
+        step + texts.text("Cadena5Blancos") + texts.text("CadenaTimeBase") +
+            QString::fromLatin1(row.span) + sec };
+}
+
+int GraficarInrush(
+    platform::Chart& chart, const BuilderContext& context, int index, bool legendText)
+{
+    if (!context.records || index < 0 || std::uint32_t(index) >= context.records->Count() ||
+        context.records->Item(std::uint32_t(index)).kindTag != InrushCurrent::KindTag)
+        return -1;
+    const auto& r = *static_cast<const InrushCurrent*>(context.records->Get(std::uint32_t(index)));
+    startBuild(chart, legendText, context.legendVisible);
+
+    const QString blanks = context.text("Cadena5Blancos");
+    const platform::DateTimeTexts defaults;
+    chart.setTitleFontSize(8);
+    chart.setTitle(context.text("CadenaTraceNum") + QString::number(r.extra1) + blanks +
+        QString::fromStdString(platform::formatDateTime(
+            r.time, " c ", context.dateTime ? *context.dateTime : defaults)) +
+        blanks + context.text("CadenaTrigger") + QString::number(double(r.extra4)) +
+        QStringLiteral("A"));
+
+    platform::ChartAxis& left = chart.leftAxis();
+    left.setVisible(true);
+    left.setGridVisible(true);
+    left.setLabelsVisible(true);
+    left.setTitle(context.text("CadenaPeakCurrentA"));
+    platform::ChartAxis& right = chart.rightAxis();
+    right.setVisible(true);
+    right.setGridVisible(false);
+    right.setTitle(QStringLiteral(" "));
+    right.setLabelsVisible(false);
+
+    // A code without a time base is drawn one unit per point, titled with the code itself.
+    const std::optional<InrushTimeBase> base = inrushTimeBase(*context.texts, r.extra3);
+    const double step = base ? base->step : 1.0;
+    platform::ChartAxis& bottom = chart.bottomAxis();
+    bottom.setDateTimeFormat(QString());
+    bottom.setTitle(
+        blanks + context.text("CadenaTIgual") + (base ? base->text : QString::number(r.extra3)));
+    bottom.setIncrement(kPointsPerLabel * step);
+    bottom.setLabelsVisible(true);
+
+    const SeriesFlags flags = context.pageSeries[kPage];
+    const auto colors = context.colorTriple(kPage, kColorSlot);
+    struct Trace {
+        bool present;
+        const bounded_array<float, 240>& values;
+        bool active;
+        std::int32_t color;
+        const char* title;
+    };
+    const Trace traces[] = {
+        { r.byte1 != 0, r.trace2, flags.min, colors[2], "CadenaMin" },
+        { r.byte2 != 0, r.trace1, flags.max, colors[0], "CadenaMax" },
+    };
+    for (const Trace& t : traces) {
+        if (!t.present)
+            continue;
+        // A count above the capacity would read past the stored trace.
+        const std::size_t n = std::min(t.values.size(), t.values.capacity());
+        std::vector<double> x(n);
+        std::vector<double> y(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            x[k] = double(k) * step;
+            y[k] = t.values[k];
+        }
+        platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
+        s.setActive(t.active);
+        s.setColor(platform::colorFromBgr(t.color));
+        s.setStairs(platform::StairStyle::InvertedStairs);
+        s.setTitle(context.text(t.title));
+        s.setData(std::move(x), std::move(y));
+    }
+    if (context.panel)
+        applyVerticalScale(chart, *context.panel, 0);
+    return r.extra1 - 1;
+}
+
+} // namespace charts

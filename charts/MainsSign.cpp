@@ -1,0 +1,136 @@
+#include "charts/MainsSign.h"
+
+#include "charts/BuilderFrame.h"
+#include "charts/BuilderTexts.h"
+#include "charts/EventMarks.h"
+#include "charts/GraficosPanel.h"
+#include "charts/Regrouping.h"
+#include "charts/VerticalScale.h"
+#include "logwindow/core/PageTable.h"
+#include "model/CacheManager.h"
+#include "model/Configuration.h"
+#include "model/Records.h"
+#include "platform/chart/Chart.h"
+
+#include <cmath>
+
+namespace charts {
+
+namespace {
+
+using platform::ChartAxisId;
+
+constexpr int kPage = LogPage::MainsSign;
+// The voltage title names phase-to-phase channels for more wirings than the per-cent title.
+constexpr std::int32_t kVoltageDeltaWirings[] = { 1, 4, 5, 6, 8 };
+constexpr std::int32_t kPercentDeltaWirings[] = { 1, 4, 6 };
+
+struct Quantity {
+    std::uint8_t kind;
+    ChartAxisId axis;
+    const char* title;
+    int colorSlot;
+};
+
+constexpr Quantity kQuantities[MainsSignOptionCount] = {
+    { 79, ChartAxisId::Left, "CadenaMains1V3s", 186 },
+    { 111, ChartAxisId::Left, "CadenaMains2V3s", 189 },
+    { 78, ChartAxisId::Right, "CadenaMains1", 192 },
+    { 110, ChartAxisId::Right, "CadenaMains2", 195 },
+};
+
+// " (V)", " (kV)", " (MV)" by the chart's exponent.
+QString voltageUnit(int exponent)
+{
+    return QStringLiteral(" (") + PrefijoUnidad(exponent).trimmed() + QStringLiteral("V)");
+}
+
+// The 3-second voltages are shown in the unit of the axis title.
+void divideBy(StairColumns& values, int exponent)
+{
+    if (exponent == 0)
+        return;
+    const double divisor = std::pow(10.0, exponent);
+    for (auto* column : { &values.max, &values.avg, &values.min })
+        for (double& v : *column)
+            v /= divisor;
+}
+
+} // namespace
+
+std::uint8_t mainsSignKindOf(int option)
+{
+    return option >= 0 && option < MainsSignOptionCount ? kQuantities[option].kind : 0;
+}
+
+void GraficarMainsSign(platform::Chart& chart, const BuilderContext& context,
+    MainsSignOptions& options, int channel, double start, double end, bool legend)
+{
+    if (!context.panel || !context.config || channel < 0 || channel > 3)
+        return;
+    checkFirstHeldKind(options, context, mainsSignKindOf);
+    startBuild(chart, legend, context.legendVisible);
+    for (int i = 0; i < MainsSignOptionCount; ++i)
+        if (!context.holdsKind(kQuantities[i].kind))
+            options[std::size_t(i)] = false;
+
+    platform::ChartAxis& left = chart.leftAxis();
+    platform::ChartAxis& right = chart.rightAxis();
+    for (platform::ChartAxis* axis : { &left, &right }) {
+        axis->setVisible(true);
+        axis->setGridVisible(true);
+        axis->setLabelsVisible(false);
+    }
+    left.setTitle(QStringLiteral(" "));
+
+    const Configuration& config = *context.config;
+    const std::int32_t* exponents = context.panel->Exponentes[0];
+    const int exponent = exponents[channel];
+    const bool volts = options[CheckMains1V3s] || options[CheckMains2V3s];
+    const bool percent = options[CheckMains1] || options[CheckMains2];
+    if (volts)
+        left.setTitle(phaseNameByWiring(*context.texts, kVoltageDeltaWirings, config.Topol,
+                          config.NomFa, channel) +
+            voltageUnit(exponent));
+    if (percent)
+        right.setTitle(phaseNameByWiring(*context.texts, kPercentDeltaWirings, config.Topol,
+                           config.NomFa, channel) +
+            QStringLiteral(" (%)"));
+
+    for (int i = 0; i < MainsSignOptionCount; ++i) {
+        if (!options[std::size_t(i)])
+            continue;
+        const Quantity& q = kQuantities[i];
+        if (context.cache) {
+            StairColumns values =
+                AgruparNivel(LevelRoutine::Mains1V3s, context.cache->GetMedida(q.kind), start, end,
+                    q.kind, channel, config.interval, exponents);
+            if (q.axis == ChartAxisId::Left)
+                divideBy(values, exponent);
+            if (!values.empty())
+                AnyadirSeriesMaxMedMin(chart, context,
+                    context.colorTriple(kPage, q.colorSlot).data(), std::move(values), q.axis,
+                    context.text(q.title), kPage);
+        }
+        chart.axis(q.axis).setLabelsVisible(true);
+    }
+
+    if (context.cache) {
+        std::vector<const Transitorio*> transients;
+        for (const Transitorio& t : context.cache->GetTransitorio(Transitorio::KindTag))
+            transients.push_back(&t);
+        if (!transients.empty())
+            MarcarTransitorios(chart, context, transients);
+    }
+
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    applyVerticalScale(chart, *context.panel, channel);
+
+    if (volts || percent)
+        marcarInterrupcionesCanal(chart, context, channel,
+            volts && percent ? InterruptionMode::LeftAxis
+                : percent    ? InterruptionMode::RightToLeft
+                             : InterruptionMode::LeftToRight);
+}
+
+} // namespace charts

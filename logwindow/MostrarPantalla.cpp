@@ -1,0 +1,39 @@
+#include "logwindow/MostrarPantalla.h"
+
+#include "logwindow/TVen.h"
+#include "model/MapaDeBits.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+#include <algorithm>
+#include <climits>
+
+QImage screenPicture(std::span<const std::uint8_t> bytes, int zoom)
+{
+    if (bytes.empty() || bytes.size() > std::size_t(INT_MAX))
+        return {};
+    const QImage bitmap = QImage::fromData(bytes.data(), int(bytes.size()), "BMP");
+    if (bitmap.isNull())
+        return {};
+    const int k = std::clamp(zoom, 1, 3);
+    return bitmap.scaled(
+        bitmap.width() * k, bitmap.height() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+void MostrarPantalla(TVen* ven, const MapaDeBits* screen)
+{
+    if (!ven || !ven->BitmapPantalla)
+        return;
+    ven->ScreenZoom = std::clamp(ven->ScreenZoom, 1, 3);
+    QLabel* label = ven->BitmapPantalla;
+    // Each screen starts from a cleared picture, so a smaller one leaves nothing of a larger.
+    label->clear();
+    QImage picture;
+    if (screen)
+        picture = screenPicture(
+            std::span<const std::uint8_t>(screen->bytes.begin(), screen->bytes.size()),
+            ven->ScreenZoom);
+    label->setPixmap(QPixmap::fromImage(picture));
+    label->setAlignment(Qt::AlignCenter);
+}

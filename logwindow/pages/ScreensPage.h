@@ -1,0 +1,14 @@
+#pragma once
+// The Screens page: the current stored instrument screen, shown through MostrarPantalla.
+#include "logwindow/pages/LogWindowPage.h"
+
+namespace pages {
+
+class ScreensPage : public LogWindowPage {
+public:
+    using LogWindowPage::LogWindowPage;
+    void redraw() override;
+    void shown() override { redraw(); }
+};
+
+} // namespace pages

@@ -1,0 +1,782 @@
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartPicture.h"
+#include "platform/chart/ChartPrivate.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPicture>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Pixels between neighbouring labels, so thinned labels never touch.
+constexpr int kLabelGap = 12;
+constexpr int kTickLength = 4;
+
+QFont withPointSize(QFont font, int points)
+{
+    font.setPointSize(points);
+    return font;
+}
+
+// Pixels of the legend's scroll bar.
+constexpr int kScrollBarWidth = 8;
+
+// The legend, with a scroll bar at its right side while entries are left out.
+class ScrollingLegend : public QCPLegend {
+public:
+    int total = 0;
+    int first = 0;
+    bool bar = false;
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        QCPLegend::draw(painter);
+        const int shown = itemCount();
+        if (!bar || total <= shown || total == 0)
+            return;
+        const QRect track(mOuterRect.right() - kScrollBarWidth, mOuterRect.top() + 1,
+            kScrollBarWidth - 1, mOuterRect.height() - 2);
+        painter->fillRect(track, QColor(0xE0, 0xE0, 0xE0));
+        const int top = track.top() + track.height() * first / total;
+        const int height = std::max(4, track.height() * shown / total);
+        painter->fillRect(
+            QRect(track.left(), top, track.width(), height), QColor(0x90, 0x90, 0x90));
+    }
+};
+
+// A legend entry that can leave its symbol out (legends kept only for their width).
+class LegendEntry : public QCPPlottableLegendItem {
+public:
+    LegendEntry(QCPLegend* legend, QCPAbstractPlottable* plottable, bool symbol)
+        : QCPPlottableLegendItem(legend, plottable), symbol_(symbol)
+    {
+    }
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        if (symbol_) {
+            QCPPlottableLegendItem::draw(painter);
+            return;
+        }
+        painter->setFont(getFont());
+        painter->setPen(QPen(getTextColor()));
+        const QSize icon = mParentLegend->iconSize();
+        painter->drawText(mRect.x() + icon.width() + mParentLegend->iconTextPadding(), mRect.y(),
+            mRect.width(), std::max(mRect.height(), icon.height()), Qt::TextDontClip,
+            mPlottable->name());
+    }
+
+private:
+    bool symbol_;
+};
+
+} // namespace
+
+void ChartState::scheduleReplot()
+{
+    if (replotPending)
+        return;
+    replotPending = true;
+    QMetaObject::invokeMethod(
+        self,
+        [this] {
+            replotPending = false;
+            prepareDraw(plot->height());
+            plot->replot(QCustomPlot::rpQueuedReplot);
+        },
+        Qt::QueuedConnection);
+}
+
+bool ChartState::automaticRange(ChartAxisId id, double& minimum, double& maximum) const
+{
+    const bool horizontal = id == ChartAxisId::Bottom || id == ChartAxisId::Top;
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const auto& s : series) {
+        const ChartSeriesState& st = *s->d_;
+        if (!st.active || s->count() == 0 || (horizontal ? st.horizontal : st.vertical) != id)
+            continue;
+        // Infinite values would make the range useless; they stay off the axis.
+        low = std::min(low, horizontal ? st.finiteMinX : st.finiteMinY);
+        high = std::max(high, horizontal ? st.finiteMaxX : st.finiteMaxY);
+    }
+    if (!(low <= high))
+        return false;
+    if (low == high) {
+        low -= 1;
+        high += 1;
+    }
+    minimum = low;
+    maximum = high;
+    return true;
+}
+
+void ChartState::syncLegend(int height)
+{
+    auto* legend = static_cast<ScrollingLegend*>(this->legend->d_->legend);
+    ChartLegendState& st = *this->legend->d_;
+    std::vector<QCPAbstractPlottable*> entries;
+    for (const auto& s : series) {
+        const ChartSeriesState& ss = *s->d_;
+        if (ss.active && ss.inLegend && ss.plottable())
+            entries.push_back(ss.plottable());
+    }
+    // As many entries as the chart's height holds; a long list never squeezes the plot.
+    legend->setIconSize(20, 9);
+    const int rowHeight = std::max(QFontMetrics(legend->font()).height(), 9) + legend->rowSpacing();
+    const QMargins margins = legend->margins();
+    const int room = (height > 0 ? height : plot->height()) - margins.top() - margins.bottom() - 12;
+    const int total = static_cast<int>(entries.size());
+    const int fits = std::clamp(room / std::max(1, rowHeight), 1, std::max(1, total));
+    st.firstEntry = std::clamp(st.firstEntry, 0, std::max(0, total - fits));
+    const int first = st.scrollable ? st.firstEntry : 0;
+    legend->clearItems();
+    for (int i = first; i < std::min(total, first + fits); ++i) {
+        auto* item = new LegendEntry(legend, entries[static_cast<std::size_t>(i)], st.symbols);
+        legend->addItem(item);
+        item->setTextColor(legend->textColor());
+        item->setFont(legend->font());
+    }
+    legend->total = total;
+    legend->first = first;
+    legend->bar = st.scrollable && total > fits;
+    legend->setMargins(QMargins(5, 3, legend->bar ? 5 + kScrollBarWidth : 5, 4));
+    if (st.width > 0) {
+        legend->setMinimumSize(st.width, 0);
+        legend->setMaximumSize(st.width, QWIDGETSIZE_MAX);
+    } else {
+        legend->setMinimumSize(0, 0);
+        legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    const bool placed = legendColumn->hasElement(0, 0);
+    if (st.visible && !placed)
+        legendColumn->addElement(0, 0, legend);
+    else if (!st.visible && placed)
+        legendColumn->take(legend);
+    legend->setVisible(st.visible);
+}
+
+void ChartState::scrollLegend(QPointF pixel, int steps)
+{
+    ChartLegendState& st = *legend->d_;
+    if (!st.visible || !st.scrollable || steps == 0 ||
+        !st.legend->outerRect().contains(pixel.toPoint()))
+        return;
+    st.firstEntry = std::max(0, st.firstEntry + steps);
+    scheduleReplot();
+}
+
+void ChartState::syncBars()
+{
+    for (const auto& s : series) {
+        QCPBars* bars = s->d_->bars;
+        if (!bars)
+            continue;
+        // The share is of the narrowest gap between neighbouring bars (one unit for one bar).
+        double gap = 0.0;
+        const auto data = bars->data();
+        for (auto it = data->constBegin(); it != data->constEnd() && it + 1 != data->constEnd();
+             ++it) {
+            const double d = (it + 1)->key - it->key;
+            if (d > 0 && (gap == 0.0 || d < gap))
+                gap = d;
+        }
+        bars->setWidth((gap > 0 ? gap : 1.0) * s->d_->barWidthPercent / 100.0);
+    }
+}
+
+void ChartState::syncMargins()
+{
+    QCP::MarginSides automatic = QCP::msTop | QCP::msBottom;
+    QMargins margins;
+    for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right }) {
+        const ChartAxisState& st = axisState(id);
+        if (!st.visible) {
+            continue;
+        }
+        if (st.labelWidthText.isEmpty()) {
+            automatic |= id == ChartAxisId::Left ? QCP::msLeft : QCP::msRight;
+            continue;
+        }
+        // Fixed room for labels keeps the plot areas of stacked charts aligned.
+        int width = kTickLength + st.axis->tickLabelPadding() +
+            QFontMetrics(st.axis->tickLabelFont()).horizontalAdvance(st.labelWidthText) +
+            st.axis->padding();
+        if (!st.axis->label().isEmpty())
+            width += st.axis->labelPadding() + QFontMetrics(st.axis->labelFont()).height();
+        if (id == ChartAxisId::Left)
+            margins.setLeft(width);
+        else
+            margins.setRight(width);
+    }
+    if (!axisState(ChartAxisId::Right).visible)
+        margins.setRight(6);
+    plot->axisRect()->setAutoMargins(automatic);
+    plot->axisRect()->setMargins(margins);
+}
+
+void ChartState::syncMarks()
+{
+    for (const auto& s : series) {
+        ChartSeriesState& st = *s->d_;
+        const std::size_t n = st.marks && st.active && !st.rect ? s->count() : 0;
+        if (n == 0) {
+            st.dropMarks();
+            continue;
+        }
+        while (st.markTexts.size() > n) {
+            plot->removeItem(st.markTexts.back());
+            plot->removeItem(st.markAnchors.back());
+            st.markTexts.pop_back();
+            st.markAnchors.pop_back();
+        }
+        while (st.markTexts.size() < n) {
+            auto* anchor = new QCPItemTracer(plot);
+            anchor->setStyle(QCPItemTracer::tsNone);
+            auto* text = new QCPItemText(plot);
+            text->position->setType(QCPItemPosition::ptAbsolute);
+            text->position->setParentAnchor(anchor->position);
+            text->setPen(QPen(Qt::black));
+            text->setPadding(QMargins(3, 1, 3, 1));
+            st.markAnchors.push_back(anchor);
+            st.markTexts.push_back(text);
+        }
+        const FloatFormat valueFormat = chartValueFormat("0.###");
+        QCPAxis* key = qcpAxis(st.horizontal);
+        QCPAxis* value = qcpAxis(st.vertical);
+        for (std::size_t i = 0; i < n; ++i) {
+            QCPItemTracer* anchor = st.markAnchors[i];
+            anchor->position->setAxes(key, value);
+            anchor->position->setCoords(s->x(i), s->y(i));
+            anchor->setClipToAxisRect(st.marksClipped);
+            QCPItemText* text = st.markTexts[i];
+            QString label = st.markStyle == MarkStyle::Value
+                ? QString::fromStdString(valueFormat(s->y(i)))
+                : s->label(i);
+            // Read-out texts separate their lines with carriage returns.
+            label.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            text->setText(label);
+            text->setVisible(!label.isEmpty());
+            text->setFont(withPointSize(plot->font(), st.markFontSize));
+            text->setBrush(st.markBackground);
+            text->setClipToAxisRect(st.marksClipped);
+        }
+    }
+    placeMarks();
+}
+
+void ChartState::placeMarks()
+{
+    for (const auto& s : series) {
+        ChartSeriesState& st = *s->d_;
+        // A clipped box is seen only inside the plot area, any other inside the chart.
+        const int top = st.marksClipped ? plot->axisRect()->top() : plot->viewport().top();
+        for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
+            QCPItemText* text = st.markTexts[i];
+            const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
+            const QMargins padding = text->padding();
+            const int boxHeight = QFontMetrics(text->font())
+                                      .boundingRect(QRect(), Qt::TextDontClip, text->text())
+                                      .height() +
+                padding.top() + padding.bottom();
+            // A box that would stand above the top hangs below its point instead; decided
+            // by the point alone so a dragged box moves on from where it stood.
+            const bool above = st.markArrowLength >= 0 &&
+                st.markAnchors[i]->position->pixelPosition().y() - st.markArrowLength - boxHeight >=
+                    top;
+            text->setPositionAlignment(
+                above ? (Qt::AlignBottom | Qt::AlignHCenter) : (Qt::AlignTop | Qt::AlignHCenter));
+            const int arrow = std::abs(st.markArrowLength);
+            text->position->setCoords(offset.x(), offset.y() + (above ? -arrow : arrow));
+        }
+    }
+}
+
+void ChartState::syncCursor()
+{
+    ChartCursorState& c = *cursor->d_;
+    const bool following = c.active && c.follow >= 0 && c.follow < static_cast<int>(series.size());
+    c.line->setVisible(c.active);
+    c.line->start->setCoords(c.x, 0);
+    c.line->end->setCoords(c.x, 1);
+    const ChartSeriesState* followed =
+        following ? series[static_cast<std::size_t>(c.follow)]->d_.get() : nullptr;
+    ChartLinePlottable* line = followed ? followed->line : nullptr;
+    c.scope->setVisible(line != nullptr && line->visible() && line->count() > 0);
+    if (!c.scope->visible())
+        return;
+    const std::size_t at = line->nearest(c.x);
+    c.scope->position->setType(QCPItemPosition::ptPlotCoords);
+    c.scope->position->setAxes(qcpAxis(followed->horizontal), qcpAxis(followed->vertical));
+    c.scope->position->setCoords(line->x(at), line->y(at));
+}
+
+void ChartState::snapCursor(double pixelX)
+{
+    ChartCursorState& c = *cursor->d_;
+    if (!c.active || c.follow < 0 || c.follow >= static_cast<int>(series.size()))
+        return;
+    const ChartSeries& s = *series[static_cast<std::size_t>(c.follow)];
+    const std::size_t n = s.count();
+    if (n == 0)
+        return;
+    const double key = qcpAxis(s.d_->horizontal)->pixelToCoord(pixelX);
+    std::size_t best = 0;
+    if (const ChartLinePlottable* line = s.d_->line) {
+        best = line->nearest(key);
+    } else {
+        for (std::size_t i = 1; i < n; ++i)
+            if (std::abs(s.x(i) - key) < std::abs(s.x(best) - key))
+                best = i;
+    }
+    if (static_cast<int>(best) == c.snapped)
+        return;
+    c.snapped = static_cast<int>(best);
+    c.x = s.x(best);
+    scheduleReplot();
+    Q_EMIT self->cursorSnapped(c.x, s.y(best), c.follow, c.snapped);
+}
+
+bool ChartState::startMarkDrag(QPointF pixel)
+{
+    drag = MarkDrag();
+    if (!marksDraggable)
+        return false;
+    // The top-most mark under the mouse: later series draw over earlier ones.
+    for (int s = static_cast<int>(series.size()) - 1; s >= 0; --s) {
+        ChartSeriesState& st = *series[static_cast<std::size_t>(s)]->d_;
+        for (std::size_t i = st.markTexts.size(); i-- > 0;) {
+            QCPItemText* text = st.markTexts[i];
+            // Inside the box, or as near as the plot's click tolerance.
+            const double distance = text->selectTest(pixel, false);
+            if (!text->visible() || distance < 0 || distance > plot->selectionTolerance())
+                continue;
+            drag.series = s;
+            drag.point = i;
+            drag.start = pixel;
+            drag.startOffset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChartState::moveMarkDrag(QPointF pixel)
+{
+    if (drag.series < 0 || drag.series >= static_cast<int>(series.size()))
+        return;
+    ChartSeriesState& st = *series[static_cast<std::size_t>(drag.series)]->d_;
+    if (st.markOffsets.size() <= drag.point)
+        st.markOffsets.resize(drag.point + 1);
+    st.markOffsets[drag.point] = drag.startOffset + (pixel - drag.start);
+    drag.moved = true;
+    scheduleReplot();
+}
+
+bool ChartState::syncThinning()
+{
+    bool changed = false;
+    for (const auto& a : axes) {
+        ChartAxisState& st = *a->d_;
+        // Thin labels to what the axis length holds, measured on the widest label.
+        const bool horizontal = st.id == ChartAxisId::Bottom || st.id == ChartAxisId::Top;
+        const QFontMetrics metrics(st.axis->tickLabelFont());
+        const int extent = horizontal
+            ? std::max(metrics.horizontalAdvance(st.ticker->format(st.axis->range().lower)),
+                  metrics.horizontalAdvance(st.ticker->format(st.axis->range().upper)))
+            : metrics.height();
+        const int length = horizontal ? plot->axisRect()->width() : plot->axisRect()->height();
+        const int maxTicks = std::max(2, (length > 0 ? length : 400) / (extent + kLabelGap));
+        changed |= maxTicks != st.ticker->maxTicks;
+        st.ticker->maxTicks = maxTicks;
+    }
+    return changed;
+}
+
+void ChartState::afterLayout()
+{
+    // Ticks are set up before the layout; when the laid-out axis length thins them
+    // differently, the layout runs once more so this very drawing uses them.
+    if (syncThinning()) {
+        for (auto phase : { QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                 QCPLayoutElement::upLayout })
+            plot->plotLayout()->update(phase);
+    }
+    placeMarks();
+}
+
+void ChartState::prepareDraw(int height)
+{
+    for (int i = 0; i < 4; ++i) {
+        ChartAxisState& st = *axes[i]->d_;
+        double low = 0;
+        double high = 0;
+        if (st.automatic && automaticRange(st.id, low, high))
+            st.axis->setRange(low, high);
+        st.axis->grid()->setVisible(st.visible && st.grid);
+    }
+    syncThinning();
+    syncBars();
+    syncLegend(height);
+    syncMargins();
+    syncMarks();
+    syncCursor();
+}
+
+Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>())
+{
+    d_->self = this;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    d_->plot = new QCustomPlot(this);
+    layout->addWidget(d_->plot);
+    QCustomPlot* plot = d_->plot;
+    plot->setBackground(Qt::white);
+    plot->setFocusPolicy(Qt::ClickFocus);
+    plot->installEventFilter(this);
+
+    QCPAxisRect* rect = plot->axisRect();
+    plot->plotLayout()->take(rect);
+    d_->body = new QCPLayoutGrid;
+    plot->plotLayout()->addElement(0, 0, d_->body);
+    d_->body->addElement(0, 0, rect);
+    // The legend stands at the top of a column of its own; the spacer below takes the rest.
+    // A grid must sit in the plot's layout before it takes elements.
+    d_->legendColumn = new QCPLayoutGrid;
+    d_->body->addElement(0, 1, d_->legendColumn);
+    d_->body->setColumnStretchFactor(1, 0.001);
+    d_->legendColumn->addElement(1, 0, new QCPLayoutElement(plot));
+    d_->legendColumn->setRowStretchFactor(0, 0.001);
+    d_->legendColumn->setRowStretchFactor(1, 1);
+    d_->legendColumn->setMargins(QMargins(0, 4, 4, 0));
+    rect->insetLayout()->take(plot->legend);
+    delete plot->legend;
+    // Placed once so it belongs to the plot before it takes entries; taken out while hidden.
+    plot->legend = new ScrollingLegend;
+    d_->legendColumn->addElement(0, 0, plot->legend);
+    plot->legend->setLayer(QStringLiteral("legend"));
+    d_->legendColumn->take(plot->legend);
+
+    const ChartAxisId ids[4] = { ChartAxisId::Left, ChartAxisId::Right, ChartAxisId::Top,
+        ChartAxisId::Bottom };
+    for (ChartAxisId id : ids) {
+        auto st = std::make_unique<ChartAxisState>();
+        st->chart = this;
+        st->id = id;
+        st->axis = rect->axis(qcpAxisType(id));
+        st->ticker = QSharedPointer<ChartTicker>::create();
+        st->axis->setTicker(st->ticker);
+        st->axis->setSubTicks(false);
+        st->axis->setTickLength(0, kTickLength);
+        st->visible = id == ChartAxisId::Left || id == ChartAxisId::Bottom;
+        st->axis->setVisible(st->visible);
+        st->axis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
+        st->axis->grid()->setZeroLinePen(QPen(Qt::gray, 0, Qt::DotLine));
+        d_->axes[static_cast<int>(id)].reset(new ChartAxis(std::move(st)));
+    }
+
+    QObject::connect(plot, &QCustomPlot::afterLayout, this, [this] { d_->afterLayout(); });
+
+    auto legend = std::make_unique<ChartLegendState>();
+    legend->chart = this;
+    legend->legend = plot->legend;
+    plot->legend->setVisible(false);
+    d_->legend.reset(new ChartLegend(std::move(legend)));
+
+    d_->frame = new QCPItemRect(plot);
+    for (QCPItemPosition* corner : { d_->frame->topLeft, d_->frame->bottomRight }) {
+        corner->setAxisRect(rect);
+        corner->setType(QCPItemPosition::ptAxisRectRatio);
+    }
+    d_->frame->topLeft->setCoords(0, 0);
+    d_->frame->bottomRight->setCoords(1, 1);
+    d_->frame->setClipToAxisRect(false);
+    d_->frame->setBrush(Qt::NoBrush);
+    d_->frame->setPen(QPen(Qt::black));
+    d_->frame->setVisible(false);
+
+    auto cursor = std::make_unique<ChartCursorState>();
+    cursor->chart = this;
+    cursor->line = new QCPItemLine(plot);
+    for (QCPItemPosition* position : { cursor->line->start, cursor->line->end }) {
+        position->setAxes(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+        position->setAxisRect(rect);
+        position->setTypeX(QCPItemPosition::ptPlotCoords);
+        position->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    }
+    cursor->line->setPen(QPen(Qt::black, 2));
+    cursor->line->setVisible(false);
+    cursor->scope = new QCPItemTracer(plot);
+    cursor->scope->setStyle(QCPItemTracer::tsCircle);
+    cursor->scope->setSize(9);
+    cursor->scope->setVisible(false);
+    d_->cursor.reset(new ChartCursor(std::move(cursor)));
+
+    connect(plot, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton)
+            d_->startMarkDrag(e->position());
+        Q_EMIT mousePressed(e->button(), e->modifiers(), e->pos());
+    });
+    connect(plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) {
+        if (d_->drag.series >= 0 && (e->buttons() & Qt::LeftButton)) {
+            d_->moveMarkDrag(e->position());
+            Q_EMIT marksDragging();
+        }
+        Q_EMIT mouseMoved(e->buttons(), e->modifiers(), e->pos());
+        d_->snapCursor(e->pos().x());
+    });
+    connect(plot, &QCustomPlot::mouseRelease, this, [this](QMouseEvent* e) {
+        Q_EMIT mouseReleased(e->button(), e->modifiers(), e->pos());
+        const bool dragged = d_->drag.series >= 0 && d_->drag.moved;
+        if (e->button() == Qt::LeftButton)
+            d_->drag = ChartState::MarkDrag();
+        if (dragged)
+            Q_EMIT marksDragged();
+    });
+    connect(plot, &QCustomPlot::mouseWheel, this, [this](QWheelEvent* e) {
+        // One entry per notch; down shows later entries.
+        d_->scrollLegend(e->position(), -e->angleDelta().y() / 120);
+    });
+    connect(plot, &QCustomPlot::mouseDoubleClick, this,
+        [this](QMouseEvent*) { Q_EMIT doubleClicked(); });
+    connect(plot, &QCustomPlot::axisClick, this,
+        [this](QCPAxis* axis, QCPAxis::SelectablePart, QMouseEvent* e) {
+            for (const auto& a : d_->axes)
+                if (a->d_->axis == axis)
+                    Q_EMIT axisClicked(a->d_->id, e->button(), e->pos());
+        });
+}
+
+// The plot deletes its plottables and items; the states only point at them.
+Chart::~Chart() = default;
+
+ChartSeries& Chart::addSeries(SeriesKind kind)
+{
+    auto st = std::make_unique<ChartSeriesState>();
+    st->chart = this;
+    st->kind = kind;
+    QCPAxis* key = d_->qcpAxis(ChartAxisId::Bottom);
+    QCPAxis* value = d_->qcpAxis(ChartAxisId::Left);
+    switch (kind) {
+    case SeriesKind::Line:
+        st->line = new ChartLinePlottable(key, value);
+        break;
+    case SeriesKind::Points:
+        st->curve = new QCPCurve(key, value);
+        st->curve->setLineStyle(QCPCurve::lsNone);
+        st->pointerVisible = true;
+        break;
+    case SeriesKind::Bars:
+        st->bars = new QCPBars(key, value);
+        st->bars->setWidthType(QCPBars::wtPlotCoords);
+        break;
+    case SeriesKind::Rectangle:
+        st->rect = new QCPItemRect(d_->plot);
+        st->inLegend = false;
+        break;
+    }
+    st->applyAxes();
+    st->applyLook();
+    d_->series.emplace_back(new ChartSeries(std::move(st)));
+    d_->scheduleReplot();
+    return *d_->series.back();
+}
+
+int Chart::seriesCount() const
+{
+    return static_cast<int>(d_->series.size());
+}
+ChartSeries& Chart::series(int index)
+{
+    return *d_->series.at(static_cast<std::size_t>(index));
+}
+
+const ChartSeries& Chart::series(int index) const
+{
+    return *d_->series.at(static_cast<std::size_t>(index));
+}
+
+int Chart::indexOf(const ChartSeries* series) const
+{
+    for (std::size_t i = 0; i < d_->series.size(); ++i)
+        if (d_->series[i].get() == series)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void Chart::removeSeries(int index)
+{
+    if (index < 0 || index >= seriesCount())
+        return;
+    ChartSeriesState& st = *d_->series[static_cast<std::size_t>(index)]->d_;
+    st.dropMarks();
+    d_->drag = ChartState::MarkDrag();
+    if (QCPAbstractPlottable* p = st.plottable())
+        d_->plot->removePlottable(p);
+    if (st.rect)
+        d_->plot->removeItem(st.rect);
+    d_->series.erase(d_->series.begin() + index);
+    ChartCursorState& c = *d_->cursor->d_;
+    if (c.follow == index)
+        c.follow = -1;
+    else if (c.follow > index)
+        --c.follow;
+    d_->scheduleReplot();
+}
+
+int Chart::removeSeriesTitled(const QString& title)
+{
+    int removed = 0;
+    for (int i = seriesCount() - 1; i >= 0; --i)
+        if (series(i).title() == title) {
+            removeSeries(i);
+            ++removed;
+        }
+    return removed;
+}
+
+void Chart::clearSeries()
+{
+    for (int i = seriesCount() - 1; i >= 0; --i)
+        removeSeries(i);
+}
+
+void Chart::addBand(ChartSeries& first, ChartSeries& second, const QColor& color)
+{
+    if (!first.d_->line || !second.d_->line)
+        return;
+    first.d_->line->setBand(second.d_->line, color);
+    d_->scheduleReplot();
+}
+
+ChartAxis& Chart::axis(ChartAxisId id)
+{
+    return *d_->axes[static_cast<int>(id)];
+}
+const ChartAxis& Chart::axis(ChartAxisId id) const
+{
+    return *d_->axes[static_cast<int>(id)];
+}
+ChartLegend& Chart::legend()
+{
+    return *d_->legend;
+}
+ChartCursor& Chart::cursor()
+{
+    return *d_->cursor;
+}
+
+QString Chart::title() const
+{
+    return d_->titleText;
+}
+
+void Chart::setTitle(const QString& title)
+{
+    d_->titleText = title;
+    QCPLayoutGrid* layout = d_->plot->plotLayout();
+    if (!title.isEmpty() && !d_->title) {
+        layout->insertRow(0);
+        d_->title = new QCPTextElement(d_->plot, title, withPointSize(d_->plot->font(), 7));
+        layout->addElement(0, 0, d_->title);
+    } else if (title.isEmpty() && d_->title) {
+        layout->remove(d_->title);
+        layout->simplify();
+        d_->title = nullptr;
+    } else if (d_->title) {
+        d_->title->setText(title);
+    }
+    d_->scheduleReplot();
+}
+
+void Chart::setTitleFontSize(int points)
+{
+    if (d_->title)
+        d_->title->setFont(withPointSize(d_->title->font(), points));
+    d_->scheduleReplot();
+}
+
+void Chart::setBackground(const QColor& color)
+{
+    d_->plot->setBackground(color);
+    d_->scheduleReplot();
+}
+
+void Chart::setMarksDraggable(bool draggable)
+{
+    d_->marksDraggable = draggable;
+    if (!draggable)
+        d_->drag = ChartState::MarkDrag();
+}
+
+void Chart::setFrameVisible(bool visible)
+{
+    d_->frame->setVisible(visible);
+    d_->scheduleReplot();
+}
+
+QRect Chart::plotRect() const
+{
+    return d_->plot->axisRect()->rect();
+}
+
+void Chart::render(QPainter& painter, const QRect& target)
+{
+    if (target.isEmpty())
+        return;
+    // The plot is laid out for the target's size, drawn into a picture that any painter
+    // replays (vector output stays vector), then laid out for the screen again.
+    d_->prepareDraw(target.height());
+    QPicture picture;
+    {
+        QCPPainter recorder(&picture);
+        d_->plot->toPainter(&recorder, target.width(), target.height());
+    }
+    // A picture replays scaled by the device's resolution against its own; undone here so
+    // the chart fills `target` in the painter's coordinates on any device.
+    painter.save();
+    painter.translate(target.topLeft());
+    if (const QPaintDevice* device = painter.device())
+        painter.scale(static_cast<double>(picture.logicalDpiX()) / device->logicalDpiX(),
+            static_cast<double>(picture.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
+    d_->scheduleReplot();
+}
+
+QImage Chart::toImage(const QSize& size)
+{
+    return bitmapPicture(
+        size, [&](QPainter& painter) { render(painter, QRect(QPoint(0, 0), size)); });
+}
+
+QByteArray Chart::toSvg(const QSize& size)
+{
+    return svgPicture(size, [&](QPainter& painter) { render(painter, QRect(QPoint(0, 0), size)); });
+}
+
+void Chart::replot()
+{
+    d_->scheduleReplot();
+}
+
+bool Chart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == d_->plot && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        Q_EMIT keyPressed(key->key(), key->modifiers());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace platform

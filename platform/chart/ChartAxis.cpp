@@ -1,0 +1,253 @@
+#include "platform/chart/ChartPrivate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+QString ChartTicker::format(double value) const
+{
+    for (const auto& [position, text] : texts)
+        if (position == value)
+            return text;
+    if (dateTime)
+        return QString::fromStdString(formatDateTime(value, dateTimePattern));
+    // Ticks computed as origin + k x step carry rounding noise around zero.
+    if (step > 0 && std::abs(value) < step * 1e-9)
+        value = 0.0;
+    return QString::fromStdString(valueFormat(value));
+}
+
+double ChartTicker::getTickStep(const QCPRange& range)
+{
+    if (step <= 0)
+        return QCPAxisTicker::getTickStep(range);
+    double s = step;
+    const double count = range.size() / s;
+    if (count > maxTicks)
+        s *= std::ceil(count / maxTicks);
+    return s;
+}
+
+QVector<double> ChartTicker::createTickVector(double tickStep, const QCPRange& range)
+{
+    if (texts.empty())
+        return QCPAxisTicker::createTickVector(tickStep, range);
+    QVector<double> ticks;
+    for (const auto& entry : texts)
+        if (range.contains(entry.first))
+            ticks.append(entry.first);
+    std::sort(ticks.begin(), ticks.end());
+    return ticks;
+}
+
+QCPAxis::AxisType qcpAxisType(ChartAxisId id)
+{
+    switch (id) {
+    case ChartAxisId::Left:
+        return QCPAxis::atLeft;
+    case ChartAxisId::Right:
+        return QCPAxis::atRight;
+    case ChartAxisId::Top:
+        return QCPAxis::atTop;
+    case ChartAxisId::Bottom:
+        return QCPAxis::atBottom;
+    }
+    return QCPAxis::atLeft;
+}
+
+ChartAxis::ChartAxis(std::unique_ptr<ChartAxisState> state) : d_(std::move(state)) { }
+
+ChartAxis::~ChartAxis() = default;
+
+ChartAxisId ChartAxis::id() const
+{
+    return d_->id;
+}
+bool ChartAxis::isVisible() const
+{
+    return d_->visible;
+}
+
+void ChartAxis::setVisible(bool visible)
+{
+    d_->visible = visible;
+    d_->axis->setVisible(visible);
+    d_->axis->grid()->setVisible(visible && d_->grid);
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartAxis::setAxisLineVisible(bool visible)
+{
+    d_->axis->setBasePen(visible ? QPen(Qt::black, 1) : QPen(Qt::NoPen));
+    d_->chart->d_->scheduleReplot();
+}
+
+bool ChartAxis::isAutomatic() const
+{
+    return d_->automatic;
+}
+
+void ChartAxis::setAutomatic(bool automatic)
+{
+    d_->automatic = automatic;
+    d_->chart->d_->scheduleReplot();
+}
+
+double ChartAxis::minimum() const
+{
+    double low = 0;
+    double high = 0;
+    if (d_->automatic && d_->chart->d_->automaticRange(d_->id, low, high))
+        return low;
+    return d_->axis->range().lower;
+}
+
+double ChartAxis::maximum() const
+{
+    double low = 0;
+    double high = 0;
+    if (d_->automatic && d_->chart->d_->automaticRange(d_->id, low, high))
+        return high;
+    return d_->axis->range().upper;
+}
+
+void ChartAxis::setMinMax(double minimum, double maximum)
+{
+    d_->automatic = false;
+    d_->axis->setRange(minimum, maximum);
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartAxis::setIncrement(double step, double origin)
+{
+    d_->ticker->step = step > 0 && std::isfinite(step) ? step : 0.0;
+    d_->ticker->setTickOrigin(std::isfinite(origin) ? origin : 0.0);
+    d_->chart->d_->scheduleReplot();
+}
+
+double ChartAxis::increment() const
+{
+    return d_->ticker->step;
+}
+
+void ChartAxis::setValueFormat(const QString& pattern)
+{
+    d_->valuePattern = pattern;
+    d_->ticker->valueFormat = chartValueFormat(pattern.toStdString());
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartAxis::setTextLabels(std::vector<std::pair<double, QString>> labels)
+{
+    d_->ticker->texts = std::move(labels);
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartAxis::setDateTimeFormat(const QString& pattern)
+{
+    d_->dateTimePattern = pattern;
+    d_->ticker->dateTime = !pattern.isEmpty();
+    d_->ticker->dateTimePattern = pattern.toStdString();
+    d_->chart->d_->scheduleReplot();
+}
+
+QString ChartAxis::labelText(double value) const
+{
+    return d_->ticker->format(value);
+}
+
+void ChartAxis::setLabelsVisible(bool visible)
+{
+    d_->labels = visible;
+    d_->axis->setTickLabels(visible);
+    d_->axis->setTicks(visible);
+    d_->chart->d_->scheduleReplot();
+}
+
+bool ChartAxis::labelsVisible() const
+{
+    return d_->labels;
+}
+
+void ChartAxis::setLabelWidthText(const QString& sample)
+{
+    d_->labelWidthText = sample;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartAxis::setLabelFontSize(int points)
+{
+    QFont font = d_->axis->tickLabelFont();
+    font.setPointSize(points);
+    d_->axis->setTickLabelFont(font);
+    d_->chart->d_->scheduleReplot();
+}
+
+QColor ChartAxis::labelColor() const
+{
+    return d_->axis->tickLabelColor();
+}
+
+void ChartAxis::setLabelColor(const QColor& color)
+{
+    d_->axis->setTickLabelColor(color);
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartAxis::setLogarithmic(bool logarithmic)
+{
+    d_->logarithmic = logarithmic;
+    if (logarithmic) {
+        d_->axis->setScaleType(QCPAxis::stLogarithmic);
+        d_->axis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+    } else {
+        d_->axis->setScaleType(QCPAxis::stLinear);
+        d_->axis->setTicker(d_->ticker);
+    }
+    d_->chart->d_->scheduleReplot();
+}
+
+QString ChartAxis::title() const
+{
+    return d_->axis->label();
+}
+
+void ChartAxis::setTitle(const QString& title)
+{
+    d_->axis->setLabel(title);
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartAxis::setTitleFontSize(int points)
+{
+    QFont font = d_->axis->labelFont();
+    font.setPointSize(points);
+    d_->axis->setLabelFont(font);
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartAxis::setGridVisible(bool visible)
+{
+    d_->grid = visible;
+    d_->axis->grid()->setVisible(visible && d_->visible);
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartAxis::setGridColor(const QColor& color)
+{
+    d_->axis->grid()->setPen(QPen(color, 0, Qt::DotLine));
+    d_->axis->grid()->setZeroLinePen(QPen(color, 0, Qt::DotLine));
+    d_->chart->d_->scheduleReplot();
+}
+
+double ChartAxis::valueAt(double pixel) const
+{
+    return d_->axis->pixelToCoord(pixel);
+}
+double ChartAxis::pixelOf(double value) const
+{
+    return d_->axis->coordToPixel(value);
+}
+
+} // namespace platform

@@ -1,0 +1,416 @@
+#include "platform/chart/ChartLinePlottable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Up to this many points a run is drawn point by point: as cheap as its extremes.
+constexpr std::size_t kExactRun = 4;
+
+bool breaks(const QPointF& p)
+{
+    return std::isnan(p.x()) || std::isnan(p.y()) || std::isinf(p.y());
+}
+
+// Lowest and highest pixel each column of a band reaches, over both of its lines.
+class ColumnSpans {
+public:
+    ColumnSpans(double left, double right)
+        : left_(std::floor(left)), low_(std::size_t(std::max(0.0, std::ceil(right) - left_)) + 1,
+                                       std::numeric_limits<double>::infinity()),
+          high_(low_.size(), -std::numeric_limits<double>::infinity())
+    {
+    }
+
+    void addLine(const QVector<QPointF>& line)
+    {
+        for (qsizetype i = 0; i + 1 < line.size(); ++i)
+            if (!breaks(line[i]) && !breaks(line[i + 1]))
+                addSegment(line[i], line[i + 1]);
+        if (line.size() == 1 && !breaks(line[0]))
+            addSegment(line[0], line[0]);
+    }
+
+    // One rectangle per column from its lowest to its highest pixel.
+    QVector<QRectF> rects() const
+    {
+        QVector<QRectF> out;
+        out.reserve(qsizetype(low_.size()));
+        for (std::size_t c = 0; c < low_.size(); ++c)
+            if (low_[c] < high_[c])
+                out.append(QRectF(left_ + double(c), low_[c], 1.0, high_[c] - low_[c]));
+        return out;
+    }
+
+private:
+    void extend(double column, double y)
+    {
+        if (!(column >= 0.0) || column >= double(low_.size()))
+            return;
+        const auto c = std::size_t(column);
+        low_[c] = std::min(low_[c], y);
+        high_[c] = std::max(high_[c], y);
+    }
+
+    // Both ends, and the segment's height at every column edge it crosses.
+    void addSegment(QPointF p, QPointF q)
+    {
+        if (q.x() < p.x())
+            std::swap(p, q);
+        const double from = std::max(p.x() - left_, 0.0);
+        const double to = std::min(q.x() - left_, double(low_.size()));
+        extend(std::floor(p.x() - left_), p.y());
+        extend(std::floor(q.x() - left_), q.y());
+        const double slope = q.x() > p.x() ? (q.y() - p.y()) / (q.x() - p.x()) : 0.0;
+        for (double edge = std::floor(from) + 1.0; edge <= to; edge += 1.0) {
+            const double y = p.y() + slope * (edge + left_ - p.x());
+            extend(edge - 1.0, y);
+            extend(edge, y);
+        }
+    }
+
+    double left_;
+    std::vector<double> low_;
+    std::vector<double> high_;
+};
+
+} // namespace
+
+ChartLinePlottable::ChartLinePlottable(QCPAxis* keyAxis, QCPAxis* valueAxis)
+    : QCPAbstractPlottable(keyAxis, valueAxis)
+{
+    setBrush(Qt::NoBrush);
+}
+
+void ChartLinePlottable::setData(ChartColumn x, ChartColumn y, std::size_t count)
+{
+    x_ = std::move(x);
+    y_ = std::move(y);
+    count_ = x_ && y_ ? std::min({ count, x_.size(), y_.size() }) : 0;
+    envelope_.build(ys());
+}
+
+void ChartLinePlottable::append(double x, double y)
+{
+    // Columns others share stay as they are: the series takes copies of its own.
+    std::vector<double> xs(this->xs().begin(), this->xs().end());
+    std::vector<double> ys(this->ys().begin(), this->ys().end());
+    const auto at = std::upper_bound(xs.begin(), xs.end(), x);
+    ys.insert(ys.begin() + (at - xs.begin()), y);
+    xs.insert(at, x);
+    x_ = makeChartColumn(std::move(xs));
+    y_ = makeChartColumn(std::move(ys));
+    ++count_;
+    envelope_.clear();
+}
+
+void ChartLinePlottable::clear()
+{
+    x_ = ChartColumn();
+    y_ = ChartColumn();
+    count_ = 0;
+    envelope_.clear();
+}
+
+std::span<const double> ChartLinePlottable::xs() const
+{
+    return x_ ? std::span<const double>(x_.data(), count_) : std::span<const double>();
+}
+
+std::span<const double> ChartLinePlottable::ys() const
+{
+    return y_ ? std::span<const double>(y_.data(), count_) : std::span<const double>();
+}
+
+const ChartEnvelope& ChartLinePlottable::envelope() const
+{
+    if (!envelope_.built())
+        envelope_.build(ys());
+    return envelope_;
+}
+
+std::size_t ChartLinePlottable::lowerBound(double key) const
+{
+    const auto xs = this->xs();
+    return std::size_t(std::lower_bound(xs.begin(), xs.end(), key) - xs.begin());
+}
+
+std::size_t ChartLinePlottable::nearest(double key) const
+{
+    if (count_ == 0)
+        return 0;
+    std::size_t best = std::min(lowerBound(key), count_ - 1);
+    if (best > 0 && std::abs(x(best - 1) - key) <= std::abs(x(best) - key))
+        --best;
+    return best;
+}
+
+void ChartLinePlottable::setBand(ChartLinePlottable* other, const QBrush& brush)
+{
+    band_ = other;
+    setBrush(brush);
+}
+
+QCPRange ChartLinePlottable::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const
+{
+    QCPRange range;
+    foundRange = false;
+    for (const double x : xs()) {
+        const bool in = inSignDomain == QCP::sdBoth || (inSignDomain == QCP::sdPositive && x > 0) ||
+            (inSignDomain == QCP::sdNegative && x < 0);
+        if (!std::isfinite(x) || !in)
+            continue;
+        if (!foundRange) {
+            range = QCPRange(x, x);
+            foundRange = true;
+        }
+        range.expand(x);
+        // Ascending: past the first value in the domain only the last one matters.
+        if (inSignDomain == QCP::sdBoth)
+            break;
+    }
+    if (foundRange && inSignDomain == QCP::sdBoth) {
+        const auto xs = this->xs();
+        for (auto it = xs.rbegin(); it != xs.rend(); ++it)
+            if (std::isfinite(*it)) {
+                range.expand(*it);
+                break;
+            }
+    }
+    return range;
+}
+
+QCPRange ChartLinePlottable::getValueRange(
+    bool& foundRange, QCP::SignDomain inSignDomain, const QCPRange& inKeyRange) const
+{
+    foundRange = false;
+    const bool wholeKeys = inKeyRange == QCPRange();
+    if (inSignDomain == QCP::sdBoth && wholeKeys) {
+        const ChartSpan& s = envelope().finite();
+        foundRange = !s.empty();
+        return foundRange ? QCPRange(s.min, s.max) : QCPRange();
+    }
+    std::size_t first = 0;
+    std::size_t last = count_;
+    if (!wholeKeys) {
+        first = lowerBound(inKeyRange.lower);
+        const auto xs = this->xs();
+        last = std::size_t(std::upper_bound(xs.begin(), xs.end(), inKeyRange.upper) - xs.begin());
+    }
+    QCPRange range;
+    for (std::size_t i = first; i < last; ++i) {
+        const double v = y(i);
+        const bool in = inSignDomain == QCP::sdBoth || (inSignDomain == QCP::sdPositive && v > 0) ||
+            (inSignDomain == QCP::sdNegative && v < 0);
+        if (!std::isfinite(v) || !in)
+            continue;
+        if (!foundRange)
+            range = QCPRange(v, v);
+        foundRange = true;
+        range.expand(v);
+    }
+    return range;
+}
+
+QVector<QPointF> ChartLinePlottable::pointPixels() const
+{
+    QVector<QPointF> out;
+    const QCPAxis* keyAxis = mKeyAxis.data();
+    const QCPAxis* valueAxis = mValueAxis.data();
+    if (!keyAxis || !valueAxis || count_ == 0)
+        return out;
+    const auto xs = this->xs();
+    const auto ys = this->ys();
+    const QCPRange range = keyAxis->range();
+    // One point either side of the visible range, so lines enter and leave it.
+    std::size_t begin = lowerBound(range.lower);
+    begin -= begin > 0 ? 1 : 0;
+    std::size_t end = std::size_t(std::upper_bound(xs.begin(), xs.end(), range.upper) - xs.begin());
+    end += end < count_ ? 1 : 0;
+    const auto point = [&](std::size_t i) {
+        out.append(QPointF(keyAxis->coordToPixel(xs[i]), valueAxis->coordToPixel(ys[i])));
+    };
+    const double from = keyAxis->coordToPixel(range.lower);
+    const double to = keyAxis->coordToPixel(range.upper);
+    const auto columns = std::size_t(std::ceil(std::abs(to - from)));
+    if (end - begin <= 2 * columns + 2 * kExactRun) {
+        out.reserve(qsizetype(end - begin));
+        for (std::size_t i = begin; i < end; ++i)
+            point(i);
+        return out;
+    }
+    out.reserve(qsizetype(4 * columns + 8));
+    const ChartEnvelope& envelope = this->envelope();
+    const auto run = [&](std::size_t a, std::size_t b, const ChartSpan& s, double pixel) {
+        if (b - a <= kExactRun) {
+            for (std::size_t i = a; i < b; ++i)
+                point(i);
+            return;
+        }
+        point(a);
+        out.append(QPointF(pixel, valueAxis->coordToPixel(s.min)));
+        out.append(QPointF(pixel, valueAxis->coordToPixel(s.max)));
+        point(b - 1);
+    };
+    const double direction = to >= from ? 1.0 : -1.0;
+    std::size_t a = begin;
+    while (a < end && xs[a] < range.lower)
+        point(a++);
+    for (std::size_t c = 0; c < columns && a < end; ++c) {
+        const double edge =
+            c + 1 < columns ? keyAxis->pixelToCoord(from + direction * double(c + 1)) : range.upper;
+        const std::size_t b = std::size_t(std::lower_bound(xs.begin() + std::ptrdiff_t(a),
+                                              xs.begin() + std::ptrdiff_t(end), edge) -
+            xs.begin());
+        const double pixel = from + direction * (double(c) + 0.5);
+        if (b - a <= kExactRun) {
+            for (std::size_t i = a; i < b; ++i)
+                point(i);
+        } else if (const ChartSpan s = envelope.over(ys, a, b); !s.gap) {
+            run(a, b, s, pixel);
+        } else {
+            // A NaN breaks the line: each stretch between NaNs is drawn on its own.
+            for (std::size_t i = a; i < b;) {
+                if (std::isnan(ys[i])) {
+                    point(i);
+                    while (i < b && std::isnan(ys[i]))
+                        ++i;
+                    continue;
+                }
+                ChartSpan stretch;
+                std::size_t j = i;
+                while (j < b && !std::isnan(ys[j]))
+                    stretch.add(ys[j++]);
+                run(i, j, stretch, pixel);
+                i = j;
+            }
+        }
+        a = b;
+    }
+    while (a < end)
+        point(a++);
+    return out;
+}
+
+QVector<QPointF> ChartLinePlottable::stairsOf(const QVector<QPointF>& points) const
+{
+    if (stairs_ == StairStyle::None || points.isEmpty())
+        return points;
+    QVector<QPointF> out(points.size() * 2);
+    if (stairs_ == StairStyle::InvertedStairs) {
+        // Each value holds from its own X to the next point.
+        double last = points.first().y();
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            out[i * 2] = QPointF(points[i].x(), last);
+            last = points[i].y();
+            out[i * 2 + 1] = QPointF(points[i].x(), last);
+        }
+    } else {
+        // Each value holds from the previous point to its own X.
+        double last = points.first().x();
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            out[i * 2] = QPointF(last, points[i].y());
+            last = points[i].x();
+            out[i * 2 + 1] = QPointF(last, points[i].y());
+        }
+    }
+    return out;
+}
+
+QVector<QPointF> ChartLinePlottable::linePixels() const
+{
+    return stairsOf(pointPixels());
+}
+
+void ChartLinePlottable::draw(QCPPainter* painter)
+{
+    const QVector<QPointF> points = pointPixels();
+    if (points.isEmpty())
+        return;
+    const QVector<QPointF> line = stairsOf(points);
+    if (band_ && brush().style() != Qt::NoBrush)
+        drawBand(painter, line, band_->linePixels());
+    if (pen().style() != Qt::NoPen && pen().color().alpha() != 0) {
+        applyDefaultAntialiasingHint(painter);
+        QPen linePen = pen();
+        // A one-pixel pen drawn cosmetic on screen: much faster, looks the same.
+        if (!painter->modes().testFlag(QCPPainter::pmVectorized) &&
+            qFuzzyCompare(linePen.widthF(), 1.0))
+            linePen.setWidth(0);
+        painter->setPen(linePen);
+        painter->setBrush(Qt::NoBrush);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= line.size(); ++i)
+            if (i == line.size() || breaks(line[i])) {
+                if (i > start)
+                    painter->drawPolyline(line.constData() + start, int(i - start));
+                start = i + 1;
+            }
+    }
+    if (!scatter_.isNone()) {
+        applyScattersAntialiasingHint(painter);
+        scatter_.applyTo(painter, pen());
+        for (const QPointF& p : points)
+            if (!breaks(p))
+                scatter_.drawShape(painter, p);
+    }
+}
+
+void ChartLinePlottable::drawBand(
+    QCPPainter* painter, const QVector<QPointF>& line, const QVector<QPointF>& other) const
+{
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush());
+    const QCPAxis* key = keyAxis();
+    const QRect area = key->axisRect()->rect();
+    // Lines of many points a pixel (captured waves) zig-zag: one polygon over all their points
+    // takes the rasteriser seconds, while a span per pixel column is the same picture.
+    if (key->orientation() == Qt::Horizontal && line.size() + other.size() > 4 * area.width()) {
+        ColumnSpans spans(area.left(), area.right() + 1);
+        spans.addLine(line);
+        spans.addLine(other);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->drawRects(spans.rects());
+        return;
+    }
+    QPolygonF polygon;
+    for (const QPointF& p : line)
+        if (!breaks(p))
+            polygon.append(p);
+    for (auto it = other.rbegin(); it != other.rend(); ++it)
+        if (!breaks(*it))
+            polygon.append(*it);
+    applyFillAntialiasingHint(painter);
+    painter->drawPolygon(polygon);
+}
+
+void ChartLinePlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const
+{
+    if (brush().style() != Qt::NoBrush && band_) {
+        applyFillAntialiasingHint(painter);
+        painter->fillRect(QRectF(rect.left(), rect.top() + rect.height() / 2.0, rect.width(),
+                              rect.height() / 3.0),
+            brush());
+    }
+    applyDefaultAntialiasingHint(painter);
+    painter->setPen(pen());
+    // Drawn 5 pixels beyond the icon, else dashed pens lose their last dash.
+    painter->drawLine(QLineF(rect.left(), rect.top() + rect.height() / 2.0, rect.right() + 5,
+        rect.top() + rect.height() / 2.0));
+    if (!scatter_.isNone()) {
+        applyScattersAntialiasingHint(painter);
+        QCPScatterStyle scaled(scatter_);
+        if (scaled.shape() != QCPScatterStyle::ssPixmap &&
+            (scaled.size() > rect.width() || scaled.size() > rect.height()))
+            scaled.setSize(std::min(rect.width(), rect.height()));
+        scaled.applyTo(painter, pen());
+        scaled.drawShape(painter, rect.center());
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#include "platform/chart/ChartPicture.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
+
+namespace platform {
+
+QByteArray svgPicture(const QSize& size, const std::function<void(QPainter&)>& draw)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    // Sized in screen pixels (96 per inch), the unit the charts are laid out in.
+    generator.setResolution(96);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    {
+        QPainter painter(&generator);
+        draw(painter);
+    }
+    return buffer.data();
+}
+
+QImage bitmapPicture(const QSize& size, const std::function<void(QPainter&)>& draw)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(QRect(QPoint(0, 0), size));
+    draw(painter);
+    return image;
+}
+
+} // namespace platform

@@ -1,0 +1,181 @@
+#pragma once
+// Inside of the chart layer: the QCustomPlot objects behind each public class. Only the
+// layer's .cpp files include this.
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartLinePlottable.h"
+#include "platform/SystemRegionalFormats.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/core/FormatFloat.h"
+
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Numbers on charts carry the desktop's decimal separator, as every other text of the program.
+inline FloatFormat chartValueFormat(std::string_view pattern)
+{
+    return FloatFormat(pattern, systemRegionalFormats().decimalSeparator);
+}
+
+// Labels in our patterns, at whole multiples of a step counted from an origin.
+class ChartTicker : public QCPAxisTicker {
+public:
+    double step = 0.0;
+    double origin = 0.0;
+    bool dateTime = false;
+    std::string dateTimePattern;
+    FloatFormat valueFormat = chartValueFormat("0.###");
+    // Upper bound on labels along one axis, whatever step was asked for.
+    int maxTicks = 40;
+
+    // Labels at given positions only, in place of the stepped ones.
+    std::vector<std::pair<double, QString>> texts;
+
+    QString format(double value) const;
+
+protected:
+    double getTickStep(const QCPRange& range) override;
+    QVector<double> createTickVector(double tickStep, const QCPRange& range) override;
+    int getSubTickCount(double) override { return 0; }
+    QString getTickLabel(double tick, const QLocale&, QChar, int) override { return format(tick); }
+};
+
+struct ChartSeriesState {
+    Chart* chart = nullptr;
+    SeriesKind kind = SeriesKind::Line;
+    ChartLinePlottable* line = nullptr;
+    QCPCurve* curve = nullptr;
+    QCPBars* bars = nullptr;
+    QCPItemRect* rect = nullptr;
+    QString title;
+    QColor color = Qt::red;
+    bool active = true;
+    bool inLegend = true;
+    ChartAxisId vertical = ChartAxisId::Left;
+    ChartAxisId horizontal = ChartAxisId::Bottom;
+    int lineWidth = 1;
+    StairStyle stairs = StairStyle::None;
+    PointerStyle pointer = PointerStyle::Rectangle;
+    bool pointerVisible = false;
+    int barWidthPercent = 70;
+    Qt::BrushStyle brushStyle = Qt::SolidPattern;
+    int transparency = 0;
+    double rectCoords[4] = { 0, 0, 0, 0 };
+    std::vector<QString> labels;
+    // Extents of the numeric values, kept as points arrive.
+    double minX = std::numeric_limits<double>::infinity();
+    double maxX = -std::numeric_limits<double>::infinity();
+    double minY = std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+    // The same over finite values only, for automatic axes.
+    double finiteMinX = std::numeric_limits<double>::infinity();
+    double finiteMaxX = -std::numeric_limits<double>::infinity();
+    double finiteMinY = std::numeric_limits<double>::infinity();
+    double finiteMaxY = -std::numeric_limits<double>::infinity();
+    bool marks = false;
+    MarkStyle markStyle = MarkStyle::Value;
+    QColor markBackground = Qt::white;
+    int markFontSize = 7;
+    int markArrowLength = 8;
+    bool marksClipped = true;
+    std::vector<QCPItemTracer*> markAnchors;
+    // Where the user dragged each mark, in pixels from its place above the point.
+    std::vector<QPointF> markOffsets;
+    std::vector<QCPItemText*> markTexts;
+
+    QCPAbstractPlottable* plottable() const;
+    void extend(double x, double y);
+    void resetExtents();
+    // Extents of a line series from its columns' ends and its envelope.
+    void takeLineExtents();
+    void applyLook();
+    void applyAxes();
+    void dropMarks();
+};
+
+struct ChartAxisState {
+    Chart* chart = nullptr;
+    ChartAxisId id = ChartAxisId::Left;
+    QCPAxis* axis = nullptr;
+    QSharedPointer<ChartTicker> ticker;
+    bool visible = true;
+    bool automatic = true;
+    bool labels = true;
+    bool logarithmic = false;
+    bool grid = true;
+    QString labelWidthText;
+    QString valuePattern = QStringLiteral("0.###");
+    QString dateTimePattern;
+};
+
+struct ChartLegendState {
+    Chart* chart = nullptr;
+    QCPLegend* legend = nullptr;
+    bool visible = false;
+    bool symbols = true;
+    bool scrollable = true;
+    int width = 0;
+    // First entry shown when not all fit the chart's height.
+    int firstEntry = 0;
+};
+
+struct ChartCursorState {
+    Chart* chart = nullptr;
+    QCPItemLine* line = nullptr;
+    QCPItemTracer* scope = nullptr;
+    bool active = false;
+    int follow = -1;
+    int snapped = -1;
+    double x = 0.0;
+};
+
+struct ChartState {
+    Chart* self = nullptr;
+    QCustomPlot* plot = nullptr;
+    QCPLayoutGrid* body = nullptr;
+    QCPLayoutGrid* legendColumn = nullptr;
+    QCPTextElement* title = nullptr;
+    QString titleText;
+    QCPItemRect* frame = nullptr;
+    std::vector<std::unique_ptr<ChartSeries>> series;
+    std::unique_ptr<ChartAxis> axes[4];
+    std::unique_ptr<ChartLegend> legend;
+    std::unique_ptr<ChartCursor> cursor;
+    bool replotPending = false;
+    bool marksDraggable = false;
+    struct MarkDrag {
+        int series = -1;
+        std::size_t point = 0;
+        QPointF start;
+        QPointF startOffset;
+        bool moved = false;
+    } drag;
+
+    QCPAxis* qcpAxis(ChartAxisId id) const { return axes[static_cast<int>(id)]->d_->axis; }
+    ChartAxisState& axisState(ChartAxisId id) const { return *axes[static_cast<int>(id)]->d_; }
+    void scheduleReplot();
+    // Everything that depends on the series: automatic ranges, marks, legend entries, layout.
+    void prepareDraw(int height);
+    // Label thinning for the current axis lengths; true when it changed.
+    bool syncThinning();
+    void afterLayout();
+    bool automaticRange(ChartAxisId id, double& minimum, double& maximum) const;
+    void syncBars();
+    void syncLegend(int height = 0);
+    void scrollLegend(QPointF pixel, int steps);
+    void syncMarks();
+    // Sides of their points the mark boxes stand on, from the laid-out pixels.
+    void placeMarks();
+    void syncMargins();
+    void syncCursor();
+    void snapCursor(double pixelX);
+    bool startMarkDrag(QPointF pixel);
+    void moveMarkDrag(QPointF pixel);
+};
+
+QCPAxis::AxisType qcpAxisType(ChartAxisId id);
+
+} // namespace platform

@@ -1,0 +1,546 @@
+#include "platform/chart/ChartPrivate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+QCPScatterStyle::ScatterShape shapeOf(PointerStyle style)
+{
+    switch (style) {
+    case PointerStyle::Circle:
+        return QCPScatterStyle::ssCircle;
+    case PointerStyle::Rectangle:
+        return QCPScatterStyle::ssSquare;
+    case PointerStyle::Triangle:
+        return QCPScatterStyle::ssTriangle;
+    case PointerStyle::DownTriangle:
+        return QCPScatterStyle::ssTriangleInverted;
+    case PointerStyle::Cross:
+        return QCPScatterStyle::ssPlus;
+    case PointerStyle::DiagCross:
+        return QCPScatterStyle::ssCross;
+    case PointerStyle::Diamond:
+        return QCPScatterStyle::ssDiamond;
+    }
+    return QCPScatterStyle::ssSquare;
+}
+
+// Symbols 9 pixels across, the size the marks were designed for.
+constexpr double kPointerSize = 9.0;
+
+// Sorts the points by X, points of equal X in the order given.
+void sortByX(std::vector<double>& x, std::vector<double>& y)
+{
+    std::vector<std::size_t> order(x.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(
+        order.begin(), order.end(), [&x](std::size_t a, std::size_t b) { return x[a] < x[b]; });
+    std::vector<double> sortedX(x.size());
+    std::vector<double> sortedY(y.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sortedX[i] = x[order[i]];
+        sortedY[i] = y[order[i]];
+    }
+    x = std::move(sortedX);
+    y = std::move(sortedY);
+}
+
+} // namespace
+
+QCPAbstractPlottable* ChartSeriesState::plottable() const
+{
+    if (line)
+        return line;
+    if (curve)
+        return curve;
+    return bars;
+}
+
+void ChartSeriesState::extend(double x, double y)
+{
+    if (!std::isnan(x)) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+    }
+    if (!std::isnan(y)) {
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    if (std::isfinite(x)) {
+        finiteMinX = std::min(finiteMinX, x);
+        finiteMaxX = std::max(finiteMaxX, x);
+    }
+    if (std::isfinite(y)) {
+        finiteMinY = std::min(finiteMinY, y);
+        finiteMaxY = std::max(finiteMaxY, y);
+    }
+}
+
+void ChartSeriesState::resetExtents()
+{
+    minX = minY = finiteMinX = finiteMinY = std::numeric_limits<double>::infinity();
+    maxX = maxY = finiteMaxX = finiteMaxY = -std::numeric_limits<double>::infinity();
+}
+
+void ChartSeriesState::takeLineExtents()
+{
+    resetExtents();
+    const auto xs = line->xs();
+    if (xs.empty())
+        return;
+    const ChartEnvelope& envelope = line->envelope();
+    minY = envelope.whole().min;
+    maxY = envelope.whole().max;
+    finiteMinY = envelope.finite().min;
+    finiteMaxY = envelope.finite().max;
+    minX = xs.front();
+    maxX = xs.back();
+    const auto finiteX = [](double v) { return std::isfinite(v); };
+    if (const auto first = std::find_if(xs.begin(), xs.end(), finiteX); first != xs.end()) {
+        finiteMinX = *first;
+        finiteMaxX = *std::find_if(xs.rbegin(), xs.rend(), finiteX);
+    }
+}
+
+void ChartSeriesState::applyLook()
+{
+    QPen pen(color, lineWidth);
+    const QCPScatterStyle scatter = pointerVisible
+        ? QCPScatterStyle(shapeOf(pointer), color, color, kPointerSize)
+        : QCPScatterStyle(QCPScatterStyle::ssNone);
+    if (line) {
+        line->setPen(pen);
+        line->setScatterStyle(scatter);
+        line->setStairs(stairs);
+    } else if (curve) {
+        curve->setPen(pen);
+        curve->setScatterStyle(scatter);
+    } else if (bars) {
+        bars->setPen(QPen(color.darker(130)));
+        bars->setBrush(color);
+    } else if (rect) {
+        QColor fill = color;
+        fill.setAlphaF(1.0 - std::clamp(transparency, 0, 100) / 100.0);
+        rect->setPen(QPen(color));
+        rect->setBrush(QBrush(fill, brushStyle));
+    }
+    if (QCPAbstractPlottable* p = plottable())
+        p->setVisible(active);
+    if (rect)
+        rect->setVisible(active);
+}
+
+void ChartSeriesState::applyAxes()
+{
+    ChartState& c = *chart->d_;
+    QCPAxis* key = c.qcpAxis(horizontal);
+    QCPAxis* value = c.qcpAxis(vertical);
+    if (QCPAbstractPlottable* p = plottable()) {
+        p->setKeyAxis(key);
+        p->setValueAxis(value);
+    }
+    if (rect) {
+        for (QCPItemPosition* position : { rect->topLeft, rect->bottomRight })
+            position->setAxes(key, value);
+    }
+}
+
+void ChartSeriesState::dropMarks()
+{
+    QCustomPlot* plot = chart->d_->plot;
+    for (QCPItemText* text : markTexts)
+        plot->removeItem(text);
+    for (QCPItemTracer* anchor : markAnchors)
+        plot->removeItem(anchor);
+    markTexts.clear();
+    markAnchors.clear();
+}
+
+ChartSeries::ChartSeries(std::unique_ptr<ChartSeriesState> state) : d_(std::move(state)) { }
+
+ChartSeries::~ChartSeries() = default;
+
+SeriesKind ChartSeries::kind() const
+{
+    return d_->kind;
+}
+const QString& ChartSeries::title() const
+{
+    return d_->title;
+}
+
+void ChartSeries::setTitle(const QString& title)
+{
+    d_->title = title;
+    if (QCPAbstractPlottable* p = d_->plottable())
+        p->setName(title);
+    d_->chart->d_->scheduleReplot();
+}
+
+QColor ChartSeries::color() const
+{
+    return d_->color;
+}
+
+void ChartSeries::setColor(const QColor& color)
+{
+    d_->color = color;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+bool ChartSeries::isActive() const
+{
+    return d_->active;
+}
+
+void ChartSeries::setActive(bool active)
+{
+    d_->active = active;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+bool ChartSeries::showsInLegend() const
+{
+    return d_->inLegend;
+}
+
+void ChartSeries::setShowInLegend(bool show)
+{
+    d_->inLegend = show;
+    d_->chart->d_->scheduleReplot();
+}
+
+ChartAxisId ChartSeries::verticalAxis() const
+{
+    return d_->vertical;
+}
+
+void ChartSeries::setVerticalAxis(ChartAxisId axis)
+{
+    d_->vertical = axis;
+    d_->applyAxes();
+    d_->chart->d_->scheduleReplot();
+}
+
+ChartAxisId ChartSeries::horizontalAxis() const
+{
+    return d_->horizontal;
+}
+
+void ChartSeries::setHorizontalAxis(ChartAxisId axis)
+{
+    d_->horizontal = axis;
+    d_->applyAxes();
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setLineWidth(int pixels)
+{
+    d_->lineWidth = pixels;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setStairs(StairStyle stairs)
+{
+    d_->stairs = stairs;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setPointer(PointerStyle style, bool visible)
+{
+    d_->pointer = style;
+    d_->pointerVisible = visible;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setPointerVisible(bool visible)
+{
+    setPointer(d_->pointer, visible);
+}
+
+void ChartSeries::setBarWidthPercent(int percent)
+{
+    d_->barWidthPercent = percent;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setBrush(Qt::BrushStyle style, int transparencyPercent)
+{
+    d_->brushStyle = style;
+    d_->transparency = transparencyPercent;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
+{
+    std::size_t n = std::min(x.size(), y.size());
+    if (d_->line || d_->bars) {
+        // A point without an X has no place on a sorted axis (and would break the sort).
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!std::isnan(x[i])) {
+                x[kept] = x[i];
+                y[kept] = y[i];
+                ++kept;
+            }
+        n = kept;
+    }
+    const bool sorted = std::is_sorted(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+    if (d_->line) {
+        x.resize(n);
+        y.resize(n);
+        if (!sorted)
+            sortByX(x, y);
+        setLineColumns(makeChartColumn(std::move(x)), makeChartColumn(std::move(y)), n);
+        return;
+    }
+    d_->labels.clear();
+    d_->markOffsets.clear();
+    d_->resetExtents();
+    for (std::size_t i = 0; i < n; ++i)
+        d_->extend(x[i], y[i]);
+    if (d_->curve) {
+        QVector<QCPCurveData> data;
+        data.reserve(static_cast<qsizetype>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            data.append(QCPCurveData(static_cast<double>(i), x[i], y[i]));
+        d_->curve->data()->set(data, true);
+    } else if (d_->bars) {
+        QVector<QCPBarsData> data;
+        data.reserve(static_cast<qsizetype>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            data.append(QCPBarsData(x[i], y[i]));
+        d_->bars->data()->set(data, sorted);
+    } else if (n >= 2) {
+        setRectangle(x[0], y[0], x[1], y[1]);
+        return;
+    }
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setColumns(ChartColumn x, ChartColumn y)
+{
+    if (!x || !y) {
+        clear();
+        return;
+    }
+    const std::size_t n = std::min(x.size(), y.size());
+    if (d_->line) {
+        // Shared as they are when ascending without NaN, the form builders make them in.
+        bool ordered = true;
+        for (std::size_t i = 0; i < n && ordered; ++i)
+            ordered = !std::isnan(x[i]) && (i == 0 || x[i - 1] <= x[i]);
+        if (ordered) {
+            setLineColumns(std::move(x), std::move(y), n);
+            return;
+        }
+    }
+    setData(std::vector<double>(x.begin(), x.begin() + std::ptrdiff_t(n)),
+        std::vector<double>(y.begin(), y.begin() + std::ptrdiff_t(n)));
+}
+
+void ChartSeries::setLineColumns(ChartColumn x, ChartColumn y, std::size_t n)
+{
+    d_->labels.clear();
+    d_->markOffsets.clear();
+    ChartLinePlottable& line = *d_->line;
+    line.setData(std::move(x), std::move(y), n);
+    d_->takeLineExtents();
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::addPoint(double x, double y, const QString& label)
+{
+    if (d_->rect || (std::isnan(x) && (d_->line || d_->bars)))
+        return;
+    const std::size_t index = count();
+    if (!label.isEmpty()) {
+        d_->labels.resize(index);
+        d_->labels.push_back(label);
+    }
+    d_->extend(x, y);
+    if (d_->line)
+        d_->line->append(x, y);
+    else if (d_->curve)
+        d_->curve->addData(static_cast<double>(index), x, y);
+    else if (d_->bars)
+        d_->bars->addData(x, y);
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setRectangle(double x0, double y0, double x1, double y1)
+{
+    if (!d_->rect)
+        return;
+    d_->rectCoords[0] = x0;
+    d_->rectCoords[1] = y0;
+    d_->rectCoords[2] = x1;
+    d_->rectCoords[3] = y1;
+    d_->resetExtents();
+    d_->extend(x0, y0);
+    d_->extend(x1, y1);
+    d_->rect->topLeft->setCoords(std::min(x0, x1), std::max(y0, y1));
+    d_->rect->bottomRight->setCoords(std::max(x0, x1), std::min(y0, y1));
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::clear()
+{
+    d_->labels.clear();
+    d_->markOffsets.clear();
+    d_->resetExtents();
+    if (d_->line)
+        d_->line->clear();
+    else if (d_->curve)
+        d_->curve->data()->clear();
+    else if (d_->bars)
+        d_->bars->data()->clear();
+    d_->chart->d_->scheduleReplot();
+}
+
+std::size_t ChartSeries::count() const
+{
+    if (d_->line)
+        return d_->line->count();
+    if (d_->curve)
+        return static_cast<std::size_t>(d_->curve->data()->size());
+    if (d_->bars)
+        return static_cast<std::size_t>(d_->bars->data()->size());
+    return 2;
+}
+
+double ChartSeries::x(std::size_t index) const
+{
+    const int i = static_cast<int>(index);
+    if (d_->line)
+        return d_->line->x(index);
+    if (d_->curve)
+        return d_->curve->data()->at(i)->key;
+    if (d_->bars)
+        return d_->bars->data()->at(i)->key;
+    return d_->rectCoords[index == 0 ? 0 : 2];
+}
+
+double ChartSeries::y(std::size_t index) const
+{
+    const int i = static_cast<int>(index);
+    if (d_->line)
+        return d_->line->y(index);
+    if (d_->curve)
+        return d_->curve->data()->at(i)->value;
+    if (d_->bars)
+        return d_->bars->data()->at(i)->value;
+    return d_->rectCoords[index == 0 ? 1 : 3];
+}
+
+QString ChartSeries::label(std::size_t index) const
+{
+    return index < d_->labels.size() ? d_->labels[index] : QString();
+}
+
+double ChartSeries::minY() const
+{
+    return count() == 0 || d_->minY > d_->maxY ? 0.0 : d_->minY;
+}
+double ChartSeries::maxY() const
+{
+    return count() == 0 || d_->minY > d_->maxY ? 0.0 : d_->maxY;
+}
+double ChartSeries::minX() const
+{
+    return count() == 0 || d_->minX > d_->maxX ? 0.0 : d_->minX;
+}
+double ChartSeries::maxX() const
+{
+    return count() == 0 || d_->minX > d_->maxX ? 0.0 : d_->maxX;
+}
+
+int ChartSeries::locateX(double x) const
+{
+    if (const ChartLinePlottable* line = d_->line) {
+        const std::size_t at = line->lowerBound(x);
+        return at < line->count() && line->x(at) == x ? static_cast<int>(at) : -1;
+    }
+    const std::size_t n = count();
+    for (std::size_t i = 0; i < n; ++i)
+        if (this->x(i) == x)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ChartSeries::pointAt(QPointF pixel, double tolerance) const
+{
+    const ChartState& c = *d_->chart->d_;
+    const QCPAxis* key = c.qcpAxis(d_->horizontal);
+    const QCPAxis* value = c.qcpAxis(d_->vertical);
+    const auto near = [&](std::size_t i) {
+        return std::abs(key->coordToPixel(x(i)) - pixel.x()) <= tolerance &&
+            std::abs(value->coordToPixel(y(i)) - pixel.y()) <= tolerance;
+    };
+    std::size_t first = 0;
+    std::size_t last = count();
+    if (const ChartLinePlottable* line = d_->line) {
+        // Sorted by X: only the points within the tolerance (and a pixel) to either side.
+        const double a = key->pixelToCoord(pixel.x() - tolerance - 1);
+        const double b = key->pixelToCoord(pixel.x() + tolerance + 1);
+        first = line->lowerBound(std::min(a, b));
+        last = std::min(last, line->lowerBound(std::max(a, b)) + 1);
+    }
+    for (std::size_t i = first; i < last; ++i)
+        if (near(i))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void ChartSeries::setMarksVisible(bool visible)
+{
+    d_->marks = visible;
+    d_->chart->d_->scheduleReplot();
+}
+
+bool ChartSeries::marksVisible() const
+{
+    return d_->marks;
+}
+
+void ChartSeries::setMarkStyle(MarkStyle style)
+{
+    d_->markStyle = style;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setMarksBackground(const QColor& color)
+{
+    d_->markBackground = color;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setMarksFontSize(int points)
+{
+    d_->markFontSize = points;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setMarksArrowLength(int pixels)
+{
+    d_->markArrowLength = pixels;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setMarksClipped(bool clipped)
+{
+    d_->marksClipped = clipped;
+    d_->chart->d_->scheduleReplot();
+}
+
+} // namespace platform

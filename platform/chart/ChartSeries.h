@@ -1,0 +1,91 @@
+#pragma once
+// One series of a chart: its values, look and marks. Created and owned by its Chart;
+// builders hand it whole columns.
+#include "platform/chart/ChartColumn.h"
+#include "platform/chart/ChartTypes.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Chart;
+struct ChartSeriesState;
+
+class ChartSeries {
+public:
+    ~ChartSeries();
+    ChartSeries(const ChartSeries&) = delete;
+    ChartSeries& operator=(const ChartSeries&) = delete;
+
+    SeriesKind kind() const;
+
+    const QString& title() const;
+    void setTitle(const QString& title);
+    QColor color() const;
+    void setColor(const QColor& color);
+    // An inactive series keeps its values but is neither drawn, listed nor used for ranges.
+    bool isActive() const;
+    void setActive(bool active);
+    bool showsInLegend() const;
+    void setShowInLegend(bool show);
+    ChartAxisId verticalAxis() const;
+    void setVerticalAxis(ChartAxisId axis);
+    ChartAxisId horizontalAxis() const;
+    void setHorizontalAxis(ChartAxisId axis);
+
+    void setLineWidth(int pixels);
+    void setStairs(StairStyle stairs);
+    void setPointer(PointerStyle style, bool visible = true);
+    void setPointerVisible(bool visible);
+    // Bars: width as a share of the distance between neighbouring bars.
+    void setBarWidthPercent(int percent);
+    // Rectangles: fill pattern and transparency in per cent (0 opaque).
+    void setBrush(Qt::BrushStyle style, int transparencyPercent = 0);
+
+    // Replaces all points. Line series take X in ascending order; they keep the vectors as
+    // their columns.
+    void setData(std::vector<double> x, std::vector<double> y);
+    // The same from shared columns: a line series draws from them without a copy when X
+    // ascends and holds no NaN.
+    void setColumns(ChartColumn x, ChartColumn y);
+    void addPoint(double x, double y, const QString& label = QString());
+    void setRectangle(double x0, double y0, double x1, double y1);
+    void clear();
+
+    std::size_t count() const;
+    double x(std::size_t index) const;
+    double y(std::size_t index) const;
+    QString label(std::size_t index) const;
+    // Over the points that are numbers; infinities count. An empty series gives 0 and 0.
+    double minY() const;
+    double maxY() const;
+    double minX() const;
+    double maxX() const;
+    // First point whose X equals x exactly; -1 when none.
+    int locateX(double x) const;
+    // First point drawn within `tolerance` pixels of a widget position; -1 when none.
+    int pointAt(QPointF pixel, double tolerance = 5.0) const;
+
+    // Marks: a text box above each point.
+    void setMarksVisible(bool visible);
+    bool marksVisible() const;
+    void setMarkStyle(MarkStyle style);
+    void setMarksBackground(const QColor& color);
+    void setMarksFontSize(int points);
+    // Pixels between the point and its box; negative puts the box below.
+    void setMarksArrowLength(int pixels);
+    void setMarksClipped(bool clipped);
+
+private:
+    friend class Chart;
+    friend struct ChartState;
+    explicit ChartSeries(std::unique_ptr<ChartSeriesState> state);
+    void setLineColumns(ChartColumn x, ChartColumn y, std::size_t n);
+    std::unique_ptr<ChartSeriesState> d_;
+};
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+// Evaluates a log against the EN50160 limits in one pass over its records, week by week: the
+// weeks are 7-day periods counted from the first record. Each record's average is one
+// interval of the share rules; dips, swells and interruptions are counted in their tables.
+#include "print/core/En50160Limits.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct Configuration;
+namespace qz {
+class vector;
+}
+
+namespace en50160 {
+
+inline constexpr int PhaseCount = 3;
+
+struct Tally {
+    std::uint32_t intervals = 0;
+    std::uint32_t within = 0;
+
+    // % of the intervals within the limit; 0 without intervals.
+    double Share() const;
+    bool Passes(double requiredShare) const;
+};
+
+// One limit of one week: a tally per phase, or for a measure of the whole system (frequency,
+// unbalance) in phase 0 alone.
+struct LimitResult {
+    std::array<Tally, PhaseCount> phases;
+
+    bool Recorded() const;
+    // Fails when any recorded phase fails; none when nothing was recorded.
+    std::optional<bool> Verdict(const Limit& limit) const;
+};
+
+struct EventCounts {
+    std::array<std::array<std::uint32_t, DipColumns>, DipRows> dips {};
+    std::array<std::array<std::uint32_t, SwellColumns>, SwellRows> swells {};
+    std::uint32_t shortInterruptions = 0;
+    std::uint32_t longInterruptions = 0;
+    std::uint32_t unclassified = 0; // dips or swells without a recorded voltage
+};
+
+struct Week {
+    double start = 0; // date-time of the week's first instant
+    double end = 0; // start + 7 days, or the log's last record time when sooner
+    std::vector<LimitResult> limits; // parallel to Limits()
+    EventCounts events;
+};
+
+enum class FrequencySource { None, TenSeconds, LogInterval };
+
+struct Evaluation {
+    std::vector<Week> weeks;
+    double nominalVoltage = 0;
+    double nominalFrequency = 0;
+    FrequencySource frequency = FrequencySource::None;
+    bool cancelled = false;
+};
+
+// Phase-to-neutral voltages, THD and harmonics of phases 1 to 3 are taken against the
+// configuration's nominal voltage; with no nominal frequency set, the first frequency value
+// chooses 50 or 60 Hz. `cancel`, when set, stops the pass early and marks the result.
+Evaluation Evaluate(const qz::vector& records, const Configuration& config,
+    const std::atomic<bool>* cancel = nullptr);
+
+} // namespace en50160

@@ -1,0 +1,293 @@
+#include "print/core/En50160Report.h"
+
+#include "model/Configuration.h"
+#include "model/RecordList.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/core/FormatFloat.h"
+#include "print/core/RtfWriter.h"
+
+#include <cmath>
+#include <span>
+
+namespace en50160 {
+namespace {
+
+using Cell = RtfWriter::Cell;
+using Colour = RtfWriter::Colour;
+
+// Twips: the columns fill an A4 page between 2 cm margins.
+const std::vector<int> LimitColumns { 2050, 1650, 950, 1400, 1400, 1400, 800 };
+constexpr int LabelWidth = 2500;
+constexpr int CountWidth = 1400;
+
+const char* const NotRecorded = "not recorded";
+
+std::string Number(double value, std::string_view pattern)
+{
+    return platform::formatFloat(value, pattern);
+}
+
+std::string DateTime(double value)
+{
+    return platform::formatDateTime(value, "dd/mm/yyyy hh:nn");
+}
+
+// Shares are cut, not rounded: 99.46 % must not read as the 99.5 % it misses.
+std::string ShareText(double share)
+{
+    return Number(std::floor(share * 10.0 + 1e-9) / 10.0, "0.0") + " %";
+}
+
+std::string Percent(double value)
+{
+    return Number(value, "0.##") + " %";
+}
+
+std::string MeasureText(const Limit& l, FrequencySource frequency)
+{
+    switch (l.measure) {
+    case Measure::Voltage:
+        return "Mean RMS voltage";
+    case Measure::Frequency:
+        return frequency == FrequencySource::LogInterval ? "Frequency (logged interval)"
+                                                         : "10-s mean frequency";
+    case Measure::Flicker:
+        return "Long-term flicker Plt";
+    case Measure::Unbalance:
+        return "Negative-sequence unbalance";
+    case Measure::Thd:
+        return "Voltage THD";
+    case Measure::Harmonic:
+        return "Harmonic " + std::to_string(l.order);
+    }
+    return {};
+}
+
+std::string LimitText(const Limit& l)
+{
+    const char* const base = l.measure == Measure::Voltage ? "Un"
+        : l.measure == Measure::Frequency                  ? "fn"
+                                                           : "";
+    if (*base) {
+        if (l.lower == -l.upper)
+            return std::string(base) + " \xC2\xB1" + Percent(l.upper);
+        return std::string(base) + " +" + Percent(l.upper) + " / \xE2\x88\x92" + Percent(-l.lower);
+    }
+    const std::string bound = "\xE2\x89\xA4 " + Number(l.upper, "0.##");
+    return l.measure == Measure::Flicker ? bound : bound + " %";
+}
+
+bool SystemWide(Measure m)
+{
+    return m == Measure::Frequency || m == Measure::Unbalance;
+}
+
+Cell VerdictCell(std::optional<bool> verdict)
+{
+    if (!verdict)
+        return { "\xE2\x80\x94", false, Colour::Muted };
+    return *verdict ? Cell { "Pass", true, Colour::Pass } : Cell { "FAIL", true, Colour::Fail };
+}
+
+Cell ShareCell(const Tally& t, const Limit& l)
+{
+    if (t.intervals == 0)
+        return { NotRecorded, false, Colour::Muted };
+    const bool pass = t.Passes(l.requiredShare);
+    return { ShareText(t.Share()) + (pass ? " pass" : " fail"), !pass,
+        pass ? Colour::Pass : Colour::Fail };
+}
+
+void LimitTable(RtfWriter& rtf, const Week& week, const Evaluation& e)
+{
+    rtf.BeginTable(LimitColumns);
+    rtf.Row(
+        { { "Measure" }, { "Limit" }, { "Required" }, { "L1" }, { "L2" }, { "L3" }, { "Verdict" } },
+        true);
+    const auto limits = Limits();
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+        const Limit& l = limits[i];
+        const LimitResult& r = week.limits[i];
+        std::vector<Cell> row { { MeasureText(l, e.frequency) }, { LimitText(l) },
+            { l.requiredShare >= 100 ? "always" : Number(l.requiredShare, "0.#") + " %" } };
+        if (!r.Recorded()) {
+            row.push_back({ NotRecorded, false, Colour::Muted, 3 });
+        } else if (SystemWide(l.measure)) {
+            Cell all = ShareCell(r.phases[0], l);
+            all.span = 3;
+            row.push_back(all);
+        } else {
+            for (const Tally& t : r.phases)
+                row.push_back(ShareCell(t, l));
+        }
+        row.push_back(VerdictCell(r.Verdict(l)));
+        rtf.Row(row);
+    }
+    rtf.EndTable();
+}
+
+std::string Seconds(double s)
+{
+    return s < 1 ? Number(s * 1000, "0") + " ms" : Number(s, "0.#") + " s";
+}
+
+// "10 – 200 ms", "500 ms – 1 s", "1 – 5 s": the unit once where both ends share it.
+std::string Range(double from, double to)
+{
+    const std::string dash = " \xE2\x80\x93 ";
+    if (to < 1)
+        return Number(from * 1000, "0") + dash + Seconds(to);
+    if (from >= 1)
+        return Number(from, "0.#") + dash + Seconds(to);
+    return Seconds(from) + dash + Seconds(to);
+}
+
+// Column heads from the duration ceilings: the first starts at 10 ms, the last ends at 1 min.
+template<std::size_t N>
+std::vector<Cell> DurationHeads(std::string_view first, const std::array<double, N>& ceilings)
+{
+    std::vector<Cell> heads { { std::string(first) } };
+    double from = 0.01;
+    for (double ceiling : ceilings) {
+        heads.push_back({ Range(from, ceiling) });
+        from = ceiling;
+    }
+    heads.push_back({ Range(from, 60) });
+    return heads;
+}
+
+template<std::size_t R, std::size_t C>
+void CountTable(RtfWriter& rtf, std::vector<Cell> heads, const std::vector<std::string>& rowLabels,
+    const std::array<std::array<std::uint32_t, C>, R>& counts)
+{
+    std::vector<int> widths { LabelWidth };
+    widths.resize(C + 1, CountWidth);
+    rtf.BeginTable(widths);
+    rtf.Row(heads, true);
+    for (std::size_t r = 0; r < R; ++r) {
+        std::vector<Cell> row { { rowLabels[r], true } };
+        for (std::uint32_t n : counts[r])
+            row.push_back({ std::to_string(n), false, n ? Colour::Text : Colour::Muted });
+        rtf.Row(row);
+    }
+    rtf.EndTable();
+}
+
+std::vector<std::string> BandLabels(double top, std::span<const double> floors, bool strictFloor)
+{
+    std::vector<std::string> labels;
+    double upper = top;
+    for (double floor : floors) {
+        labels.push_back(Number(upper, "0") + " > u " + (strictFloor ? "> " : "\xE2\x89\xA5 ") +
+            Number(floor, "0") + " %");
+        upper = floor;
+    }
+    labels.push_back("u < " + Number(upper, "0") + " %");
+    return labels;
+}
+
+void EventTables(RtfWriter& rtf, const EventCounts& events)
+{
+    rtf.Heading("Voltage dips by residual voltage and duration", 2);
+    CountTable(rtf, DurationHeads("Residual voltage u", DipDurationCeilings),
+        BandLabels(90, DipResidualFloors, false), events.dips);
+
+    rtf.Heading("Voltage swells by voltage and duration", 2);
+    std::vector<std::string> swellRows;
+    swellRows.push_back("u \xE2\x89\xA5 " + Number(SwellLevelFloors[0], "0") + " %");
+    swellRows.push_back(Number(SwellLevelFloors[0], "0") + " > u > 110 %");
+    CountTable(
+        rtf, DurationHeads("Swell voltage u", SwellDurationCeilings), swellRows, events.swells);
+
+    rtf.Heading("Supply interruptions", 2);
+    rtf.BeginTable({ 4000, CountWidth });
+    const std::string limit = Number(ShortInterruptionCeiling / 60, "0") + " min";
+    rtf.Row({ { "Short (\xE2\x89\xA4 " + limit + ")", true },
+        { std::to_string(events.shortInterruptions) } });
+    rtf.Row({ { "Long (> " + limit + ")", true }, { std::to_string(events.longInterruptions) } });
+    rtf.EndTable();
+    if (events.unclassified > 0)
+        rtf.Paragraph(std::to_string(events.unclassified) +
+            " dips or swells were recorded without their voltage and are not in the tables.");
+}
+
+bool WeekPasses(const Week& week)
+{
+    const auto limits = Limits();
+    for (std::size_t i = 0; i < limits.size(); ++i)
+        if (week.limits[i].Verdict(limits[i]) == false)
+            return false;
+    return true;
+}
+
+void HeaderTable(RtfWriter& rtf, const ReportHeader& h, const Evaluation& e)
+{
+    const auto nominal = [](double value, const char* unit) {
+        return value > 0 ? Number(value, "0.##") + unit : std::string(NotRecorded);
+    };
+    rtf.BeginTable({ 2500, 7100 });
+    const std::pair<const char*, std::string> rows[] = {
+        { "Site", h.site },
+        { "Client", h.client },
+        { "Instrument", h.instrument },
+        { "Serial number", h.serial },
+        { "Period", DateTime(h.from) + " \xE2\x80\x93 " + DateTime(h.to) },
+        { "Nominal voltage", nominal(e.nominalVoltage, " V") },
+        { "Nominal frequency", nominal(e.nominalFrequency, " Hz") },
+        { "Nominal current", nominal(h.nominalCurrent, " A") },
+    };
+    for (const auto& [label, value] : rows)
+        rtf.Row({ { label, true }, { value } });
+    rtf.EndTable();
+}
+
+} // namespace
+
+ReportHeader HeaderOf(const qz::vector& records, const Configuration& config)
+{
+    ReportHeader h;
+    h.site = config.location;
+    h.client = config.client;
+    h.instrument = config.model;
+    h.serial = config.serialNumber;
+    if (!records.IsEmpty()) {
+        h.from = records.FirstTime();
+        h.to = records.LastTime();
+    }
+    h.nominalCurrent = config.CNom;
+    h.harmonicScale = config.Armon;
+    return h;
+}
+
+std::string WriteReport(const ReportHeader& header, const Evaluation& e)
+{
+    RtfWriter rtf;
+    rtf.Heading("EN50160 Report", 1);
+    HeaderTable(rtf, header, e);
+    rtf.Paragraph("Each logged mean counts as one interval; a week is a period of 7 days from "
+                  "the first record. A share is the part of a week's intervals within the limit.",
+        false, Colour::Muted);
+    const char* scale = header.harmonicScale == 1 ? "% of the RMS voltage, as logged"
+        : header.harmonicScale == 2               ? "% of the fundamental, from the logged volts"
+                                                  : "% of the fundamental, as logged";
+    rtf.Paragraph(std::string("Harmonics in ") + scale + ".", false, Colour::Muted);
+    if (e.weeks.empty())
+        rtf.Paragraph("The log holds no records to evaluate.", true);
+    for (std::size_t w = 0; w < e.weeks.size(); ++w) {
+        const Week& week = e.weeks[w];
+        if (w > 0)
+            rtf.PageBreak();
+        rtf.Heading("Week " + std::to_string(w + 1) + ": " + DateTime(week.start) +
+                " \xE2\x80\x93 " + DateTime(week.end),
+            1);
+        const bool pass = WeekPasses(week);
+        rtf.Paragraph(pass ? "Every recorded characteristic is within its limits."
+                           : "At least one characteristic fails its limit.",
+            true, pass ? Colour::Pass : Colour::Fail);
+        LimitTable(rtf, week, e);
+        EventTables(rtf, week.events);
+    }
+    return rtf.Finish();
+}
+
+} // namespace en50160

@@ -1,0 +1,27 @@
+#pragma once
+// The EN50160 report as a Rich Text document: the log's identity and nominal values, then for
+// every week the limits with each phase's share within them and a verdict, and the tables of
+// dips, swells and interruptions.
+#include "print/core/En50160Evaluator.h"
+
+#include <string>
+
+namespace en50160 {
+
+// The summary page's identity of the log.
+struct ReportHeader {
+    std::string site;
+    std::string client;
+    std::string instrument;
+    std::string serial;
+    double from = 0; // date-times of the first and last record
+    double to = 0;
+    double nominalCurrent = 0;
+    int harmonicScale = 0; // the log's harmonic scale: 0 % of fundamental, 1 % of RMS, 2 volts
+};
+
+ReportHeader HeaderOf(const qz::vector& records, const Configuration& config);
+
+std::string WriteReport(const ReportHeader& header, const Evaluation& evaluation);
+
+} // namespace en50160

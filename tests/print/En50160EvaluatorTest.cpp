@@ -1,0 +1,287 @@
+#include "En50160Fixtures.h"
+
+#include "print/core/En50160Evaluator.h"
+#include "print/core/En50160Report.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace en50160;
+using namespace en50160test;
+
+namespace {
+
+std::size_t IndexOf(Measure measure, int order = 0, bool always = false)
+{
+    const auto limits = Limits();
+    for (std::size_t i = 0; i < limits.size(); ++i)
+        if (limits[i].measure == measure && limits[i].order == order &&
+            (limits[i].requiredShare == 100) == always)
+            return i;
+    ADD_FAILURE() << "no such limit";
+    return 0;
+}
+
+Evaluation EvaluateLog(
+    const std::function<void(qz::vector&)>& fill, const Configuration& config = NominalConfig())
+{
+    qz::vector list;
+    fill(list);
+    return Evaluate(list, config);
+}
+
+// 100 ten-minute means: `outside` of them at `outsideVolts`, one more at `oddVolts` when set.
+std::function<void(qz::vector&)> Voltages(int outside, float outsideVolts, float oddVolts = 0)
+{
+    return [=](qz::vector& list) {
+        for (int i = 0; i < 100; ++i) {
+            float v = i < outside ? outsideVolts : 231.0f;
+            if (oddVolts != 0 && i == 99)
+                v = oddVolts;
+            AddVoltages(list, Start + i * TenMinutes, { v, v, 230.0f });
+        }
+    };
+}
+
+template<class F> std::function<void(qz::vector&)> Every(F add)
+{
+    return [add](qz::vector& list) {
+        for (int i = 0; i < 100; ++i)
+            add(list, Start + i * TenMinutes);
+    };
+}
+
+struct VerdictCase {
+    const char* name;
+    std::function<void(qz::vector&)> fill;
+    std::size_t limit;
+    bool passes;
+    double shareOfPhase1;
+};
+
+} // namespace
+
+TEST(En50160Evaluator, WeeksOfKnownAnswersGetTheirVerdicts)
+{
+    const VerdictCase cases[] = {
+        { "96 % within +-10 %", Voltages(4, 200.0f), IndexOf(Measure::Voltage), true, 96 },
+        { "94 % within +-10 %", Voltages(6, 200.0f), IndexOf(Measure::Voltage), false, 94 },
+        { "-13 % keeps the always rule", Voltages(6, 200.0f), IndexOf(Measure::Voltage, 0, true),
+            true, 100 },
+        { "one mean at -16 %", Voltages(0, 0, 193.2f), IndexOf(Measure::Voltage, 0, true), false,
+            99 },
+        { "one mean at -16 % keeps 95 %", Voltages(0, 0, 193.2f), IndexOf(Measure::Voltage), true,
+            99 },
+        { "exactly +10 % is within", Voltages(100, 253.0f), IndexOf(Measure::Voltage), true, 100 },
+        { "Plt 0.9", Every([](auto& l, double t) { AddPlt(l, t, 0.9f); }),
+            IndexOf(Measure::Flicker), true, 100 },
+        { "Plt 1.1", Every([](auto& l, double t) { AddPlt(l, t, 1.1f); }),
+            IndexOf(Measure::Flicker), false, 0 },
+        { "THD at exactly 8 %", Every([](auto& l, double t) { AddThd(l, t, 8.0f); }),
+            IndexOf(Measure::Thd), true, 100 },
+        { "THD at 8.1 %", Every([](auto& l, double t) { AddThd(l, t, 8.1f); }),
+            IndexOf(Measure::Thd), false, 0 },
+        { "5th harmonic at 6 %", Every([](auto& l, double t) { AddHarmonics(l, t, 5, 6.0f); }),
+            IndexOf(Measure::Harmonic, 5), true, 100 },
+        { "5th harmonic at 6.5 %", Every([](auto& l, double t) { AddHarmonics(l, t, 5, 6.5f); }),
+            IndexOf(Measure::Harmonic, 5), false, 0 },
+        { "15th harmonic at 0.6 %", Every([](auto& l, double t) { AddHarmonics(l, t, 15, 0.6f); }),
+            IndexOf(Measure::Harmonic, 15), false, 0 },
+        { "unbalance 2 %",
+            Every([](auto& l, double t) { AddSystemValue<UnbalanceVn>(l, t, 2.0f); }),
+            IndexOf(Measure::Unbalance), true, 100 },
+        { "frequency 50.5 Hz is +1 %",
+            Every([](auto& l, double t) { AddSystemValue<Frecuencia10s>(l, t, 50.5f); }),
+            IndexOf(Measure::Frequency), true, 100 },
+        { "frequency 52.1 Hz breaks +4 %",
+            Every([](auto& l, double t) { AddSystemValue<Frecuencia10s>(l, t, 52.1f); }),
+            IndexOf(Measure::Frequency, 0, true), false, 0 },
+    };
+    for (const VerdictCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Evaluation e = EvaluateLog(c.fill);
+        ASSERT_EQ(e.weeks.size(), 1u);
+        const LimitResult& r = e.weeks[0].limits[c.limit];
+        ASSERT_TRUE(r.Recorded());
+        EXPECT_EQ(r.Verdict(Limits()[c.limit]), c.passes);
+        EXPECT_DOUBLE_EQ(r.phases[0].Share(), c.shareOfPhase1);
+    }
+}
+
+TEST(En50160Evaluator, AFailingPhaseFailsTheLimitWhileTheOthersPass)
+{
+    const Evaluation e = EvaluateLog(Voltages(6, 200.0f));
+    const std::size_t i = IndexOf(Measure::Voltage);
+    const LimitResult& r = e.weeks[0].limits[i];
+    EXPECT_FALSE(r.phases[0].Passes(95));
+    EXPECT_TRUE(r.phases[2].Passes(95)); // phase 3 stays at 230 V
+    EXPECT_EQ(r.Verdict(Limits()[i]), false);
+}
+
+TEST(En50160Evaluator, WhatTheLogLacksIsNotRecorded)
+{
+    const Evaluation e = EvaluateLog(Voltages(0, 0));
+    const Week& week = e.weeks.at(0);
+    EXPECT_TRUE(week.limits[IndexOf(Measure::Voltage)].Recorded());
+    for (Measure m : { Measure::Flicker, Measure::Thd, Measure::Unbalance, Measure::Frequency })
+        EXPECT_FALSE(week.limits[IndexOf(m)].Recorded());
+    EXPECT_FALSE(
+        week.limits[IndexOf(Measure::Flicker)].Verdict(Limits()[IndexOf(Measure::Flicker)]));
+    EXPECT_EQ(e.frequency, FrequencySource::None);
+
+    const std::string rtf = WriteReport(HeaderOf(qz::vector {}, NominalConfig()), e);
+    const auto plt = rtf.find("Long-term flicker Plt");
+    ASSERT_NE(plt, std::string::npos);
+    EXPECT_NE(rtf.find("not recorded", plt), std::string::npos);
+    EXPECT_LT(rtf.find("not recorded", plt), rtf.find("\\row", plt));
+}
+
+TEST(En50160Evaluator, ATwoWeekLogGivesTwoWeeksFromItsFirstRecord)
+{
+    const Evaluation e = EvaluateLog([](qz::vector& list) {
+        for (int i = 0; i < 2 * 1008; ++i) // two weeks of ten-minute means
+            AddVoltages(list, Start + 0.5 * TenMinutes + i * TenMinutes,
+                { i < 1008 ? 230.0f : 200.0f, 230, 230 });
+    });
+    ASSERT_EQ(e.weeks.size(), 2u);
+    const double first = Start + 0.5 * TenMinutes;
+    EXPECT_DOUBLE_EQ(e.weeks[0].start, first);
+    EXPECT_DOUBLE_EQ(e.weeks[1].start, first + 7);
+    EXPECT_DOUBLE_EQ(e.weeks[1].end, first + 2015 * TenMinutes); // the last record
+    const std::size_t i = IndexOf(Measure::Voltage);
+    EXPECT_EQ(e.weeks[0].limits[i].phases[0].intervals, 1008u);
+    EXPECT_EQ(e.weeks[1].limits[i].phases[0].intervals, 1008u);
+    EXPECT_EQ(e.weeks[0].limits[i].Verdict(Limits()[i]), true);
+    EXPECT_EQ(e.weeks[1].limits[i].Verdict(Limits()[i]), false);
+}
+
+TEST(En50160Evaluator, EveryDipSwellAndInterruptionLandsInItsCell)
+{
+    const double residual[] = { 85, 75, 50, 20, 2 }; // % of 230 V
+    const double dipSeconds[] = { 0.1, 0.3, 0.7, 3, 30 };
+    const double swellLevel[] = { 125, 115 };
+    const double swellSeconds[] = { 0.2, 2, 30 };
+    const Evaluation e = EvaluateLog([&](qz::vector& list) {
+        double t = Start;
+        for (int r = 0; r < DipRows; ++r)
+            for (int c = 0; c < DipColumns; ++c)
+                for (int n = 0; n <= r * DipColumns + c; ++n) // a distinct count per cell
+                    AddEvent<Dip>(
+                        list, t += Second, n % 3, dipSeconds[c], float(2.3 * residual[r]));
+        for (int r = 0; r < SwellRows; ++r)
+            for (int c = 0; c < SwellColumns; ++c)
+                for (int n = 0; n <= r * SwellColumns + c; ++n)
+                    AddEvent<Swell>(
+                        list, t += Second, n % 3, swellSeconds[c], float(2.3 * swellLevel[r]));
+        AddEvent<Interrupcion>(list, t += Second, 0, 180, 0); // 3 min is still short
+        AddEvent<Interrupcion>(list, t += Second, 1, 60, 0);
+        AddEvent<Interrupcion>(list, t += Second, 2, 181, 0);
+        AddEvent<Dip>(list, t += Second, 4, 1, 1.0f); // a current dip is no voltage dip
+        AddEvent<Dip>(list, t += Second, 0, 1, -1.0f); // no residual voltage recorded
+    });
+    ASSERT_EQ(e.weeks.size(), 1u);
+    const EventCounts& events = e.weeks[0].events;
+    for (int r = 0; r < DipRows; ++r)
+        for (int c = 0; c < DipColumns; ++c)
+            EXPECT_EQ(events.dips[r][c], std::uint32_t(r * DipColumns + c + 1))
+                << "dip cell " << r << "," << c;
+    for (int r = 0; r < SwellRows; ++r)
+        for (int c = 0; c < SwellColumns; ++c)
+            EXPECT_EQ(events.swells[r][c], std::uint32_t(r * SwellColumns + c + 1))
+                << "swell cell " << r << "," << c;
+    EXPECT_EQ(events.shortInterruptions, 2u);
+    EXPECT_EQ(events.longInterruptions, 1u);
+    EXPECT_EQ(events.unclassified, 1u);
+}
+
+TEST(En50160Evaluator, BandEdgesBelongToTheStandardsSide)
+{
+    struct Edge {
+        int (*classify)(double);
+        double value;
+        int cell;
+    };
+    const Edge edges[] = {
+        { DipRow, 95, 0 },
+        { DipRow, 80, 0 },
+        { DipRow, 79.9, 1 },
+        { DipRow, 40, 2 },
+        { DipRow, 5, 3 },
+        { DipRow, 4.9, 4 },
+        { DipColumn, 0.2, 0 },
+        { DipColumn, 0.21, 1 },
+        { DipColumn, 5, 3 },
+        { DipColumn, 120, 4 },
+        { SwellRow, 120, 0 },
+        { SwellRow, 119.9, 1 },
+        { SwellColumn, 0.5, 0 },
+        { SwellColumn, 5.1, 2 },
+    };
+    for (const Edge& edge : edges)
+        EXPECT_EQ(edge.classify(edge.value), edge.cell) << edge.value;
+}
+
+TEST(En50160Evaluator, WithoutNominalFrequencyTheFirstValueChoosesSixtyHertz)
+{
+    Configuration config = NominalConfig();
+    config.FNom = 0;
+    const Evaluation e = EvaluateLog(
+        Every([](auto& l, double t) { AddSystemValue<Frecuencia>(l, t, 60.2f); }), config);
+    EXPECT_EQ(e.nominalFrequency, 60);
+    EXPECT_EQ(e.frequency, FrequencySource::LogInterval);
+    EXPECT_EQ(e.weeks[0].limits[IndexOf(Measure::Frequency)].Verdict(
+                  Limits()[IndexOf(Measure::Frequency)]),
+        true);
+}
+
+TEST(En50160Evaluator, ACancelledPassStopsAndSaysSo)
+{
+    qz::vector list;
+    Voltages(0, 0)(list);
+    const std::atomic<bool> cancel { true };
+    const Evaluation e = Evaluate(list, NominalConfig(), &cancel);
+    EXPECT_TRUE(e.cancelled);
+    EXPECT_TRUE(e.weeks.empty());
+}
+
+TEST(En50160Report, TheDocumentIsBalancedAndCarriesHeaderAndVerdicts)
+{
+    qz::vector list;
+    Voltages(6, 200.0f)(list);
+    Configuration config = NominalConfig();
+    config.client = "M\xC3\xBCller \\ S\xC3\xB6hne";
+    const std::string rtf = WriteReport(HeaderOf(list, config), Evaluate(list, config));
+    ASSERT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    int depth = 0;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i; // an escaped brace or backslash
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        ASSERT_GE(depth, 0);
+    }
+    EXPECT_EQ(depth, 0);
+    for (const char* expected : { "Umspannwerk Nord \\{A\\}", "M\\u252?ller \\\\ S\\u246?hne",
+             "SN 4711", "230 V", "50 Hz", "94.0 % fail", "FAIL", "Week 1: " })
+        EXPECT_NE(rtf.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(rtf.find("Week 2"), std::string::npos);
+}
+
+TEST(En50160Evaluator, HarmonicsLoggedInVoltsAreTakenAgainstTheirOwnFundamental)
+{
+    Configuration config = NominalConfig();
+    config.Armon = 2; // volts
+    const Evaluation e = EvaluateLog(Every([](auto& l, double t) {
+        AddHarmonics(l, t, 5, 12.6f); // 6.3 % of 200 V, though only 5.5 % of the nominal 230 V
+        auto& r = static_cast<VHarm&>(*l.Last());
+        for (auto& channel : r.orders)
+            channel[1].average.magnitude = 200.0f;
+    }),
+        config);
+    const std::size_t i = IndexOf(Measure::Harmonic, 5);
+    EXPECT_EQ(e.weeks.at(0).limits[i].Verdict(Limits()[i]), false);
+    EXPECT_EQ(e.weeks.at(0).limits[IndexOf(Measure::Harmonic, 7)].phases[0].within, 100u);
+}

@@ -1,0 +1,199 @@
+#include "En50160Fixtures.h"
+
+#include "app/En50160Setup.h"
+#include "app/Thread.h"
+#include "platform/TempFolder.h"
+#include "print/En50160Run.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace en50160test;
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    for (int waited = 0; !done() && waited < ms; waited += 5) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
+    return done();
+}
+
+class En50160RunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(temp_.isValid());
+        oldTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());
+        ASSERT_TRUE(platform::TempFolder::Recreate());
+        for (int i = 0; i < 50; ++i)
+            AddVoltages(log_, Start + i * TenMinutes, { 230, 231, 229 });
+        SetUpEn50160Run(run_, nullptr);
+        run_.setOpener([this](const QUrl& url) { opened_.push_back(url); });
+        run_.setMessenger([this](const QString& text) { told_.push_back(text); });
+    }
+    void TearDown() override
+    {
+        WaitUntil([this] { return !run_.Running(); });
+        platform::TempFolder::Remove();
+        qputenv("TMPDIR", oldTmp_);
+    }
+
+    // The program's worker, held at a gate before or after the report's work.
+    void GateTheWorker(bool afterWork)
+    {
+        run_.setLauncher(
+            [this, afterWork](std::function<int()> work, std::function<void()> finished) {
+                auto gate = gate_.get_future().share();
+                auto* thread = new Thread(
+                    [work, gate, afterWork, this](QWidget*) {
+                        if (!afterWork)
+                            gate.wait();
+                        const int result = work();
+                        workDone_ = true;
+                        if (afterWork)
+                            gate.wait();
+                        return result;
+                    },
+                    nullptr);
+                QObject::connect(
+                    thread, &Thread::Terminated, thread, [finished](Thread*) { finished(); });
+            });
+    }
+
+    QTemporaryDir temp_;
+    QByteArray oldTmp_;
+    qz::vector log_;
+    En50160Run run_;
+    std::vector<QUrl> opened_;
+    std::vector<QString> told_;
+    std::promise<void> gate_;
+    std::atomic<bool> workDone_ { false };
+};
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(En50160RunTest, OpenReportWritesAScratchFileAndOpensItOnce)
+{
+    QSignalSpy finished(&run_, &En50160Run::Finished);
+    ASSERT_EQ(run_.Begin(log_, NominalConfig(), true), En50160Run::Start::Started);
+    EXPECT_TRUE(run_.Running());
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    ASSERT_EQ(opened_.size(), 1u);
+    const QString path = opened_[0].toLocalFile();
+    const QRegularExpression form("^" + QRegularExpression::escape(platform::TempFolder::Path()) +
+        "EN50160-Report-\\d+\\.rtf$");
+    EXPECT_TRUE(form.match(path).hasMatch()) << path.toStdString();
+    EXPECT_TRUE(Contents(path).startsWith("{\\rtf1"));
+    EXPECT_TRUE(told_.empty());
+    EXPECT_NE(En50160Run::ScratchName(), En50160Run::ScratchName());
+}
+
+TEST_F(En50160RunTest, SaveReportWritesTheChosenFileAndOpensNothing)
+{
+    QString askedName, askedFilter;
+    const QString chosen = temp_.filePath("mine"); // no extension typed
+    run_.setFileChooser([&](const QString& name, const QString& filter) {
+        askedName = name;
+        askedFilter = filter;
+        return chosen;
+    });
+    QSignalSpy finished(&run_, &En50160Run::Finished);
+    ASSERT_EQ(run_.Begin(log_, NominalConfig(), false), En50160Run::Start::Started);
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
+    EXPECT_EQ(askedName, "EN50160-Report");
+    EXPECT_TRUE(askedFilter.contains("*.rtf"));
+    EXPECT_TRUE(Contents(chosen + ".rtf").contains("Week 1"));
+    EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(En50160RunTest, NothingRunsForAnEmptyLogOrACancelledChoice)
+{
+    run_.setFileChooser([](const QString&, const QString&) { return QString(); });
+    EXPECT_EQ(run_.Begin(log_, NominalConfig(), false), En50160Run::Start::ChoiceCancelled);
+    qz::vector empty;
+    EXPECT_EQ(run_.Begin(empty, NominalConfig(), true), En50160Run::Start::EmptyLog);
+    EXPECT_FALSE(run_.Running());
+}
+
+TEST_F(En50160RunTest, AnUnwritableFolderIsReportedAndNothingOpens)
+{
+    QFile plain(temp_.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString impossible =
+        temp_.filePath("plain/report.rtf"); // a file is no folder, even for root
+    run_.setFileChooser([&](const QString&, const QString&) { return impossible; });
+    QSignalSpy finished(&run_, &En50160Run::Finished);
+    ASSERT_EQ(run_.Begin(log_, NominalConfig(), false), En50160Run::Start::Started);
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_TRUE(told_[0].contains(impossible));
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_FALSE(QFile::exists(impossible));
+    EXPECT_FALSE(run_.Running());
+}
+
+TEST_F(En50160RunTest, ClosingTheDialogBeforeTheWorkerReadsLeavesNoFileAndBlocksASecondRun)
+{
+    GateTheWorker(false);
+    QSignalSpy finished(&run_, &En50160Run::Finished);
+    ASSERT_EQ(run_.Begin(log_, NominalConfig(), true), En50160Run::Start::Started);
+    run_.Abandon(); // returns at once: the worker has not touched the log
+    EXPECT_TRUE(run_.Running());
+    EXPECT_EQ(run_.Begin(log_, NominalConfig(), true), En50160Run::Start::Busy);
+    gate_.set_value();
+    ASSERT_TRUE(WaitUntil([&] { return !run_.Running(); }));
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(QDir(platform::TempFolder::Path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(En50160RunTest, ClosingTheDialogAfterTheFileWasWrittenRemovesIt)
+{
+    GateTheWorker(true);
+    ASSERT_EQ(run_.Begin(log_, NominalConfig(), true), En50160Run::Start::Started);
+    ASSERT_TRUE(WaitUntil([&] { return workDone_.load(); }));
+    ASSERT_EQ(QDir(platform::TempFolder::Path()).entryList(QDir::Files).size(), 1);
+    run_.Abandon();
+    gate_.set_value();
+    ASSERT_TRUE(WaitUntil([&] { return !run_.Running(); }));
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(QDir(platform::TempFolder::Path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(told_.empty());
+}
+
+TEST_F(En50160RunTest, ClosingTheDialogMidPassStopsReadingTheLog)
+{
+    qz::vector big;
+    for (int i = 0; i < 200000; ++i)
+        AddVoltages(big, Start + i * TenMinutes, { 230, 231, 229 });
+    ASSERT_EQ(run_.Begin(big, NominalConfig(), true), En50160Run::Start::Started);
+    QThread::msleep(2);
+    run_.Abandon();
+    // From here the log may go: the worker no longer reads it.
+    ASSERT_TRUE(WaitUntil([&] { return !run_.Running(); }));
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(QDir(platform::TempFolder::Path()).entryList(QDir::Files).isEmpty());
+}
