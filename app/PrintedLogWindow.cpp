@@ -6,7 +6,7 @@
 #include "logwindow/TVen.h"
 #include "logwindow/pages/VoltsAmpsPage.h"
 #include "model/CacheManager.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "stats/StatsPage.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "print/PagePrinter.h"
 
 #include "logwindow/core/PageTable.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "print/PrintCanvas.h"
 
 #include <cmath>

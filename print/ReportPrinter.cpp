@@ -2,7 +2,7 @@
 
 #include "logwindow/core/PageTable.h"
 #include "model/RecordList.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "print/PagePrinter.h"
 
 namespace print {

@@ -2,7 +2,7 @@
 // A log as printouts see it, filled by the test: grids by id, texts, charts per page.
 #include "logwindow/core/PageTable.h"
 #include "model/RecordList.h"
-#include "platform/Chart.h"
+#include "platform/chart/Chart.h"
 #include "print/PrintedLog.h"
 
 #include <map>

@@ -1,5 +1,5 @@
 #include "FakePrintedLog.h"
-#include "platform/ChartSeries.h"
+#include "platform/chart/ChartSeries.h"
 #include "print/PagePrinter.h"
 #include "print/PainterCanvas.h"
 #include "tests/support/PdfTestPrinter.h"
