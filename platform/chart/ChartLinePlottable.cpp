@@ -283,9 +283,15 @@ QVector<QPointF> ChartLinePlottable::pointPixels() const
                 point(i);
             return;
         }
+        // Through the extremes in the order that travels least: a falling run taken low first
+        // crosses its column three times, which dense waves pay for in every column.
+        const double first = ys[a];
+        const double last = ys[b - 1];
+        const bool lowFirst = std::abs(first - s.min) + std::abs(s.max - last) <=
+            std::abs(first - s.max) + std::abs(s.min - last);
         point(a);
-        out.append(QPointF(pixel, valueAxis->coordToPixel(s.min)));
-        out.append(QPointF(pixel, valueAxis->coordToPixel(s.max)));
+        out.append(QPointF(pixel, valueAxis->coordToPixel(lowFirst ? s.min : s.max)));
+        out.append(QPointF(pixel, valueAxis->coordToPixel(lowFirst ? s.max : s.min)));
         point(b - 1);
     };
     const double direction = to >= from ? 1.0 : -1.0;
