@@ -36,15 +36,10 @@ void drawWideLine(QPainter* painter, const QVector<QPointF>& line)
 {
     QVector<QLineF> segments;
     segments.reserve(line.size());
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (breaks(line[i]))
-            continue;
-        const bool joined = i > 0 && !breaks(line[i - 1]);
-        if (joined && (line[i].x() != line[i - 1].x() || line[i].y() != line[i - 1].y()))
+    for (qsizetype i = 1; i < line.size(); ++i)
+        if (!breaks(line[i - 1]) && !breaks(line[i]) &&
+            (line[i].x() != line[i - 1].x() || line[i].y() != line[i - 1].y()))
             segments.append(QLineF(line[i - 1], line[i]));
-        else if (!joined && (i + 1 == line.size() || breaks(line[i + 1])))
-            segments.append(QLineF(line[i], line[i])); // a lone point keeps its dot
-    }
     painter->drawLines(segments.constData(), int(segments.size()));
 }
 

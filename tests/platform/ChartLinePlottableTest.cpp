@@ -68,8 +68,8 @@ QImage drawn(QCustomPlot& plot, double from, double to)
     return image;
 }
 
-// Pixels of `a` with no pixel of the line in `b` within one pixel; the line is red.
-int unmatched(const QImage& a, const QImage& b)
+// Pixels of `a` with no pixel of the line in `b` within `reach` pixels; the line is red.
+int unmatched(const QImage& a, const QImage& b, int reach = 1)
 {
     const auto red = [](const QImage& image, int x, int y) {
         return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
@@ -81,8 +81,8 @@ int unmatched(const QImage& a, const QImage& b)
             if (!red(a, x, y))
                 continue;
             bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx)
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx)
                     near = red(b, x + dx, y + dy);
             misses += !near;
         }
@@ -184,7 +184,8 @@ TEST(ChartLinePlottable, OneSampleDipInAMillionShowsOnTheWholeLog)
 }
 
 // Wide pens are drawn as separate segments: they must cover what the joined polyline of the
-// same pixels covers, with no gap at a join and nothing beyond a pixel of it.
+// same pixels covers, with no gap at a join; their square caps may reach half a pen further
+// at the tip of a spike, nothing beyond.
 TEST(ChartLinePlottable, WideLinesCoverWhatTheirPolylineCovers)
 {
     const Data d = generated();
@@ -224,7 +225,7 @@ TEST(ChartLinePlottable, WideLinesCoverWhatTheirPolylineCovers)
                 SCOPED_TRACE(testing::Message()
                     << "width " << width << " stairs " << int(stairs) << " from " << zoom[0]);
                 EXPECT_GT(redPixels(ours), 0);
-                EXPECT_EQ(unmatched(ours, joined), 0);
+                EXPECT_EQ(unmatched(ours, joined, 1 + (width + 1) / 2), 0);
                 EXPECT_EQ(unmatched(joined, ours), 0);
             }
         }
