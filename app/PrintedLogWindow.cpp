@@ -21,6 +21,7 @@
 #include "model/PerfilRMS.h"
 #include "model/Transitorio.h"
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartAxis.h"
 #include "stats/StatsPage.h"
 
 #include <QAbstractButton>
@@ -56,6 +57,16 @@ void copyScale(platform::Chart& to, platform::Chart* from)
         else
             target.setMinMax(source.minimum(), source.maximum());
     }
+}
+
+// One hidden chart serves every cell: what a builder set on the bottom axis for one page (a
+// spectrum's order names) must not hide the next page's time labels.
+void resetBottomAxis(platform::Chart& chart)
+{
+    platform::ChartAxis& bottom = chart.bottomAxis();
+    bottom.setTextLabels({});
+    bottom.setLabelsVisible(true);
+    bottom.setTitle(QString());
 }
 
 template<class Page> Page& pageAs(pages::LogWindowPage& page)
@@ -295,6 +306,7 @@ void PrintedLogWindow::drawIntervalChart(
     if (s < 0 || s >= print::kIntervalSectionCount || !window_.PageControl)
         return;
     const IntervalBuilder& builder = kIntervalBuilders[s];
+    resetBottomAxis(hidden);
     copyScale(hidden, chart(builder.page, index));
     if (section == print::ReportSection::PowerHarm)
         hidden.leftAxis().setAutomatic(true);
@@ -367,6 +379,7 @@ platform::Chart* PrintedLogWindow::drawWholeLogCell(
     platform::Chart& hidden = hiddenChart();
     hidden.clearSeries();
     hidden.setTitle(QString());
+    resetBottomAxis(hidden);
     copyScale(hidden, chart(page, cell.chart));
     charts::BuilderContext context = window_.PageControl->builderContext(page);
     context.legendVisible = true;
