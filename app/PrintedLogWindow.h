@@ -2,6 +2,7 @@
 // A log window as printouts and the report loop see it: its captions, time range, charts and
 // grids, and, for a report, one hidden chart and one record cache per interval. Restores the
 // window's report state when it goes.
+#include "logwindow/core/SummaryTables.h"
 #include "print/ReportSource.h"
 
 #include <memory>
@@ -38,6 +39,8 @@ public:
     void finishWholeLogChart(print::ReportSection section, int k) override;
 
 private:
+    QString summaryCell(summary::GridIndex grid, int row, int column) const;
+
     TVen& window_;
     std::unique_ptr<platform::Chart> hidden_;
     std::unique_ptr<CacheManager> cache_;

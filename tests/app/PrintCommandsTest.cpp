@@ -4,12 +4,15 @@
 
 #include "app/PageFileCommands.h"
 #include "app/ReportCommand.h"
+#include "platform/chart/Chart.h"
 #include "print/TDlgReport.h"
+#include "stats/StatsPage.h"
 #include "tests/support/MadeLogs.h"
 #include "tests/support/PdfTestPrinter.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,14 +100,24 @@ TEST_F(PrintCommandsTest, ReportDialogsOkPrintsTheReportAndCloses)
     ASSERT_NE(dialog, nullptr);
     dialog->CBSummary->setChecked(true);
     dialog->CBVoltsAmps->setChecked(true);
+    dialog->CBStatistics->setChecked(true);
+    dialog->ComboVA->setCurrentIndex(dialog->ComboVA->findText("1 day"));
+    ASSERT_GE(dialog->ComboVA->currentIndex(), 0);
     dialog->BotonOK->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(window.ViewLegend->isChecked());
     EXPECT_FALSE(legendWhilePrinting); // asked before the report checks it
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Summary"))) << text.toStdString();
+    // The Summary page's grids reach paper.
+    EXPECT_TRUE(text.contains(QStringLiteral("DREXO 6280"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Voltage"))) << text.toStdString();
     EXPECT_GE(testsupport::pdfInfoField(pdf, QStringLiteral("Pages")).toInt(), 2);
+    // The Statistics page was never shown: its histogram still counts the log's values.
+    ASSERT_NE(log->Statistics, nullptr);
+    const platform::Chart& histogram = *log->Statistics->GrStatistics;
+    ASSERT_GT(histogram.seriesCount(), 0);
+    EXPECT_GT(histogram.series(0).count(), 0u);
 
     // A cancelled print dialog closes the report dialog with nothing printed.
     const QString cancelled = TempPath() + QStringLiteral("/cancelled.pdf");
