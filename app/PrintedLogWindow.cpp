@@ -7,6 +7,7 @@
 #include "charts/VoltageCurrent.h"
 #include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/PageController.h"
+#include "logwindow/SummarySheet.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/EnergyPage.h"
 #include "logwindow/pages/FlickerPage.h"
@@ -227,10 +228,23 @@ QString PrintedLogWindow::cell(print::PrintedGrid grid, int row, int column) con
         return dips ? tableCell(dips->RejillaDips, row, column) : QString();
     case print::PrintedGrid::Swells:
         return dips ? tableCell(dips->RejillaSwells, row, column) : QString();
-    default:
-        // The Summary page's grids come with that page.
-        return {};
+    case print::PrintedGrid::InstInfo:
+        return summaryCell(summary::InstInfo, row, column);
+    case print::PrintedGrid::SoftwareInfo:
+        return summaryCell(summary::SoftwareInfo, row, column);
+    case print::PrintedGrid::MeasSummary:
+        return summaryCell(summary::MeasSummary, row, column);
+    case print::PrintedGrid::RecSummary:
+        return summaryCell(summary::RecSummary, row, column);
+    case print::PrintedGrid::EventsSummary:
+        return summaryCell(summary::EventsSummary, row, column);
     }
+    return {};
+}
+
+QString PrintedLogWindow::summaryCell(summary::GridIndex grid, int row, int column) const
+{
+    return window_.Summary ? tableCell(window_.Summary->grid(grid), row, column) : QString();
 }
 
 QString PrintedLogWindow::text(print::PrintedText name) const
@@ -423,8 +437,11 @@ platform::Chart* PrintedLogWindow::prepareWholeLogChart(print::ReportSection sec
         return nullptr;
     case print::ReportSection::Statistics:
         if (window_.Statistics && window_.Statistics->GrStatistics &&
-            window_.Statistics->GrStatistics->seriesCount() == 0)
+            window_.Statistics->GrStatistics->seriesCount() == 0) {
+            // A page never shown has no time window yet: its statistics would count nothing.
+            window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
             window_.Statistics->MostrarEstadisticasPorDefecto();
+        }
         return chart(LogPage::Statistics, 0);
     case print::ReportSection::Transients:
     case print::ReportSection::EventProfiles:

@@ -2,6 +2,7 @@
 // A log window as printouts and the report loop see it: its captions, time range, charts and
 // grids, and, for a report, one hidden chart and one record cache per interval. Restores the
 // window's report state when it goes.
+#include "logwindow/core/SummaryTables.h"
 #include "print/ReportSource.h"
 
 #include <memory>
@@ -47,6 +48,7 @@ private:
         int chart;
     };
     platform::Chart* drawWholeLogCell(print::ReportSection section, const WholeLogCell& cell);
+    QString summaryCell(summary::GridIndex grid, int row, int column) const;
 
     TVen& window_;
     std::vector<WholeLogCell> cells_;
