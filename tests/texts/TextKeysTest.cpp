@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,12 +27,53 @@ std::set<std::string> tableNames()
     return names;
 }
 
+bool isWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The quoted word starting at `at` (just past its opening quote), or empty when the literal is
+// not a plain word.
+std::string quotedWord(std::string_view text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && isWordChar(text[end]))
+        ++end;
+    return end < text.size() && text[end] == '"' ? std::string(text.substr(at, end - at))
+                                                 : std::string();
+}
+
+// "Cadena..." is only ever a text name; other names count where a text reader takes them.
+std::vector<std::string> namesReadIn(std::string_view text)
+{
+    static constexpr std::string_view kReaders[] = { "text", "Text", "caption", "captions", "line",
+        "Line", "Lines", "MainText", "texts", "Status", "MessageAndClose" };
+    std::vector<std::string> names;
+    for (std::size_t q = text.find("\"Cadena"); q != std::string_view::npos;
+         q = text.find("\"Cadena", q + 1))
+        if (std::string name = quotedWord(text, q + 1); !name.empty())
+            names.push_back(std::move(name));
+    for (std::string_view reader : kReaders)
+        for (std::size_t at = text.find(reader); at != std::string_view::npos;
+             at = text.find(reader, at + 1)) {
+            if (at > 0 && isWordChar(text[at - 1]))
+                continue;
+            std::size_t i = at + reader.size();
+            if (i >= text.size() || text[i] != '(')
+                continue;
+            ++i;
+            while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+                ++i;
+            if (i < text.size() && text[i] == '"')
+                if (std::string name = quotedWord(text, i + 1); !name.empty())
+                    names.push_back(std::move(name));
+        }
+    return names;
+}
+
 TEST(TextTable, EveryNameTheSourcesReadExists)
 {
     const std::set<std::string> names = tableNames();
-    // "Cadena..." is only ever a text name; other names count where a text reader takes them.
-    const std::regex read(
-        R"re("(Cadena\w*)"|\b(?:text|Text|caption|captions|line|Line|Lines|MainText|texts|Status|MessageAndClose)\(\s*"(\w+)")re");
     int files = 0;
     int reads = 0;
     for (const char* folder : { "app", "charts", "logwindow", "stats", "export", "sheet", "print",
@@ -45,10 +88,8 @@ TEST(TextTable, EveryNameTheSourcesReadExists)
             std::ifstream in(entry.path());
             std::stringstream body;
             body << in.rdbuf();
-            const std::string text = body.str();
             ++files;
-            for (std::sregex_iterator m(text.begin(), text.end(), read), end; m != end; ++m) {
-                const std::string name = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+            for (const std::string& name : namesReadIn(body.str())) {
                 ++reads;
                 EXPECT_TRUE(names.count(name)) << name << " read in " << entry.path();
             }
@@ -56,6 +97,15 @@ TEST(TextTable, EveryNameTheSourcesReadExists)
     }
     EXPECT_GT(files, 100);
     EXPECT_GT(reads, 300);
+}
+
+TEST(TextTable, FindsTheNamesASourceReads)
+{
+    const std::vector<std::string> read = namesReadIn(
+        R"(x = texts.Text("LabelA"); y = context.text( "CadenaB"); z = subtext("NotThis");
+           w = QStringLiteral("CadenaC"); v = caption("with space");)");
+    EXPECT_EQ(std::set<std::string>(read.begin(), read.end()),
+        (std::set<std::string> { "CadenaB", "CadenaC", "LabelA" }));
 }
 
 TEST(TextTable, LooksUpTextsAndLines)
