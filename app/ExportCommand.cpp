@@ -7,8 +7,8 @@
 #include "export/core/ExportSurvey.h"
 #include "logwindow/TVen.h"
 #include "model/RecordList.h"
-#include "platform/Chart.h"
-#include "platform/ChartSeries.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartSeries.h"
 #include "platform/TempFolder.h"
 
 #include <QAction>

@@ -111,6 +111,8 @@ PageChromeWidgets LogOpeningMainWindow::pageChromeWidgets() const
     w.copy = { v.EditCopy };
     w.paste = { v.EditPaste };
     w.applyTime = { v.BtnApplyTime };
+    w.leftVertScale = { v.PopupLeftVertScale };
+    w.rightVertScale = { v.PopupRightVertScale };
     w.timePickers = { v.DtpFromDate, v.DtpFromTime, v.DtpToDate, v.DtpToTime };
     w.viewLegend = v.ViewLegend;
     w.pageItems = v.PageItems;

@@ -198,13 +198,23 @@ void showVerticalAxes(platform::Chart& chart)
     }
 }
 
+void showValueAxes(platform::Chart& chart)
+{
+    showVerticalAxes(chart);
+    for (platform::ChartAxis* axis : { &chart.leftAxis(), &chart.rightAxis() }) {
+        axis->setGridVisible(true);
+        axis->setLabelsVisible(true);
+    }
+}
+
 } // namespace charts
 
 namespace charts {
 
-QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel)
+QString systemPhaseName(
+    const BuilderTexts& texts, const Configuration& config, int channel, bool clampMeterNames)
 {
-    if (config.instrumentType == Instrument::ClampMeter582)
+    if (clampMeterNames && config.instrumentType == Instrument::ClampMeter582)
         return phaseName(texts, PhaseList::Voltages, config.NomFa, channel);
     if (channel == 3)
         return texts.line("FasesEU_Delta", 4);

@@ -36,6 +36,8 @@ void showVerticalAxes(platform::Chart& chart);
 // Volts on the left axis, Amps on the right, both with a grid and value labels: the axes of the
 // capture pages.
 void showVoltsAmpsAxes(platform::Chart& chart, const BuilderTexts& texts);
+// The same with grid and value labels on both, for pages with quantities on either axis.
+void showValueAxes(platform::Chart& chart);
 
 // With no option checked, checks the first whose kind (by `kindOf`) the log holds.
 void checkFirstHeldKind(
@@ -69,8 +71,10 @@ QString captureTitle(const QString& caption, long long number, long long total, 
 // The time of one capture: " c " date and time, its milliseconds and "msec".
 QString captureTime(double time, const QString& msec, const platform::DateTimeTexts* dateTime);
 // The phase name of chart `channel` of a page with a system chart: the phases by the wiring's
-// list, "Total" for chart 3, and on clamp-meter logs the wye names for every chart ("NG").
-QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel);
+// list, "Total" for chart 3, and with `clampMeterNames` on clamp-meter logs the wye names for
+// every chart ("NG").
+QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel,
+    bool clampMeterNames = true);
 
 // Wiring codes whose voltage channels are phase to phase.
 bool IsPhaseToPhaseWiring(std::int32_t wiring);

@@ -1,5 +1,6 @@
 #include "charts/Energy.h"
 
+#include "charts/AxisTitle.h"
 #include "charts/BuilderFrame.h"
 #include "charts/EventMarks.h"
 #include "charts/GraficosPanel.h"
@@ -12,6 +13,8 @@
 #include "model/RecordList.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+
+#include <vector>
 
 namespace charts {
 
@@ -65,11 +68,11 @@ double energyInterval(const QString& minutes, const QString& seconds)
     return (m * 60.0 + s) / 86400.0;
 }
 
-void GraficarEnergy(platform::Chart& chart, const BuilderContext& context, EnergyOptions& options,
-    int channel, double start, double end, bool legend)
+ScaleMenuItems GraficarEnergy(platform::Chart& chart, const BuilderContext& context,
+    EnergyOptions& options, int channel, double start, double end, bool legend)
 {
     if (!context.panel || !context.config || channel < 0 || channel > kTotal)
-        return;
+        return {};
     const GraficosPanel& panel = *context.panel;
     const Configuration& config = *context.config;
 
@@ -81,7 +84,7 @@ void GraficarEnergy(platform::Chart& chart, const BuilderContext& context, Energ
 
     const bool average = config.instrumentType == Instrument::AnalyserLogStore ||
         config.instrumentType == Instrument::Logger6280;
-    QStringList units;
+    std::vector<AxisTitlePart> units;
     for (int q = 0; q < EnergyQuantityCount; ++q) {
         if (!options.checked[std::size_t(q)])
             continue;
@@ -104,12 +107,12 @@ void GraficarEnergy(platform::Chart& chart, const BuilderContext& context, Energ
             AnyadirSerieMed(chart, context, colors.data(), values, ChartAxisId::Left, title);
         else
             AnyadirSerieMax(chart, context, colors.data(), values, ChartAxisId::Left, title);
-        units << PrefijoUnidad(exponents[channel]) + QString::fromUtf8(quantity.unit);
+        units.push_back(
+            { q, PrefijoUnidad(exponents[channel]) + QString::fromUtf8(quantity.unit) });
     }
-    QString title = systemPhaseName(*context.texts, config, channel);
-    if (!units.isEmpty())
-        title += QStringLiteral(" (") + units.join(QLatin1Char(',')) + QLatin1Char(')');
-    chart.leftAxis().setTitle(title);
+    const QString phase = systemPhaseName(*context.texts, config, channel);
+    chart.leftAxis().setTitle(
+        units.empty() ? phase : axisTitle(phase, units, commaAfterCheckedBox(options.checked)));
 
     marcarDipsSwellsCanal0(chart, context, panel.Exponentes[7] + 4);
 
@@ -117,6 +120,7 @@ void GraficarEnergy(platform::Chart& chart, const BuilderContext& context, Energ
     applyVerticalScale(chart, panel, channel);
 
     marcarInterrupcionesCanal(chart, context, channel, InterruptionMode::LeftToRight);
+    return { options.checked[CheckActEnergy] || options.checked[CheckReactEnergy], false };
 }
 
 } // namespace charts

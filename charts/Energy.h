@@ -3,6 +3,7 @@
 // energy counter as one line, either the counter thinned for display or, aggregated, the
 // energy of each interval the user typed in.
 #include "charts/BuilderContext.h"
+#include "charts/VerticalScale.h"
 
 #include <QString>
 
@@ -37,7 +38,7 @@ struct EnergyOptions {
 // 15 minutes, a seconds text as 0 seconds.
 double energyInterval(const QString& minutes, const QString& seconds);
 
-void GraficarEnergy(platform::Chart& chart, const BuilderContext& context, EnergyOptions& options,
-    int channel, double start, double end, bool legend);
+ScaleMenuItems GraficarEnergy(platform::Chart& chart, const BuilderContext& context,
+    EnergyOptions& options, int channel, double start, double end, bool legend);
 
 } // namespace charts

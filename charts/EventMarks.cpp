@@ -253,4 +253,21 @@ void marcarInterrupcionesCanal(
     MarcarInterrupciones(chart, bands, mode);
 }
 
+void finishBothAxes(platform::Chart& chart, const BuilderContext& context, int channel,
+    bool leftChecked, bool rightChecked)
+{
+    if (!leftChecked && rightChecked) {
+        chart.leftAxis().setTitle(QStringLiteral(" "));
+        chart.leftAxis().setLabelsVisible(false);
+    } else if (leftChecked && !rightChecked) {
+        chart.rightAxis().setTitle(QStringLiteral(" "));
+        chart.rightAxis().setLabelsVisible(false);
+    }
+    if (leftChecked || rightChecked)
+        marcarInterrupcionesCanal(chart, context, channel,
+            leftChecked && rightChecked ? InterruptionMode::LeftAxis
+                : leftChecked           ? InterruptionMode::LeftToRight
+                                        : InterruptionMode::RightToLeft);
+}
+
 } // namespace charts

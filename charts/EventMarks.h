@@ -77,6 +77,12 @@ void marcarDipsSwellsCanal0(
 void marcarInterrupcionesCanal(
     platform::Chart& chart, const BuilderContext& context, int channel, InterruptionMode mode);
 
+// The last step of a page with quantities on both vertical axes: an axis without a checked
+// quantity loses its title and labels, and the interruption bands of `channel` take their
+// height from an axis in use; no bands while nothing is checked.
+void finishBothAxes(platform::Chart& chart, const BuilderContext& context, int channel,
+    bool leftChecked, bool rightChecked);
+
 void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
     const std::vector<const Transitorio*>& records);
 

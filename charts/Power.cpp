@@ -1,5 +1,6 @@
 #include "charts/Power.h"
 
+#include "charts/AxisTitle.h"
 #include "charts/BuilderFrame.h"
 #include "charts/EventMarks.h"
 #include "charts/GraficosPanel.h"
@@ -14,6 +15,7 @@
 #include "platform/chart/Chart.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace charts {
 
@@ -76,6 +78,8 @@ const Quantity kQuantities[] = {
     { CheckDistPower, ChartAxisId::Right, { 101 }, LevelRoutine::PActiva, 0, false, "CadenaDP",
         true, 108, AxisText::Prefixed, "VA" },
 };
+
+static_assert(std::size(kQuantities) == PowerOptionCount, "one row per box, in box order");
 
 // Default choices, the first rule whose kinds the log holds wins.
 struct DefaultRule {
@@ -207,30 +211,24 @@ bool choosePowerDefault(PowerOptions& options, const BuilderContext& context)
     return false;
 }
 
-void GraficarPower(platform::Chart& chart, const BuilderContext& context, PowerOptions& options,
-    int channel, double start, double end, bool legend)
+ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& context,
+    PowerOptions& options, int channel, double start, double end, bool legend)
 {
     if (!context.panel || !context.config || channel < 0 || channel > kTotal)
-        return;
+        return {};
     const GraficosPanel& panel = *context.panel;
     const Configuration& config = *context.config;
 
     choosePowerDefault(options, context);
     startBuild(chart, legend, context.legendVisible);
 
-    showVerticalAxes(chart);
+    showValueAxes(chart);
     platform::ChartAxis& left = chart.leftAxis();
     platform::ChartAxis& right = chart.rightAxis();
-    for (platform::ChartAxis* axis : { &left, &right }) {
-        axis->setGridVisible(true);
-        axis->setLabelsVisible(true);
-    }
 
-    const QString phase = systemPhaseName(*context.texts, config, channel);
-    QString leftTitle = phase + QStringLiteral(" (");
-    QString rightTitle = phase + QStringLiteral(" (");
     const bool cosPhiTotal = cosPhiTotalChart(config, channel);
-
+    std::vector<AxisTitlePart> leftParts;
+    std::vector<AxisTitlePart> rightParts;
     for (const Quantity& q : kQuantities) {
         if (!options[std::size_t(q.option)] || (q.totalOnly && channel != kTotal))
             continue;
@@ -250,20 +248,27 @@ void GraficarPower(platform::Chart& chart, const BuilderContext& context, PowerO
                 addCosPhiScale(chart, context, start, end, exponents);
             }
         }
+        // Ratio labels, and in/out power's, are black on every page build.
+        if (q.option != CheckCosPhi &&
+            (q.axis == ChartAxisId::Right || q.option == CheckWin || q.option == CheckWout))
+            chart.axis(q.axis).setLabelColor(Qt::black);
         if (q.option == CheckCosPhi && cosPhiTotal)
             continue;
-        QString& title = q.axis == ChartAxisId::Left ? leftTitle : rightTitle;
-        if (followsComma(options, q, cosPhiTotal))
-            title += QLatin1Char(',');
+        QString text;
         if (q.axisText == AxisText::Prefixed)
-            title += PrefijoUnidad(exponents[channel]) + QString::fromUtf8(q.text);
+            text = PrefijoUnidad(exponents[channel]) + QString::fromUtf8(q.text);
         else if (q.axisText == AxisText::Caption)
-            title += context.text(q.text);
+            text = context.text(q.text);
         else
-            title += QString::fromUtf8(q.text);
+            text = QString::fromUtf8(q.text);
+        (q.axis == ChartAxisId::Left ? leftParts : rightParts).push_back({ q.option, text });
     }
-    left.setTitle(leftTitle + QLatin1Char(')'));
-    right.setTitle(rightTitle + QLatin1Char(')'));
+    const CommaRule comma = [&](int position) {
+        return followsComma(options, kQuantities[position], cosPhiTotal);
+    };
+    const QString phase = systemPhaseName(*context.texts, config, channel);
+    left.setTitle(axisTitle(phase, leftParts, comma));
+    right.setTitle(axisTitle(phase, rightParts, comma));
 
     marcarDipsSwellsCanal0(chart, context, context.voltageExponents);
 
@@ -272,18 +277,8 @@ void GraficarPower(platform::Chart& chart, const BuilderContext& context, PowerO
 
     const bool leftChecked = anyChecked(options, ChartAxisId::Left);
     const bool rightChecked = anyChecked(options, ChartAxisId::Right);
-    if (!leftChecked && rightChecked) {
-        left.setTitle(QStringLiteral(" "));
-        left.setLabelsVisible(false);
-    } else if (leftChecked && !rightChecked) {
-        right.setTitle(QStringLiteral(" "));
-        right.setLabelsVisible(false);
-    }
-    if (leftChecked || rightChecked)
-        marcarInterrupcionesCanal(chart, context, channel,
-            leftChecked && rightChecked ? InterruptionMode::LeftAxis
-                : leftChecked           ? InterruptionMode::LeftToRight
-                                        : InterruptionMode::RightToLeft);
+    finishBothAxes(chart, context, channel, leftChecked, rightChecked);
+    return { leftChecked, rightChecked };
 }
 
 } // namespace charts

@@ -3,6 +3,7 @@
 // quantity as thinned Max/Avg/Min stairs, power on the left axis and ratios, distortion,
 // unbalance and pollution on the right, with dip, swell and interruption marks.
 #include "charts/BuilderContext.h"
+#include "charts/VerticalScale.h"
 
 #include <array>
 
@@ -42,7 +43,7 @@ std::uint8_t powerKindOf(const BuilderContext& context, int option);
 bool choosePowerDefault(PowerOptions& options, const BuilderContext& context);
 
 // Builds chart `channel` (0-2 the phases, 3 the system) for [start, end].
-void GraficarPower(platform::Chart& chart, const BuilderContext& context, PowerOptions& options,
-    int channel, double start, double end, bool legend);
+ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& context,
+    PowerOptions& options, int channel, double start, double end, bool legend);
 
 } // namespace charts

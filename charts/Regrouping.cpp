@@ -25,7 +25,8 @@ struct Triple {
     double max;
     double avg;
     double min;
-    bool finite() const { return std::isfinite(max) && std::isfinite(avg) && std::isfinite(min); }
+    // Values widened from floats cannot overflow the sum: it is finite exactly when all are.
+    bool finite() const { return std::isfinite(max + avg + min); }
 };
 
 struct LevelRow {
@@ -135,12 +136,22 @@ StairColumns AgruparNivel(LevelRoutine routine, std::span<const Medida> records,
     const LevelRow& row = levelRow(routine);
     if (channel < 0 || channel > 7)
         return emptyColumns(row.resultKind);
+    // Records of one log nearly always share their mask: its slot is looked up once a run.
+    int maskSeen = -1;
+    int maskSlot = -1;
     return levelBuckets(records, to, PasoAgrupacion(to - from, logInterval),
         divisorOf(row, kind, channel, exponents), row.resultKind, [&](const Medida& r, Triple& v) {
-            const int slot = takenSlot(r, kind, channel);
-            if (slot < 0)
+            if (r.kindTag != kind)
                 return false;
-            const auto s = std::size_t(slot);
+            if (r.channelMask != maskSeen) {
+                maskSeen = r.channelMask;
+                maskSlot = TestChannelBit(unsigned(channel), r.channelMask)
+                    ? ChannelSlot(channel, r.channelMask)
+                    : -1;
+            }
+            if (maskSlot < 0 || maskSlot >= r.channelCount || maskSlot >= 8)
+                return false;
+            const auto s = std::size_t(maskSlot);
             v = { r.maxValues[s], r.avgValues[s], r.minValues[s] };
             return true;
         });

@@ -61,4 +61,11 @@ void setVerticalScales(platform::Chart& chart, const VerticalScales& scales);
 // Both at once.
 void applyVerticalScale(platform::Chart& chart, const GraficosPanel& panel, int index);
 
+// Whether the chart pop-up's left and right vertical-scale items are enabled after a page
+// build: only an axis that shows a checked quantity can be scaled. Empty: left as it was.
+struct ScaleMenuItems {
+    std::optional<bool> left;
+    std::optional<bool> right;
+};
+
 } // namespace charts

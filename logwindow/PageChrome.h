@@ -41,6 +41,10 @@ struct PageChrome {
     bool copy = false;
     bool paste = false;
     int pagesItem = -1; // the checked item of View > Pages: a page index, -1 for none
+    // The chart pop-up's vertical-scale items, as the last build of a page with a choice of
+    // quantities per axis left them.
+    bool leftVertScale = true;
+    bool rightVertScale = true;
 
     // Read only by the log window: the main window's View > Legend item and redraw flag.
     bool legendChecked = true;

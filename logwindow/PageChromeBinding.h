@@ -33,7 +33,7 @@ struct PageChromeWidgets {
     QToolBar* channelsToolbar = nullptr;
     QToolBar* eventsToolbar = nullptr;
     std::vector<QAction*> zoomIn, zoomOut, restoreZoom, colorPreferences, exportWaveform, cursors,
-        legend, maxMinValues, cut, copy, paste, applyTime;
+        legend, maxMinValues, cut, copy, paste, applyTime, leftVertScale, rightVertScale;
     std::vector<QWidget*> timePickers;
     QAction* viewLegend = nullptr; // View > Legend, whose check the builders read
     std::array<QAction*, LogPage::Count> pageItems {}; // View > Pages, by page

@@ -97,6 +97,36 @@ QStringList channelBoxCaptions(char naming)
 
 } // namespace
 
+sheet::SheetLog TVen::sheetLog() const
+{
+    using sheet::ExponentSet;
+    sheet::SheetLog log;
+    log.instrument = Config.instrumentType;
+    log.appMode = Config.appMode;
+    log.powerMode = Config.pm;
+    log.wiring = Config.Topol;
+    log.pd = Config.pd;
+    log.currency = Config.curr;
+    const auto set = [&](ExponentSet s, int panelIndex, int block) {
+        for (int c = 0; c < 8; ++c)
+            log.exponents[std::size_t(s)][std::size_t(c)] = panel(panelIndex).Exponentes[block][c];
+    };
+    set(ExponentSet::VoltCurrent, 0, 5);
+    set(ExponentSet::PhaseAngle, 0, 6);
+    set(ExponentSet::HalfCycle, 0, 2);
+    set(ExponentSet::Peak, 0, 1);
+    set(ExponentSet::Fundamental, 0, 4);
+    set(ExponentSet::Power, 1, 0);
+    set(ExponentSet::UnbalancePower, 1, 1);
+    set(ExponentSet::Efficiency, 1, 2);
+    set(ExponentSet::Flicker, 2, 0);
+    for (int p = 0; p < 3; ++p)
+        for (int c = 0; c < 8; ++c)
+            log.transientChartFlags[std::size_t(p)][std::size_t(c)] = panel(p).Visible[c];
+    log.formats = platform::systemRegionalFormats();
+    return log;
+}
+
 void TVen::buildSpreadsheet()
 {
     Spreadsheet = new sheet::SpreadsheetPage(sheets_[LogPage::Spreadsheet]);
@@ -105,35 +135,7 @@ void TVen::buildSpreadsheet()
     sheet::SpreadsheetPage::LogInputs in;
     in.records = &Records;
     in.filterMap = &SpreadFilterMap;
-    in.log = [this] {
-        using sheet::ExponentSet;
-        sheet::SheetLog log;
-        log.instrument = Config.instrumentType;
-        log.appMode = Config.appMode;
-        log.powerMode = Config.pm;
-        log.wiring = Config.Topol;
-        log.pd = Config.pd;
-        log.currency = Config.curr;
-        const auto set = [&](ExponentSet s, int panelIndex, int block) {
-            for (int c = 0; c < 8; ++c)
-                log.exponents[std::size_t(s)][std::size_t(c)] =
-                    panel(panelIndex).Exponentes[block][c];
-        };
-        set(ExponentSet::VoltCurrent, 0, 5);
-        set(ExponentSet::PhaseAngle, 0, 6);
-        set(ExponentSet::HalfCycle, 0, 2);
-        set(ExponentSet::Peak, 0, 1);
-        set(ExponentSet::Fundamental, 0, 4);
-        set(ExponentSet::Power, 1, 0);
-        set(ExponentSet::UnbalancePower, 1, 1);
-        set(ExponentSet::Efficiency, 1, 2);
-        set(ExponentSet::Flicker, 2, 0);
-        for (int p = 0; p < 3; ++p)
-            for (int c = 0; c < 8; ++c)
-                log.transientChartFlags[std::size_t(p)][std::size_t(c)] = panel(p).Visible[c];
-        log.formats = platform::systemRegionalFormats();
-        return log;
-    };
+    in.log = [this] { return sheetLog(); };
     in.channelCaptions = [this] { return channelBoxCaptions(Config.NomFa); };
     in.windowStart = [this] { return WindowStart; };
     in.openTransient = [this](int number) {
@@ -198,6 +200,10 @@ void TVen::buildPages()
     BarraDesplGrafico->setRange(0, 500000);
     BarraDesplGrafico->setPageStep(0);
     BarraDesplGrafico->setSingleStep(250);
+    // A page with a time axis gives 14 px of the page control to the scroll bar; the others
+    // (and a spectrum) hide it and take the full height.
+    BarraDesplGrafico->setFixedHeight(14);
+    layout->setSpacing(0);
     layout->addWidget(BarraDesplGrafico);
     connectTimeBar();
     ScrollBarPowerWave = new QScrollBar(Qt::Horizontal, body);

@@ -5,6 +5,7 @@
 #include "logwindow/core/RecordCounters.h"
 #include "logwindow/core/RecordSurvey.h"
 #include "model/LogDocument.h"
+#include "sheet/core/SheetLog.h"
 
 #include <QString>
 #include <QWidget>
@@ -109,6 +110,8 @@ public:
     CacheManager* CacheActiva() const { return UseReportCache ? ReportCache : Cache.get(); }
     QWidget* sheet(int page) const { return sheets_[page]; }
     LogWindowHost& host() const { return host_; }
+    // The log's settings, exponents and chart flags as the spreadsheet reads them.
+    sheet::SheetLog sheetLog() const;
 
     // The log. Readers and writers take the document.
     LogDocument Document;

@@ -63,34 +63,41 @@ template<class T> std::uint32_t recordStatus(const T& record)
         return 0;
 }
 
-template<class T>
 std::string applyRule(
-    const UnitRule& rule, const T& record, int position, Instrument instrumentType)
+    const UnitRule& rule, std::uint32_t status, int channel, Instrument instrumentType)
 {
-    std::string text(rule.voltsOrAmps ? (position <= 3 ? "V" : "A") : rule.text);
-    switch (rule.marks) {
-    case UnitMarks::None:
+    std::string text(rule.voltsOrAmps ? (channel <= 3 ? "V" : "A") : rule.text);
+    if (rule.marks == UnitMarks::None)
         return text;
-    case UnitMarks::OfValue:
-        return AppendStatusMarks(std::move(text), statusAt(record, position), instrumentType);
-    case UnitMarks::OfRecord:
-        return AppendStatusMarks(std::move(text), recordStatus(record), instrumentType);
-    }
-    return text;
+    return AppendStatusMarks(std::move(text), status, instrumentType);
 }
 
 } // namespace
 
+std::string UnitTextOf(std::uint8_t unitKind, bool classText, const Base& record, int channel,
+    int slot, Instrument instrumentType)
+{
+    const UnitRule rule = withRecordType(
+        unitKind, [&]<class T>() { return classText ? T::ClassUnit : T::ValueUnit; });
+    // The status word is the record's own, whichever class lends the routine.
+    const std::uint32_t status = withRecordType(record.kindTag, [&]<class T>() {
+        const auto& r = static_cast<const T&>(record);
+        return rule.marks == UnitMarks::OfValue ? statusAt(r, slot) : recordStatus(r);
+    });
+    return applyRule(rule, status, channel, instrumentType);
+}
+
 std::string UnitText(const Base& record, Instrument instrumentType)
 {
-    return withRecordType(record.kindTag, [&]<class T>() {
-        return applyRule(T::ClassUnit, static_cast<const T&>(record), 0, instrumentType);
-    });
+    return UnitTextOf(record.kindTag, true, record, 0, 0, instrumentType);
 }
 
 std::string UnitText(const Base& record, int position, Instrument instrumentType)
 {
-    return withRecordType(record.kindTag, [&]<class T>() {
-        return applyRule(T::ValueUnit, static_cast<const T&>(record), position, instrumentType);
-    });
+    return UnitText(record, position, position, instrumentType);
+}
+
+std::string UnitText(const Base& record, int channel, int slot, Instrument instrumentType)
+{
+    return UnitTextOf(record.kindTag, false, record, channel, slot, instrumentType);
 }

@@ -48,3 +48,12 @@ std::string UnitText(const Base& record, Instrument instrumentType);
 // The unit text of the value at a position (a slot or channel index, as the caller passes
 // it), with the marks of the status word at that position where the class marks values.
 std::string UnitText(const Base& record, int position, Instrument instrumentType);
+
+// The same for a value of channel `channel` stored at `slot`: "V" or "A" follow the channel,
+// the marks the slot's status word, so a mask with gaps shows the value's own marks.
+std::string UnitText(const Base& record, int channel, int slot, Instrument instrumentType);
+
+// The unit text of another class's routine (`unitKind`'s class text, or its value text for
+// `channel` and `slot`) with the status words of `record`.
+std::string UnitTextOf(std::uint8_t unitKind, bool classText, const Base& record, int channel,
+    int slot, Instrument instrumentType);

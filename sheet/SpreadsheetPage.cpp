@@ -148,6 +148,20 @@ QString SpreadsheetPage::caption(std::string_view name) const
     return text.isEmpty() ? charts::englishBuilderTexts().text(name) : text;
 }
 
+PrintFlags SpreadsheetPage::printFlags() const
+{
+    PrintFlags flags;
+    flags.duration = CheckDuration && CheckDuration->isChecked();
+    for (std::size_t g = 0; g < groups_.size(); ++g)
+        flags.groups[g] = groups_[g] && groups_[g]->isChecked();
+    return flags;
+}
+
+QString SpreadsheetPage::gridHead(int column) const
+{
+    return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
 QString SpreadsheetPage::line(std::string_view list, int index) const
 {
     QString text = log_.textLine ? log_.textLine(list, index) : QString();

@@ -3,6 +3,7 @@
 // of its own that moves through the whole log, the filter button and the column boxes.
 #include "sheet/core/GridFill.h"
 #include "sheet/core/SheetLog.h"
+#include "sheet/core/SheetPrintLog.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -63,6 +64,12 @@ public:
     // A scroll step; returns whether the position changed (the grid is filled again then).
     bool BarraRejillaScroll(ScrollStep step, std::int64_t track = 0);
 
+    // What the printout reads of the page: its captions (with the charts' English ones as
+    // fallback), the Duration and group boxes and row 0 of the grid's heads.
+    QString caption(std::string_view name) const;
+    PrintFlags printFlags() const;
+    QString gridHead(int column) const;
+
     int visibleRows() const { return visibleRows_; }
     const SheetWindowModel& model() const { return *model_; }
     std::int64_t position() const;
@@ -84,7 +91,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString caption(std::string_view name) const;
     QString line(std::string_view list, int index) const;
     bool ensureGrid();
     void setColumnShown(int column, bool shown);

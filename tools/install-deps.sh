@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqcustomplot-dev
   libboost-filesystem-dev libboost-system-dev libsqlite3-dev gettext
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-numpy locales
-  fonts-dejavu-core xvfb xauth imagemagick poppler-utils qt6-translations-l10n
+  fonts-dejavu-core fonts-liberation2 xvfb xauth imagemagick poppler-utils qt6-translations-l10n
   lrzsz
 )
 

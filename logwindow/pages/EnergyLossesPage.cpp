@@ -1,12 +1,14 @@
 #include "logwindow/pages/EnergyLossesPage.h"
 
 #include "logwindow/PageChrome.h"
+#include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTabs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <array>
@@ -20,10 +22,33 @@ constexpr std::array<const char*, 4> LossModeTexts { "Power Loss", "Actual Cost"
     "Accumulated Costs" };
 
 // In the order of each mode's counters.
-constexpr std::array<const char*, 6> LossBoxes { "CheckELActive", "CheckELReactive",
-    "CheckELUnbalance", "CheckELHarmonic", "CheckELNeutral", "CheckELTotal" };
+constexpr std::array<const char*, charts::LossKindBoxCount> LossBoxes { "CheckELActive",
+    "CheckELReactive", "CheckELUnbalance", "CheckELHarmonic", "CheckELNeutral", "CheckELTotal" };
 
 } // namespace
+
+void EnergyLossesPage::optionsBuilt()
+{
+    setUpAggregationEdits("MinAgregarELosses", "SecAgregarELosses");
+    for (std::size_t i = 0; i < LossBoxes.size(); ++i) {
+        boxes_[i] = control<QAbstractButton>(LossBoxes[i]);
+        QObject::connect(
+            boxes_[i], &QAbstractButton::clicked, &pages_, [this] { CBEnergyLossesClick(); });
+    }
+    QObject::connect(control<QComboBox>("CBEnergyLosses"), &QComboBox::activated, &pages_, [this] {
+        HabilitarChecksEnergyLosses();
+        CBEnergyLossesClick();
+    });
+    const auto redrawActive = [this] {
+        if (window().IndiceHoja() == index())
+            redraw();
+    };
+    for (const char* name : { "CheckAcumLosses", "BotonRefreshLosses" })
+        QObject::connect(
+            control<QAbstractButton>(name), &QAbstractButton::clicked, &pages_, redrawActive);
+    control<QLineEdit>("MinAgregarELosses")->setText(QStringLiteral("0"));
+    control<QLineEdit>("SecAgregarELosses")->setText(QStringLiteral("1"));
+}
 
 void EnergyLossesPage::enter()
 {
@@ -31,11 +56,6 @@ void EnergyLossesPage::enter()
     graph[MaximumGraph].enabled = graph[AverageGraph].enabled = graph[MinimumGraph].enabled = true;
     graph[EventsGraph].enabled = false;
     seriesFromPage();
-}
-
-void EnergyLossesPage::optionsBuilt()
-{
-    setUpAggregationEdits("MinAgregarELosses", "SecAgregarELosses");
 }
 
 void EnergyLossesPage::enableOptions(const OptionInputs& in)
@@ -80,6 +100,64 @@ void EnergyLossesPage::HabilitarChecksEnergyLosses()
         QWidget* box = control(name);
         box->setVisible(box->isEnabled());
     }
+}
+
+charts::EnergyLossesOptions EnergyLossesPage::readOptions() const
+{
+    charts::EnergyLossesOptions options;
+    const QString text = control<QComboBox>("CBEnergyLosses")->currentText();
+    for (std::size_t mode = 0; mode < LossModeTexts.size(); ++mode)
+        if (text == PageText(LossModeTexts[mode])) {
+            options.mode = int(mode);
+            break;
+        }
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        options.checked[i] = boxes_[i]->isChecked();
+    options.aggregate = control<QAbstractButton>("CheckAcumLosses")->isChecked();
+    options.minutes = control<QLineEdit>("MinAgregarELosses")->text();
+    options.seconds = control<QLineEdit>("SecAgregarELosses")->text();
+    return options;
+}
+
+// The default choice reaches the boxes without starting another build.
+void EnergyLossesPage::writeBoxes(const charts::EnergyLossesOptions& options) const
+{
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const QSignalBlocker quiet(boxes_[i]);
+        boxes_[i]->setChecked(options.checked[i]);
+    }
+}
+
+void EnergyLossesPage::redraw()
+{
+    TVen& w = window();
+    if (w.Records.IsEmpty() || !w.CacheActiva() || !AnyLoss(w.RecordCounts))
+        return;
+    charts::EnergyLossesOptions options = readOptions();
+    const charts::BuilderContext context = pages_.builderContext(index());
+    charts::ScaleMenuItems items;
+    buildSystemCharts([&](platform::Chart& chart, int i, bool legend) {
+        items = charts::GraficarEnergyLosses(
+            chart, context, options, i, w.WindowStart, w.WindowEnd, legend);
+    });
+    writeBoxes(options);
+    showScaleItems(items);
+    pages_.layoutPanel(index());
+}
+
+void EnergyLossesPage::CBEnergyLossesClick()
+{
+    rebuildSystemChart([this](platform::Chart& chart, bool legend) {
+        charts::EnergyLossesOptions options = readOptions();
+        const charts::BuilderContext context = pages_.builderContext(index());
+        if (!charts::anyLossShown(options, context))
+            return false;
+        const TVen& w = window();
+        showScaleItems(charts::GraficarEnergyLosses(
+            chart, context, options, 3, w.WindowStart, w.WindowEnd, legend));
+        writeBoxes(options);
+        return true;
+    });
 }
 
 } // namespace pages

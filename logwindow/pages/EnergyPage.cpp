@@ -80,15 +80,18 @@ void EnergyPage::redraw()
     bool anyKind = false;
     for (std::uint8_t kind : { 119, 118, 56, 30, 31 })
         anyKind = anyKind || context.holdsKind(kind);
+    charts::ScaleMenuItems items;
     if (anyKind)
         buildSystemCharts([&](platform::Chart& chart, int i, bool legend) {
-            charts::GraficarEnergy(chart, context, options, i, w.WindowStart, w.WindowEnd, legend);
+            items = charts::GraficarEnergy(
+                chart, context, options, i, w.WindowStart, w.WindowEnd, legend);
         });
     // The corrected choice reaches the boxes without starting another build.
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const QSignalBlocker quiet(boxes_[i]);
         boxes_[i]->setChecked(options.checked[i]);
     }
+    showScaleItems(items);
     pages_.layoutPanel(index());
 }
 

@@ -113,6 +113,32 @@ void LogWindowPage::setUpAggregationEdits(
     });
 }
 
+void LogWindowPage::rebuildSystemChart(
+    const std::function<bool(platform::Chart&, bool legend)>& build) const
+{
+    constexpr int kSystemChart = 3;
+    TVen& w = window();
+    if (w.IndiceHoja() != index() || w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    charts::GraficosPanel& panel = w.panel(info().panel);
+    if (!panel.Creado[kSystemChart] || !panel.Graficos[kSystemChart])
+        return;
+    panel.Visible[kSystemChart] = build(*panel.Graficos[kSystemChart], chrome().legendChecked);
+    pages_.layoutPanel(index());
+}
+
+void LogWindowPage::showScaleItems(const charts::ScaleMenuItems& items) const
+{
+    PageChrome& c = chrome();
+    const bool left = items.left.value_or(c.leftVertScale);
+    const bool right = items.right.value_or(c.rightVertScale);
+    if (left == c.leftVertScale && right == c.rightVertScale)
+        return;
+    c.leftVertScale = left;
+    c.rightVertScale = right;
+    pages_.notify();
+}
+
 bool LogWindowPage::channelClicked(int box, bool checked)
 {
     const int panel = info().panel;

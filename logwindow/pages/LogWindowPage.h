@@ -4,6 +4,7 @@
 // series boxes show when it becomes the active page, which of its options the log's records
 // allow and how it redraws through its builder. Pages without charts of their own yet use this
 // class as it stands.
+#include "charts/VerticalScale.h"
 #include "logwindow/core/PageTable.h"
 #include "model/Instrument.h"
 
@@ -85,6 +86,11 @@ protected:
     // Builds the created charts 0-3 (phases and system) of the page's panel; the first visible
     // one carries the legend.
     void buildSystemCharts(const std::function<void(platform::Chart&, int, bool)>& build) const;
+    // A box click on the active page of a log whose records hold only the system channel:
+    // `build` rebuilds chart 3 and says whether it shows anything; a chart without is hidden.
+    void rebuildSystemChart(const std::function<bool(platform::Chart&, bool legend)>& build) const;
+    // The chart pop-up's vertical-scale items as the page's last build left them.
+    void showScaleItems(const charts::ScaleMenuItems& items) const;
 
     PageController& pages_;
 

@@ -55,15 +55,18 @@ void PowerPage::redraw()
     bool anyKind = false;
     for (int i = 0; i < charts::PowerOptionCount; ++i)
         anyKind = anyKind || charts::powerKindOf(context, i) != 0;
+    charts::ScaleMenuItems items;
     if (anyKind)
         buildSystemCharts([&](platform::Chart& chart, int i, bool legend) {
-            charts::GraficarPower(chart, context, options, i, w.WindowStart, w.WindowEnd, legend);
+            items = charts::GraficarPower(
+                chart, context, options, i, w.WindowStart, w.WindowEnd, legend);
         });
     // The default choice reaches the boxes without starting another build.
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const QSignalBlocker quiet(boxes_[i]);
         boxes_[i]->setChecked(options[i]);
     }
+    showScaleItems(items);
     pages_.layoutPanel(index());
 }
 

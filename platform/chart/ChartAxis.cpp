@@ -184,6 +184,17 @@ void ChartAxis::setLabelFontSize(int points)
     d_->chart->d_->scheduleReplot();
 }
 
+QColor ChartAxis::labelColor() const
+{
+    return d_->axis->tickLabelColor();
+}
+
+void ChartAxis::setLabelColor(const QColor& color)
+{
+    d_->axis->setTickLabelColor(color);
+    d_->chart->d_->scheduleReplot();
+}
+
 void ChartAxis::setLogarithmic(bool logarithmic)
 {
     d_->logarithmic = logarithmic;

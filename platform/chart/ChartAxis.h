@@ -51,6 +51,8 @@ public:
     // Space kept for labels, as wide as this text, so stacked charts line up.
     void setLabelWidthText(const QString& sample);
     void setLabelFontSize(int points);
+    QColor labelColor() const;
+    void setLabelColor(const QColor& color);
     void setLogarithmic(bool logarithmic);
 
     QString title() const;

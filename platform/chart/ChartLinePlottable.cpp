@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +16,68 @@ bool breaks(const QPointF& p)
 {
     return std::isnan(p.x()) || std::isnan(p.y()) || std::isinf(p.y());
 }
+
+// Lowest and highest pixel each column of a band reaches, over both of its lines.
+class ColumnSpans {
+public:
+    ColumnSpans(double left, double right)
+        : left_(std::floor(left)), low_(std::size_t(std::max(0.0, std::ceil(right) - left_)) + 1,
+                                       std::numeric_limits<double>::infinity()),
+          high_(low_.size(), -std::numeric_limits<double>::infinity())
+    {
+    }
+
+    void addLine(const QVector<QPointF>& line)
+    {
+        for (qsizetype i = 0; i + 1 < line.size(); ++i)
+            if (!breaks(line[i]) && !breaks(line[i + 1]))
+                addSegment(line[i], line[i + 1]);
+        if (line.size() == 1 && !breaks(line[0]))
+            addSegment(line[0], line[0]);
+    }
+
+    // One rectangle per column from its lowest to its highest pixel.
+    QVector<QRectF> rects() const
+    {
+        QVector<QRectF> out;
+        out.reserve(qsizetype(low_.size()));
+        for (std::size_t c = 0; c < low_.size(); ++c)
+            if (low_[c] < high_[c])
+                out.append(QRectF(left_ + double(c), low_[c], 1.0, high_[c] - low_[c]));
+        return out;
+    }
+
+private:
+    void extend(double column, double y)
+    {
+        if (!(column >= 0.0) || column >= double(low_.size()))
+            return;
+        const auto c = std::size_t(column);
+        low_[c] = std::min(low_[c], y);
+        high_[c] = std::max(high_[c], y);
+    }
+
+    // Both ends, and the segment's height at every column edge it crosses.
+    void addSegment(QPointF p, QPointF q)
+    {
+        if (q.x() < p.x())
+            std::swap(p, q);
+        const double from = std::max(p.x() - left_, 0.0);
+        const double to = std::min(q.x() - left_, double(low_.size()));
+        extend(std::floor(p.x() - left_), p.y());
+        extend(std::floor(q.x() - left_), q.y());
+        const double slope = q.x() > p.x() ? (q.y() - p.y()) / (q.x() - p.x()) : 0.0;
+        for (double edge = std::floor(from) + 1.0; edge <= to; edge += 1.0) {
+            const double y = p.y() + slope * (edge + left_ - p.x());
+            extend(edge - 1.0, y);
+            extend(edge, y);
+        }
+    }
+
+    double left_;
+    std::vector<double> low_;
+    std::vector<double> high_;
+};
 
 } // namespace
 
@@ -269,20 +333,8 @@ void ChartLinePlottable::draw(QCPPainter* painter)
     if (points.isEmpty())
         return;
     const QVector<QPointF> line = stairsOf(points);
-    if (band_ && brush().style() != Qt::NoBrush) {
-        QPolygonF area;
-        for (const QPointF& p : line)
-            if (!breaks(p))
-                area.append(p);
-        const QVector<QPointF> other = band_->linePixels();
-        for (auto it = other.rbegin(); it != other.rend(); ++it)
-            if (!breaks(*it))
-                area.append(*it);
-        applyFillAntialiasingHint(painter);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(brush());
-        painter->drawPolygon(area);
-    }
+    if (band_ && brush().style() != Qt::NoBrush)
+        drawBand(painter, line, band_->linePixels());
     if (pen().style() != Qt::NoPen && pen().color().alpha() != 0) {
         applyDefaultAntialiasingHint(painter);
         QPen linePen = pen();
@@ -307,6 +359,34 @@ void ChartLinePlottable::draw(QCPPainter* painter)
             if (!breaks(p))
                 scatter_.drawShape(painter, p);
     }
+}
+
+void ChartLinePlottable::drawBand(
+    QCPPainter* painter, const QVector<QPointF>& line, const QVector<QPointF>& other) const
+{
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush());
+    const QCPAxis* key = keyAxis();
+    const QRect area = key->axisRect()->rect();
+    // Lines of many points a pixel (captured waves) zig-zag: one polygon over all their points
+    // takes the rasteriser seconds, while a span per pixel column is the same picture.
+    if (key->orientation() == Qt::Horizontal && line.size() + other.size() > 4 * area.width()) {
+        ColumnSpans spans(area.left(), area.right() + 1);
+        spans.addLine(line);
+        spans.addLine(other);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->drawRects(spans.rects());
+        return;
+    }
+    QPolygonF polygon;
+    for (const QPointF& p : line)
+        if (!breaks(p))
+            polygon.append(p);
+    for (auto it = other.rbegin(); it != other.rend(); ++it)
+        if (!breaks(*it))
+            polygon.append(*it);
+    applyFillAntialiasingHint(painter);
+    painter->drawPolygon(polygon);
 }
 
 void ChartLinePlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const

@@ -61,6 +61,8 @@ protected:
 private:
     QVector<QPointF> pointPixels() const;
     QVector<QPointF> stairsOf(const QVector<QPointF>& points) const;
+    void drawBand(
+        QCPPainter* painter, const QVector<QPointF>& line, const QVector<QPointF>& other) const;
 
     ChartColumn x_;
     ChartColumn y_;

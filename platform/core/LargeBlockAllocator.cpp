@@ -32,10 +32,12 @@ struct Kept {
     std::size_t bytes = 0;
 };
 
+// Never destroyed: arrays held by other statics are given back during exit, after a static
+// pool would already be gone.
 Kept& kept()
 {
-    static Kept k;
-    return k;
+    static Kept* const k = new Kept;
+    return *k;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/Medida.h"
 #include "model/Pst.h"
 #include "model/RecordKinds.h"
+#include "model/RecordOperations.h"
 #include "model/StatusMarks.h"
 #include "model/Transitorio.h"
 #include "model/UnbalanceVn.h"
@@ -424,21 +425,7 @@ const Table& table()
 std::string unitOf(
     std::uint8_t unitKind, const Base& record, int position, bool classText, Instrument instrument)
 {
-    const UnitRule rule = withRecordType(
-        unitKind, [&]<class T>() { return classText ? T::ClassUnit : T::ValueUnit; });
-    std::string text(rule.voltsOrAmps ? (position <= 3 ? "V" : "A") : rule.text);
-    std::uint32_t status = 0;
-    if (rule.marks == UnitMarks::OfValue && LayoutOf(record.kindTag) == RecordLayout::Medida) {
-        const auto& m = static_cast<const Medida&>(record);
-        if (position >= 0 && std::size_t(position) < m.statusFlags.size())
-            status = m.statusFlags[std::size_t(position)];
-    } else if (rule.marks == UnitMarks::OfRecord &&
-        LayoutOf(record.kindTag) == RecordLayout::UnbalanceVn) {
-        status = static_cast<const UnbalanceVn&>(record).status;
-    }
-    if (rule.marks == UnitMarks::None)
-        return text;
-    return AppendStatusMarks(std::move(text), status, instrument);
+    return UnitTextOf(unitKind, classText, record, position, position, instrument);
 }
 
 enum class Set { Min, Avg, Max };
@@ -598,20 +585,15 @@ void Writer::replaceAbsent(SheetRow& target, int group)
     bool absent = false;
     if (spec_.variant == Variant::PowerFactorAbsent) {
         // Whole texts, written with '.': a substring test would blank "0.991".
-        const platform::FloatFormat plain(spec_.pattern, '.');
         const auto& m = static_cast<const Medida&>(record_);
         const int slot = ChannelSlot(group == 4 ? 3 : group, record_.channelMask);
         const auto lo = valueAt(m, Set::Min, slot);
         const auto mid = valueAt(m, Set::Avg, slot);
         const auto hi = valueAt(m, Set::Max, slot);
-        const char* expected[] = { "99", "0", "0" };
-        if (kind_ == 51) {
-            expected[0] = "99.01";
-            expected[1] = "0.01";
-            expected[2] = "0.01";
-        }
-        absent = lo && mid && hi && plain(*lo) == expected[0] && plain(*mid) == expected[1] &&
-            plain(*hi) == expected[2];
+        static const char* const plainMarker[3] = { "99", "0", "0" };
+        static const char* const cosPhiMarker[3] = { "99.01", "0.01", "0.01" };
+        absent = lo && mid && hi &&
+            ValuesRead(*lo, *mid, *hi, spec_.pattern, kind_ == 51 ? cosPhiMarker : plainMarker);
     } else if (spec_.variant == Variant::CrestAbsent) {
         const auto has = [](const std::string& cell) {
             return cell.find("327.67") != std::string::npos ||
@@ -971,24 +953,22 @@ std::string TimeCellText(double time, const SheetLog& log)
     return text;
 }
 
-namespace {
-
-struct Span {
-    std::int64_t days, hours, minutes, seconds, ms;
-};
-
-Span splitSpan(double days)
+DurationParts SplitDuration(double days)
 {
     const std::int64_t total = std::llround(std::fabs(days) * 86400000.0);
     return { total / 86400000, total / 3600000 % 24, total / 60000 % 60, total / 1000 % 60,
         total % 1000 };
 }
 
-} // namespace
+bool ValuesRead(float min, float avg, float max, const char* pattern, const char* const (&texts)[3])
+{
+    const platform::FloatFormat plain(pattern, '.');
+    return plain(min) == texts[0] && plain(avg) == texts[1] && plain(max) == texts[2];
+}
 
 std::string DipDurationText(double days)
 {
-    const Span s = splitSpan(days);
+    const DurationParts s = SplitDuration(days);
     using std::to_string;
     if (s.hours != 0)
         return to_string(s.hours) + "h. " + to_string(s.minutes) + "m. " + to_string(s.seconds) +
@@ -998,7 +978,7 @@ std::string DipDurationText(double days)
 
 std::string InterruptionDurationText(double days)
 {
-    const Span s = splitSpan(days);
+    const DurationParts s = SplitDuration(days);
     using std::to_string;
     if (s.days >= 1)
         return to_string(s.days) + "d." + to_string(s.hours) + "h." + to_string(s.minutes) + "m." +

@@ -29,6 +29,17 @@ bool HasRowWriter(std::uint8_t kind);
 // The time cell: short date, long time, then the rounded milliseconds and "msec".
 std::string TimeCellText(double time, const SheetLog& log);
 
+// A date-time span in rounded milliseconds, split into days, hours of the day and the rest.
+struct DurationParts {
+    std::int64_t days, hours, minutes, seconds, ms;
+};
+DurationParts SplitDuration(double days);
+
+// Whether Min, Avg and Max, each written with `pattern` and a '.' separator, read as the three
+// texts (the instruments' "no value" markers, whatever the user's separator).
+bool ValuesRead(
+    float min, float avg, float max, const char* pattern, const char* const (&texts)[3]);
+
 // Event durations (a date-time span) in the forms of dips and swells, and of interruptions.
 std::string DipDurationText(double days);
 std::string InterruptionDurationText(double days);

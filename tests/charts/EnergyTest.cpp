@@ -26,11 +26,11 @@ protected:
         return findSeries(chart, title);
     }
 
-    void build(int channel)
+    charts::ScaleMenuItems build(int channel)
     {
         charts::BuilderContext& context = log.context(at(0), at(60));
         context.recordCounts = &counts;
-        charts::GraficarEnergy(chart, context, options, channel, at(0), at(60), true);
+        return charts::GraficarEnergy(chart, context, options, channel, at(0), at(60), true);
     }
 
     TestLog log;
@@ -71,9 +71,16 @@ TEST_F(EnergyPage, BoxesWithoutRecordsAreUncheckedAndOneWithRecordsIsChecked)
 
     options.checked[charts::CheckWhReverse] = true;
     log.panel.Exponentes[7][4] = 3;
-    build(0);
+    charts::ScaleMenuItems items = build(0);
     EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("L1N ( kVARh, Wh)"));
     EXPECT_EQ(platform::valueSeriesIndices(chart).size(), 2u);
+    EXPECT_EQ(items.left, true);
+    EXPECT_EQ(items.right, false);
+
+    // Reverse energy alone cannot be scaled from the pop-up.
+    options.checked[charts::CheckReactEnergy] = false;
+    items = build(0);
+    EXPECT_EQ(items.left, false);
 }
 
 TEST_F(EnergyPage, TotalChartTitles)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -112,6 +113,10 @@ TEST_F(HarmonicsPage, SpectrumShowsTheWorkedExampleOnACurrentChart)
         EXPECT_EQ(plot.bottomAxis().labelText(e.x), QString::fromUtf8(e.label));
     }
     EXPECT_EQ(plot.leftAxis().title(), QStringLiteral("%H1 L1N (A)"));
+    // Order names stay as they are on a desktop with a decimal comma; values take its comma.
+    plot.leftAxis().setValueFormat(QStringLiteral("0.###"));
+    EXPECT_EQ(plot.leftAxis().labelText(23.75),
+        QString::fromLatin1(std::getenv("LUMARIX_COMMA_LOCALE") ? "23,75" : "23.75"));
     // The margins come from the positions, so a second build is the same.
     const double low = plot.bottomAxis().minimum(), high = plot.bottomAxis().maximum();
     build(4);

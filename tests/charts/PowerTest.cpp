@@ -28,13 +28,13 @@ protected:
         return findSeries(chart, title);
     }
 
-    void build(int channel)
+    charts::ScaleMenuItems build(int channel)
     {
         charts::BuilderContext& context = log.context(at(0), at(9));
         context.recordCounts = &counts;
         context.colors = colors;
         context.voltageExponents = voltageExponents;
-        charts::GraficarPower(chart, context, options, channel, at(0), at(9), true);
+        return charts::GraficarPower(chart, context, options, channel, at(0), at(9), true);
     }
 
     void check(std::initializer_list<int> boxes)
@@ -201,6 +201,45 @@ TEST_F(PowerPage, SeriesTakeTheDialogsColoursAndPollutionTheTable)
     EXPECT_EQ(find(QStringLiteral("W Max"))->color(), platform::colorFromBgr(0x123456));
     ASSERT_TRUE(find(QStringLiteral("Harmonic Pollution Max")));
     EXPECT_EQ(find(QStringLiteral("Harmonic Pollution Max"))->color(), QColor(Qt::black));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PowerPage, ScaleItemsFollowTheCheckedAxesAndRatioLabelsTurnBlack)
+{
+    addKind(87, 5000);
+    addKind(49, 0.9f);
+    addKind(148, 100);
+    struct Case {
+        std::initializer_list<int> boxes;
+        bool left;
+        bool right;
+        bool leftBlack;
+        bool rightBlack;
+    } cases[] = {
+        { { charts::CheckPActiva }, true, false, false, false },
+        { { charts::CheckPF }, false, true, false, true },
+        // W in is drawn on the Total chart only, yet counts for the item on every chart.
+        { { charts::CheckWin, charts::CheckPF }, true, true, false, true },
+    };
+    for (const Case& c : cases) {
+        options = {};
+        check(c.boxes);
+        chart.leftAxis().setLabelColor(Qt::red);
+        chart.rightAxis().setLabelColor(Qt::red);
+        const charts::ScaleMenuItems items = build(0);
+        EXPECT_EQ(items.left, c.left);
+        EXPECT_EQ(items.right, c.right);
+        EXPECT_EQ(chart.leftAxis().labelColor() == QColor(Qt::black), c.leftBlack);
+        EXPECT_EQ(chart.rightAxis().labelColor() == QColor(Qt::black), c.rightBlack);
+    }
+    options = {};
+    check({ charts::CheckWin });
+    chart.leftAxis().setLabelColor(Qt::red);
+    build(3);
+    EXPECT_EQ(chart.leftAxis().labelColor(), QColor(Qt::black));
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 #include "model/RecordOperations.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartReservedTitles.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -113,6 +115,20 @@ TEST_F(PageControllerTest, SummaryTurnsOffTheChartCommands)
     EXPECT_FALSE(window->BarraDesplGrafico->isVisibleTo(window.get()));
 }
 
+TEST_F(PageControllerTest, TimeScrollBarTakesFourteenPixelsOfThePageControl)
+{
+    addMeasurements(77);
+    prepare();
+    QWidget* body = window->HojaPestanyas->parentWidget();
+    const auto pageControlHeight = [&] {
+        body->layout()->activate();
+        return window->HojaPestanyas->height();
+    };
+    EXPECT_EQ(pageControlHeight(), body->height() - 14);
+    window->HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    EXPECT_EQ(pageControlHeight(), body->height());
+}
+
 TEST_F(PageControllerTest, PowerPageSwitchesAndDrawsItsDefaultQuantity)
 {
     addMeasurements(77);
@@ -121,7 +137,10 @@ TEST_F(PageControllerTest, PowerPageSwitchesAndDrawsItsDefaultQuantity)
     int notified = 0;
     window->PageControl->chromeChanged = [&notified](const PageChrome&) { ++notified; };
     window->HojaPestanyas->setCurrentIndex(LogPage::Power);
-    EXPECT_EQ(notified, 1);
+    // The page's controls, then its first build's vertical-scale items (W alone: no right one).
+    EXPECT_EQ(notified, 2);
+    EXPECT_TRUE(chrome().leftVertScale);
+    EXPECT_FALSE(chrome().rightVertScale);
     const charts::GraficosPanel& power = window->panel(1);
     ASSERT_TRUE(power.Graficos[0]);
     EXPECT_GE(power.Graficos[0]->seriesCount(), 3);
@@ -132,6 +151,66 @@ TEST_F(PageControllerTest, PowerPageSwitchesAndDrawsItsDefaultQuantity)
     EXPECT_FALSE(chrome().channels[charts::Canal12].enabled);
     EXPECT_FALSE(chrome().graph[EventsGraph].enabled);
     EXPECT_EQ(window->PageDrawn[1], 1);
+}
+
+TEST_F(PageControllerTest, PowerUnbalanceBoxesRebuildOrHideTheSystemChart)
+{
+    addMeasurements(77);
+    addMeasurements(20, 0x08);
+    addMeasurements(21, 0x08);
+    prepare();
+    window->HojaPestanyas->setCurrentIndex(LogPage::PowerUnbalance);
+    charts::GraficosPanel& panel = window->panel(Pages[LogPage::PowerUnbalance].panel);
+    ASSERT_TRUE(panel.Graficos[3]);
+    const platform::Chart& chart = *panel.Graficos[3];
+    EXPECT_EQ(platform::valueSeriesIndices(chart).size(), 6u);
+    EXPECT_TRUE(chrome().leftVertScale && chrome().rightVertScale);
+
+    // Off one at a time: the chart follows each click and hides with the last box of a held
+    // kind; the checked boxes of kinds the log lacks do not keep it.
+    option("CheckActUnbAngle")->click();
+    EXPECT_EQ(platform::valueSeriesIndices(chart).size(), 3u);
+    option("CheckActUnb")->click();
+    EXPECT_FALSE(panel.Visible[3]);
+    for (const char* name : { "CheckReactUnb", "CheckIndUnb", "CheckCapUnb", "CheckTotalUnb",
+             "CheckReactUnbAngle", "CheckIndUnbAngle", "CheckCapUnbAngle", "CheckTotalUnbAngle" })
+        option(name)->setChecked(false);
+    panel.Visible[3] = true;
+    window->PageControl->RedibujarPagina();
+    EXPECT_TRUE(option("CheckActUnb")->isChecked());
+    EXPECT_FALSE(option("CheckActUnbAngle")->isChecked());
+    EXPECT_EQ(platform::valueSeriesIndices(chart).size(), 3u);
+}
+
+TEST_F(PageControllerTest, EnergyLossesDrawsTheFirstModeAndItsKinds)
+{
+    addMeasurements(77);
+    addMeasurements(32, 0x08);
+    addMeasurements(37, 0x08);
+    addMeasurements(44, 0x08);
+    prepare();
+    window->HojaPestanyas->setCurrentIndex(LogPage::EnergyLosses);
+    auto* modes = window->findChild<QComboBox*>(QStringLiteral("CBEnergyLosses"));
+    ASSERT_TRUE(modes);
+    ASSERT_EQ(modes->count(), 2);
+    EXPECT_EQ(modes->currentText(), QStringLiteral("Power Loss"));
+    charts::GraficosPanel& panel = window->panel(Pages[LogPage::EnergyLosses].panel);
+    ASSERT_TRUE(panel.Graficos[3]);
+    platform::Chart& chart = *panel.Graficos[3];
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total ( W, W)"));
+    EXPECT_EQ(platform::valueSeriesIndices(chart).size(), 6u);
+
+    option("CheckELActive")->click();
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total ( W)"));
+    option("CheckELTotal")->click();
+    EXPECT_FALSE(panel.Visible[3]);
+
+    modes->setCurrentIndex(1);
+    Q_EMIT modes->activated(1);
+    EXPECT_TRUE(panel.Visible[3]);
+    EXPECT_TRUE(option("CheckELActive")->isChecked());
+    EXPECT_TRUE(option("CheckELTotal")->isHidden());
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total ( Wh)"));
 }
 
 TEST_F(PageControllerTest, ChannelAndSeriesBoxesRedrawThePage)

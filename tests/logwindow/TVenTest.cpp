@@ -2,11 +2,16 @@
 
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/MostrarPantalla.h"
+#include "logwindow/SpreadsheetPrintLog.h"
+#include "logwindow/SpreadsheetPrintout.h"
 #include "model/CacheManager.h"
 #include "model/MapaDeBits.h"
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
+#include "print/PageFrame.h"
+#include "print/RecordingCanvas.h"
+#include "sheet/SpreadsheetPage.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -359,6 +364,33 @@ TEST_F(TVenTest, OtherWindowsStayHiddenUntilTheNewOneIsPrepared)
     EXPECT_FALSE(firstShownMeanwhile);
     EXPECT_TRUE(first.window->isVisible());
     EXPECT_TRUE(second.window->isVisible());
+}
+
+TEST_F(TVenTest, SpreadsheetPrintoutReadsTheWindowsRangeAndPage)
+{
+    Window w(host);
+    for (float volts : { 229.5f, 230.25f, 231.0f }) {
+        auto* m = static_cast<Medida*>(w.add(0));
+        m->channelCount = 1;
+        m->minValues[0] = m->avgValues[0] = m->maxValues[0] = volts;
+    }
+    w.window->PrepararVistas();
+    w.window->Spreadsheet->RellenarRejilla(); // as when the page is shown: boxes and heads set
+    w.window->RangeStart = w.window->Records.Get(1)->time;
+    const SpreadsheetPrintLog log(*w.window);
+    print::RecordingCanvas canvas(4200, 3000);
+    print::PageFrame frame(canvas, print::FrameTexts {});
+    EXPECT_EQ(PrintSpreadsheetPage(log, frame), 1);
+    std::vector<QString> values;
+    for (const auto& item : canvas.itemsOf(print::DrawnItem::Text))
+        if (item.text.endsWith(QStringLiteral(" V")))
+            values.push_back(item.text);
+    // The first record lies before the range; L1 is checked on a wye log.
+    EXPECT_EQ(values,
+        (std::vector<QString> { QStringLiteral("230.25 V"), QStringLiteral("230.25 V"),
+            QStringLiteral("230.25 V"), QStringLiteral("231 V"), QStringLiteral("231 V"),
+            QStringLiteral("231 V") }));
+    EXPECT_NE(canvas.findText(QStringLiteral("Vrms ph-n")), nullptr);
 }
 
 } // namespace

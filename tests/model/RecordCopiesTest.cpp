@@ -254,4 +254,20 @@ TEST(RecordKinds, UnitTextsFollowTheClassAndItsBase)
         DeleteRecord(record);
 }
 
+TEST(RecordKinds, UnitTextOfAGappedMaskTakesTheSlotsMarks)
+{
+    // Channels 0, 3 and 5: channel 3 sits at slot 1, channel 5 at slot 2.
+    Medida m;
+    m.channelMask = 0b101001;
+    m.holdSlots(3);
+    m.statusFlags[1] = 0x02;
+    m.statusFlags[3] = 0x08;
+    EXPECT_EQ(UnitText(m, 3, 1, Instrument::AnalyserQ56), "V (U)");
+    EXPECT_EQ(UnitText(m, 5, 2, Instrument::AnalyserQ56), "A");
+    EXPECT_EQ(UnitText(m, 5, 1, Instrument::AnalyserQ56), "A (U)");
+    // Another class's routine over this record's words.
+    EXPECT_EQ(UnitTextOf(119, false, m, 3, 1, Instrument::AnalyserQ56), "Wh (U)");
+    EXPECT_EQ(UnitTextOf(119, true, m, 3, 1, Instrument::AnalyserQ56), "Wh");
+}
+
 } // namespace

@@ -355,6 +355,39 @@ TEST(ChartRender, BoxesBandsAndBarsFillTheirAreas)
     EXPECT_GT(clear, 0);
 }
 
+// Captured waves put many points on each pixel: their band is filled column by column, which
+// must cover exactly the area between the two lines, sloped lines included.
+TEST(ChartRender, DenseBandsFillBetweenTheirLinesOnly)
+{
+    Chart chart;
+    chart.resize(400, 200);
+    chart.bottomAxis().setMinMax(0, 10);
+    chart.leftAxis().setMinMax(0, 12);
+    std::vector<double> x, lowY, highY;
+    for (int i = 0; i <= 20'000; ++i) {
+        x.push_back(i / 2000.0);
+        const double ripple = i % 2 ? 0.1 : -0.1;
+        lowY.push_back(x.back() * 0.4 + ripple); // 0 to 4
+        highY.push_back(6 + x.back() * 0.4 + ripple); // 6 to 10
+    }
+    auto& upper = chart.addSeries(SeriesKind::Line);
+    upper.setData(x, highY);
+    auto& lower = chart.addSeries(SeriesKind::Line);
+    lower.setData(x, lowY);
+    chart.addBand(upper, lower, QColor(0, 0, 255));
+
+    const QImage image = chart.toImage(chart.size());
+    const QColor blue(0, 0, 255);
+    struct Case {
+        double x, y;
+        bool filled;
+    };
+    for (const Case& c : { Case { 1, 3.5, true }, Case { 5, 5, true }, Case { 9, 7.5, true },
+             Case { 1, 8, false }, Case { 5, 1, false }, Case { 5, 10, false },
+             Case { 9, 1.5, false }, Case { 9, 11.5, false } })
+        EXPECT_EQ(pixelAt(chart, image, c.x, c.y) == blue, c.filled) << c.x << ' ' << c.y;
+}
+
 TEST(ChartLegend, ListsWhatFitsAndScrollsWithTheWheel)
 {
     Chart chart;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <numeric>
 
 namespace {
@@ -34,6 +35,21 @@ TEST(LargeBlockAllocator, ReleasedBlocksServeTheNextArrayOfTheirSize)
     platform::releaseLargeBlock(again, bytes);
     platform::releaseLargeBlock(other, bytes);
     platform::releaseKeptLargeBlocks();
+}
+
+// A static made before the pool's first use gives its array back during exit, after the pool.
+TEST(LargeBlockAllocatorDeathTest, StaticArraysGiveTheirBlocksBackDuringExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static platform::LargeVector<double> held;
+            held.resize(400'000);
+            // The pool keeps a block, so it has its own memory to lose at exit.
+            platform::LargeVector<double>(300'000).swap(held);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -48,6 +48,17 @@ public:
             { "CadenaVOut", "V Out" },
             { "CadenaAOut", "A Out" },
             { "CadenaMainsSignaling", "Mains Signaling" },
+            { "CadenaMin", "Min" },
+            { "CadenaAvg", "Avg" },
+            { "CadenaMax", "Max" },
+            { "CadenaTotal", "Total" },
+            { "CadenaApparentEnergy", "Apparent Energy" },
+            { "CadenaCrestFactor", "Crest Factor" },
+            { "CadenaPInst", "PInst" },
+            { "CadenaPst1min", "Pst1min" },
+            { "CadenaNoMeasurements", "No Measurements" },
+            { "CadenaSignaling", "M Signaling " },
+            { "Cadena2V3s", "2V3s" },
         };
         const auto it = captions.find(name);
         return it == captions.end() ? std::string() : it->second;

@@ -1,0 +1,98 @@
+// The spreadsheet printout of a generated 100,000-record log of every printed kind: our own
+// work alone on a canvas that only counts, and the whole printout into a 1200 dpi PDF.
+#include "PeakMemory.h"
+
+#include "logwindow/SpreadsheetPrintout.h"
+#include "print/PageFrame.h"
+#include "print/PainterCanvas.h"
+#include "sheet/core/SheetPrintout.h"
+#include "tests/sheet/core/PrintedKindsLog.h"
+#include "tests/support/PdfTestPrinter.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Fixed metrics of a 1200 dpi A4 landscape page at the printout's sizes.
+class CountingCanvas final : public sheet::SheetCanvas {
+public:
+    std::size_t cells = 0, characters = 0;
+    int pages = 1;
+    int pageWidth() const override { return 14031; }
+    int pageHeight() const override { return 9921; }
+    void newPage() override { ++pages; }
+    void setFontSize(int) override { }
+    int textHeight(std::string_view) const override { return 186; }
+    void textOut(int, int, std::string_view text) override
+    {
+        ++cells;
+        characters += text.size();
+    }
+    void setPenWidth(int) override { }
+    void line(int, int, int, int) override { }
+    void landscapeHeader(std::string_view, std::string_view) override { }
+};
+
+sheettest::TestPrintLog& logOf(std::size_t count)
+{
+    static std::map<std::size_t, std::unique_ptr<sheettest::TestPrintLog>> logs;
+    auto& log = logs[count];
+    if (!log) {
+        log = std::make_unique<sheettest::TestPrintLog>();
+        sheettest::fillEveryPrintedKind(*log, count);
+    }
+    return *log;
+}
+
+void BM_SheetPrintoutOwnWork(benchmark::State& state)
+{
+    const auto& log = logOf(std::size_t(state.range(0)));
+    const double before = peakMiB();
+    CountingCanvas canvas;
+    for (auto _ : state) {
+        canvas = CountingCanvas();
+        benchmark::DoNotOptimize(sheet::PrintSpreadsheet(log, canvas));
+    }
+    state.counters["pages"] = canvas.pages;
+    state.counters["cells"] = double(canvas.cells);
+    state.counters["peak_MiB_added"] = peakMiB() - before;
+}
+BENCHMARK(BM_SheetPrintoutOwnWork)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_SheetPrintoutPdf(benchmark::State& state)
+{
+    const auto& log = logOf(std::size_t(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    const double before = peakMiB();
+    int pages = 0;
+    for (auto _ : state) {
+        auto printer = testsupport::makePdfPrinter(path);
+        print::PainterCanvas canvas(*printer);
+        canvas.setFontFamily(QStringLiteral("Arial"));
+        print::PageFrame frame(canvas, print::FrameTexts {});
+        pages = PrintSpreadsheetPage(log, frame);
+        canvas.finish();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pdf_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.counters["peak_MiB_added"] = peakMiB() - before;
+}
+BENCHMARK(BM_SheetPrintoutPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,138 @@
+#include "charts/PowerUnbalance.h"
+
+#include "charts/AxisTitle.h"
+#include "charts/BuilderFrame.h"
+#include "charts/ChannelExtracts.h"
+#include "charts/EventMarks.h"
+#include "charts/GraficosPanel.h"
+#include "charts/MinAvgMax.h"
+#include "logwindow/core/PageTable.h"
+#include "model/CacheManager.h"
+#include "model/Configuration.h"
+#include "model/Records.h"
+#include "platform/chart/Chart.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+namespace charts {
+
+namespace {
+
+using platform::ChartAxisId;
+
+constexpr int kPage = LogPage::PowerUnbalance;
+constexpr int kTotal = 3;
+constexpr int kLoads = CheckTotalUnb + 1; // the left-axis boxes come first
+
+struct Quantity {
+    std::uint8_t kind;
+    const char* caption; // of the box, the series' title
+    int colorSlot; // colour table entry of the Max colour
+    const char* unit; // after the prefix; the angles' unit stands alone
+};
+
+const Quantity kQuantities[PowerUnbalanceOptionCount] = {
+    { ActLoadUnbalance::KindTag, "Act Unbal", 138, "W" },
+    { ReactLoadUnbalance::KindTag, "React Unbal", 144, "var" },
+    { InducLoadUnbalance::KindTag, "Ind Unbal", 150, "var" },
+    { CapacLoadUnbalance::KindTag, "Cap Unbal", 156, "var" },
+    { TotalLoadUnbalance::KindTag, "Total Unbal", 162, "VA" },
+    { ActLoadUnbalancePhase::KindTag, "Act Unbal Angle", 141, "\u00BA" },
+    { ReactLoadUnbalancePhase::KindTag, "React Unbal Angle", 147, "\u00BA" },
+    { InducLoadUnbalancePhase::KindTag, "Ind Unbal Angle", 153, "\u00BA" },
+    { CapacLoadUnbalancePhase::KindTag, "Cap Unbal Angle", 159, "\u00BA" },
+    { TotalLoadUnbalancePhase::KindTag, "Total Unbal Angle", 165, "\u00BA" },
+};
+
+// Each load before its angle.
+constexpr int kDefaultOrder[PowerUnbalanceOptionCount] = { CheckActUnb, CheckActUnbAngle,
+    CheckReactUnb, CheckReactUnbAngle, CheckIndUnb, CheckIndUnbAngle, CheckCapUnb, CheckCapUnbAngle,
+    CheckTotalUnb, CheckTotalUnbAngle };
+
+bool anyIn(const PowerUnbalanceOptions& options, int first, int last)
+{
+    return std::any_of(options.begin() + first, options.begin() + last, [](bool b) { return b; });
+}
+
+} // namespace
+
+std::uint8_t powerUnbalanceKind(int option)
+{
+    return option >= 0 && option < PowerUnbalanceOptionCount ? kQuantities[option].kind : 0;
+}
+
+bool anyPowerUnbalanceShown(const PowerUnbalanceOptions& options, const BuilderContext& context)
+{
+    for (int i = 0; i < PowerUnbalanceOptionCount; ++i)
+        if (options[std::size_t(i)] && context.holdsKind(kQuantities[i].kind))
+            return true;
+    return false;
+}
+
+bool choosePowerUnbalanceDefault(PowerUnbalanceOptions& options, const BuilderContext& context)
+{
+    if (anyIn(options, 0, PowerUnbalanceOptionCount))
+        return false;
+    for (int option : kDefaultOrder)
+        if (context.holdsKind(kQuantities[option].kind))
+            return options[std::size_t(option)] = true;
+    return false;
+}
+
+ScaleMenuItems GraficarPowerUnbalance(platform::Chart& chart, const BuilderContext& context,
+    PowerUnbalanceOptions& options, int channel, double start, double end, bool legend)
+{
+    if (!context.panel || !context.config || channel < 0 || channel > kTotal)
+        return {};
+    const GraficosPanel& panel = *context.panel;
+    const std::int32_t* exponents = panel.Exponentes[0];
+
+    choosePowerUnbalanceDefault(options, context);
+    startBuild(chart, legend, context.legendVisible);
+    showValueAxes(chart);
+    platform::ChartAxis& left = chart.leftAxis();
+    platform::ChartAxis& right = chart.rightAxis();
+
+    std::vector<AxisTitlePart> loads;
+    std::vector<AxisTitlePart> angles;
+    for (int i = 0; i < PowerUnbalanceOptionCount; ++i) {
+        const Quantity& q = kQuantities[i];
+        if (!options[std::size_t(i)] || !context.holdsKind(q.kind))
+            continue;
+        const bool load = i < kLoads;
+        const ChartAxisId axis = load ? ChartAxisId::Left : ChartAxisId::Right;
+        if (context.cache) {
+            const std::span<const Medida> records = context.cache->GetMedida(q.kind);
+            StairColumns values = context.extracts
+                ? context.extracts->take(records, q.kind, channel, exponents, start, end)
+                : ExtraerCanal(records, q.kind, channel, exponents, start, end);
+            if (!values.empty()) {
+                const auto colors = context.colorTriple(kPage, q.colorSlot);
+                AnyadirSeriesMaxMedMin(chart, context, colors.data(), std::move(values), axis,
+                    QString::fromUtf8(q.caption), kPage);
+            }
+        }
+        const QString unit = QString::fromUtf8(q.unit);
+        if (load)
+            loads.push_back({ i, PrefijoUnidad(exponents[channel]) + unit });
+        else
+            angles.push_back({ i - kLoads, unit });
+    }
+    const QString phase = systemPhaseName(*context.texts, *context.config, channel, false);
+    const std::span<const bool> checked(options);
+    left.setTitle(axisTitle(phase, loads, commaAfterCheckedBox(checked.first(kLoads))));
+    right.setTitle(axisTitle(phase, angles, commaAfterCheckedBox(checked.subspan(kLoads))));
+
+    marcarDipsSwellsCanal0(chart, context, exponents);
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    applyVerticalScale(chart, panel, channel);
+
+    const bool leftChecked = anyIn(options, 0, kLoads);
+    const bool rightChecked = anyIn(options, kLoads, PowerUnbalanceOptionCount);
+    finishBothAxes(chart, context, channel, leftChecked, rightChecked);
+    return { leftChecked, rightChecked };
+}
+
+} // namespace charts

@@ -1,0 +1,46 @@
+#include "logwindow/SpreadsheetPrintout.h"
+
+#include "print/PageFrame.h"
+#include "sheet/core/SheetPrintout.h"
+
+namespace {
+
+class FrameCanvas final : public sheet::SheetCanvas {
+public:
+    explicit FrameCanvas(print::PageFrame& frame) : frame_(frame), canvas_(frame.canvas()) { }
+
+    int pageWidth() const override { return canvas_.pageWidth(); }
+    int pageHeight() const override { return canvas_.pageHeight(); }
+    void newPage() override { canvas_.newPage(); }
+    void setFontSize(int points) override { canvas_.setFontSize(points); }
+    int textHeight(std::string_view text) const override
+    {
+        return canvas_.textHeight(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    void textOut(int x, int y, std::string_view text) override
+    {
+        if (!text.empty())
+            canvas_.drawText(x, y, QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    void setPenWidth(int width) override { canvas_.setPenWidth(width); }
+    void line(int x1, int y1, int x2, int y2) override { canvas_.drawLine(x1, y1, x2, y2); }
+    void landscapeHeader(std::string_view title, std::string_view caption) override
+    {
+        frame_.landscapeHeader(QString::fromUtf8(title.data(), qsizetype(title.size())),
+            QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+        // The heads and lines are never bold, whatever the frame left.
+        canvas_.setBold(false);
+    }
+
+private:
+    print::PageFrame& frame_;
+    print::PrintCanvas& canvas_;
+};
+
+} // namespace
+
+int PrintSpreadsheetPage(const sheet::SheetPrintLog& log, print::PageFrame& frame)
+{
+    FrameCanvas canvas(frame);
+    return sheet::PrintSpreadsheet(log, canvas);
+}

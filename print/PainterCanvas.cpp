@@ -1,0 +1,139 @@
+#include "print/PainterCanvas.h"
+
+#include "platform/chart/Chart.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPrinter>
+
+namespace print {
+
+PainterCanvas::PainterCanvas(QPrinter& printer) : printer_(printer)
+{
+    if (!painter_.begin(&printer_))
+        return;
+    const QRect page = printer_.pageLayout().paintRectPixels(printer_.resolution());
+    width_ = page.width();
+    height_ = page.height();
+    font_.setPointSize(10);
+    applyFont();
+    setPenWidth(1);
+    painter_.setBrush(Qt::NoBrush);
+}
+
+PainterCanvas::~PainterCanvas()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+bool PainterCanvas::finish()
+{
+    return painter_.isActive() && painter_.end();
+}
+
+void PainterCanvas::abort()
+{
+    if (!painter_.isActive())
+        return;
+    printer_.abort();
+    painter_.end();
+}
+
+void PainterCanvas::newPage()
+{
+    if (printer_.newPage())
+        ++page_;
+}
+
+void PainterCanvas::setFontFamily(const QString& family)
+{
+    font_.setFamily(family);
+    applyFont();
+}
+
+void PainterCanvas::setFontSize(int points)
+{
+    font_.setPointSize(points > 0 ? points : 1);
+    applyFont();
+}
+
+void PainterCanvas::setBold(bool bold)
+{
+    font_.setBold(bold);
+    applyFont();
+}
+
+void PainterCanvas::applyFont()
+{
+    painter_.setFont(font_);
+}
+
+int PainterCanvas::textWidth(const QString& text) const
+{
+    return QFontMetrics(font_, &printer_).horizontalAdvance(text);
+}
+
+int PainterCanvas::textHeight(const QString&) const
+{
+    return QFontMetrics(font_, &printer_).height();
+}
+
+void PainterCanvas::drawText(int x, int y, const QString& text)
+{
+    // QPainter places text on its baseline.
+    painter_.drawText(x, y + QFontMetrics(font_, &printer_).ascent(), text);
+}
+
+void PainterCanvas::setPenWidth(int pixels)
+{
+    penWidth_ = pixels;
+    QPen pen(Qt::black);
+    pen.setWidth(pixels > 0 ? pixels : 1);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_.setPen(pen);
+}
+
+void PainterCanvas::setBrush(const QColor& color)
+{
+    brush_ = color;
+    if (color.alpha() == 0)
+        painter_.setBrush(Qt::NoBrush);
+    else
+        painter_.setBrush(color);
+}
+
+void PainterCanvas::drawLine(int x1, int y1, int x2, int y2)
+{
+    painter_.drawLine(x1, y1, x2, y2);
+}
+
+void PainterCanvas::drawRect(int left, int top, int right, int bottom)
+{
+    painter_.drawRect(QRectF(left, top, right - left, bottom - top));
+}
+
+void PainterCanvas::fillRect(int left, int top, int right, int bottom)
+{
+    if (brush_.alpha() != 0)
+        painter_.fillRect(QRect(left, top, right - left, bottom - top), brush_);
+}
+
+void PainterCanvas::drawImage(const QRect& target, const QImage& image)
+{
+    painter_.drawImage(target, image);
+}
+
+void PainterCanvas::drawChart(platform::Chart& chart, const QRect& target, const QSize& logical)
+{
+    if (target.isEmpty() || logical.isEmpty())
+        return;
+    painter_.save();
+    painter_.translate(target.topLeft());
+    painter_.scale(
+        double(target.width()) / logical.width(), double(target.height()) / logical.height());
+    chart.render(painter_, QRect(QPoint(0, 0), logical));
+    painter_.restore();
+}
+
+} // namespace print

@@ -1,0 +1,64 @@
+#pragma once
+// The canvas of a print document over QPainter: begins the document on construction and
+// ends it with finish() or abort(); the destructor ends one still open.
+#include "print/PrintCanvas.h"
+
+#include <QFont>
+#include <QPainter>
+
+class QPrinter;
+
+namespace print {
+
+class PainterCanvas final : public PrintCanvas {
+public:
+    // The printer's page rectangle (full page when its margins are 0) is the canvas.
+    explicit PainterCanvas(QPrinter& printer);
+    ~PainterCanvas() override;
+    PainterCanvas(const PainterCanvas&) = delete;
+    PainterCanvas& operator=(const PainterCanvas&) = delete;
+
+    // False when the printer would not start (no such printer, unwritable file).
+    bool isActive() const { return painter_.isActive(); }
+    bool finish();
+    // Drops the document: a spooled job is cancelled, a PDF is not completed.
+    void abort();
+
+    int pageWidth() const override { return width_; }
+    int pageHeight() const override { return height_; }
+    int pageNumber() const override { return page_; }
+    void newPage() override;
+
+    void setFontFamily(const QString& family) override;
+    void setFontSize(int points) override;
+    int fontSize() const override { return font_.pointSize(); }
+    void setBold(bool bold) override;
+    bool bold() const override { return font_.bold(); }
+    int textWidth(const QString& text) const override;
+    int textHeight(const QString& text) const override;
+    void drawText(int x, int y, const QString& text) override;
+
+    void setPenWidth(int pixels) override;
+    int penWidth() const override { return penWidth_; }
+    void setBrush(const QColor& color) override;
+    QColor brush() const override { return brush_; }
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawRect(int left, int top, int right, int bottom) override;
+    void fillRect(int left, int top, int right, int bottom) override;
+    void drawImage(const QRect& target, const QImage& image) override;
+    void drawChart(platform::Chart& chart, const QRect& target, const QSize& logical) override;
+
+private:
+    void applyFont();
+
+    QPrinter& printer_;
+    QPainter painter_;
+    QFont font_;
+    QColor brush_ = Qt::transparent;
+    int penWidth_ = 1;
+    int width_ = 0;
+    int height_ = 0;
+    int page_ = 1;
+};
+
+} // namespace print

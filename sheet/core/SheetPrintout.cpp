@@ -1,0 +1,103 @@
+#include "sheet/core/SheetPrintout.h"
+
+#include "model/Base.h"
+#include "sheet/core/PrintLines.h"
+
+#include <algorithm>
+
+namespace sheet {
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void printHeader(PrintPage& page)
+{
+    SheetCanvas& canvas = page.canvas;
+    const SheetPrintLog& log = page.log;
+    const SheetLog& settings = log.settings();
+    const int width = canvas.pageWidth();
+    canvas.landscapeHeader("", log.windowCaption());
+    page.flags = log.flags();
+    page.columns = ChoosePrintColumns(width, page.flags);
+    canvas.setFontSize(page.columns.fontSize);
+
+    const int c = page.columns.width;
+    const int L = page.lineHeight;
+    const std::string series[] = { settings.caption("CadenaMin"), settings.caption("CadenaAvg"),
+        settings.caption("CadenaMax") };
+    const auto groupHeads = [&](auto name) {
+        int x = page.columns.heads;
+        for (int g = 0; g < 4; ++g) {
+            if (!page.flags.groups[std::size_t(g)])
+                continue;
+            const std::string head = name(log.gridHead(3 + 3 * g));
+            for (const std::string& s : series) {
+                canvas.textOut(x, page.y, head + " " + s);
+                x += c;
+            }
+        }
+        return x;
+    };
+    page.y = canvas.pageHeight() / 8;
+    groupHeads(VoltageHeadName);
+    page.y += page.columns.fontSize == 6 ? int(0.7 * L) : L;
+    canvas.textOut(page.columns.time, page.y, trimmed(log.gridHead(0)));
+    canvas.textOut(page.columns.caption, page.y, trimmed(log.gridHead(1)));
+    if (page.flags.duration)
+        canvas.textOut(page.columns.duration, page.y, trimmed(log.gridHead(2)));
+    int x = groupHeads(CurrentHeadName);
+    if (page.flags.groups[4]) {
+        const std::string total = settings.caption("CadenaTotal");
+        for (const std::string& s : series) {
+            canvas.textOut(x, page.y, total + " " + s);
+            x += c;
+        }
+    }
+    page.y += L;
+    canvas.setPenWidth(1);
+    page.y = int(page.y + 0.3 * L);
+    canvas.line(int(0.025 * width), page.y, int(0.975 * width), page.y);
+    page.y = int(page.y + 0.3 * L);
+}
+
+} // namespace
+
+int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
+{
+    const std::size_t count = log.recordCount();
+    const double start = log.rangeStart();
+    const double end = log.rangeEnd();
+    std::size_t i = 0;
+    while (i < count && log.record(i).time < start)
+        ++i;
+    if (i == count)
+        return 0;
+    PrintPage page { log, canvas, log.flags(), {}, canvas.textHeight("1lfgjpAZ"), 0 };
+    // 0.96 of the height, in integers so that a line ending exactly there breaks.
+    const long long pageEnd = 96LL * canvas.pageHeight();
+    int pages = 0;
+    for (; i < count; ++i) {
+        const Base& record = log.record(i);
+        if (record.time > end)
+            break;
+        if (page.y == 0) {
+            ++pages;
+            printHeader(page);
+        }
+        PrintRecordLines(page, record);
+        if (100LL * page.y >= pageEnd) {
+            canvas.newPage();
+            page.y = 0;
+        }
+    }
+    return pages;
+}
+
+} // namespace sheet
