@@ -402,3 +402,8 @@ bool LogOpeningMainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     return false;
 }
+
+bool LogOpeningMainWindow::isSdCardRoot(const QString& path) const
+{
+    return IsSdCardRoot(path);
+}

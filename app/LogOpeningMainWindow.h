@@ -66,6 +66,7 @@ public:
     void setBatchMode(bool on) override;
     QString tempFolder() const override;
     void openLimitFile(const QString& path) override;
+    bool isSdCardRoot(const QString& path) const override;
 
 protected:
     // Files dropped on the main window.

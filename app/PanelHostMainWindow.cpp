@@ -2,14 +2,36 @@
 
 #include "app/LogOpeningMainWindow.h"
 #include "app/TVP.h"
+#include "app/Translation.h"
+#include "charts/BuilderFrame.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
+#include "model/ChannelNames.h"
+#include "platform/SystemRegionalFormats.h"
 #include "prefs/ColorTable.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <algorithm>
+
 PanelHostMainWindow::PanelHostMainWindow(TVP& mainWindow, LogOpeningMainWindow& logs)
-    : vp_(mainWindow), logs_(logs)
+    : vp_(mainWindow), logs_(logs), dialog_(new charts::TDialogoGraficos(&mainWindow))
 {
     charts::setPanelHost(this);
+    dialog_->axisCaptionPrefix = vp_.Text("CadenaAxis");
+    dialog_->maxMinOn = [this] { return maxMinOn(); };
+    dialog_->setMaxMinOn = [this](bool on) { setMaxMinOn(on); };
+    dialog_->redrawActivePage = [this] {
+        if (TVen* window = logs_.ActiveLog())
+            window->RefrescarPagina();
+    };
+    QObject::connect(vp_.PopupLeftVertScale, &QAction::triggered, dialog_,
+        [this] { openPopupScale(platform::ChartAxisId::Left); });
+    QObject::connect(vp_.PopupRightVertScale, &QAction::triggered, dialog_,
+        [this] { openPopupScale(platform::ChartAxisId::Right); });
 }
 
 PanelHostMainWindow::~PanelHostMainWindow()
@@ -55,4 +77,241 @@ void PanelHostMainWindow::refreshActiveLog()
 void PanelHostMainWindow::switchCursorsOn()
 {
     logs_.setCursorsOn(true);
+}
+
+bool PanelHostMainWindow::cursorsOn() const
+{
+    return vp_.ViewCursors->isChecked();
+}
+
+bool PanelHostMainWindow::cursorsOrPopupOn() const
+{
+    return vp_.ViewCursors->isChecked() || vp_.PopupCursors->isChecked();
+}
+
+void PanelHostMainWindow::setCursorsOn(bool on)
+{
+    logs_.setCursorsOn(on);
+}
+
+void PanelHostMainWindow::toggleCursors()
+{
+    vp_.ViewCursors->trigger();
+}
+
+bool PanelHostMainWindow::maxMinOn() const
+{
+    return logs_.maxMinOn();
+}
+
+void PanelHostMainWindow::setMaxMinOn(bool on)
+{
+    logs_.setMaxMinOn(on);
+}
+
+int PanelHostMainWindow::activePage() const
+{
+    const TVen* window = logs_.ActiveLog();
+    return window ? window->IndiceHoja() : -1;
+}
+
+charts::GraficosPanel* PanelHostMainWindow::activePanel()
+{
+    TVen* window = logs_.ActiveLog();
+    const int page = activePage();
+    if (!window || page < 0 || page >= LogPage::Count || Pages[std::size_t(page)].panel < 0)
+        return nullptr;
+    return &window->panelOf(page);
+}
+
+bool PanelHostMainWindow::zoomAllowed() const
+{
+    const TVen* window = logs_.ActiveLog();
+    if (!window)
+        return false;
+    const int page = window->IndiceHoja();
+    if (page == LogPage::Transients || page == LogPage::Waveform)
+        return window->ZoomFactor <= 1;
+    return vp_.BotonZoomMas->isEnabled();
+}
+
+charts::ZoomContext PanelHostMainWindow::zoomContext() const
+{
+    charts::ZoomContext context;
+    const TVen* window = logs_.ActiveLog();
+    if (!window || window->Records.IsEmpty())
+        return context;
+    context.interval = window->Config.interval;
+    context.firstTime = window->Records.FirstTime();
+    context.lastTime = window->Records.LastTime();
+    if (window->CurrentTransient >= 0)
+        context.samplesPerSecond = charts::FrecuenciaMuestreo(
+            charts::BuscarFrecuencia(window->Records, window->CurrentTransient));
+    // The charts draw what the capture holds; the window is kept to what they show.
+    if (const charts::GraficosPanel* panel = const_cast<PanelHostMainWindow*>(this)->activePanel())
+        if (const platform::Chart* chart = panel->Graficos[0])
+            for (int s = 0; s < chart->seriesCount(); ++s)
+                context.sampleCount = std::max<std::int64_t>(
+                    context.sampleCount, std::int64_t(chart->series(s).count()));
+    return context;
+}
+
+void PanelHostMainWindow::applyTimeZoom(const charts::TimeZoom& zoom)
+{
+    TVen* window = logs_.ActiveLog();
+    if (!window)
+        return;
+    window->WindowLength = zoom.end - zoom.start;
+    window->WindowStart = zoom.start;
+    window->WindowEnd = zoom.end;
+    window->ZoomFactor = zoom.factor;
+    window->CambiarVentanaTiempo();
+    window->ActualizarZoom();
+}
+
+void PanelHostMainWindow::applySampleZoom(int page, const charts::SampleWindow& samples)
+{
+    TVen* window = logs_.ActiveLog();
+    if (!window)
+        return;
+    if (page == LogPage::Transients) {
+        window->TransientFrom = std::uint32_t(samples.first);
+        window->TransientTo = std::uint32_t(samples.last);
+        window->TransientZoomed = 1;
+    } else {
+        window->WaveformFrom = std::int32_t(samples.first);
+        window->WaveformTo = std::int32_t(samples.last);
+        window->WaveformZoomed = 1;
+    }
+    vp_.EnableZoomIn(false);
+    vp_.EnableZoomOut(false);
+    vp_.EnableRestoreZoom(true);
+    window->MostrarVentanaTiempo();
+    window->RefrescarPagina();
+}
+
+void PanelHostMainWindow::otherWindowsCursorsOff(const charts::GraficosPanel& current)
+{
+    for (TVen* window : logs_.logWindows()) {
+        const int page = window->IndiceHoja();
+        if (page < 0 || page >= LogPage::Count || Pages[std::size_t(page)].panel < 0)
+            continue;
+        charts::GraficosPanel& panel = window->panelOf(page);
+        if (&panel == &current)
+            continue;
+        for (int i = 0; i < charts::kChartsPerPanel; ++i)
+            if (panel.Visible[i] && panel.Graficos[i])
+                panel.Graficos[i]->cursor().setActive(false);
+    }
+}
+
+charts::ReadoutContext PanelHostMainWindow::readoutContext(int page) const
+{
+    charts::ReadoutContext c = PanelHost::readoutContext(page);
+    charts::ReadoutTexts& t = c.texts;
+    const auto text = [this](const char* name) { return vp_.Text(name); };
+    t.time = text("CadenaTime");
+    t.min = text("CadenaMin");
+    t.avg = text("CadenaAvg");
+    t.max = text("CadenaMax");
+    t.sec = text("CadenaSec");
+    t.msec = text("CadenaMsec");
+    t.usec = text("CadenaUsec");
+    t.dvv = text("CadenaDVV");
+    t.order = text("CadenaOrder");
+    t.thd = text("CadenaTHD");
+    t.dc = text("CadenaDC");
+    t.powerUnbalance = text("CadenaPowerUnbalance");
+    t.angle = text("CadenaAngle");
+    t.thdW = text("CadenaTHD");
+    // The page controls' captions, as the builders put them into the titles.
+    const auto control = [](const char* english) { return TranslateText(english); };
+    t.phi = control("Phi");
+    t.halfCycle = control("Half Cycle");
+    t.fundamental = control("Fundamental");
+    t.peak = control("Peak");
+    t.blockZeroVoltsAmps = { control("Crest Factor"), control("V in"), control("A in"),
+        control("V out"), control("A out") };
+    t.blockTwoPower = { control("Eff Factor"), control("Harm Pollution") };
+    t.unitlessPower = { control("PF"), control("DPF"), control("Cos Phi"),
+        text("CadenaHarmonicPower") };
+    t.appEnergy = control("Apparent Energy");
+    t.reactEnergy = control("Reactive Energy");
+    t.actEnergy = control("Active Energy");
+    t.whForward = control("Wh Forward");
+    t.whReverse = control("Wh Reverse");
+    t.kFactorW = control("K-Factor W");
+    t.kFactorA = control("K-Factor A");
+    c.maximumShown = vp_.MaximumGraph->isChecked();
+    c.averageShown = vp_.AverageGraph->isChecked();
+    c.minimumShown = vp_.MinimumGraph->isChecked();
+    const std::vector<QCheckBox*> boxes = vp_.ChannelBoxes();
+    for (std::size_t k = 0; k < 8; ++k)
+        c.channelShown[k] = boxes[k]->isChecked();
+    if (const TVen* window = logs_.ActiveLog()) {
+        c.instrumentType = InstrumentCode(window->Config.instrumentType);
+        const ChannelNameTable& names = GetChannelNames(window->Config.NomFa);
+        for (const auto& name : names)
+            c.channelNames << QString::fromLatin1(name.data(), qsizetype(name.size()));
+        const char* mode = page == LogPage::PowerHarm ? "ArmWHistogram" : "ArmHistogram";
+        if (const QWidget* sheet = window->sheet(page))
+            if (const auto* histogram = sheet->findChild<QRadioButton*>(QLatin1String(mode)))
+                c.spectrum = histogram->isChecked();
+    }
+    return c;
+}
+
+QString PanelHostMainWindow::transientFlagText(int number, double time) const
+{
+    return vp_.Text("CadenaTransientNum") + QString::number(number) + QLatin1Char('\r') +
+        QString::fromStdString(platform::timeStampText(time, platform::systemRegionalFormats()));
+}
+
+void PanelHostMainWindow::goToTransient(int, double time)
+{
+    TVen* window = logs_.ActiveLog();
+    if (!window)
+        return;
+    const bool analyser = window->Config.instrumentType == Instrument::AnalyserQ56;
+    if (analyser && window->WaveEvents.empty())
+        return;
+    // The transient is the one recorded at the flag's time; its number is not its index.
+    const std::uint32_t count = window->Records.Count();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Base* record = window->Records.Get(i);
+        if (record && window->Records.Item(i).kindTag == 'T' && record->time == time) {
+            window->CurrentTransient = std::int32_t(i);
+            window->HojaPestanyas->setCurrentIndex(
+                analyser ? LogPage::WaveEvent : LogPage::Transients);
+            return;
+        }
+    }
+}
+
+void PanelHostMainWindow::prepareScaleCommands(charts::GraficosPanel& panel, platform::Chart& chart)
+{
+    popupChart_ = &chart;
+    const bool held = charts::indexOfChart(panel, &chart) >= 0;
+    const platform::ChartAxis& left = chart.leftAxis();
+    const platform::ChartAxis& right = chart.rightAxis();
+    vp_.PopupLeftVertScale->setEnabled(held && left.isVisible() && left.labelsVisible());
+    vp_.PopupRightVertScale->setEnabled(held && right.isVisible() && right.labelsVisible());
+}
+
+void PanelHostMainWindow::openScaleDialog(
+    charts::GraficosPanel& panel, platform::Chart& chart, platform::ChartAxisId axis)
+{
+    dialog_->Abrir(panel, chart, axis, true);
+}
+
+void PanelHostMainWindow::openPopupScale(platform::ChartAxisId axis)
+{
+    TVen* window = logs_.ActiveLog();
+    if (!window || !popupChart_)
+        return;
+    for (charts::GraficosPanel& panel : window->Panels)
+        if (charts::indexOfChart(panel, popupChart_) >= 0) {
+            dialog_->Abrir(panel, *popupChart_, axis, false);
+            return;
+        }
 }

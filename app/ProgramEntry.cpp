@@ -5,6 +5,8 @@
 #include "app/LogOpeningMainWindow.h"
 #include "app/LumarixApplication.h"
 #include "app/PanelHostMainWindow.h"
+#include "app/ChartCommands.h"
+#include "app/PageFileCommands.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
 
@@ -59,6 +61,8 @@ int RunProgram()
         prefs::LoadColorTable(window.ColorTable, *platform::OpenSettings());
         PanelHostMainWindow panels(window, logs);
         ColorPreferencesCommand colors(window, logs);
+        ChartCommands chartCommands(window, logs);
+        PageFileCommands pageCommands(window, logs);
         QObject::connect(
             &instance, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
         instance.Listen();

@@ -285,6 +285,12 @@ void TVP::SetWindowEnabled(bool enabled)
 
 void TVP::FileDownloadClick()
 {
+    if (SelectorPserie->count() > 0 && SelectorPserie->currentIndex() >= 0 &&
+        SelectorPserie->currentText().contains(QLatin1String("DREXO Q56-II"))) {
+        ClearIdentity();
+        ShowMessageBox(Text("T_UseAdvanced"), {}, QMessageBox::Critical);
+        return;
+    }
     ClearIdentity();
     SetWindowEnabled(false);
     DialDescarga->show();
@@ -297,8 +303,11 @@ void TVP::FileSettingsClick()
     SetWindowEnabled(false);
     SettingsAborted = false;
     Settings6250->show();
-    if (SettingsAborted)
+    if (SettingsAborted) {
+        SettingsAborted = false;
         Settings6250->close();
+        SetWindowEnabled(true);
+    }
 }
 
 void TVP::EditCommPrefClick()

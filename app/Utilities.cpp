@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTimeEdit>
 #include <QTimer>
@@ -61,6 +62,14 @@ void Delay(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(std::clamp(milliseconds, 0, 999), &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool IsSdCardRoot(const QString& folder)
+{
+    for (const char* sub : { "SCREENS", "LIMITS", "TASKS", "DATA" })
+        if (!QFileInfo(QDir(folder).filePath(QLatin1String(sub))).isDir())
+            return false;
+    return true;
 }
 
 QString LoadLastFolder(const QString& key)

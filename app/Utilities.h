@@ -30,6 +30,9 @@ void Delay(int milliseconds);
 // The folder a file dialog used last, kept as the settings value "Folder_" + key. Falls back
 // to the home folder when nothing usable is stored.
 QString LoadLastFolder(const QString& key);
+
+// The root of an instrument's memory card: SCREENS, LIMITS, TASKS and DATA all present.
+bool IsSdCardRoot(const QString& folder);
 // Keeps the folder part of path (with its trailing separator); for "SdCard" and "SdUrl" the
 // path itself.
 void SaveLastFolder(const QString& key, const QString& path);

@@ -70,6 +70,8 @@ struct BuilderContext {
     // (transient channels 2-8, the harmonic pollution); empty: every such series is black.
     std::span<const std::uint32_t> colorTable;
     bool legendVisible = true;
+    // The cursors are on: time views drawn anew show theirs.
+    bool cursorsOn = false;
     const BuilderTexts* texts = &englishBuilderTexts();
     // The log window's record counters; none: every kind counts as absent.
     const RecordCountArray* recordCounts = nullptr;

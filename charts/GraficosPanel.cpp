@@ -17,8 +17,6 @@
 namespace charts {
 
 QPointer<platform::Chart> GraficoActual;
-platform::ChartSeries* SerieBandera = nullptr;
-platform::ChartSeries* RectanguloZoom = nullptr;
 int IndiceSerieCursor = 0;
 
 namespace {
@@ -71,9 +69,6 @@ GraficosPanel::~GraficosPanel()
             Creado[i] = false;
             delete Graficos[i].data();
         }
-    GraficoActual = nullptr;
-    SerieBandera = nullptr;
-    RectanguloZoom = nullptr;
 }
 
 void GraficosPanel::CrearGrafico(int i, QWidget* owner)
@@ -117,6 +112,31 @@ void GraficosPanel::CrearGrafico(int i, QWidget* owner)
     chart->setMarksDraggable(true);
     QObject::connect(chart, &platform::Chart::marksDragging, chart, [this] { MarcasDragging(); });
     QObject::connect(chart, &platform::Chart::marksDragged, chart, [this] { MarcasDragged(); });
+    QObject::connect(chart, &platform::Chart::mousePressed, chart,
+        [this, chart](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
+            GraficoMouseDown(*chart, button, at);
+        });
+    QObject::connect(chart, &platform::Chart::mouseMoved, chart,
+        [this, chart](Qt::MouseButtons buttons, Qt::KeyboardModifiers, QPoint at) {
+            GraficoMouseMove(*chart, buttons, at);
+        });
+    QObject::connect(chart, &platform::Chart::mouseReleased, chart,
+        [this, chart](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
+            GraficoMouseUp(*chart, button, at);
+        });
+    QObject::connect(chart, &platform::Chart::keyPressed, chart,
+        [this, chart](int key, Qt::KeyboardModifiers) { GraficoKeyDown(*chart, key); });
+    QObject::connect(chart, &platform::Chart::doubleClicked, chart, [] {
+        if (PanelHost* host = panelHost())
+            host->toggleCursors();
+    });
+    QObject::connect(chart, &platform::Chart::axisClicked, chart,
+        [this, chart](platform::ChartAxisId axis, Qt::MouseButton, QPoint) {
+            if (PanelHost* host = panelHost())
+                host->openScaleDialog(*this, *chart, axis);
+        });
+    QObject::connect(chart, &platform::Chart::cursorSnapped, chart,
+        [chart](double x, double, int, int) { CursorSnapChange(chart, x); });
 
     PanelHost* host = panelHost();
     if (QMenu* menu = host ? host->chartPopupMenu() : nullptr) {

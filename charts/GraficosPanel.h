@@ -39,6 +39,16 @@ public:
     void MarcasDragging();
     void MarcasDragged();
 
+    // The chart's mouse and keys: rubber band, transient flag, cursor choice and steps.
+    void GraficoMouseDown(platform::Chart& chart, Qt::MouseButton button, QPoint position);
+    void GraficoMouseMove(platform::Chart& chart, Qt::MouseButtons buttons, QPoint position);
+    void GraficoMouseUp(platform::Chart& chart, Qt::MouseButton button, QPoint position);
+    void GraficoKeyDown(platform::Chart& chart, int key);
+    void BanderaClick();
+    // The cursor of `sender` snapped to x: every shown chart of the active page follows and
+    // shows its read-out.
+    static void CursorSnapChange(const platform::Chart* sender, double x);
+
     // The picture of the visible charts as CopiarPortapapeles composes it: as wide as the
     // last visible chart and as high as the stack.
     QSize pictureSize() const;
@@ -63,14 +73,16 @@ public:
     bool RefrescoPendiente;
     std::int32_t Colores[kPanelColorCount];
     std::int32_t NumeroBandera;
+    double TiempoBandera = 0; // the flagged transient's time
     bool ArrastrandoMarcas;
 };
 
-// Shared by every panel of every log window: one rubber band and one flag at a time.
+// The chart the mouse last pressed or moved over, and the series its cursor follows.
 extern QPointer<platform::Chart> GraficoActual;
-extern platform::ChartSeries* SerieBandera;
-extern platform::ChartSeries* RectanguloZoom;
 extern int IndiceSerieCursor;
+
+// Title of the flag shown over a transient mark.
+inline const QString kTitleBandera = QStringLiteral("Bandera");
 
 // Position of `chart` among the panel's charts; -1 when the panel does not hold it.
 int indexOfChart(const GraficosPanel& panel, const platform::Chart* chart);

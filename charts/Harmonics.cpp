@@ -191,6 +191,7 @@ void drawSpectrum(platform::Chart& chart, const BuilderContext& context, int pag
     }
     if (context.panel)
         applyVerticalScale(chart, *context.panel, channel);
+    chart.cursor().setActive(context.cursorsOn);
 }
 
 // A stair line of one quantity over the window.
@@ -236,6 +237,7 @@ void drawTimeLines(platform::Chart& chart, const BuilderContext& context, int ch
     AjustarEjeTiempo(chart, start, end, logSpan);
     if (context.panel)
         applyVerticalScale(chart, *context.panel, channel);
+    chart.cursor().setActive(context.cursorsOn);
 }
 
 bool inWindow(const Base& r, double start, double end)

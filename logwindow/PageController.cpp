@@ -89,6 +89,7 @@ charts::BuilderContext PageController::builderContext(int page) const
     if (charts::PanelHost* host = charts::panelHost())
         c.colorTable = host->colorTable();
     c.legendVisible = chrome_.legendChecked;
+    c.cursorsOn = window_.host().cursorsOn();
     c.texts = texts;
     c.recordCounts = &window_.RecordCounts;
     c.voltageExponents = window_.panel(Pages[LogPage::VoltsAmps].panel).Exponentes[0];
@@ -234,13 +235,35 @@ void PageController::RedibujarPagina()
 
 void PageController::GraphBoxClicked(int box)
 {
+    if (box < 0 || box >= GraphBoxCount)
+        return;
+    const MarksOff marks(window_.host(), MarksOff::MaxMinOnly);
     const int page = window_.IndiceHoja();
     const int group = seriesGroupOfPage(page);
-    if (group < 0 || box < 0 || box >= GraphBoxCount)
-        return;
-    window_.PageSeries[std::size_t(group)][std::size_t(box)] =
-        chrome_.graph[std::size_t(box)].checked;
-    if (chrome_.redrawOnCheck)
+    auto store = [&](int which) {
+        // Flicker keeps no events choice of its own.
+        if (group >= 0 && !(page == LogPage::Flicker && which == EventsGraph))
+            window_.PageSeries[std::size_t(group)][std::size_t(which)] =
+                chrome_.graph[std::size_t(which)].checked;
+    };
+    auto& graph = chrome_.graph;
+    if (box != EventsGraph && !graph[MaximumGraph].checked && !graph[AverageGraph].checked &&
+        !graph[MinimumGraph].checked) {
+        // One of maximum, average and minimum stays shown; on 6280 event profiles the other
+        // extreme rather than the average.
+        int keep = AverageGraph;
+        if (window_.Config.instrumentType == Instrument::Logger6280 && page == LogPage::EventProf) {
+            if (box == MaximumGraph)
+                keep = MinimumGraph;
+            else if (box == MinimumGraph)
+                keep = MaximumGraph;
+        }
+        graph[std::size_t(keep)].checked = true;
+        store(keep);
+        notify();
+    }
+    store(box);
+    if (chrome_.redrawOnCheck || box == EventsGraph)
         RedibujarPagina();
 }
 

@@ -8,6 +8,7 @@
 #include <fenv.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace qz {
@@ -82,6 +83,8 @@ void vector::Add(RecordPtr owned)
     if (delegating_) {
         store_->Add(std::move(owned));
     } else {
+        if (std::isnan(record->time) || (!records_.empty() && record->time < records_.back()->time))
+            timeOrdered_ = false;
         records_.push_back(record);
         owned.release();
     }
@@ -109,6 +112,8 @@ void vector::RemoveLast()
         records_.pop_back();
     items_.pop_back();
     --count_;
+    if (count_ == 0)
+        timeOrdered_ = true;
 }
 
 int vector::CountOfKind(std::uint8_t tag) const
@@ -133,6 +138,11 @@ int vector::FirstIndexFrom(double t) const
 {
     if (delegating_)
         return store_->FirstIndexFrom(t);
+    if (timeOrdered_ && !std::isnan(t)) {
+        const auto found = std::lower_bound(records_.begin(), records_.end(), t,
+            [](const Base* record, double time) { return record->time < time; });
+        return found == records_.end() ? 0 : static_cast<int>(found - records_.begin());
+    }
     const auto found = std::find_if(
         records_.begin(), records_.end(), [t](const Base* record) { return record->time >= t; });
     return found == records_.end() ? 0 : static_cast<int>(found - records_.begin());
@@ -142,6 +152,11 @@ int vector::LastIndexUntil(double t) const
 {
     if (delegating_)
         return store_->LastIndexUntil(t);
+    if (timeOrdered_ && !std::isnan(t)) {
+        const auto after = std::upper_bound(records_.begin(), records_.end(), t,
+            [](double time, const Base* record) { return time < record->time; });
+        return after == records_.begin() ? 0 : static_cast<int>(after - records_.begin() - 1);
+    }
     const auto found = std::find_if(
         records_.rbegin(), records_.rend(), [t](const Base* record) { return record->time <= t; });
     return found == records_.rend() ? 0 : static_cast<int>(records_.rend() - found - 1);
@@ -186,6 +201,7 @@ void vector::Reset()
     latestTime_ = 0;
     countByKind_.clear();
     delegating_ = false;
+    timeOrdered_ = true;
 }
 
 StoreResult vector::Load(

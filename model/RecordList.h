@@ -109,6 +109,8 @@ private:
     std::vector<Base*> records_;
     std::map<std::uint8_t, int> countByKind_;
     bool delegating_ = false;
+    // Every record so far came at or after the one before it: the time searches bisect.
+    bool timeOrdered_ = true;
     std::function<bool()> isAnalyserLog_;
 };
 

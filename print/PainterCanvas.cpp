@@ -2,6 +2,7 @@
 
 #include "platform/chart/Chart.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPrinter>
@@ -36,8 +37,11 @@ void PainterCanvas::abort()
 {
     if (!painter_.isActive())
         return;
-    printer_.abort();
+    const bool cancelled = printer_.abort();
     painter_.end();
+    // The PDF engine cannot cancel: a half document must not stay behind as if printed.
+    if (!cancelled && !printer_.outputFileName().isEmpty())
+        QFile::remove(printer_.outputFileName());
 }
 
 void PainterCanvas::newPage()

@@ -29,7 +29,6 @@ constexpr std::array<const char*, charts::LossKindBoxCount> LossBoxes { "CheckEL
 
 void EnergyLossesPage::optionsBuilt()
 {
-    setUpAggregationEdits("MinAgregarELosses", "SecAgregarELosses");
     for (std::size_t i = 0; i < LossBoxes.size(); ++i) {
         boxes_[i] = control<QAbstractButton>(LossBoxes[i]);
         QObject::connect(
@@ -48,6 +47,7 @@ void EnergyLossesPage::optionsBuilt()
             control<QAbstractButton>(name), &QAbstractButton::clicked, &pages_, redrawActive);
     control<QLineEdit>("MinAgregarELosses")->setText(QStringLiteral("0"));
     control<QLineEdit>("SecAgregarELosses")->setText(QStringLiteral("1"));
+    setUpAggregationEdits("MinAgregarELosses", "SecAgregarELosses");
 }
 
 void EnergyLossesPage::enter()

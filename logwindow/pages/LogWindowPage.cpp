@@ -92,27 +92,6 @@ void LogWindowPage::buildSystemCharts(
     }
 }
 
-void LogWindowPage::setUpAggregationEdits(
-    std::string_view minutesName, std::string_view secondsName) const
-{
-    auto* minutes = control<QLineEdit>(minutesName);
-    auto* seconds = control<QLineEdit>(secondsName);
-    const auto show = [minutes, seconds](const aggregation::EditTexts& t) {
-        minutes->setText(QString::fromStdString(t.minutes));
-        seconds->setText(QString::fromStdString(t.seconds));
-    };
-    const auto half = [] { return QLocale().toString(0.5).toStdString(); };
-    TVen* w = &window();
-    QObject::connect(minutes, &QLineEdit::editingFinished, minutes, [=] {
-        show(aggregation::MinutesLeft(
-            minutes->text().toStdString(), seconds->text().toStdString(), w->Config.interval));
-    });
-    QObject::connect(seconds, &QLineEdit::editingFinished, seconds, [=] {
-        show(aggregation::SecondsLeft(minutes->text().toStdString(), seconds->text().toStdString(),
-            w->Config.interval, half()));
-    });
-}
-
 void LogWindowPage::rebuildSystemChart(
     const std::function<bool(platform::Chart&, bool legend)>& build) const
 {
@@ -137,6 +116,27 @@ void LogWindowPage::showScaleItems(const charts::ScaleMenuItems& items) const
     c.leftVertScale = left;
     c.rightVertScale = right;
     pages_.notify();
+}
+
+void LogWindowPage::setUpAggregationEdits(
+    std::string_view minutesName, std::string_view secondsName) const
+{
+    auto* minutes = control<QLineEdit>(minutesName);
+    auto* seconds = control<QLineEdit>(secondsName);
+    const auto show = [minutes, seconds](const aggregation::EditTexts& t) {
+        minutes->setText(QString::fromStdString(t.minutes));
+        seconds->setText(QString::fromStdString(t.seconds));
+    };
+    const auto half = [] { return QLocale().toString(0.5).toStdString(); };
+    TVen* w = &window();
+    QObject::connect(minutes, &QLineEdit::editingFinished, minutes, [=] {
+        show(aggregation::MinutesLeft(
+            minutes->text().toStdString(), seconds->text().toStdString(), w->Config.interval));
+    });
+    QObject::connect(seconds, &QLineEdit::editingFinished, seconds, [=] {
+        show(aggregation::SecondsLeft(minutes->text().toStdString(), seconds->text().toStdString(),
+            w->Config.interval, half()));
+    });
 }
 
 bool LogWindowPage::channelClicked(int box, bool checked)

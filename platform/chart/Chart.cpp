@@ -267,7 +267,11 @@ void ChartState::syncMarks()
             label.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             text->setText(label);
             text->setVisible(!label.isEmpty());
-            text->setFont(withPointSize(plot->font(), st.markFontSize));
+            QFont font = withPointSize(plot->font(), st.markFontSize);
+            font.setBold(st.markBold);
+            text->setFont(font);
+            text->setColor(st.markTextColor.isValid() ? st.markTextColor : QColor(Qt::black));
+            text->setPen(st.markFramed ? QPen(Qt::black) : QPen(Qt::NoPen));
             text->setBrush(st.markBackground);
             text->setClipToAxisRect(st.marksClipped);
         }

@@ -11,6 +11,8 @@ namespace {
 
 // Up to this many points a run is drawn point by point: as cheap as its extremes.
 constexpr std::size_t kExactRun = 4;
+// Points in one stroke of a pen wider than a pixel.
+constexpr qsizetype kWidePenPiece = 64;
 
 bool breaks(const QPointF& p)
 {
@@ -338,17 +340,26 @@ void ChartLinePlottable::draw(QCPPainter* painter)
     if (pen().style() != Qt::NoPen && pen().color().alpha() != 0) {
         applyDefaultAntialiasingHint(painter);
         QPen linePen = pen();
+        const bool raster = !painter->modes().testFlag(QCPPainter::pmVectorized);
         // A one-pixel pen drawn cosmetic on screen: much faster, looks the same.
-        if (!painter->modes().testFlag(QCPPainter::pmVectorized) &&
-            qFuzzyCompare(linePen.widthF(), 1.0))
+        if (raster && qFuzzyCompare(linePen.widthF(), 1.0))
             linePen.setWidth(0);
         painter->setPen(linePen);
         painter->setBrush(Qt::NoBrush);
+        // A wide pen is stroked into one outline the rasteriser fills at once, which grows much
+        // faster than the points: a dense zig-zag of thousands takes seconds. Short pieces
+        // sharing their end points draw the same line in linear time.
+        const qsizetype piece = raster && linePen.widthF() > 1.0 ? kWidePenPiece : line.size();
         qsizetype start = 0;
         for (qsizetype i = 0; i <= line.size(); ++i)
             if (i == line.size() || breaks(line[i])) {
-                if (i > start)
-                    painter->drawPolyline(line.constData() + start, int(i - start));
+                for (qsizetype from = start; from + 1 < i || from == start; from += piece - 1) {
+                    const qsizetype count = std::min(piece, i - from);
+                    if (count > 0)
+                        painter->drawPolyline(line.constData() + from, int(count));
+                    if (from + count >= i)
+                        break;
+                }
                 start = i + 1;
             }
     }

@@ -81,6 +81,9 @@ struct ChartSeriesState {
     int markFontSize = 7;
     int markArrowLength = 8;
     bool marksClipped = true;
+    QColor markTextColor;
+    bool markBold = false;
+    bool markFramed = true;
     std::vector<QCPItemTracer*> markAnchors;
     // Where the user dragged each mark, in pixels from its place above the point.
     std::vector<QPointF> markOffsets;

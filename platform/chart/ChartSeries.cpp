@@ -543,4 +543,17 @@ void ChartSeries::setMarksClipped(bool clipped)
     d_->chart->d_->scheduleReplot();
 }
 
+int ChartSeries::marksArrowLength() const
+{
+    return d_->markArrowLength;
+}
+
+void ChartSeries::setMarksText(const QColor& color, bool bold, bool framed)
+{
+    d_->markTextColor = color;
+    d_->markBold = bold;
+    d_->markFramed = framed;
+    d_->chart->d_->scheduleReplot();
+}
+
 } // namespace platform

@@ -79,6 +79,9 @@ public:
     // Pixels between the point and its box; negative puts the box below.
     void setMarksArrowLength(int pixels);
     void setMarksClipped(bool clipped);
+    int marksArrowLength() const;
+    // Text colour (black when invalid), bold face and the box's frame line.
+    void setMarksText(const QColor& color, bool bold, bool framed);
 
 private:
     friend class Chart;

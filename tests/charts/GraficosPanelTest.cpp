@@ -1,5 +1,6 @@
 #include "charts/GraficosPanel.h"
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartInteraction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -144,11 +145,11 @@ TEST(GraficosPanel, DestructorClearsTheSharedState)
     auto panel = std::make_unique<GraficosPanel>();
     createCharts(*panel, sheet, { 0 });
     charts::GraficoActual = panel->Graficos[0];
-    charts::RectanguloZoom = &panel->Graficos[0]->addSeries(platform::SeriesKind::Rectangle);
+    QPointer<platform::ChartBand> band = &platform::ChartBand::of(*panel->Graficos[0]);
+    band->arm(1);
     panel.reset();
     EXPECT_EQ(charts::GraficoActual, nullptr);
-    EXPECT_EQ(charts::RectanguloZoom, nullptr);
-    EXPECT_EQ(charts::SerieBandera, nullptr);
+    EXPECT_EQ(band, nullptr);
 }
 
 TEST(GraficosPanel, PictureSpansTheStackWithItsLabels)

@@ -185,6 +185,19 @@ TEST_F(HarmonicsPage, TimeEvolutionLinesInOrderWithLooks)
     EXPECT_FALSE(plot.series(6).showsInLegend());
 }
 
+TEST_F(HarmonicsPage, TimeViewsDrawnWhileTheCursorsAreOnShowTheirCursor)
+{
+    checked(charts::ArmTimeEvol) = true;
+    checked(charts::ArmHistogram) = false;
+    for (bool on : { true, false }) {
+        charts::BuilderContext context = log.context();
+        context.cursorsOn = on;
+        charts::GraficarNuevosArmonicos(
+            plot, context, options, data, 4, buildertest::at(0), buildertest::at(10), true);
+        EXPECT_EQ(plot.cursor().isActive(), on);
+    }
+}
+
 TEST_F(HarmonicsPage, DefaultOrderAppearsInTheHistogramAtOnceAndInTimeViewsNextBuild)
 {
     for (int n = 0; n <= 12; ++n)

@@ -104,6 +104,41 @@ TEST(RecordList, TimeSearches)
     }
 }
 
+// The searches bisect a time-ordered list and scan one that is not; both must answer as a
+// plain scan does, duplicates and probes between records included.
+TEST(RecordList, TimeSearchesAnswerAsALinearScan)
+{
+    const std::vector<std::vector<double>> lists {
+        { 1, 2, 2, 2, 3, 5, 5, 8 },
+        { 1, 1, 1 },
+        { 4 },
+        { 1, 3, 2, 5, 4 }, // a clock set back while recording
+        { 2, 2, 1 },
+    };
+    for (const auto& times : lists) {
+        qz::vector list;
+        for (double t : times)
+            list.Add(RecordPtr(MakeAt('M', t1000 + t * minute)));
+        for (double probe = -0.5; probe <= 9; probe += 0.5) {
+            const double t = t1000 + probe * minute;
+            int first = 0, last = 0;
+            for (int i = 0; i < int(times.size()); ++i)
+                if (list.Get(i)->time >= t) {
+                    first = i;
+                    break;
+                }
+            for (int i = int(times.size()) - 1; i >= 0; --i)
+                if (list.Get(i)->time <= t) {
+                    last = i;
+                    break;
+                }
+            EXPECT_EQ(list.FirstIndexFrom(t), first) << probe << " in list of " << times.size();
+            EXPECT_EQ(list.LastIndexUntil(t), last) << probe << " in list of " << times.size();
+        }
+        EXPECT_EQ(list.LastIndexUntil(std::nan("")), 0);
+    }
+}
+
 TEST(RecordList, RemoveLastHandsTheRecordToTheCaller)
 {
     qz::vector list;

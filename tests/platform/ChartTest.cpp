@@ -388,6 +388,28 @@ TEST(ChartRender, DenseBandsFillBetweenTheirLinesOnly)
         EXPECT_EQ(pixelAt(chart, image, c.x, c.y) == blue, c.filled) << c.x << ' ' << c.y;
 }
 
+// A wide pen over a dense zig-zag is stroked in pieces: none may leave a gap.
+TEST(ChartRender, DenseWideLinesCoverTheirWholeLength)
+{
+    Chart chart;
+    chart.resize(400, 200);
+    chart.bottomAxis().setMinMax(0, 10);
+    chart.leftAxis().setMinMax(0, 10);
+    std::vector<double> x, y;
+    for (int i = 0; i <= 20'000; ++i) {
+        x.push_back(i / 2000.0);
+        y.push_back(i % 2 ? 8 : 2);
+    }
+    auto& line = chart.addSeries(SeriesKind::Line);
+    line.setColor(Qt::red);
+    line.setLineWidth(3);
+    line.setData(x, y);
+    const QImage image = chart.toImage(chart.size());
+    for (double at = 0.05; at < 10; at += 0.1)
+        EXPECT_EQ(pixelAt(chart, image, at, 5), QColor(Qt::red)) << at;
+    EXPECT_NE(pixelAt(chart, image, 5, 9), QColor(Qt::red));
+}
+
 TEST(ChartLegend, ListsWhatFitsAndScrollsWithTheWheel)
 {
     Chart chart;

@@ -1,0 +1,93 @@
+#include "app/LogWindowPrinting.h"
+
+#include "app/PrintedLogWindow.h"
+#include "logwindow/LogWindowHost.h"
+#include "logwindow/TVen.h"
+#include "platform/SystemRegionalFormats.h"
+#include "print/PagePrinter.h"
+#include "print/PainterCanvas.h"
+#include "print/ReportJob.h"
+#include "print/TDlgReport.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPrinter>
+
+namespace {
+
+// The hourglass while a printout runs.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+double nowAsDateTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    return double(QDate(1899, 12, 30).daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+} // namespace
+
+print::PrintTexts printTextsOf(const LogWindowHost& host)
+{
+    print::PrintTexts texts;
+    const auto take = [&host](std::string_view name, QString& into) {
+        const QString text = host.text(name);
+        if (!text.isEmpty())
+            into = text;
+    };
+    take("CadenaReportDateTime", texts.frame.reportDateTime);
+    take("CadenaPage", texts.frame.page);
+    take("CadenaFrom", texts.from);
+    take("CadenaToConEspacio", texts.toWithBlanks);
+    take("CadenaSummary", texts.summary);
+    take("CadenaPowQualMonReport", texts.jobTitle);
+    texts.frame.fileLabel = QObject::tr("Filename");
+    texts.formats = platform::systemRegionalFormats();
+    texts.frame.now = texts.dateTime(nowAsDateTime());
+    return texts;
+}
+
+QPageLayout::Orientation printOrientationOf(int page)
+{
+    return print::PagePrinter::isPortrait(page) ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
+bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::PrintTexts& texts)
+{
+    if (page == LogPage::Spreadsheet || page == LogPage::Screens || page < 0 ||
+        page >= LogPage::Count)
+        return false;
+    BusyCursor busy;
+    PrintedLogWindow log(window);
+    printer.setDocName(texts.jobTitle);
+    print::PainterCanvas canvas(printer);
+    if (!canvas.isActive())
+        return false;
+    canvas.setFontFamily(QStringLiteral("Arial"));
+    print::PagePrinter printout(canvas, log, texts);
+    printout.setMenuColor(QApplication::palette().color(QPalette::Window));
+    printout.printPage(page);
+    return canvas.finish();
+}
+
+QString printLogWindowReport(TVen& window, QPrinter& printer, const print::ReportChoices& choices,
+    const print::PrintTexts& texts, const QImage* logo, print::TDlgReport* dialog)
+{
+    BusyCursor busy;
+    PrintedLogWindow log(window);
+    print::ReportPrinter::StatusSink status;
+    if (dialog)
+        status = [dialog](const QString& text) { dialog->setStatus(text); };
+    const print::ReportJobResult result =
+        print::runReportJob(printer, log, choices, texts, {}, logo, status);
+    return result.ok ? QString() : result.failure;
+}

@@ -1,0 +1,223 @@
+#include "app/PageFileCommands.h"
+
+#include "app/LogOpeningMainWindow.h"
+#include "app/ProgramInfo.h"
+#include "app/TVP.h"
+#include "app/Translation.h"
+#include "app/Utilities.h"
+#include "logfile/FileAccess.h"
+#include "logwindow/TVen.h"
+#include "platform/chart/ChartPicture.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace {
+
+QString beside(const QString& relative)
+{
+    return QString::fromStdString(ExeRelativePath(relative.toStdString()).string());
+}
+
+// The current stored screen: a complete BMP file; empty without one.
+QByteArray currentScreenBytes(const TVen& window)
+{
+    if (window.CurrentScreen < 0 || window.CurrentScreen >= static_cast<int>(window.Screens.size()))
+        return {};
+    const MapaDeBits& screen = *window.Screens[std::size_t(window.CurrentScreen)];
+    return QByteArray(
+        reinterpret_cast<const char*>(screen.bytes.data()), qsizetype(screen.bytes.size()));
+}
+
+} // namespace
+
+PageFileCommands::PageFileCommands(TVP& mainWindow, LogOpeningMainWindow& logs)
+    : QObject(&mainWindow), vp_(mainWindow), logs_(logs)
+{
+    ChooseSaveFile = [this](const QString& filter) {
+        const QString path = QFileDialog::getSaveFileName(
+            &vp_, QString(), LoadLastFolder(QStringLiteral("SaveImg")), filter);
+        if (!path.isEmpty())
+            SaveLastFolder(QStringLiteral("SaveImg"), QFileInfo(path).absolutePath());
+        return path;
+    };
+    ShowError = [](const QString& text) { ShowMessageBox(text, {}, QMessageBox::Critical); };
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+
+    for (QAction* item : { vp_.FilePrintPage, vp_.BotonPrintPage })
+        connect(item, &QAction::triggered, this, [this] {
+            QPrinter printer(QPrinter::HighResolution);
+            PrintCurrentPage(printer);
+        });
+    for (QAction* item : { vp_.PopupSaveEMF, vp_.TransientsSaveEMF }) {
+        item->setText(TranslateText("Save chart as SVG"));
+        connect(item, &QAction::triggered, this, &PageFileCommands::savePicture);
+    }
+    connect(vp_.PopupScreensSave, &QAction::triggered, this, &PageFileCommands::saveScreen);
+    connect(vp_.HelpContents, &QAction::triggered, this, [this] { help("Readme.txt"); });
+    connect(vp_.LicenseAgreement, &QAction::triggered, this, [this] { help("EULA.txt"); });
+    connect(vp_.DrexoWebsite, &QAction::triggered, this,
+        [this] { OpenUrl(QUrl(QStringLiteral("https://www.drexo.example/"))); });
+    connect(vp_.CheckforUpdates, &QAction::triggered, this,
+        [this] { vp_.ShowMessage(vp_.Text("CadenaNewVersion")); });
+    connect(vp_.Manual1, &QAction::triggered, this, &PageFileCommands::manual);
+}
+
+QString PageFileCommands::ManualPath(const QString& folder, const QString& languageCode)
+{
+    const QDir dir(folder);
+    for (const QString& code : { languageCode, languageCode.left(2) }) {
+        const QString path = dir.filePath(QStringLiteral("manuals/Lumarix-%1.pdf").arg(code));
+        if (!code.isEmpty() && QFileInfo(path).isReadable())
+            return path;
+    }
+    return dir.filePath(QStringLiteral("manuals/Lumarix-en.pdf"));
+}
+
+void PageFileCommands::open(const QString& path)
+{
+    if (!QFileInfo(path).isReadable() || !OpenUrl(QUrl::fromLocalFile(path)))
+        ShowError(TranslateText("The file could not be opened:") + QLatin1Char('\n') + path);
+}
+
+void PageFileCommands::help(const QString& file)
+{
+    open(beside(file));
+}
+
+void PageFileCommands::manual()
+{
+    open(ManualPath(beside(QStringLiteral(".")), LanguageCode));
+}
+
+bool PageFileCommands::SaveChartSvg(const QString& path)
+{
+    TVen* window = logs_.ActiveLog();
+    const int page = window ? window->IndiceHoja() : -1;
+    if (!window || page < 0 || page >= LogPage::Count || Pages[std::size_t(page)].panel < 0)
+        return false;
+    charts::GraficosPanel& panel = window->panelOf(page);
+    const QSize size = panel.pictureSize();
+    if (size.isEmpty())
+        return false;
+    const QByteArray svg =
+        platform::svgPicture(size, [&panel](QPainter& painter) { panel.drawPicture(painter); });
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size() || !file.commit()) {
+        ShowError(QStringLiteral("%1\n%2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void PageFileCommands::savePicture()
+{
+    const QString path = ChooseSaveFile(TranslateText("SVG picture (*.svg)"));
+    if (!path.isEmpty())
+        SaveChartSvg(path);
+    if (TVen* window = logs_.ActiveLog()) {
+        const int page = window->IndiceHoja();
+        if (page >= 0 && page < LogPage::Count && Pages[std::size_t(page)].panel >= 0)
+            window->panelOf(page).PrimerClick = true;
+    }
+}
+
+bool PageFileCommands::SaveScreen(const QString& path)
+{
+    TVen* window = logs_.ActiveLog();
+    const QByteArray bytes = window ? currentScreenBytes(*window) : QByteArray();
+    if (bytes.isEmpty())
+        return false;
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written && path.right(3).toUpper() == QLatin1String("PNG")) {
+        const QImage image = QImage::fromData(bytes, "BMP");
+        written = !image.isNull() && image.save(&file, "PNG");
+    } else if (written) {
+        written = file.write(bytes) == bytes.size();
+    }
+    if (!written || !file.commit()) {
+        file.cancelWriting();
+        ShowError(QStringLiteral("%1\n%2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void PageFileCommands::saveScreen()
+{
+    const QString path = ChooseSaveFile(TranslateText("PNG file (*.png)") + QStringLiteral(";;") +
+        TranslateText("BMP file (*.bmp)"));
+    if (!path.isEmpty())
+        SaveScreen(path);
+}
+
+bool PageFileCommands::printPage(TVen& window, QPrinter& printer)
+{
+    const int page = window.IndiceHoja();
+    const bool portrait = page == LogPage::Summary;
+    printer.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    if (page == LogPage::Statistics && PrintPage == nullptr)
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    QFont font(QStringLiteral("Arial"));
+    painter.setFont(font);
+    const QRect area = painter.viewport();
+    if (page == LogPage::Screens) {
+        const QImage image = QImage::fromData(currentScreenBytes(window), "BMP");
+        painter.drawImage(QRect(QPoint(area.width() / 4, area.height() / 4),
+                              QPoint(area.width() * 3 / 4, area.height() * 3 / 4)),
+            image);
+    } else if (PrintPage) {
+        PrintPage(window, page, painter, printer);
+    } else if (Pages[std::size_t(page)].panel >= 0) {
+        charts::GraficosPanel& panel = window.panelOf(page);
+        const QSize size = panel.pictureSize();
+        if (!size.isEmpty()) {
+            painter.save();
+            const double scale = std::min(
+                double(area.width()) / size.width(), double(area.height()) / size.height());
+            painter.scale(scale, scale);
+            panel.drawPicture(painter);
+            painter.restore();
+        }
+    }
+    return painter.end();
+}
+
+bool PageFileCommands::PrintCurrentPage(QPrinter& printer, bool askUser)
+{
+    TVen* window = logs_.ActiveLog();
+    if (!window)
+        return false;
+    // Every legend shows on paper; afterwards they are as the user left them.
+    const bool legendShown = vp_.ViewLegend->isChecked();
+    vp_.PrintingPage = true;
+    if (!legendShown)
+        vp_.ViewLegend->trigger();
+    vp_.SkipNextActivation = true;
+    bool printed = false;
+    const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
+    if (!askUser || QPrintDialog(&printer, &vp_).exec() == QDialog::Accepted) {
+        if (window->IndiceHoja() == LogPage::Statistics && !PrintPage)
+            vp_.ShowMessage(vp_.Text("CadenaStatisticsVaciaPrintCurrentPage"));
+        else
+            printed = printPage(*window, printer);
+        printer.setPageOrientation(orientation);
+    }
+    if (!legendShown)
+        vp_.ViewLegend->trigger();
+    vp_.PrintingPage = false;
+    return printed;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The main window's commands that print or save what a log window shows, and the help
+// commands: Print current page, Save chart as SVG, Save screen as PNG or BMP, Readme,
+// licence, web site and manual.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class LogOpeningMainWindow;
+class QPainter;
+class QPrinter;
+class QUrl;
+class TVP;
+class TVen;
+
+class PageFileCommands : public QObject {
+    Q_OBJECT
+public:
+    PageFileCommands(TVP& mainWindow, LogOpeningMainWindow& logs);
+
+    // Print current page through `printer`, all legends shown meanwhile and put back as
+    // they were; with `askUser` the print dialog comes first (false: the user cancelled).
+    bool PrintCurrentPage(QPrinter& printer, bool askUser = true);
+    // Writes the active page's shown charts as one SVG picture; false, reported, when the
+    // file cannot be written (no partial file is left).
+    bool SaveChartSvg(const QString& path);
+    // Writes the current stored screen: PNG when the name ends in "png", else the stored
+    // bytes unchanged.
+    bool SaveScreen(const QString& path);
+    // The manual of the user's language, or of its first two letters, or the English one.
+    static QString ManualPath(const QString& folder, const QString& languageCode);
+
+    // A page's printout, when the printing layer provides one: draws page `page` of
+    // `window` on `painter` over the printer's page. Unset: the page's chart panel is drawn.
+    std::function<void(TVen& window, int page, QPainter& painter, QPrinter& printer)> PrintPage;
+    // Seams for tests: the save dialog (empty: cancelled), messages and opening files.
+    std::function<QString(const QString& filter)> ChooseSaveFile;
+    std::function<void(const QString& text)> ShowError;
+    std::function<bool(const QUrl& url)> OpenUrl;
+
+private:
+    void savePicture();
+    void saveScreen();
+    void open(const QString& path);
+    void help(const QString& file);
+    void manual();
+    bool printPage(TVen& window, QPrinter& printer);
+
+    TVP& vp_;
+    LogOpeningMainWindow& logs_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// A log window as printouts and the report loop see it: its captions, time range, charts and
+// grids, and, for a report, one hidden chart and one record cache per interval. Restores the
+// window's report state when it goes.
+#include "print/ReportSource.h"
+
+#include <memory>
+
+class CacheManager;
+class TVen;
+
+class PrintedLogWindow final : public print::ReportSource {
+public:
+    explicit PrintedLogWindow(TVen& window);
+    ~PrintedLogWindow() override;
+    PrintedLogWindow(const PrintedLogWindow&) = delete;
+    PrintedLogWindow& operator=(const PrintedLogWindow&) = delete;
+
+    QString caption() const override;
+    QString pageCaption(int page) const override;
+    double rangeStart() const override;
+    double rangeEnd() const override;
+    char instrumentType() const override;
+    const qz::vector& records() const override;
+    platform::Chart* chart(int page, int index) const override;
+    bool chartShown(int page, int index) const override;
+    QString cell(print::PrintedGrid grid, int row, int column) const override;
+    QString text(print::PrintedText name) const override;
+
+    platform::Chart& hiddenChart() override;
+    void setReportWindow(double start, double end) override;
+    void beginInterval(double start, double end) override;
+    void endInterval() override;
+    void drawIntervalChart(
+        print::ReportSection section, int index, double start, double end) override;
+    int wholeLogCharts(print::ReportSection section) override;
+    platform::Chart* prepareWholeLogChart(print::ReportSection section, int k) override;
+    void finishWholeLogChart(print::ReportSection section, int k) override;
+
+private:
+    TVen& window_;
+    std::unique_ptr<platform::Chart> hidden_;
+    std::unique_ptr<CacheManager> cache_;
+};

@@ -1,0 +1,246 @@
+// A printed report of a million-record log (one logger trend record a second, about eleven
+// and a half days) to PDF: the summary and the Voltage and Current section at "1 day" and
+// "1 hour". Reports the total time, the time per chart cell, the loop's own share (what is
+// neither the builders, the interval caches, the chart drawing nor the PDF writer), the PDF
+// size and the peak memory, all in CPU time of the printing thread. --report-pdf=<folder> keeps the
+// PDFs for a look.
+#include "PeakMemory.h"
+#include "app/PrintedLogWindow.h"
+#include "logwindow/LogWindowHost.h"
+#include "logwindow/PageController.h"
+#include "logwindow/TVen.h"
+#include "model/Records.h"
+#include "platform/core/FormatDateTime.h"
+#include "print/PainterCanvas.h"
+#include "print/ReportPrinter.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+// CPU time of this thread: on a loaded machine wall time would count other programs' turns.
+struct Clock {
+    using time_point = double;
+    static double now()
+    {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + t.tv_nsec * 1e-9;
+    }
+};
+constexpr int kReportRecords = 1'000'000;
+constexpr double kOneSecond = 1.0 / 86400.0;
+constexpr std::uint8_t kWye = 0xF7; // V1-V3 and I1-I4
+
+double secondsSince(Clock::time_point from)
+{
+    return Clock::now() - from;
+}
+
+void fillTrend(TVen& window)
+{
+    window.Config.instrumentType = Instrument::Logger6280;
+    window.Config.Topol = 0;
+    window.Config.NomFa = 'E';
+    window.Config.interval = kOneSecond;
+    const double start = platform::encodeDateTime(2024, 3, 1).value();
+    for (int i = 0; i < kReportRecords; ++i) {
+        auto* m = static_cast<Medida*>(MakeRecord(77).release());
+        m->time = start + i * kOneSecond;
+        m->channelMask = kWye;
+        m->channelCount = std::popcount(kWye);
+        m->sizeArrays(m->channelCount);
+        const double swing = std::sin(i * kOneSecond * 2 * M_PI);
+        for (int s = 0; s < m->channelCount; ++s) {
+            const double base = s < 3 ? 230.0 + 3 * swing : 100.0 + 40 * swing;
+            m->avgValues[std::size_t(s)] = float(base);
+            m->maxValues[std::size_t(s)] = float(base + 2);
+            m->minValues[std::size_t(s)] = float(base - 2);
+        }
+        window.Records.Add(RecordPtr(m));
+    }
+}
+
+// Times what the report asks of the log window.
+class TimedSource final : public print::ReportSource {
+public:
+    explicit TimedSource(TVen& window) : log_(window) { }
+    QString caption() const override { return log_.caption(); }
+    QString pageCaption(int page) const override { return log_.pageCaption(page); }
+    double rangeStart() const override { return log_.rangeStart(); }
+    double rangeEnd() const override { return log_.rangeEnd(); }
+    char instrumentType() const override { return log_.instrumentType(); }
+    const qz::vector& records() const override { return log_.records(); }
+    platform::Chart* chart(int page, int index) const override { return log_.chart(page, index); }
+    bool chartShown(int page, int index) const override { return log_.chartShown(page, index); }
+    QString cell(print::PrintedGrid grid, int row, int column) const override
+    {
+        return log_.cell(grid, row, column);
+    }
+    QString text(print::PrintedText name) const override { return log_.text(name); }
+    platform::Chart& hiddenChart() override { return log_.hiddenChart(); }
+    void setReportWindow(double start, double end) override { log_.setReportWindow(start, end); }
+    void beginInterval(double start, double end) override
+    {
+        const auto t = Clock::now();
+        log_.beginInterval(start, end);
+        seconds += secondsSince(t);
+    }
+    void endInterval() override
+    {
+        const auto t = Clock::now();
+        log_.endInterval();
+        seconds += secondsSince(t);
+    }
+    void drawIntervalChart(
+        print::ReportSection section, int index, double start, double end) override
+    {
+        const auto t = Clock::now();
+        log_.drawIntervalChart(section, index, start, end);
+        seconds += secondsSince(t);
+        ++cells;
+    }
+    int wholeLogCharts(print::ReportSection section) override
+    {
+        return log_.wholeLogCharts(section);
+    }
+    platform::Chart* prepareWholeLogChart(print::ReportSection section, int k) override
+    {
+        return log_.prepareWholeLogChart(section, k);
+    }
+
+    double seconds = 0;
+    int cells = 0;
+
+private:
+    PrintedLogWindow log_;
+};
+
+// Times the chart drawing of the canvas.
+class TimedCanvas final : public print::PrintCanvas {
+public:
+    explicit TimedCanvas(print::PrintCanvas& inner) : inner_(inner) { }
+    int pageWidth() const override { return inner_.pageWidth(); }
+    int pageHeight() const override { return inner_.pageHeight(); }
+    int pageNumber() const override { return inner_.pageNumber(); }
+    void newPage() override { inner_.newPage(); }
+    void setFontFamily(const QString& family) override { inner_.setFontFamily(family); }
+    void setFontSize(int points) override { inner_.setFontSize(points); }
+    int fontSize() const override { return inner_.fontSize(); }
+    void setBold(bool bold) override { inner_.setBold(bold); }
+    bool bold() const override { return inner_.bold(); }
+    int textWidth(const QString& text) const override { return inner_.textWidth(text); }
+    int textHeight(const QString& text) const override { return inner_.textHeight(text); }
+    void drawText(int x, int y, const QString& text) override { inner_.drawText(x, y, text); }
+    void setPenWidth(int pixels) override { inner_.setPenWidth(pixels); }
+    int penWidth() const override { return inner_.penWidth(); }
+    void setBrush(const QColor& color) override { inner_.setBrush(color); }
+    QColor brush() const override { return inner_.brush(); }
+    void drawLine(int x1, int y1, int x2, int y2) override { inner_.drawLine(x1, y1, x2, y2); }
+    void drawRect(int l, int t, int r, int b) override { inner_.drawRect(l, t, r, b); }
+    void fillRect(int l, int t, int r, int b) override { inner_.fillRect(l, t, r, b); }
+    void drawImage(const QRect& target, const QImage& image) override
+    {
+        inner_.drawImage(target, image);
+    }
+    void drawChart(platform::Chart& chart, const QRect& target, const QSize& logical) override
+    {
+        const auto t = Clock::now();
+        inner_.drawChart(chart, target, logical);
+        seconds += secondsSince(t);
+    }
+
+    double seconds = 0;
+
+private:
+    print::PrintCanvas& inner_;
+};
+
+QString keptFolder()
+{
+    for (const QString& argument : QCoreApplication::arguments())
+        if (argument.startsWith(QStringLiteral("--report-pdf=")))
+            return argument.mid(13);
+    return {};
+}
+
+// range(0): the index of the group interval (1 "1 day", 5 "1 hour").
+void BM_PrintReportToPdf(benchmark::State& state)
+{
+    LogWindowHost host;
+    TVen window(host);
+    fillTrend(window);
+    window.resize(1600, 1000);
+    window.PrepararVistas();
+    window.HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    QCoreApplication::processEvents();
+
+    QTemporaryDir dir;
+    const QString folder = keptFolder().isEmpty() ? dir.path() : keptFolder();
+    const QString path = folder + QStringLiteral("/report-%1.pdf").arg(state.range(0));
+    print::ReportChoices choices;
+    choices.summary = true;
+    choices[print::ReportSection::VoltsAmps] = true;
+    const double first = window.Records.FirstTime();
+    choices.period = { std::floor(first), 0, std::floor(window.Records.LastTime()), 23,
+        int(state.range(0)), false };
+    print::PrintTexts texts;
+    texts.frame.now = QStringLiteral("bench");
+
+    double total = 0, inSource = 0, inCharts = 0, inFinish = 0, inStart = 0;
+    int cells = 0;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        printer.setFullPage(true);
+        const auto t = Clock::now();
+        TimedSource source(window);
+        {
+            const auto b = Clock::now();
+            print::PainterCanvas canvas(printer);
+            inStart += secondsSince(b);
+            TimedCanvas timed(canvas);
+            print::ReportPrinter(timed, source, texts, {}).PrintReport(choices);
+            const auto f = Clock::now();
+            canvas.finish();
+            inFinish += secondsSince(f);
+            inCharts += timed.seconds;
+        }
+        total += secondsSince(t);
+        inSource += source.seconds;
+        cells += source.cells;
+    }
+    const double n = double(state.iterations());
+    state.counters["total_s"] = total / n;
+    state.counters["cells"] = cells / n;
+    state.counters["ms_per_cell"] = cells ? 1000 * total / cells : 0;
+    state.counters["builders_s"] = inSource / n;
+    state.counters["chart_drawing_s"] = inCharts / n;
+    state.counters["pdf_finish_s"] = inFinish / n;
+    // What the loop itself costs: neither builders and caches, chart drawing nor the PDF writer.
+    state.counters["pdf_start_s"] = inStart / n;
+    state.counters["loop_share_pct"] =
+        100 * (total - inSource - inCharts - inFinish - inStart) / total;
+    state.counters["pdf_MiB"] = QFileInfo(path).size() / 1048576.0;
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_PrintReportToPdf)
+    ->ArgName("step")
+    ->Arg(1)
+    ->Arg(5)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+} // namespace

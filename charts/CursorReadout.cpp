@@ -1,0 +1,401 @@
+#include "charts/CursorReadout.h"
+
+#include "platform/chart/ChartReservedTitles.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/core/FormatFloat.h"
+
+#include <cmath>
+#include <vector>
+
+namespace charts {
+
+namespace {
+
+enum Page : int {
+    VoltsAmps = 2,
+    EventProf = 5,
+    Transients = 6,
+    FreqUnbal = 7,
+    Power = 8,
+    PowerUnbalance = 9,
+    Energy = 10,
+    EnergyLosses = 11,
+    Flicker = 12,
+    MainsSign = 14,
+    PowerHarm = 15,
+    Waveform = 16,
+    Inrush = 17,
+    Harmonics = 19,
+    WaveEvent = 20,
+};
+
+// Maximum, average and minimum lines in places; a full group drops (first wins) or
+// replaces its single place (last wins).
+struct LineGroups {
+    int places = 1;
+    bool lastWins = false;
+    std::vector<QString> max, avg, min;
+
+    void put(std::vector<QString>& group, const QString& line)
+    {
+        if (lastWins) {
+            group.assign(1, line);
+        } else if (static_cast<int>(group.size()) < places) {
+            group.push_back(line);
+        }
+    }
+    void appendTo(QString& text) const
+    {
+        for (int j = 0; j < places; ++j)
+            for (const std::vector<QString>* group : { &max, &avg, &min })
+                if (j < static_cast<int>(group->size()))
+                    text += (*group)[std::size_t(j)];
+    }
+};
+
+struct GroupedPage {
+    int page;
+    int places;
+    bool lastWins;
+};
+constexpr GroupedPage kGroupedPages[] = {
+    { VoltsAmps, 3, false },
+    { EventProf, 1, true },
+    { FreqUnbal, 6, false },
+    { Power, 7, false },
+    { PowerUnbalance, 6, false },
+    { Energy, 5, false },
+    { EnergyLosses, 5, false },
+    { MainsSign, 4, false },
+};
+
+const GroupedPage* groupedPage(int page)
+{
+    for (const GroupedPage& row : kGroupedPages)
+        if (row.page == page)
+            return &row;
+    return nullptr;
+}
+
+bool has(const QString& title, const QString& text)
+{
+    return !text.isEmpty() && title.contains(text);
+}
+
+bool hasAny(const QString& title, const QStringList& texts)
+{
+    for (const QString& text : texts)
+        if (has(title, text))
+            return true;
+    return false;
+}
+
+class Composer {
+public:
+    explicit Composer(const ReadoutContext& c) : c_(c) { }
+
+    QString number(double value, const char* pattern) const
+    {
+        return QString::fromStdString(
+            platform::formatFloat(value, pattern, c_.formats.decimalSeparator));
+    }
+    QString dateTime(const char* pattern) const
+    {
+        return QString::fromStdString(platform::formatDateTime(c_.x, pattern, c_.formats.dateTime));
+    }
+    // Whole part and thousandths: seconds and milliseconds, or milliseconds and microseconds.
+    QString split(const QString& wholeUnit, const QString& partUnit, bool wholeParts) const
+    {
+        const double whole = std::trunc(c_.x);
+        const double part = (c_.x - whole) * 1000.0;
+        return number(whole, "0") + wholeUnit + QLatin1Char(' ') +
+            (wholeParts ? number(std::trunc(part), "0") : number(part, "0.#")) + partUnit;
+    }
+    // Exponent of block b for this chart; position p counts blocks row by row.
+    int exponentAt(int position) const
+    {
+        if (!c_.exponents || position < 0 || position >= 11 * 8)
+            return 0;
+        return c_.exponents[position / 8][position % 8];
+    }
+    int exponent(int block) const { return exponentAt(block * 8 + c_.chart); }
+
+    QString line(const QString& title, double value, const QString& prefix = {}) const
+    {
+        return QLatin1Char('\r') + title + QLatin1Char(' ') + number(value, "0.###") + prefix;
+    }
+
+    QString prefixFor(const QString& title) const
+    {
+        const ReadoutTexts& t = c_.texts;
+        const int i = c_.chart;
+        switch (c_.page) {
+        case VoltsAmps:
+            if (has(title, t.phi))
+                return unitPrefix(exponent(6));
+            if (has(title, t.halfCycle))
+                return unitPrefix(exponent(2));
+            if (has(title, t.fundamental))
+                return unitPrefix(exponent(4));
+            if (has(title, t.peak))
+                return unitPrefix(exponent(1));
+            if (hasAny(title, t.blockZeroVoltsAmps))
+                return unitPrefix(exponent(0));
+            return unitPrefix(exponent(5));
+        case Power:
+            if (has(title, t.powerUnbalance))
+                return unitPrefix(exponent(1));
+            if (hasAny(title, t.blockTwoPower))
+                return unitPrefix(exponent(2));
+            if (hasAny(title, t.unitlessPower))
+                return {};
+            return unitPrefix(exponent(0));
+        case PowerUnbalance:
+            return has(title, t.angle) ? QString() : unitPrefix(exponent(0));
+        case Energy:
+            if (has(title, t.appEnergy))
+                return unitPrefix(exponentAt(56 + i));
+            if (has(title, t.reactEnergy))
+                return unitPrefix(exponentAt(60 + i));
+            if (has(title, t.actEnergy))
+                return unitPrefix(exponentAt(64 + i));
+            if (has(title, t.whForward))
+                return unitPrefix(exponentAt(68 + i));
+            if (has(title, t.whReverse))
+                return unitPrefix(exponentAt(72 + i));
+            return {};
+        case EnergyLosses:
+        case Flicker:
+            return unitPrefix(exponent(0));
+        case MainsSign:
+            return title.contains(QLatin1Char('%')) ? QString() : unitPrefix(exponent(0));
+        default:
+            return {};
+        }
+    }
+
+    QString grouped(std::span<const ReadoutSeries> series, const GroupedPage& row) const
+    {
+        const ReadoutTexts& t = c_.texts;
+        QString text =
+            t.time + QStringLiteral(": ") + dateTime(c_.page == EventProf ? "nn:ss" : "ddddd tt");
+        LineGroups groups { row.places, row.lastWins, {}, {}, {} };
+        for (const ReadoutSeries& s : series) {
+            const QString title = c_.page == VoltsAmps ? s.title.trimmed() : s.title;
+            if (platform::isReservedSeriesTitle(title) || !s.value)
+                continue;
+            if (c_.page == Power && title.startsWith(QStringLiteral("ignorar")))
+                continue;
+            const QString l = line(title, *s.value, prefixFor(s.title));
+            if (has(title, t.min) && c_.minimumShown)
+                groups.put(groups.min, l);
+            // Volts-and-amps titles carry "Avg" at their end; elsewhere it may stand anywhere.
+            const QString avgZone = c_.page == VoltsAmps ? title.right(7) : title;
+            if (has(avgZone, t.avg) && c_.averageShown)
+                groups.put(groups.avg, l);
+            if (has(title, t.max) && c_.maximumShown)
+                groups.put(groups.max, l);
+        }
+        groups.appendTo(text);
+        return text;
+    }
+
+    QString transients(std::span<const ReadoutSeries> series) const
+    {
+        const ReadoutTexts& t = c_.texts;
+        QString text =
+            c_.instrumentType == '1' ? split(t.msec, t.usec, true) : split(t.sec, t.msec, false);
+        QString maxLine;
+        QString channelLine;
+        for (const ReadoutSeries& s : series) {
+            if (platform::isReservedSeriesTitle(s.title) || !s.value)
+                continue;
+            const QString l = line(s.title, *s.value);
+            if (s.title.contains(QLatin1Char('1')) && c_.channelShown[0])
+                channelLine = l;
+            if (has(s.title, t.max) && c_.maximumShown)
+                maxLine = l;
+        }
+        return text + maxLine + channelLine;
+    }
+
+    QString flicker(std::span<const ReadoutSeries> series) const
+    {
+        const ReadoutTexts& t = c_.texts;
+        QString text = t.time + QStringLiteral(": ") + dateTime("ddddd tt");
+        LineGroups dvv { 1, false, {}, {}, {} };
+        for (const ReadoutSeries& s : series) {
+            if (platform::isReservedSeriesTitle(s.title) || !s.value)
+                continue;
+            const QString l = line(s.title, *s.value, prefixFor(s.title));
+            if (has(s.title, t.dvv)) {
+                if (has(s.title, t.min) && c_.minimumShown)
+                    dvv.put(dvv.min, l);
+                if (has(s.title, t.avg) && c_.averageShown)
+                    dvv.put(dvv.avg, l);
+                if (has(s.title, t.max) && c_.maximumShown)
+                    dvv.put(dvv.max, l);
+            } else if (c_.instrumentType == '1' && s.title == QStringLiteral("Plt")) {
+                // Long-term flicker has a point every two hours: shown only at its own times.
+                if (s.exact)
+                    text += l;
+            } else {
+                text += l;
+            }
+        }
+        dvv.appendTo(text);
+        return text;
+    }
+
+    QString spectrumOrTime(std::span<const ReadoutSeries> series, const QStringList& bare) const
+    {
+        const ReadoutTexts& t = c_.texts;
+        if (!c_.spectrum) {
+            if (c_.page == Harmonics)
+                return t.time + QStringLiteral(": ") + dateTime("tt");
+            return t.time + QStringLiteral(": ") + dateTime("ddddd tt");
+        }
+        for (const ReadoutSeries& s : series) {
+            if (platform::isReservedSeriesTitle(s.title))
+                continue;
+            return bare.contains(s.label) ? s.label : t.order + s.label;
+        }
+        return {};
+    }
+
+    QString harmonics(std::span<const ReadoutSeries> series) const
+    {
+        const ReadoutTexts& t = c_.texts;
+        const bool power = c_.page == PowerHarm;
+        QString text = spectrumOrTime(series,
+            power ? QStringList { t.kFactorW, t.thdW } : QStringList { t.kFactorA, t.thd, t.dc });
+        LineGroups groups { 1, true, {}, {}, {} };
+        for (const ReadoutSeries& s : series) {
+            if (platform::isReservedSeriesTitle(s.title) || !s.value)
+                continue;
+            const QString l = line(s.title, *s.value);
+            // Power harmonics group by title alone; harmonics only where the box is checked.
+            if (s.title == t.min && (power || c_.minimumShown))
+                groups.put(groups.min, l);
+            else if (s.title == t.avg && (power || c_.averageShown))
+                groups.put(groups.avg, l);
+            else if (s.title == t.max && (power || c_.maximumShown))
+                groups.put(groups.max, l);
+            else if (s.count > 0)
+                text += l;
+        }
+        groups.appendTo(text);
+        return text;
+    }
+
+    QString channels(std::span<const ReadoutSeries> series, QString text) const
+    {
+        for (const ReadoutSeries& s : series) {
+            if (platform::isReservedSeriesTitle(s.title) || !s.value)
+                continue;
+            for (int k = 0; k < 8 && k < c_.channelNames.size(); ++k)
+                if (c_.channelShown[std::size_t(k)] && has(s.title, c_.channelNames[k]))
+                    text += line(s.title, *s.value);
+        }
+        return text;
+    }
+
+    QString inrush(std::span<const ReadoutSeries> series) const
+    {
+        const ReadoutTexts& t = c_.texts;
+        QString text = t.time + QStringLiteral(": ") + split(t.sec, t.msec, false);
+        QString maxLine;
+        QString minLine;
+        for (const ReadoutSeries& s : series) {
+            if (platform::isReservedSeriesTitle(s.title) || !s.value)
+                continue;
+            const QString l = line(s.title, *s.value);
+            if (has(s.title, t.min) && c_.minimumShown)
+                minLine = l;
+            if (has(s.title, t.max) && c_.maximumShown)
+                maxLine = l;
+        }
+        return text + maxLine + minLine;
+    }
+
+    QString waveEventTime() const
+    {
+        const auto calendar = platform::decodeDateTime(c_.x);
+        const int ms = calendar ? calendar->millisecond : 0;
+        return c_.texts.time + QStringLiteral(": ") + dateTime("hh:nn:ss") + QLatin1Char(' ') +
+            QString::number(ms) + c_.texts.msec;
+    }
+
+    QString compose(std::span<const ReadoutSeries> series) const
+    {
+        if (const GroupedPage* row = groupedPage(c_.page))
+            return grouped(series, *row);
+        switch (c_.page) {
+        case Transients:
+            return transients(series);
+        case Flicker:
+            return flicker(series);
+        case PowerHarm:
+        case Harmonics:
+            return harmonics(series);
+        case Waveform:
+            return channels(series, split(c_.texts.sec, c_.texts.msec, false));
+        case Inrush:
+            return inrush(series);
+        case WaveEvent:
+            return channels(series, waveEventTime());
+        default:
+            return {};
+        }
+    }
+
+private:
+    const ReadoutContext& c_;
+};
+
+} // namespace
+
+bool hasReadout(int page)
+{
+    switch (page) {
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 13:
+    case 18:
+        return false;
+    default:
+        return page >= 0 && page <= 20;
+    }
+}
+
+bool singleChartReadout(int page)
+{
+    return page == Transients || page == Waveform || page == Inrush || page == WaveEvent;
+}
+
+QString composeReadout(const ReadoutContext& context, std::span<const ReadoutSeries> series)
+{
+    if (!hasReadout(context.page))
+        return {};
+    return Composer(context).compose(series);
+}
+
+double readoutBoxX(double cursorX, double axisMinimum, double axisMaximum)
+{
+    const double quarter = (axisMaximum - axisMinimum) * 0.25;
+    const double middle = (axisMaximum + axisMinimum) / 2;
+    return cursorX < middle ? axisMaximum - quarter : axisMinimum + quarter;
+}
+
+QString unitPrefix(int exponent)
+{
+    if (exponent == 3)
+        return QStringLiteral("k");
+    if (exponent == 6)
+        return QStringLiteral("M");
+    return {};
+}
+
+} // namespace charts

@@ -1,0 +1,178 @@
+#include "charts/MaxMinMarks.h"
+
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartReservedTitles.h"
+#include "platform/core/FormatFloat.h"
+
+#include <array>
+#include <cmath>
+
+namespace charts {
+
+namespace {
+
+struct PageRule {
+    int page;
+    MarkRule rule;
+};
+// Page indices of the log window, in marking order.
+constexpr std::array<PageRule, 13> kPageRules { {
+    { 2, MarkRule::MaxElseMin },
+    { 6, MarkRule::BothOnChannel },
+    { 7, MarkRule::MaxElseMin },
+    { 8, MarkRule::MaxElseMin },
+    { 9, MarkRule::MaxElseMin },
+    { 12, MarkRule::Flicker },
+    { 5, MarkRule::MaxElseMin },
+    { 10, MarkRule::BothOnEnergy },
+    { 11, MarkRule::BothOnLosses },
+    { 14, MarkRule::MaxElseMin },
+    { 16, MarkRule::BothOnChannel },
+    { 17, MarkRule::MaxElseMin },
+    { 19, MarkRule::MaxElseMin },
+} };
+
+constexpr std::array<int, 13> kPages = [] {
+    std::array<int, 13> pages {};
+    for (std::size_t i = 0; i < kPageRules.size(); ++i)
+        pages[i] = kPageRules[i].page;
+    return pages;
+}();
+
+bool contains(const QString& title, const QString& text)
+{
+    return !text.isEmpty() && title.contains(text);
+}
+
+// Arrow lengths in pixels: a box above its point, or hanging below it.
+constexpr int kAbove = 3;
+constexpr int kBelow = -18;
+// The share of the axis range near its ends where a box turns to the other side.
+constexpr double kFlipShare = 0.1;
+
+void addMark(platform::Chart& chart, const platform::ChartSeries& source, bool superior,
+    const MarkTexts& texts, bool harmonicsColours, char decimalSeparator)
+{
+    const int at = extremePoint(source, superior);
+    if (at < 0)
+        return;
+    // The value is shown as the 32-bit figure the instruments record.
+    const double value = static_cast<float>(source.y(std::size_t(at)));
+    const double time = source.x(std::size_t(at));
+    QColor color = source.color();
+    if (harmonicsColours)
+        color = superior ? QColor(255, 0, 0) : QColor(0, 128, 0);
+    const platform::ChartAxisId axisId = source.verticalAxis();
+
+    platform::ChartSeries& mark = chart.addSeries(platform::SeriesKind::Points);
+    mark.setShowInLegend(false);
+    mark.setPointer(platform::PointerStyle::Circle, true);
+    mark.setTitle(superior ? platform::kTitleSuperior : platform::kTitleInferior);
+    mark.setColor(color);
+    mark.setVerticalAxis(axisId);
+    mark.setHorizontalAxis(source.horizontalAxis());
+    mark.setMarksVisible(true);
+    mark.setMarkStyle(platform::MarkStyle::Label);
+    mark.setMarksText(color, true, false);
+    mark.setMarksBackground(Qt::white);
+    mark.addPoint(time, value, markText(superior ? texts.max : texts.min, value, decimalSeparator));
+
+    const platform::ChartAxis& axis = chart.axis(axisId);
+    const double top = axis.maximum();
+    const double bottom = axis.minimum();
+    const double edge = kFlipShare * (top - bottom);
+    int arrow = superior ? kAbove : kBelow;
+    if (superior && value >= top - edge)
+        arrow = kBelow;
+    else if (!superior && value <= bottom + edge)
+        arrow = kAbove;
+    mark.setMarksArrowLength(arrow);
+}
+
+} // namespace
+
+std::span<const int> markedPages()
+{
+    return kPages;
+}
+
+std::optional<MarkRule> markRuleOfPage(int page)
+{
+    for (const PageRule& row : kPageRules)
+        if (row.page == page)
+            return row.rule;
+    return std::nullopt;
+}
+
+MarkRequest marksForTitle(MarkRule rule, const QString& title, const MarkTexts& texts)
+{
+    switch (rule) {
+    case MarkRule::MaxElseMin:
+        if (contains(title, texts.max))
+            return { true, false };
+        return { false, contains(title, texts.min) };
+    case MarkRule::BothOnChannel:
+        return contains(title, texts.channel) ? MarkRequest { true, true } : MarkRequest {};
+    case MarkRule::BothOnEnergy:
+        return contains(title, texts.energy) ? MarkRequest { true, true } : MarkRequest {};
+    case MarkRule::BothOnLosses:
+        for (const QString& word : texts.lossesWords)
+            if (contains(title, word))
+                return { true, true };
+        return {};
+    case MarkRule::Flicker: {
+        const bool named = texts.flickerNames.contains(title);
+        return { named || contains(title, texts.max), named || contains(title, texts.min) };
+    }
+    }
+    return {};
+}
+
+QString markText(const QString& word, double value, char decimalSeparator)
+{
+    return word + QLatin1Char(' ') +
+        QString::fromStdString(platform::formatFloat(value, "0.###", decimalSeparator));
+}
+
+int extremePoint(const platform::ChartSeries& series, bool greatest)
+{
+    int best = -1;
+    double bestValue = 0;
+    for (std::size_t j = 0; j < series.count(); ++j) {
+        const double y = series.y(j);
+        if (!std::isfinite(y))
+            continue;
+        if (best < 0 || (greatest ? y > bestValue : y < bestValue)) {
+            best = static_cast<int>(j);
+            bestValue = y;
+        }
+    }
+    return best;
+}
+
+void removeMaxMinMarks(platform::Chart& chart)
+{
+    chart.removeSeriesTitled(platform::kTitleSuperior);
+    chart.removeSeriesTitled(platform::kTitleInferior);
+}
+
+void markChart(platform::Chart& chart, MarkRule rule, const MarkTexts& texts, bool harmonicsColours,
+    char decimalSeparator)
+{
+    removeMaxMinMarks(chart);
+    // Marks appended below come after the sources and are not walked.
+    const int sources = chart.seriesCount();
+    for (int s = 0; s < sources; ++s) {
+        const platform::ChartSeries& series = chart.series(s);
+        if (!series.isActive() || platform::isReservedSeriesTitle(series.title()))
+            continue;
+        const MarkRequest request = marksForTitle(rule, series.title(), texts);
+        if (request.superior)
+            addMark(chart, series, true, texts, harmonicsColours, decimalSeparator);
+        if (request.inferior)
+            addMark(chart, series, false, texts, harmonicsColours, decimalSeparator);
+    }
+    chart.replot();
+}
+
+} // namespace charts

@@ -1,0 +1,76 @@
+#include "charts/ReadoutBox.h"
+
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartReservedTitles.h"
+
+namespace charts {
+
+namespace {
+constexpr int kBoxFontSize = 7;
+}
+
+long lastPointAtOrBefore(const platform::ChartSeries& series, double x)
+{
+    std::size_t low = 0;
+    std::size_t high = series.count();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (series.x(mid) <= x)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return static_cast<long>(low) - 1;
+}
+
+std::vector<ReadoutSeries> readoutSeriesAt(const platform::Chart& chart, double x)
+{
+    std::vector<ReadoutSeries> out;
+    out.reserve(std::size_t(chart.seriesCount()));
+    for (int i = 0; i < chart.seriesCount(); ++i) {
+        const platform::ChartSeries& s = chart.series(i);
+        ReadoutSeries r;
+        r.title = s.title();
+        r.count = s.count();
+        if (!platform::isReservedSeriesTitle(r.title)) {
+            const long at = lastPointAtOrBefore(s, x);
+            if (at >= 0) {
+                r.value = s.y(std::size_t(at));
+                r.exact = s.x(std::size_t(at)) == x;
+                r.label = s.label(std::size_t(at));
+            }
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+platform::ChartSeries& addLabelSeries(platform::Chart& chart, const QString& title)
+{
+    platform::ChartSeries& series = chart.addSeries(platform::SeriesKind::Points);
+    series.setTitle(title);
+    series.setShowInLegend(false);
+    series.setPointerVisible(false);
+    series.setMarksVisible(true);
+    series.setMarkStyle(platform::MarkStyle::Label);
+    series.setMarksBackground(Qt::white);
+    series.setMarksClipped(false);
+    return series;
+}
+
+int removeReadoutBoxes(platform::Chart& chart)
+{
+    return chart.removeSeriesTitled(platform::kTitleMarca);
+}
+
+void showReadoutBox(platform::Chart& chart, double x, const QString& text)
+{
+    removeReadoutBoxes(chart);
+    platform::ChartSeries& box = addLabelSeries(chart, platform::kTitleMarca);
+    box.setMarksFontSize(kBoxFontSize);
+    const platform::ChartAxis& bottom = chart.bottomAxis();
+    box.addPoint(
+        readoutBoxX(x, bottom.minimum(), bottom.maximum()), chart.leftAxis().minimum(), text);
+}
+
+} // namespace charts

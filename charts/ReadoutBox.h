@@ -1,0 +1,30 @@
+#pragma once
+// The read-out on a chart: each series read at the cursor by time, and the "Marca" box that
+// shows the composed text.
+#include "charts/CursorReadout.h"
+
+#include <vector>
+
+namespace platform {
+class Chart;
+class ChartSeries;
+} // namespace platform
+
+namespace charts {
+
+// Index of the last point at or before x in a series whose X ascends; -1 when x lies before
+// the first point (or the series is empty). A binary search: O(log n).
+long lastPointAtOrBefore(const platform::ChartSeries& series, double x);
+
+std::vector<ReadoutSeries> readoutSeriesAt(const platform::Chart& chart, double x);
+
+// Removes the old box and shows one with `text` in the half of the chart away from x.
+void showReadoutBox(platform::Chart& chart, double x, const QString& text);
+
+// A one-label series drawn as a white box only: no point, no legend entry, not clipped.
+platform::ChartSeries& addLabelSeries(platform::Chart& chart, const QString& title);
+
+// Takes every "Marca" box off the chart.
+int removeReadoutBoxes(platform::Chart& chart);
+
+} // namespace charts

@@ -1,0 +1,482 @@
+#include "print/TDlgReport.h"
+
+#include "model/Info.h"
+#include "model/MapaDeBits.h"
+#include "model/RecordList.h"
+#include "platform/core/FormatDateTime.h"
+#include "print/ReportLogo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace print {
+
+namespace {
+
+constexpr std::uint8_t kWaveformKind = 55;
+constexpr double kSevenMinutes = 0.004861111111111111;
+constexpr double kOneMinute = 0.0006944444444444445;
+
+struct PresenceRow {
+    ReportSection section;
+    std::initializer_list<int> kinds;
+};
+
+const PresenceRow kVoltsAmpsKinds { ReportSection::VoltsAmps,
+    { 0, 1, 2, 71, 74, 77, 81, 100, 109, 127, 129, 144, 145, 146, 147 } };
+const PresenceRow kPresence[] = {
+    kVoltsAmpsKinds,
+    { ReportSection::Statistics,
+        { 3, 6, 49, 50, 51, 53, 56, 57, 67, 70, 75, 76, 78, 79, 85, 86, 87, 88, 89, 90, 101, 107, 110, 111, 116,
+            117, 118, 119, 120, 121, 122, 128, 130, 131, 132, 133, 134, 151 } },
+    { ReportSection::Transients, { 84 } },
+    { ReportSection::Harmonics, { 52, 65, 72, 92, 93, 98, 102, 103, 113, 114, 115, 123 } },
+    { ReportSection::Frequency, { 70, 85, 120 } },
+    { ReportSection::Flicker, { 53, 75, 76, 107, 151 } },
+    { ReportSection::Power, { 12, 13, 18, 49, 50, 51, 67, 86, 87, 141, 142, 143, 148, 149 } },
+    { ReportSection::Energy, { 56, 118, 119 } },
+    { ReportSection::Mains, { 78, 79, 110, 111 } },
+    { ReportSection::Unbalance, { 57, 88, 89, 90, 121, 122 } },
+    { ReportSection::PowerHarm, { 94, 99, 104, 124, 125 } },
+    { ReportSection::DipsSwells, { 68, 73, 80 } },
+    { ReportSection::Inrush, { 48 } },
+};
+
+const char* const kGroupIntervalItems[] = { "1 week", "1 day", "12 hours", "6 hours", "3 hours", "1 hour",
+    "30 minutes", "15 minutes", "10 minutes", "5 minutes", "1 minute" };
+
+bool holdsAny(const qz::vector& records, std::initializer_list<int> kinds)
+{
+    for (int kind : kinds)
+        if (records.CountOfKind(std::uint8_t(kind)) > 0)
+            return true;
+    return false;
+}
+
+void addHours(QComboBox* box, int from, int to)
+{
+    for (int hour = from; hour <= to; ++hour)
+        box->addItem(QStringLiteral("%1 h.").arg(hour), hour);
+}
+
+int dayOf(double time)
+{
+    return int(std::floor(time));
+}
+
+int hourOf(double time)
+{
+    // A millisecond before the hour counts as that hour.
+    const double seconds = std::round((time - std::floor(time)) * 86400000.0) / 1000.0;
+    return std::min(23, int(seconds / 3600));
+}
+
+} // namespace
+
+TDlgReport::TDlgReport(QWidget* parent)
+    : QDialog(parent)
+{
+    buildForm();
+}
+
+TDlgReport::~TDlgReport() = default;
+
+void TDlgReport::buildForm()
+{
+    setWindowTitle(tr("Report Writer Assistant"));
+    auto* layout = new QVBoxLayout(this);
+    ReportTabs = new QTabWidget(this);
+    layout->addWidget(ReportTabs);
+
+    auto* reportTab = new QWidget;
+    auto* reportLayout = new QVBoxLayout(reportTab);
+    auto* settings = new QGroupBox(tr("Report Settings"));
+    auto* grid = new QGridLayout(settings);
+    CBSummary = new QCheckBox(tr("Print summary page"));
+    CBSummary->setChecked(true);
+    CBLogo = new QCheckBox(tr("Print logo"));
+    LabelFilename = new QLabel(tr("Filename"));
+    EditPathLogo = new QLineEdit;
+    BotonBrowse = new QPushButton(tr("Browse"));
+    grid->addWidget(CBSummary, 0, 0);
+    grid->addWidget(CBLogo, 1, 0);
+    grid->addWidget(LabelFilename, 1, 1);
+    grid->addWidget(EditPathLogo, 1, 2);
+    grid->addWidget(BotonBrowse, 1, 3);
+    CBInitialDate = new QComboBox;
+    CBInitialTime = new QComboBox;
+    CBFinalDate = new QComboBox;
+    CBFinalTime = new QComboBox;
+    grid->addWidget(new QLabel(tr("Initial date/time")), 2, 0);
+    grid->addWidget(CBInitialDate, 2, 1);
+    grid->addWidget(CBInitialTime, 2, 2);
+    grid->addWidget(new QLabel(tr("Final date/time")), 3, 0);
+    grid->addWidget(CBFinalDate, 3, 1);
+    grid->addWidget(CBFinalTime, 3, 2);
+    ComboVA = new QComboBox;
+    for (const char* item : kGroupIntervalItems)
+        ComboVA->addItem(tr(item));
+    CBForceLimit = new QCheckBox(tr("Force exact day/hour limit"));
+    grid->addWidget(new QLabel(tr("Group Interval")), 4, 0);
+    grid->addWidget(ComboVA, 4, 1);
+    grid->addWidget(CBForceLimit, 4, 2);
+    reportLayout->addWidget(settings);
+
+    auto* parameters = new QGroupBox(tr("Parameters"));
+    auto* parametersLayout = new QHBoxLayout(parameters);
+    auto* series = new QGroupBox(tr("Series"));
+    auto* seriesLayout = new QGridLayout(series);
+    auto* others = new QGroupBox(tr("Others"));
+    auto* othersLayout = new QVBoxLayout(others);
+    auto box = [](const QString& caption) { return new QCheckBox(caption); };
+    CBVoltsAmps = box(tr("Voltage && Amps"));
+    CBHarmonics = box(tr("Harmonics"));
+    ComboHarm = new QComboBox;
+    CBFreqUnb = box(tr("Frequency && Unbalance (%)"));
+    CBUnbalance = box(tr("Unbalance (V/A)"));
+    CBPower = box(tr("Power"));
+    CBFlicker = box(tr("Flicker"));
+    CBEnergy = box(tr("Energy"));
+    CBMains = box(tr("Mains Signaling"));
+    CBPowerHarm = box(tr("Power Harmonics"));
+    ComboPowerHarm = new QComboBox;
+    int row = 0;
+    for (QWidget* w : { static_cast<QWidget*>(CBVoltsAmps), static_cast<QWidget*>(CBHarmonics),
+             static_cast<QWidget*>(CBFreqUnb), static_cast<QWidget*>(CBUnbalance), static_cast<QWidget*>(CBPower),
+             static_cast<QWidget*>(CBFlicker), static_cast<QWidget*>(CBEnergy), static_cast<QWidget*>(CBMains),
+             static_cast<QWidget*>(CBPowerHarm) })
+        seriesLayout->addWidget(w, row++, 0);
+    seriesLayout->addWidget(ComboHarm, 1, 1);
+    seriesLayout->addWidget(ComboPowerHarm, 8, 1);
+    CBDipsSwells = box(tr("Dips && Swells"));
+    CBStatistics = box(tr("Statistics"));
+    CBTransients = box(tr("Transients"));
+    CBEventProf = box(tr("Event Profiles"));
+    CBWaveforms = box(tr("Waveforms"));
+    CBInrushCurrent = box(tr("Inrush Current"));
+    for (QCheckBox* b : { CBDipsSwells, CBStatistics, CBTransients, CBEventProf, CBWaveforms, CBInrushCurrent })
+        othersLayout->addWidget(b);
+    parametersLayout->addWidget(series);
+    parametersLayout->addWidget(others);
+    reportLayout->addWidget(parameters);
+    ReportTabs->addTab(reportTab, tr("Print Report"));
+
+    auto* enTab = new QWidget;
+    auto* enLayout = new QVBoxLayout(enTab);
+    auto* enGroup = new QGroupBox(tr("EN50160 Report"));
+    auto* enGroupLayout = new QVBoxLayout(enGroup);
+    RBOpenReport = new QRadioButton(tr("Open Report"));
+    RBOpenReport->setChecked(true);
+    RBSaveReport = new QRadioButton(tr("Save Report to .RTF file"));
+    enGroupLayout->addWidget(RBOpenReport);
+    enGroupLayout->addWidget(RBSaveReport);
+    enLayout->addWidget(enGroup);
+    enLayout->addStretch();
+    ReportTabs->addTab(enTab, tr("EN50160 Report"));
+
+    auto* buttons = new QHBoxLayout;
+    lblStatus = new QLabel;
+    QFont bold = lblStatus->font();
+    bold.setBold(true);
+    lblStatus->setFont(bold);
+    BotonOK = new QPushButton(tr("OK"));
+    BotonCancel = new QPushButton(tr("Cancel"));
+    buttons->addWidget(lblStatus, 1);
+    buttons->addWidget(BotonOK);
+    buttons->addWidget(BotonCancel);
+    layout->addLayout(buttons);
+
+    CBLogoClick();
+    connect(CBLogo, &QCheckBox::toggled, this, [this] { CBLogoClick(); });
+    connect(CBHarmonics, &QCheckBox::toggled, ComboHarm, &QWidget::setEnabled);
+    connect(CBPowerHarm, &QCheckBox::toggled, ComboPowerHarm, &QWidget::setEnabled);
+    connect(CBVoltsAmps, &QCheckBox::toggled, this, [this](bool on) {
+        ComboVA->setEnabled(on);
+        CBForceLimit->setEnabled(on);
+    });
+    connect(CBInitialDate, &QComboBox::activated, this, [this] { CBInitialDateChange(); });
+    connect(CBFinalDate, &QComboBox::activated, this, [this] { CBFinalDateChange(); });
+    connect(BotonBrowse, &QPushButton::clicked, this, [this] { BotonBrowseClick(); });
+    connect(BotonOK, &QPushButton::clicked, this, [this] { BotonOKClick(); });
+    connect(BotonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QCheckBox* TDlgReport::sectionBox(ReportSection section) const
+{
+    switch (section) {
+    case ReportSection::VoltsAmps:
+        return CBVoltsAmps;
+    case ReportSection::Harmonics:
+        return CBHarmonics;
+    case ReportSection::Frequency:
+        return CBFreqUnb;
+    case ReportSection::Unbalance:
+        return CBUnbalance;
+    case ReportSection::Flicker:
+        return CBFlicker;
+    case ReportSection::Power:
+        return CBPower;
+    case ReportSection::Energy:
+        return CBEnergy;
+    case ReportSection::Mains:
+        return CBMains;
+    case ReportSection::PowerHarm:
+        return CBPowerHarm;
+    case ReportSection::Waveform:
+        return CBWaveforms;
+    case ReportSection::DipsSwells:
+        return CBDipsSwells;
+    case ReportSection::Statistics:
+        return CBStatistics;
+    case ReportSection::Transients:
+        return CBTransients;
+    case ReportSection::EventProfiles:
+        return CBEventProf;
+    case ReportSection::Inrush:
+        return CBInrushCurrent;
+    case ReportSection::Count:
+        break;
+    }
+    return nullptr;
+}
+
+void TDlgReport::fillHarmonicsCombo(QComboBox* combo, std::initializer_list<int> histogramKinds, int phaseKind)
+{
+    combo->clear();
+    if (holdsAny(*log_.records, histogramKinds)) {
+        combo->addItem(texts_.histogram);
+        combo->addItem(texts_.timeEvolution);
+    }
+    if (log_.records->CountOfKind(std::uint8_t(phaseKind)) > 0)
+        combo->addItem(texts_.phaseAngle);
+    combo->setCurrentIndex(0);
+}
+
+void TDlgReport::FormShow(const ReportDialogLog& log)
+{
+    static const qz::vector kNoRecords;
+    log_ = log;
+    if (!log_.records)
+        log_.records = &kNoRecords;
+    const qz::vector& records = *log_.records;
+
+    // Sections without data cannot be chosen.
+    for (int s = 0; s < int(ReportSection::Count); ++s)
+        if (QCheckBox* b = sectionBox(ReportSection(s))) {
+            b->setChecked(false);
+            b->setEnabled(false);
+        }
+    auto present = [&](QCheckBox* b, bool on) {
+        b->setChecked(on);
+        b->setEnabled(on);
+    };
+    for (const PresenceRow& row : kPresence) {
+        bool on = holdsAny(records, row.kinds);
+        if (row.section == ReportSection::Statistics)
+            on = on || holdsAny(records, kVoltsAmpsKinds.kinds);
+        present(sectionBox(row.section), on);
+    }
+    present(CBWaveforms, records.CountOfKind(kWaveformKind) > 0);
+    present(CBEventProf, log_.hasProfiles);
+    ComboVA->setEnabled(CBVoltsAmps->isChecked());
+    CBForceLimit->setEnabled(CBVoltsAmps->isChecked());
+    ComboHarm->setEnabled(CBHarmonics->isChecked());
+    if (CBHarmonics->isChecked())
+        fillHarmonicsCombo(ComboHarm, { 52, 65, 72, 92, 93, 102, 103, 113, 114, 115, 123 }, 98);
+    ComboPowerHarm->setEnabled(CBPowerHarm->isChecked());
+    if (CBPowerHarm->isChecked())
+        fillHarmonicsCombo(ComboPowerHarm, { 94, 104, 124, 125 }, 99);
+
+    const double interval = log_.recordingInterval;
+    ComboVA->setCurrentIndex(interval > kSevenMinutes ? 0 : interval > kOneMinute ? 1 : 2);
+
+    for (QComboBox* b : { CBInitialDate, CBInitialTime, CBFinalDate, CBFinalTime })
+        b->clear();
+    if (records.IsEmpty())
+        return;
+    double first = 0, last = 0;
+    if (datedRange(first, last)) {
+        const platform::DateTimeTexts dateTexts;
+        auto addDate = [&](int day) {
+            const QString text = QString::fromStdString(platform::formatDateTime(day, "ddddd", dateTexts));
+            CBInitialDate->addItem(text, day);
+            CBFinalDate->addItem(text, day);
+        };
+        addDate(dayOf(first));
+        if (dayOf(last) > dayOf(first)) {
+            for (int j = 1; j <= dayOf(last) - dayOf(first); ++j)
+                addDate(dayOf(first) + j);
+            addHours(CBInitialTime, hourOf(first), 23);
+        } else {
+            addHours(CBInitialTime, hourOf(first), hourOf(last));
+            addHours(CBFinalTime, hourOf(first), hourOf(last));
+        }
+        CBInitialDate->setCurrentIndex(0);
+        CBInitialTime->setCurrentIndex(0);
+        CBFinalDate->setCurrentIndex(CBFinalDate->count() - 1);
+        CBFinalTime->setCurrentIndex(CBFinalTime->count() - 1);
+        CBFinalDateChange();
+    }
+    ReportTabs->setCurrentIndex(0);
+    BotonOK->setEnabled(true);
+}
+
+bool TDlgReport::datedRange(double& first, double& last) const
+{
+    const qz::vector& records = *log_.records;
+    auto dated = [](const Base* r) { return r->kindTag != MapaDeBits::KindTag && r->kindTag != Info::KindTag; };
+    std::uint32_t i = 0;
+    while (i < records.Count() && !dated(records.Get(i)))
+        ++i;
+    if (i == records.Count())
+        return false;
+    std::uint32_t j = records.Count() - 1;
+    while (j > i && !dated(records.Get(j)))
+        --j;
+    first = records.Get(i)->time;
+    last = records.Get(j)->time;
+    return true;
+}
+
+void TDlgReport::CBInitialDateChange()
+{
+    double first = 0, last = 0;
+    if (!datedRange(first, last))
+        return;
+    const int d0 = CBInitialDate->currentData().toInt();
+    const int d1 = CBFinalDate->currentData().toInt();
+    CBInitialTime->clear();
+    if (d0 <= dayOf(first))
+        addHours(CBInitialTime, hourOf(first), 23);
+    else if (d0 < d1)
+        addHours(CBInitialTime, 0, 23);
+    else
+        addHours(CBInitialTime, 0, hourOf(last));
+    CBInitialTime->setCurrentIndex(0);
+}
+
+void TDlgReport::CBFinalDateChange()
+{
+    double first = 0, last = 0;
+    if (!datedRange(first, last))
+        return;
+    const int d0 = CBInitialDate->currentData().toInt();
+    const int d1 = CBFinalDate->currentData().toInt();
+    CBFinalTime->clear();
+    if (d0 <= d1 && d1 < dayOf(last))
+        addHours(CBFinalTime, 0, 23);
+    else
+        addHours(CBFinalTime, 0, hourOf(last));
+    CBFinalTime->setCurrentIndex(CBFinalTime->count() - 1);
+}
+
+void TDlgReport::CBLogoClick()
+{
+    const bool on = CBLogo->isChecked();
+    LabelFilename->setEnabled(on);
+    EditPathLogo->setEnabled(on);
+    BotonBrowse->setEnabled(on);
+}
+
+void TDlgReport::BotonBrowseClick()
+{
+    const QString key = QStringLiteral("ReportLogo");
+    const QString folder = loadLastFolder ? loadLastFolder(key) : QString();
+    const QString chosen = QFileDialog::getOpenFileName(this, QString(), folder,
+        tr("All types (*.bmp *.jpeg *.jpg *.gif *.BMP *.JPEG *.JPG *.GIF);;Bitmaps (*.bmp *.BMP);;"
+           "JPEG Image File (*.jpeg *.jpg *.JPEG *.JPG);;GIF Image (*.gif *.GIF)"));
+    if (chosen.isEmpty())
+        return;
+    if (saveLastFolder)
+        saveLastFolder(key, QFileInfo(chosen).absolutePath());
+    EditPathLogo->setText(chosen);
+}
+
+ReportChoices TDlgReport::choices() const
+{
+    ReportChoices c;
+    c.summary = CBSummary->isChecked();
+    for (int s = 0; s < int(ReportSection::Count); ++s)
+        if (QCheckBox* b = sectionBox(ReportSection(s)))
+            c[ReportSection(s)] = b->isChecked();
+    c.period.initialDate = CBInitialDate->currentData().toInt();
+    c.period.initialHour = CBInitialTime->currentData().isValid()
+        ? CBInitialTime->currentData().toInt()
+        : hourOfItem(CBInitialTime->currentText().toStdString());
+    c.period.finalDate = CBFinalDate->currentData().toInt();
+    c.period.finalHour = CBFinalTime->currentData().isValid()
+        ? CBFinalTime->currentData().toInt()
+        : hourOfItem(CBFinalTime->currentText().toStdString());
+    c.period.stepIndex = ComboVA->currentIndex();
+    c.period.forceLimit = CBForceLimit->isChecked();
+    return c;
+}
+
+QString TDlgReport::harmonicsDisplay() const
+{
+    return ComboHarm->currentText();
+}
+
+QString TDlgReport::powerHarmonicsDisplay() const
+{
+    return ComboPowerHarm->currentText();
+}
+
+void TDlgReport::setStatus(const QString& text)
+{
+    lblStatus->setText(text);
+}
+
+void TDlgReport::BotonOKClick()
+{
+    if (ReportTabs->currentIndex() == 1) {
+        if (runEn50160)
+            runEn50160(RBSaveReport->isChecked(), *this);
+        return;
+    }
+    if (!log_.records || log_.records->IsEmpty() || CBInitialDate->count() == 0) {
+        accept();
+        return;
+    }
+    // The logo is checked once, before any document begins.
+    ReportLogo logo;
+    if (CBLogo->isChecked()) {
+        logo = ReportLogo::load(EditPathLogo->text());
+        const QString problem = logo.problem == ReportLogo::CannotOpen ? texts_.noLogoImage
+            : logo.problem == ReportLogo::InvalidExtension             ? texts_.invalidFileExtension
+            : logo.problem == ReportLogo::InvalidSize                  ? texts_.invalidLogoSize
+                                                                       : QString();
+        if (!problem.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), problem);
+            return;
+        }
+    }
+    setStatus(QString());
+    if (!runReport) {
+        accept();
+        return;
+    }
+    BotonOK->setEnabled(false);
+    const QString failure = runReport(choices(), CBLogo->isChecked() ? &logo.image : nullptr, *this);
+    BotonOK->setEnabled(true);
+    if (failure.isEmpty())
+        accept();
+    else
+        setStatus(failure);
+}
+
+} // namespace print

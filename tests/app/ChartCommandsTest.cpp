@@ -1,0 +1,195 @@
+#include "OpenLogMainWindowTest.h"
+
+#include "app/ChartCommands.h"
+#include "app/PageFileCommands.h"
+#include "platform/chart/ChartReservedTitles.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class ChartCommandsTest : public OpenLogMainWindowTest {
+protected:
+    // Series with `title` on the shown charts of the active page.
+    int countTitled(TVen& log, const QString& title)
+    {
+        int n = 0;
+        charts::GraficosPanel& panel = log.panelOf(log.IndiceHoja());
+        for (int i = 0; i < charts::kChartsPerPanel; ++i)
+            if (panel.Visible[i] && panel.Graficos[i])
+                for (int s = 0; s < panel.Graficos[i]->seriesCount(); ++s)
+                    n += panel.Graficos[i]->series(s).title() == title;
+        return n;
+    }
+    platform::Chart& firstChart(TVen& log)
+    {
+        charts::GraficosPanel& panel = log.panelOf(log.IndiceHoja());
+        for (int i = 0; i < charts::kChartsPerPanel; ++i)
+            if (panel.Visible[i] && panel.Graficos[i])
+                return *panel.Graficos[i];
+        throw std::runtime_error("no chart");
+    }
+
+    ChartCommands commands { window, logs };
+    PageFileCommands files { window, logs };
+};
+
+TEST_F(ChartCommandsTest, MarksAndCursorsFollowTheirItems)
+{
+    // Without a log window nothing is marked and the cursors stay off.
+    window.ViewCursors->trigger();
+    EXPECT_FALSE(window.ViewCursors->isChecked());
+
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(log->IndiceHoja(), LogPage::VoltsAmps);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        window.ViewMaxMinValues->trigger();
+        EXPECT_TRUE(window.PopupMaxMin->isChecked());
+        EXPECT_GT(countTitled(*log, platform::kTitleSuperior), 0);
+        window.ViewMaxMinValues->trigger();
+        EXPECT_EQ(countTitled(*log, platform::kTitleSuperior), 0);
+        EXPECT_EQ(countTitled(*log, platform::kTitleInferior), 0);
+    }
+
+    window.ViewCursors->trigger();
+    platform::Chart& chart = firstChart(*log);
+    EXPECT_TRUE(chart.cursor().isActive());
+    ASSERT_GT(chart.seriesCount(), 0);
+    charts::IndiceSerieCursor = 0;
+    charts::GraficoActual = &chart;
+    const double x = chart.series(0).x(0);
+    charts::GraficosPanel::CursorSnapChange(&chart, x);
+    EXPECT_GT(countTitled(*log, platform::kTitleMarca), 0);
+    EXPECT_TRUE(chart.series(chart.seriesCount() - 1).label(0).startsWith("Time: "));
+    window.ViewCursors->trigger();
+    EXPECT_FALSE(chart.cursor().isActive());
+    EXPECT_EQ(countTitled(*log, platform::kTitleMarca), 0);
+}
+
+TEST_F(ChartCommandsTest, GraphBoxesKeepOneOfMaximumAverageMinimum)
+{
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    for (QCheckBox* box : { window.MaximumGraph, window.MinimumGraph, window.AverageGraph })
+        if (box->isChecked())
+            box->click();
+    EXPECT_TRUE(window.AverageGraph->isChecked());
+    EXPECT_FALSE(window.MaximumGraph->isChecked() || window.MinimumGraph->isChecked());
+}
+
+TEST(EventNavigation, StepsStayOnTheItems)
+{
+    EXPECT_EQ(EventNavigationIndex(0, 3, 5), 0);
+    EXPECT_EQ(EventNavigationIndex(1, 0, 5), 0);
+    EXPECT_EQ(EventNavigationIndex(2, 4, 5), 4);
+    EXPECT_EQ(EventNavigationIndex(3, 1, 5), 4);
+    EXPECT_EQ(EventNavigationIndex(2, 1, 0), -1);
+}
+
+TEST_F(ChartCommandsTest, SavedChartIsSvgAndAnUnwritableFolderIsReported)
+{
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    QStringList errors;
+    files.ShowError = [&](const QString& text) { errors << text; };
+    const QString good = TempPath() + "/chart.svg";
+    ASSERT_TRUE(files.SaveChartSvg(good));
+    QFile svg(good);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("<svg"));
+
+    QDir(TempPath()).mkdir("locked");
+    const QString locked = TempPath() + "/locked";
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool root = QFileInfo(locked).isWritable();
+    if (!root) {
+        EXPECT_FALSE(files.SaveChartSvg(locked + "/chart.svg"));
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_TRUE(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    EXPECT_FALSE(files.SaveChartSvg("/proc/no/such/folder/chart.svg"));
+    EXPECT_FALSE(errors.isEmpty());
+}
+
+TEST_F(ChartCommandsTest, ScreensSaveAsPngOrAsTheStoredBytes)
+{
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+    }
+    auto screen = std::make_unique<MapaDeBits>();
+    screen->bytes.resize(std::uint32_t(bmp.size()));
+    std::copy(bmp.begin(), bmp.end(), screen->bytes.begin());
+    log->Screens.push_back(std::move(screen));
+    log->CurrentScreen = int(log->Screens.size()) - 1;
+
+    ASSERT_TRUE(files.SaveScreen(TempPath() + "/screen.bmp"));
+    QFile copy(TempPath() + "/screen.bmp");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), bmp);
+    ASSERT_TRUE(files.SaveScreen(TempPath() + "/screen.png"));
+    const QImage png(TempPath() + "/screen.png", "PNG");
+    EXPECT_EQ(png.size(), QSize(16, 8));
+    EXPECT_EQ(png.pixelColor(3, 3), QColor(Qt::blue));
+}
+
+TEST_F(ChartCommandsTest, PrintedPageLeavesTheLegendsAsTheyWere)
+{
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    for (bool legend : { false, true }) {
+        window.ViewLegend->setChecked(legend);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = TempPath() + QStringLiteral("/page%1.pdf").arg(legend);
+        printer.setOutputFileName(pdf);
+        bool legendWhilePrinting = false;
+        files.PrintPage = [&](TVen&, int, QPainter&, QPrinter&) {
+            legendWhilePrinting = window.ViewLegend->isChecked();
+        };
+        EXPECT_TRUE(files.PrintCurrentPage(printer, false));
+        EXPECT_TRUE(legendWhilePrinting);
+        EXPECT_EQ(window.ViewLegend->isChecked(), legend);
+        EXPECT_FALSE(window.PrintingPage);
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+    }
+}
+
+TEST(ManualAndCard, ManualFallsBackAndCardRootNeedsAllFourFolders)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("manuals");
+    QFile de(dir.path() + "/manuals/Lumarix-de.pdf");
+    ASSERT_TRUE(de.open(QIODevice::WriteOnly));
+    de.close();
+    EXPECT_EQ(
+        PageFileCommands::ManualPath(dir.path(), "de-DE"), dir.path() + "/manuals/Lumarix-de.pdf");
+    EXPECT_EQ(
+        PageFileCommands::ManualPath(dir.path(), "fr-FR"), dir.path() + "/manuals/Lumarix-en.pdf");
+
+    for (const char* sub : { "SCREENS", "LIMITS", "TASKS" })
+        QDir(dir.path()).mkdir(sub);
+    EXPECT_FALSE(IsSdCardRoot(dir.path()));
+    QDir(dir.path()).mkdir("DATA");
+    EXPECT_TRUE(IsSdCardRoot(dir.path()));
+}
+
+} // namespace

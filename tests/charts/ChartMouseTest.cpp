@@ -1,0 +1,116 @@
+#include "charts/GraficosPanel.h"
+#include "charts/PanelHost.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartInteraction.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A log of 31 daily records shown on the Voltage and Current page.
+class FakeHost : public charts::PanelHost {
+public:
+    int pageOfSheet(const QWidget*) const override { return 2; }
+    std::span<std::uint32_t, charts::kColorTableSize> colorTable() override { return colors; }
+    std::uint32_t defaultColor(int) const override { return 0; }
+    QMenu* chartPopupMenu() const override { return nullptr; }
+    void refreshActiveLog() override { }
+    void switchCursorsOn() override { }
+    bool cursorsOn() const override { return cursors; }
+    int activePage() const override { return 2; }
+    charts::GraficosPanel* activePanel() override { return panel; }
+    bool zoomAllowed() const override { return true; }
+    charts::ZoomContext zoomContext() const override { return { 1.0, 0.0, 30.0, 0, 0 }; }
+    void applyTimeZoom(const charts::TimeZoom& zoom) override { zooms.push_back(zoom); }
+
+    std::array<std::uint32_t, charts::kColorTableSize> colors {};
+    bool cursors = false;
+    charts::GraficosPanel* panel = nullptr;
+    std::vector<charts::TimeZoom> zooms;
+};
+
+class ChartMouse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.panel = &panel;
+        charts::setPanelHost(&host);
+        panel.Creado[0] = panel.Visible[0] = true;
+        panel.CrearGrafico(0, &sheet);
+        chart = panel.Graficos[0];
+        std::vector<double> x(31), y(31);
+        for (int i = 0; i < 31; ++i) {
+            x[std::size_t(i)] = i;
+            y[std::size_t(i)] = 230 + i % 3;
+        }
+        platform::ChartSeries& s = chart->addSeries(platform::SeriesKind::Line);
+        s.setTitle("L1 Max");
+        s.setData(x, y);
+        sheet.resize(640, 240);
+        chart->setGeometry(0, 0, 640, 240);
+        sheet.show();
+        QApplication::processEvents();
+        plot = chart->childAt(chart->plotRect().center());
+        ASSERT_NE(plot, nullptr);
+    }
+    void TearDown() override { charts::setPanelHost(nullptr); }
+
+    QPoint at(double day) const
+    {
+        return QPoint(int(chart->bottomAxis().pixelOf(day)), chart->plotRect().center().y());
+    }
+
+    FakeHost host;
+    QWidget sheet;
+    charts::GraficosPanel panel;
+    platform::Chart* chart = nullptr;
+    QWidget* plot = nullptr;
+};
+
+TEST_F(ChartMouse, BandBecomesTheTimeWindowAndEveryReleaseEndsIt)
+{
+    QTest::mouseMove(plot, at(5));
+    QTest::mousePress(plot, Qt::LeftButton, {}, at(10));
+    QTest::mouseMove(plot, at(17));
+    platform::ChartBand& band = platform::ChartBand::of(*chart);
+    EXPECT_TRUE(band.drawing());
+    EXPECT_TRUE(band.isVisibleTo(chart));
+    QTest::mouseRelease(plot, Qt::LeftButton, {}, at(17));
+    ASSERT_EQ(host.zooms.size(), 1u);
+    EXPECT_NEAR(host.zooms[0].end - host.zooms[0].start, 7, 0.2);
+    EXPECT_EQ(host.zooms[0].factor, 5);
+    EXPECT_FALSE(band.armed() || band.isVisibleTo(chart));
+
+    // A click without a move arms and ends: no zoom, nothing left behind.
+    QTest::mousePress(plot, Qt::LeftButton, {}, at(12));
+    EXPECT_TRUE(band.armed());
+    QTest::mouseRelease(plot, Qt::LeftButton, {}, at(12));
+    EXPECT_EQ(host.zooms.size(), 1u);
+    EXPECT_FALSE(band.armed() || panel.ZoomArmado || panel.ZoomActivo);
+}
+
+TEST_F(ChartMouse, ArrowKeysStepTheCursorsByOnePointOfTheFollowedSeries)
+{
+    host.cursors = true;
+    chart->cursor().setActive(true);
+    QTest::mouseMove(plot, at(3));
+    EXPECT_EQ(chart->cursor().followedSeries(), 0);
+    chart->cursor().setXValue(3);
+    QTest::keyClick(plot, Qt::Key_Right);
+    EXPECT_EQ(chart->cursor().xValue(), 4);
+    QTest::keyClick(plot, Qt::Key_Up);
+    EXPECT_EQ(chart->cursor().xValue(), 4);
+    chart->cursor().setXValue(0);
+    QTest::keyClick(plot, Qt::Key_Left);
+    EXPECT_EQ(chart->cursor().xValue(), 0);
+    // The read-out follows the step.
+    EXPECT_EQ(chart->series(chart->seriesCount() - 1).title(), "Marca");
+}
+
+} // namespace

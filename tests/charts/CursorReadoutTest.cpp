@@ -1,0 +1,197 @@
+#include "charts/CursorReadout.h"
+#include "charts/ReadoutBox.h"
+#include "platform/chart/Chart.h"
+#include "platform/core/FormatDateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using charts::ReadoutContext;
+using charts::ReadoutSeries;
+
+ReadoutSeries at(const char* title, double value, QString label = {})
+{
+    return { title, value, true, std::move(label), 10 };
+}
+
+// 3 March 2026 10:20:30, the cursor of the time-chart cases.
+double cursorTime()
+{
+    return *platform::encodeDateTime(2026, 3, 3, 10, 20, 30);
+}
+
+ReadoutContext contextOf(int page, double x = cursorTime(), char separator = '.')
+{
+    ReadoutContext c;
+    c.page = page;
+    c.x = x;
+    c.formats.decimalSeparator = separator;
+    return c;
+}
+
+QString compose(const ReadoutContext& context, const std::vector<ReadoutSeries>& series)
+{
+    return charts::composeReadout(context, series);
+}
+
+QString lines(std::initializer_list<const char*> parts)
+{
+    QStringList list;
+    for (const char* p : parts)
+        list << QString::fromUtf8(p);
+    return list.join(QLatin1Char('\r'));
+}
+
+TEST(CursorReadout, GroupsMaximumAverageMinimumByPlace)
+{
+    const std::vector<ReadoutSeries> series { at("L1 Min", 1), at("L1 Avg", 2), at("L1 Max", 3),
+        at("L2 Max", 4.5), at("Marca", 9), at("Dip", 9) };
+    EXPECT_EQ(compose(contextOf(7), series),
+        lines({ "Time: 03/03/2026 10:20:30", "L1 Max 3", "L1 Avg 2", "L1 Min 1", "L2 Max 4.5" }));
+
+    ReadoutContext c = contextOf(7, cursorTime(), ',');
+    c.minimumShown = false;
+    EXPECT_EQ(compose(c, series),
+        lines({ "Time: 03/03/2026 10:20:30", "L1 Max 3", "L1 Avg 2", "L2 Max 4,5" }));
+}
+
+TEST(CursorReadout, PlacesPerPageFirstOrLastWins)
+{
+    std::vector<ReadoutSeries> eight;
+    for (int i = 1; i <= 8; ++i)
+        eight.push_back({ QStringLiteral("P%1 Max").arg(i), double(i), true, {}, 1 });
+    const QString power = compose(contextOf(8), eight);
+    EXPECT_TRUE(power.contains("P7 Max 7"));
+    EXPECT_FALSE(power.contains("P8 Max"));
+
+    ReadoutContext profile = contextOf(5, 0.5 / 1440.0 + 2.0 / 86400.0); // 00:32 after the event
+    const QString text = compose(profile, { at("A Min", 1), at("B Min", 2) });
+    EXPECT_EQ(text, lines({ "Time: 00:32", "B Min 2" }));
+}
+
+TEST(CursorReadout, SkipsSeriesWithoutAValueAndReservedTitles)
+{
+    ReadoutSeries before { "L2 Max", std::nullopt, false, {}, 3 };
+    const std::vector<ReadoutSeries> series { before, at("ignorar Max", 5), at("Superior", 3) };
+    EXPECT_EQ(compose(contextOf(8), series), "Time: 03/03/2026 10:20:30");
+    EXPECT_EQ(compose(contextOf(0), series), "");
+    EXPECT_EQ(compose(contextOf(18), series), "");
+}
+
+TEST(CursorReadout, VoltsAmpsTrimsTitlesAndReadsAverageAtTheEnd)
+{
+    const std::vector<ReadoutSeries> series { at("  L1 Avg  ", 230), at("Avg of L1 phase", 1) };
+    EXPECT_EQ(compose(contextOf(2), series), lines({ "Time: 03/03/2026 10:20:30", "L1 Avg 230" }));
+}
+
+TEST(CursorReadout, UnitPrefixesFromTheChartsExponents)
+{
+    std::int32_t exponents[11][8] {};
+    exponents[0][1] = 3; // power block 0, chart 1
+    exponents[8][1] = 6; // energy position 65 = 64 + 1 (active)
+    exponents[7][5] = 9; // energy position 61 = 60 + 1 (reactive)
+    ReadoutContext power = contextOf(8);
+    power.chart = 1;
+    power.exponents = exponents;
+    EXPECT_TRUE(compose(power, { at("W Max", 0.231) }).endsWith("W Max 0.231k"));
+    EXPECT_TRUE(compose(power, { at("PF Max", 0.9) }).endsWith("PF Max 0.9"));
+    ReadoutContext energy = power;
+    energy.page = 10;
+    EXPECT_TRUE(compose(energy, { at("Active Energy Max", 2) }).endsWith("Max 2M"));
+    // "Reactive Energy" holds "Active Energy" too; the reactive test comes first.
+    EXPECT_TRUE(compose(energy, { at("Reactive Energy Max", 2) }).endsWith("Max 2"));
+}
+
+TEST(CursorReadout, TransientTimeInSecondsOrMilliseconds)
+{
+    ReadoutContext recorder = contextOf(6, 12.3456);
+    recorder.instrumentType = '1';
+    EXPECT_EQ(compose(recorder, {}), "12msec 345usec");
+    EXPECT_EQ(compose(contextOf(6, 2.25), {}), "2sec 250msec");
+    EXPECT_EQ(compose(contextOf(6, 2.25, ','), {}), "2sec 250msec");
+    EXPECT_EQ(compose(contextOf(6, 2.2505, ','), {}), "2sec 250,5msec");
+    const QString text = compose(
+        contextOf(6, 1.0), { at("Channel 1 A", 1), at("Channel 1 B", 2), at("Channel Max", 3) });
+    EXPECT_EQ(text, lines({ "1sec 0msec", "Channel Max 3", "Channel 1 B 2" }));
+}
+
+TEST(CursorReadout, FlickerDirectLinesThenVoltageChangeGroups)
+{
+    ReadoutContext c = contextOf(12);
+    c.instrumentType = '1';
+    const std::vector<ReadoutSeries> series { at("∆V/V Min", 1), at("∆V/V Min 2", 2),
+        at("Pst", 0.5), { "Plt", 0.7, false, {}, 2 }, at("PInst", 0.1) };
+    EXPECT_EQ(compose(c, series),
+        lines({ "Time: 03/03/2026 10:20:30", "Pst 0.5", "PInst 0.1", "∆V/V Min 1" }));
+    c.instrumentType = 'F';
+    EXPECT_TRUE(compose(c, series).contains("Plt 0.7"));
+}
+
+TEST(CursorReadout, SpectrumHeadingsAndHarmonicsLines)
+{
+    ReadoutContext c = contextOf(19, 5);
+    c.spectrum = true;
+    const std::vector<ReadoutSeries> bars { at("Min", 1, "5"), at("Max", 4, "5") };
+    EXPECT_EQ(compose(c, bars), lines({ "Order 5", "Max 4", "Min 1" }));
+    EXPECT_EQ(compose(c, { at("Avg", 3, "THD") }), lines({ "THD", "Avg 3" }));
+    c.minimumShown = false; // an unchecked Min still reads, among the direct lines
+    EXPECT_EQ(compose(c, bars), lines({ "Order 5", "Min 1", "Max 4" }));
+    ReadoutContext power = contextOf(15, 2);
+    power.spectrum = true;
+    EXPECT_EQ(compose(power, { at("Max", 1, "K-Factor W") }), lines({ "K-Factor W", "Max 1" }));
+    ReadoutContext time = contextOf(19);
+    EXPECT_EQ(compose(time, {}), "Time: 10:20:30");
+}
+
+TEST(CursorReadout, ChannelPagesFollowTheChannelBoxes)
+{
+    ReadoutContext c = contextOf(16, 3.5);
+    c.channelNames = { "L1(V)", "L2(V)", "L3(V)", "N(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)" };
+    c.channelShown[1] = false;
+    EXPECT_EQ(compose(c, { at("L1(V)", 1), at("L2(V)", 2) }), lines({ "3sec 500msec", "L1(V) 1" }));
+    ReadoutContext wave = c;
+    wave.page = 20;
+    wave.x = *platform::encodeDateTime(2026, 3, 3, 10, 20, 30, 5);
+    EXPECT_EQ(compose(wave, { at("NoName", 1) }), "Time: 10:20:30 5msec");
+    ReadoutContext inrush = contextOf(17, 1.5);
+    EXPECT_EQ(compose(inrush, { at("A Min", 1), at("A Max", 2) }),
+        lines({ "Time: 1sec 500msec", "A Max 2", "A Min 1" }));
+}
+
+TEST(CursorReadout, BoxStandsAwayFromTheCursor)
+{
+    EXPECT_EQ(charts::readoutBoxX(10, 0, 100), 75);
+    EXPECT_EQ(charts::readoutBoxX(50, 0, 100), 25); // the middle counts as the right half
+    EXPECT_EQ(charts::readoutBoxX(90, 0, 100), 25);
+}
+
+TEST(ReadoutBox, EachSeriesIsReadAtItsOwnTime)
+{
+    platform::Chart chart;
+    platform::ChartSeries& dense = chart.addSeries(platform::SeriesKind::Line);
+    dense.setTitle("A Max");
+    dense.setData({ 1, 2, 3, 4 }, { 10, 20, 30, 40 });
+    platform::ChartSeries& sparse = chart.addSeries(platform::SeriesKind::Line);
+    sparse.setTitle("B Max");
+    sparse.setData({ 2.5 }, { 7 });
+    EXPECT_EQ(charts::lastPointAtOrBefore(dense, 0.5), -1);
+    EXPECT_EQ(charts::lastPointAtOrBefore(dense, 3), 2);
+    EXPECT_EQ(charts::lastPointAtOrBefore(dense, 9), 3);
+
+    const std::vector<ReadoutSeries> read = charts::readoutSeriesAt(chart, 2);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].value, 20);
+    EXPECT_TRUE(read[0].exact);
+    EXPECT_FALSE(read[1].value); // before its first point: no line
+
+    for (int i = 0; i < 2; ++i)
+        charts::showReadoutBox(chart, 2, "Time: x");
+    EXPECT_EQ(chart.seriesCount(), 3);
+    EXPECT_EQ(chart.series(2).label(0), "Time: x");
+    EXPECT_EQ(charts::removeReadoutBoxes(chart), 1);
+}
+
+} // namespace

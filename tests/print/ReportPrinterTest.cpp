@@ -1,0 +1,215 @@
+#include "FakePrintedLog.h"
+#include "model/RecordKinds.h"
+#include "print/RecordingCanvas.h"
+#include "print/ReportJob.h"
+#include "tests/support/PdfTestPrinter.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using print::DrawnItem;
+using print::RecordingCanvas;
+using print::ReportSection;
+
+namespace {
+
+constexpr double kDay = 45000;
+constexpr double kMinute = 1.0 / 1440;
+
+class FakeReportSource : public FakePrintedLog, public print::ReportSource {
+public:
+    FakeReportSource()
+    {
+        // 10:00 to 13:00 every 10 minutes: three one-hour intervals.
+        for (int k = 0; k <= 18; ++k) {
+            RecordPtr record = MakeRecord('M');
+            record->time = kDay + 10.0 / 24 + k * 10 * kMinute;
+            list.Add(std::move(record));
+        }
+        hidden.setTitle(QStringLiteral("hidden"));
+    }
+    QString caption() const override { return FakePrintedLog::caption(); }
+    QString pageCaption(int page) const override { return FakePrintedLog::pageCaption(page); }
+    double rangeStart() const override { return start; }
+    double rangeEnd() const override { return end; }
+    char instrumentType() const override { return type; }
+    const qz::vector& records() const override { return list; }
+    platform::Chart* chart(int page, int index) const override
+    {
+        return FakePrintedLog::chart(page, index);
+    }
+    bool chartShown(int page, int index) const override
+    {
+        return FakePrintedLog::chartShown(page, index);
+    }
+    QString cell(print::PrintedGrid grid, int row, int column) const override
+    {
+        return FakePrintedLog::cell(grid, row, column);
+    }
+    QString text(print::PrintedText name) const override { return FakePrintedLog::text(name); }
+
+    platform::Chart& hiddenChart() override { return hidden; }
+    void setReportWindow(double s, double e) override { window = { s, e }; }
+    void beginInterval(double, double) override { ++open; }
+    void endInterval() override { --open; }
+    void drawIntervalChart(ReportSection section, int index, double, double) override
+    {
+        ++drawn;
+        if (section == failingSection && drawn == failAt)
+            throw std::runtime_error("builder failed");
+        lastDrawn = index;
+    }
+    int wholeLogCharts(ReportSection section) override
+    {
+        return section == ReportSection::Waveform ? 1 : wholeLog;
+    }
+    platform::Chart* prepareWholeLogChart(ReportSection section, int) override
+    {
+        return section == ReportSection::Waveform ? nullptr : &hidden;
+    }
+
+    platform::Chart hidden;
+    std::pair<double, double> window;
+    int open = 0;
+    int drawn = 0;
+    int lastDrawn = -1;
+    int wholeLog = 0;
+    ReportSection failingSection = ReportSection::Count;
+    int failAt = 0;
+};
+
+print::ReportChoices choices()
+{
+    print::ReportChoices c;
+    c.summary = false;
+    c.period = { kDay, 0, kDay, 23, 5, false }; // 1 hour
+    return c;
+}
+
+std::vector<int> chartsPerPage(const RecordingCanvas& canvas)
+{
+    std::vector<int> counts(std::size_t(canvas.pageNumber()), 0);
+    for (const DrawnItem& item : canvas.itemsOf(DrawnItem::Chart))
+        ++counts[std::size_t(item.page - 1)];
+    return counts;
+}
+
+print::PrintTexts texts()
+{
+    print::PrintTexts t;
+    t.frame.now = QStringLiteral("now");
+    return t;
+}
+
+} // namespace
+
+TEST(ReportPrinter, ChartsGoThreeToAPageEachClosedByItsHeader)
+{
+    FakeReportSource source;
+    source.shown.insert({ LogPage::VoltsAmps, 0 });
+    source.wholeLog = 1; // 3 intervals + 1 whole-log chart
+    auto c = choices();
+    c[ReportSection::VoltsAmps] = true;
+    c[ReportSection::Statistics] = true;
+    RecordingCanvas canvas(1400, 2000);
+    print::ReportPrinter(canvas, source, texts(), {}).PrintReport(c);
+    EXPECT_EQ(chartsPerPage(canvas), (std::vector<int> { 3, 1 }));
+    // Every page ends with the portrait header: its page text is drawn after the charts.
+    for (int page = 1; page <= 2; ++page) {
+        const DrawnItem* pageText = canvas.findText(QStringLiteral("Page %1").arg(page));
+        ASSERT_NE(pageText, nullptr);
+        EXPECT_EQ(pageText->page, page);
+    }
+    const auto charts = canvas.itemsOf(DrawnItem::Chart);
+    EXPECT_EQ(charts[3].y, print::PageFrame::chartCellRect(0, 1, 3, 1400, 2000).top());
+    EXPECT_EQ(source.open, 0);
+    EXPECT_DOUBLE_EQ(source.window.first, source.list.FirstTime());
+    EXPECT_DOUBLE_EQ(source.window.second, source.list.LastTime());
+}
+
+TEST(ReportPrinter, IntervalChartsFollowTheShownFlagsAndCarryTheirIntervalTitle)
+{
+    FakeReportSource source;
+    source.shown.insert({ LogPage::VoltsAmps, 0 });
+    source.shown.insert({ LogPage::VoltsAmps, 2 });
+    auto c = choices();
+    c[ReportSection::VoltsAmps] = true;
+    RecordingCanvas canvas(1400, 2000);
+    print::ReportPrinter printer(canvas, source, texts(), {});
+    printer.PrintReport(c);
+    const auto charts = canvas.itemsOf(DrawnItem::Chart);
+    ASSERT_EQ(charts.size(), 6u);
+    const QString first = printer.IntervalTitle(kDay + 10.0 / 24, kDay + 11.0 / 24);
+    EXPECT_EQ(charts[0].text, QStringLiteral("Page2. ") + first);
+    EXPECT_EQ(charts[1].text, charts[0].text);
+    EXPECT_EQ(first, QStringLiteral("From 15/03/2023 10:00:00 To 15/03/2023 11:00:00"));
+    EXPECT_NE(charts[2].text, charts[0].text);
+}
+
+TEST(ReportPrinter, SummaryAloneLeavesAHeaderOnlyPageAfterIt)
+{
+    FakeReportSource source;
+    auto c = choices();
+    c.summary = true;
+    RecordingCanvas canvas(1400, 2000);
+    print::ReportPrinter(canvas, source, texts(), {}).PrintReport(c);
+    EXPECT_EQ(canvas.pageNumber(), 3);
+    EXPECT_TRUE(canvas.itemsOf(DrawnItem::Chart).empty());
+    EXPECT_EQ(canvas.findText(QStringLiteral("Page 3"))->page, 3);
+}
+
+TEST(ReportPrinter, WaveformWithoutWaveformRecordLeavesAnEmptyCell)
+{
+    FakeReportSource source;
+    source.wholeLog = 1;
+    auto c = choices();
+    c[ReportSection::Waveform] = true;
+    c[ReportSection::DipsSwells] = true;
+    RecordingCanvas canvas(1400, 2000);
+    print::ReportPrinter(canvas, source, texts(), {}).PrintReport(c);
+    const auto charts = canvas.itemsOf(DrawnItem::Chart);
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(charts[0].y, print::PageFrame::chartCellRect(1, 1, 3, 1400, 2000).top());
+}
+
+TEST(ReportPrinter, FailingFrequencyIntervalIsSkippedNotRepeated)
+{
+    FakeReportSource source;
+    source.shown.insert({ LogPage::FreqUnbal, 0 });
+    source.failingSection = ReportSection::Frequency;
+    source.failAt = 2;
+    auto c = choices();
+    c[ReportSection::Frequency] = true;
+    RecordingCanvas canvas(1400, 2000);
+    print::ReportPrinter(canvas, source, texts(), {}).PrintReport(c);
+    EXPECT_EQ(source.drawn, 3);
+    EXPECT_EQ(canvas.itemsOf(DrawnItem::Chart).size(), 2u);
+    EXPECT_EQ(source.open, 0);
+}
+
+TEST(ReportJob, FailureAbortsTheDocumentAndSaysWhatFailed)
+{
+    QTemporaryDir dir;
+    FakeReportSource source;
+    source.shown.insert({ LogPage::Power, 0 });
+    source.failingSection = ReportSection::Power;
+    source.failAt = 2;
+    auto c = choices();
+    c[ReportSection::Power] = true;
+    const QString path = dir.filePath(QStringLiteral("failed.pdf"));
+    auto printer = testsupport::makePdfPrinter(path, QPageLayout::Portrait);
+    const print::ReportJobResult result = print::runReportJob(*printer, source, c, texts(), {});
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failure, QStringLiteral("builder failed"));
+    EXPECT_EQ(source.open, 0);
+    EXPECT_TRUE(testsupport::pdfInfoField(path, QStringLiteral("Pages")).isEmpty());
+
+    source.failingSection = ReportSection::Count;
+    const QString good = dir.filePath(QStringLiteral("good.pdf"));
+    printer = testsupport::makePdfPrinter(good, QPageLayout::Portrait);
+    EXPECT_TRUE(print::runReportJob(*printer, source, c, texts(), {}).ok);
+    EXPECT_EQ(testsupport::pdfInfoField(good, QStringLiteral("Pages")), QStringLiteral("1"));
+}

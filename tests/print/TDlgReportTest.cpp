@@ -1,0 +1,153 @@
+#include "print/TDlgReport.h"
+#include "model/MapaDeBits.h"
+#include "model/RecordKinds.h"
+#include "model/RecordList.h"
+#include "platform/core/FormatDateTime.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+double at(int year, int month, int day, int hour, int minute)
+{
+    return platform::encodeDateTime(year, month, day, hour, minute).value();
+}
+
+void addAt(qz::vector& list, double time, std::uint8_t kind = 77)
+{
+    RecordPtr record = MakeRecord(kind);
+    record->time = time;
+    list.Add(std::move(record));
+}
+
+QStringList items(const QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+QStringList hours(int from, int to)
+{
+    QStringList texts;
+    for (int h = from; h <= to; ++h)
+        texts << QStringLiteral("%1 h.").arg(h);
+    return texts;
+}
+
+void choose(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+} // namespace
+
+TEST(TDlgReport, OneDayLogOffersItsHours)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 15));
+    addAt(list, at(2026, 5, 12, 14, 40));
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    EXPECT_EQ(items(dialog.CBInitialDate), QStringList { "12/05/2026" });
+    EXPECT_EQ(items(dialog.CBFinalDate), QStringList { "12/05/2026" });
+    EXPECT_EQ(items(dialog.CBInitialTime), hours(10, 14));
+    EXPECT_EQ(items(dialog.CBFinalTime), hours(0, 14));
+    EXPECT_EQ(dialog.CBFinalTime->currentText(), QStringLiteral("14 h."));
+    const print::ReportChoices c = dialog.choices();
+    EXPECT_EQ(c.period.initialHour, 10);
+    EXPECT_EQ(c.period.finalHour, 14);
+    EXPECT_EQ(c.period.initialDate, std::floor(at(2026, 5, 12, 0, 0)));
+    EXPECT_TRUE(dialog.CBVoltsAmps->isChecked());
+    EXPECT_FALSE(dialog.CBHarmonics->isEnabled());
+}
+
+TEST(TDlgReport, LogOverSeveralDaysAndDateChanges)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 22, 5));
+    addAt(list, at(2026, 5, 14, 3, 10));
+    addAt(list, at(2026, 5, 14, 9, 0), MapaDeBits::KindTag); // a stored screen does not count
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    EXPECT_EQ(
+        items(dialog.CBInitialDate), (QStringList { "12/05/2026", "13/05/2026", "14/05/2026" }));
+    EXPECT_EQ(items(dialog.CBInitialTime), hours(22, 23));
+    EXPECT_EQ(items(dialog.CBFinalTime), hours(0, 3));
+    choose(dialog.CBFinalDate, 1);
+    EXPECT_EQ(items(dialog.CBFinalTime), hours(0, 23));
+    choose(dialog.CBInitialDate, 1);
+    EXPECT_EQ(items(dialog.CBInitialTime), hours(0, 3)); // d0 = d1: up to the last hour
+}
+
+TEST(TDlgReport, DatesAcrossAMonthEnd)
+{
+    qz::vector list;
+    addAt(list, at(2026, 1, 30, 8, 0));
+    addAt(list, at(2026, 2, 2, 12, 0));
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    EXPECT_EQ(items(dialog.CBInitialDate),
+        (QStringList { "30/01/2026", "31/01/2026", "01/02/2026", "02/02/2026" }));
+    choose(dialog.CBInitialDate, 2);
+    EXPECT_EQ(items(dialog.CBInitialTime), hours(0, 23));
+    choose(dialog.CBInitialDate, 0);
+    EXPECT_EQ(items(dialog.CBInitialTime), hours(8, 23));
+}
+
+TEST(TDlgReport, GroupIntervalFollowsTheRecordingInterval)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 0));
+    struct Case {
+        double minutes;
+        int item;
+    };
+    print::TDlgReport dialog;
+    for (const Case& c :
+        { Case { 10, 0 }, Case { 7, 1 }, Case { 2, 1 }, Case { 1, 2 }, Case { 0.5, 2 } }) {
+        dialog.FormShow({ &list, c.minutes / 1440, false });
+        EXPECT_EQ(dialog.ComboVA->currentIndex(), c.item) << c.minutes;
+    }
+}
+
+TEST(TDlgReport, SectionsWithoutDataStayUncheckedAndHarmonicsOfferWhatIsThere)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 0), 98);
+    addAt(list, at(2026, 5, 12, 10, 10), 68);
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    EXPECT_TRUE(dialog.CBHarmonics->isChecked());
+    EXPECT_EQ(items(dialog.ComboHarm), QStringList { "Phase Angle" });
+    EXPECT_TRUE(dialog.CBDipsSwells->isChecked());
+    EXPECT_FALSE(dialog.CBVoltsAmps->isChecked());
+    EXPECT_FALSE(dialog.CBVoltsAmps->isEnabled());
+    EXPECT_FALSE(dialog.ComboVA->isEnabled());
+    EXPECT_FALSE(dialog.CBStatistics->isChecked());
+}
+
+TEST(TDlgReport, FailedRunSaysWhatFailedAndEnablesOkAgain)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 0));
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    int runs = 0;
+    dialog.runReport = [&](const print::ReportChoices&, const QImage*, print::TDlgReport&) {
+        ++runs;
+        return QStringLiteral("printer on fire");
+    };
+    dialog.BotonOKClick();
+    EXPECT_EQ(runs, 1);
+    // A failure is said and OK is usable again.
+    EXPECT_EQ(dialog.lblStatus->text(), QStringLiteral("printer on fire"));
+    EXPECT_TRUE(dialog.BotonOK->isEnabled());
+}
