@@ -2,8 +2,11 @@
 
 #include "app/PrintedLogWindow.h"
 #include "logwindow/LogWindowHost.h"
+#include "logwindow/SpreadsheetPrintLog.h"
+#include "logwindow/SpreadsheetPrintout.h"
 #include "logwindow/TVen.h"
 #include "platform/SystemRegionalFormats.h"
+#include "print/PageFrame.h"
 #include "print/PagePrinter.h"
 #include "print/PainterCanvas.h"
 #include "print/ReportJob.h"
@@ -63,16 +66,21 @@ QPageLayout::Orientation printOrientationOf(int page)
 
 bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::PrintTexts& texts)
 {
-    if (page == LogPage::Spreadsheet || page == LogPage::Screens || page < 0 ||
-        page >= LogPage::Count)
+    if (page == LogPage::Screens || page < 0 || page >= LogPage::Count ||
+        (page == LogPage::Spreadsheet && !window.Spreadsheet))
         return false;
     BusyCursor busy;
-    PrintedLogWindow log(window);
     printer.setDocName(texts.jobTitle);
     print::PainterCanvas canvas(printer);
     if (!canvas.isActive())
         return false;
     canvas.setFontFamily(QStringLiteral("Arial"));
+    if (page == LogPage::Spreadsheet) {
+        print::PageFrame frame(canvas, texts.frame);
+        PrintSpreadsheetPage(SpreadsheetPrintLog(window), frame);
+        return canvas.finish();
+    }
+    PrintedLogWindow log(window);
     print::PagePrinter printout(canvas, log, texts);
     printout.setMenuColor(QApplication::palette().color(QPalette::Window));
     printout.printPage(page);

@@ -20,9 +20,8 @@ print::PrintTexts printTextsOf(const LogWindowHost& host);
 // Portrait for the Summary page, landscape for every other.
 QPageLayout::Orientation printOrientationOf(int page);
 
-// Begins a document on `printer`, prints the page and ends the document. False when the
-// page prints itself (Spreadsheet, Screens) or the printer would not start; nothing is
-// printed then.
+// Begins a document on `printer`, prints the page and ends the document. False for the
+// Screens page (the command prints its picture) or when the printer would not start.
 bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::PrintTexts& texts);
 
 // A report of the window on `printer`; empty, or what failed (the document is aborted then).

@@ -1,6 +1,7 @@
 #include "app/PageFileCommands.h"
 
 #include "app/LogOpeningMainWindow.h"
+#include "app/LogWindowPrinting.h"
 #include "app/ProgramInfo.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
@@ -8,6 +9,7 @@
 #include "logfile/FileAccess.h"
 #include "logwindow/TVen.h"
 #include "platform/chart/ChartPicture.h"
+#include "stats/StatsPage.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -38,6 +40,12 @@ QByteArray currentScreenBytes(const TVen& window)
         reinterpret_cast<const char*>(screen.bytes.data()), qsizetype(screen.bytes.size()));
 }
 
+bool hasStatisticsSeries(const TVen& window)
+{
+    return window.Statistics && window.Statistics->GrStatistics &&
+        window.Statistics->GrStatistics->seriesCount() > 0;
+}
+
 } // namespace
 
 PageFileCommands::PageFileCommands(TVP& mainWindow, LogOpeningMainWindow& logs)
@@ -52,6 +60,9 @@ PageFileCommands::PageFileCommands(TVP& mainWindow, LogOpeningMainWindow& logs)
     };
     ShowError = [](const QString& text) { ShowMessageBox(text, {}, QMessageBox::Critical); };
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    PrintPage = [](TVen& window, int page, QPrinter& printer) {
+        return printLogWindowPage(window, page, printer, printTextsOf(window.host()));
+    };
 
     for (QAction* item : { vp_.FilePrintPage, vp_.BotonPrintPage })
         connect(item, &QAction::triggered, this, [this] {
@@ -164,35 +175,19 @@ void PageFileCommands::saveScreen()
 bool PageFileCommands::printPage(TVen& window, QPrinter& printer)
 {
     const int page = window.IndiceHoja();
-    const bool portrait = page == LogPage::Summary;
-    printer.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
-    if (page == LogPage::Statistics && PrintPage == nullptr)
+    if (page < 0 || page >= LogPage::Count)
         return false;
+    printer.setPageOrientation(printOrientationOf(page));
+    if (page != LogPage::Screens)
+        return PrintPage(window, page, printer);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    QFont font(QStringLiteral("Arial"));
-    painter.setFont(font);
     const QRect area = painter.viewport();
-    if (page == LogPage::Screens) {
-        const QImage image = QImage::fromData(currentScreenBytes(window), "BMP");
-        painter.drawImage(QRect(QPoint(area.width() / 4, area.height() / 4),
-                              QPoint(area.width() * 3 / 4, area.height() * 3 / 4)),
-            image);
-    } else if (PrintPage) {
-        PrintPage(window, page, painter, printer);
-    } else if (Pages[std::size_t(page)].panel >= 0) {
-        charts::GraficosPanel& panel = window.panelOf(page);
-        const QSize size = panel.pictureSize();
-        if (!size.isEmpty()) {
-            painter.save();
-            const double scale = std::min(
-                double(area.width()) / size.width(), double(area.height()) / size.height());
-            painter.scale(scale, scale);
-            panel.drawPicture(painter);
-            painter.restore();
-        }
-    }
+    const QImage image = QImage::fromData(currentScreenBytes(window), "BMP");
+    painter.drawImage(QRect(QPoint(area.width() / 4, area.height() / 4),
+                          QPoint(area.width() * 3 / 4, area.height() * 3 / 4)),
+        image);
     return painter.end();
 }
 
@@ -210,7 +205,7 @@ bool PageFileCommands::PrintCurrentPage(QPrinter& printer, bool askUser)
     bool printed = false;
     const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
     if (!askUser || QPrintDialog(&printer, &vp_).exec() == QDialog::Accepted) {
-        if (window->IndiceHoja() == LogPage::Statistics && !PrintPage)
+        if (window->IndiceHoja() == LogPage::Statistics && !hasStatisticsSeries(*window))
             vp_.ShowMessage(vp_.Text("CadenaStatisticsVaciaPrintCurrentPage"));
         else
             printed = printPage(*window, printer);

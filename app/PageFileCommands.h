@@ -8,7 +8,6 @@
 #include <functional>
 
 class LogOpeningMainWindow;
-class QPainter;
 class QPrinter;
 class QUrl;
 class TVP;
@@ -31,9 +30,9 @@ public:
     // The manual of the user's language, or of its first two letters, or the English one.
     static QString ManualPath(const QString& folder, const QString& languageCode);
 
-    // A page's printout, when the printing layer provides one: draws page `page` of
-    // `window` on `painter` over the printer's page. Unset: the page's chart panel is drawn.
-    std::function<void(TVen& window, int page, QPainter& painter, QPrinter& printer)> PrintPage;
+    // Prints page `page` of `window` as one document of its own on `printer`, set to the
+    // page's orientation; false when nothing was printed. The Screens page prints itself.
+    std::function<bool(TVen& window, int page, QPrinter& printer)> PrintPage;
     // Seams for tests: the save dialog (empty: cancelled), messages and opening files.
     std::function<QString(const QString& filter)> ChooseSaveFile;
     std::function<void(const QString& text)> ShowError;

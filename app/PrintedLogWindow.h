@@ -2,9 +2,11 @@
 // A log window as printouts and the report loop see it: its captions, time range, charts and
 // grids, and, for a report, one hidden chart and one record cache per interval. Restores the
 // window's report state when it goes.
+#include "logwindow/core/SummaryTables.h"
 #include "print/ReportSource.h"
 
 #include <memory>
+#include <vector>
 
 class CacheManager;
 class TVen;
@@ -33,12 +35,23 @@ public:
     void endInterval() override;
     void drawIntervalChart(
         print::ReportSection section, int index, double start, double end) override;
+    std::optional<Aggregation> energyAggregation() const override;
     int wholeLogCharts(print::ReportSection section) override;
     platform::Chart* prepareWholeLogChart(print::ReportSection section, int k) override;
     void finishWholeLogChart(print::ReportSection section, int k) override;
 
 private:
+    // One cell of a whole-log section drawn on the hidden chart: a record or profile index
+    // and the page chart it is drawn as.
+    struct WholeLogCell {
+        int item;
+        int chart;
+    };
+    platform::Chart* drawWholeLogCell(print::ReportSection section, const WholeLogCell& cell);
+    QString summaryCell(summary::GridIndex grid, int row, int column) const;
+
     TVen& window_;
+    std::vector<WholeLogCell> cells_;
     std::unique_ptr<platform::Chart> hidden_;
     std::unique_ptr<CacheManager> cache_;
 };

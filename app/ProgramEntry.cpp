@@ -1,12 +1,13 @@
 #include "app/ProgramEntry.h"
 
 #include "app/BatchCheck.h"
+#include "app/ChartCommands.h"
 #include "app/ColorPreferencesCommand.h"
 #include "app/LogOpeningMainWindow.h"
 #include "app/LumarixApplication.h"
-#include "app/PanelHostMainWindow.h"
-#include "app/ChartCommands.h"
 #include "app/PageFileCommands.h"
+#include "app/PanelHostMainWindow.h"
+#include "app/ReportCommand.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
 
@@ -63,6 +64,7 @@ int RunProgram()
         ColorPreferencesCommand colors(window, logs);
         ChartCommands chartCommands(window, logs);
         PageFileCommands pageCommands(window, logs);
+        ReportCommand reportCommand(window, logs);
         QObject::connect(
             &instance, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
         instance.Listen();

@@ -43,14 +43,20 @@ void PowerPage::enableOptions(const OptionInputs& in)
     }
 }
 
+charts::PowerOptions PowerPage::options() const
+{
+    charts::PowerOptions options {};
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        options[i] = boxes_[i]->isChecked();
+    return options;
+}
+
 void PowerPage::redraw()
 {
     TVen& w = window();
     if (w.Records.IsEmpty() || !w.CacheActiva())
         return;
-    charts::PowerOptions options {};
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        options[i] = boxes_[i]->isChecked();
+    charts::PowerOptions options = this->options();
     const charts::BuilderContext context = pages_.builderContext(index());
     bool anyKind = false;
     for (int i = 0; i < charts::PowerOptionCount; ++i)

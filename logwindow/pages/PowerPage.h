@@ -16,6 +16,8 @@ public:
     void enableOptions(const OptionInputs& in) override;
     void redraw() override;
 
+    charts::PowerOptions options() const;
+
 protected:
     void optionsBuilt() override;
 

@@ -13,16 +13,23 @@
 
 namespace testsupport {
 
+// Turns `printer` (the print dialog's) into that PDF printer, as a dialog would.
+inline void setUpPdfPrinter(QPrinter& printer, const QString& path,
+    QPageLayout::Orientation orientation = QPageLayout::Landscape)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(orientation);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer.setFullPage(true);
+}
+
 inline std::unique_ptr<QPrinter> makePdfPrinter(
     const QString& path, QPageLayout::Orientation orientation = QPageLayout::Landscape)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setPageOrientation(orientation);
-    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    printer->setFullPage(true);
+    setUpPdfPrinter(*printer, path, orientation);
     return printer;
 }
 
