@@ -244,6 +244,11 @@ bool LogOpeningMainWindow::legendShown() const
     return vp_.ViewLegend->isChecked();
 }
 
+bool LogOpeningMainWindow::redrawOnCheck() const
+{
+    return vp_.RedrawOnCheck;
+}
+
 void LogOpeningMainWindow::showLoadingForm(bool show)
 {
     if (!vp_.FrmLoading || vp_.BatchMode)

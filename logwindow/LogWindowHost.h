@@ -39,6 +39,8 @@ public:
     // The window's charts exist: the pages whose colours every new window takes get them.
     virtual void applyNewWindowColors(TVen& /*window*/) { }
     virtual bool legendShown() const { return true; }
+    // The main window's choice to redraw at once when a box or event changes.
+    virtual bool redrawOnCheck() const { return true; }
     // The active log window's cursor pair and max/min marks, as the main window's buttons show.
     virtual bool cursorsOn() const { return false; }
     virtual void setCursorsOn(bool /*on*/) { }

@@ -93,6 +93,15 @@ public:
     // The window's length for ZoomFactor from WindowStart, inside the log.
     void UpdateTimeWindow();
 
+    // Event navigation. Transients and inrush captures by their 1-based number, the other
+    // lists by index; a number or index outside its list changes nothing.
+    void IrATransitorio(int number);
+    void IrAEventoOndaDeTransitorio(int number);
+    void IrAPerfilEvento(int index);
+    void IrAPantalla(int index);
+    void IrAInrush(int number);
+    void IrAEventoOnda(int index);
+
     // Activation by the MDI area.
     void VentanaActivada();
     // Shows every log window of the host again (the end of preparing, or a failed open).
@@ -218,6 +227,7 @@ private:
     void showFirstItems();
     void createChart(int page, int chart);
     void setTab(int page, bool visible);
+    void ShowEventPage(int page);
     void connectTimeBar();
     void connectSummaryEdits();
     void connectHarmonicScale();

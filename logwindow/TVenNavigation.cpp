@@ -1,0 +1,115 @@
+// Making one captured event the current one and bringing its page to the front.
+#include "charts/EventProfiles.h"
+#include "charts/GraficosPanel.h"
+#include "logwindow/LogWindowHost.h"
+#include "logwindow/MostrarPantalla.h"
+#include "logwindow/PageController.h"
+#include "logwindow/TVen.h"
+#include "logwindow/pages/LogWindowPage.h"
+#include "model/EventoVelka.h"
+#include "model/InrushCurrent.h"
+#include "model/Transitorio.h"
+
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace {
+
+// Index of the first record of kind `Kind` carrying `number`, or -1.
+template<class Kind> std::int32_t FindNumbered(qz::vector& records, int number)
+{
+    const std::uint32_t count = records.Count();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (records.Item(i).kindTag != Kind::KindTag)
+            continue;
+        const auto* record = static_cast<const Kind*>(records.Get(i));
+        if (record && record->extra1 == number)
+            return std::int32_t(i);
+    }
+    return -1;
+}
+
+bool InList(int index, std::size_t size)
+{
+    return index >= 0 && std::size_t(index) < size;
+}
+
+} // namespace
+
+void TVen::ShowEventPage(int page)
+{
+    // Switching tabs runs the page switch itself; staying on the page must still redraw it.
+    if (HojaPestanyas->currentIndex() == page)
+        PageControl->CambiarPagina();
+    else
+        HojaPestanyas->setCurrentIndex(page);
+}
+
+void TVen::IrATransitorio(int number)
+{
+    const std::int32_t index = FindNumbered<Transitorio>(Records, number);
+    if (index < 0)
+        return;
+    CurrentTransient = index;
+    ShowEventPage(LogPage::Transients);
+}
+
+void TVen::IrAInrush(int number)
+{
+    const std::int32_t index = FindNumbered<InrushCurrent>(Records, number);
+    if (index < 0)
+        return;
+    CurrentInrush = index;
+    ShowEventPage(LogPage::Inrush);
+}
+
+void TVen::IrAEventoOndaDeTransitorio(int number)
+{
+    if (!WaveEventsPresent)
+        return;
+    const std::int32_t index = FindNumbered<Transitorio>(Records, number);
+    if (index < 0)
+        return;
+    const double time = Records.Get(std::uint32_t(index))->time;
+    if (time == 0)
+        return;
+    for (std::size_t i = 0; i < WaveEvents.size(); ++i)
+        if (WaveEvents[i] && WaveEvents[i]->time == time) {
+            IrAEventoOnda(int(i));
+            return;
+        }
+}
+
+void TVen::IrAEventoOnda(int index)
+{
+    if (!WaveEventsPresent || !InList(index, WaveEvents.size()))
+        return;
+    CurrentWaveEvent = index;
+    ShowEventPage(LogPage::WaveEvent);
+}
+
+void TVen::IrAPerfilEvento(int index)
+{
+    if (!InList(index, Profiles.size()))
+        return;
+    CurrentProfile = index;
+    {
+        // Only the profile's charts are drawn here, not the whole page switch.
+        const QSignalBlocker quiet(HojaPestanyas);
+        HojaPestanyas->setCurrentIndex(LogPage::EventProf);
+    }
+    if (!host_.redrawOnCheck())
+        return;
+    PageControl->page(LogPage::EventProf).redraw();
+    PageControl->layoutPanel(LogPage::EventProf);
+    PageControl->CanalesDesdePanel(Pages[LogPage::EventProf].panel);
+}
+
+void TVen::IrAPantalla(int index)
+{
+    if (!InList(index, Screens.size()))
+        return;
+    CurrentScreen = index;
+    MostrarPantalla(this, Screens[std::size_t(index)].get());
+    host_.updateEventButtons();
+}
