@@ -1,14 +1,30 @@
 #include "app/PrintedLogWindow.h"
 
+#include "charts/EventProfiles.h"
+#include "charts/Inrush.h"
+#include "charts/MainsSign.h"
+#include "charts/Transients.h"
 #include "charts/VoltageCurrent.h"
 #include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/EnergyPage.h"
+#include "logwindow/pages/FlickerPage.h"
+#include "logwindow/pages/FreqUnbalPage.h"
+#include "logwindow/pages/HarmonicsPage.h"
+#include "logwindow/pages/MainsSignPage.h"
+#include "logwindow/pages/PowerHarmPage.h"
+#include "logwindow/pages/PowerPage.h"
 #include "logwindow/pages/VoltsAmpsPage.h"
 #include "model/CacheManager.h"
+#include "model/InrushCurrent.h"
+#include "model/PerfilRMS.h"
+#include "model/Transitorio.h"
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartAxis.h"
 #include "stats/StatsPage.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -26,6 +42,110 @@ QString tableCell(const QTableWidget* table, int row, int column)
     const QTableWidgetItem* item = table->item(row, column);
     return item ? item->text() : QString();
 }
+
+// A page chart's scale, copied to the hidden chart before a builder redraws it, so that a
+// scale the user set on the page holds on paper too.
+void copyScale(platform::Chart& to, platform::Chart* from)
+{
+    if (!from)
+        return;
+    for (platform::ChartAxisId id : { platform::ChartAxisId::Left, platform::ChartAxisId::Right }) {
+        const platform::ChartAxis& source = from->axis(id);
+        platform::ChartAxis& target = to.axis(id);
+        if (source.isAutomatic())
+            target.setAutomatic(true);
+        else
+            target.setMinMax(source.minimum(), source.maximum());
+    }
+}
+
+// One hidden chart serves every cell: what a builder set on the bottom axis for one page (a
+// spectrum's order names) must not hide the next page's time labels.
+void resetBottomAxis(platform::Chart& chart)
+{
+    platform::ChartAxis& bottom = chart.bottomAxis();
+    bottom.setTextLabels({});
+    bottom.setLabelsVisible(true);
+    bottom.setTitle(QString());
+}
+
+template<class Page> Page& pageAs(pages::LogWindowPage& page)
+{
+    return static_cast<Page&>(page);
+}
+
+// How each interval section's page redraws chart j into the hidden chart, with the page's own
+// options; in ReportSection order.
+using IntervalDraw = void (*)(pages::LogWindowPage& page, platform::Chart& chart,
+    const charts::BuilderContext& context, int j, double start, double end);
+
+// Frequency and Unbalance: charts 0 and 1 of one page.
+void drawFreqUnbal(pages::LogWindowPage& page, platform::Chart& chart,
+    const charts::BuilderContext& context, int j, double start, double end)
+{
+    auto o = pageAs<pages::FreqUnbalPage>(page).checkedOptions();
+    charts::GraficarFreqUnbal(chart, context, o, j, start, end);
+}
+
+struct IntervalBuilder {
+    int page;
+    IntervalDraw draw;
+};
+
+const IntervalBuilder kIntervalBuilders[print::kIntervalSectionCount] = {
+    { LogPage::VoltsAmps,
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+            auto& p = pageAs<pages::VoltsAmpsPage>(page);
+            charts::VoltsAmpsOptions o = p.options();
+            charts::GraficarVoltsAmps(chart, context, o, p.data(), j, start, end, true);
+        } },
+    { LogPage::NuevosArmonicos,
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+            auto& p = pageAs<pages::HarmonicsPage>(page);
+            charts::HarmonicsOptions o = p.options();
+            charts::GraficarNuevosArmonicos(chart, context, o, p.data(), j, start, end, true);
+        } },
+    { LogPage::FreqUnbal, drawFreqUnbal },
+    { LogPage::FreqUnbal, drawFreqUnbal },
+    { LogPage::Flicker,
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+            auto o = pageAs<pages::FlickerPage>(page).checkedOptions();
+            charts::GraficarFlicker(chart, context, o, j, start, end, true);
+        } },
+    { LogPage::Power,
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+            charts::PowerOptions o = pageAs<pages::PowerPage>(page).options();
+            charts::GraficarPower(chart, context, o, j, start, end, true);
+        } },
+    { LogPage::Energy,
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+            charts::EnergyOptions o = pageAs<pages::EnergyPage>(page).options();
+            charts::GraficarEnergy(chart, context, o, j, start, end, true);
+        } },
+    { LogPage::MainsSign,
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+            auto o = pageAs<pages::MainsSignPage>(page).checkedOptions();
+            charts::GraficarMainsSign(chart, context, o, j, start, end, true);
+        } },
+    { LogPage::PowerHarm,
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+            auto& p = pageAs<pages::PowerHarmPage>(page);
+            charts::PowerHarmOptions o = p.options();
+            charts::GraficarPowerHarm(chart, context, o, p.data(), j, start, end, true);
+        } },
+};
+
+// The builders read the interval cache only while the report mode is set.
+class ReportMode {
+public:
+    explicit ReportMode(TVen& window) : window_(window) { window_.UseReportCache = 1; }
+    ~ReportMode() { window_.UseReportCache = 0; }
+    ReportMode(const ReportMode&) = delete;
+    ReportMode& operator=(const ReportMode&) = delete;
+
+private:
+    TVen& window_;
+};
 
 } // namespace
 
@@ -180,32 +300,114 @@ void PrintedLogWindow::endInterval()
 void PrintedLogWindow::drawIntervalChart(
     print::ReportSection section, int index, double start, double end)
 {
-    platform::Chart& chart = hiddenChart();
-    chart.clearSeries();
-    if (section != print::ReportSection::VoltsAmps || !window_.PageControl)
+    platform::Chart& hidden = hiddenChart();
+    hidden.clearSeries();
+    const int s = int(section);
+    if (s < 0 || s >= print::kIntervalSectionCount || !window_.PageControl)
         return;
-    auto& page = static_cast<pages::VoltsAmpsPage&>(window_.PageControl->page(LogPage::VoltsAmps));
-    window_.UseReportCache = 1;
-    charts::BuilderContext context = window_.PageControl->builderContext(LogPage::VoltsAmps);
+    const IntervalBuilder& builder = kIntervalBuilders[s];
+    resetBottomAxis(hidden);
+    copyScale(hidden, chart(builder.page, index));
+    if (section == print::ReportSection::PowerHarm)
+        hidden.leftAxis().setAutomatic(true);
+    // Only the Voltage and Current charts span the interval itself; the others span the report
+    // window and show the interval's records.
+    if (section != print::ReportSection::VoltsAmps) {
+        start = window_.ReportWindowStart;
+        end = window_.ReportWindowEnd;
+    }
+    const ReportMode mode(window_);
+    charts::BuilderContext context = window_.PageControl->builderContext(builder.page);
     context.legendVisible = true;
-    charts::VoltsAmpsOptions options = page.options();
-    charts::GraficarVoltsAmps(chart, context, options, page.data(), index, start, end, true);
-    window_.UseReportCache = 0;
+    builder.draw(window_.PageControl->page(builder.page), hidden, context, index, start, end);
+}
+
+std::optional<PrintedLogWindow::Aggregation> PrintedLogWindow::energyAggregation() const
+{
+    if (!window_.PageControl)
+        return std::nullopt;
+    const charts::EnergyOptions options =
+        pageAs<pages::EnergyPage>(window_.PageControl->page(LogPage::Energy)).options();
+    if (!options.aggregate)
+        return std::nullopt;
+    return Aggregation { options.minutes, options.seconds };
 }
 
 int PrintedLogWindow::wholeLogCharts(print::ReportSection section)
 {
+    cells_.clear();
+    const qz::vector& records = window_.Records;
+    const auto recordsOfKind = [&](std::uint8_t kind, int chartIndex) {
+        for (std::uint32_t i = 0; i < records.Count(); ++i)
+            if (records.Item(i).kindTag == kind)
+                cells_.push_back({ int(i), chartIndex });
+    };
     switch (section) {
     case print::ReportSection::Waveform:
     case print::ReportSection::DipsSwells:
     case print::ReportSection::Statistics:
         return 1;
+    case print::ReportSection::Transients:
+        recordsOfKind(Transitorio::KindTag, 0);
+        break;
+    case print::ReportSection::Inrush:
+        if (chart(LogPage::Inrush, 0))
+            recordsOfKind(InrushCurrent::KindTag, 0);
+        break;
+    case print::ReportSection::EventProfiles:
+        for (std::size_t k = 0; k < window_.Profiles.size(); ++k)
+            for (int n = 0; n < charts::kChartsPerPanel; ++n)
+                if ((window_.Profiles[k]->profileMask >> n) & 1U && chart(LogPage::EventProf, n))
+                    cells_.push_back({ int(k), n });
+        break;
     default:
-        return 0;
+        break;
     }
+    return int(cells_.size());
 }
 
-platform::Chart* PrintedLogWindow::prepareWholeLogChart(print::ReportSection section, int)
+platform::Chart* PrintedLogWindow::drawWholeLogCell(
+    print::ReportSection section, const WholeLogCell& cell)
+{
+    if (!window_.PageControl)
+        return nullptr;
+    int page = LogPage::Transients;
+    if (section == print::ReportSection::EventProfiles)
+        page = LogPage::EventProf;
+    else if (section == print::ReportSection::Inrush)
+        page = LogPage::Inrush;
+    platform::Chart& hidden = hiddenChart();
+    hidden.clearSeries();
+    hidden.setTitle(QString());
+    resetBottomAxis(hidden);
+    copyScale(hidden, chart(page, cell.chart));
+    charts::BuilderContext context = window_.PageControl->builderContext(page);
+    context.legendVisible = true;
+    switch (section) {
+    case print::ReportSection::Transients: {
+        // Each transient with its own channels and sampling rate, not those of the one shown.
+        const auto* t =
+            static_cast<const Transitorio*>(window_.Records.Get(std::uint32_t(cell.item)));
+        for (std::size_t ch = 0; ch < context.transientChannels.size(); ++ch)
+            context.transientChannels[ch] = t && ((t->channelMask >> ch) & 1U);
+        charts::GraficarTransients(hidden, context, cell.item, int(window_.TransientFrom),
+            int(window_.TransientTo), 0, true);
+        return &hidden;
+    }
+    case print::ReportSection::EventProfiles:
+        charts::GraficarEventProf(hidden, context, cell.chart, cell.item, true);
+        break;
+    case print::ReportSection::Inrush:
+        charts::GraficarInrush(hidden, context, cell.item, true);
+        break;
+    default:
+        return nullptr;
+    }
+    hidden.setTitle(pageCaption(page) + QStringLiteral(". ") + hidden.title());
+    return &hidden;
+}
+
+platform::Chart* PrintedLogWindow::prepareWholeLogChart(print::ReportSection section, int k)
 {
     switch (section) {
     case print::ReportSection::Waveform:
@@ -224,6 +426,12 @@ platform::Chart* PrintedLogWindow::prepareWholeLogChart(print::ReportSection sec
             window_.Statistics->GrStatistics->seriesCount() == 0)
             window_.Statistics->MostrarEstadisticasPorDefecto();
         return chart(LogPage::Statistics, 0);
+    case print::ReportSection::Transients:
+    case print::ReportSection::EventProfiles:
+    case print::ReportSection::Inrush:
+        return k >= 0 && std::size_t(k) < cells_.size()
+            ? drawWholeLogCell(section, cells_[std::size_t(k)])
+            : nullptr;
     default:
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "print/ReportSource.h"
 
 #include <memory>
+#include <vector>
 
 class CacheManager;
 class TVen;
@@ -33,12 +34,22 @@ public:
     void endInterval() override;
     void drawIntervalChart(
         print::ReportSection section, int index, double start, double end) override;
+    std::optional<Aggregation> energyAggregation() const override;
     int wholeLogCharts(print::ReportSection section) override;
     platform::Chart* prepareWholeLogChart(print::ReportSection section, int k) override;
     void finishWholeLogChart(print::ReportSection section, int k) override;
 
 private:
+    // One cell of a whole-log section drawn on the hidden chart: a record or profile index
+    // and the page chart it is drawn as.
+    struct WholeLogCell {
+        int item;
+        int chart;
+    };
+    platform::Chart* drawWholeLogCell(print::ReportSection section, const WholeLogCell& cell);
+
     TVen& window_;
+    std::vector<WholeLogCell> cells_;
     std::unique_ptr<platform::Chart> hidden_;
     std::unique_ptr<CacheManager> cache_;
 };

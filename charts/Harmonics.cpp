@@ -267,6 +267,15 @@ void addOrderPoints(std::vector<TimeLine>& lines,
     int channel, int orderLimit, HarmonicValueOf value, double start, double end,
     int firstOrder = 0)
 {
+    // Dozens of lines of thousands of points: growing each one step by step dominated a build.
+    const auto held = std::size_t(std::count_if(
+        records.begin(), records.end(), [&](const VHarm& r) { return inWindow(r, start, end); }));
+    for (const int line : lineOfOrder)
+        if (line >= 0) {
+            TimeLine& l = lines[std::size_t(line)];
+            l.x.reserve(l.x.size() + held);
+            l.y.reserve(l.y.size() + held);
+        }
     for (const VHarm& r : records) {
         if (!inWindow(r, start, end))
             continue;

@@ -75,6 +75,7 @@ void RecordingCanvas::drawChart(platform::Chart& chart, const QRect& target, con
         target.left() + target.width(), target.top() + target.height());
     item.chart = &chart;
     item.text = chart.title();
+    item.series = chart.seriesCount();
     item.logical = logical;
 }
 

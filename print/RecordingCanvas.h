@@ -23,6 +23,7 @@ struct DrawnItem {
     int penWidth = 0;
     QColor brush;
     const platform::Chart* chart = nullptr;
+    int series = 0; // the chart's series when it was drawn
     QSize logical;
 };
 

@@ -123,6 +123,11 @@ void ReportPrinter::printIntervalSection(ReportSection section, const ReportPeri
                                                                 : source_.pageCaption(info.page);
     const QSize logical = chartPictureSize(
         PageFrame::chartCellRect(0, 1, kCellsPerPage, canvas_.pageWidth(), canvas_.pageHeight()));
+    QString secondLine;
+    if (section == ReportSection::Energy)
+        if (const auto step = source_.energyAggregation())
+            secondLine = QLatin1Char('\n') + reportTexts_.aggregationInterval + step->minutes +
+                QStringLiteral("m. ") + step->seconds + QStringLiteral("s.");
     ReportIntervals intervals(source_.records(), period);
     while (const auto interval = intervals.next()) {
         const QString title = IntervalTitle(interval->start, interval->end);
@@ -136,7 +141,7 @@ void ReportPrinter::printIntervalSection(ReportSection section, const ReportPeri
                     QStringLiteral(" ........ "));
                 platform::Chart& hidden = source_.hiddenChart();
                 source_.drawIntervalChart(section, j, interval->start, interval->end);
-                hidden.setTitle(caption + QLatin1String(info.separator) + title);
+                hidden.setTitle(caption + QLatin1String(info.separator) + title + secondLine);
                 printCell(&hidden, &logical);
             }
         } catch (const std::exception&) {

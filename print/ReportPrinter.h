@@ -36,6 +36,7 @@ struct ReportTexts {
     };
     QString finished = QStringLiteral("Printing is finished!");
     QString unbalance = QStringLiteral("Unbalance");
+    QString aggregationInterval = QStringLiteral("Aggregation interval:  ");
 };
 
 class ReportPrinter {

@@ -4,6 +4,8 @@
 // charts of the whole-log sections. The log window's adapter implements it; tests fake it.
 #include "print/PrintedLog.h"
 
+#include <optional>
+
 namespace print {
 
 // Interval sections first, in printing order, then the whole-log sections.
@@ -37,6 +39,12 @@ public:
     virtual void endInterval() = 0;
     // Redraws the hidden chart as chart `index` of the section's page for one interval.
     virtual void drawIntervalChart(ReportSection section, int index, double start, double end) = 0;
+    // The Energy page's aggregation step as its minutes and seconds texts, when it aggregates.
+    struct Aggregation {
+        QString minutes;
+        QString seconds;
+    };
+    virtual std::optional<Aggregation> energyAggregation() const { return std::nullopt; }
     // Whole-log sections: the number of cells, and the chart for cell k (null leaves the cell
     // empty); finish undoes what prepare changed on a page chart.
     virtual int wholeLogCharts(ReportSection section) = 0;

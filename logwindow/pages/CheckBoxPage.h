@@ -17,10 +17,12 @@ namespace pages {
 template<class Base, std::size_t N> class CheckBoxPage : public Base {
 public:
     using Base::Base;
-
-protected:
     using Options = std::array<bool, N>;
 
+    // The checked states the page's builder would take now.
+    Options checkedOptions() const { return readCheckedBoxes(boxes_); }
+
+protected:
     // Finds the boxes named `names`, in the builder's order.
     void bindBoxes(const std::array<const char*, N>& names)
     {

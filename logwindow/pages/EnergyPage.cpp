@@ -81,17 +81,23 @@ void EnergyPage::enableOptions(const OptionInputs& in)
     control<QLineEdit>("SecAgregarE")->setText(QString::fromStdString(texts.seconds));
 }
 
-void EnergyPage::redraw()
+charts::EnergyOptions EnergyPage::options() const
 {
-    TVen& w = window();
-    if (w.Records.IsEmpty() || !w.CacheActiva())
-        return;
     charts::EnergyOptions options;
     for (std::size_t i = 0; i < boxes_.size(); ++i)
         options.checked[i] = boxes_[i]->isChecked();
     options.aggregate = control<QAbstractButton>("CheckAggregate")->isChecked();
     options.minutes = control<QLineEdit>("MinAgregarE")->text();
     options.seconds = control<QLineEdit>("SecAgregarE")->text();
+    return options;
+}
+
+void EnergyPage::redraw()
+{
+    TVen& w = window();
+    if (w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    charts::EnergyOptions options = this->options();
     const charts::BuilderContext context = pages_.builderContext(index());
     charts::ScaleMenuItems items;
     if (holdsEnergy(context))

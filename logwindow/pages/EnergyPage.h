@@ -17,6 +17,8 @@ public:
     void enableOptions(const OptionInputs& in) override;
     void redraw() override;
 
+    charts::EnergyOptions options() const;
+
 protected:
     void optionsBuilt() override;
 

@@ -2,6 +2,7 @@
 // The Harmonics page: voltage and current harmonics as histogram, time evolution or phase
 // angle, chosen by the harmonics selector, drawn through charts::GraficarNuevosArmonicos.
 #include "charts/Harmonics.h"
+#include "logwindow/pages/OptionBoxes.h"
 #include "logwindow/pages/SeriesChartPage.h"
 
 #include <array>
@@ -17,6 +18,8 @@ public:
     void showFirstItems() override;
     void redraw() override;
     void shown() override { redraw(); }
+
+    charts::HarmonicsOptions options() const { return readOptionBoxes(boxes_); }
 
     charts::HarmonicsData data() const;
 

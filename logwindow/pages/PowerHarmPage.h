@@ -2,6 +2,7 @@
 // The Power Harmonics page: harmonic power as histogram, time evolution or phase angle, drawn
 // through charts::GraficarPowerHarm.
 #include "charts/Harmonics.h"
+#include "logwindow/pages/OptionBoxes.h"
 #include "logwindow/pages/SeriesChartPage.h"
 
 #include <array>
@@ -16,6 +17,8 @@ public:
     void enableOptions(const OptionInputs& in) override;
     void redraw() override;
     void shown() override { redraw(); }
+
+    charts::PowerHarmOptions options() const { return readOptionBoxes(boxes_); }
 
     charts::PowerHarmData data() const;
 

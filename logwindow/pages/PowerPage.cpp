@@ -65,22 +65,14 @@ void PowerPage::optionsBuilt()
     }
 }
 
-PowerOptions PowerPage::checkedOptions() const
-{
-    PowerOptions options {};
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        options[i] = boxes_[i] && boxes_[i]->isChecked();
-    return options;
-}
-
 bool PowerPage::SoloTotalesPotencia(int flag) const
 {
-    return flag == 0 && onlyTotalsSelection(checkedOptions(), window().Config.pm);
+    return flag == 0 && onlyTotalsSelection(options(), window().Config.pm);
 }
 
 bool PowerPage::SoloTotalesPotenciaModo(int index) const
 {
-    return index >= 0 && index <= 2 && onlyTotalsSelection(checkedOptions(), window().Config.pm);
+    return index >= 0 && index <= 2 && onlyTotalsSelection(options(), window().Config.pm);
 }
 
 void PowerPage::setChannels(int first, int last, bool on)
@@ -131,7 +123,7 @@ void PowerPage::ClickCheckboxesPower()
     if (!drawnOnce_ || w.IndiceHoja() != index() || w.Records.IsEmpty() || !w.CacheActiva())
         return;
     const MarksOff marks(w.host(), MarksOff::MaxMinOnly);
-    PowerOptions options = checkedOptions();
+    PowerOptions options = this->options();
     const charts::BuilderContext context = pages_.builderContext(index());
     bool anyKind = false;
     for (int i = 0; i < charts::PowerOptionCount; ++i)
@@ -175,14 +167,20 @@ void PowerPage::enableOptions(const OptionInputs& in)
     }
 }
 
+charts::PowerOptions PowerPage::options() const
+{
+    charts::PowerOptions options {};
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        options[i] = boxes_[i]->isChecked();
+    return options;
+}
+
 void PowerPage::redraw()
 {
     TVen& w = window();
     if (w.Records.IsEmpty() || !w.CacheActiva())
         return;
-    charts::PowerOptions options {};
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        options[i] = boxes_[i]->isChecked();
+    charts::PowerOptions options = this->options();
     const charts::BuilderContext context = pages_.builderContext(index());
     bool anyKind = false;
     for (int i = 0; i < charts::PowerOptionCount; ++i)

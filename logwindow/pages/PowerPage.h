@@ -27,6 +27,7 @@ public:
     // A click on an option box: rebuilds the charts the selection allows and switches off
     // the channels whose charts it leaves out.
     void ClickCheckboxesPower();
+    charts::PowerOptions options() const;
 
 protected:
     void optionsBuilt() override;
@@ -36,7 +37,6 @@ private:
     std::array<QAbstractButton*, charts::PowerOptionCount> boxes_ {};
     bool drawnOnce_ = false;
 
-    charts::PowerOptions checkedOptions() const;
     // The rule that leaves chart `i` out, switching its channels off; false when it is drawn.
     bool channelsLeftOut(int i, const charts::PowerOptions& options);
     void setChannels(int first, int last, bool on);

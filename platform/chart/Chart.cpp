@@ -734,6 +734,22 @@ QRect Chart::plotRect() const
     return d_->plot->axisRect()->rect();
 }
 
+namespace {
+
+// A bitmap the chart would be replayed into one to one.
+bool drawsAsBitmap(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0 ||
+        painter.transform().type() > QTransform::TxTranslate)
+        return false;
+    const QPicture reference;
+    return reference.logicalDpiX() == device->logicalDpiX() &&
+        reference.logicalDpiY() == device->logicalDpiY();
+}
+
+} // namespace
+
 void Chart::render(QPainter& painter, const QRect& target)
 {
     if (target.isEmpty())
@@ -741,6 +757,18 @@ void Chart::render(QPainter& painter, const QRect& target)
     // The plot is laid out for the target's size, drawn into a picture that any painter
     // replays (vector output stays vector), then laid out for the screen again.
     d_->prepareDraw(target.height());
+    if (drawsAsBitmap(painter)) {
+        // A picture of a dense chart is megabytes, written, checksummed and read back, and its
+        // replay loses the rasteriser's fast path for wide lines: bitmaps are drawn directly.
+        QImage image(target.size(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QCPPainter direct(&image);
+            d_->plot->toPainter(&direct, target.width(), target.height());
+        }
+        painter.drawImage(target.topLeft(), image);
+        d_->scheduleReplot();
+        return;
+    }
     QPicture picture;
     {
         QCPPainter recorder(&picture);

@@ -11,12 +11,36 @@ namespace {
 
 // Up to this many points a run is drawn point by point: as cheap as its extremes.
 constexpr std::size_t kExactRun = 4;
-// Points in one stroke of a pen wider than a pixel.
-constexpr qsizetype kWidePenPiece = 64;
 
 bool breaks(const QPointF& p)
 {
     return std::isnan(p.x()) || std::isnan(p.y()) || std::isinf(p.y());
+}
+
+// Each stretch between breaks as one polyline.
+void drawPolylines(QPainter* painter, const QVector<QPointF>& line)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i)
+        if (i == line.size() || breaks(line[i])) {
+            if (i > start)
+                painter->drawPolyline(line.constData() + start, int(i - start));
+            start = i + 1;
+        }
+}
+
+// A wide pen stroked as a polyline becomes one outline with a join at every point, which the
+// rasteriser fills slowly: a dense wave took most of a redraw. Separate segments take the
+// rasteriser's direct line path; their square caps fill the corners the joins would.
+void drawWideLine(QPainter* painter, const QVector<QPointF>& line)
+{
+    QVector<QLineF> segments;
+    segments.reserve(line.size());
+    for (qsizetype i = 1; i < line.size(); ++i)
+        if (!breaks(line[i - 1]) && !breaks(line[i]) &&
+            (line[i].x() != line[i - 1].x() || line[i].y() != line[i - 1].y()))
+            segments.append(QLineF(line[i - 1], line[i]));
+    painter->drawLines(segments.constData(), int(segments.size()));
 }
 
 // Lowest and highest pixel each column of a band reaches, over both of its lines.
@@ -254,9 +278,15 @@ QVector<QPointF> ChartLinePlottable::pointPixels() const
                 point(i);
             return;
         }
+        // Through the extremes in the order that travels least: a falling run taken low first
+        // crosses its column three times, which dense waves pay for in every column.
+        const double first = ys[a];
+        const double last = ys[b - 1];
+        const bool lowFirst = std::abs(first - s.min) + std::abs(s.max - last) <=
+            std::abs(first - s.max) + std::abs(s.min - last);
         point(a);
-        out.append(QPointF(pixel, valueAxis->coordToPixel(s.min)));
-        out.append(QPointF(pixel, valueAxis->coordToPixel(s.max)));
+        out.append(QPointF(pixel, valueAxis->coordToPixel(lowFirst ? s.min : s.max)));
+        out.append(QPointF(pixel, valueAxis->coordToPixel(lowFirst ? s.max : s.min)));
         point(b - 1);
     };
     const double direction = to >= from ? 1.0 : -1.0;
@@ -346,22 +376,10 @@ void ChartLinePlottable::draw(QCPPainter* painter)
             linePen.setWidth(0);
         painter->setPen(linePen);
         painter->setBrush(Qt::NoBrush);
-        // A wide pen is stroked into one outline the rasteriser fills at once, which grows much
-        // faster than the points: a dense zig-zag of thousands takes seconds. Short pieces
-        // sharing their end points draw the same line in linear time.
-        const qsizetype piece = raster && linePen.widthF() > 1.0 ? kWidePenPiece : line.size();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= line.size(); ++i)
-            if (i == line.size() || breaks(line[i])) {
-                for (qsizetype from = start; from + 1 < i || from == start; from += piece - 1) {
-                    const qsizetype count = std::min(piece, i - from);
-                    if (count > 0)
-                        painter->drawPolyline(line.constData() + from, int(count));
-                    if (from + count >= i)
-                        break;
-                }
-                start = i + 1;
-            }
+        if (raster && linePen.widthF() > 1.0)
+            drawWideLine(painter, line);
+        else
+            drawPolylines(painter, line);
     }
     if (!scatter_.isNone()) {
         applyScattersAntialiasingHint(painter);

@@ -2,6 +2,7 @@
 // point, in images of the same size.
 #include "platform/chart/ChartLinePlottable.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,8 +68,8 @@ QImage drawn(QCustomPlot& plot, double from, double to)
     return image;
 }
 
-// Pixels of `a` with no pixel of the line in `b` within one pixel; the line is red.
-int unmatched(const QImage& a, const QImage& b)
+// Pixels of `a` with no pixel of the line in `b` within `reach` pixels; the line is red.
+int unmatched(const QImage& a, const QImage& b, int reach = 1)
 {
     const auto red = [](const QImage& image, int x, int y) {
         return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
@@ -80,8 +81,8 @@ int unmatched(const QImage& a, const QImage& b)
             if (!red(a, x, y))
                 continue;
             bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx)
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx)
                     near = red(b, x + dx, y + dy);
             misses += !near;
         }
@@ -180,6 +181,54 @@ TEST(ChartLinePlottable, OneSampleDipInAMillionShowsOnTheWholeLog)
     EXPECT_TRUE(shown);
     EXPECT_EQ(line->nearest(654'321.4), 654'321u);
     EXPECT_EQ(line->y(line->nearest(654'321.4)), 20.0);
+}
+
+// Wide pens are drawn as separate segments: they must cover what the joined polyline of the
+// same pixels covers, with no gap at a join; their square caps may reach half a pen further
+// at the tip of a spike, nothing beyond.
+TEST(ChartLinePlottable, WideLinesCoverWhatTheirPolylineCovers)
+{
+    const Data d = generated();
+    const auto x = platform::makeChartColumn(d.x);
+    const auto y = platform::makeChartColumn(d.y);
+    const double zooms[][2] = { { -10, 900'000 }, { 45'000, 57'000 }, { 79'900, 80'150 } };
+    for (const int width : { 2, 3 })
+        for (const StairStyle stairs : { StairStyle::None, StairStyle::InvertedStairs }) {
+            QCustomPlot plot;
+            setUp(plot);
+            auto* line = new ChartLinePlottable(plot.xAxis, plot.yAxis);
+            line->setPen(QPen(Qt::red, width));
+            line->setStairs(stairs);
+            line->setData(x, y, d.x.size());
+            for (const auto& zoom : zooms) {
+                const QImage ours = drawn(plot, zoom[0], zoom[1]);
+                // The reference strokes each stretch between breaks as joined pieces.
+                QImage joined(kImage, QImage::Format_RGB32);
+                joined.fill(Qt::white);
+                {
+                    QPainter painter(&joined);
+                    painter.setPen(QPen(Qt::red, width));
+                    const QVector<QPointF> pixels = line->linePixels();
+                    QVector<QPointF> stretch;
+                    for (qsizetype i = 0; i <= pixels.size(); ++i) {
+                        const bool end = i == pixels.size() || std::isnan(pixels[i].y()) ||
+                            std::isnan(pixels[i].x());
+                        if (!end)
+                            stretch.append(pixels[i]);
+                        if (!stretch.isEmpty() && (end || stretch.size() == 64)) {
+                            painter.drawPolyline(stretch);
+                            stretch =
+                                end ? QVector<QPointF>() : QVector<QPointF> { stretch.last() };
+                        }
+                    }
+                }
+                SCOPED_TRACE(testing::Message()
+                    << "width " << width << " stairs " << int(stairs) << " from " << zoom[0]);
+                EXPECT_GT(redPixels(ours), 0);
+                EXPECT_EQ(unmatched(ours, joined, 1 + (width + 1) / 2), 0);
+                EXPECT_EQ(unmatched(joined, ours), 0);
+            }
+        }
 }
 
 TEST(ChartEnvelope, ExtremesOfAnyRangeMatchAScanOfIt)
