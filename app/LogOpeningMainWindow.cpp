@@ -9,6 +9,7 @@
 #include "app/TVP.h"
 #include "app/Utilities.h"
 #include "logwindow/PageChromeBinding.h"
+#include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "platform/TempFolder.h"
 
@@ -175,7 +176,13 @@ void LogOpeningMainWindow::RefreshActiveLog()
     if (!active)
         return;
     if (!active->Records.IsEmpty()) {
-        prefs::assignWindowColors(vp_.ColorTable, panelsOfWindow(*active));
+        // A window made active before its views were ready was never shown by the
+        // activation: its page's channel boxes and options reach the main window here.
+        active->AjustarFechasLog();
+        active->AjustarBarraTiempo();
+        active->PageControl->RestaurarChecksPagina();
+        active->AsignarColores();
+        active->PageControl->CambiarPagina();
         vp_.UpdatePagesMenu();
     } else if (!active->Screens.empty()) {
         vp_.TimeIntZoomToolbar->show();

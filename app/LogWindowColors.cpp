@@ -6,11 +6,7 @@
 
 prefs::PanelOfPage panelsOfWindow(TVen& window)
 {
-    return [&window](int page) -> std::optional<prefs::PanelEntrySpan> {
-        if (page < 0 || page >= LogPage::Count || Pages[std::size_t(page)].panel < 0)
-            return std::nullopt;
-        return prefs::PanelEntrySpan(window.panel(Pages[std::size_t(page)].panel).Colores);
-    };
+    return window.PanelColorsOfPage();
 }
 
 bool LogWindowColorPresence::has(const prefs::PresenceTest& test) const

@@ -5,6 +5,7 @@
 #include "logwindow/core/RecordCounters.h"
 #include "logwindow/core/RecordSurvey.h"
 #include "model/LogDocument.h"
+#include "prefs/core/WindowColors.h"
 #include "sheet/core/SheetLog.h"
 
 #include <QString>
@@ -73,6 +74,11 @@ public:
     // Ends the preparation (PrepararVistas does, and an opener that gives the window up); a
     // waiting close then runs once the event loop is back, unless runWaitingClose is false.
     void EndPreparation(bool runWaitingClose = true);
+
+    // The program-wide series colours into this window's panels, at every refresh of it.
+    void AsignarColores();
+    // The colour table of each page's panel; nothing for a page without one.
+    prefs::PanelOfPage PanelColorsOfPage();
 
     // The time window (zoom, scroll bar, From/To pickers), in TVenTime.cpp.
     void AjustarFechasLog();

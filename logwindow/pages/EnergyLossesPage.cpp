@@ -38,13 +38,18 @@ void EnergyLossesPage::optionsBuilt()
         HabilitarChecksEnergyLosses();
         CBEnergyLossesClick();
     });
-    const auto redrawActive = [this] {
-        if (window().IndiceHoja() == index())
-            redraw();
-    };
-    for (const char* name : { "CheckAcumLosses", "BotonRefreshLosses" })
+    auto* aggregate = control<QAbstractButton>("CheckAcumLosses");
+    for (const bool refresh : { false, true })
         QObject::connect(
-            control<QAbstractButton>(name), &QAbstractButton::clicked, &pages_, redrawActive);
+            control<QAbstractButton>(refresh ? "BotonRefreshLosses" : "CheckAcumLosses"),
+            &QAbstractButton::clicked, &pages_, [this, aggregate, refresh] {
+                TVen& w = window();
+                if (w.IndiceHoja() != index() || w.Records.IsEmpty() || !w.CacheActiva() ||
+                    !AnyLoss(w.RecordCounts))
+                    return;
+                swapSavedScales(aggregation::LossesScales, refresh, aggregate->isChecked());
+                redraw();
+            });
     control<QLineEdit>("MinAgregarELosses")->setText(QStringLiteral("0"));
     control<QLineEdit>("SecAgregarELosses")->setText(QStringLiteral("1"));
     setUpAggregationEdits("MinAgregarELosses", "SecAgregarELosses");

@@ -20,6 +20,14 @@ namespace {
 constexpr std::array<const char*, charts::EnergyQuantityCount> kBoxNames { "CheckActEnergy",
     "CheckReactEnergy", "CheckAppEnergy", "CheckWhForward", "CheckWhReverse" };
 
+bool holdsEnergy(const charts::BuilderContext& context)
+{
+    for (std::uint8_t kind : { 119, 118, 56, 30, 31 })
+        if (context.holdsKind(kind))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void EnergyPage::optionsBuilt()
@@ -33,9 +41,17 @@ void EnergyPage::optionsBuilt()
         QObject::connect(boxes_[i], &QAbstractButton::clicked, &pages_, redrawActive);
     }
     setUpAggregationEdits("MinAgregarE", "SecAgregarE");
-    for (const char* name : { "CheckAggregate", "BotonRefresh" })
-        QObject::connect(
-            control<QAbstractButton>(name), &QAbstractButton::clicked, &pages_, redrawActive);
+    auto* aggregate = control<QAbstractButton>("CheckAggregate");
+    for (const bool refresh : { false, true })
+        QObject::connect(control<QAbstractButton>(refresh ? "BotonRefresh" : "CheckAggregate"),
+            &QAbstractButton::clicked, &pages_, [this, aggregate, refresh] {
+                TVen& w = window();
+                if (w.IndiceHoja() != index() || w.Records.IsEmpty() || !w.CacheActiva() ||
+                    !holdsEnergy(pages_.builderContext(index())))
+                    return;
+                swapSavedScales(aggregation::EnergyScales, refresh, aggregate->isChecked());
+                redraw();
+            });
 }
 
 void EnergyPage::enter()
@@ -83,11 +99,8 @@ void EnergyPage::redraw()
         return;
     charts::EnergyOptions options = this->options();
     const charts::BuilderContext context = pages_.builderContext(index());
-    bool anyKind = false;
-    for (std::uint8_t kind : { 119, 118, 56, 30, 31 })
-        anyKind = anyKind || context.holdsKind(kind);
     charts::ScaleMenuItems items;
-    if (anyKind)
+    if (holdsEnergy(context))
         buildSystemCharts([&](platform::Chart& chart, int i, bool legend) {
             items = charts::GraficarEnergy(
                 chart, context, options, i, w.WindowStart, w.WindowEnd, legend);

@@ -79,6 +79,24 @@ void LogWindowPage::setOption(std::string_view name, bool on) const
     w->setVisible(on);
 }
 
+void LogWindowPage::swapSavedScales(
+    aggregation::ScalePage scales, bool refresh, bool aggregated) const
+{
+    charts::GraficosPanel& p = window().panel(info().panel);
+    for (int i = 0; i < 4; ++i) {
+        if (!p.Creado[i] || !p.Graficos[i])
+            continue;
+        platform::ChartAxis& axis = p.Graficos[i]->leftAxis();
+        const aggregation::ScaleSwap swap = aggregation::SwapFor(scales, i, refresh, aggregated);
+        const aggregation::AxisScale next = aggregation::SwapScale(
+            { axis.isAutomatic(), axis.maximum(), axis.minimum() }, swap.store, swap.apply);
+        if (next.automatic)
+            axis.setAutomatic(true);
+        else
+            axis.setMinMax(next.minimum, next.maximum);
+    }
+}
+
 void LogWindowPage::buildSystemCharts(
     const std::function<void(platform::Chart&, int, bool)>& build) const
 {

@@ -6,6 +6,7 @@
 // class as it stands.
 #include "charts/VerticalScale.h"
 #include "logwindow/core/PageTable.h"
+#include "logwindow/core/SavedScales.h"
 #include "model/Instrument.h"
 
 #include <functional>
@@ -83,6 +84,9 @@ protected:
     // The minutes and seconds edits of an energy aggregation: their first texts from the
     // recording interval, and the interval's limits when the user leaves either.
     void setUpAggregationEdits(std::string_view minutes, std::string_view seconds) const;
+    // Before an aggregation box's or a Refresh button's rebuild: each created chart's left
+    // axis is kept in one saved scale and set from the other.
+    void swapSavedScales(aggregation::ScalePage scales, bool refresh, bool aggregated) const;
     // Builds the created charts 0-3 (phases and system) of the page's panel; the first visible
     // one carries the legend.
     void buildSystemCharts(const std::function<void(platform::Chart&, int, bool)>& build) const;

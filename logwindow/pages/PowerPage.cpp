@@ -1,9 +1,13 @@
 #include "logwindow/pages/PowerPage.h"
 
+#include "logwindow/MarksOff.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
+
+#include <initializer_list>
 
 namespace pages {
 
@@ -14,17 +18,137 @@ constexpr std::array<const char*, charts::PowerOptionCount> kBoxNames { "CheckPA
     "CheckPF", "CheckDPF", "CheckCosPhi", "CheckVAHarm", "CheckVAUnb", "CheckEffFactor",
     "CheckHarmPollution", "CheckDistPower" };
 
+using charts::PowerOptions;
+
+bool anyOf(const PowerOptions& checked, std::initializer_list<charts::PowerOption> options)
+{
+    for (const charts::PowerOption option : options)
+        if (checked[std::size_t(option)])
+            return true;
+    return false;
+}
+
+constexpr int kSystemChart = 3;
+
 } // namespace
+
+bool onlyTotalsSelection(const PowerOptions& c, int powerMode)
+{
+    using namespace charts;
+    switch (powerMode) {
+    case 0:
+        return anyOf(c,
+                   { CheckPActiva, CheckPAparente, CheckPReactiva, CheckPF, CheckDPF, CheckVAHarm,
+                       CheckVAUnb }) &&
+            !anyOf(c,
+                { CheckWFund, CheckVAFund, CheckEffFactor, CheckHarmPollution, CheckCosPhi,
+                    CheckDistPower });
+    case 1:
+    case 2:
+        return anyOf(c,
+                   { CheckPActiva, CheckPAparente, CheckPReactiva, CheckPF, CheckVAHarm,
+                       CheckVAUnb }) &&
+            !anyOf(c,
+                { CheckWFund, CheckVAFund, CheckDPF, CheckEffFactor, CheckHarmPollution,
+                    CheckCosPhi, CheckDistPower });
+    default:
+        return false;
+    }
+}
 
 void PowerPage::optionsBuilt()
 {
     for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
         boxes_[i] = control<QAbstractButton>(kBoxNames[i]);
-        QObject::connect(boxes_[i], &QAbstractButton::clicked, &pages_, [this] {
-            if (window().IndiceHoja() == index())
-                redraw();
-        });
+        QObject::connect(
+            boxes_[i], &QAbstractButton::clicked, &pages_, [this] { ClickCheckboxesPower(); });
     }
+}
+
+bool PowerPage::SoloTotalesPotencia(int flag) const
+{
+    return flag == 0 && onlyTotalsSelection(options(), window().Config.pm);
+}
+
+bool PowerPage::SoloTotalesPotenciaModo(int index) const
+{
+    return index >= 0 && index <= 2 && onlyTotalsSelection(options(), window().Config.pm);
+}
+
+void PowerPage::setChannels(int first, int last, bool on)
+{
+    for (int box = first; box <= last; ++box)
+        chrome().channels[std::size_t(box)] = BoxState { on, on };
+}
+
+bool PowerPage::channelsLeftOut(int i, const PowerOptions& o)
+{
+    using namespace charts;
+    const auto& config = window().Config;
+    if (i == kSystemChart &&
+        !anyOf(o,
+            { CheckPActiva, CheckWFund, CheckPReactiva, CheckVAFund, CheckPAparente, CheckPF,
+                CheckDPF, CheckVAHarm, CheckVAUnb, CheckEffFactor, CheckHarmPollution }) &&
+        anyOf(o, { CheckCosPhi, CheckDistPower })) {
+        setChannels(Canal4, Canal4, false);
+        return true;
+    }
+    if (i < kSystemChart &&
+        !anyOf(o,
+            { CheckPActiva, CheckWFund, CheckPReactiva, CheckVAFund, CheckPAparente, CheckPF,
+                CheckDPF, CheckVAHarm, CheckVAUnb, CheckHarmPollution, CheckCosPhi,
+                CheckDistPower }) &&
+        anyOf(o, { CheckWin, CheckWout, CheckEffFactor }) && config.appMode == 17) {
+        setChannels(Canal1, Canal3, false);
+        return true;
+    }
+    if (config.instrumentType != Instrument::AnalyserQ56 || o[CheckPReactiva])
+        return false;
+    if (config.Topol == 5 && i == 0 && SoloTotalesPotencia(0)) {
+        setChannels(Canal1, Canal1, false);
+        return true;
+    }
+    const bool phaseToPhase =
+        config.Topol == 1 || config.Topol == 4 || config.Topol == 6 || config.Topol == 8;
+    if (phaseToPhase && i < kSystemChart && SoloTotalesPotenciaModo(i)) {
+        setChannels(Canal1, Canal3, false);
+        return true;
+    }
+    return false;
+}
+
+void PowerPage::ClickCheckboxesPower()
+{
+    TVen& w = window();
+    if (!drawnOnce_ || w.IndiceHoja() != index() || w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    const MarksOff marks(w.host(), MarksOff::MaxMinOnly);
+    PowerOptions options = this->options();
+    const charts::BuilderContext context = pages_.builderContext(index());
+    bool anyKind = false;
+    for (int i = 0; i < charts::PowerOptionCount; ++i)
+        anyKind = anyKind || charts::powerKindOf(context, i) != 0;
+    if (!anyKind)
+        return;
+    charts::GraficosPanel& panel = w.panel(info().panel);
+    charts::ScaleMenuItems items;
+    bool legend = true;
+    for (int i = 0; i < 4; ++i) {
+        if (!panel.Creado[i] || !panel.Graficos[i] || channelsLeftOut(i, options))
+            continue;
+        items = charts::GraficarPower(*panel.Graficos[i], context, options, i, w.WindowStart,
+            w.WindowEnd, legend && panel.Visible[i]);
+        legend = legend && !panel.Visible[i];
+        panel.Graficos[i]->update();
+        if (!panel.Visible[i])
+            setChannels(charts::Canal1 + i, charts::Canal1 + i, true);
+    }
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const QSignalBlocker quiet(boxes_[i]);
+        boxes_[i]->setChecked(options[i]);
+    }
+    showScaleItems(items);
+    pages_.notify();
 }
 
 void PowerPage::enableOptions(const OptionInputs& in)
@@ -62,6 +186,7 @@ void PowerPage::redraw()
     for (int i = 0; i < charts::PowerOptionCount; ++i)
         anyKind = anyKind || charts::powerKindOf(context, i) != 0;
     charts::ScaleMenuItems items;
+    drawnOnce_ = true;
     if (anyKind)
         buildSystemCharts([&](platform::Chart& chart, int i, bool legend) {
             items = charts::GraficarPower(

@@ -1,5 +1,6 @@
 #include "prefs/core/WindowColors.h"
 
+#include "logwindow/core/PageTable.h"
 #include "prefs/core/ColorDialogTable.h"
 
 namespace prefs {
@@ -18,9 +19,42 @@ void copyDialogPages(ColorTableSpan table, const PanelOfPage& panelOfPage, bool 
 
 } // namespace
 
-void assignWindowColors(ColorTableSpan table, const PanelOfPage& panelOfPage)
+std::span<const WindowColorRun> windowColorRuns()
 {
-    copyDialogPages(table, panelOfPage, false);
+    static constexpr WindowColorRun runs[] = {
+        { 0, 14, LogPage::VoltsAmps, 0, 1 },
+        { 201, 201, LogPage::Transients, 0, 1 },
+        { 15, 68, LogPage::FreqUnbal, 0, 1 },
+        { 99, 119, LogPage::Power, 0, 1 },
+        { 69, 80, LogPage::Flicker, 0, 1 },
+        { 84, 98, LogPage::Energy, 0, 1 },
+        { 186, 197, LogPage::MainsSign, 0, 1 },
+        { 198, 200, LogPage::EventProf, 0, 1 },
+        { 209, 216, LogPage::Waveform, 0, 3 },
+        { 217, 219, LogPage::Inrush, 0, 1 },
+        { 220, 227, LogPage::WaveEvent, 0, 3 },
+    };
+    return runs;
+}
+
+void assignWindowColors(
+    ColorTableSpan table, const PanelOfPage& panelOfPage, const std::function<Bgr(int)>& defaultOf)
+{
+    for (const WindowColorRun& run : windowColorRuns()) {
+        const std::optional<PanelEntrySpan> panel = panelOfPage(run.page);
+        if (!panel)
+            continue;
+        for (int slot = run.firstSlot; slot <= run.lastSlot; ++slot) {
+            Bgr& held = table[std::size_t(slot)];
+            if (held == kUnsetColor) {
+                const Bgr fallback = defaultOf ? defaultOf(slot) : kUnsetColor;
+                if (fallback != kUnsetColor)
+                    held = fallback;
+            }
+            const int entry = run.firstEntry + (slot - run.firstSlot) * run.entryStep;
+            (*panel)[std::size_t(entry)] = std::int32_t(held);
+        }
+    }
 }
 
 void applyNewWindowColors(ColorTableSpan table, const PanelOfPage& panelOfPage)

@@ -1,3 +1,4 @@
+#include "MarksHost.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
@@ -16,15 +17,6 @@
 namespace {
 
 using namespace charts;
-
-class MarksHost final : public LogWindowHost {
-public:
-    MarksHost() { area.show(); }
-    bool maxMinOn() const override { return maxMin; }
-    void setMaxMinOn(bool on) override { maxMin = on; }
-    QMdiArea area;
-    bool maxMin = false;
-};
 
 // A log of phase-to-neutral and phase-to-phase RMS voltages on the Voltage and Current page.
 TVen& VoltageLog(MarksHost& host, Instrument instrument)

@@ -198,26 +198,39 @@ TEST(ColorDialogLayout, FrequencyUnbalanceRowsFollowToleranceAndModulation)
     EXPECT_EQ(m.visibleRows(), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
 }
 
-TEST(WindowColors, UnsetSlotsTakeTheirDefaultAndEveryPageIsCopied)
+TEST(WindowColors, RefreshCopiesOnlyTheRunsAndResolvesUnsetSlots)
 {
     std::array<Bgr, prefs::kColorSlotCount> table {};
     table.fill(kUnsetColor);
     table[99] = 0x00000042u;
+    table[210] = 0x00000077u;
     std::array<std::array<std::int32_t, prefs::kPanelEntryCount>, LogPage::Count> panels {};
+    for (auto& panel : panels)
+        panel.fill(-7);
     const auto panelOf = [&panels](int page) -> std::optional<prefs::PanelEntrySpan> {
         return prefs::PanelEntrySpan(panels[std::size_t(page)]);
     };
     prefs::assignWindowColors(table, panelOf);
 
+    // A first run: every slot of a run holds its default afterwards.
+    for (const prefs::WindowColorRun& run : prefs::windowColorRuns())
+        for (int slot = run.firstSlot; slot <= run.lastSlot; ++slot)
+            EXPECT_NE(table[std::size_t(slot)], kUnsetColor) << slot;
     EXPECT_EQ(table[100], prefs::kBlack) << "resolved and written back";
     EXPECT_EQ(table[99], 0x00000042u);
     EXPECT_EQ(panels[LogPage::Power][0], 0x42);
-    EXPECT_EQ(panels[LogPage::Power][21], std::int32_t(prefs::kRed)) << "harmonic power";
-    EXPECT_EQ(panels[LogPage::EnergyLosses][17], std::int32_t(prefs::kRed));
-    EXPECT_EQ(panels[LogPage::WaveEvent][21], std::int32_t(prefs::kBlue));
-    EXPECT_EQ(panels[LogPage::Transients][1], 0) << "channels 2-8 feed no entry";
+    EXPECT_EQ(panels[LogPage::Power][21], -7) << "harmonic power is not a run";
+    EXPECT_EQ(table[120], kUnsetColor);
+    EXPECT_EQ(panels[LogPage::EnergyLosses][17], -7) << "left to its own dialog";
+    EXPECT_EQ(panels[LogPage::PowerUnbalance][0], -7);
+    EXPECT_EQ(panels[LogPage::Waveform][3], 0x77) << "one channel every third entry";
+    EXPECT_EQ(panels[LogPage::Waveform][1], -7);
+    EXPECT_EQ(panels[LogPage::Waveform][4], -7);
+    EXPECT_EQ(panels[LogPage::WaveEvent][21], std::int32_t(table[227]));
+    EXPECT_EQ(panels[LogPage::Transients][1], -7) << "channels 2-8 feed no entry";
     EXPECT_EQ(table[202], kUnsetColor);
     EXPECT_EQ(table[135], kUnsetColor) << "pollution belongs to no page entry";
+    EXPECT_EQ(table[81], kUnsetColor);
 
     // Painters never see the marker: transient channels and the pollution series resolve.
     EXPECT_EQ(prefs::seriesColor(table, 202), prefs::kRed);
