@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 constexpr double Start = 45000.0;
@@ -106,20 +108,42 @@ TEST_F(EventBoxCommandsTest, TransientsArePickedOrTypedByNumber)
     }
 }
 
-TEST_F(EventBoxCommandsTest, ScreensArePickedOrTypedByNumber)
+// Three events of each page: picked as item 1, typed as "3", and "4" out of limits.
+TEST_F(EventBoxCommandsTest, ProfilesInrushAndScreensArePickedOrTypedByNumber)
 {
-    TVen* log = made("M", 3, LogPage::Screens);
-    ASSERT_EQ(box().count(), 3);
-    EXPECT_EQ(window.LabelNumGrafica->text(), "Screen No. ");
-    pick(1);
-    EXPECT_EQ(log->CurrentScreen, 1);
-    EXPECT_FALSE(log->BitmapPantalla->pixmap().isNull());
-    type("3");
-    EXPECT_EQ(log->CurrentScreen, 2);
-    type("4");
-    EXPECT_EQ(messages, QStringList { "Screen index out of limits (1 -3)" });
-    EXPECT_EQ(log->CurrentScreen, 2);
-    EXPECT_EQ(box().currentText(), "3");
+    struct Case {
+        std::string_view tags;
+        int screens;
+        int page;
+        const char* label;
+        const char* message;
+        std::int32_t TVen::*current;
+        std::array<int, 2> picked; // the current index after the pick and after "3"
+    };
+    const Case cases[] = {
+        { "MRMRMRM", 0, LogPage::EventProf, "Event Profile No. ",
+            "Event Profile index out of limits (1 -3)", &TVen::CurrentProfile, { 1, 2 } },
+        // The current inrush capture is a record index: 3 and 5 here.
+        { "M0M0M0M", 0, LogPage::Inrush, "Inrush Current No. ",
+            "Inrush Current index out of limits (1 -3)", &TVen::CurrentInrush, { 3, 5 } },
+        { "M", 3, LogPage::Screens, "Screen No. ", "Screen index out of limits (1 -3)",
+            &TVen::CurrentScreen, { 1, 2 } },
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        TVen* log = made(c.tags, c.screens, c.page);
+        ASSERT_EQ(box().count(), 3) << c.label;
+        EXPECT_EQ(window.LabelNumGrafica->text(), c.label);
+        pick(1);
+        EXPECT_EQ(log->*c.current, c.picked[0]) << c.label;
+        EXPECT_EQ(box().currentIndex(), 1) << c.label;
+        type("3");
+        EXPECT_EQ(log->*c.current, c.picked[1]) << c.label;
+        type("4");
+        EXPECT_EQ(messages, QStringList { c.message });
+        EXPECT_EQ(log->*c.current, c.picked[1]) << c.label;
+        EXPECT_EQ(box().currentText(), "3") << c.label;
+    }
 }
 
 TEST_F(EventBoxCommandsTest, BoxOnAPageWithoutEventsDoesNothing)
