@@ -62,12 +62,16 @@ public:
     void setCursorsOn(bool on) override;
     bool maxMinOn() const override;
     void setMaxMinOn(bool on) override;
+    void showMaxMinMarks(TVen& window) override { Q_EMIT MaxMinMarksDue(window); }
     void hideLogToolbars() override;
     void clearSplashPending() override;
     void setBatchMode(bool on) override;
     QString tempFolder() const override;
     void openLimitFile(const QString& path) override;
     bool isSdCardRoot(const QString& path) const override;
+
+Q_SIGNALS:
+    void MaxMinMarksDue(TVen& window);
 
 protected:
     // Files dropped on the main window.

@@ -46,6 +46,9 @@ public:
     virtual void setCursorsOn(bool /*on*/) { }
     virtual bool maxMinOn() const { return false; }
     virtual void setMaxMinOn(bool /*on*/) { }
+    // The page of `window` was drawn anew while the max/min marks are on: they are computed
+    // again for its new series.
+    virtual void showMaxMinMarks(TVen& /*window*/) { }
     virtual void showLoadingForm(bool /*show*/) { }
     // A pause with the event loop running, so the loading form can paint.
     virtual void delay(int /*milliseconds*/) { }
