@@ -106,7 +106,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: not opened\n", argv[1]);
         return 1;
     }
-    TVen& log = *logs.logWindows().front();
+    TVen& log = *logs.ActiveLog();
     if (auto* sub = window.MdiArea->activeSubWindow())
         sub->showMaximized();
     shot("00-voltage-current");
@@ -119,6 +119,8 @@ int main(int argc, char** argv)
     if (charts.isEmpty())
         return 1;
     window.ViewCursors->trigger();
+    // Positions are taken from the charts as laid out now, after the page settled.
+    settle();
     QTest::mouseMove(plotOf(*charts[0]), across(*charts[0], 0.3));
     shot("02-cursors-left");
     QTest::mouseMove(plotOf(*charts[0]), across(*charts[0], 0.8));
@@ -138,6 +140,7 @@ int main(int argc, char** argv)
     }
 
     charts = shownCharts(log);
+    settle();
     // The dialog is modal: looked at and cancelled from inside its own loop.
     QTimer::singleShot(800, [] {
         shot("04-scale-dialog");
@@ -146,6 +149,7 @@ int main(int argc, char** argv)
     });
     Q_EMIT charts[0]->axisClicked(platform::ChartAxisId::Left, Qt::LeftButton, QPoint());
 
+    settle();
     QWidget* plot = plotOf(*charts[0]);
     QTest::mouseMove(plot, across(*charts[0], 0.2));
     QTest::mousePress(plot, Qt::LeftButton, {}, across(*charts[0], 0.3));
@@ -159,7 +163,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: not opened\n", argv[2]);
         return 1;
     }
-    TVen& screens = *logs.logWindows().back();
+    TVen& screens = *logs.ActiveLog();
     screens.HojaPestanyas->setCurrentIndex(LogPage::Screens);
     shot("06-screens-page");
     QPrinter printer(QPrinter::HighResolution);
