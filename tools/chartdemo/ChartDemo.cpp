@@ -38,7 +38,8 @@ void settle(int ms = 400)
 
 void shot(const char* name)
 {
-    settle();
+    // A slow (sanitised) build needs this long before the screen shows the last change.
+    settle(1000);
     const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QLatin1String(".png");
     const bool ok = QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     std::printf("%s%s\n", qPrintable(path), ok ? "" : ": not written");
@@ -66,18 +67,24 @@ QPoint across(platform::Chart& chart, double share)
     return { plot.left() + int(share * plot.width()), plot.center().y() };
 }
 
-// A pixel on the first transient mark of a shown chart; the chart through `on`.
+// A pixel on the first transient mark drawn inside a shown chart's plot; the chart through
+// `on`.
 bool transientMark(TVen& log, platform::Chart*& on, QPoint& at)
 {
     for (platform::Chart* chart : shownCharts(log))
         for (int s = 0; s < chart->seriesCount(); ++s) {
             const platform::ChartSeries& series = chart->series(s);
-            if (series.title() != QLatin1String("Trans") || series.count() == 0)
+            if (series.title() != QLatin1String("Trans"))
                 continue;
-            on = chart;
-            at = QPoint(int(chart->bottomAxis().pixelOf(series.x(0))),
-                int(chart->axis(series.verticalAxis()).pixelOf(series.y(0))));
-            return true;
+            for (std::size_t i = 0; i < series.count(); ++i) {
+                const QPoint pixel(int(chart->bottomAxis().pixelOf(series.x(i))),
+                    int(chart->axis(series.verticalAxis()).pixelOf(series.y(i))));
+                if (chart->plotRect().contains(pixel)) {
+                    on = chart;
+                    at = pixel;
+                    return true;
+                }
+            }
         }
     return false;
 }
