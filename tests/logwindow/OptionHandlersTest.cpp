@@ -198,6 +198,8 @@ TEST_F(OptionHandlers, BoxClickRebuildsOrHidesThePageCharts)
             { "CheckELTotal" }, "CheckELTotal", "---k" },
         { "loss class on shows it", LogPage::EnergyLosses, { LossTotal::KindTag }, {},
             "CheckELTotal", "---R" },
+        { "mains signalling redraws the page", LogPage::MainsSign,
+            { Mains1::KindTag, Mains2::KindTag }, { "CheckMains1" }, "CheckMains2", "RRRR" },
         { "power harmonics rebuild the phase and system charts", LogPage::PowerHarm,
             { WHarm::KindTag }, { "ArmWHistogram", "ArmWTHD" }, "ArmW3", "RRRR" },
         { "harmonics rebuild the visible charts", LogPage::NuevosArmonicos, { VHarm::KindTag },
