@@ -361,11 +361,12 @@ TEST_F(OptionHandlers, PowerChannelClickLeavesOutChartsBySlot)
         choose(c.checked);
         markCharts();
         host.maxMin = true;
+        host.switches.clear();
         clickChannel(c.clicked, true);
         EXPECT_EQ(charts(4), c.charts);
         for (int b : c.channelsOff)
             EXPECT_EQ(channel(b), (BoxState { false, false })) << b;
-        EXPECT_TRUE(host.maxMin);
+        EXPECT_EQ(host.switches, (std::vector<std::string> { "marks off", "marks on" }));
     }
 }
 
