@@ -1,6 +1,6 @@
 #pragma once
-// A log-window host with only an MDI area and the cursor and max/min marks switches, which
-// it records in order.
+// A log-window host with only an MDI area, the channel captions and the cursor and max/min
+// marks switches, which it records in order.
 #include "logwindow/LogWindowHost.h"
 
 #include <QMdiArea>
@@ -24,7 +24,9 @@ public:
         maxMin = on;
         switches.push_back(on ? "marks on" : "marks off");
     }
+    void setChannelCaptions(const QStringList& texts) override { captions = texts; }
     QMdiArea area;
+    QStringList captions;
     bool cursors = false;
     bool maxMin = false;
     std::vector<std::string> switches;

@@ -374,6 +374,7 @@ TEST_F(OptionHandlers, PowerChannelClickWithoutRedrawOnlyStoresTheFlag)
 {
     add(PActiva::KindTag);
     open(LogPage::Power);
+    EXPECT_EQ(host.captions.value(3), QStringLiteral("Total(W)"));
     chrome().redrawOnCheck = false;
     markCharts();
     clickChannel(Canal2, false);
