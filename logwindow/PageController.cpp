@@ -185,6 +185,7 @@ void PageController::applyLayout(int page)
 void PageController::CambiarPagina()
 {
     const int page = window_.IndiceHoja();
+    window_.TitulosCanales();
     applyLayout(page);
     if (page >= 0 && page < LogPage::Count)
         pages_[std::size_t(page)]->enter();
