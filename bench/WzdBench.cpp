@@ -1,5 +1,6 @@
 // Reading and writing a wzd log of a million records of mixed kinds, against copying the
 // same bytes. Counters: file size, and for reading the memory the loaded log occupies.
+#include "PeakMemory.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdWriter.h"
 #include "model/LogDocument.h"
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -93,10 +95,19 @@ Base* mixedRecord(std::uint32_t i)
     }
 }
 
+// LUMARIX_WZD_BENCH_FILE names a file kept between runs, so a later process reads it fresh:
+//   LUMARIX_WZD_BENCH_FILE=f lumarix_bench --benchmark_filter=BM_WzdWrite
+//   LUMARIX_WZD_BENCH_FILE=f lumarix_bench --benchmark_filter='BM_WzdReadFresh|BM_CatSameFile'
+const char* keptFile()
+{
+    return std::getenv("LUMARIX_WZD_BENCH_FILE");
+}
+
 const std::filesystem::path& benchFile()
 {
-    static const std::filesystem::path path = std::filesystem::temp_directory_path() /
-        ("wzd-bench-" + std::to_string(::getpid()) + ".wzd");
+    static const std::filesystem::path path = keptFile() ? std::filesystem::path(keptFile())
+                                                         : std::filesystem::temp_directory_path() /
+            ("wzd-bench-" + std::to_string(::getpid()) + ".wzd");
     return path;
 }
 
@@ -173,7 +184,9 @@ void BM_WzdReadMillionRecords(benchmark::State& state)
         auto log = std::make_unique<LogDocument>();
         if (!logfile::LoadWzdFile(benchFile(), *log))
             state.SkipWithError("read failed");
-        logMegabytes = heapMegabytes() - before;
+        // The records sit in the log's arena, outside the heap's count.
+        logMegabytes = heapMegabytes() - before +
+            static_cast<double>(log->Records.Arena().BytesInBlocks()) / 1e6;
         state.PauseTiming();
         log.reset();
         state.ResumeTiming();
@@ -181,8 +194,47 @@ void BM_WzdReadMillionRecords(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
     state.counters["file_MB"] = size / 1e6;
     state.counters["log_in_memory_MB"] = logMegabytes;
-    std::filesystem::remove(benchFile());
+    if (!keptFile())
+        std::filesystem::remove(benchFile());
 }
 BENCHMARK(BM_WzdReadMillionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One read into a process that has touched nothing yet, as opening a log after starting the
+// program: every page the log takes is new. Meaningful only as the first case of a process
+// run on a kept file. Peak: the process's resident high-water mark with the log loaded.
+void BM_WzdReadFresh(benchmark::State& state)
+{
+    if (!std::filesystem::exists(benchFile())) {
+        state.SkipWithError("no kept file: run BM_WzdWrite with LUMARIX_WZD_BENCH_FILE first");
+        return;
+    }
+    const auto size = std::filesystem::file_size(benchFile());
+    std::unique_ptr<LogDocument> log;
+    for (auto _ : state) {
+        log = std::make_unique<LogDocument>();
+        if (!logfile::LoadWzdFile(benchFile(), *log))
+            state.SkipWithError("read failed");
+    }
+    state.counters["peak_MiB"] = peakMiB();
+    state.counters["records"] = log ? log->Records.Count() : 0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_WzdReadFresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// What `cat file > /dev/null` does with the same file from the page cache: the floor.
+void BM_CatSameFile(benchmark::State& state)
+{
+    if (!std::filesystem::exists(benchFile()))
+        logfile::SaveWzdFile(benchFile(), millionRecordLog());
+    const auto size = std::filesystem::file_size(benchFile());
+    std::vector<char> buffer(128 << 10);
+    for (auto _ : state) {
+        const int fd = ::open(benchFile().c_str(), O_RDONLY);
+        while (::read(fd, buffer.data(), buffer.size()) > 0) { }
+        ::close(fd);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_CatSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

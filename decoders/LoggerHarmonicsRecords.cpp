@@ -58,19 +58,19 @@ void DecodeHarmonicsRecords(LoggerImage image, qz::vector& records,
     const auto wiring = static_cast<unsigned>(settings.wiring);
     ForEachLoggerRecord(
         image, directory, settings, [&](logfile::BinaryCursor& record, double time, std::uint32_t) {
-            auto medida = std::make_unique<Medida>(instrumentType, wiring, true, true);
+            auto medida = records.Arena().New<Medida>(instrumentType, wiring, true, true);
             medida->time = time;
             WriteValueSets(*medida, channels.Voltages(),
                 ReadCountSets<std::uint16_t>(record, channels.phases), scales.voltage);
             WriteValueSets(*medida, channels.Currents(),
                 ReadCountSets<std::uint16_t>(record, channels.storedCurrents), scales.current);
 
-            auto kFactor = std::make_unique<KFactorA>(instrumentType, wiring);
+            auto kFactor = records.Arena().New<KFactorA>(instrumentType, wiring);
             kFactor->time = time;
             WriteValueSets(*kFactor, channels.Currents(),
                 ReadCountSets<std::uint16_t>(record, channels.storedCurrents), kKFactorPerCount);
 
-            auto thd = std::make_unique<THD>(instrumentType, wiring, true, true);
+            auto thd = records.Arena().New<THD>(instrumentType, wiring, true, true);
             thd->time = time;
             WriteValueSets(*thd, channels.Voltages(),
                 ReadCountSets<std::uint16_t>(record, channels.phases), kThdPercentPerCount);
@@ -78,19 +78,19 @@ void DecodeHarmonicsRecords(LoggerImage image, qz::vector& records,
                 ReadCountSets<std::uint16_t>(record, channels.storedCurrents), kThdPercentPerCount);
 
             // Harmonic records number their conductors 0-3, the neutral 3: current channel - 4.
-            auto currentHarmonics = std::make_unique<AHarm>();
+            auto currentHarmonics = records.Arena().New<AHarm>();
             currentHarmonics->time = time;
             for (std::size_t i = 0; i < channels.storedCurrents; ++i) {
                 const Amplitudes amplitudes = ReadAmplitudes(record);
                 if (i < channels.shownCurrents)
                     WriteHarmonics(*currentHarmonics, channels.currentChannels[i] - 4, amplitudes);
             }
-            auto voltageHarmonics = std::make_unique<VHarm>();
+            auto voltageHarmonics = records.Arena().New<VHarm>();
             voltageHarmonics->time = time;
             for (unsigned channel : channels.Voltages())
                 WriteHarmonics(*voltageHarmonics, channel, ReadAmplitudes(record));
 
-            auto frequency = ReadLoggerFrequency(record, time);
+            auto frequency = ReadLoggerFrequency(records.Arena(), record, time);
             records.Add(RecordPtr(medida.release()));
             records.Add(RecordPtr(frequency.release()));
             records.Add(RecordPtr(kFactor.release()));

@@ -68,9 +68,10 @@ CountSets ReadEnergies(logfile::BinaryCursor& cursor, std::size_t phases, double
 }
 
 template<class Record>
-std::unique_ptr<Record> Make(Instrument instrumentType, unsigned wiring, double time)
+TypedRecordPtr<Record> Make(
+    RecordArena& arena, Instrument instrumentType, unsigned wiring, double time)
 {
-    auto record = std::make_unique<Record>(instrumentType, wiring);
+    auto record = arena.New<Record>(instrumentType, wiring);
     record->time = time;
     return record;
 }
@@ -100,33 +101,33 @@ void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDire
 
     ForEachLoggerRecord(
         image, directory, settings, [&](logfile::BinaryCursor& r, double time, std::uint32_t) {
-            auto medida = std::make_unique<Medida>(instrumentType, wiring, true, true);
+            auto medida = records.Arena().New<Medida>(instrumentType, wiring, true, true);
             medida->time = time;
             WriteValueSets(*medida, channels.Currents(),
                 ReadCountSets<std::uint16_t>(r, channels.storedCurrents), scales.current);
             WriteValueSets(
                 *medida, channels.Voltages(), ReadCountSets<std::uint16_t>(r, p), scales.voltage);
 
-            auto apparent = Make<PAparente>(instrumentType, wiring, time);
+            auto apparent = Make<PAparente>(records.Arena(), instrumentType, wiring, time);
             WritePhases(
                 *apparent, phases, ReadCountSets<std::uint16_t>(r, p), scales.power, shape, 1.0);
             const CountSets distortionCounts = ReadCountSets<std::uint16_t>(r, p);
-            auto frequency = ReadLoggerFrequency(r, time);
-            auto active = Make<PActiva>(instrumentType, wiring, time);
+            auto frequency = ReadLoggerFrequency(records.Arena(), r, time);
+            auto active = Make<PActiva>(records.Arena(), instrumentType, wiring, time);
             WritePhases(
                 *active, phases, ReadCountSets<std::int16_t>(r, p), scales.power, shape, 1.0);
-            auto reactive = Make<PReactiva>(instrumentType, wiring, time);
+            auto reactive = Make<PReactiva>(records.Arena(), instrumentType, wiring, time);
             WritePhases(
                 *reactive, phases, ReadCountSets<std::int16_t>(r, p), scales.power, shape, 1.0);
-            auto powerFactor = Make<FactorPotencia>(instrumentType, wiring, time);
+            auto powerFactor = Make<FactorPotencia>(records.Arena(), instrumentType, wiring, time);
             WritePhases(*powerFactor, phases, ReadCountSets<std::int16_t>(r, p), scales.powerFactor,
                 shape, mean);
             const CountSets cosCounts = ReadCountSets<std::int16_t>(r, p);
-            auto activeEnergy = Make<EActiva>(instrumentType, wiring, time);
+            auto activeEnergy = Make<EActiva>(records.Arena(), instrumentType, wiring, time);
             WritePhases(*activeEnergy, phases, ReadEnergies(r, p, scales.power), 1.0, shape, 1.0);
-            auto reactiveEnergy = Make<EReactiva>(instrumentType, wiring, time);
+            auto reactiveEnergy = Make<EReactiva>(records.Arena(), instrumentType, wiring, time);
             WritePhases(*reactiveEnergy, phases, ReadEnergies(r, p, scales.power), 1.0, shape, 1.0);
-            auto thd = std::make_unique<THD>(instrumentType, wiring, true, true);
+            auto thd = records.Arena().New<THD>(instrumentType, wiring, true, true);
             thd->time = time;
             WriteValueSets(
                 *thd, channels.Voltages(), ReadCountSets<std::uint16_t>(r, p), kThdPercentPerCount);
@@ -138,12 +139,12 @@ void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDire
             records.Add(RecordPtr(active.release()));
             records.Add(RecordPtr(reactive.release()));
             records.Add(RecordPtr(apparent.release()));
-            std::unique_ptr<DPotencia> distortion;
-            std::unique_ptr<CosenoPhi> cosPhi;
+            TypedRecordPtr<DPotencia> distortion;
+            TypedRecordPtr<CosenoPhi> cosPhi;
             if (distortionAndCos) {
-                distortion = Make<DPotencia>(instrumentType, wiring, time);
+                distortion = Make<DPotencia>(records.Arena(), instrumentType, wiring, time);
                 WritePhases(*distortion, phases, distortionCounts, scales.power, shape, 1.0);
-                cosPhi = Make<CosenoPhi>(instrumentType, wiring, time);
+                cosPhi = Make<CosenoPhi>(records.Arena(), instrumentType, wiring, time);
                 // Split phase keeps cos phi per phase only.
                 const double cosTotal = shape == PowerShape::Split ? kNoTotal : mean;
                 WritePhases(*cosPhi, phases, cosCounts, scales.powerFactor, shape, cosTotal);

@@ -45,9 +45,10 @@ LoggerChannels LoggerChannelsOf(int layout, int wiring)
     }
 }
 
-std::unique_ptr<Frecuencia> ReadLoggerFrequency(logfile::BinaryCursor& cursor, double time)
+TypedRecordPtr<Frecuencia> ReadLoggerFrequency(
+    RecordArena& arena, logfile::BinaryCursor& cursor, double time)
 {
-    auto frequency = std::make_unique<Frecuencia>();
+    auto frequency = arena.New<Frecuencia>();
     frequency->time = time;
     frequency->avgValue = static_cast<float>(cursor.read<std::uint16_t>() * 0.01);
     frequency->minValue = static_cast<float>(cursor.read<std::uint16_t>() * 0.01);

@@ -3,6 +3,7 @@
 // section with the half-second time stamps, their channels by phase layout, their frequency.
 #include "decoders/LoggerImage.h"
 #include "decoders/LoggerSettings.h"
+#include "model/RecordArena.h"
 
 #include <array>
 #include <memory>
@@ -60,6 +61,7 @@ void ForEachLoggerRecord(
 }
 
 // Average, minimum and maximum frequency counts in hundredths of a hertz.
-std::unique_ptr<Frecuencia> ReadLoggerFrequency(logfile::BinaryCursor& cursor, double time);
+TypedRecordPtr<Frecuencia> ReadLoggerFrequency(
+    RecordArena& arena, logfile::BinaryCursor& cursor, double time);
 
 } // namespace decoders

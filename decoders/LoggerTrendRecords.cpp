@@ -14,14 +14,14 @@ void DecodeTrendRecords(LoggerImage image, qz::vector& records, const LoggerDire
     const LoggerChannels channels = LoggerChannelsOf(settings.applicationMode, settings.wiring);
     ForEachLoggerRecord(
         image, directory, settings, [&](logfile::BinaryCursor& record, double time, std::uint32_t) {
-            auto medida = std::make_unique<Medida>(instrumentType, settings.wiring, true, true);
+            auto medida = records.Arena().New<Medida>(instrumentType, settings.wiring, true, true);
             medida->time = time;
             WriteValueSets(*medida, channels.Voltages(),
                 ReadCountSets<std::uint16_t>(record, channels.phases), scales.voltage);
             // A delta recording stores I4 too; it is read past, not shown.
             WriteValueSets(*medida, channels.Currents(),
                 ReadCountSets<std::uint16_t>(record, channels.storedCurrents), scales.current);
-            auto frequency = ReadLoggerFrequency(record, time);
+            auto frequency = ReadLoggerFrequency(records.Arena(), record, time);
             records.Add(RecordPtr(medida.release()));
             records.Add(RecordPtr(frequency.release()));
         });

@@ -343,19 +343,21 @@ template<class T> void readBody(BodyContext& c, T& r)
 
 } // namespace
 
-RecordPtr constructForEntry(std::uint8_t tag, Instrument type, unsigned wiring)
+RecordPtr constructForEntry(RecordArena& arena, std::uint8_t tag, Instrument type, unsigned wiring)
 {
     return withRecordType(tag, [&]<class T>() -> RecordPtr {
+        TypedRecordPtr<T> record;
         if constexpr (std::is_same_v<T, Waveform>)
-            return RecordPtr(new T(wiring, type, true, true));
+            record = arena.New<T>(wiring, type, true, true);
         else if constexpr (std::is_constructible_v<T, Instrument, unsigned, bool, bool>)
-            return RecordPtr(new T(type, wiring, true, true));
+            record = arena.New<T>(type, wiring, true, true);
         else if constexpr (std::is_constructible_v<T, Instrument, unsigned>)
-            return RecordPtr(new T(type, wiring));
+            record = arena.New<T>(type, wiring);
         else if constexpr (std::is_constructible_v<T, unsigned>)
-            return RecordPtr(new T(wiring));
+            record = arena.New<T>(wiring);
         else
-            return RecordPtr(new T());
+            record = arena.New<T>();
+        return RecordPtr(record.release());
     });
 }
 

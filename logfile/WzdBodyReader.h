@@ -1,6 +1,7 @@
 #pragma once
 // Reads the time stamp and body of one wzd entry into a record of the entry's class.
 #include "model/Instrument.h"
+#include "model/RecordArena.h"
 #include "model/RecordOperations.h"
 
 #include <cstdint>
@@ -23,7 +24,8 @@ struct BodyContext {
 
 // The class of the tag built with the arguments the reader gives it (instrument type,
 // wiring); null for a tag without a class.
-RecordPtr constructForEntry(std::uint8_t tag, Instrument instrumentType, unsigned wiring);
+RecordPtr constructForEntry(
+    RecordArena& arena, std::uint8_t tag, Instrument instrumentType, unsigned wiring);
 
 // Time stamp (below 1.0 is corrupted data) and the body chosen by the record's own tag.
 void readRecordBody(BodyContext& context, Base& record);

@@ -84,6 +84,11 @@ void readEntries(
         log.Records.Add(std::move(record));
     };
     const std::uint32_t entries = in.u32();
+    // Each entry takes at least its code and a time: a damaged count reserves no more than
+    // the file can hold.
+    log.Records.Reserve(static_cast<std::uint32_t>(
+        std::min<std::size_t>(entries, log.Records.Count() + in.remaining() / 9)));
+    RecordArena& arena = log.Records.Arena();
     int groupCode = -1;
     for (std::uint32_t e = 0; e < entries; ++e) {
         const std::uint8_t code = in.u8();
@@ -102,13 +107,14 @@ void readEntries(
             if (inOut)
                 groups.readInOut(context, code);
             else
-                readRecord(constructForEntry(code, config.instrumentType, config.Topol));
+                readRecord(constructForEntry(arena, code, config.instrumentType, config.Topol));
             break;
         case 144:
             if (inOut)
-                readRecord(constructForEntry(144, config.instrumentType, config.Topol));
+                readRecord(constructForEntry(arena, 144, config.instrumentType, config.Topol));
             else
-                readRecord(RecordPtr(new TDD(config.instrumentType, config.Topol, true, true)));
+                readRecord(RecordPtr(
+                    arena.New<TDD>(config.instrumentType, config.Topol, true, true).release()));
             break;
         case 65:
         case 98:
@@ -124,8 +130,8 @@ void readEntries(
             readScreen(in, log.Screens);
             break;
         case 105:
-            readRecord(RecordPtr(new InterVHarm()));
-            readRecord(RecordPtr(new InterAHarm()));
+            readRecord(RecordPtr(arena.New<InterVHarm>().release()));
+            readRecord(RecordPtr(arena.New<InterAHarm>().release()));
             break;
         case 108:
             readIdentification(in, config);
@@ -139,7 +145,7 @@ void readEntries(
                 in.f64();
                 break;
             }
-            readRecord(constructForEntry(code, config.instrumentType, config.Topol));
+            readRecord(constructForEntry(arena, code, config.instrumentType, config.Topol));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "logfile/WzdxCodec.h"
 #include "logfile/WzdxSchema.h"
 #include "model/QzConfiguration.h"
+#include "model/RecordArena.h"
 #include "model/RecordKinds.h"
 
 #include <fcntl.h>
@@ -54,8 +55,9 @@ void InsertRow(WzdxStatement& insert, std::int64_t position, const Base& record,
     insert.Reset();
 }
 
-// The record of the current row of a (position, time, kind, channels, body) query.
-RecordPtr DecodeRow(const WzdxStatement& row, std::int64_t expectedPosition)
+// The record of the current row of a (position, time, kind, channels, body) query; placed in
+// the arena when there is one.
+RecordPtr DecodeRow(const WzdxStatement& row, std::int64_t expectedPosition, RecordArena* arena)
 {
     const std::int64_t position = row.Integer(0);
     const std::int64_t kind = row.Integer(2);
@@ -64,7 +66,8 @@ RecordPtr DecodeRow(const WzdxStatement& row, std::int64_t expectedPosition)
         throw WzdxError("record " + std::to_string(expectedPosition) + " is missing");
     if (kind < 0 || kind > 255 || channels < 0 || channels > 255)
         throw WzdxError("damaged record " + std::to_string(position));
-    RecordPtr record = MakeRecord(static_cast<std::uint8_t>(kind));
+    RecordPtr record = arena ? arena->Make(static_cast<std::uint8_t>(kind))
+                             : MakeRecord(static_cast<std::uint8_t>(kind));
     if (!record)
         throw WzdxError("record of unknown kind " + std::to_string(kind));
     withRecordType(record->kindTag, [&]<class T>() {
@@ -142,7 +145,7 @@ Base* WzdxStore::Get(std::uint32_t index)
         fetch_->Bind(1, std::int64_t { index });
         if (!fetch_->Step())
             throw WzdxError("record " + std::to_string(index) + " is missing");
-        record = DecodeRow(*fetch_, index);
+        record = DecodeRow(*fetch_, index, arena_);
     }
     return record.get();
 }
@@ -327,7 +330,10 @@ RecordPtr WzdxStore::NextRecord()
     Load& load = *load_;
     if (!load.records->Step())
         throw WzdxError("the log ends before its last record");
-    RecordPtr record = DecodeRow(*load.records, load.nextRecord++);
+    // An analyser log's records are only indexed now and fetched again on use: the heap
+    // hands the same block back each time, where the arena would keep every one.
+    RecordPtr record =
+        DecodeRow(*load.records, load.nextRecord++, load.analyserLog ? nullptr : arena_);
     if (load.analyserLog)
         times_.push_back(record->time);
     return record;
@@ -340,7 +346,7 @@ std::unique_ptr<MapaDeBits> WzdxStore::NextBitmap()
         throw WzdxError("the log ends before its last screen");
     if (load.screens->Integer(2) != MapaDeBits::KindTag)
         throw WzdxError("damaged screen " + std::to_string(load.nextScreen));
-    RecordPtr record = DecodeRow(*load.screens, load.nextScreen++);
+    RecordPtr record = DecodeRow(*load.screens, load.nextScreen++, nullptr);
     return std::unique_ptr<MapaDeBits>(static_cast<MapaDeBits*>(record.release()));
 }
 

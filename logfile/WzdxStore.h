@@ -23,6 +23,7 @@ public:
     Base* Last() override;
     void RemoveLast() override;
     void Clear() override;
+    void UseArena(RecordArena* arena) override { arena_ = arena; }
     int FirstIndexFrom(double t) override;
     int LastIndexUntil(double t) override;
 
@@ -51,4 +52,5 @@ private:
     std::vector<RecordPtr> stored_; // by position in the file; null until fetched
     std::vector<RecordPtr> added_; // appended after the load
     std::vector<double> times_; // of every position, for the time searches
+    RecordArena* arena_ = nullptr;
 };

@@ -44,9 +44,20 @@ vector::~vector()
 
 void vector::DeleteAll()
 {
-    for (Base* record : records_)
-        DeleteRecord(record);
+    for (Base* record : records_) {
+        if (arena_.Contains(record))
+            RecordArena::Destroy(record);
+        else
+            DeleteRecord(record);
+    }
     records_.clear();
+}
+
+void vector::Reserve(std::uint32_t records)
+{
+    items_.reserve(records);
+    if (!delegating_)
+        records_.reserve(records);
 }
 
 bool vector::IsEventKind(std::uint8_t tag)
@@ -63,6 +74,8 @@ void vector::Index(const Base& record)
 
 void vector::Add(RecordPtr owned)
 {
+    if (!arena_.Contains(owned.get()) && RecordArena::OwnerOf(owned.get()))
+        owned = arena_.Adopt(std::move(owned));
     Base* record = owned.get();
     if (count_ == 0)
         delegating_ = store_ && isAnalyserLog_ && isAnalyserLog_();
@@ -165,6 +178,8 @@ int vector::LastIndexUntil(double t) const
 void vector::InstallStore(std::unique_ptr<RecordStore> store)
 {
     store_ = std::move(store);
+    if (store_)
+        store_->UseArena(&arena_);
 }
 
 StoreResult vector::Save(
@@ -196,6 +211,7 @@ void vector::Reset()
         store_->Clear();
     if (!delegating_)
         DeleteAll();
+    arena_.Release();
     items_.clear();
     count_ = 0;
     latestTime_ = 0;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/Base.h"
+#include "model/RecordArena.h"
 #include "model/RecordListStore.h"
+#include "platform/core/LargeBlockAllocator.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -49,8 +51,16 @@ public:
     vector& operator=(const vector&) = delete;
 
     // Measurements are appended in arrival order; an event older than the last record goes
-    // before the first record that is strictly later.
+    // before the first record that is strictly later. A record of another log's arena moves
+    // into this one's, so it cannot outlive the blocks it sits in.
     void Add(RecordPtr record);
+    // Room for this many records in all, so a reader that knows its count fills the index
+    // without regrowing it.
+    void Reserve(std::uint32_t records);
+
+    // Where readers place this log's records; they go back together when the list is
+    // destroyed or a failed load empties it.
+    RecordArena& Arena() { return arena_; }
 
     // No bounds check: index below Count().
     Base* Get(std::uint32_t index) const;
@@ -65,7 +75,7 @@ public:
     const std::map<std::uint8_t, int>& CountsByKind() const { return countByKind_; }
     static bool IsEventKind(std::uint8_t tag);
 
-    std::vector<ItemInfo> Items() const { return items_; }
+    std::vector<ItemInfo> Items() const { return { items_.begin(), items_.end() }; }
     // The index entry at a position, without copying the index.
     const ItemInfo& Item(std::uint32_t index) const { return items_[index]; }
     // The entries of one kind with their positions in the index field.
@@ -102,11 +112,14 @@ private:
     void Index(const Base& record);
     void Reset();
 
+    // Before the store, which holds records of it until it is destroyed.
+    RecordArena arena_;
     std::unique_ptr<RecordStore> store_;
-    std::vector<ItemInfo> items_;
+    // Large arrays on huge pages: a million records' index is filled on fresh memory.
+    platform::LargeVector<ItemInfo> items_;
     std::uint32_t count_ = 0;
     double latestTime_ = 0;
-    std::vector<Base*> records_;
+    platform::LargeVector<Base*> records_;
     std::map<std::uint8_t, int> countByKind_;
     bool delegating_ = false;
     // Every record so far came at or after the one before it: the time searches bisect.

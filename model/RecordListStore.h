@@ -9,6 +9,7 @@
 #include <string>
 
 struct MapaDeBits;
+class RecordArena;
 namespace qz {
 struct Configuration;
 }
@@ -24,6 +25,10 @@ public:
 class RecordStore {
 public:
     virtual ~RecordStore() = default;
+
+    // The arena of the list that owns the store, for the records it reads; it outlives the
+    // store. Without one, records come from the heap.
+    virtual void UseArena(RecordArena* /*arena*/) { }
 
     // The records of a delegating list. A record that Get or Last hands out stays the store's
     // and stays valid until the store is cleared or destroyed.

@@ -1,5 +1,6 @@
 #include "model/RecordOperations.h"
 
+#include "model/RecordArena.h"
 #include "model/RecordKinds.h"
 #include "model/StatusMarks.h"
 
@@ -7,6 +8,10 @@ void DeleteRecord(Base* record)
 {
     if (!record)
         return;
+    if (RecordArena::OwnerOf(record)) {
+        RecordArena::Destroy(record);
+        return;
+    }
     withRecordType(record->kindTag, [record]<class T>() { delete static_cast<T*>(record); });
 }
 

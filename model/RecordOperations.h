@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-// Destroys a record with the destructor of its tag's class and frees it. A null record and
-// a record whose tag has no class are left alone.
+// Destroys a record with the destructor of its tag's class and frees it (a record of a log's
+// arena: its slot stays unused until the log closes). A null record and a record whose tag
+// has no class are left alone.
 void DeleteRecord(Base* record);
 
 struct RecordDeleter {

@@ -173,6 +173,8 @@ TEST_F(WzdxStoreTest, EveryRecordClassAndScreenComesBack)
     ASSERT_TRUE(load) << load.error;
     EXPECT_FALSE(loaded.Records.IsDelegating());
     ExpectSameRecords(saved, loaded);
+    for (std::uint32_t i = 0; i < loaded.Records.Count(); ++i)
+        EXPECT_TRUE(loaded.Records.Arena().Contains(loaded.Records.Get(i))) << i;
     // Profiles and identity records are handed back too.
     EXPECT_EQ(loaded.Records.CountOfKind('R'), 1);
     EXPECT_EQ(loaded.Records.CountOfKind('l'), 1);
@@ -206,6 +208,8 @@ TEST_F(WzdxStoreTest, AnalyserLogKeepsItsRecordsInTheStore)
     EXPECT_EQ(loaded.Records.Items().size(), saved.Records.Count());
     EXPECT_EQ(loaded.Records.LastTime(), saved.Records.LastTime());
     ExpectSameRecords(saved, loaded);
+    // Fetched on use into the log's arena, and kept there until the log closes.
+    EXPECT_TRUE(loaded.Records.Arena().Contains(loaded.Records.Get(3)));
     EXPECT_EQ(loaded.Records.FirstIndexFrom(45000 + 10.5 / 1440), 9); // tags 4 and 5 have no class
     EXPECT_EQ(loaded.Records.LastIndexUntil(45000 + 10.5 / 1440), 8);
 
