@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <chrono>
@@ -239,9 +240,14 @@ LogKind logKind(const benchmark::State& state)
 
 void BM_VoltsAmpsOpenAndDraw(benchmark::State& state)
 {
+    double logMiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const double before = residentMiB();
         auto opened = std::make_unique<Opened>(kRecords, logKind(state));
+        // The log's own heap: what filling its records took (the first time; later logs
+        // reuse heap the earlier one left).
+        logMiB = std::max(logMiB, residentMiB() - before);
         state.ResumeTiming();
         prepare(*opened->window);
         draw(*opened->window);
@@ -252,6 +258,7 @@ void BM_VoltsAmpsOpenAndDraw(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["peak_MiB"] = peakMiB();
+    state.counters["log_MiB"] = logMiB;
 }
 BENCHMARK(BM_VoltsAmpsOpenAndDraw)
     ->ArgName("analyser")
