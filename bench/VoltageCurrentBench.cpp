@@ -288,8 +288,9 @@ BENCHMARK(BM_VoltsAmpsRedraw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// The parts of a redraw: copying the window's records into a new cache, building the eight
-// charts from it, drawing them again unchanged.
+// The parts of a redraw: a new cache for the window (the page reads the measurements in
+// place, so nothing is copied for it), building the eight charts, drawing them again
+// unchanged.
 void BM_VoltsAmpsParts(benchmark::State& state)
 {
     Opened opened(kRecords);
@@ -307,7 +308,6 @@ void BM_VoltsAmpsParts(benchmark::State& state)
         auto t = std::chrono::steady_clock::now();
         window.Cache =
             std::make_unique<CacheManager>(window.WindowStart, window.WindowEnd, &window.Records);
-        window.Cache->Load(77);
         cacheMs += ms(t);
         t = std::chrono::steady_clock::now();
         window.PageControl->page(LogPage::VoltsAmps).redraw();
