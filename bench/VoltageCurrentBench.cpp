@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <chrono>
@@ -239,9 +240,14 @@ LogKind logKind(const benchmark::State& state)
 
 void BM_VoltsAmpsOpenAndDraw(benchmark::State& state)
 {
+    double logMiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const double before = residentMiB();
         auto opened = std::make_unique<Opened>(kRecords, logKind(state));
+        // The log's own heap: what filling its records took (the first time; later logs
+        // reuse heap the earlier one left).
+        logMiB = std::max(logMiB, residentMiB() - before);
         state.ResumeTiming();
         prepare(*opened->window);
         draw(*opened->window);
@@ -252,6 +258,7 @@ void BM_VoltsAmpsOpenAndDraw(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["peak_MiB"] = peakMiB();
+    state.counters["log_MiB"] = logMiB;
 }
 BENCHMARK(BM_VoltsAmpsOpenAndDraw)
     ->ArgName("analyser")
@@ -281,8 +288,9 @@ BENCHMARK(BM_VoltsAmpsRedraw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// The parts of a redraw: copying the window's records into a new cache, building the eight
-// charts from it, drawing them again unchanged.
+// The parts of a redraw: a new cache for the window (the page reads the measurements in
+// place, so nothing is copied for it), building the eight charts, drawing them again
+// unchanged.
 void BM_VoltsAmpsParts(benchmark::State& state)
 {
     Opened opened(kRecords);
@@ -300,7 +308,6 @@ void BM_VoltsAmpsParts(benchmark::State& state)
         auto t = std::chrono::steady_clock::now();
         window.Cache =
             std::make_unique<CacheManager>(window.WindowStart, window.WindowEnd, &window.Records);
-        window.Cache->Load(77);
         cacheMs += ms(t);
         t = std::chrono::steady_clock::now();
         window.PageControl->page(LogPage::VoltsAmps).redraw();

@@ -6,7 +6,7 @@
 
 namespace charts {
 
-StairColumns ChannelExtracts::take(std::span<const Medida> records, std::uint8_t tag, int channel,
+StairColumns ChannelExtracts::take(const MedidaWindow& records, std::uint8_t tag, int channel,
     const std::int32_t* exponents, double start, double end)
 {
     if (channel < 0 || channel > 7)
@@ -15,12 +15,12 @@ StairColumns ChannelExtracts::take(std::span<const Medida> records, std::uint8_t
     if (exponents)
         std::copy_n(exponents, scale.size(), scale.begin());
     const auto same = [&](const Entry& e) {
-        return e.records == records.data() && e.count == records.size() && e.tag == tag &&
-            e.exponents == scale && e.start == start && e.end == end;
+        return e.records == records && e.tag == tag && e.exponents == scale && e.start == start &&
+            e.end == end;
     };
     auto found = std::find_if(entries_.begin(), entries_.end(), same);
     if (found == entries_.end()) {
-        entries_.push_back({ records.data(), records.size(), tag, scale, start, end,
+        entries_.push_back({ records, tag, scale, start, end,
             ExtraerCanales(records, tag, scale.data(), start, end), {} });
         found = std::prev(entries_.end());
     }

@@ -3,6 +3,7 @@
 // channel out of the cached records in one pass, and each chart then takes its own channel,
 // instead of every chart reading all the records again.
 #include "charts/MinAvgMax.h"
+#include "model/CacheManager.h"
 
 #include <array>
 #include <bitset>
@@ -16,13 +17,12 @@ class ChannelExtracts {
 public:
     // The same columns as ExtraerCanal with these arguments. A channel taken before is cut
     // again, since its columns have moved to their chart.
-    StairColumns take(std::span<const Medida> records, std::uint8_t tag, int channel,
+    StairColumns take(const MedidaWindow& records, std::uint8_t tag, int channel,
         const std::int32_t* exponents, double start, double end);
 
 private:
     struct Entry {
-        const Medida* records;
-        std::size_t count;
+        MedidaWindow records;
         std::uint8_t tag;
         std::array<std::int32_t, 8> exponents;
         double start;

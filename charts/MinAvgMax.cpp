@@ -1,6 +1,7 @@
 #include "charts/MinAvgMax.h"
 
 #include "logwindow/core/PageTable.h"
+#include "model/CacheManager.h"
 #include "model/ChannelMask.h"
 #include "model/KindFacts.h"
 #include "model/Medida.h"
@@ -80,6 +81,12 @@ double scaleDivisor(std::uint8_t tag, const std::int32_t* exponents, int channel
 StairColumns ExtraerCanal(std::span<const Medida> records, std::uint8_t tag, int channel,
     const std::int32_t* exponents, double start, double end)
 {
+    return ExtraerCanal(MedidaWindow(records), tag, channel, exponents, start, end);
+}
+
+StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int channel,
+    const std::int32_t* exponents, double start, double end)
+{
     StairColumns out;
     if (channel < 0 || channel > 7)
         return out;
@@ -89,25 +96,25 @@ StairColumns ExtraerCanal(std::span<const Medida> records, std::uint8_t tag, int
     // Records of one log nearly always share their mask: its slot is looked up once a run.
     int maskSeen = -1;
     int source = -1;
-    for (const Medida& r : records) {
+    records.forEach([&](const Medida& r) {
         if (!(start <= r.time && r.time <= end))
-            continue;
+            return;
         if (r.channelMask != maskSeen) {
             maskSeen = r.channelMask;
             source = extractSlot(channel, r.channelMask, single);
         }
         if (source < 0)
-            continue;
+            return;
         if (out.empty())
             out.kindTag = r.kindTag;
         const auto s = std::size_t(source);
         out.push(
             r.time, r.maxValues[s] / divisor, r.avgValues[s] / divisor, r.minValues[s] / divisor);
-    }
+    });
     return out;
 }
 
-std::array<StairColumns, 8> ExtraerCanales(std::span<const Medida> records, std::uint8_t tag,
+std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uint8_t tag,
     const std::int32_t* exponents, double start, double end)
 {
     constexpr int kChannels = 8;
@@ -116,29 +123,63 @@ std::array<StairColumns, 8> ExtraerCanales(std::span<const Medida> records, std:
     for (int c = 0; c < kChannels; ++c)
         divisor[std::size_t(c)] = scaleDivisor(tag, exponents, c);
     const bool single = isSingleValueKind(tag);
+    // The times of every record cut; a channel keeps times of its own only from the first
+    // record that lacks it.
+    platform::LargeVector<double> common;
+    common.reserve(records.size());
+    std::array<bool, kChannels> sharing {};
+    sharing.fill(true);
     int maskSeen = -1;
     std::array<int, kChannels> source {};
-    for (const Medida& r : records) {
+    records.forEach([&](const Medida& r) {
         if (!(start <= r.time && r.time <= end))
-            continue;
+            return;
         if (r.channelMask != maskSeen) {
             maskSeen = r.channelMask;
             for (int c = 0; c < kChannels; ++c)
                 source[std::size_t(c)] = extractSlot(c, r.channelMask, single);
         }
         for (std::size_t c = 0; c < kChannels; ++c) {
-            if (source[c] < 0)
-                continue;
             StairColumns& column = out[c];
-            // Room only for channels that occur, so absent ones claim no memory.
-            if (column.empty()) {
-                column.kindTag = r.kindTag;
-                column.reserve(records.size());
+            if (source[c] < 0) {
+                if (sharing[c]) {
+                    sharing[c] = false;
+                    if (!column.max.empty()) {
+                        column.time.reserve(records.size());
+                        column.time.assign(common.begin(), common.end());
+                    }
+                }
+                continue;
             }
+            // Room only for channels that occur, so absent ones claim no memory.
+            if (column.max.empty()) {
+                column.kindTag = r.kindTag;
+                column.max.reserve(records.size());
+                column.avg.reserve(records.size());
+                column.min.reserve(records.size());
+                if (!sharing[c])
+                    column.time.reserve(records.size());
+            }
+            if (!sharing[c])
+                column.time.push_back(r.time);
             const auto s = std::size_t(source[c]);
-            column.push(r.time, r.maxValues[s] / divisor[c], r.avgValues[s] / divisor[c],
-                r.minValues[s] / divisor[c]);
+            column.max.push_back(r.maxValues[s] / divisor[c]);
+            column.avg.push_back(r.avgValues[s] / divisor[c]);
+            column.min.push_back(r.minValues[s] / divisor[c]);
         }
+        common.push_back(r.time);
+    });
+    const auto shared = [&] {
+        for (std::size_t c = 0; c < kChannels; ++c)
+            if (sharing[c] && !out[c].max.empty())
+                return true;
+        return false;
+    }();
+    if (shared) {
+        const platform::ChartColumn time = platform::makeChartColumn(std::move(common));
+        for (std::size_t c = 0; c < kChannels; ++c)
+            if (sharing[c] && !out[c].max.empty())
+                out[c].sharedTime = time;
     }
     return out;
 }
@@ -218,7 +259,8 @@ void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& contex
         { "CadenaAvg", colors[1], flags.avg, values.avg },
     };
     // The three share one time column.
-    const platform::ChartColumn time = platform::makeChartColumn(std::move(values.time));
+    const platform::ChartColumn time =
+        values.sharedTime ? values.sharedTime : platform::makeChartColumn(std::move(values.time));
     for (Part& p : parts) {
         platform::ChartSeries& s = addStairs(
             chart, axis, title + QLatin1Char(' ') + context.text(p.caption), p.color, p.active);
@@ -234,7 +276,8 @@ void addCaptioned(platform::Chart& chart, const BuilderContext& context, const c
     const platform::LargeVector<double>& y, platform::ChartAxisId axis, const QString& title)
 {
     addStairs(chart, axis, title + QLatin1Char(' ') + context.text(caption), color, active)
-        .setColumns(platform::makeChartColumn(values.time), platform::makeChartColumn(y));
+        .setColumns(values.sharedTime ? values.sharedTime : platform::makeChartColumn(values.time),
+            platform::makeChartColumn(y));
 }
 
 } // namespace

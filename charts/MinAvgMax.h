@@ -4,6 +4,7 @@
 // kept as whole columns, so a million records become three vectors, not a million objects.
 #include "charts/BuilderContext.h"
 #include "model/Instrument.h"
+#include "platform/chart/ChartColumn.h"
 #include "platform/core/LargeBlockAllocator.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include <span>
 #include <vector>
 
+class MedidaWindow;
 struct Medida;
 struct Pst;
 struct UnbalanceVn;
@@ -30,9 +32,16 @@ struct StairColumns {
     platform::LargeVector<double> max;
     platform::LargeVector<double> avg;
     platform::LargeVector<double> min;
+    // Set instead of `time` when channels cut together hold the same records: they share it.
+    platform::ChartColumn sharedTime;
 
-    bool empty() const { return time.empty(); }
-    std::size_t size() const { return time.size(); }
+    bool empty() const { return size() == 0; }
+    std::size_t size() const { return sharedTime ? sharedTime.size() : time.size(); }
+    std::span<const double> times() const
+    {
+        return sharedTime ? std::span<const double>(sharedTime.data(), sharedTime.size())
+                          : std::span<const double>(time);
+    }
     void reserve(std::size_t n);
     void push(double t, double maxValue, double avgValue, double minValue);
 };
@@ -46,8 +55,11 @@ bool isSingleValueKind(std::uint8_t tag);
 // kind by exponents[channel].
 StairColumns ExtraerCanal(std::span<const Medida> records, std::uint8_t tag, int channel,
     const std::int32_t* exponents, double start, double end);
-// ExtraerCanal of all eight channels in one pass over the records.
-std::array<StairColumns, 8> ExtraerCanales(std::span<const Medida> records, std::uint8_t tag,
+StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int channel,
+    const std::int32_t* exponents, double start, double end);
+// ExtraerCanal of all eight channels in one pass over the records. Channels held by every
+// record of the cut share one time column.
+std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uint8_t tag,
     const std::int32_t* exponents, double start, double end);
 
 // Values of `channel` of records that all hold it. On a clamp-meter log (instrument '3') the

@@ -76,7 +76,9 @@ struct Build {
 
     void series(std::uint8_t tag, int colorBase, ChartAxisId axis, const QString& title)
     {
-        const std::span<const Medida> records = context.cache->GetMedida(tag);
+        // Read in place: the values are all a chart needs, so the window's records are not
+        // copied into the cache for it.
+        const MedidaWindow records = context.cache->ReadMedida(tag);
         StairColumns values = context.extracts
             ? context.extracts->take(records, tag, channel, exponents, start, end)
             : ExtraerCanal(records, tag, channel, exponents, start, end);

@@ -65,27 +65,46 @@ template<class T> void CacheManager::Copy(std::uint8_t tag)
 {
     auto& family = FamilyOf<T>();
     const auto held = family.find(tag);
-    if ((held != family.end() && !held->second.empty()) || records_->CountOfKind(tag) == 0)
+    if (held != family.end() && !held->second.empty())
         return;
+    const Positions at = PositionsOf(tag);
+    if (at.count == 0)
+        return;
+    platform::LargeVector<T>& entry = family[tag];
+    entry.reserve(at.count);
+    for (std::uint32_t i = at.first; i <= at.last; ++i)
+        if (records_->Item(i).kindTag == tag)
+            entry.push_back(static_cast<const T&>(*records_->Get(i)));
+}
+
+CacheManager::Positions CacheManager::PositionsOf(std::uint8_t tag) const
+{
+    if (records_->CountOfKind(tag) == 0)
+        return {};
     const int first = records_->FirstIndexFrom(from_);
     const int last = records_->LastIndexUntil(to_);
     // The searches give 0 also when nothing qualifies: a window after every record, or before
     // every record, holds nothing.
     if (first == 0 && !(records_->Get(0)->time >= from_))
-        return;
+        return {};
     if (last == 0 && !(records_->Get(0)->time <= to_))
-        return;
-    // Counted first, so the array is sized once and never moves under a view handed out.
-    std::size_t count = 0;
+        return {};
+    Positions at { std::uint32_t(first), std::uint32_t(last), 0 };
     for (int i = first; i <= last; ++i)
-        count += records_->Item(i).kindTag == tag;
-    if (count == 0)
-        return;
-    platform::LargeVector<T>& entry = family[tag];
-    entry.reserve(count);
-    for (int i = first; i <= last; ++i)
-        if (records_->Item(i).kindTag == tag)
-            entry.push_back(static_cast<const T&>(*records_->Get(i)));
+        at.count += records_->Item(std::uint32_t(i)).kindTag == tag;
+    return at;
+}
+
+MedidaWindow CacheManager::ReadMedida(std::uint8_t tag) const
+{
+    if (CacheFamilyOf(tag) != CacheFamily::Medida)
+        return {};
+    const auto& family = std::get<Family<Medida>>(families_);
+    if (const auto held = family.find(tag); held != family.end() && !held->second.empty())
+        return std::span<const Medida>(held->second);
+    const Positions at = PositionsOf(tag);
+    return at.count == 0 ? MedidaWindow()
+                         : MedidaWindow(*records_, at.first, at.last, tag, at.count);
 }
 
 std::span<const Medida> CacheManager::GetMedida(std::uint8_t tag)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/RecordList.h"
 #include "model/Records.h"
 #include "platform/core/LargeBlockAllocator.h"
 
@@ -9,9 +10,48 @@
 #include <tuple>
 #include <vector>
 
-namespace qz {
-class vector;
-}
+// The records of one Medida-family kind in a time window, read where they lie: a cache's
+// copies, or the log's own records, which are never copied. Meant for readers of values, time
+// and channels only: the log's own records keep the status words that copies drop.
+class MedidaWindow {
+public:
+    MedidaWindow() = default;
+    MedidaWindow(std::span<const Medida> copies) : copies_(copies), count_(copies.size()) { }
+    // The records of `tag` at positions [first, last] of the list, `count` of them.
+    MedidaWindow(const qz::vector& list, std::uint32_t first, std::uint32_t last, std::uint8_t tag,
+        std::size_t count)
+        : list_(&list), first_(first), last_(last), tag_(tag), count_(count)
+    {
+    }
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // In list order.
+    template<class F> void forEach(F&& f) const
+    {
+        if (!list_) {
+            for (const Medida& r : copies_)
+                f(r);
+            return;
+        }
+        for (std::uint32_t i = first_; count_ > 0 && i <= last_; ++i)
+            if (list_->Item(i).kindTag == tag_)
+                f(static_cast<const Medida&>(*list_->Get(i)));
+    }
+    bool operator==(const MedidaWindow& o) const
+    {
+        return copies_.data() == o.copies_.data() && list_ == o.list_ && first_ == o.first_ &&
+            last_ == o.last_ && tag_ == o.tag_ && count_ == o.count_;
+    }
+
+private:
+    std::span<const Medida> copies_;
+    const qz::vector* list_ = nullptr;
+    std::uint32_t first_ = 0;
+    std::uint32_t last_ = 0;
+    std::uint8_t tag_ = 0;
+    std::size_t count_ = 0;
+};
 
 // Copies of the records of one log that lie in one time window, made per kind on the first
 // request and kept until the kind is released or the cache destroyed. Families by record
@@ -40,6 +80,10 @@ public:
     std::span<const VRT> GetVRT(std::uint8_t tag);
     std::span<const Transitorio> GetTransitorio(std::uint8_t tag);
 
+    // The window's records of a Medida-family kind without copying them: the copies when
+    // they are held, else the log's own records. Empty for a kind of another family.
+    MedidaWindow ReadMedida(std::uint8_t tag) const;
+
     // Frees the copies of one kind, so the next request copies it again.
     void Release(std::uint8_t tag);
 
@@ -53,6 +97,14 @@ private:
     template<class T> Family<T>& FamilyOf() { return std::get<Family<T>>(families_); }
     template<class T> std::span<const T> Get(std::uint8_t tag);
     template<class T> void Copy(std::uint8_t tag);
+    // The positions [first, last] of the window's records of `tag` and their count; a count
+    // of 0 when there is none.
+    struct Positions {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::size_t count = 0;
+    };
+    Positions PositionsOf(std::uint8_t tag) const;
 
     double from_;
     double to_;

@@ -1,6 +1,7 @@
 #include "logwindow/pages/VoltsAmpsPage.h"
 
 #include "charts/BuilderFrame.h"
+#include "charts/ChannelExtracts.h"
 #include "charts/GraficosPanel.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
@@ -283,9 +284,16 @@ void VoltsAmpsPage::draw(double from, double to)
     const charts::VoltsAmpsData d = data();
     const auto draw = [&] {
         charts::VoltsAmpsOptions o = options();
-        const charts::BuilderContext context = pages_.builderContext(index());
+        charts::BuilderContext context = pages_.builderContext(index());
+        // The first chart cuts every channel in one pass; the old series go first, so their
+        // columns are never alive beside the new ones.
+        charts::ChannelExtracts extracts;
+        context.extracts = &extracts;
         bool legend = true;
         if (d.any()) {
+            for (int i = 0; i < charts::kChartsPerPanel; ++i)
+                if (p.Visible[i] && p.Graficos[i])
+                    p.Graficos[i]->clearSeries();
             for (int i = 0; i < charts::kChartsPerPanel; ++i) {
                 if (!p.Visible[i] || !p.Graficos[i])
                     continue;

@@ -346,10 +346,7 @@ void ChartSeries::setColumns(ChartColumn x, ChartColumn y)
     const std::size_t n = std::min(x.size(), y.size());
     if (d_->line) {
         // Shared as they are when ascending without NaN, the form builders make them in.
-        bool ordered = true;
-        for (std::size_t i = 0; i < n && ordered; ++i)
-            ordered = !std::isnan(x[i]) && (i == 0 || x[i - 1] <= x[i]);
-        if (ordered) {
+        if (x.ascendsWithoutNaN()) {
             setLineColumns(std::move(x), std::move(y), n);
             return;
         }

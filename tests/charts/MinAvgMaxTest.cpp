@@ -2,11 +2,15 @@
 
 #include "BuilderTestLog.h"
 #include "charts/ChannelExtracts.h"
+#include "model/CacheManager.h"
+#include "model/RecordList.h"
 #include "platform/chart/Chart.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -91,24 +95,69 @@ TEST(ExtraerCanales, MatchesTheCutOfEachChannel)
         r.add(measurement(tag, at(3), 0x25, 500));
         r.add(measurement(tag, at(9), 0xFF, 600)); // after the window
         const std::int32_t exponents[8] { 0, 1, 2, 3, 0, 1, 2, 3 };
-        const auto all = charts::ExtraerCanales(r.list, tag, exponents, at(0), at(3));
+        const MedidaWindow copies { std::span<const Medida>(r.list) };
+        const auto all = charts::ExtraerCanales(copies, tag, exponents, at(0), at(3));
         charts::ChannelExtracts shared;
         for (int c = 7; c >= 0; --c) {
             const charts::StairColumns one =
                 charts::ExtraerCanal(r.list, tag, c, exponents, at(0), at(3));
             for (const charts::StairColumns& cut :
-                { all[std::size_t(c)], shared.take(r.list, tag, c, exponents, at(0), at(3)),
-                    shared.take(r.list, tag, c, exponents, at(0), at(3)) }) {
+                { all[std::size_t(c)], shared.take(copies, tag, c, exponents, at(0), at(3)),
+                    shared.take(copies, tag, c, exponents, at(0), at(3)) }) {
                 EXPECT_EQ(cut.kindTag, one.kindTag) << int(tag) << ' ' << c;
-                EXPECT_EQ(cut.time, one.time) << int(tag) << ' ' << c;
+                EXPECT_TRUE(std::ranges::equal(cut.times(), one.times())) << int(tag) << ' ' << c;
                 EXPECT_EQ(cut.max, one.max) << int(tag) << ' ' << c;
                 EXPECT_EQ(cut.avg, one.avg) << int(tag) << ' ' << c;
                 EXPECT_EQ(cut.min, one.min) << int(tag) << ' ' << c;
             }
         }
         // Another window is cut on its own.
-        EXPECT_EQ(shared.take(r.list, tag, 0, exponents, at(0), at(1)).size(), 2u);
+        EXPECT_EQ(shared.take(copies, tag, 0, exponents, at(0), at(1)).size(), 2u);
     }
+}
+
+// Read where they lie, the log's own records of the cache's window give what their copies
+// give: other kinds among them, records outside the window and a cut narrower than it.
+TEST(ExtraerCanales, ReadsTheLogsRecordsInPlaceAsTheirCopies)
+{
+    qz::vector list;
+    const std::uint8_t masks[] { 0xFF, 0x0F, 0xF0, 0x25, 0xFF, 0x07 };
+    for (int m = 0; m < 6; ++m) {
+        list.Add(RecordPtr(measurement(77, at(m), masks[m], float(100 * m))));
+        list.Add(RecordPtr(measurement(38, at(m), 0x0F, float(7 * m))));
+        if (m == 2)
+            list.Add(MakeRecord(68));
+    }
+    std::set<const Base*> own;
+    for (std::uint32_t i = 0; i < list.Count(); ++i)
+        own.insert(list.Get(i));
+    CacheManager cache(at(1), at(4), &list);
+    const std::int32_t exponents[8] { 0, 1, 2, 3, 0, 1, 2, 3 };
+    for (const std::uint8_t tag : { std::uint8_t(77), std::uint8_t(38) }) {
+        const MedidaWindow inPlace = cache.ReadMedida(tag);
+        EXPECT_EQ(inPlace.size(), 4u) << int(tag);
+        inPlace.forEach([&](const Medida& r) { EXPECT_TRUE(own.contains(&r)) << int(tag); });
+        const auto all = charts::ExtraerCanales(inPlace, tag, exponents, at(0), at(3));
+        const std::span<const Medida> copies = cache.GetMedida(tag);
+        for (int c = 0; c < 8; ++c) {
+            const charts::StairColumns one =
+                charts::ExtraerCanal(copies, tag, c, exponents, at(0), at(3));
+            const charts::StairColumns& cut = all[std::size_t(c)];
+            EXPECT_EQ(cut.kindTag, one.kindTag) << int(tag) << ' ' << c;
+            EXPECT_TRUE(std::ranges::equal(cut.times(), one.times())) << int(tag) << ' ' << c;
+            EXPECT_EQ(cut.max, one.max) << int(tag) << ' ' << c;
+            EXPECT_EQ(cut.avg, one.avg) << int(tag) << ' ' << c;
+            EXPECT_EQ(cut.min, one.min) << int(tag) << ' ' << c;
+        }
+        EXPECT_EQ(cache.ReadMedida(tag), MedidaWindow(copies)) << int(tag);
+        // Channels every record of the cut holds share one time column.
+        if (tag == 38) {
+            ASSERT_NE(all[0].sharedTime.data(), nullptr);
+            EXPECT_EQ(all[3].sharedTime.data(), all[0].sharedTime.data());
+        }
+    }
+    EXPECT_TRUE(cache.ReadMedida(68).empty());
+    EXPECT_TRUE(CacheManager(at(7), at(9), &list).ReadMedida(77).empty());
 }
 
 TEST(AnyadirSeriesMaxMedMin, AddsMinMaxAvgStairsWithTitlesColoursAndPageFlags)
