@@ -1,14 +1,22 @@
 // Converting the harmonics of a million-record analyser log between scales: one pass whatever
 // the log holds, also when it has no fundamental records to refer to.
 #include "PeakMemory.h"
+#include "logfile/WzdxFile.h"
 #include "logwindow/core/HarmonicScale.h"
+#include "model/LogDocument.h"
 #include "model/MedidaRecords.h"
 #include "model/RecordOperations.h"
 #include "model/VHarm.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -16,9 +24,8 @@ constexpr std::uint32_t kRecords = 1'000'000;
 
 // Every tenth record voltage or current harmonics (100,000 in all), the others RMS and, when
 // asked, fundamental records.
-std::unique_ptr<qz::vector> HarmonicLog(bool withFundamental)
+void FillHarmonicLog(qz::vector& list, bool withFundamental)
 {
-    auto list = std::make_unique<qz::vector>();
     for (std::uint32_t i = 0; i < kRecords; ++i) {
         const std::uint32_t k = i % 10;
         std::uint8_t tag = k == 9 ? (i % 20 == 9 ? VHarm::KindTag : AHarm::KindTag)
@@ -42,8 +49,14 @@ std::unique_ptr<qz::vector> HarmonicLog(bool withFundamental)
             for (int c = 0; c < 6; ++c)
                 m.maxValues[c] = m.avgValues[c] = m.minValues[c] = 100.0f + float(c);
         }
-        list->Add(std::move(record));
+        list.Add(std::move(record));
     }
+}
+
+std::unique_ptr<qz::vector> HarmonicLog(bool withFundamental)
+{
+    auto list = std::make_unique<qz::vector>();
+    FillHarmonicLog(*list, withFundamental);
     return list;
 }
 
@@ -67,5 +80,66 @@ BENCHMARK(BM_HarmonicScaleConversion)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// The same log of a Q56 analyser written as wzdx by a child process, so that the peak memory
+// of this one counts the reopened log and its conversions only.
+bool WriteAnalyserLog(const std::filesystem::path& path, bool withFundamental)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        LogDocument log;
+        log.Config.instrumentType = Instrument::AnalyserQ56;
+        FillHarmonicLog(log.Records, withFundamental);
+        _exit(SaveWzdx(log, path) ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+        WEXITSTATUS(status) == 0;
+}
+
+// Reopened from wzdx, the records live in the store: the first conversion reads them from the
+// file, the second finds them fetched. Run each argument in a process of its own
+// (--benchmark_filter) for a clean peak.
+void BM_HarmonicScaleReopenedFromWzdx(benchmark::State& state)
+{
+    const bool withFundamental = state.range(0) != 0;
+    const auto path = std::filesystem::temp_directory_path() /
+        ("harmonic-bench-" + std::to_string(getpid()) + ".wzdx");
+    if (!WriteAnalyserLog(path, withFundamental)) {
+        state.SkipWithError("writing the log failed");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    for (auto _ : state) {
+        LogDocument log;
+        const auto opened = Clock::now();
+        if (!LoadWzdx(log, path) || !log.Records.IsDelegating()) {
+            state.SkipWithError("reopening the log failed");
+            break;
+        }
+        const auto first = Clock::now();
+        const int converted = harmonics::ConvertHarmonicScale(
+            log.Records, harmonics::PercentOfFundamental, harmonics::Rms, 0);
+        const auto second = Clock::now();
+        harmonics::ConvertHarmonicScale(
+            log.Records, harmonics::Rms, harmonics::PercentOfFundamental, 0);
+        const auto done = Clock::now();
+        state.counters["open_ms"] = ms(first - opened);
+        state.counters["first_ms"] = ms(second - first);
+        state.counters["second_ms"] = ms(done - second);
+        state.counters["converted"] = converted;
+    }
+    state.counters["peak_MiB"] = peakMiB();
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_HarmonicScaleReopenedFromWzdx)
+    ->ArgName("fundamental")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
