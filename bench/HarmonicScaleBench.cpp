@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,27 +110,36 @@ void BM_HarmonicScaleReopenedFromWzdx(benchmark::State& state)
         state.SkipWithError("writing the log failed");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    const auto ms = [](Clock::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count();
+    // Wall and processor time: the store's reads wait on the file as well.
+    struct Stamp {
+        std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+        std::clock_t cpu = std::clock();
+    };
+    const auto wallMs = [](const Stamp& a, const Stamp& b) {
+        return std::chrono::duration<double, std::milli>(b.wall - a.wall).count();
+    };
+    const auto cpuMs = [](const Stamp& a, const Stamp& b) {
+        return 1000.0 * double(b.cpu - a.cpu) / CLOCKS_PER_SEC;
     };
     for (auto _ : state) {
         LogDocument log;
-        const auto opened = Clock::now();
+        const Stamp opened;
         if (!LoadWzdx(log, path) || !log.Records.IsDelegating()) {
             state.SkipWithError("reopening the log failed");
             break;
         }
-        const auto first = Clock::now();
+        const Stamp first;
         const int converted = harmonics::ConvertHarmonicScale(
             log.Records, harmonics::PercentOfFundamental, harmonics::Rms, 0);
-        const auto second = Clock::now();
+        const Stamp second;
         harmonics::ConvertHarmonicScale(
             log.Records, harmonics::Rms, harmonics::PercentOfFundamental, 0);
-        const auto done = Clock::now();
-        state.counters["open_ms"] = ms(first - opened);
-        state.counters["first_ms"] = ms(second - first);
-        state.counters["second_ms"] = ms(done - second);
+        const Stamp done;
+        state.counters["open_ms"] = wallMs(opened, first);
+        state.counters["first_ms"] = wallMs(first, second);
+        state.counters["first_cpu_ms"] = cpuMs(first, second);
+        state.counters["second_ms"] = wallMs(second, done);
+        state.counters["second_cpu_ms"] = cpuMs(second, done);
         state.counters["converted"] = converted;
     }
     state.counters["peak_MiB"] = peakMiB();
