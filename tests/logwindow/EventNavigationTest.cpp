@@ -1,3 +1,4 @@
+#include "MadeEventLog.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/TVen.h"
 #include "model/EventoVelka.h"
@@ -32,16 +33,7 @@ TVen* EventLog(NavigationHost& host, std::string_view tags)
     auto* window = new TVen(host);
     host.area.addSubWindow(window);
     window->Config.interval = Minute;
-    double time = Start;
-    for (char tag : tags) {
-        Base* record = MakeRecord(std::uint8_t(tag)).release();
-        record->time = time;
-        record->channelMask = 0x01;
-        if (tag == 'M')
-            static_cast<Medida*>(record)->sizeArrays(1);
-        window->Records.Add(RecordPtr(record));
-        time += Minute;
-    }
+    madelogs::AddTaggedRecords(window->Records, tags, Start, Minute);
     window->PrepararVistas();
     return window;
 }
