@@ -232,6 +232,9 @@ void PageController::RedibujarPagina()
         return;
     pages_[std::size_t(page)]->redraw();
     layoutPanel(page);
+    // Inside a MarksOff scope the option reads off and the scope's end marks instead.
+    if (window_.host().maxMinOn())
+        window_.host().showMaxMinMarks(window_);
 }
 
 void PageController::GraphBoxClicked(int box)
