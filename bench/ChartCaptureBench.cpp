@@ -1,26 +1,20 @@
 // The Frequency / Unbalance page over a million 10-s frequency records (116 days), built and
 // drawn, then drawn again; a wave event of eight channels of 200,000 samples each (four filled
 // voltage bands), its first draw and one scroll-bar step, with the peak memory.
+#include "ChartBenchFixture.h"
 #include "PeakMemory.h"
 #include "charts/FreqUnbal.h"
-#include "charts/GraficosPanel.h"
 #include "charts/WaveEvent.h"
-#include "logwindow/core/RecordSurvey.h"
-#include "model/CacheManager.h"
-#include "model/Configuration.h"
 #include "model/EventoVelka.h"
-#include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/UnbalanceVn.h"
-#include "platform/chart/Chart.h"
 
 #include <QCoreApplication>
-#include <QImage>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,14 +23,9 @@ constexpr double kStart = 46000.0;
 constexpr double kTenSeconds = 10.0 / 86400.0;
 constexpr std::size_t kSamples = 200'000;
 
-struct FrequencyLog {
-    Configuration config;
-    qz::vector records;
-    charts::GraficosPanel panel;
-    RecordCountArray counts {};
-    std::unique_ptr<CacheManager> cache;
-    charts::BuilderContext context;
+using bench::drawInto;
 
+struct FrequencyLog : bench::ChartBenchLog {
     FrequencyLog()
     {
         config.instrumentType = Instrument::Logger6280;
@@ -48,15 +37,9 @@ struct FrequencyLog {
             r->minValue = r->avgValue - 0.01f;
             records.Add(RecordPtr(r));
         }
-        counts[std::size_t(CountersOfKind(6).all)] = kFrequencyRecords;
-        for (int c = 0; c < charts::kChartsPerPanel; ++c)
-            panel.Visible[c] = panel.Creado[c] = true;
-        cache = std::make_unique<CacheManager>(records.FirstTime(), records.LastTime(), &records);
-        context.config = &config;
-        context.records = &records;
-        context.cache = cache.get();
-        context.panel = &panel;
-        context.recordCounts = &counts;
+        countKinds({ 6 });
+        showCharts();
+        wholeLog();
     }
 };
 
@@ -77,12 +60,6 @@ void drawOnScreen(platform::Chart& chart, QSize size)
     for (int turn = 0; turn < 2; ++turn)
         QCoreApplication::processEvents();
     benchmark::DoNotOptimize(chart.grab());
-}
-
-void drawInto(platform::Chart& chart, QImage& image)
-{
-    QPainter painter(&image);
-    chart.render(painter, image.rect());
 }
 
 void BM_FrequencyBuildAndDraw(benchmark::State& state)
@@ -118,12 +95,8 @@ void BM_FrequencyRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_FrequencyRedraw)->Unit(benchmark::kMillisecond);
 
-struct WaveEventLog {
-    Configuration config;
-    qz::vector records;
-    charts::GraficosPanel panel;
+struct WaveEventLog : bench::ChartBenchLog {
     std::vector<EventoVelka*> events;
-    charts::BuilderContext context;
 
     WaveEventLog()
     {
@@ -143,10 +116,7 @@ struct WaveEventLog {
         }
         records.Add(RecordPtr(e));
         events.push_back(e);
-        panel.Visible[0] = panel.Creado[0] = true;
-        context.config = &config;
-        context.records = &records;
-        context.panel = &panel;
+        showCharts(1);
     }
 };
 

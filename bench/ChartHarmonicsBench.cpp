@@ -1,36 +1,22 @@
 // The Harmonics page over three months of 10-minute records (about 13,000 voltage and 13,000
 // current harmonic records of 51 orders): the spectrum and the "Rest" time evolution of four
 // charts built and drawn offscreen, with the peak memory.
+#include "ChartBenchFixture.h"
 #include "PeakMemory.h"
-#include "charts/GraficosPanel.h"
 #include "charts/Harmonics.h"
-#include "model/CacheManager.h"
-#include "model/Configuration.h"
-#include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
-#include "platform/chart/Chart.h"
 
-#include <QImage>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <fstream>
-#include <memory>
-#include <string>
 
 namespace {
 
 constexpr int kRecords = 13'000;
 constexpr double kInterval = 10.0 / 1440.0;
 
-struct HarmonicLog {
-    Configuration config;
-    qz::vector records;
-    charts::GraficosPanel panel;
-    std::unique_ptr<CacheManager> cache;
-    charts::BuilderContext context;
+struct HarmonicLog : bench::ChartBenchLog {
     charts::HarmonicsData data;
 
     HarmonicLog()
@@ -50,13 +36,8 @@ struct HarmonicLog {
                 }
                 records.Add(RecordPtr(r));
             }
-        for (int c = 0; c < charts::kChartsPerPanel; ++c)
-            panel.Visible[c] = panel.Creado[c] = true;
-        cache = std::make_unique<CacheManager>(records.FirstTime(), records.LastTime(), &records);
-        context.config = &config;
-        context.records = &records;
-        context.cache = cache.get();
-        context.panel = &panel;
+        showCharts();
+        wholeLog();
         data.vharm = data.aharm = true;
     }
 };
@@ -81,8 +62,7 @@ void buildAndDraw(benchmark::State& state, bool timeEvolution)
             const int chart = i < 2 ? i : i + 2; // V1, V2, I1, I2
             charts::GraficarNuevosArmonicos(charts[std::size_t(i)], log.context, options, log.data,
                 chart, log.records.FirstTime(), log.records.LastTime(), i == 0);
-            QPainter painter(&image);
-            charts[std::size_t(i)].render(painter, image.rect());
+            bench::drawInto(charts[std::size_t(i)], image);
         }
     }
     state.counters["peak_MiB"] = peakMiB();

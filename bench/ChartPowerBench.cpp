@@ -1,23 +1,15 @@
 // The Power page of a logger log of a million active-power records (channels 0-3, one a
 // second, 11.6 days) with power factor and energy counters each minute: W and PF on the four
 // charts built and drawn offscreen, for the whole log and for one day, with the peak memory.
+#include "ChartBenchFixture.h"
 #include "PeakMemory.h"
-#include "charts/GraficosPanel.h"
 #include "charts/Power.h"
-#include "logwindow/core/RecordSurvey.h"
-#include "model/CacheManager.h"
-#include "model/Configuration.h"
-#include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
-#include "platform/chart/Chart.h"
 
-#include <QImage>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <memory>
 
 namespace {
 
@@ -40,14 +32,7 @@ Medida* record(std::uint8_t tag, double time, float value)
     return r;
 }
 
-struct PowerLog {
-    Configuration config;
-    qz::vector records;
-    charts::GraficosPanel panel;
-    RecordCountArray counts {};
-    std::unique_ptr<CacheManager> cache;
-    charts::BuilderContext context;
-
+struct PowerLog : bench::ChartBenchLog {
     PowerLog()
     {
         config.instrumentType = Instrument::Logger6280;
@@ -62,22 +47,10 @@ struct PowerLog {
                 records.Add(RecordPtr(record(EActiva::KindTag, t, float(i))));
             }
         }
-        for (std::uint8_t tag : { PActiva::KindTag, FactorPotencia::KindTag, EActiva::KindTag })
-            counts[std::size_t(CountersOfKind(tag).all)] = 1;
-        for (int c = 0; c < charts::kChartsPerPanel; ++c) {
-            panel.Visible[c] = panel.Creado[c] = true;
+        countKinds({ PActiva::KindTag, FactorPotencia::KindTag, EActiva::KindTag });
+        showCharts();
+        for (int c = 0; c < charts::kChartsPerPanel; ++c)
             panel.Exponentes[0][c] = 3;
-        }
-        context.config = &config;
-        context.records = &records;
-        context.panel = &panel;
-        context.recordCounts = &counts;
-    }
-
-    void window(double from, double to)
-    {
-        cache = std::make_unique<CacheManager>(from, to, &records);
-        context.cache = cache.get();
     }
 };
 
@@ -102,8 +75,7 @@ void BM_PowerPageFourCharts(benchmark::State& state)
             options[charts::CheckPActiva] = options[charts::CheckPF] = true;
             charts::GraficarPower(
                 charts[std::size_t(c)], log.context, options, c, from, to, c == 0);
-            QPainter painter(&image);
-            charts[std::size_t(c)].render(painter, image.rect());
+            bench::drawInto(charts[std::size_t(c)], image);
         }
     };
     // The window's cache is filled once, as the log window does when its window changes.

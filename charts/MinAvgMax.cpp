@@ -306,11 +306,17 @@ void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<con
     if (channel >= 0 && channel < 8) {
         x.reserve(records.size());
         y.reserve(records.size());
+        // A record without the channel (the recorder's N-G, say) has no value there, not 0.
         for (const Pst& r : records) {
+            if (!TestChannelBit(unsigned(channel), r.channelMask) ||
+                std::size_t(channel) >= r.values.size())
+                continue;
             x.push_back(r.time);
             y.push_back(r.values[std::size_t(channel)]);
         }
     }
+    if (x.empty())
+        return;
     addStairs(chart, axis, title, color, true)
         .setColumns(
             platform::makeChartColumn(std::move(x)), platform::makeChartColumn(std::move(y)));

@@ -94,7 +94,8 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
     const QString& title);
 
-// One always-active series of the value at index `channel` of each record, titled as given.
+// One always-active series of the value at index `channel` of each record that carries the
+// channel, titled as given; none when no record does.
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,
     int channel, platform::ChartAxisId axis, const QString& title);
 

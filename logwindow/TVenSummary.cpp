@@ -95,6 +95,7 @@ void TVen::RellenarResumen()
         return platform::dateTimeText(t, platform::systemRegionalFormats()) + ' ' +
             std::to_string(ms < 0 ? ms + 1000 : ms);
     };
+    in.decimalSeparator = platform::systemRegionalFormats().decimalSeparator;
     const summary::SummaryTables tables = summary::BuildSummary(in);
     if (tables.derivedAppMode)
         Config.appMode = *tables.derivedAppMode;

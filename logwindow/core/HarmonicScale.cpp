@@ -6,6 +6,7 @@
 #include "model/VHarm.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace harmonics {
@@ -35,19 +36,33 @@ std::optional<long double> Reference(const Medida* record, int channel, int stat
     return v;
 }
 
+constexpr std::uint32_t kNone = UINT32_MAX;
+
+// Positions, not records: a reopened analyser log reads each record from its file on first
+// use, so a reference is fetched only when a harmonic record needs it.
 struct References {
-    const Medida* fundamental = nullptr;
-    const Medida* rms = nullptr;
+    std::uint32_t fundamental = kNone;
+    std::uint32_t rms = kNone;
 };
 
-// Converts the magnitudes of one harmonic record; `base` is 0 for voltages, 4 for currents.
-bool ConvertRecord(VHarm& h, const References& refs, int base, int from, int to, int appMode)
+const Medida* Fetch(const qz::vector& records, std::uint32_t index)
+{
+    return index == kNone ? nullptr : static_cast<const Medida*>(records.Get(index));
+}
+
+// Converts the magnitudes of the harmonic record at `index`; `base` is 0 for voltages, 4 for
+// currents.
+bool ConvertRecord(const qz::vector& records, std::uint32_t index, const References& refs, int base,
+    int from, int to, int appMode)
 {
     const bool needsF = !(from == PercentOfRms && to == Rms);
     const bool needsR = !(
         (from == PercentOfFundamental && to == Rms) || (from == Rms && to == PercentOfFundamental));
-    if ((needsF && !refs.fundamental) || (needsR && !refs.rms))
+    if ((needsF && refs.fundamental == kNone) || (needsR && refs.rms == kNone))
         return false;
+    const Medida* fundamental = needsF ? Fetch(records, refs.fundamental) : nullptr;
+    const Medida* rms = needsR ? Fetch(records, refs.rms) : nullptr;
+    VHarm& h = *static_cast<VHarm*>(records.Get(index));
     const int firstOrder = appMode == 1 ? 2 : 0;
     const int lastOrder = appMode == 1 ? 25 : VHarm::OrderCount - 1;
     bool changed = false;
@@ -56,10 +71,9 @@ bool ConvertRecord(VHarm& h, const References& refs, int base, int from, int to,
             continue;
         auto& orders = h.orders[std::size_t(j)];
         for (int stat = 0; stat < 3; ++stat) {
-            const auto f = needsF ? Reference(refs.fundamental, j + base, stat)
-                                  : std::optional<long double>(1);
-            const auto r =
-                needsR ? Reference(refs.rms, j + base, stat) : std::optional<long double>(1);
+            const auto f =
+                needsF ? Reference(fundamental, j + base, stat) : std::optional<long double>(1);
+            const auto r = needsR ? Reference(rms, j + base, stat) : std::optional<long double>(1);
             if (!f || !r)
                 continue;
             for (int o = firstOrder; o <= lastOrder && std::uint32_t(o) < orders.size(); ++o) {
@@ -97,44 +111,40 @@ int ConvertHarmonicScale(qz::vector& records, int from, int to, int appMode)
         return 0;
     const bool fundamentalOfVoltage =
         (from == PercentOfFundamental && to == Rms) || (from == Rms && to == PercentOfFundamental);
-    const Medida* fundamental = nullptr;
-    const Medida* voltageRms = nullptr;
-    const Medida* currentRms = nullptr;
+    std::uint32_t fundamental = kNone;
+    std::uint32_t voltageRms = kNone;
+    std::uint32_t currentRms = kNone;
     // The references of the most recent voltage harmonics; none until one is met.
     std::optional<References> lastVoltage;
     int changed = 0;
     const std::uint32_t count = records.Count();
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint8_t tag = records.Item(i).kindTag;
-        switch (tag) {
+        switch (records.Item(i).kindTag) {
         case MedidaFund::KindTag:
-            fundamental = static_cast<const Medida*>(records.Get(i));
+            fundamental = i;
             break;
         case Medida::KindTag:
         case RMSVoltPhN::KindTag:
         case RMSVoltPhPh::KindTag:
-            voltageRms = static_cast<const Medida*>(records.Get(i));
+            voltageRms = i;
             break;
         case RMSCurrent::KindTag:
-            currentRms = static_cast<const Medida*>(records.Get(i));
+            currentRms = i;
             break;
-        case VHarm::KindTag: {
+        case VHarm::KindTag:
             lastVoltage = References { fundamental, voltageRms };
-            auto& h = *static_cast<VHarm*>(records.Get(i));
-            changed += ConvertRecord(h, *lastVoltage, 0, from, to, appMode) ? 1 : 0;
+            changed += ConvertRecord(records, i, *lastVoltage, 0, from, to, appMode) ? 1 : 0;
             break;
-        }
         case AHarm::KindTag: {
             References refs;
-            const bool medidaOfVoltage =
-                lastVoltage && lastVoltage->rms && lastVoltage->rms->kindTag == Medida::KindTag;
+            const bool medidaOfVoltage = lastVoltage && lastVoltage->rms != kNone &&
+                records.Item(lastVoltage->rms).kindTag == Medida::KindTag;
             refs.rms = medidaOfVoltage ? lastVoltage->rms : currentRms;
             if (fundamentalOfVoltage)
-                refs.fundamental = lastVoltage ? lastVoltage->fundamental : nullptr;
+                refs.fundamental = lastVoltage ? lastVoltage->fundamental : kNone;
             else
                 refs.fundamental = fundamental;
-            auto& h = *static_cast<VHarm*>(records.Get(i));
-            changed += ConvertRecord(h, refs, 4, from, to, appMode) ? 1 : 0;
+            changed += ConvertRecord(records, i, refs, 4, from, to, appMode) ? 1 : 0;
             break;
         }
         default:

@@ -1,6 +1,7 @@
 #include "logwindow/core/SummaryTables.h"
 
 #include "model/TimeWindow.h"
+#include "platform/core/FormatGeneral.h"
 
 #include <algorithm>
 #include <charconv>
@@ -136,12 +137,9 @@ std::string Decimal(long long value)
 }
 
 // A single-precision value widened to double, in the general form with 15 significant digits.
-std::string General(float value)
+std::string General(float value, char decimalSeparator)
 {
-    char buffer[32];
-    const auto result = std::to_chars(
-        buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 15);
-    return std::string(buffer, result.ptr);
+    return platform::formatGeneral(static_cast<double>(value), 15, 0, decimalSeparator);
 }
 
 bool AllBlank(std::string_view text, std::size_t n)
@@ -316,13 +314,14 @@ SummaryTables BuildSummary(const SummaryInputs& in)
             meas[5][1] = IntervalText(c.secondInterval, msec);
     }
     const bool clamp = type == Instrument::ClampMeter582;
-    meas[std::size_t(5 + k)][1] = c.VNom == -1 || clamp ? na : General(c.VNom) + " V";
+    meas[std::size_t(5 + k)][1] =
+        c.VNom == -1 || clamp ? na : General(c.VNom, in.decimalSeparator) + " V";
     meas[std::size_t(6 + k)][1] =
         c.CNom == -1 || clamp || recorder || type == Instrument::AnalyserLogStore
         ? na
-        : General(c.CNom) + " A";
+        : General(c.CNom, in.decimalSeparator) + " A";
     meas[std::size_t(7 + k)][1] =
-        c.FNom == 0 || c.FNom == -1 || clamp ? na : General(c.FNom) + " Hz";
+        c.FNom == 0 || c.FNom == -1 || clamp ? na : General(c.FNom, in.decimalSeparator) + " Hz";
     meas[std::size_t(8 + k)][1] = " ";
     out.measGridHeight = recorder ? 209 + 14 * k : 136;
     out.measGroupHeight = recorder ? 239 + 14 * k : 171;

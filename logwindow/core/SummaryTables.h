@@ -39,6 +39,8 @@ struct SummaryInputs {
     std::function<std::string(std::string_view, int)> line;
     // A date-time in the locale's short date and long time format, midnight without the time.
     std::function<std::string(double)> dateTime;
+    // The desktop's, for the nominal values shown.
+    char decimalSeparator = '.';
 };
 
 struct SummaryTables {

@@ -20,6 +20,8 @@ protected:
         for (int i = 0; i < 10; ++i) {
             auto* r = static_cast<Pst*>(MakeRecord(tag).release());
             r->time = at(i);
+            r->channelMask = 0xFF;
+            r->values.resize(8);
             for (std::size_t c = 0; c < 8; ++c)
                 r->values[c] = base + float(c);
             log.add(r);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -265,12 +267,43 @@ TEST(StairColumns, VariantsReadTheirOwnValues)
     owned.emplace_back(pst);
     pst->values.resize(3);
     pst->values[2] = 0.7f;
+    pst->channelMask = 0x04;
     platform::Chart chart;
     charts::AnyadirSerieValor(
         chart, 0x00FF00, std::span<const Pst>(pst, 1), 2, ChartAxisId::Left, QStringLiteral("Pst"));
     EXPECT_EQ(chart.series(0).title(), QStringLiteral("Pst"));
     EXPECT_FLOAT_EQ(float(chart.series(0).y(0)), 0.7f);
     EXPECT_TRUE(chart.series(0).isActive());
+}
+
+// Pst records of the single-phase recorder carry L-N only: its N-G chart gets no flat 0 line,
+// and a record missing a channel leaves a gap rather than a 0.
+TEST(AnyadirSerieValor, DrawsOnlyRecordsThatCarryTheChannel)
+{
+    std::vector<RecordPtr> owned;
+    std::vector<Pst> records;
+    for (const auto& [mask, size] : { std::pair { 0x01, 1 }, std::pair { 0x09, 4 },
+             std::pair { 0x01, 4 }, std::pair { 0x09, 4 } }) {
+        Pst r;
+        r.time = 45000 + double(records.size());
+        r.channelMask = std::uint8_t(mask);
+        r.values.resize(std::uint32_t(size));
+        for (int c = 0; c < size; ++c)
+            r.values[std::uint32_t(c)] = 1.0f + float(c);
+        records.push_back(r);
+    }
+    platform::Chart ng;
+    charts::AnyadirSerieValor(ng, 0, std::span<const Pst>(records.data(), 1), 3, ChartAxisId::Left,
+        QStringLiteral("Pst"));
+    EXPECT_EQ(ng.seriesCount(), 0);
+
+    platform::Chart mixed;
+    charts::AnyadirSerieValor(mixed, 0, records, 3, ChartAxisId::Left, QStringLiteral("Pst"));
+    ASSERT_EQ(mixed.seriesCount(), 1);
+    ASSERT_EQ(mixed.series(0).count(), 2u);
+    EXPECT_EQ(mixed.series(0).x(0), 45001);
+    EXPECT_EQ(mixed.series(0).x(1), 45003);
+    EXPECT_FLOAT_EQ(float(mixed.series(0).y(1)), 4.0f);
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 #include "logwindow/core/HarmonicScale.h"
 
+#include "logfile/WzdxFile.h"
+#include "model/LogDocument.h"
 #include "model/MedidaRecords.h"
 #include "model/RecordOperations.h"
 #include "model/VHarm.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -116,6 +122,36 @@ TEST(HarmonicScale, ModeOneConvertsOrdersTwoToTwentyFiveOnly)
         EXPECT_NE(Avg(v, o), Avg(copy, o)) << o;
     EXPECT_EQ(ConvertHarmonicScale(list, Rms, Rms, 0), 0);
     EXPECT_EQ(ConvertHarmonicScale(list, 7, Rms, 0), 0);
+}
+
+// An analyser log reopened from wzdx keeps its records in the store: the conversion must reach
+// them there, and saving over the same file must write the converted values.
+TEST(HarmonicScale, ConversionOfAReopenedAnalyserLogIsSaved)
+{
+    const auto path = std::filesystem::temp_directory_path() /
+        ("harmonic-scale-" + std::to_string(getpid()) + ".wzdx");
+    {
+        LogDocument log;
+        log.Config.instrumentType = Instrument::AnalyserQ56;
+        AddReference(log.Records, MedidaFund::KindTag, 200.0f, 8.0f);
+        AddReference(log.Records, Medida::KindTag, 230.0f, 10.0f);
+        AddHarmonics(log.Records, VHarm::KindTag);
+        AddHarmonics(log.Records, AHarm::KindTag);
+        ASSERT_TRUE(SaveWzdx(log, path));
+    }
+    {
+        LogDocument log;
+        ASSERT_TRUE(LoadWzdx(log, path));
+        ASSERT_TRUE(log.Records.IsDelegating());
+        EXPECT_EQ(ConvertHarmonicScale(log.Records, PercentOfFundamental, Rms, 0), 2);
+        ASSERT_TRUE(SaveWzdx(log, path));
+    }
+    LogDocument saved;
+    ASSERT_TRUE(LoadWzdx(saved, path));
+    std::filesystem::remove(path);
+    ASSERT_EQ(saved.Records.Count(), 4u);
+    EXPECT_FLOAT_EQ(Avg(static_cast<VHarm&>(*saved.Records.Get(2)), 0), 2.0f);
+    EXPECT_FLOAT_EQ(Avg(static_cast<VHarm&>(*saved.Records.Get(3)), 0), 0.08f);
 }
 
 } // namespace

@@ -145,6 +145,14 @@ TEST(SummaryTables, MeasurementValuesAndTimes)
     EXPECT_EQ(m[7][1], "59.9599990844727 Hz");
     EXPECT_EQ(m[8][1], " ");
 
+    // A German desktop reads its own decimal comma.
+    f.in.decimalSeparator = ',';
+    f.config.VNom = 230.5f;
+    const Grid comma = f.build().grids[MeasSummary];
+    EXPECT_EQ(comma[5][1], "230,5 V");
+    EXPECT_EQ(comma[7][1], "59,9599990844727 Hz");
+    f.in.decimalSeparator = '.';
+
     f.in.noRecords = true;
     const Grid empty = f.build().grids[MeasSummary];
     EXPECT_EQ(empty[2][1], "N/A");
