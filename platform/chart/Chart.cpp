@@ -651,6 +651,7 @@ int Chart::removeSeriesTitled(const QString& title)
 
 void Chart::clearSeries()
 {
+    d_->zoomHistory.clear();
     for (int i = seriesCount() - 1; i >= 0; --i)
         removeSeries(i);
 }

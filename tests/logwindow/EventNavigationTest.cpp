@@ -1,3 +1,4 @@
+#include "TaggedLog.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/TVen.h"
 #include "model/EventoVelka.h"
@@ -22,28 +23,14 @@ public:
     int buttonUpdates = 0;
 };
 
-constexpr double Start = 45000.0;
-constexpr double Minute = 1.0 / 1440;
+using taggedlog::Minute;
+using taggedlog::Start;
 
 // Voltage records with transients, inrush captures and wave events between them, in the
 // order of `tags`; every record one minute after the last.
 TVen* EventLog(NavigationHost& host, std::string_view tags)
 {
-    auto* window = new TVen(host);
-    host.area.addSubWindow(window);
-    window->Config.interval = Minute;
-    double time = Start;
-    for (char tag : tags) {
-        Base* record = MakeRecord(std::uint8_t(tag)).release();
-        record->time = time;
-        record->channelMask = 0x01;
-        if (tag == 'M')
-            static_cast<Medida*>(record)->sizeArrays(1);
-        window->Records.Add(RecordPtr(record));
-        time += Minute;
-    }
-    window->PrepararVistas();
-    return window;
+    return taggedlog::TaggedLog(host, host.area, tags);
 }
 
 double TimeOf(TVen& w, int index)

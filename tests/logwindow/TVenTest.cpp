@@ -1,5 +1,7 @@
 #include "logwindow/TVen.h"
 
+#include "TaggedLog.h"
+
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/MostrarPantalla.h"
 #include "logwindow/SpreadsheetPrintLog.h"
@@ -14,7 +16,6 @@
 #include "sheet/SpreadsheetPage.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -296,21 +297,9 @@ TEST_F(TVenTest, LogOfScreensOnlyHasNoTimeWindowAndShowsItsFirstScreen)
 
 TEST_F(TVenTest, EachScreenReplacesThePictureAtTheWindowsZoom)
 {
-    const auto bitmap = [](int width, int height) {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "BMP");
-        auto screen = std::make_unique<MapaDeBits>();
-        screen->bytes.resize(std::uint32_t(bytes.size()));
-        std::copy(bytes.begin(), bytes.end(), screen->bytes.begin());
-        return screen;
-    };
     Window w(host);
-    w.window->Screens.push_back(bitmap(320, 240));
-    w.window->Screens.push_back(bitmap(100, 50));
+    w.window->Screens.push_back(taggedlog::ScreenBitmap(320, 240));
+    w.window->Screens.push_back(taggedlog::ScreenBitmap(100, 50));
     w.window->Screens.push_back(std::make_unique<MapaDeBits>());
     w.window->PrepararVistas();
     const QLabel* picture = w.window->BitmapPantalla;
