@@ -448,6 +448,13 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     plot->setBackground(Qt::white);
     plot->setFocusPolicy(Qt::ClickFocus);
     plot->installEventFilter(this);
+    // The plot keeps mouse events from its parent, the context menu's too: the chart's own
+    // menu request is passed on from it.
+    plot->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(plot, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (contextMenuPolicy() == Qt::CustomContextMenu)
+            Q_EMIT customContextMenuRequested(d_->plot->mapTo(this, at));
+    });
 
     QCPAxisRect* rect = plot->axisRect();
     plot->plotLayout()->take(rect);

@@ -11,9 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -32,7 +34,12 @@ public:
         area.resize(1000, 700);
         area.show();
     }
+    QMenu* pagePopupMenu(int page) const override
+    {
+        return page == LogPage::Transients ? transientsMenu : nullptr;
+    }
     QMdiArea area;
+    QMenu* transientsMenu = nullptr;
 };
 
 using taggedlog::Start;
@@ -70,6 +77,7 @@ class TransientsZoom : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        host.transientsMenu = &menu;
         window = CaptureLog(host, "MTM");
         window->IrATransitorio(1);
         QApplication::processEvents();
@@ -98,6 +106,7 @@ protected:
 
     const PageChrome& chrome() const { return window->PageControl->chrome(); }
 
+    QMenu menu;
     CaptureHost host;
     TVen* window = nullptr;
     platform::Chart* chart = nullptr;
@@ -151,7 +160,11 @@ TEST_F(TransientsZoom, ClickWithoutAMoveChangesNothing)
     EXPECT_EQ(chart->zoomDepth(), 0);
     EXPECT_EQ(window->GrTransientsZoomed, 0);
     EXPECT_FALSE(chrome().transientsRestoreZoom);
-    // The right button starts no band either.
+    // The right button starts no band either; it opens the Transients pop-up.
+    QContextMenuEvent request(QContextMenuEvent::Mouse, p, plot->mapToGlobal(p));
+    QApplication::sendEvent(plot, &request);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
     QTest::mousePress(plot, Qt::RightButton, {}, p);
     QTest::mouseMove(plot, inPlot(0.8, 0.8));
     QTest::mouseRelease(plot, Qt::RightButton, {}, inPlot(0.8, 0.8));
