@@ -94,6 +94,7 @@ protected:
         QTest::mousePress(plot, Qt::LeftButton, {}, from);
         QTest::mouseMove(plot, (from + to) / 2);
         QTest::mouseMove(plot, to);
+        cursorWhileDrawn = chart->QWidget::cursor().shape();
         QTest::mouseRelease(plot, Qt::LeftButton, {}, to);
     }
 
@@ -112,6 +113,7 @@ protected:
     platform::Chart* chart = nullptr;
     QWidget* plot = nullptr;
     AxisRanges original {};
+    Qt::CursorShape cursorWhileDrawn = Qt::ArrowCursor;
 };
 
 TEST_F(TransientsZoom, DragZoomsToTheRectangleAndRestoreGoesBackExactly)
@@ -130,6 +132,7 @@ TEST_F(TransientsZoom, DragZoomsToTheRectangleAndRestoreGoesBackExactly)
     EXPECT_EQ(window->GrTransientsZoomed, 1);
     EXPECT_TRUE(chrome().restoreZoom);
     EXPECT_TRUE(chrome().transientsRestoreZoom);
+    EXPECT_EQ(cursorWhileDrawn, Qt::BitmapCursor) << "the magnifier";
     EXPECT_FALSE(chart->testAttribute(Qt::WA_SetCursor)) << "the magnifier goes at the end";
 
     // A zoomed chart takes no second band until it is restored.
