@@ -5,6 +5,7 @@
 #include "platform/chart/ChartInteraction.h"
 
 #include <algorithm>
+#include <cmath>
 
 platform::Chart* TVen::GrTransients() const
 {
@@ -72,8 +73,9 @@ void TVen::GrTransientsMouseUp(Qt::MouseButton button, QPoint at)
     if (!drawn)
         return;
     const platform::ChartAxis& bottom = chart->bottomAxis();
-    const double x0 = bottom.pixelOf(start.x());
-    const double y0 = chart->leftAxis().pixelOf(start.y());
+    // Whole pixels, as the pointer's: a release on the press's row or column is no rectangle.
+    const double x0 = std::round(bottom.pixelOf(start.x()));
+    const double y0 = std::round(chart->leftAxis().pixelOf(start.y()));
     double left = std::min(x0, double(at.x()));
     double right = std::max(x0, double(at.x()));
     const double axisStart = bottom.pixelOf(bottom.minimum());

@@ -20,7 +20,7 @@ bool isHorizontal(ChartAxisId id)
 bool Chart::zoomToRect(const QRectF& pixels)
 {
     const QRectF r = pixels.normalized();
-    if (r.width() <= 0 || r.height() <= 0)
+    if (!(r.width() > 0) || !(r.height() > 0))
         return false;
     std::array<ChartState::AxisRange, 4> before;
     for (ChartAxisId id : kAxes) {

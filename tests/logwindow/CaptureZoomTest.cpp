@@ -154,7 +154,7 @@ TEST_F(TransientsZoom, DragZoomsToTheRectangleAndRestoreGoesBackExactly)
     EXPECT_NEAR(chart->leftAxis().minimum(), yLow, 1e-9);
 }
 
-TEST_F(TransientsZoom, ClickWithoutAMoveChangesNothing)
+TEST_F(TransientsZoom, ClickOrFlatDragChangesNothing)
 {
     const QPoint p = inPlot(0.5, 0.5);
     QTest::mousePress(plot, Qt::LeftButton, {}, p);
@@ -163,6 +163,11 @@ TEST_F(TransientsZoom, ClickWithoutAMoveChangesNothing)
     EXPECT_EQ(chart->zoomDepth(), 0);
     EXPECT_EQ(window->GrTransientsZoomed, 0);
     EXPECT_FALSE(chrome().transientsRestoreZoom);
+    // A drag along one row or column draws no rectangle.
+    drag(p, QPoint(p.x() + 80, p.y()));
+    drag(p, QPoint(p.x(), p.y() + 80));
+    EXPECT_EQ(rangesOf(*chart), original);
+    EXPECT_EQ(window->GrTransientsZoomed, 0);
     // The right button starts no band either; it opens the Transients pop-up.
     QContextMenuEvent request(QContextMenuEvent::Mouse, p, plot->mapToGlobal(p));
     QApplication::sendEvent(plot, &request);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -90,6 +91,7 @@ TEST_F(ChartZoom, EmptyRectangleChangesNothingAndARebuildForgetsTheZooms)
     const Ranges original = ranges();
     EXPECT_FALSE(chart.zoomToRect(QRectF(100, 50, 0, 80)));
     EXPECT_FALSE(chart.zoomToRect(QRectF(100, 50, 80, 0)));
+    EXPECT_FALSE(chart.zoomToRect(QRectF(100, 50, 80, std::nan(""))));
     EXPECT_EQ(chart.zoomDepth(), 0);
     EXPECT_EQ(ranges(), original);
 
