@@ -1,5 +1,6 @@
 #include "app/ChartCommands.h"
 
+#include "app/EventBoxCommands.h"
 #include "app/LogOpeningMainWindow.h"
 #include "app/TVP.h"
 #include "charts/MaxMinMarks.h"
@@ -7,8 +8,8 @@
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
-#include "platform/chart/Chart.h"
 #include "platform/SystemRegionalFormats.h"
+#include "platform/chart/Chart.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -213,6 +214,8 @@ void ChartCommands::BotonEventoClick(int step)
 {
     QComboBox* selector = vp_.CBNumGrafica;
     const int index = EventNavigationIndex(step, selector->currentIndex(), selector->count());
-    if (index >= 0)
-        selector->setCurrentIndex(index);
+    if (index < 0)
+        return;
+    selector->setCurrentIndex(index);
+    logs_.eventBox().CBNumGraficaChange();
 }

@@ -109,7 +109,13 @@ void SetUpLogWindowChild(QMdiSubWindow& child, TVen& window)
     child.resize(600, 386);
     child.setWindowState(Qt::WindowMaximized);
     child.hide();
-    QObject::connect(&child, &QMdiSubWindow::aboutToActivate, &window, &TVen::VentanaActivada);
+    // Once the child is the area's active one: the refresh reads the active window.
+    if (QMdiArea* area = child.mdiArea())
+        QObject::connect(area, &QMdiArea::subWindowActivated, &window,
+            [&window, frame = &child](QMdiSubWindow* active) {
+                if (active == frame)
+                    window.VentanaActivada();
+            });
     // The log's columns go back with its window; the blocks kept for its redraws go once it
     // is gone.
     QObject::connect(&child, &QObject::destroyed,

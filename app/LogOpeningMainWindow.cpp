@@ -1,5 +1,6 @@
 #include "app/LogOpeningMainWindow.h"
 
+#include "app/EventBoxCommands.h"
 #include "app/ExportCommand.h"
 #include "app/LogOpeningFrame.h"
 #include "app/LogWindowColors.h"
@@ -51,6 +52,7 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
         vp_, [this] { return ActiveLog(); }, this);
     connect(&vp_, &TVP::LogFileRequested, this,
         [this](const QString& path) { opening_.OpenFromCommandLine(path, {}); });
+    eventBox_ = new EventBoxCommands(vp_, *this);
     vp_.setAcceptDrops(true);
     vp_.installEventFilter(this);
     SetFileCommands(false);
@@ -182,8 +184,12 @@ void LogOpeningMainWindow::RefreshActiveLog()
         active->AjustarFechasLog();
         active->AjustarBarraTiempo();
         active->PageControl->RestaurarChecksPagina();
+        active->ActualizarZoom();
         active->AsignarColores();
         active->PageControl->CambiarPagina();
+        // The options as the menus show them, applied to the charts of this window.
+        active->ConmutarCursores(vp_.ViewCursors->isChecked() || vp_.PopupCursors->isChecked());
+        active->ConmutarMaxMin(vp_.ViewMaxMinValues->isChecked() || vp_.PopupMaxMin->isChecked());
         vp_.UpdatePagesMenu();
     } else if (!active->Screens.empty()) {
         vp_.TimeIntZoomToolbar->show();
@@ -362,6 +368,32 @@ void LogOpeningMainWindow::setMaxMinOn(bool on)
 {
     if (vp_.ViewMaxMinValues->isChecked() != on)
         vp_.ViewMaxMinValues->trigger();
+}
+
+// The menu item's click runs for the state given, as if the user had turned it to that state;
+// a disabled item (a page without charts) is no obstacle.
+static void applyOption(QAction* item, QAction* popup, bool on)
+{
+    for (QAction* action : { item, popup }) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(on);
+    }
+    Q_EMIT item->triggered(on);
+}
+
+void LogOpeningMainWindow::applyCursors(bool on)
+{
+    applyOption(vp_.ViewCursors, vp_.PopupCursors, on);
+}
+
+void LogOpeningMainWindow::applyMaxMin(bool on)
+{
+    applyOption(vp_.ViewMaxMinValues, vp_.PopupMaxMin, on);
+}
+
+void LogOpeningMainWindow::refillEventBox(TVen& window)
+{
+    eventBox_->Refill(window);
 }
 
 void LogOpeningMainWindow::hideLogToolbars()

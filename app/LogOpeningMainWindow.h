@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+class EventBoxCommands;
 class QMimeData;
 struct PageChromeWidgets;
 class TVP;
@@ -17,6 +18,7 @@ public:
     explicit LogOpeningMainWindow(TVP& mainWindow);
 
     LogOpening& opening() { return opening_; }
+    EventBoxCommands& eventBox() { return *eventBox_; }
     TVen* ActiveLog() const;
 
     // Files dropped on the main window: the local files of the drop, in its order.
@@ -63,6 +65,9 @@ public:
     void setCursorsOn(bool on) override;
     bool maxMinOn() const override;
     void setMaxMinOn(bool on) override;
+    void applyCursors(bool on) override;
+    void applyMaxMin(bool on) override;
+    void refillEventBox(TVen& window) override;
     void hideLogToolbars() override;
     void clearSplashPending() override;
     void setBatchMode(bool on) override;
@@ -80,4 +85,5 @@ private:
 
     TVP& vp_;
     LogOpening opening_;
+    EventBoxCommands* eventBox_ = nullptr;
 };

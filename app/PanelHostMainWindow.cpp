@@ -7,6 +7,7 @@
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
 #include "model/ChannelNames.h"
+#include "model/Transitorio.h"
 #include "platform/SystemRegionalFormats.h"
 #include "prefs/ColorTable.h"
 
@@ -275,19 +276,20 @@ void PanelHostMainWindow::goToTransient(int, double time)
     TVen* window = logs_.ActiveLog();
     if (!window)
         return;
-    const bool analyser = window->Config.instrumentType == Instrument::AnalyserQ56;
-    if (analyser && window->WaveEvents.empty())
-        return;
     // The transient is the one recorded at the flag's time; its number is not its index.
     const std::uint32_t count = window->Records.Count();
     for (std::uint32_t i = 0; i < count; ++i) {
-        const Base* record = window->Records.Get(i);
-        if (record && window->Records.Item(i).kindTag == 'T' && record->time == time) {
-            window->CurrentTransient = std::int32_t(i);
-            window->HojaPestanyas->setCurrentIndex(
-                analyser ? LogPage::WaveEvent : LogPage::Transients);
-            return;
-        }
+        if (window->Records.Item(i).kindTag != Transitorio::KindTag)
+            continue;
+        const auto* record = static_cast<const Transitorio*>(window->Records.Get(i));
+        if (!record || record->time != time)
+            continue;
+        // An analyser shows its transients as wave events, a log without them nothing.
+        if (window->Config.instrumentType == Instrument::AnalyserQ56)
+            window->IrAEventoOndaDeTransitorio(record->extra1);
+        else
+            window->IrATransitorio(record->extra1);
+        return;
     }
 }
 

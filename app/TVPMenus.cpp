@@ -337,6 +337,11 @@ void TVP::BuildToolbars()
     LabelNumGrafica = AddLabel(EventsToolbar, "LabelNumGrafica", N_("Event Profile No.  "));
     CBNumGrafica = new QComboBox(EventsToolbar);
     CBNumGrafica->setObjectName(QStringLiteral("CBNumGrafica"));
+    // A number is typed and confirmed with Enter; it never becomes an item of its own, and
+    // what is typed stays as typed.
+    CBNumGrafica->setEditable(true);
+    CBNumGrafica->setInsertPolicy(QComboBox::NoInsert);
+    CBNumGrafica->setCompleter(nullptr);
     CBNumGrafica->setToolTip(TranslateText("Select event profile"));
     EventsToolbar->addWidget(CBNumGrafica);
     AddButtons(this, EventsToolbar,

@@ -47,6 +47,13 @@ public:
     virtual void setCursorsOn(bool /*on*/) { }
     virtual bool maxMinOn() const { return false; }
     virtual void setMaxMinOn(bool /*on*/) { }
+    // The option put into state `on` and applied to the active log window, whatever state it
+    // was in: a window that becomes the active one gets what the option shows.
+    virtual void applyCursors(bool on) { setCursorsOn(on); }
+    virtual void applyMaxMin(bool on) { setMaxMinOn(on); }
+    // The active page of `window` changed or was shown again: the event box and its buttons
+    // follow it.
+    virtual void refillEventBox(TVen& /*window*/) { }
     virtual void showLoadingForm(bool /*show*/) { }
     // A pause with the event loop running, so the loading form can paint.
     virtual void delay(int /*milliseconds*/) { }

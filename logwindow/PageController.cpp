@@ -191,6 +191,7 @@ void PageController::CambiarPagina()
     if (page >= 0 && page < LogPage::Count)
         pages_[std::size_t(page)]->enter();
     notify();
+    window_.host().refillEventBox(window_);
     if (page < 0 || page >= LogPage::Count)
         return;
     drawOnFirstShowing(page);

@@ -140,9 +140,11 @@ void TVen::buildSpreadsheet()
     in.channelCaptions = [this] { return channelBoxCaptions(Config.NomFa); };
     in.windowStart = [this] { return WindowStart; };
     in.openTransient = [this](int number) {
-        CurrentTransient = number;
-        const bool analyser = Config.instrumentType == Instrument::AnalyserQ56;
-        HojaPestanyas->setCurrentIndex(analyser ? LogPage::WaveEvent : LogPage::Transients);
+        // An analyser shows its transients as wave events.
+        if (Config.instrumentType == Instrument::AnalyserQ56)
+            IrAEventoOndaDeTransitorio(number);
+        else
+            IrATransitorio(number);
     };
     in.text = [this](std::string_view name) { return host_.text(name); };
     in.textLine = [this](std::string_view list, int index) { return host_.textLine(list, index); };

@@ -107,6 +107,18 @@ public:
     void IrAPantalla(int index);
     void IrAInrush(int number);
     void IrAEventoOnda(int index);
+    // The items of the main window's event box on an event page: one per event of the page's
+    // list, and the item of the event shown (-1 for none or a page without events).
+    struct EventItems {
+        int count = 0;
+        int shown = -1;
+    };
+    EventItems EventItemsOf(int page) const;
+
+    // The main window's cursors and max/min marks put into state `on` and applied to this
+    // window's charts, even when the option already was in that state.
+    void ConmutarCursores(bool on);
+    void ConmutarMaxMin(bool on);
 
     // The Transients chart's own rubber-band zoom, over both axes (TVenTransientsZoom.cpp).
     platform::Chart* GrTransients() const;

@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Index of the first record of kind `Kind` carrying `number`, or -1.
@@ -32,6 +34,16 @@ template<class Kind> std::int32_t FindNumbered(qz::vector& records, int number)
 bool InList(int index, std::size_t size)
 {
     return index >= 0 && std::size_t(index) < size;
+}
+
+// The 1-based number of the record of kind `Kind` at `index`, or 0.
+template<class Kind> int NumberAt(const qz::vector& records, std::int32_t index)
+{
+    if (index < 0 || std::uint32_t(index) >= records.Count() ||
+        records.Item(std::uint32_t(index)).kindTag != Kind::KindTag)
+        return 0;
+    const auto* record = static_cast<const Kind*>(records.Get(std::uint32_t(index)));
+    return record ? record->extra1 : 0;
 }
 
 } // namespace
@@ -112,4 +124,43 @@ void TVen::IrAPantalla(int index)
     CurrentScreen = index;
     MostrarPantalla(this, Screens[std::size_t(index)].get());
     host_.updateEventButtons();
+}
+
+TVen::EventItems TVen::EventItemsOf(int page) const
+{
+    EventItems items;
+    switch (page) {
+    case LogPage::EventProf:
+        items = { int(Profiles.size()), CurrentProfile };
+        break;
+    case LogPage::Transients:
+        items = { RecordCounts[CountTransitorio],
+            NumberAt<Transitorio>(Records, CurrentTransient) - 1 };
+        break;
+    case LogPage::Inrush:
+        items = { InrushCount, NumberAt<InrushCurrent>(Records, CurrentInrush) - 1 };
+        break;
+    case LogPage::Screens:
+        items = { int(Screens.size()), CurrentScreen };
+        break;
+    case LogPage::WaveEvent:
+        items = { int(WaveEvents.size()), CurrentWaveEvent };
+        break;
+    default:
+        break;
+    }
+    items.count = std::max(items.count, 0);
+    if (!InList(items.shown, std::size_t(items.count)))
+        items.shown = -1;
+    return items;
+}
+
+void TVen::ConmutarCursores(bool on)
+{
+    host_.applyCursors(on);
+}
+
+void TVen::ConmutarMaxMin(bool on)
+{
+    host_.applyMaxMin(on);
 }

@@ -1,5 +1,7 @@
 #include "OpenLogMainWindowTest.h"
 
+#include "MadeEventLog.h"
+
 #include "app/ChartCommands.h"
 #include "app/PageFileCommands.h"
 #include "platform/chart/ChartReservedTitles.h"
@@ -127,17 +129,9 @@ TEST_F(ChartCommandsTest, ScreensSaveAsPngOrAsTheStoredBytes)
 {
     TVen* log = open();
     ASSERT_NE(log, nullptr);
-    QImage picture(16, 8, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QByteArray bmp;
-    {
-        QBuffer buffer(&bmp);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "BMP");
-    }
-    auto screen = std::make_unique<MapaDeBits>();
-    screen->bytes.resize(std::uint32_t(bmp.size()));
-    std::copy(bmp.begin(), bmp.end(), screen->bytes.begin());
+    auto screen = madelogs::BitmapScreen(16, 8, Qt::blue);
+    const QByteArray bmp(
+        reinterpret_cast<const char*>(screen->bytes.begin()), qsizetype(screen->bytes.size()));
     log->Screens.push_back(std::move(screen));
     log->CurrentScreen = int(log->Screens.size()) - 1;
 
@@ -190,6 +184,35 @@ TEST(ManualAndCard, ManualFallsBackAndCardRootNeedsAllFourFolders)
     EXPECT_FALSE(IsSdCardRoot(dir.path()));
     QDir(dir.path()).mkdir("DATA");
     EXPECT_TRUE(IsSdCardRoot(dir.path()));
+}
+
+TEST_F(ChartCommandsTest, ActivatedWindowGetsTheCursorsAndMarksTheMenusShow)
+{
+    // Activation needs a window on the screen.
+    window.show();
+    TVen* first = open();
+    ASSERT_NE(first, nullptr);
+    const QString path = TempPath() + QStringLiteral("/second.wzd");
+    QFile::copy(WzdFixture("families_v42.wzd"), path);
+    window.AcceptHandOver(path);
+    ASSERT_EQ(logs.logWindows().size(), 2);
+    TVen* second = logs.logWindows().back();
+    ASSERT_EQ(second->IndiceHoja(), LogPage::VoltsAmps);
+
+    logs.activateLogWindow(*first);
+    window.ViewMaxMinValues->trigger();
+    window.ViewCursors->trigger();
+    ASSERT_GT(countTitled(*first, platform::kTitleSuperior), 0);
+    ASSERT_TRUE(firstChart(*first).cursor().isActive());
+    EXPECT_EQ(countTitled(*second, platform::kTitleSuperior), 0);
+    EXPECT_FALSE(firstChart(*second).cursor().isActive());
+
+    logs.activateLogWindow(*second);
+    ASSERT_EQ(logs.ActiveLog(), second);
+    EXPECT_GT(countTitled(*second, platform::kTitleSuperior), 0);
+    EXPECT_TRUE(firstChart(*second).cursor().isActive());
+    EXPECT_TRUE(window.ViewMaxMinValues->isChecked() && window.PopupMaxMin->isChecked());
+    EXPECT_TRUE(window.ViewCursors->isChecked() && window.PopupCursors->isChecked());
 }
 
 } // namespace

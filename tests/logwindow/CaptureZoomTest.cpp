@@ -1,6 +1,6 @@
 // The capture pages' own zooms: the Transients chart's rubber band, the Screens page's
 // magnification, the Wave Event page's scroll bar.
-#include "TaggedLog.h"
+#include "MadeEventLog.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageChromeBinding.h"
 #include "logwindow/PageController.h"
@@ -42,22 +42,28 @@ public:
     QMenu* transientsMenu = nullptr;
 };
 
-using taggedlog::Start;
+constexpr double Start = 45000.0;
+constexpr double Minute = 1.0 / 1440;
 
 // A log of records of the kinds in `tags`, in a maximised window, at 50 Hz; a transient holds
 // one cycle and a half of a 325 V sine on channel 1.
 TVen* CaptureLog(CaptureHost& host, std::string_view tags)
 {
-    TVen* window = taggedlog::TaggedLog(host, host.area, tags, [](Base& record) {
-        if (record.kindTag != Transitorio::KindTag)
-            return;
-        auto& samples = static_cast<Transitorio&>(record).samples[0];
-        samples.resize(300);
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = float(325.0 * std::sin(double(i) / 32.0));
-    });
+    auto* window = new TVen(host);
+    host.area.addSubWindow(window)->showMaximized();
+    window->Config.interval = Minute;
     window->Config.FNom = 50;
-    host.area.subWindowList().back()->showMaximized();
+    madelogs::AddTaggedRecords(window->Records, tags, Start, Minute);
+    for (std::uint32_t i = 0; i < window->Records.Count(); ++i) {
+        Base* record = window->Records.Get(i);
+        if (record->kindTag != Transitorio::KindTag)
+            continue;
+        auto& samples = static_cast<Transitorio*>(record)->samples[0];
+        samples.resize(300);
+        for (std::size_t k = 0; k < samples.size(); ++k)
+            samples[k] = float(325.0 * std::sin(double(k) / 32.0));
+    }
+    window->PrepararVistas();
     return window;
 }
 
@@ -218,7 +224,7 @@ TEST(ScreenZoom, CommandsMagnifyWithinOneToThreeAndFollowTheLevel)
     widgets.restoreZoom = { &restore };
     CaptureHost host;
     auto* window = new TVen(host);
-    window->Screens.push_back(taggedlog::ScreenBitmap(160, 120));
+    window->Screens.push_back(madelogs::BitmapScreen(160, 120));
     QMdiSubWindow* sub = area->addSubWindow(window);
     BindPageChrome(widgets, *window);
     window->PrepararVistas();

@@ -1,4 +1,4 @@
-#include "TaggedLog.h"
+#include "MadeEventLog.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/TVen.h"
 #include "model/EventoVelka.h"
@@ -23,14 +23,19 @@ public:
     int buttonUpdates = 0;
 };
 
-using taggedlog::Minute;
-using taggedlog::Start;
+constexpr double Start = 45000.0;
+constexpr double Minute = 1.0 / 1440;
 
 // Voltage records with transients, inrush captures and wave events between them, in the
 // order of `tags`; every record one minute after the last.
 TVen* EventLog(NavigationHost& host, std::string_view tags)
 {
-    return taggedlog::TaggedLog(host, host.area, tags);
+    auto* window = new TVen(host);
+    host.area.addSubWindow(window);
+    window->Config.interval = Minute;
+    madelogs::AddTaggedRecords(window->Records, tags, Start, Minute);
+    window->PrepararVistas();
+    return window;
 }
 
 double TimeOf(TVen& w, int index)

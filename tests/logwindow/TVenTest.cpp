@@ -1,6 +1,5 @@
 #include "logwindow/TVen.h"
-
-#include "TaggedLog.h"
+#include "MadeEventLog.h"
 
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/MostrarPantalla.h"
@@ -16,6 +15,7 @@
 #include "sheet/SpreadsheetPage.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -298,8 +298,8 @@ TEST_F(TVenTest, LogOfScreensOnlyHasNoTimeWindowAndShowsItsFirstScreen)
 TEST_F(TVenTest, EachScreenReplacesThePictureAtTheWindowsZoom)
 {
     Window w(host);
-    w.window->Screens.push_back(taggedlog::ScreenBitmap(320, 240));
-    w.window->Screens.push_back(taggedlog::ScreenBitmap(100, 50));
+    w.window->Screens.push_back(madelogs::BitmapScreen(320, 240));
+    w.window->Screens.push_back(madelogs::BitmapScreen(100, 50));
     w.window->Screens.push_back(std::make_unique<MapaDeBits>());
     w.window->PrepararVistas();
     const QLabel* picture = w.window->BitmapPantalla;
