@@ -84,6 +84,11 @@ ChartCommands::ChartCommands(TVP& mainWindow, LogOpeningMainWindow& logs)
     const QAction* series[] = { vp_.SeriesMax, vp_.SeriesAvg, vp_.SeriesMin, vp_.SeriesEvents };
     for (int which = 0; which < 4; ++which)
         connect(series[which], &QAction::triggered, this, [this, which] { SeriesClick(which); });
+    // Marks belong to the active log window only; another window's redraw leaves them.
+    connect(&logs_, &LogOpeningMainWindow::MaxMinMarksDue, this, [this](TVen& window) {
+        if (&window == logs_.ActiveLog())
+            ShowMaxMinMarks(window);
+    });
     connect(vp_.MdiArea, &QMdiArea::subWindowActivated, this, [this] {
         if (TVen* window = logs_.ActiveLog())
             watchPages(*window);

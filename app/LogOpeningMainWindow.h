@@ -65,6 +65,7 @@ public:
     void setCursorsOn(bool on) override;
     bool maxMinOn() const override;
     void setMaxMinOn(bool on) override;
+    void showMaxMinMarks(TVen& window) override { Q_EMIT MaxMinMarksDue(window); }
     void applyCursors(bool on) override;
     void applyMaxMin(bool on) override;
     void refillEventBox(TVen& window) override;
@@ -74,6 +75,9 @@ public:
     QString tempFolder() const override;
     void openLimitFile(const QString& path) override;
     bool isSdCardRoot(const QString& path) const override;
+
+Q_SIGNALS:
+    void MaxMinMarksDue(TVen& window);
 
 protected:
     // Files dropped on the main window.

@@ -1,13 +1,8 @@
 #include "app/ProgramEntry.h"
 
 #include "app/BatchCheck.h"
-#include "app/ChartCommands.h"
-#include "app/ColorPreferencesCommand.h"
-#include "app/LogOpeningMainWindow.h"
 #include "app/LumarixApplication.h"
-#include "app/PageFileCommands.h"
-#include "app/PanelHostMainWindow.h"
-#include "app/ReportCommand.h"
+#include "app/ProgramWindow.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
 
@@ -57,14 +52,8 @@ int RunProgram()
 
     // Whatever escapes the window's creation or the event loop ends the run quietly.
     DeliverDroppingExceptions([&] {
-        TVP window;
-        LogOpeningMainWindow logs(window);
-        prefs::LoadColorTable(window.ColorTable, *platform::OpenSettings());
-        PanelHostMainWindow panels(window, logs);
-        ColorPreferencesCommand colors(window, logs);
-        ChartCommands chartCommands(window, logs);
-        PageFileCommands pageCommands(window, logs);
-        ReportCommand reportCommand(window, logs);
+        ProgramWindow program;
+        TVP& window = program.window;
         QObject::connect(
             &instance, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
         instance.Listen();

@@ -285,13 +285,16 @@ void TVP::SetWindowEnabled(bool enabled)
 
 void TVP::FileDownloadClick()
 {
-    if (SelectorPserie->count() > 0 && SelectorPserie->currentIndex() >= 0 &&
-        SelectorPserie->currentText().contains(QLatin1String("DREXO Q56-II"))) {
-        ClearIdentity();
-        ShowMessageBox(Text("T_UseAdvanced"), {}, QMessageBox::Critical);
+    // Nothing to download from: say so before the dialog and the disabled window appear.
+    if (SelectorPserie->count() == 0 || SelectorPserie->currentIndex() < 0) {
+        ShowMessageBox(Text("CadenaNoInstrDetected"), {}, QMessageBox::Critical);
         return;
     }
     ClearIdentity();
+    if (SelectorPserie->currentText().contains(QLatin1String("DREXO Q56-II"))) {
+        ShowMessageBox(Text("T_UseAdvanced"), {}, QMessageBox::Critical);
+        return;
+    }
     SetWindowEnabled(false);
     DialDescarga->show();
     DialDescarga->IdentificarEquipo();

@@ -67,6 +67,7 @@ void addMark(platform::Chart& chart, const platform::ChartSeries& source, bool s
     platform::ChartSeries& mark = chart.addSeries(platform::SeriesKind::Points);
     mark.setShowInLegend(false);
     mark.setPointer(platform::PointerStyle::Circle, true);
+    mark.setPointerSize(3);
     mark.setTitle(superior ? platform::kTitleSuperior : platform::kTitleInferior);
     mark.setColor(color);
     mark.setVerticalAxis(axisId);

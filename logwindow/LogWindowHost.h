@@ -47,6 +47,9 @@ public:
     virtual void setCursorsOn(bool /*on*/) { }
     virtual bool maxMinOn() const { return false; }
     virtual void setMaxMinOn(bool /*on*/) { }
+    // The page of `window` was drawn anew while the max/min marks are on: they are computed
+    // again for its new series.
+    virtual void showMaxMinMarks(TVen& /*window*/) { }
     // The option put into state `on` and applied to the active log window, whatever state it
     // was in: a window that becomes the active one gets what the option shows.
     virtual void applyCursors(bool on) { setCursorsOn(on); }

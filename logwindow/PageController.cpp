@@ -187,6 +187,7 @@ void PageController::applyLayout(int page)
 void PageController::CambiarPagina()
 {
     const int page = window_.IndiceHoja();
+    window_.TitulosCanales();
     applyLayout(page);
     if (page >= 0 && page < LogPage::Count)
         pages_[std::size_t(page)]->enter();
@@ -234,6 +235,9 @@ void PageController::RedibujarPagina()
         return;
     pages_[std::size_t(page)]->redraw();
     layoutPanel(page);
+    // Inside a MarksOff scope the option reads off and the scope's end marks instead.
+    if (window_.host().maxMinOn())
+        window_.host().showMaxMinMarks(window_);
 }
 
 void PageController::GraphBoxClicked(int box)

@@ -8,6 +8,7 @@
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/SummarySheet.h"
+#include "logwindow/core/ChannelCaptions.h"
 #include "logwindow/core/PageTabs.h"
 #include "model/CacheManager.h"
 #include "model/Records.h"
@@ -88,12 +89,12 @@ TVen::~TVen()
 namespace {
 
 // Captions of the channel boxes Canal1-8, Canal12, Canal23 and Canal31 for a phase naming.
-QStringList channelBoxCaptions(char naming)
+QStringList channelBoxCaptions(char naming, int page = -1, std::string_view total = {})
 {
-    return naming == 'E' ? QStringList { "L1N(V)", "L2N(V)", "L3N(V)", "LNG(V)", "L1(A)", "L2(A)",
-        "L3(A)", "N(A)", "L12(V)", "L23(V)", "L31(V)" }
-                         : QStringList { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)",
-                               "N(A)", "AB(V)", "BC(V)", "CA(V)" };
+    QStringList captions;
+    for (const std::string& caption : ChannelBoxCaptions(naming, page, total))
+        captions.append(QString::fromStdString(caption));
+    return captions;
 }
 
 } // namespace
@@ -243,6 +244,14 @@ void TVen::setShownInFrame(bool shown)
     // Outside an area (the batch check) the window is never shown.
     if (child || !shown)
         setVisible(shown);
+}
+
+void TVen::TitulosCanales()
+{
+    QString total = host_.text("CadenaTotal");
+    if (total.isEmpty())
+        total = QStringLiteral("Total");
+    host_.setChannelCaptions(channelBoxCaptions(Config.NomFa, IndiceHoja(), total.toStdString()));
 }
 
 void TVen::PrepararVistas()

@@ -79,6 +79,8 @@ public:
     void AsignarColores();
     // The colour table of each page's panel; nothing for a page without one.
     prefs::PanelOfPage PanelColorsOfPage();
+    // The main window's channel boxes captioned with the active page's units.
+    void TitulosCanales();
 
     // The time window (zoom, scroll bar, From/To pickers), in TVenTime.cpp.
     void AjustarFechasLog();

@@ -1,8 +1,7 @@
 #pragma once
 // A page whose option bar is plain check boxes that its builder reads and may change (a default
 // choice, boxes of absent kinds cleared): the builder works on the checked states, which come
-// back to the boxes without starting another build. A click redraws the page while it is the
-// active one.
+// back to the boxes without starting another build.
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/OptionBoxes.h"
@@ -28,11 +27,17 @@ protected:
     {
         for (std::size_t i = 0; i < N; ++i) {
             boxes_[i] = this->template control<QAbstractButton>(names[i]);
-            QObject::connect(boxes_[i], &QAbstractButton::clicked, &this->pages_, [this] {
-                if (this->window().IndiceHoja() == this->index())
-                    this->redraw();
-            });
+            QObject::connect(boxes_[i], &QAbstractButton::clicked, &this->pages_,
+                [this, i] { boxClicked(int(i)); });
         }
+    }
+
+    // The user clicked box `box` (in the builder's order). By default the page redraws while
+    // it is the active one.
+    virtual void boxClicked(int /*box*/)
+    {
+        if (this->window().IndiceHoja() == this->index())
+            this->redraw();
     }
 
     // Runs `build(options, context)` on the checked states for a log with records, then copies

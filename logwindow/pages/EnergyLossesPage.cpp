@@ -1,5 +1,6 @@
 #include "logwindow/pages/EnergyLossesPage.h"
 
+#include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
@@ -34,10 +35,8 @@ void EnergyLossesPage::optionsBuilt()
         QObject::connect(
             boxes_[i], &QAbstractButton::clicked, &pages_, [this] { CBEnergyLossesClick(); });
     }
-    QObject::connect(control<QComboBox>("CBEnergyLosses"), &QComboBox::activated, &pages_, [this] {
-        HabilitarChecksEnergyLosses();
-        CBEnergyLossesClick();
-    });
+    QObject::connect(control<QComboBox>("CBEnergyLosses"), &QComboBox::activated, &pages_,
+        [this] { CBEnergyLossesSelect(); });
     auto* aggregate = control<QAbstractButton>("CheckAcumLosses");
     for (const bool refresh : { false, true })
         QObject::connect(
@@ -150,19 +149,29 @@ void EnergyLossesPage::redraw()
     pages_.layoutPanel(index());
 }
 
+void EnergyLossesPage::CBEnergyLossesSelect()
+{
+    HabilitarChecksEnergyLosses();
+    CBEnergyLossesClick();
+}
+
 void EnergyLossesPage::CBEnergyLossesClick()
 {
-    rebuildSystemChart([this](platform::Chart& chart, bool legend) {
-        charts::EnergyLossesOptions options = readOptions();
-        const charts::BuilderContext context = pages_.builderContext(index());
+    TVen& w = window();
+    if (w.IndiceHoja() != index() || w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    const MarksOff marks(w.host(), MarksOff::MaxMinOnly);
+    charts::EnergyLossesOptions options = readOptions();
+    const charts::BuilderContext context = pages_.builderContext(index());
+    rebuildOrHide(kSystemChart, [&](platform::Chart& chart) {
         if (!charts::anyLossShown(options, context))
             return false;
-        const TVen& w = window();
-        showScaleItems(charts::GraficarEnergyLosses(
-            chart, context, options, 3, w.WindowStart, w.WindowEnd, legend));
+        showScaleItems(charts::GraficarEnergyLosses(chart, context, options, kSystemChart,
+            w.WindowStart, w.WindowEnd, chrome().legendChecked));
         writeBoxes(options);
         return true;
     });
+    layoutWhileRedrawing();
 }
 
 } // namespace pages

@@ -21,8 +21,10 @@ public:
     void RellenarCBEnergyLosses();
     // The loss boxes of the chosen mode: checked and shown where the log has records.
     void HabilitarChecksEnergyLosses();
-    // A kind box or the mode changed: the system chart is rebuilt, or hidden while no checked
-    // box has records in the mode.
+    // The mode changed: its loss boxes, then the system chart as for a box click.
+    void CBEnergyLossesSelect();
+    // A loss box changed, on the active page: the system chart is rebuilt, or hidden while no
+    // checked box has records in the chosen mode.
     void CBEnergyLossesClick();
 
 protected:

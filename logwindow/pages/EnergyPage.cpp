@@ -1,10 +1,12 @@
 #include "logwindow/pages/EnergyPage.h"
 
 #include "charts/GraficosPanel.h"
+#include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/AggregationEdits.h"
+#include "model/MedidaRecords.h"
 #include "model/TimeWindow.h"
 
 #include <QAbstractButton>
@@ -20,9 +22,13 @@ namespace {
 constexpr std::array<const char*, charts::EnergyQuantityCount> kBoxNames { "CheckActEnergy",
     "CheckReactEnergy", "CheckAppEnergy", "CheckWhForward", "CheckWhReverse" };
 
+// The kind of each quantity box, in the builder's order.
+constexpr std::array<std::uint8_t, charts::EnergyQuantityCount> kKinds { EActiva::KindTag,
+    EReactiva::KindTag, EAparente::KindTag, EForward::KindTag, EReverse::KindTag };
+
 bool holdsEnergy(const charts::BuilderContext& context)
 {
-    for (std::uint8_t kind : { 119, 118, 56, 30, 31 })
+    for (std::uint8_t kind : kKinds)
         if (context.holdsKind(kind))
             return true;
     return false;
@@ -32,13 +38,10 @@ bool holdsEnergy(const charts::BuilderContext& context)
 
 void EnergyPage::optionsBuilt()
 {
-    const auto redrawActive = [this] {
-        if (window().IndiceHoja() == index())
-            redraw();
-    };
     for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
         boxes_[i] = control<QAbstractButton>(kBoxNames[i]);
-        QObject::connect(boxes_[i], &QAbstractButton::clicked, &pages_, redrawActive);
+        QObject::connect(boxes_[i], &QAbstractButton::clicked, &pages_,
+            [this, i] { ClickCheckboxEnergy(int(i)); });
     }
     setUpAggregationEdits("MinAgregarE", "SecAgregarE");
     auto* aggregate = control<QAbstractButton>("CheckAggregate");
@@ -97,21 +100,37 @@ void EnergyPage::redraw()
     TVen& w = window();
     if (w.Records.IsEmpty() || !w.CacheActiva())
         return;
+    if (holdsEnergy(pages_.builderContext(index())))
+        drawEnergy();
+    pages_.layoutPanel(index());
+}
+
+void EnergyPage::ClickCheckboxEnergy(int quantity)
+{
+    TVen& w = window();
+    if (w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    const MarksOff marks(w.host(), MarksOff::MaxMinOnly);
+    if (pages_.builderContext(index()).holdsKind(kKinds[std::size_t(quantity)]))
+        drawEnergy();
+}
+
+void EnergyPage::drawEnergy()
+{
+    const TVen& w = window();
     charts::EnergyOptions options = this->options();
     const charts::BuilderContext context = pages_.builderContext(index());
     charts::ScaleMenuItems items;
-    if (holdsEnergy(context))
-        buildSystemCharts([&](platform::Chart& chart, int i, bool legend) {
-            items = charts::GraficarEnergy(
-                chart, context, options, i, w.WindowStart, w.WindowEnd, legend);
-        });
+    buildSystemCharts([&](platform::Chart& chart, int i, bool legend) {
+        items =
+            charts::GraficarEnergy(chart, context, options, i, w.WindowStart, w.WindowEnd, legend);
+    });
     // The corrected choice reaches the boxes without starting another build.
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const QSignalBlocker quiet(boxes_[i]);
         boxes_[i]->setChecked(options.checked[i]);
     }
     showScaleItems(items);
-    pages_.layoutPanel(index());
 }
 
 } // namespace pages

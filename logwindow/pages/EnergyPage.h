@@ -18,11 +18,16 @@ public:
     void redraw() override;
 
     charts::EnergyOptions options() const;
+    // Box `quantity` (a charts::EnergyQuantity) changed: the charts are rebuilt when the log
+    // holds that quantity's records.
+    void ClickCheckboxEnergy(int quantity);
 
 protected:
     void optionsBuilt() override;
 
 private:
+    void drawEnergy();
+
     // In the builder's order of quantities.
     std::array<QAbstractButton*, charts::EnergyQuantityCount> boxes_ {};
 };

@@ -13,8 +13,18 @@ public:
     void enter() override;
     void redraw() override;
 
+    // A box changed: the Graphic Control tool bar follows the relative voltage change and the
+    // four charts are rebuilt, only while the main window redraws on a check.
+    void ClickCheckboxesFlicker();
+
 protected:
     void optionsBuilt() override;
+    void boxClicked(int /*box*/) override { ClickCheckboxesFlicker(); }
+
+private:
+    // The relative voltage change has Max/Avg/Min series, which need the Graphic Control bar;
+    // its events box stays off there.
+    void graphControlByRelativeChange() const;
 };
 
 } // namespace pages

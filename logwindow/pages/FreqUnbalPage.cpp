@@ -1,9 +1,29 @@
 #include "logwindow/pages/FreqUnbalPage.h"
 
 #include "charts/GraficosPanel.h"
+#include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
 
+#include <QSignalBlocker>
+
 namespace pages {
+
+namespace {
+
+// The boxes of each chart, in the builder's order: chart 0 the frequency group, chart 1 the
+// sequence group.
+constexpr int kFirstSequenceBox = charts::CheckSequenceVpos;
+
+bool groupShown(const charts::FreqUnbalOptions& options, const charts::BuilderContext& context,
+    int first, int last)
+{
+    for (int o = first; o < last; ++o)
+        if (options[std::size_t(o)] && context.holdsKind(charts::freqUnbalKindOf(o)))
+            return true;
+    return false;
+}
+
+} // namespace
 
 void FreqUnbalPage::optionsBuilt()
 {
@@ -32,6 +52,41 @@ void FreqUnbalPage::redraw()
                 charts::GraficarFreqUnbal(
                     *p.Graficos[c], context, options, c, w.WindowStart, w.WindowEnd);
     });
+}
+
+void FreqUnbalPage::ClickCheckboxesFreqUnbal(int clicked)
+{
+    TVen& w = window();
+    QAbstractButton* tenSeconds = boxes_[charts::CheckFrequency10s];
+    if (w.Config.appMode == 1 && tenSeconds->isChecked()) {
+        // In this mode the 10 s frequency is never shown with another quantity.
+        for (QAbstractButton* box : boxes_)
+            if ((box == tenSeconds) != (clicked == charts::CheckFrequency10s)) {
+                const QSignalBlocker quiet(box);
+                box->setChecked(false);
+            }
+    }
+    if (w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    const MarksOff marks(w.host(), MarksOff::MaxMinOnly);
+    Options options = checkedOptions();
+    const charts::BuilderContext context = pages_.builderContext(index());
+    const bool frequency = groupShown(options, context, 0, kFirstSequenceBox);
+    const bool sequence =
+        groupShown(options, context, kFirstSequenceBox, charts::FreqUnbalOptionCount);
+    rebuildOrHide(0, [&](platform::Chart& chart) {
+        if (frequency)
+            charts::GraficarFreqUnbal(chart, context, options, 0, w.WindowStart, w.WindowEnd);
+        return frequency;
+    });
+    // The sequence group follows the selected time range rather than the displayed window.
+    rebuildOrHide(1, [&](platform::Chart& chart) {
+        if (sequence)
+            charts::GraficarFreqUnbal(chart, context, options, 1, w.RangeStart, w.RangeEnd);
+        return sequence;
+    });
+    writeCheckedBoxes(boxes_, options);
+    layoutWhileRedrawing();
 }
 
 } // namespace pages

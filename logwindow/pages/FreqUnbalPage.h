@@ -14,8 +14,13 @@ public:
     void redraw() override;
     void shown() override { redraw(); }
 
+    // Box `clicked` (a charts::FreqUnbalOption) changed: each chart group is rebuilt when one
+    // of its checked boxes has records, else hidden.
+    void ClickCheckboxesFreqUnbal(int clicked);
+
 protected:
     void optionsBuilt() override;
+    void boxClicked(int box) override { ClickCheckboxesFreqUnbal(box); }
 };
 
 } // namespace pages

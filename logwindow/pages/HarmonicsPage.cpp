@@ -93,22 +93,25 @@ void HarmonicsPage::redraw()
     TVen& w = window();
     if (w.Records.IsEmpty() || !w.CacheActiva())
         return;
-    charts::GraficosPanel& p = w.panel(info().panel);
     const charts::HarmonicsData d = data();
     charts::HarmonicsOptions options = readOptionBoxes(boxes_);
     const charts::BuilderContext context = pages_.builderContext(index());
-    bool legend = true;
-    for (int i = 0; i < charts::kChartsPerPanel; ++i) {
-        if (!p.Visible[i] || !p.Creado[i] || !p.Graficos[i])
-            continue;
-        charts::GraficarNuevosArmonicos(
-            *p.Graficos[i], context, options, d, i, w.WindowStart, w.WindowEnd, legend);
-        legend = false;
-    }
+    if (d.orders() || d.thd() || d.kFactor)
+        buildCharts(charts::kChartsPerPanel, true, [&](platform::Chart& chart, int i, bool legend) {
+            charts::GraficarNuevosArmonicos(
+                chart, context, options, d, i, w.WindowStart, w.WindowEnd, legend);
+        });
     writeOptionBoxes(boxes_, options);
     if (w.IndiceHoja() == index())
         timeBarsFor(options[charts::ArmHistogram].checked);
     pages_.layoutPanel(index());
+}
+
+void HarmonicsPage::ClickCheckboxesHarmonics()
+{
+    rebuildForView(
+        boxes_[charts::ArmTimeEvol]->isChecked() || boxes_[charts::ArmPhaseAngle]->isChecked(),
+        true);
 }
 
 } // namespace pages

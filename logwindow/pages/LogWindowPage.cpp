@@ -97,31 +97,31 @@ void LogWindowPage::swapSavedScales(
     }
 }
 
-void LogWindowPage::buildSystemCharts(
+void LogWindowPage::buildCharts(int count, bool visibleOnly,
     const std::function<void(platform::Chart&, int, bool)>& build) const
 {
     charts::GraficosPanel& p = window().panel(info().panel);
     bool legend = true;
-    for (int i = 0; i < 4; ++i) {
-        if (!p.Creado[i] || !p.Graficos[i])
+    for (int i = 0; i < count && i < charts::kChartsPerPanel; ++i) {
+        if (!p.Creado[i] || !p.Graficos[i] || (visibleOnly && !p.Visible[i]))
             continue;
         build(*p.Graficos[i], i, legend && p.Visible[i]);
         legend = legend && !p.Visible[i];
     }
 }
 
-void LogWindowPage::rebuildSystemChart(
-    const std::function<bool(platform::Chart&, bool legend)>& build) const
+void LogWindowPage::rebuildOrHide(
+    int index, const std::function<bool(platform::Chart&)>& build) const
 {
-    constexpr int kSystemChart = 3;
-    TVen& w = window();
-    if (w.IndiceHoja() != index() || w.Records.IsEmpty() || !w.CacheActiva())
-        return;
-    charts::GraficosPanel& panel = w.panel(info().panel);
-    if (!panel.Creado[kSystemChart] || !panel.Graficos[kSystemChart])
-        return;
-    panel.Visible[kSystemChart] = build(*panel.Graficos[kSystemChart], chrome().legendChecked);
-    pages_.layoutPanel(index());
+    charts::GraficosPanel& panel = window().panel(info().panel);
+    if (panel.Creado[index] && panel.Graficos[index])
+        panel.Visible[index] = build(*panel.Graficos[index]);
+}
+
+void LogWindowPage::layoutWhileRedrawing() const
+{
+    if (chrome().redrawOnCheck)
+        pages_.layoutPanel(index());
 }
 
 void LogWindowPage::showScaleItems(const charts::ScaleMenuItems& items) const

@@ -23,6 +23,9 @@ class Chart;
 
 namespace pages {
 
+// The chart of a four-chart panel that shows the whole system rather than one phase.
+inline constexpr int kSystemChart = 3;
+
 // What the option rules read once a log is read.
 struct OptionInputs {
     const RecordCountArray& counts;
@@ -87,12 +90,20 @@ protected:
     // Before an aggregation box's or a Refresh button's rebuild: each created chart's left
     // axis is kept in one saved scale and set from the other.
     void swapSavedScales(aggregation::ScalePage scales, bool refresh, bool aggregated) const;
-    // Builds the created charts 0-3 (phases and system) of the page's panel; the first visible
-    // one carries the legend.
-    void buildSystemCharts(const std::function<void(platform::Chart&, int, bool)>& build) const;
-    // A box click on the active page of a log whose records hold only the system channel:
-    // `build` rebuilds chart 3 and says whether it shows anything; a chart without is hidden.
-    void rebuildSystemChart(const std::function<bool(platform::Chart&, bool legend)>& build) const;
+    // Builds, in index order, the created charts 0 to `count` - 1 of the page's panel (with
+    // `visibleOnly`, the visible ones only); the first visible chart built carries the legend.
+    void buildCharts(int count, bool visibleOnly,
+        const std::function<void(platform::Chart&, int, bool)>& build) const;
+    // The same for charts 0-3 (phases and system), visible or not.
+    void buildSystemCharts(const std::function<void(platform::Chart&, int, bool)>& build) const
+    {
+        buildCharts(4, false, build);
+    }
+    // Chart `index` of the page's panel, when created, is shown exactly when `build` drew it
+    // (returned true); a chart with nothing to draw is hidden and keeps its last content.
+    void rebuildOrHide(int index, const std::function<bool(platform::Chart&)>& build) const;
+    // The charts fitted to the sheet again, unless code is setting boxes (no redraw on check).
+    void layoutWhileRedrawing() const;
     // The chart pop-up's vertical-scale items as the page's last build left them.
     void showScaleItems(const charts::ScaleMenuItems& items) const;
 

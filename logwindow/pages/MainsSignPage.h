@@ -14,6 +14,8 @@ public:
 
 protected:
     void optionsBuilt() override;
+    // A box redraws whatever page is active, as the time window's refresh does.
+    void boxClicked(int /*box*/) override { window().RefrescarPagina(); }
 };
 
 } // namespace pages

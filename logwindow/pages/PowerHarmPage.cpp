@@ -55,23 +55,26 @@ void PowerHarmPage::redraw()
     TVen& w = window();
     if (w.Records.IsEmpty() || !w.CacheActiva())
         return;
-    charts::GraficosPanel& p = w.panel(info().panel);
     const charts::PowerHarmData d = data();
     charts::PowerHarmOptions options = readOptionBoxes(boxes_);
     const charts::BuilderContext context = pages_.builderContext(index());
-    bool legend = true;
     // Phases and system only.
-    for (int i = 0; i < 4; ++i) {
-        if (!p.Visible[i] || !p.Creado[i] || !p.Graficos[i])
-            continue;
-        charts::GraficarPowerHarm(
-            *p.Graficos[i], context, options, d, i, w.WindowStart, w.WindowEnd, legend);
-        legend = false;
-    }
+    if (d.wharm || d.phaseSpectrum || d.thd() || d.kFactor)
+        buildCharts(4, true, [&](platform::Chart& chart, int i, bool legend) {
+            charts::GraficarPowerHarm(
+                chart, context, options, d, i, w.WindowStart, w.WindowEnd, legend);
+        });
     writeOptionBoxes(boxes_, options);
     if (w.IndiceHoja() == index())
         timeBarsFor(options[charts::ArmWHistogram].checked);
     pages_.layoutPanel(index());
+}
+
+void PowerHarmPage::ClickCheckboxesPowerHarmonics()
+{
+    rebuildForView(
+        boxes_[charts::ArmWTimeEvol]->isChecked() || boxes_[charts::ArmWPhaseAngle]->isChecked(),
+        false);
 }
 
 } // namespace pages

@@ -18,12 +18,17 @@ public:
     void redraw() override;
     void shown() override { redraw(); }
 
+    // A box changed, while the window redraws on a check: with the cursors and max/min marks
+    // off, the menu items follow the chosen view and the visible charts are rebuilt.
+    void ClickCheckboxesPowerHarmonics();
+
     charts::PowerHarmOptions options() const { return readOptionBoxes(boxes_); }
 
     charts::PowerHarmData data() const;
 
 protected:
     void optionsBuilt() override;
+    void optionClicked() override { ClickCheckboxesPowerHarmonics(); }
 
 private:
     // In the builder's order of boxes.

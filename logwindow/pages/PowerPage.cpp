@@ -1,5 +1,6 @@
 #include "logwindow/pages/PowerPage.h"
 
+#include "charts/GraficosPanel.h"
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
@@ -7,7 +8,9 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace pages {
 
@@ -27,8 +30,6 @@ bool anyOf(const PowerOptions& checked, std::initializer_list<charts::PowerOptio
             return true;
     return false;
 }
-
-constexpr int kSystemChart = 3;
 
 } // namespace
 
@@ -77,23 +78,38 @@ bool PowerPage::SoloTotalesPotenciaModo(int index) const
 
 void PowerPage::setChannels(int first, int last, bool on)
 {
-    for (int box = first; box <= last; ++box)
+    charts::GraficosPanel& panel = window().panel(info().panel);
+    for (int box = first; box <= last; ++box) {
         chrome().channels[std::size_t(box)] = BoxState { on, on };
+        panel.Visible[box] = on && panel.Creado[box];
+    }
 }
 
-bool PowerPage::channelsLeftOut(int i, const PowerOptions& o)
+bool PowerPage::systemChartLeftOut(const PowerOptions& o, Pass pass) const
+{
+    using namespace charts;
+    if (pass == Pass::OptionClick)
+        return !anyOf(o,
+                   { CheckPActiva, CheckWFund, CheckPReactiva, CheckVAFund, CheckPAparente, CheckPF,
+                       CheckDPF, CheckVAHarm, CheckVAUnb, CheckEffFactor, CheckHarmPollution }) &&
+            anyOf(o, { CheckCosPhi, CheckDistPower });
+    const bool inverterOnly = pass == Pass::ChannelClick && window().Config.appMode == 17 &&
+        anyOf(o, { CheckWin, CheckWout, CheckEffFactor });
+    return !anyOf(o,
+               { CheckPActiva, CheckPReactiva, CheckPAparente, CheckDistPower, CheckPF,
+                   CheckDPF }) &&
+        (o[CheckCosPhi] || inverterOnly);
+}
+
+bool PowerPage::channelsLeftOut(int i, const PowerOptions& o, Pass pass)
 {
     using namespace charts;
     const auto& config = window().Config;
-    if (i == kSystemChart &&
-        !anyOf(o,
-            { CheckPActiva, CheckWFund, CheckPReactiva, CheckVAFund, CheckPAparente, CheckPF,
-                CheckDPF, CheckVAHarm, CheckVAUnb, CheckEffFactor, CheckHarmPollution }) &&
-        anyOf(o, { CheckCosPhi, CheckDistPower })) {
+    if (i == kSystemChart && systemChartLeftOut(o, pass)) {
         setChannels(Canal4, Canal4, false);
         return true;
     }
-    if (i < kSystemChart &&
+    if (pass == Pass::OptionClick && i < kSystemChart &&
         !anyOf(o,
             { CheckPActiva, CheckWFund, CheckPReactiva, CheckVAFund, CheckPAparente, CheckPF,
                 CheckDPF, CheckVAHarm, CheckVAUnb, CheckHarmPollution, CheckCosPhi,
@@ -102,9 +118,10 @@ bool PowerPage::channelsLeftOut(int i, const PowerOptions& o)
         setChannels(Canal1, Canal3, false);
         return true;
     }
+    // The analyser records these selections as totals only: the phase charts have nothing.
     if (config.instrumentType != Instrument::AnalyserQ56 || o[CheckPReactiva])
         return false;
-    if (config.Topol == 5 && i == 0 && SoloTotalesPotencia(0)) {
+    if (config.Topol == 5 && i == 0 && SoloTotalesPotencia(i)) {
         setChannels(Canal1, Canal1, false);
         return true;
     }
@@ -117,12 +134,9 @@ bool PowerPage::channelsLeftOut(int i, const PowerOptions& o)
     return false;
 }
 
-void PowerPage::ClickCheckboxesPower()
+void PowerPage::drawCharts(Pass pass, double start, double end)
 {
     TVen& w = window();
-    if (!drawnOnce_ || w.IndiceHoja() != index() || w.Records.IsEmpty() || !w.CacheActiva())
-        return;
-    const MarksOff marks(w.host(), MarksOff::MaxMinOnly);
     PowerOptions options = this->options();
     const charts::BuilderContext context = pages_.builderContext(index());
     bool anyKind = false;
@@ -131,24 +145,52 @@ void PowerPage::ClickCheckboxesPower()
     if (!anyKind)
         return;
     charts::GraficosPanel& panel = w.panel(info().panel);
+    const auto channelsBefore = chrome().channels;
     charts::ScaleMenuItems items;
     bool legend = true;
     for (int i = 0; i < 4; ++i) {
-        if (!panel.Creado[i] || !panel.Graficos[i] || channelsLeftOut(i, options))
+        if (!panel.Creado[i] || !panel.Graficos[i] || channelsLeftOut(i, options, pass))
             continue;
-        items = charts::GraficarPower(*panel.Graficos[i], context, options, i, w.WindowStart,
-            w.WindowEnd, legend && panel.Visible[i]);
+        items = charts::GraficarPower(
+            *panel.Graficos[i], context, options, i, start, end, legend && panel.Visible[i]);
         legend = legend && !panel.Visible[i];
         panel.Graficos[i]->update();
-        if (!panel.Visible[i])
+        // A chart drawn while hidden gets its channel back; an option click does so for every
+        // chart, a redraw or channel click for the system chart only.
+        if (!panel.Visible[i] && (pass == Pass::OptionClick || i == kSystemChart))
             setChannels(charts::Canal1 + i, charts::Canal1 + i, true);
     }
+    // The default choice reaches the boxes without starting another build.
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const QSignalBlocker quiet(boxes_[i]);
         boxes_[i]->setChecked(options[i]);
     }
     showScaleItems(items);
-    pages_.notify();
+    if (chrome().channels != channelsBefore)
+        pages_.notify();
+}
+
+void PowerPage::ClickCheckboxesPower()
+{
+    TVen& w = window();
+    if (!drawnOnce_ || w.IndiceHoja() != index() || w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    const MarksOff marks(w.host(), MarksOff::MaxMinOnly);
+    drawCharts(Pass::OptionClick, w.WindowStart, w.WindowEnd);
+    pages_.layoutPanel(index());
+}
+
+bool PowerPage::channelClicked(int box, bool checked)
+{
+    LogWindowPage::channelClicked(box, checked);
+    TVen& w = window();
+    const charts::GraficosPanel& panel = w.panel(info().panel);
+    const bool anyShown =
+        std::any_of(std::begin(panel.Visible), std::end(panel.Visible), [](bool v) { return v; });
+    if (chrome().redrawOnCheck && anyShown && !w.Records.IsEmpty() && w.CacheActiva())
+        drawCharts(Pass::ChannelClick, w.RangeStart, w.RangeEnd);
+    pages_.layoutPanel(index());
+    return false;
 }
 
 void PowerPage::enableOptions(const OptionInputs& in)
@@ -180,24 +222,8 @@ void PowerPage::redraw()
     TVen& w = window();
     if (w.Records.IsEmpty() || !w.CacheActiva())
         return;
-    charts::PowerOptions options = this->options();
-    const charts::BuilderContext context = pages_.builderContext(index());
-    bool anyKind = false;
-    for (int i = 0; i < charts::PowerOptionCount; ++i)
-        anyKind = anyKind || charts::powerKindOf(context, i) != 0;
-    charts::ScaleMenuItems items;
     drawnOnce_ = true;
-    if (anyKind)
-        buildSystemCharts([&](platform::Chart& chart, int i, bool legend) {
-            items = charts::GraficarPower(
-                chart, context, options, i, w.WindowStart, w.WindowEnd, legend);
-        });
-    // The default choice reaches the boxes without starting another build.
-    for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        const QSignalBlocker quiet(boxes_[i]);
-        boxes_[i]->setChecked(options[i]);
-    }
-    showScaleItems(items);
+    drawCharts(Pass::Redraw, w.WindowStart, w.WindowEnd);
     pages_.layoutPanel(index());
 }
 

@@ -19,6 +19,9 @@ public:
     PowerPage(PageController& pages, int index) : SeriesChartPage(pages, index, false) { }
     void enableOptions(const OptionInputs& in) override;
     void redraw() override;
+    // A channel box stores its chart's shown flag; the charts are rebuilt over the From/To
+    // range with the channel rules.
+    bool channelClicked(int box, bool checked) override;
 
     // The selection test for the log's power mode: false when `flag` is not 0.
     bool SoloTotalesPotencia(int flag) const;
@@ -33,12 +36,22 @@ protected:
     void optionsBuilt() override;
 
 private:
+    // Who rebuilds the charts: each applies its own rules for the charts it leaves out.
+    enum class Pass { Redraw, OptionClick, ChannelClick };
+
     // In the builder's order of quantities.
     std::array<QAbstractButton*, charts::PowerOptionCount> boxes_ {};
     bool drawnOnce_ = false;
 
-    // The rule that leaves chart `i` out, switching its channels off; false when it is drawn.
-    bool channelsLeftOut(int i, const charts::PowerOptions& options);
+    // Rebuilds the created charts for [start, end], the first visible one with the legend,
+    // leaving out those a rule of `pass` excludes; nothing without power records.
+    void drawCharts(Pass pass, double start, double end);
+    // The rule of `pass` that leaves chart `i` out, switching its channels off; false when it
+    // is drawn.
+    bool channelsLeftOut(int i, const charts::PowerOptions& options, Pass pass);
+    bool systemChartLeftOut(const charts::PowerOptions& options, Pass pass) const;
+    // The channel boxes of charts `first` to `last` and, as their click would, the charts'
+    // shown flags.
     void setChannels(int first, int last, bool on);
 };
 

@@ -1,5 +1,6 @@
 #include "logwindow/pages/PowerUnbalancePage.h"
 
+#include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
@@ -71,19 +72,21 @@ void PowerUnbalancePage::redraw()
 
 void PowerUnbalancePage::CheckLoadUnbalanceClick()
 {
-    if (!chrome().redrawOnCheck)
+    TVen& w = window();
+    if (w.Records.IsEmpty() || !w.CacheActiva())
         return;
-    rebuildSystemChart([this](platform::Chart& chart, bool legend) {
-        charts::PowerUnbalanceOptions options = readBoxes();
-        const charts::BuilderContext context = pages_.builderContext(index());
+    const MarksOff marks(w.host(), MarksOff::MaxMinOnly);
+    charts::PowerUnbalanceOptions options = readBoxes();
+    const charts::BuilderContext context = pages_.builderContext(index());
+    rebuildOrHide(kSystemChart, [&](platform::Chart& chart) {
         if (!charts::anyPowerUnbalanceShown(options, context))
             return false;
-        const TVen& w = window();
-        showScaleItems(charts::GraficarPowerUnbalance(
-            chart, context, options, 3, w.WindowStart, w.WindowEnd, legend));
+        showScaleItems(charts::GraficarPowerUnbalance(chart, context, options, kSystemChart,
+            w.WindowStart, w.WindowEnd, chrome().legendChecked));
         writeBoxes(options);
         return true;
     });
+    layoutWhileRedrawing();
 }
 
 } // namespace pages

@@ -1,5 +1,6 @@
 #include "logwindow/pages/SeriesChartPage.h"
 
+#include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
@@ -40,6 +41,20 @@ void SeriesChartPage::timeBarsFor(bool spectrum) const
         w.BarraDesplGrafico->show();
     }
     pages_.notify();
+}
+
+void SeriesChartPage::rebuildForView(bool overTime, bool cursorsAlways)
+{
+    TVen& w = window();
+    if (!chrome().redrawOnCheck || w.Records.IsEmpty() || !w.CacheActiva())
+        return;
+    const MarksOff marks(w.host(), MarksOff::CursorsAndMaxMin);
+    PageChrome& c = chrome();
+    c.cursors = cursorsAlways || overTime;
+    c.legend = overTime;
+    c.graphControlToolbar = !overTime;
+    pages_.notify();
+    redraw();
 }
 
 } // namespace pages

@@ -22,8 +22,8 @@ protected:
     // A spectrum has no time axis: it leaves the time zoom and scroll bar out, while the time
     // views bring them back.
     void timeBarsFor(bool spectrum) const;
-    // Finds the option boxes named `names`, sets their first checks and redraws the page on a
-    // click where the window redraws on a check.
+    // Finds the option boxes named `names`, sets their first checks and calls optionClicked()
+    // on a click.
     template<std::size_t N>
     void bindOptionBoxes(std::array<QAbstractButton*, N>& boxes,
         const std::array<const char*, N>& names, const std::array<charts::OptionState, N>& initial)
@@ -31,12 +31,23 @@ protected:
         for (std::size_t i = 0; i < N; ++i) {
             boxes[i] = control<QAbstractButton>(names[i]);
             boxes[i]->setChecked(initial[i].checked);
-            QObject::connect(boxes[i], &QAbstractButton::clicked, pagesObject(), [this] {
-                if (chrome().redrawOnCheck)
-                    redraw();
-            });
+            QObject::connect(
+                boxes[i], &QAbstractButton::clicked, pagesObject(), [this] { optionClicked(); });
         }
     }
+    // The user clicked one of the option boxes: by default the page redraws where the window
+    // redraws on a check.
+    virtual void optionClicked()
+    {
+        if (chrome().redrawOnCheck)
+            redraw();
+    }
+
+    // A harmonics page's option click, while the window redraws on a check: with the cursors
+    // and max/min marks off, the cursor and legend items and the Graphic Control bar follow
+    // the view (`overTime`: time evolution or phase angle), then the page is rebuilt. Cursors
+    // stay available in every view with `cursorsAlways`.
+    void rebuildForView(bool overTime, bool cursorsAlways);
 
 private:
     QObject* pagesObject() const;

@@ -284,7 +284,7 @@ void ChartState::placeMarks()
     for (const auto& s : series) {
         ChartSeriesState& st = *s->d_;
         // A clipped box is seen only inside the plot area, any other inside the chart.
-        const int top = st.marksClipped ? plot->axisRect()->top() : plot->viewport().top();
+        const QRect area = st.marksClipped ? plot->axisRect()->rect() : plot->viewport();
         for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
             QCPItemText* text = st.markTexts[i];
             const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
@@ -293,14 +293,15 @@ void ChartState::placeMarks()
                                       .boundingRect(QRect(), Qt::TextDontClip, text->text())
                                       .height() +
                 padding.top() + padding.bottom();
-            // A box that would stand above the top hangs below its point instead; decided
-            // by the point alone so a dragged box moves on from where it stood.
-            const bool above = st.markArrowLength >= 0 &&
-                st.markAnchors[i]->position->pixelPosition().y() - st.markArrowLength - boxHeight >=
-                    top;
+            // A box that would stand beyond the top or the bottom goes to the other side of its
+            // point; decided by the point alone so a dragged box moves on from where it stood.
+            const double y = st.markAnchors[i]->position->pixelPosition().y();
+            const int arrow = std::abs(st.markArrowLength);
+            const bool fitsAbove = y - arrow - boxHeight >= area.top();
+            const bool fitsBelow = y + arrow + boxHeight <= area.bottom();
+            const bool above = st.markArrowLength >= 0 ? fitsAbove : !fitsBelow && fitsAbove;
             text->setPositionAlignment(
                 above ? (Qt::AlignBottom | Qt::AlignHCenter) : (Qt::AlignTop | Qt::AlignHCenter));
-            const int arrow = std::abs(st.markArrowLength);
             text->position->setCoords(offset.x(), offset.y() + (above ? -arrow : arrow));
         }
     }

@@ -43,6 +43,11 @@ void ChartLegend::setSymbolsVisible(bool visible)
     d_->chart->d_->scheduleReplot();
 }
 
+bool ChartLegend::symbolsVisible() const
+{
+    return d_->symbols;
+}
+
 void ChartLegend::setWidth(int pixels)
 {
     d_->width = pixels;

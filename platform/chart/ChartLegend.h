@@ -20,6 +20,7 @@ public:
     void setTextColor(const QColor& color);
     void setFrameColor(const QColor& color);
     void setSymbolsVisible(bool visible);
+    bool symbolsVisible() const;
     // Fixed width in pixels, so stacked charts keep plot areas of one width; 0 fits the text.
     void setWidth(int pixels);
     // Entries that do not fit the chart's height scroll with the mouse wheel over the

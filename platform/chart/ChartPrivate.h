@@ -61,6 +61,7 @@ struct ChartSeriesState {
     StairStyle stairs = StairStyle::None;
     PointerStyle pointer = PointerStyle::Rectangle;
     bool pointerVisible = false;
+    int pointerSize = 4;
     int barWidthPercent = 70;
     Qt::BrushStyle brushStyle = Qt::SolidPattern;
     int transparency = 0;

@@ -28,9 +28,6 @@ QCPScatterStyle::ScatterShape shapeOf(PointerStyle style)
     return QCPScatterStyle::ssSquare;
 }
 
-// Symbols 9 pixels across, the size the marks were designed for.
-constexpr double kPointerSize = 9.0;
-
 // Sorts the points by X, points of equal X in the order given.
 void sortByX(std::vector<double>& x, std::vector<double>& y)
 {
@@ -110,7 +107,7 @@ void ChartSeriesState::applyLook()
 {
     QPen pen(color, lineWidth);
     const QCPScatterStyle scatter = pointerVisible
-        ? QCPScatterStyle(shapeOf(pointer), color, color, kPointerSize)
+        ? QCPScatterStyle(shapeOf(pointer), color, color, 2.0 * pointerSize + 1.0)
         : QCPScatterStyle(QCPScatterStyle::ssNone);
     if (line) {
         line->setPen(pen);
@@ -265,6 +262,18 @@ void ChartSeries::setPointer(PointerStyle style, bool visible)
 void ChartSeries::setPointerVisible(bool visible)
 {
     setPointer(d_->pointer, visible);
+}
+
+void ChartSeries::setPointerSize(int pixels)
+{
+    d_->pointerSize = std::max(pixels, 0);
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+int ChartSeries::pointerSize() const
+{
+    return d_->pointerSize;
 }
 
 void ChartSeries::setBarWidthPercent(int percent)

@@ -41,6 +41,9 @@ public:
     void setStairs(StairStyle stairs);
     void setPointer(PointerStyle style, bool visible = true);
     void setPointerVisible(bool visible);
+    // Pixels from the symbol's centre to its edge; it is 2 × size + 1 pixels across.
+    void setPointerSize(int pixels);
+    int pointerSize() const;
     // Bars: width as a share of the distance between neighbouring bars.
     void setBarWidthPercent(int percent);
     // Rectangles: fill pattern and transparency in per cent (0 opaque).

@@ -4,6 +4,7 @@
 
 #include "app/ChartCommands.h"
 #include "app/PageFileCommands.h"
+#include "logwindow/PageController.h"
 #include "platform/chart/ChartReservedTitles.h"
 
 #include <QAction>
@@ -78,6 +79,39 @@ TEST_F(ChartCommandsTest, MarksAndCursorsFollowTheirItems)
     window.ViewCursors->trigger();
     EXPECT_FALSE(chart.cursor().isActive());
     EXPECT_EQ(countTitled(*log, platform::kTitleMarca), 0);
+}
+
+TEST_F(ChartCommandsTest, PageRedrawMarksItsNewSeriesOnce)
+{
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    log->PageControl->RedibujarPagina();
+    EXPECT_EQ(countTitled(*log, platform::kTitleSuperior), 0);
+
+    window.ViewMaxMinValues->trigger();
+    const int superior = countTitled(*log, platform::kTitleSuperior);
+    const int inferior = countTitled(*log, platform::kTitleInferior);
+    ASSERT_GT(superior, 0);
+    // A bare redraw, and one inside a command that switches the marks off around it.
+    log->PageControl->RedibujarPagina();
+    EXPECT_EQ(countTitled(*log, platform::kTitleSuperior), superior);
+    EXPECT_EQ(countTitled(*log, platform::kTitleInferior), inferior);
+    window.MaximumGraph->click();
+    window.MaximumGraph->click();
+    EXPECT_EQ(countTitled(*log, platform::kTitleSuperior), superior);
+    EXPECT_EQ(countTitled(*log, platform::kTitleInferior), inferior);
+    // Each mark sits on a point of a series drawn by the last redraw.
+    platform::Chart& chart = firstChart(*log);
+    for (int s = 0; s < chart.seriesCount(); ++s)
+        if (chart.series(s).title() == platform::kTitleSuperior) {
+            const double x = chart.series(s).x(0);
+            bool onSource = false;
+            for (int t = 0; t < chart.seriesCount() && !onSource; ++t)
+                for (std::size_t j = 0; j < chart.series(t).count() && !onSource; ++j)
+                    onSource = t != s && chart.series(t).x(j) == x &&
+                        chart.series(t).y(j) == chart.series(s).y(0);
+            EXPECT_TRUE(onSource);
+        }
 }
 
 TEST_F(ChartCommandsTest, GraphBoxesKeepOneOfMaximumAverageMinimum)

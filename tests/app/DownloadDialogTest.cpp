@@ -109,18 +109,35 @@ TEST_F(DownloadDialogTest, FirstStartStoresPortZeroAndTheAnalyserType)
     EXPECT_EQ(first.DialDescarga->InstrumentTypeText, "Q5x");
 }
 
-TEST_F(DownloadDialogTest, EmptySelectorEndsAtOnce)
+// Without a selected port, or on the Q56-II's entry, the main window answers before any
+// dialog shows and stays usable.
+TEST_F(DownloadDialogTest, NoPortOrTheNewerAnalyserIsAnsweredByTheMainWindow)
 {
-    window = std::make_unique<TVP>();
-    window->ListPorts = [](QStringList& texts, QStringList& devices) { texts = devices = {}; };
-    window->RefreshPortSelector();
-    dialog = window->DialDescarga.get();
-    dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
-        messages << text;
+    struct Row {
+        QStringList entries;
+        int selected;
+        const char* message;
     };
-    window->FileDownloadClick();
-    ASSERT_TRUE(Finished(2000));
-    EXPECT_EQ(messages, QStringList { Text("CadenaSelectSerial") });
+    for (const Row& row :
+        { Row { {}, -1, "CadenaNoInstrDetected" }, Row { { "COM1" }, -1, "CadenaNoInstrDetected" },
+            Row { { "DREXO Q56-II (ttyACM1)" }, 0, "T_UseAdvanced" } }) {
+        window = std::make_unique<TVP>();
+        window->ListPorts = [&row](QStringList& texts, QStringList& devices) {
+            texts = devices = row.entries;
+        };
+        window->RefreshPortSelector();
+        window->SelectorPserie->setCurrentIndex(row.selected);
+        window->InstrumentIdentity = { "earlier", "download", "left" };
+        testing::internal::CaptureStderr();
+        window->FileDownloadClick();
+        const QString shown = QString::fromStdString(testing::internal::GetCapturedStderr());
+        SCOPED_TRACE(row.message);
+        EXPECT_TRUE(shown.contains(Text(row.message))) << shown.toStdString();
+        EXPECT_FALSE(window->DialDescarga->isVisible());
+        EXPECT_TRUE(window->isEnabled());
+        // Only a download that got as far as a port forgets the last identity.
+        EXPECT_EQ(window->InstrumentIdentity[0] == "earlier", row.selected < 0);
+    }
 }
 
 struct DispatchCase {

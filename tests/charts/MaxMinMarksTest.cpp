@@ -30,6 +30,7 @@ struct Mark {
     double x, y;
     QString label;
     QColor color;
+    int pointerSize;
 };
 
 std::vector<Mark> marksOf(const platform::Chart& chart)
@@ -38,7 +39,7 @@ std::vector<Mark> marksOf(const platform::Chart& chart)
     for (int i = 0; i < chart.seriesCount(); ++i) {
         const platform::ChartSeries& s = chart.series(i);
         if (s.title() == platform::kTitleSuperior || s.title() == platform::kTitleInferior)
-            out.push_back({ s.title(), s.x(0), s.y(0), s.label(0), s.color() });
+            out.push_back({ s.title(), s.x(0), s.y(0), s.label(0), s.color(), s.pointerSize() });
     }
     return out;
 }
@@ -110,6 +111,8 @@ TEST(MaxMinMarks, EnergyGivesBothMarksAndHiddenSeriesNone)
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0].label, "Max 9");
     EXPECT_EQ(marks[1].label, "Min 2");
+    for (const Mark& mark : marks)
+        EXPECT_EQ(mark.pointerSize, 3) << mark.title.toStdString(); // 7 pixels across
 }
 
 TEST(MaxMinMarks, HarmonicsMarksAreRedAndGreen)

@@ -264,31 +264,35 @@ TEST(ChartRender, AxisWithoutLabelsDrawsNoTicks)
     }
 }
 
-TEST(ChartRender, MarkAtTheTopStaysInsideThePlot)
+TEST(ChartRender, MarkAtTheTopOrBottomStaysInsideThePlot)
 {
-    Chart chart;
-    chart.resize(400, 200);
-    auto& points = chart.addSeries(SeriesKind::Points);
-    points.addPoint(0, 0, "");
-    points.addPoint(5, 10, "123456");
-    points.addPoint(10, 0, "");
-    points.setMarkStyle(platform::MarkStyle::Label);
-    points.setMarksVisible(true);
-    const QImage image = chart.toImage(chart.size());
-    // The box's top and bottom edges: long dark rows around the point.
-    const QRect plot = chart.plotRect();
-    const int middle = static_cast<int>(std::lround(chart.bottomAxis().pixelOf(5)));
-    int edges = 0;
-    for (int y = plot.top(); y < plot.bottom(); ++y) {
-        int run = 0;
-        int longest = 0;
-        for (int x = middle - 40; x <= middle + 40; ++x) {
-            run = qGray(image.pixel(x, y)) < 100 ? run + 1 : 0;
-            longest = std::max(longest, run);
+    // A box asked above a point at the top, and one asked below a point at the bottom.
+    for (const auto& [value, arrow] : { std::pair { 10.0, 3 }, std::pair { 0.0, -18 } }) {
+        Chart chart;
+        chart.resize(400, 200);
+        auto& points = chart.addSeries(SeriesKind::Points);
+        points.addPoint(0, 10 - value, "");
+        points.addPoint(5, value, "123456");
+        points.addPoint(10, 10 - value, "");
+        points.setMarkStyle(platform::MarkStyle::Label);
+        points.setMarksVisible(true);
+        points.setMarksArrowLength(arrow);
+        const QImage image = chart.toImage(chart.size());
+        // The box's top and bottom edges: long dark rows around the point.
+        const QRect plot = chart.plotRect();
+        const int middle = static_cast<int>(std::lround(chart.bottomAxis().pixelOf(5)));
+        int edges = 0;
+        for (int y = plot.top(); y < plot.bottom(); ++y) {
+            int run = 0;
+            int longest = 0;
+            for (int x = middle - 40; x <= middle + 40; ++x) {
+                run = qGray(image.pixel(x, y)) < 100 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            edges += longest >= 25;
         }
-        edges += longest >= 25;
+        EXPECT_EQ(edges, 2) << "value " << value;
     }
-    EXPECT_EQ(edges, 2);
 }
 
 TEST(ChartRender, StairsHoldEachValueOnTheSideTheStyleSays)

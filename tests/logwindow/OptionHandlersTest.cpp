@@ -1,0 +1,403 @@
+#include "MarksHost.h"
+#include "charts/GraficosPanel.h"
+#include "logwindow/PageController.h"
+#include "logwindow/TVen.h"
+#include "logwindow/pages/EnergyPage.h"
+#include "logwindow/pages/PowerPage.h"
+#include "model/MedidaRecords.h"
+#include "model/Pst.h"
+#include "model/RecordKinds.h"
+#include "model/RecordOperations.h"
+#include "model/Records.h"
+#include "model/UnbalanceVn.h"
+#include "model/VHarm.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartLegend.h"
+
+#include <QAbstractButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace charts;
+
+const QString kStale = QStringLiteral("stale");
+
+class OptionHandlers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w = new TVen(host);
+        host.area.addSubWindow(w);
+        w->Config.instrumentType = Instrument::Logger6280;
+    }
+
+    // Ten records of `tag` a minute apart; measurements hold the channels of `mask`.
+    void add(std::uint8_t tag, std::uint8_t mask = 0x0F)
+    {
+        for (int i = 0; i < 10; ++i) {
+            RecordPtr r = MakeRecord(tag);
+            r->time = 45000.0 + i / 1440.0;
+            r->channelMask = mask;
+            switch (LayoutOf(tag)) {
+            case RecordLayout::Medida: {
+                auto& m = static_cast<Medida&>(*r);
+                m.channelCount = std::popcount(mask);
+                m.sizeArrays(m.channelCount);
+                for (int s = 0; s < m.channelCount; ++s)
+                    m.avgValues[std::size_t(s)] = m.maxValues[std::size_t(s)] =
+                        m.minValues[std::size_t(s)] = 1.0f + float(i);
+                break;
+            }
+            case RecordLayout::VHarm:
+                for (auto& orders : static_cast<VHarm&>(*r).orders)
+                    orders.resize(VHarm::OrderCount);
+                break;
+            case RecordLayout::Pst:
+                for (float& v : static_cast<Pst&>(*r).values)
+                    v = 0.5f;
+                break;
+            case RecordLayout::UnbalanceVn: {
+                auto& u = static_cast<UnbalanceVn&>(*r);
+                u.maxValue = u.avgValue = u.minValue = 50.0f;
+                break;
+            }
+            default:
+                break;
+            }
+            w->Records.Add(std::move(r));
+        }
+    }
+
+    void open(int page)
+    {
+        w->PrepararVistas();
+        w->resize(1000, 700);
+        w->show();
+        w->HojaPestanyas->setCurrentIndex(page);
+        this->page = page;
+    }
+
+    QAbstractButton* box(const char* name) const
+    {
+        auto* b = w->HojaPestanyas->widget(page)->findChild<QAbstractButton*>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+
+    // Exactly `names` checked among the page's option boxes, without a click.
+    void choose(const std::vector<const char*>& names) const
+    {
+        for (auto* b : w->HojaPestanyas->widget(page)->findChildren<QAbstractButton*>()) {
+            const QSignalBlocker quiet(b);
+            b->setAutoExclusive(false);
+            b->setChecked(false);
+        }
+        for (const char* name : names) {
+            QAbstractButton* b = box(name);
+            const QSignalBlocker quiet(b);
+            b->setChecked(true);
+        }
+    }
+
+    GraficosPanel& panel() const { return w->panel(Pages[std::size_t(page)].panel); }
+
+    // Marks every created chart, so that a rebuild shows.
+    void markCharts() const
+    {
+        for (int i = 0; i < kChartsPerPanel; ++i)
+            if (panel().Creado[i] && panel().Graficos[i])
+                panel().Graficos[i]->addSeries(platform::SeriesKind::Line).setTitle(kStale);
+    }
+
+    // Per chart, the first `count`: R rebuilt and shown, r rebuilt and hidden, K kept and
+    // shown, k kept and hidden, - not created.
+    std::string charts(int count) const
+    {
+        std::string out;
+        for (int i = 0; i < count; ++i) {
+            const platform::Chart* c = panel().Graficos[i];
+            if (!panel().Creado[i] || !c) {
+                out += '-';
+                continue;
+            }
+            bool stale = false;
+            for (int s = 0; s < c->seriesCount(); ++s)
+                stale = stale || c->series(s).title() == kStale;
+            out += stale ? (panel().Visible[i] ? 'K' : 'k') : (panel().Visible[i] ? 'R' : 'r');
+        }
+        return out;
+    }
+
+    // Which visible charts carry the legend's symbols.
+    std::string legends(int count) const
+    {
+        std::string out;
+        for (int i = 0; i < count; ++i) {
+            platform::Chart* c = panel().Graficos[i];
+            out += c && panel().Creado[i] && panel().Visible[i] && c->legend().symbolsVisible()
+                ? 'L'
+                : '.';
+        }
+        return out;
+    }
+
+    PageChrome& chrome() const { return w->PageControl->chrome(); }
+
+    void clickChannel(int channel, bool checked) const
+    {
+        chrome().channels[std::size_t(channel)].checked = checked;
+        w->PageControl->CanalClick(channel);
+    }
+
+    BoxState channel(int b) const { return chrome().channels[std::size_t(b)]; }
+
+    MarksHost host;
+    TVen* w = nullptr;
+    int page = 0;
+};
+
+// A log, a choice of boxes, one box clicked: which charts the handler rebuilds or hides.
+struct ClickCase {
+    const char* name;
+    int page;
+    std::vector<std::uint8_t> kinds; // measurements on channels 1-4
+    std::vector<const char*> checked;
+    const char* clicked;
+    std::string charts;
+};
+
+TEST_F(OptionHandlers, BoxClickRebuildsOrHidesThePageCharts)
+{
+    const ClickCase cases[] = {
+        { "frequency and sequence shown", LogPage::FreqUnbal,
+            { Frecuencia::KindTag, UnbalanceVn::KindTag, SequenceVpos::KindTag },
+            { "CheckFrequency", "CheckSequenceVpos" }, "CheckUnbalVn", "RR" },
+        { "sequence off hides its chart", LogPage::FreqUnbal,
+            { Frecuencia::KindTag, UnbalanceVn::KindTag, SequenceVpos::KindTag },
+            { "CheckFrequency", "CheckSequenceVpos" }, "CheckSequenceVpos", "Rk" },
+        { "frequency group off hides its chart", LogPage::FreqUnbal,
+            { Frecuencia::KindTag, UnbalanceVn::KindTag, SequenceVpos::KindTag },
+            { "CheckFrequency", "CheckSequenceVpos" }, "CheckFrequency", "kR" },
+        { "flicker rebuilds all four", LogPage::Flicker, { Pst::KindTag, Plt::KindTag },
+            { "CheckPst" }, "CheckPlt", "RRRR" },
+        { "load unbalance off hides the system chart", LogPage::PowerUnbalance,
+            { ActLoadUnbalance::KindTag }, { "CheckActUnb" }, "CheckActUnb", "---k" },
+        { "load unbalance on shows it", LogPage::PowerUnbalance, { ActLoadUnbalance::KindTag }, {},
+            "CheckActUnb", "---R" },
+        { "energy of a held kind", LogPage::Energy, { EActiva::KindTag, EAparente::KindTag },
+            { "CheckActEnergy" }, "CheckAppEnergy", "RRRR" },
+        { "loss class off hides the system chart", LogPage::EnergyLosses, { LossTotal::KindTag },
+            { "CheckELTotal" }, "CheckELTotal", "---k" },
+        { "loss class on shows it", LogPage::EnergyLosses, { LossTotal::KindTag }, {},
+            "CheckELTotal", "---R" },
+        { "mains signalling redraws the page", LogPage::MainsSign,
+            { Mains1::KindTag, Mains2::KindTag }, { "CheckMains1" }, "CheckMains2", "RRRR" },
+        { "power harmonics rebuild the phase and system charts", LogPage::PowerHarm,
+            { WHarm::KindTag }, { "ArmWHistogram", "ArmWTHD" }, "ArmW3", "RRRR" },
+        { "harmonics rebuild the visible charts", LogPage::NuevosArmonicos, { VHarm::KindTag },
+            { "ArmHistogram", "ArmTHD" }, "Arm3", "RRRR" },
+    };
+    for (const ClickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        host.area.closeAllSubWindows();
+        SetUp();
+        for (std::uint8_t kind : c.kinds)
+            add(kind);
+        open(c.page);
+        choose(c.checked);
+        markCharts();
+        box(c.clicked)->click();
+        EXPECT_EQ(charts(int(c.charts.size())), c.charts);
+    }
+}
+
+TEST_F(OptionHandlers, OnlyTheFirstVisibleHarmonicsChartCarriesTheLegend)
+{
+    add(VHarm::KindTag);
+    open(LogPage::NuevosArmonicos);
+    choose({ "ArmTimeEvol", "ArmTHD" });
+    panel().Visible[0] = panel().Visible[2] = false;
+    markCharts();
+    box("Arm3")->click();
+    EXPECT_EQ(charts(4), "kRkR");
+    EXPECT_EQ(legends(4), ".L..");
+}
+
+TEST_F(OptionHandlers, HarmonicsClickSwitchesCursorsAndMarksAroundTheRebuild)
+{
+    struct Case {
+        int page;
+        std::uint8_t kind;
+        const char* view;
+        const char* clicked;
+        bool cursorsItem, legendItem, graphControl;
+    };
+    const Case cases[] = {
+        { LogPage::NuevosArmonicos, VHarm::KindTag, "ArmHistogram", "Arm3", true, false, true },
+        { LogPage::NuevosArmonicos, VHarm::KindTag, "ArmTimeEvol", "Arm3", true, true, false },
+        { LogPage::PowerHarm, WHarm::KindTag, "ArmWHistogram", "ArmW3", false, false, true },
+        { LogPage::PowerHarm, WHarm::KindTag, "ArmWTimeEvol", "ArmW3", true, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.view));
+        host.area.closeAllSubWindows();
+        SetUp();
+        add(c.kind);
+        open(c.page);
+        choose({ c.view });
+        host.cursors = host.maxMin = true;
+        host.switches.clear();
+        box(c.clicked)->click();
+        EXPECT_EQ(host.switches,
+            (std::vector<std::string> { "cursors off", "marks off", "cursors on", "marks on" }));
+        EXPECT_EQ(chrome().cursors, c.cursorsItem);
+        EXPECT_EQ(chrome().legend, c.legendItem);
+        EXPECT_EQ(chrome().graphControlToolbar, c.graphControl);
+    }
+}
+
+TEST_F(OptionHandlers, ClicksWhileCodeSetsTheBoxesChangeNothing)
+{
+    add(Pst::KindTag);
+    add(DVV::KindTag);
+    open(LogPage::Flicker);
+    choose({ "CheckPst" });
+    const bool toolbar = chrome().graphControlToolbar;
+    chrome().redrawOnCheck = false;
+    markCharts();
+    box("CheckDVV")->click();
+    EXPECT_EQ(charts(4), "KKKK");
+    EXPECT_EQ(chrome().graphControlToolbar, toolbar);
+
+    chrome().redrawOnCheck = true;
+    box("CheckDVV")->click();
+    box("CheckDVV")->click();
+    EXPECT_EQ(charts(4), "RRRR");
+    EXPECT_TRUE(chrome().graphControlToolbar);
+    EXPECT_FALSE(chrome().graph[EventsGraph].enabled);
+    EXPECT_FALSE(chrome().graph[EventsGraph].checked);
+}
+
+TEST_F(OptionHandlers, TenSecondFrequencyIsShownAloneInItsMode)
+{
+    w->Config.appMode = 1;
+    for (std::uint8_t kind : { Frecuencia::KindTag, Frecuencia10s::KindTag, SequenceVpos::KindTag })
+        add(kind);
+    open(LogPage::FreqUnbal);
+    choose({ "CheckFrequency", "CheckSequenceVpos" });
+    markCharts();
+    box("CheckFrequency10s")->click();
+    EXPECT_TRUE(box("CheckFrequency10s")->isChecked());
+    EXPECT_FALSE(box("CheckFrequency")->isChecked());
+    EXPECT_FALSE(box("CheckSequenceVpos")->isChecked());
+    EXPECT_EQ(charts(2), "Rk");
+
+    markCharts();
+    box("CheckSequenceVpos")->click();
+    EXPECT_FALSE(box("CheckFrequency10s")->isChecked());
+    EXPECT_TRUE(box("CheckSequenceVpos")->isChecked());
+    EXPECT_EQ(charts(2), "kR");
+}
+
+TEST_F(OptionHandlers, HandlerThatFindsNothingToDrawPutsTheMarksBack)
+{
+    add(EActiva::KindTag);
+    open(LogPage::Energy);
+    markCharts();
+    host.maxMin = true;
+    host.switches.clear();
+    static_cast<pages::EnergyPage&>(w->PageControl->page(LogPage::Energy))
+        .ClickCheckboxEnergy(CheckReactEnergy);
+    EXPECT_EQ(charts(4), "KKKK");
+    EXPECT_EQ(host.switches, (std::vector<std::string> { "marks off", "marks on" }));
+}
+
+// A Power page channel click: the charts the selection leaves out, by chart slot.
+TEST_F(OptionHandlers, PowerChannelClickLeavesOutChartsBySlot)
+{
+    struct Case {
+        const char* name;
+        Instrument instrument;
+        int wiring, appMode;
+        std::vector<const char*> checked;
+        int clicked;
+        std::string charts;
+        std::vector<int> channelsOff; // unchecked and disabled
+    };
+    const Case cases[] = {
+        { "analyser, wiring 5, totals only", Instrument::AnalyserQ56, 5, 0, { "CheckPActiva" },
+            Canal2, "kRRR", { Canal1 } },
+        { "analyser, delta, totals only", Instrument::AnalyserQ56, 1, 0, { "CheckPActiva" }, Canal4,
+            "kkkR", { Canal1, Canal2, Canal3 } },
+        { "analyser, delta, with var", Instrument::AnalyserQ56, 1, 0,
+            { "CheckPActiva", "CheckPReactiva" }, Canal4, "RRRR", {} },
+        { "logger, cos phi only", Instrument::Logger6280, 0, 0, { "CheckCosPhi" }, Canal1, "RRRk",
+            { Canal4 } },
+        { "inverter, W in only", Instrument::Logger6280, 0, 17, { "CheckWin" }, Canal1, "RRRk",
+            { Canal4 } },
+        { "logger, W", Instrument::Logger6280, 0, 0, { "CheckPActiva" }, Canal1, "RRRR", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.area.closeAllSubWindows();
+        SetUp();
+        w->Config.instrumentType = c.instrument;
+        w->Config.Topol = c.wiring;
+        w->Config.appMode = c.appMode;
+        w->Config.pm = 0;
+        for (std::uint8_t kind :
+            { PActiva::KindTag, PReactiva::KindTag, CosenoPhi::KindTag, Win::KindTag })
+            add(kind);
+        open(LogPage::Power);
+        choose(c.checked);
+        markCharts();
+        host.maxMin = true;
+        host.switches.clear();
+        clickChannel(c.clicked, true);
+        EXPECT_EQ(charts(4), c.charts);
+        for (int b : c.channelsOff)
+            EXPECT_EQ(channel(b), (BoxState { false, false })) << b;
+        EXPECT_EQ(host.switches, (std::vector<std::string> { "marks off", "marks on" }));
+    }
+}
+
+TEST_F(OptionHandlers, PowerChannelClickWithoutRedrawOnlyStoresTheFlag)
+{
+    add(PActiva::KindTag);
+    open(LogPage::Power);
+    EXPECT_EQ(host.captions.value(3), QStringLiteral("Total(W)"));
+    chrome().redrawOnCheck = false;
+    markCharts();
+    clickChannel(Canal2, false);
+    EXPECT_EQ(charts(4), "KkKK");
+}
+
+TEST_F(OptionHandlers, PowerOptionClickGivesHiddenChartsTheirChannelsBack)
+{
+    w->Config.appMode = 17;
+    add(PActiva::KindTag);
+    add(Win::KindTag);
+    open(LogPage::Power);
+    auto& power = static_cast<pages::PowerPage&>(w->PageControl->page(LogPage::Power));
+    choose({ "CheckWin" });
+    markCharts();
+    power.ClickCheckboxesPower();
+    EXPECT_EQ(charts(4), "kkkR");
+    choose({ "CheckPActiva" });
+    markCharts();
+    power.ClickCheckboxesPower();
+    EXPECT_EQ(charts(4), "RRRR");
+    for (int b : { Canal1, Canal2, Canal3 })
+        EXPECT_EQ(channel(b), (BoxState { true, true })) << b;
+}
+
+} // namespace
