@@ -102,9 +102,10 @@ PageChromeWidgets LogOpeningMainWindow::pageChromeWidgets() const
     w.graphControlToolbar = v.GraphControlToolbar;
     w.channelsToolbar = v.ChannelsToolbar;
     w.eventsToolbar = v.EventsToolbar;
-    w.zoomIn = { v.BotonZoomMas, v.ToolsZoomIn, v.PopupZoomIn };
-    w.zoomOut = { v.BotonZoomMenos, v.ToolsZoomOut, v.PopupZoomOut };
-    w.restoreZoom = { v.BotonRestoreZoom, v.ToolsRestoreZoom, v.PopupRestoreZoom };
+    w.zoomIn = { v.BotonZoomMas, v.ToolsZoomIn, v.PopupZoomIn, v.Zoomin1 };
+    w.zoomOut = { v.BotonZoomMenos, v.ToolsZoomOut, v.PopupZoomOut, v.Zoomout1 };
+    w.restoreZoom = { v.BotonRestoreZoom, v.ToolsRestoreZoom, v.PopupRestoreZoom, v.Restorezoom1 };
+    w.transientsRestoreZoom = { v.TransientsRestoreZoom };
     w.colorPreferences = { v.EditColorPref, v.PopupColorPref };
     w.exportWaveform = { v.PopupExportWaveform };
     w.cursors = { v.ViewCursors, v.PopupCursors };
@@ -338,6 +339,13 @@ void LogOpeningMainWindow::showError(const QString& text)
 void LogOpeningMainWindow::showMessage(const QString& text)
 {
     ShowMessageBox(text, QStringLiteral(" "), QMessageBox::NoIcon);
+}
+
+QMenu* LogOpeningMainWindow::pagePopupMenu(int page) const
+{
+    if (page == LogPage::Transients)
+        return vp_.PopupMenuTransients;
+    return page == LogPage::Screens ? vp_.PopupMenuScreens : nullptr;
 }
 
 bool LogOpeningMainWindow::cursorsOn() const

@@ -60,6 +60,7 @@ public:
     void limitTimePickers(double first, double last) override;
     void showError(const QString& text) override;
     void showMessage(const QString& text) override;
+    QMenu* pagePopupMenu(int page) const override;
     bool cursorsOn() const override;
     void setCursorsOn(bool on) override;
     bool maxMinOn() const override;

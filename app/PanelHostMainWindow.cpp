@@ -131,7 +131,10 @@ bool PanelHostMainWindow::zoomAllowed() const
     if (!window)
         return false;
     const int page = window->IndiceHoja();
-    if (page == LogPage::Transients || page == LogPage::Waveform)
+    // The Transients chart zooms with a band of its own.
+    if (page == LogPage::Transients)
+        return false;
+    if (page == LogPage::Waveform)
         return window->ZoomFactor <= 1;
     return vp_.BotonZoomMas->isEnabled();
 }

@@ -2,9 +2,9 @@
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
 #include "charts/ReadoutBox.h"
+#include "platform/SystemRegionalFormats.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartInteraction.h"
-#include "platform/SystemRegionalFormats.h"
 
 #include <QApplication>
 
@@ -100,6 +100,7 @@ void GraficosPanel::GraficoMouseMove(platform::Chart& chart, Qt::MouseButtons bu
         }
         ZoomActivo = true;
         platform::Chart* target = GraficoActual ? GraficoActual.data() : &chart;
+        target->setCursor(platform::magnifierCursor());
         platform::ChartBand::of(*target).drag(target->bottomAxis().valueAt(at.x()));
         return;
     }
@@ -149,6 +150,7 @@ void GraficosPanel::GraficoMouseUp(platform::Chart& chart, Qt::MouseButton butto
     ZoomActivo = false;
     ZoomArmado = false;
     platform::Chart* target = GraficoActual ? GraficoActual.data() : &chart;
+    target->unsetCursor();
     const auto band = platform::ChartBand::of(*target).release();
     if (target != &chart)
         platform::ChartBand::of(chart).cancel();

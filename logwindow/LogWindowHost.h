@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+class QMenu;
 class TVen;
 
 // What a log window needs of the main window. The main window implements it; a batch run or a
@@ -72,4 +73,6 @@ public:
     virtual void showError(const QString& /*text*/) { }
     // A plain message box.
     virtual void showMessage(const QString& /*text*/) { }
+    // The pop-up menu of a page's own picture or chart (Transients, Screens); null for none.
+    virtual QMenu* pagePopupMenu(int /*page*/) const { return nullptr; }
 };

@@ -21,6 +21,13 @@ QImage screenPicture(std::span<const std::uint8_t> bytes, int zoom)
         bitmap.width() * k, bitmap.height() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
+const MapaDeBits* screenAt(const TVen& ven, int index)
+{
+    return index >= 0 && std::size_t(index) < ven.Screens.size()
+        ? ven.Screens[std::size_t(index)].get()
+        : nullptr;
+}
+
 void MostrarPantalla(TVen* ven, const MapaDeBits* screen)
 {
     if (!ven || !ven->BitmapPantalla)

@@ -12,5 +12,8 @@ struct MapaDeBits;
 // of the instrument's display stays sharp; a null image for bytes that hold no bitmap.
 QImage screenPicture(std::span<const std::uint8_t> bytes, int zoom);
 
+// The window's stored screen at `index`; null outside its list.
+const MapaDeBits* screenAt(const TVen& ven, int index);
+
 // Shows `screen` (none: an empty picture) on the window's Screens page at the window's zoom.
 void MostrarPantalla(TVen* ven, const MapaDeBits* screen);

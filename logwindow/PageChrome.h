@@ -30,6 +30,8 @@ struct PageChrome {
     bool zoomIn = false;
     bool zoomOut = false;
     bool restoreZoom = false;
+    // The Transients pop-up's own Restore zoom, for the zoom of its chart.
+    bool transientsRestoreZoom = false;
     bool timeRange = false;
 
     bool colorPreferences = false;

@@ -50,6 +50,7 @@ void show(const PageChromeWidgets& w, const PageChrome& c)
     enable(w.zoomIn, c.zoomIn);
     enable(w.zoomOut, c.zoomOut);
     enable(w.restoreZoom, c.restoreZoom);
+    enable(w.transientsRestoreZoom, c.transientsRestoreZoom);
     enable(w.colorPreferences, c.colorPreferences);
     enable(w.exportWaveform, c.exportWaveform);
     enable(w.cursors, c.cursors);
@@ -122,9 +123,15 @@ void BindPageChrome(const PageChromeWidgets& widgets, TVen& window)
                         handler();
                 });
     };
-    onTrigger(w.zoomIn, [&window] { window.ZoomMas(); });
-    onTrigger(w.zoomOut, [&window] { window.ZoomMenos(); });
-    onTrigger(w.restoreZoom, [&window] { window.RestaurarZoom(); });
+    // On the Screens page the zoom commands magnify the screen.
+    const auto screens = [&window] { return window.IndiceHoja() == LogPage::Screens; };
+    onTrigger(
+        w.zoomIn, [&window, screens] { screens() ? window.ZoomScreen(1) : window.ZoomMas(); });
+    onTrigger(
+        w.zoomOut, [&window, screens] { screens() ? window.ZoomScreen(-1) : window.ZoomMenos(); });
+    onTrigger(w.restoreZoom,
+        [&window, screens] { screens() ? window.ZoomScreen(0) : window.RestaurarZoom(); });
+    onTrigger(w.transientsRestoreZoom, [&window] { window.TransientsRestoreZoomClick(); });
     onTrigger(w.applyTime, [&window] { window.AplicarTiempo(); });
     // A window that becomes the active one shows its page's controls.
     if (w.area)

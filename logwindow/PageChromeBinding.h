@@ -33,7 +33,8 @@ struct PageChromeWidgets {
     QToolBar* channelsToolbar = nullptr;
     QToolBar* eventsToolbar = nullptr;
     std::vector<QAction*> zoomIn, zoomOut, restoreZoom, colorPreferences, exportWaveform, cursors,
-        legend, maxMinValues, cut, copy, paste, applyTime, leftVertScale, rightVertScale;
+        legend, maxMinValues, cut, copy, paste, applyTime, leftVertScale, rightVertScale,
+        transientsRestoreZoom;
     std::vector<QWidget*> timePickers;
     QAction* viewLegend = nullptr; // View > Legend, whose check the builders read
     std::array<QAction*, LogPage::Count> pageItems {}; // View > Pages, by page

@@ -151,7 +151,9 @@ void PageController::applyLayout(int page)
     setIf(chrome_.viewChannels, row.viewChannels);
     switch (row.zoom) {
     case PageZoom::Keep:
+        break;
     case PageZoom::Screens:
+        window_.RefreshScreenZoomButtons();
         break;
     case PageZoom::Off:
         chrome_.zoomIn = chrome_.zoomOut = chrome_.restoreZoom = false;

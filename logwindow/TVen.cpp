@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -180,6 +181,7 @@ void TVen::buildPages()
     BitmapPantalla = new QLabel;
     BitmapPantalla->setObjectName(QStringLiteral("BitmapPantalla"));
     screens->setWidget(BitmapPantalla);
+    offerPagePopup(BitmapPantalla, LogPage::Screens);
     screens->setWidgetResizable(true);
     static_cast<QVBoxLayout*>(sheets_[LogPage::Screens]->layout())->insertWidget(0, screens, 1);
 
@@ -456,11 +458,25 @@ void TVen::showFirstItems()
     PageControl->ShowFirstItems();
 }
 
+void TVen::offerPagePopup(QWidget* widget, int page)
+{
+    QMenu* menu = host_.pagePopupMenu(page);
+    if (!menu)
+        return;
+    // In place of any menu the widget offered before.
+    disconnect(widget, &QWidget::customContextMenuRequested, nullptr, nullptr);
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, menu,
+        [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
+}
+
 void TVen::createChart(int page, int chart)
 {
     charts::GraficosPanel& p = panelOf(page);
     p.Visible[chart] = p.Creado[chart] = 1;
     p.CrearGrafico(chart, sheets_[page]);
+    if (page == LogPage::Transients && chart == 0)
+        connectTransientsChart();
 }
 
 void TVen::CrearGraficos()

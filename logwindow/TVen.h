@@ -122,6 +122,19 @@ public:
     void ConmutarCursores(bool on);
     void ConmutarMaxMin(bool on);
 
+    // The Transients chart's own rubber-band zoom, over both axes (TVenTransientsZoom.cpp).
+    platform::Chart* GrTransients() const;
+    void GrTransientsMouseDown(Qt::MouseButton button, QPoint at);
+    void GrTransientsMouseMove(Qt::MouseButtons buttons, QPoint at);
+    void GrTransientsMouseUp(Qt::MouseButton button, QPoint at);
+    // The Transients pop-up's Restore zoom: that zoom undone.
+    void TransientsRestoreZoomClick();
+
+    // The Screens page's magnification, 1 to 3: step +1 or -1, 0 back to 1; the zoom
+    // commands follow it (TVenScreenZoom.cpp).
+    void ZoomScreen(int step);
+    void RefreshScreenZoomButtons();
+
     // Activation by the MDI area.
     void VentanaActivada();
     // Shows every log window of the host again (the end of preparing, or a failed open).
@@ -201,6 +214,11 @@ public:
     std::uint32_t TransientTo = 0;
     std::uint8_t TransientZoomed = 0;
     std::uint8_t WaveformZoomed = 0;
+    // The rubber band of GrTransients: a press may start one, one is drawn, it zoomed the chart
+    // (which blocks another until a restore).
+    std::uint8_t TransientsBandArmed = 0;
+    std::uint8_t TransientsBandDrawing = 0;
+    std::uint8_t GrTransientsZoomed = 0;
     std::int32_t WaveformFrom = 0;
     std::int32_t WaveformTo = 300;
     // By the pages' drawn-once slot: drawn for the current time window.
@@ -238,6 +256,10 @@ protected:
 
 private:
     void buildPages();
+    // The Transients chart's mouse and pop-up menu for its own zoom.
+    void connectTransientsChart();
+    // The host's pop-up menu of `page` on a right click over `widget`.
+    void offerPagePopup(QWidget* widget, int page);
     void buildSpreadsheet();
     void applySurvey(RecordSurvey&& survey);
     // Hands the statistics page its log and counts and builds its parameter list.

@@ -180,18 +180,19 @@ void TVen::RestaurarZoom()
         return;
     const MarksOff marks(host_, MarksOff::MaxMinOnly);
     const int page = IndiceHoja();
-    if (page == LogPage::Transients) {
-        TransientFrom = 0;
-        TransientZoomed = 0;
-        PageControl->chrome().restoreZoom = false;
-        RefrescarPagina();
-        return;
-    }
-    if (page == LogPage::Waveform) {
-        WaveformFrom = 0;
-        WaveformTo = 300;
-        WaveformZoomed = 0;
-        PageControl->chrome().restoreZoom = false;
+    if (page == LogPage::Transients || page == LogPage::Waveform) {
+        if (page == LogPage::Transients) {
+            TransientFrom = 0;
+            TransientZoomed = 0;
+        } else {
+            WaveformFrom = 0;
+            WaveformTo = 300;
+            WaveformZoomed = 0;
+        }
+        // The redraw leaves the Transients chart unzoomed as well.
+        GrTransientsZoomed = 0;
+        PageChrome& chrome = PageControl->chrome();
+        chrome.restoreZoom = chrome.transientsRestoreZoom = false;
         RefrescarPagina();
         return;
     }

@@ -2,16 +2,13 @@
 
 #include "logwindow/MostrarPantalla.h"
 #include "logwindow/TVen.h"
-#include "model/MapaDeBits.h"
 
 namespace pages {
 
 void ScreensPage::redraw()
 {
     TVen& w = window();
-    const int i = w.CurrentScreen;
-    MostrarPantalla(&w,
-        i >= 0 && std::size_t(i) < w.Screens.size() ? w.Screens[std::size_t(i)].get() : nullptr);
+    MostrarPantalla(&w, screenAt(w, w.CurrentScreen));
 }
 
 } // namespace pages

@@ -29,10 +29,20 @@ void TransientsPage::redraw()
 {
     TVen& w = window();
     charts::GraficosPanel& p = w.panel(info().panel);
-    if (p.Graficos[0])
+    if (p.Graficos[0]) {
         charts::GraficarTransients(*p.Graficos[0], pages_.builderContext(index()),
             w.CurrentTransient, int(w.TransientFrom), int(w.TransientTo), 0,
             chrome().legendChecked);
+        forgetChartZoom();
+    }
+}
+
+void TransientsPage::forgetChartZoom()
+{
+    // A rebuilt chart has its own ranges: no zoom of it is left to restore.
+    TVen& w = window();
+    w.GrTransientsZoomed = 0;
+    chrome().transientsRestoreZoom = false;
 }
 
 void TransientsPage::shown()
@@ -46,9 +56,11 @@ bool TransientsPage::channelClicked(int box, bool checked)
     if (box < 8)
         w.TransientChannels[std::size_t(box)] = checked;
     charts::GraficosPanel& p = w.panel(info().panel);
-    if (p.Graficos[0])
+    if (p.Graficos[0]) {
         charts::RedibujarTransitorio(
             *p.Graficos[0], pages_.builderContext(index()), w.CurrentTransient, 0);
+        forgetChartZoom();
+    }
     return false;
 }
 

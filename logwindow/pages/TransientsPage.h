@@ -11,6 +11,9 @@ public:
     void redraw() override;
     void shown() override;
     bool channelClicked(int box, bool checked) override;
+
+private:
+    void forgetChartZoom();
 };
 
 } // namespace pages

@@ -10,6 +10,7 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pages {
@@ -52,7 +53,9 @@ void WaveEventPage::redraw()
     {
         // The build places the bar; only the user's moves shift the view.
         const QSignalBlocker quiet(bar);
-        bar->setRange(0, view.scroll.maximum);
+        // A Qt bar's maximum is the last start of the thumb: the total less the page, plus one.
+        const charts::WaveEventScroll& s = view.scroll;
+        bar->setRange(0, s.pageSize > 0 ? std::max(s.maximum - s.pageSize + 1, 0) : s.maximum);
         bar->setPageStep(view.scroll.pageSize);
         bar->setValue(view.scroll.position);
     }

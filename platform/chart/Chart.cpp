@@ -449,6 +449,13 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     plot->setBackground(Qt::white);
     plot->setFocusPolicy(Qt::ClickFocus);
     plot->installEventFilter(this);
+    // The plot keeps mouse events from its parent, the context menu's too: the chart's own
+    // menu request is passed on from it.
+    plot->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(plot, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (contextMenuPolicy() == Qt::CustomContextMenu)
+            Q_EMIT customContextMenuRequested(d_->plot->mapTo(this, at));
+    });
 
     QCPAxisRect* rect = plot->axisRect();
     plot->plotLayout()->take(rect);
@@ -652,6 +659,7 @@ int Chart::removeSeriesTitled(const QString& title)
 
 void Chart::clearSeries()
 {
+    d_->zoomHistory.clear();
     for (int i = seriesCount() - 1; i >= 0; --i)
         removeSeries(i);
 }

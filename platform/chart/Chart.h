@@ -59,6 +59,14 @@ public:
     // The plot area in widget pixels after the last layout.
     QRect plotRect() const;
 
+    // Every axis takes the values between the edges of a rectangle in widget pixels. Each zoom
+    // keeps the ranges it replaced, so undoZoom steps back to them exactly; clearing the series
+    // forgets them, as a rebuilt chart has ranges of its own. False for an empty rectangle.
+    bool zoomToRect(const QRectF& pixels);
+    // Back to the ranges before the last zoom; false when there is none.
+    bool undoZoom();
+    int zoomDepth() const;
+
     // Draws the chart, laid out for the target's size, with any painter: screen image,
     // printer, SVG generator.
     void render(QPainter& painter, const QRect& target);

@@ -3,6 +3,7 @@
 #include "platform/chart/Chart.h"
 
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -21,21 +22,45 @@ ChartBand::ChartBand(Chart& chart) : QWidget(&chart), chart_(chart)
     hide();
 }
 
+namespace {
+
+double within(const ChartAxis& axis, double value)
+{
+    return std::clamp(
+        value, std::min(axis.minimum(), axis.maximum()), std::max(axis.minimum(), axis.maximum()));
+}
+
+} // namespace
+
 void ChartBand::arm(double x)
 {
     armed_ = true;
     drawing_ = false;
+    rectangle_ = false;
     x0_ = x1_ = x;
+    y0_ = y1_ = 0;
     hide();
+}
+
+void ChartBand::armRectangle(double x, double y)
+{
+    arm(x);
+    rectangle_ = true;
+    y0_ = y1_ = y;
 }
 
 void ChartBand::drag(double x)
 {
+    drag(x, y1_);
+}
+
+void ChartBand::drag(double x, double y)
+{
     if (!armed_)
         return;
-    const ChartAxis& bottom = chart_.bottomAxis();
-    x1_ = std::clamp(x, std::min(bottom.minimum(), bottom.maximum()),
-        std::max(bottom.minimum(), bottom.maximum()));
+    x1_ = within(chart_.bottomAxis(), x);
+    if (rectangle_)
+        y1_ = within(chart_.leftAxis(), y);
     drawing_ = true;
     place();
     show();
@@ -64,7 +89,22 @@ void ChartBand::place()
     const ChartAxis& bottom = chart_.bottomAxis();
     const int a = static_cast<int>(bottom.pixelOf(x0_));
     const int b = static_cast<int>(bottom.pixelOf(x1_));
-    setGeometry(QRect(QPoint(std::min(a, b), plot.top()), QPoint(std::max(a, b), plot.bottom())));
+    int top = plot.top();
+    int low = plot.bottom();
+    if (rectangle_) {
+        const ChartAxis& left = chart_.leftAxis();
+        top = static_cast<int>(left.pixelOf(y0_));
+        low = static_cast<int>(left.pixelOf(y1_));
+    }
+    setGeometry(QRect(
+        QPoint(std::min(a, b), std::min(top, low)), QPoint(std::max(a, b), std::max(top, low))));
+}
+
+QCursor magnifierCursor()
+{
+    // The lens's centre is the point that zooms.
+    const QPixmap picture(QStringLiteral(":/platform/chart/magnifier.png"));
+    return picture.isNull() ? QCursor() : QCursor(picture, 12, 12);
 }
 
 void ChartBand::paintEvent(QPaintEvent*)

@@ -1,12 +1,13 @@
 #pragma once
 // Inside of the chart layer: the QCustomPlot objects behind each public class. Only the
 // layer's .cpp files include this.
+#include "platform/SystemRegionalFormats.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartLinePlottable.h"
-#include "platform/SystemRegionalFormats.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
 
+#include <array>
 #include <limits>
 #include <string>
 #include <utility>
@@ -150,6 +151,13 @@ struct ChartState {
     std::unique_ptr<ChartCursor> cursor;
     bool replotPending = false;
     bool marksDraggable = false;
+    // The ranges each zoom replaced, by axis, the latest last.
+    struct AxisRange {
+        bool automatic = true;
+        double lower = 0;
+        double upper = 0;
+    };
+    std::vector<std::array<AxisRange, 4>> zoomHistory;
     struct MarkDrag {
         int series = -1;
         std::size_t point = 0;

@@ -81,7 +81,9 @@ TEST_F(ChartMouse, BandBecomesTheTimeWindowAndEveryReleaseEndsIt)
     platform::ChartBand& band = platform::ChartBand::of(*chart);
     EXPECT_TRUE(band.drawing());
     EXPECT_TRUE(band.isVisibleTo(chart));
+    EXPECT_EQ(chart->QWidget::cursor().shape(), Qt::BitmapCursor) << "the magnifier";
     QTest::mouseRelease(plot, Qt::LeftButton, {}, at(17));
+    EXPECT_FALSE(chart->testAttribute(Qt::WA_SetCursor));
     ASSERT_EQ(host.zooms.size(), 1u);
     EXPECT_NEAR(host.zooms[0].end - host.zooms[0].start, 7, 0.2);
     EXPECT_EQ(host.zooms[0].factor, 5);
