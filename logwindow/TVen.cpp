@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -254,6 +255,28 @@ void TVen::TitulosCanales()
     host_.setChannelCaptions(channelBoxCaptions(Config.NomFa, IndiceHoja(), total.toStdString()));
 }
 
+void TVen::AjustarCanales(const bool (&present)[8], const bool (&shown)[8])
+{
+    auto& boxes = PageControl->chrome().channels;
+    const bool phaseToPhase = (Config.instrumentType == Instrument::Logger6280 ||
+                                  Config.instrumentType == Instrument::AnalyserQ56) &&
+        charts::IsPhaseToPhaseWiring(Config.Topol);
+    for (int c = 0; c < 4; ++c)
+        boxes[std::size_t(c)] =
+            phaseToPhase ? BoxState { false, false } : BoxState { shown[c], present[c] };
+    for (int c = 0; c < 3; ++c)
+        boxes[std::size_t(charts::Canal12 + c)] =
+            phaseToPhase ? BoxState { present[c], present[c] } : BoxState { false, false };
+    for (int c = 4; c < 8; ++c)
+        boxes[std::size_t(c)] = { shown[c], present[c] };
+}
+
+void TVen::DetectarTensionNominal()
+{
+    if (const std::optional<float> nominal = RecorderNominalVoltage(Records))
+        Config.VNom = *nominal;
+}
+
 void TVen::PrepararVistas()
 {
     ZoomFactor = 1;
@@ -284,6 +307,8 @@ void TVen::PrepararVistas()
     }
     CrearGraficos();
     HabilitarOpcionesPaginas();
+    if (Config.instrumentType == Instrument::Recorder6250)
+        DetectarTensionNominal();
     RellenarResumen();
     showFirstItems();
     charts::PrepararDipsSwells(

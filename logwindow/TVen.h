@@ -81,6 +81,12 @@ public:
     prefs::PanelOfPage PanelColorsOfPage();
     // The main window's channel boxes captioned with the active page's units.
     void TitulosCanales();
+    // Channel boxes and View > Channels items from one panel's created (`present`) and visible
+    // (`shown`) charts; phase-to-phase wirings of the 6280 and the Q56 show L12, L23, L31 in
+    // place of channels 1-4.
+    void AjustarCanales(const bool (&present)[8], const bool (&shown)[8]);
+    // A recorder log measured at a 120 V mean is taken as a 120 V network.
+    void DetectarTensionNominal();
 
     // The time window (zoom, scroll bar, From/To pickers), in TVenTime.cpp.
     void AjustarFechasLog();

@@ -1,6 +1,7 @@
 #include "logwindow/core/RecordSurvey.h"
 
 #include "model/Configuration.h"
+#include "model/MedidaRecords.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
@@ -769,6 +770,39 @@ std::optional<float> NominalFrequencyFromMean(double frequencySum, std::int32_t 
     // Halfway between 50 and 60 Hz in the quadratic sense: sqrt((50^2 + 60^2) / 2).
     const double threshold = std::sqrt((50.0 * 50.0 + 60.0 * 60.0) / 2.0);
     return mean > threshold ? 60.0F : 50.0F;
+}
+
+std::optional<float> RecorderNominalVoltage(const qz::vector& records)
+{
+    struct Mean {
+        long double sum = 0;
+        std::uint32_t count = 0;
+    };
+    Mean halfCycle;
+    Mean rms;
+    for (std::uint32_t i = 0; i < records.Count(); ++i) {
+        const std::uint8_t kind = records.Item(i).kindTag;
+        Mean* into = nullptr;
+        if (kind == MedidaHalfCycle::KindTag)
+            into = &halfCycle;
+        else if (kind == Medida::KindTag)
+            into = &rms;
+        if (!into)
+            continue;
+        const auto* m = static_cast<const Medida*>(records.Get(i));
+        // A record without channels has no first-channel value to read.
+        if (m->avgValues.size() == 0)
+            continue;
+        into->sum += m->avgValues[0];
+        ++into->count;
+    }
+    const Mean& used = halfCycle.count > 0 ? halfCycle : rms;
+    if (used.count == 0)
+        return std::nullopt;
+    const auto mean = static_cast<float>(used.sum / used.count);
+    if (mean < 166.0F)
+        return 120.0F;
+    return std::nullopt;
 }
 
 KindCounters CountersOfKind(std::uint8_t kind)

@@ -83,3 +83,8 @@ KindCounters CountersOfKind(std::uint8_t kind);
 // of 60 and 400, else 60 above the quadratic mean of 50 and 60, else 50. Empty when there is
 // nothing to average.
 std::optional<float> NominalFrequencyFromMean(double frequencySum, std::int32_t count);
+
+// The nominal voltage (V) a recorder log suggests: 120 when the mean of the first channel's
+// averages, taken over the half-cycle RMS records or, without any, over the RMS records, lies
+// below 166 V. Empty when it does not or when there is nothing to average.
+std::optional<float> RecorderNominalVoltage(const qz::vector& records);

@@ -28,6 +28,13 @@ void HarmonicsPage::optionsBuilt()
     bindOptionBoxes(boxes_, kBoxNames, charts::initialHarmonicsOptions());
 }
 
+void HarmonicsPage::enter()
+{
+    SeriesChartPage::enter();
+    const charts::GraficosPanel& p = window().panel(info().panel);
+    window().AjustarCanales(p.Creado, p.Visible);
+}
+
 void HarmonicsPage::enableOptions(const OptionInputs& in)
 {
     LogWindowPage::enableOptions(in);

@@ -14,6 +14,7 @@ namespace pages {
 class HarmonicsPage : public SeriesChartPage {
 public:
     HarmonicsPage(PageController& pages, int index) : SeriesChartPage(pages, index, false) { }
+    void enter() override;
     void enableOptions(const OptionInputs& in) override;
     void showFirstItems() override;
     void redraw() override;

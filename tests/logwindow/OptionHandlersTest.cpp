@@ -400,4 +400,115 @@ TEST_F(OptionHandlers, PowerOptionClickGivesHiddenChartsTheirChannelsBack)
         EXPECT_EQ(channel(b), (BoxState { true, true })) << b;
 }
 
+// The eleven channel boxes Canal1-8, Canal12, Canal23, Canal31: C checked, e enabled only,
+// c checked while disabled, - neither.
+std::string channelBoxes(const PageChrome& chrome)
+{
+    std::string out;
+    for (const BoxState& b : chrome.channels)
+        out += b.checked ? (b.enabled ? 'C' : 'c') : (b.enabled ? 'e' : '-');
+    return out;
+}
+
+TEST_F(OptionHandlers, HarmonicsChannelBoxesFollowPresentAndShownCharts)
+{
+    struct Case {
+        Instrument instrument;
+        int wiring;
+        std::string boxes;
+    };
+    const bool present[8] = { true, true, false, true, true, false, true, true };
+    const bool shown[8] = { true, false, false, true, false, false, true, true };
+    open(LogPage::Summary);
+    for (const Case& c : {
+             // Phase-to-phase wirings: the delta boxes stand for the first three charts.
+             Case { Instrument::Logger6280, 1, "----e-CCCC-" },
+             Case { Instrument::AnalyserQ56, 4, "----e-CCCC-" },
+             Case { Instrument::AnalyserQ56, 6, "----e-CCCC-" },
+             Case { Instrument::Logger6280, 7, "----e-CCCC-" },
+             Case { Instrument::AnalyserQ56, 8, "----e-CCCC-" },
+             Case { Instrument::Logger6280, 2, "Ce-Ce-CC---" },
+             Case { Instrument::AnalyserQ56, 5, "Ce-Ce-CC---" },
+             // Only the 6280 and the Q56 name delta channels here.
+             Case { Instrument::AnalyserLogStore, 1, "Ce-Ce-CC---" },
+             Case { Instrument::Recorder6250, 4, "Ce-Ce-CC---" },
+         }) {
+        w->Config.instrumentType = c.instrument;
+        w->Config.Topol = c.wiring;
+        chrome().channels.fill({ true, true });
+        w->AjustarCanales(present, shown);
+        EXPECT_EQ(channelBoxes(chrome()), c.boxes)
+            << InstrumentCode(c.instrument) << ' ' << c.wiring;
+    }
+}
+
+TEST_F(OptionHandlers, HarmonicsPageSwitchSetsTheChannelBoxesFromItsPanel)
+{
+    w->Config.instrumentType = Instrument::AnalyserQ56;
+    w->Config.Topol = 4;
+    add(VHarm::KindTag, 0x03);
+    open(LogPage::Summary);
+    w->HojaPestanyas->setCurrentIndex(LogPage::NuevosArmonicos);
+    page = LogPage::NuevosArmonicos;
+    ASSERT_TRUE(panel().Creado[0] && panel().Creado[1] && !panel().Creado[2]);
+    EXPECT_EQ(channelBoxes(chrome()), "--------CC-");
+    // Another wiring on the next switch: the charts' own boxes again.
+    w->Config.Topol = 2;
+    panel().Visible[1] = false;
+    w->HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    w->HojaPestanyas->setCurrentIndex(LogPage::NuevosArmonicos);
+    EXPECT_EQ(channelBoxes(chrome()), "Ce---------");
+}
+
+// A recorder log whose first channel averages `halfCycle` and `rms` volts per record.
+float recorderNominalVoltage(
+    Instrument instrument, std::initializer_list<float> halfCycle, std::initializer_list<float> rms)
+{
+    MarksHost host;
+    auto* w = new TVen(host);
+    host.area.addSubWindow(w);
+    w->Config.instrumentType = instrument;
+    w->Config.VNom = 230.0f;
+    double time = 45000.0;
+    auto add = [&](std::uint8_t tag, float volts) {
+        RecordPtr r = MakeRecord(tag);
+        r->time = (time += 1.0 / 1440);
+        r->channelMask = 0x01;
+        auto& m = static_cast<Medida&>(*r);
+        m.channelCount = 1;
+        m.sizeArrays(1);
+        m.avgValues[0] = m.maxValues[0] = m.minValues[0] = volts;
+        w->Records.Add(std::move(r));
+    };
+    for (float v : halfCycle)
+        add(MedidaHalfCycle::KindTag, v);
+    for (float v : rms)
+        add(Medida::KindTag, v);
+    w->PrepararVistas();
+    return w->Config.VNom;
+}
+
+TEST(RecorderNominalVoltage, LowMeanVoltageMakesA120VoltNetwork)
+{
+    struct Case {
+        const char* name;
+        Instrument instrument;
+        std::initializer_list<float> halfCycle;
+        std::initializer_list<float> rms;
+        float nominal;
+    };
+    const Instrument recorder = Instrument::Recorder6250;
+    for (const Case& c : {
+             Case { "120 V half-cycle", recorder, { 118.0f, 120.0f }, {}, 120.0f },
+             Case { "230 V half-cycle", recorder, { 229.0f, 231.0f }, {}, 230.0f },
+             Case { "just below 166 V", recorder, { 165.9f }, {}, 120.0f },
+             Case { "166 V", recorder, { 160.0f, 172.0f }, {}, 230.0f },
+             Case { "no measurements", recorder, {}, {}, 230.0f },
+             Case { "RMS when no half-cycle", recorder, {}, { 110.0f, 125.0f }, 120.0f },
+             Case { "half-cycle before RMS", recorder, { 230.0f }, { 110.0f }, 230.0f },
+             Case { "not a recorder", Instrument::Logger6280, { 119.0f }, {}, 230.0f },
+         })
+        EXPECT_EQ(recorderNominalVoltage(c.instrument, c.halfCycle, c.rms), c.nominal) << c.name;
+}
+
 } // namespace
