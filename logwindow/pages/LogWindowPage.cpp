@@ -163,8 +163,10 @@ bool LogWindowPage::channelClicked(int box, bool checked)
     if (panel < 0)
         return true;
     charts::GraficosPanel& p = window().panel(panel);
-    if (box < charts::kChartsPerPanel && p.Creado[box])
-        p.Visible[box] = checked;
+    // L12, L23 and L31 stand for channels 1 to 3, so they drive the first three slots.
+    const int slot = box >= charts::Canal12 ? box - charts::Canal12 : box;
+    if (slot < charts::kChartsPerPanel && p.Creado[slot])
+        p.Visible[slot] = checked;
     return true;
 }
 

@@ -452,6 +452,14 @@ TEST_F(OptionHandlers, HarmonicsPageSwitchSetsTheChannelBoxesFromItsPanel)
     page = LogPage::NuevosArmonicos;
     ASSERT_TRUE(panel().Creado[0] && panel().Creado[1] && !panel().Creado[2]);
     EXPECT_EQ(channelBoxes(chrome()), "--------CC-");
+    // The phase-to-phase boxes stand for channels 1 to 3: L23 hides and shows the second chart.
+    chrome().channels[Canal23].checked = false;
+    w->PageControl->CanalClick(Canal23);
+    EXPECT_FALSE(panel().Visible[1]);
+    EXPECT_TRUE(panel().Visible[0]);
+    chrome().channels[Canal23].checked = true;
+    w->PageControl->CanalClick(Canal23);
+    EXPECT_TRUE(panel().Visible[1]);
     // Another wiring on the next switch: the charts' own boxes again.
     w->Config.Topol = 2;
     panel().Visible[1] = false;
