@@ -179,10 +179,11 @@ void WzdxStore::RemoveLast()
 // a rename, while this connection keeps reading the file it opened.
 void WzdxStore::BeginReadPass()
 {
-    if (readPasses_++ == 0 && source_) {
+    if (readPasses_ == 0 && source_) {
         source_->Execute("BEGIN");
         readTransaction_ = true;
     }
+    ++readPasses_;
 }
 
 void WzdxStore::EndReadPass() noexcept
