@@ -85,4 +85,31 @@ void BM_OpenMillionRecordAnalyserLog(benchmark::State& state)
 }
 BENCHMARK(BM_OpenMillionRecordAnalyserLog)->Unit(benchmark::kMillisecond);
 
+// "Save as" over the file a reopened analyser log reads from: every record is fetched from the
+// old file while the new one is written beside it.
+void BM_SaveReopenedAnalyserLogOverItsFile(benchmark::State& state)
+{
+    const auto path = BenchFile();
+    {
+        LogDocument log;
+        FillLog(log, Instrument::AnalyserQ56);
+        SaveWzdx(log, path);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto log = std::make_unique<LogDocument>();
+        if (!LoadWzdx(*log, path) || !log->Records.IsDelegating())
+            state.SkipWithError("load failed");
+        state.ResumeTiming();
+        if (!SaveWzdx(*log, path))
+            state.SkipWithError("save failed");
+        state.PauseTiming();
+        log.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * logSize);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveReopenedAnalyserLogOverItsFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
