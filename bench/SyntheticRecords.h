@@ -2,9 +2,25 @@
 // Records of generated logs shared by the benchmarks.
 #include "model/Records.h"
 
+#include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace bench {
+
+// The records of a generated log: LUMARIX_BENCH_RECORDS when it holds a positive count, a
+// million otherwise; read once.
+inline std::uint32_t RecordCount()
+{
+    static const std::uint32_t count = [] {
+        std::uint32_t n = 0;
+        if (const char* text = std::getenv("LUMARIX_BENCH_RECORDS"))
+            std::from_chars(text, text + std::strlen(text), n);
+        return n > 0 ? n : 1'000'000u;
+    }();
+    return count;
+}
 
 // A six-channel trend record (three voltages, three currents) whose values follow `i`.
 inline Medida* TrendRecord(double time, std::uint32_t i)

@@ -1,6 +1,7 @@
-// Reading and writing a wzd log of a million records of mixed kinds, against copying the
-// same bytes. Counters: file size, and for reading the memory the loaded log occupies.
+// Reading and writing a wzd log of LUMARIX_BENCH_RECORDS records (a million unless set) of
+// mixed kinds, against copying the same bytes. Counters: file size, and for reading the memory the loaded log occupies.
 #include "PeakMemory.h"
+#include "SyntheticRecords.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdWriter.h"
 #include "model/LogDocument.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr std::uint32_t kRecords = 1'000'000;
 constexpr double kSecond = 1.0 / 86400;
 
 template<class T> T* measured(std::uint32_t i, std::uint8_t mask, int channels)
@@ -117,7 +117,7 @@ LogDocument& millionRecordLog()
         auto* doc = new LogDocument();
         doc->Config.instrumentType = Instrument::Logger6280;
         doc->Config.Topol = 3;
-        for (std::uint32_t i = 0; i < kRecords; ++i)
+        for (std::uint32_t i = 0; i < bench::RecordCount(); ++i)
             doc->Records.Add(RecordPtr(mixedRecord(i)));
         return doc;
     }();

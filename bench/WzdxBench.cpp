@@ -28,6 +28,15 @@ std::filesystem::path BenchFile()
         ("wzdx-bench-" + std::to_string(::getpid()) + ".wzdx");
 }
 
+std::filesystem::path SavedAnalyserLog()
+{
+    const auto path = BenchFile();
+    LogDocument log;
+    FillLog(log, Instrument::AnalyserQ56);
+    SaveWzdx(log, path);
+    return path;
+}
+
 void BM_SaveMillionRecordsAsWzdx(benchmark::State& state)
 {
     LogDocument log;
@@ -68,12 +77,7 @@ BENCHMARK(BM_LoadMillionRecordsFromWzdx)->Unit(benchmark::kMillisecond);
 // An analyser log stays in its file: opening it reads each record once to index it.
 void BM_OpenMillionRecordAnalyserLog(benchmark::State& state)
 {
-    const auto path = BenchFile();
-    {
-        LogDocument log;
-        FillLog(log, Instrument::AnalyserQ56);
-        SaveWzdx(log, path);
-    }
+    const auto path = SavedAnalyserLog();
     for (auto _ : state) {
         LogDocument log;
         if (!LoadWzdx(log, path) || !log.Records.IsDelegating())
@@ -84,5 +88,27 @@ void BM_OpenMillionRecordAnalyserLog(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenMillionRecordAnalyserLog)->Unit(benchmark::kMillisecond);
+
+// "Save as" over the file a reopened analyser log reads from: every record is fetched from the
+// old file while the new one is written beside it.
+void BM_SaveReopenedAnalyserLogOverItsFile(benchmark::State& state)
+{
+    const auto path = SavedAnalyserLog();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto log = std::make_unique<LogDocument>();
+        if (!LoadWzdx(*log, path) || !log->Records.IsDelegating())
+            state.SkipWithError("load failed");
+        state.ResumeTiming();
+        if (!SaveWzdx(*log, path))
+            state.SkipWithError("save failed");
+        state.PauseTiming();
+        log.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * logSize);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveReopenedAnalyserLogOverItsFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -104,28 +104,28 @@ void MarkEmpty(Medida& record, int slot)
     record.minValues[slot] = record.maxValues[slot] = record.avgValues[slot] = kNoValue;
 }
 
-template<class Record> Record* ClampMeasurement(double time)
+template<class Record> TypedRecordPtr<Record> ClampMeasurement(qz::vector& records, double time)
 {
-    auto* record = new Record(kClampMeter, 0, true, true);
+    auto record = records.Arena().New<Record>(kClampMeter, 0, true, true);
     record->time = time;
     return record;
 }
 
-template<class Record> Record* ClampPower(double time)
+template<class Record> TypedRecordPtr<Record> ClampPower(qz::vector& records, double time)
 {
-    auto* record = new Record(kClampMeter, 0);
+    auto record = records.Arena().New<Record>(kClampMeter, 0);
     record->time = time;
     return record;
 }
 
 void AddFrequency(const Entry& entry, std::size_t offset, double time, qz::vector& records)
 {
-    auto* frequency = new Frecuencia;
+    auto frequency = records.Arena().New<Frecuencia>();
     frequency->time = time;
     frequency->minValue = static_cast<float>(entry.i16(offset) * 0.1);
     frequency->maxValue = static_cast<float>(entry.i16(offset + 2) * 0.1);
     frequency->avgValue = static_cast<float>(entry.i16(offset + 4) * 0.1);
-    records.Add(RecordPtr(frequency));
+    records.Add(std::move(frequency));
 }
 
 // Functions 0 and 1: the measured channel is slot 0 for voltage, 1 for current.
@@ -133,15 +133,15 @@ void DecodeTrend(const Entry& entry, int slot, qz::vector& records)
 {
     const double time = entry.time(6);
     auto scale = [&](std::size_t at) { return entry.scaled(at, 14); };
-    auto* rms = ClampMeasurement<Medida>(time);
+    auto rms = ClampMeasurement<Medida>(records, time);
     FillChannel(*rms, slot, scale, 16);
     MarkEmpty(*rms, 1 - slot);
-    records.Add(RecordPtr(rms));
+    records.Add(std::move(rms));
     AddFrequency(entry, 64, time, records);
-    auto* dc = ClampMeasurement<MedidaDC>(time);
+    auto dc = ClampMeasurement<MedidaDC>(records, time);
     FillChannel(*dc, slot, scale, 22);
     MarkEmpty(*dc, 1 - slot);
-    records.Add(RecordPtr(dc));
+    records.Add(std::move(dc));
 }
 
 float HarmonicMagnitude(std::int16_t raw)
@@ -152,13 +152,13 @@ float HarmonicMagnitude(std::int16_t raw)
 template<class Harmonics> void DecodeHarmonics(const Entry& entry, int slot, qz::vector& records)
 {
     const double time = entry.time(6);
-    auto* rms = ClampMeasurement<Medida>(time);
+    auto rms = ClampMeasurement<Medida>(records, time);
     FillChannel(
         *rms, slot, [&](std::size_t at) { return entry.scaled(at, 14); }, 210);
     MarkEmpty(*rms, 1 - slot);
-    records.Add(RecordPtr(rms));
+    records.Add(std::move(rms));
 
-    auto* thd = ClampMeasurement<THD>(time);
+    auto thd = ClampMeasurement<THD>(records, time);
     const std::int16_t rawMaximum = entry.i16(200);
     auto thdValue = [&](std::size_t at) {
         if (rawMaximum == -32768 || rawMaximum == -32767)
@@ -169,11 +169,11 @@ template<class Harmonics> void DecodeHarmonics(const Entry& entry, int slot, qz:
     };
     FillChannel(*thd, slot, thdValue, 198);
     MarkEmpty(*thd, 1 - slot);
-    records.Add(RecordPtr(thd));
+    records.Add(std::move(thd));
 
     AddFrequency(entry, 216, time, records);
 
-    auto* harmonics = new Harmonics;
+    auto harmonics = records.Arena().New<Harmonics>();
     harmonics->time = time;
     harmonics->channelMask |= 0x01;
     auto& orders = harmonics->orders[0];
@@ -183,42 +183,43 @@ template<class Harmonics> void DecodeHarmonics(const Entry& entry, int slot, qz:
         orders[n] = {};
         orders[n].average.magnitude = HarmonicMagnitude(entry.i16(at));
     }
-    records.Add(RecordPtr(harmonics));
+    records.Add(std::move(harmonics));
 }
 
 void DecodePowerRecord(const Entry& entry, bool displacement, qz::vector& records)
 {
     const double time = entry.time(6);
-    auto* rms = ClampMeasurement<Medida>(time);
+    auto rms = ClampMeasurement<Medida>(records, time);
     FillChannel(
         *rms, 0, [&](std::size_t at) { return entry.scaled(at, 14); }, 20);
     FillChannel(
         *rms, 1, [&](std::size_t at) { return entry.scaled(at, 15); }, 26);
-    records.Add(RecordPtr(rms));
+    records.Add(std::move(rms));
 
-    auto power = [&](auto* record, std::size_t offset) {
+    auto power = [&](auto record, std::size_t offset) {
         FillChannel(
             *record, 0, [&](std::size_t at) { return entry.scaled(at, 16); }, offset);
-        records.Add(RecordPtr(record));
+        records.Add(std::move(record));
     };
-    power(ClampPower<PActiva>(time), 38);
-    power(ClampPower<PReactiva>(time), 50);
-    power(ClampPower<PAparente>(time), 44);
+    power(ClampPower<PActiva>(records, time), 38);
+    power(ClampPower<PReactiva>(records, time), 50);
+    power(ClampPower<PAparente>(records, time), 44);
 
-    Medida* factor = displacement ? static_cast<Medida*>(ClampPower<DFactorPotencia>(time))
-                                  : ClampPower<FactorPotencia>(time);
+    TypedRecordPtr<Medida> factor = displacement
+        ? TypedRecordPtr<Medida>(ClampPower<DFactorPotencia>(records, time))
+        : TypedRecordPtr<Medida>(ClampPower<FactorPotencia>(records, time));
     FillChannel(
         *factor, 0, [&](std::size_t at) { return ScaleWithLimits(entry.i16(at), 0.001, 0, 1.0f); },
         56);
-    records.Add(RecordPtr(factor));
+    records.Add(std::move(factor));
 
-    auto energy = [&](auto* record, std::size_t offset) {
+    auto energy = [&](auto record, std::size_t offset) {
         record->minValues[0] = record->avgValues[0] = 0;
         record->maxValues[0] = entry.scaled(offset, 17);
-        records.Add(RecordPtr(record));
+        records.Add(std::move(record));
     };
-    energy(ClampPower<EActiva>(time), 68);
-    energy(ClampPower<EReactiva>(time), 72);
+    energy(ClampPower<EActiva>(records, time), 68);
+    energy(ClampPower<EReactiva>(records, time), 72);
 
     AddFrequency(entry, 32, time, records);
 }
@@ -234,7 +235,7 @@ std::optional<double> InrushInterval(std::uint8_t code)
 
 void DecodeInrushRecord(const Entry& entry, Configuration& configuration, qz::vector& records)
 {
-    auto* inrush = new InrushCurrent;
+    auto inrush = records.Arena().New<InrushCurrent>();
     inrush->time = entry.time(6);
     inrush->byte1 = inrush->byte2 = 1;
     // The traces hold 240 points; a larger count would overrun them.
@@ -253,7 +254,7 @@ void DecodeInrushRecord(const Entry& entry, Configuration& configuration, qz::ve
         inrush->trace1[i] = entry.scaled(32 + 4 * i, 28);
         inrush->trace2[i] = entry.scaled(34 + 4 * i, 28);
     }
-    records.Add(RecordPtr(inrush));
+    records.Add(std::move(inrush));
 }
 
 std::uint16_t ImageWord(std::span<const std::uint8_t> image, std::size_t offset)
@@ -359,14 +360,14 @@ void CopyLowBytes(const std::string& text, std::array<char, N>& field, std::size
 
 void AddInfo(qz::vector& records, const ClampIdentity& identity)
 {
-    auto* info = new Info;
+    auto info = records.Arena().New<Info>();
     if (!records.IsEmpty())
         info->time = records.Last()->time;
     CopyLowBytes(identity.model, info->model, 18);
     // The firmware field's last character keeps its blank.
     CopyLowBytes(identity.firmware, info->firmware, 10);
     CopyLowBytes(identity.serial, info->serial, 12);
-    records.Add(RecordPtr(info));
+    records.Add(std::move(info));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // What the frames of one log store share while it is read.
 #include "decoders/LogStoreScales.h"
 #include "logfile/BinaryCursor.h"
+#include "model/RecordArena.h"
 #include "model/RecordOperations.h"
 
 #include <array>
@@ -55,7 +56,8 @@ struct LogStoreContext {
 // records wait across frames until complete.
 class TrendFrameReader {
 public:
-    TrendFrameReader(const LogStoreContext& context, std::vector<RecordPtr>& records);
+    TrendFrameReader(
+        const LogStoreContext& context, RecordArena& arena, std::vector<RecordPtr>& records);
     ~TrendFrameReader();
 
     // Reads one frame whose time item (id 259) the caller has consumed; offset in days.
@@ -64,6 +66,7 @@ public:
 private:
     struct Pending;
     const LogStoreContext& context_;
+    RecordArena& arena_;
     std::vector<RecordPtr>& records_;
     std::unique_ptr<Pending> pending_;
 };

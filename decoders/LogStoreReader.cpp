@@ -83,7 +83,7 @@ public:
         double frameTime = 0;
         std::vector<RecordPtr> trendRecords;
         {
-            TrendFrameReader trends(context_, trendRecords);
+            TrendFrameReader trends(context_, log_.Records.Arena(), trendRecords);
             while (!in_.atEnd() && ItemId(PeekWord(in_)) == kRecordTimeId) {
                 in_.read<std::uint16_t>();
                 frameTime = U48Days(in_, 1);
@@ -201,28 +201,30 @@ private:
             switch (ItemId(word)) {
             case 261:
             case 262: {
-                Dip* event = ItemId(word) == 261 ? new Dip : new Swell;
+                RecordArena& arena = log_.Records.Arena();
+                auto event = ItemId(word) == 261 ? TypedRecordPtr<Dip>(arena.New<Dip>())
+                                                 : TypedRecordPtr<Dip>(arena.New<Swell>());
                 event->time = time;
                 event->duration = duration;
                 event->channel = channel;
                 event->extremeValue = value;
-                events.emplace_back(event);
+                events.emplace_back(std::move(event));
                 break;
             }
             case 263: {
-                auto* event = new Interrupcion;
+                auto event = log_.Records.Arena().New<Interrupcion>();
                 event->time = time;
                 event->duration = duration;
                 event->channel = channel;
-                events.emplace_back(event);
+                events.emplace_back(std::move(event));
                 break;
             }
             case 264: {
-                auto* event = new VRT;
+                auto event = log_.Records.Arena().New<VRT>();
                 event->time = time;
                 event->value = value;
                 event->channel = channel;
-                events.emplace_back(event);
+                events.emplace_back(std::move(event));
                 break;
             }
             default:
@@ -254,9 +256,11 @@ private:
             if (channel > 7 || at > 7)
                 continue;
             if (record == nullptr) {
-                record = new Waveform(context_.wiring, context_.instrument, true, true);
+                auto placed = log_.Records.Arena().New<Waveform>(
+                    context_.wiring, context_.instrument, true, true);
+                record = placed.get();
                 record->time = context_.start + frameTime;
-                log_.Records.Add(RecordPtr(record));
+                log_.Records.Add(std::move(placed));
             }
             record->channelMask = static_cast<std::uint8_t>(record->channelMask | (1u << channel));
             if (static_cast<std::int32_t>(at) >= record->channelCount) {
@@ -274,13 +278,13 @@ private:
 
     void AddInfo(const LogStoreIdentity& identity)
     {
-        auto* info = new Info;
+        auto info = log_.Records.Arena().New<Info>();
         info->time = log_.Records.IsEmpty() ? 0 : log_.Records.Last()->time;
         std::copy_n(identity.model.begin(), std::min(identity.model.size(), info->model.size()),
             info->model.begin());
         std::copy_n(identity.firmware.begin(),
             std::min(identity.firmware.size(), info->firmware.size()), info->firmware.begin());
-        log_.Records.Add(RecordPtr(info));
+        log_.Records.Add(std::move(info));
     }
 
     logfile::BinaryCursor in_;

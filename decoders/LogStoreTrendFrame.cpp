@@ -189,7 +189,14 @@ std::uint16_t VoltageIdOf(Slot slot)
     return static_cast<std::uint16_t>(266 + static_cast<unsigned>(slot));
 }
 
-Base* Create(Slot slot, const LogStoreContext& c, std::uint16_t id)
+// A record of the log placed in its arena, owned by the caller through a raw pointer until
+// it joins a record list.
+template<class T, class... Args> T* Place(RecordArena& arena, Args&&... args)
+{
+    return arena.New<T>(std::forward<Args>(args)...).release();
+}
+
+Base* Create(RecordArena& arena, Slot slot, const LogStoreContext& c, std::uint16_t id)
 {
     const Instrument i = c.instrument;
     const unsigned w = c.wiring;
@@ -204,84 +211,84 @@ Base* Create(Slot slot, const LogStoreContext& c, std::uint16_t id)
         const bool currents = c.scales.Held(static_cast<std::uint16_t>(v + 7), 4);
         switch (slot) {
         case Slot::Rms:
-            return new Medida(i, w, voltages, currents);
+            return Place<Medida>(arena, i, w, voltages, currents);
         case Slot::HalfCycle:
-            return new MedidaHalfCycle(i, w, voltages, currents);
+            return Place<MedidaHalfCycle>(arena, i, w, voltages, currents);
         case Slot::Peak:
-            return new MedidaPeak(i, w, voltages, currents);
+            return Place<MedidaPeak>(arena, i, w, voltages, currents);
         case Slot::Fund:
-            return new MedidaFund(i, w, voltages, currents);
+            return Place<MedidaFund>(arena, i, w, voltages, currents);
         default:
-            return new MedidaCrestFactor(i, w, voltages, currents);
+            return Place<MedidaCrestFactor>(arena, i, w, voltages, currents);
         }
     }
     case Slot::Frequency:
-        return new Frecuencia;
+        return Place<Frecuencia>(arena);
     case Slot::UnbalanceVn:
-        return new UnbalanceVn;
+        return Place<UnbalanceVn>(arena);
     case Slot::UnbalanceVz:
-        return new UnbalanceVz;
+        return Place<UnbalanceVz>(arena);
     case Slot::UnbalanceAn:
-        return new UnbalanceAn;
+        return Place<UnbalanceAn>(arena);
     case Slot::UnbalanceAz:
-        return new UnbalanceAz;
+        return Place<UnbalanceAz>(arena);
     case Slot::PActiva:
-        return new PActiva(i, w);
+        return Place<PActiva>(arena, i, w);
     case Slot::PAparente:
-        return new PAparente(i, w);
+        return Place<PAparente>(arena, i, w);
     case Slot::PReactiva:
-        return new PReactiva(i, w);
+        return Place<PReactiva>(arena, i, w);
     case Slot::EActiva:
-        return new EActiva(i, w);
+        return Place<EActiva>(arena, i, w);
     case Slot::EAparente:
-        return new EAparente(i, w);
+        return Place<EAparente>(arena, i, w);
     case Slot::EReactiva:
-        return new EReactiva(i, w);
+        return Place<EReactiva>(arena, i, w);
     case Slot::FactorPotencia:
-        return new FactorPotencia(i, w);
+        return Place<FactorPotencia>(arena, i, w);
     case Slot::DFactorPotencia:
-        return new DFactorPotencia(i, w);
+        return Place<DFactorPotencia>(arena, i, w);
     case Slot::Pst1min:
-        return new Pst1min(w);
+        return Place<Pst1min>(arena, w);
     case Slot::Pst:
-        return new Pst(w);
+        return Place<Pst>(arena, w);
     case Slot::Plt:
-        return new Plt(w);
+        return Place<Plt>(arena, w);
     case Slot::THD: {
         // Created by the voltage item, currents only where the mode records them.
         const bool currents = id == 703 || (c.appMode != 1 && c.appMode != 5);
-        return new THD(i, w, true, currents);
+        return Place<THD>(arena, i, w, true, currents);
     }
     case Slot::THDW:
-        return new THDW(i, w);
+        return Place<THDW>(arena, i, w);
     case Slot::KFactorA:
-        return new KFactorA(i, w);
+        return Place<KFactorA>(arena, i, w);
     case Slot::KFactorW:
-        return new KFactorW(i, w);
+        return Place<KFactorW>(arena, i, w);
     case Slot::Mains1:
-        return new Mains1(w);
+        return Place<Mains1>(arena, w);
     case Slot::Mains2:
-        return new Mains2(w);
+        return Place<Mains2>(arena, w);
     case Slot::Mains1V3s:
-        return new Mains1V3s(w);
+        return Place<Mains1V3s>(arena, w);
     case Slot::Mains2V3s:
-        return new Mains2V3s(w);
+        return Place<Mains2V3s>(arena, w);
     case Slot::PInst:
-        return new PInst(w);
+        return Place<PInst>(arena, w);
     case Slot::CosenoPhi:
-        return new CosenoPhi(i, w);
+        return Place<CosenoPhi>(arena, i, w);
     case Slot::SequenceVzero:
-        return new SequenceVzero;
+        return Place<SequenceVzero>(arena);
     case Slot::SequenceVpos:
-        return new SequenceVpos;
+        return Place<SequenceVpos>(arena);
     case Slot::SequenceVneg:
-        return new SequenceVneg;
+        return Place<SequenceVneg>(arena);
     case Slot::SequenceAzero:
-        return new SequenceAzero;
+        return Place<SequenceAzero>(arena);
     case Slot::SequenceApos:
-        return new SequenceApos;
+        return Place<SequenceApos>(arena);
     case Slot::SequenceAneg:
-        return new SequenceAneg;
+        return Place<SequenceAneg>(arena);
     case Slot::Count:
         break;
     }
@@ -319,19 +326,19 @@ constexpr std::size_t kRecordOfFamily[kHarmonicFamilies] { 0, 1, 2, 3, 4, 0, 1, 
 constexpr HarmonicRecordKind kHarmonicRecords[5] { { { 0, 5 } }, { { 1, 6 } }, { { 2, 7 } },
     { { 3, 3 } }, { { 4, 4 } } };
 
-VHarm* CreateHarmonic(std::size_t record)
+VHarm* CreateHarmonic(RecordArena& arena, std::size_t record)
 {
     switch (record) {
     case 0:
-        return new VHarm;
+        return Place<VHarm>(arena);
     case 1:
-        return new AHarm;
+        return Place<AHarm>(arena);
     case 2:
-        return new WHarm;
+        return Place<WHarm>(arena);
     case 3:
-        return new InterVHarm;
+        return Place<InterVHarm>(arena);
     default:
-        return new InterAHarm;
+        return Place<InterAHarm>(arena);
     }
 }
 
@@ -364,12 +371,13 @@ unsigned FamilyFirstIndex(std::size_t family)
 }
 
 struct TrendFrameReader::Pending {
-    std::array<std::unique_ptr<VHarm>, 5> harmonics;
+    std::array<TypedRecordPtr<VHarm>, 5> harmonics;
     std::array<int, kHarmonicFamilies> progress {};
 };
 
-TrendFrameReader::TrendFrameReader(const LogStoreContext& context, std::vector<RecordPtr>& records)
-    : context_(context), records_(records), pending_(std::make_unique<Pending>())
+TrendFrameReader::TrendFrameReader(
+    const LogStoreContext& context, RecordArena& arena, std::vector<RecordPtr>& records)
+    : context_(context), arena_(arena), records_(records), pending_(std::make_unique<Pending>())
 {
 }
 
@@ -408,9 +416,9 @@ void TrendFrameReader::Read(logfile::BinaryCursor& in, double frameTime)
                 continue;
             const unsigned channel = index - first;
             const std::size_t kind = kRecordOfFamily[*family];
-            std::unique_ptr<VHarm>& record = pending_->harmonics[kind];
+            TypedRecordPtr<VHarm>& record = pending_->harmonics[kind];
             if (!record) {
-                record.reset(CreateHarmonic(kind));
+                record.reset(CreateHarmonic(arena_, kind));
                 record->time = time;
             }
             record->channelMask = static_cast<std::uint8_t>(record->channelMask | (1u << channel));
@@ -447,7 +455,7 @@ void TrendFrameReader::Read(logfile::BinaryCursor& in, double frameTime)
             continue;
         Base*& record = records[static_cast<std::size_t>(route.slot)];
         if (record == nullptr) {
-            record = Create(route.slot, context_, id);
+            record = Create(arena_, route.slot, context_, id);
             record->time = time;
             records_.emplace_back(record);
         }

@@ -117,9 +117,9 @@ private:
     }
 
     template<class Event>
-    static std::unique_ptr<Event> MakeEvent(const PhaseState& phase, double end, std::size_t index)
+    TypedRecordPtr<Event> MakeEvent(const PhaseState& phase, double end, std::size_t index)
     {
-        auto event = std::make_unique<Event>();
+        auto event = records_.Arena().New<Event>();
         event->time = phase.start;
         event->duration = end - phase.start;
         event->channel = static_cast<std::uint8_t>(index);
@@ -133,7 +133,7 @@ private:
         auto event = MakeEvent<Event>(phase, end, index);
         const double milliseconds = std::round(event->duration * kMillisecondsPerDay);
         const auto seconds = static_cast<int>(std::ceil(milliseconds / 1000));
-        std::unique_ptr<PerfilRMS> profile =
+        TypedRecordPtr<PerfilRMS> profile =
             BuildProfile(phase.start, phase.curvePosition, position);
         if (profile) {
             const auto channel = static_cast<int>(index);
@@ -144,7 +144,7 @@ private:
         }
         KeepProfile(phase, std::move(profile));
         phase.curvePosition = position;
-        records_.Add(RecordPtr(event.release()));
+        records_.Add(std::move(event));
     }
 
     void FinishInterruption(std::size_t index, double end, std::int64_t position)
@@ -155,22 +155,22 @@ private:
             KeepProfile(phase, BuildProfile(phase.start, phase.curvePosition, position));
             phase.curvePosition = position;
         }
-        records_.Add(RecordPtr(event.release()));
+        records_.Add(std::move(event));
     }
 
     // One profile per distinct start position: the event that ends first keeps it.
-    void KeepProfile(const PhaseState& phase, std::unique_ptr<PerfilRMS> profile)
+    void KeepProfile(const PhaseState& phase, TypedRecordPtr<PerfilRMS> profile)
     {
         if (phase.curvePosition == lastKeptPosition_)
             return;
         lastKeptPosition_ = phase.curvePosition;
         if (profile)
-            records_.Add(RecordPtr(profile.release()));
+            records_.Add(std::move(profile));
     }
 
     // The pieces from `first` to 240 pieces past `last`, cut at the image's end; nothing when
     // the window starts outside the image.
-    std::unique_ptr<PerfilRMS> BuildProfile(
+    TypedRecordPtr<PerfilRMS> BuildProfile(
         double start, std::int64_t first, std::int64_t last) const
     {
         const auto size = static_cast<std::int64_t>(image_.size());
@@ -180,7 +180,7 @@ private:
             return nullptr;
         const std::int64_t pieces = (std::min(end, size) - first) / piece;
 
-        auto profile = std::make_unique<PerfilRMS>();
+        auto profile = records_.Arena().New<PerfilRMS>();
         profile->time = start;
         profile->sampleInterval = 1.0 / 86400.0;
         for (unsigned channel = 0; channel < phases_; ++channel) {

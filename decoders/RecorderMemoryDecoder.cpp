@@ -77,8 +77,9 @@ struct SetTiming {
 
 class RecorderDecode {
 public:
-    RecorderDecode(Configuration& configuration, double offset)
-        : configuration_(configuration), offset_(offset), interval_(configuration.interval),
+    RecorderDecode(Configuration& configuration, RecordArena& arena, double offset)
+        : configuration_(configuration), arena_(arena), offset_(offset),
+          interval_(configuration.interval),
           newFirmware_(firmwareNumber(configuration.firmware) >= FirstNewFirmware),
           transientScale_(transientScale(configuration))
     {
@@ -183,9 +184,10 @@ private:
     template<class Record, class... Args>
     Record& append(std::vector<RecordPtr>& list, Args&&... args)
     {
-        auto* record = new Record(std::forward<Args>(args)...);
-        list.emplace_back(record);
-        return *record;
+        auto record = arena_.New<Record>(std::forward<Args>(args)...);
+        Record& placed = *record;
+        list.emplace_back(std::move(record));
+        return placed;
     }
 
     void mainStamp(PackedRecord p)
@@ -341,6 +343,7 @@ private:
     }
 
     Configuration& configuration_;
+    RecordArena& arena_;
     const double offset_;
     const double interval_;
     const bool newFirmware_;
@@ -386,7 +389,7 @@ std::optional<double> DecodeEventTime(PackedRecord record)
 bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
     std::span<const std::uint8_t> image, double timeBase)
 {
-    RecorderDecode decode(configuration, timeBase);
+    RecorderDecode decode(configuration, records.Arena(), timeBase);
     for (std::size_t at = 0; at + RecordSize <= image.size(); at += RecordSize)
         decode.Take(image.subspan(at).first<RecordSize>());
     return decode.Finish(records);

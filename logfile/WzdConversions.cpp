@@ -38,6 +38,12 @@ template<class T> T& as(RecordPtr& p)
     return static_cast<T&>(*p);
 }
 
+// A record of the log placed in its arena, joining the list later or dropped.
+template<class T> RecordPtr place(qz::vector& records)
+{
+    return RecordPtr(records.Arena().New<T>());
+}
+
 void add(qz::vector& records, RecordPtr& record)
 {
     if (record)
@@ -107,14 +113,14 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
 {
     const std::uint32_t n = in.u32();
     for (std::uint32_t e = 0; e < n; ++e) {
-        auto period = std::make_unique<Medida>();
+        auto period = records.Arena().New<Medida>();
         SetChannelBit(period->channelMask, 0, true);
         period->time = entryTime(in);
         period->minValues[0] = static_cast<float>(in.f64());
         period->maxValues[0] = static_cast<float>(in.f64());
         period->avgValues[0] = static_cast<float>(in.f64());
         Medida* added = period.get();
-        records.Add(RecordPtr(period.release()));
+        records.Add(std::move(period));
         const std::uint32_t events = in.u32();
         for (std::uint32_t k = 0; k < events; ++k) {
             // An entry of exactly 0 / 0.5 / 0 marks an interruption, told by its first event.
@@ -123,15 +129,15 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
                 records.RemoveLast();
                 DeleteRecord(added);
                 added = nullptr;
-                auto cut = std::make_unique<Interrupcion>();
+                auto cut = records.Arena().New<Interrupcion>();
                 in.f64();
                 cut->time = entryTime(in);
                 cut->duration = in.f64();
                 cut->channel = 0;
-                records.Add(RecordPtr(cut.release()));
+                records.Add(std::move(cut));
                 continue;
             }
-            auto dip = std::make_unique<Dip>();
+            auto dip = records.Arena().New<Dip>();
             dip->extremeValue = static_cast<float>(in.f64());
             dip->channel = 0;
             dip->time = in.f64();
@@ -140,7 +146,7 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
             if (dip->time < 1.0) // as for the entries of every later version
                 corrupted();
             dip->duration = in.f64();
-            records.Add(RecordPtr(dip.release()));
+            records.Add(std::move(dip));
         }
     }
 }
@@ -149,12 +155,12 @@ void PendingGroups::readHarmonicSpectrum(BodyContext& c, std::uint8_t code)
 {
     const bool phase = code == 98;
     if ((!phase && !phases_) || (phase && !magnitudes_)) {
-        vharm_ = RecordPtr(new VHarm());
-        aharm_ = RecordPtr(new AHarm());
+        vharm_ = place<VHarm>(records_);
+        aharm_ = place<AHarm>(records_);
         thd_.reset();
         if (c.instrumentType == Instrument::Recorder6250 &&
             (records_.IsEmpty() || records_.Last()->kindTag != 'H'))
-            thd_ = RecordPtr(new THD());
+            thd_ = place<THD>(records_);
     }
     const Spectrum s = readSpectrum(c.in);
     VHarm& volts = as<VHarm>(vharm_);
@@ -189,7 +195,7 @@ void PendingGroups::readPowerSpectrum(BodyContext& c, std::uint8_t code)
 {
     const bool phase = code == 99;
     if ((!phase && !powerPhases_) || (phase && !powerMagnitudes_))
-        wharm_ = RecordPtr(new WHarm());
+        wharm_ = place<WHarm>(records_);
     const Spectrum s = readSpectrum(c.in);
     VHarm& power = as<VHarm>(wharm_);
     power.time = s.time;
@@ -216,11 +222,11 @@ void PendingGroups::readInOut(BodyContext& c, std::uint8_t code)
 {
     RecordPtr input, output;
     if (code == 0)
-        input = RecordPtr(new Vin()), output = RecordPtr(new Vout());
+        input = place<Vin>(records_), output = place<Vout>(records_);
     else if (code == 2)
-        input = RecordPtr(new Ain()), output = RecordPtr(new Aout());
+        input = place<Ain>(records_), output = place<Aout>(records_);
     else
-        input = RecordPtr(new Win()), output = RecordPtr(new Wout());
+        input = place<Win>(records_), output = place<Wout>(records_);
     Medida& in = as<Medida>(input);
     Medida& out = as<Medida>(output);
     static constexpr std::uint8_t masks[3][2] = { { 0x01, 0x07 }, { 0x10, 0x77 }, { 0x08, 0x08 } };

@@ -308,6 +308,7 @@ void writeLog(AtomicFileWriter& out, const LogDocument& log)
     EntryWriter entries(out, c.instrumentType);
     if (identity)
         entries.write(identityRecord(c));
+    const qz::vector::ReadPass pass(log.Records);
     for (std::uint32_t i = 0; i < log.Records.Count(); ++i)
         entries.write(*log.Records.Get(i));
     for (const auto& screen : log.Screens)

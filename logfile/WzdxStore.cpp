@@ -174,8 +174,34 @@ void WzdxStore::RemoveLast()
     times_.pop_back();
 }
 
+// Without a transaction every fetch takes and drops the file's read lock and checks the file
+// again. Saving never waits on it: a save writes a new file that replaces the log's only by
+// a rename, while this connection keeps reading the file it opened.
+void WzdxStore::BeginReadPass()
+{
+    if (readPasses_ == 0 && source_) {
+        source_->Execute("BEGIN");
+        readTransaction_ = true;
+    }
+    ++readPasses_;
+}
+
+void WzdxStore::EndReadPass() noexcept
+{
+    if (--readPasses_ > 0 || !readTransaction_)
+        return;
+    readTransaction_ = false;
+    try {
+        source_->Execute("COMMIT");
+    } catch (const WzdxError&) {
+        // Only a read was open: closing the connection would end it the same way.
+    }
+}
+
 void WzdxStore::Clear()
 {
+    // Closing the file ends a pass's transaction with it.
+    readTransaction_ = false;
     load_.reset();
     fetch_.reset();
     source_.reset();

@@ -26,6 +26,8 @@ public:
     void UseArena(RecordArena* arena) override { arena_ = arena; }
     int FirstIndexFrom(double t) override;
     int LastIndexUntil(double t) override;
+    void BeginReadPass() override;
+    void EndReadPass() noexcept override;
 
     void BeginSave(const std::filesystem::path& path, const qz::Configuration& header) override;
     void SaveRecord(const Base& record) override;
@@ -52,5 +54,7 @@ private:
     std::vector<RecordPtr> stored_; // by position in the file; null until fetched
     std::vector<RecordPtr> added_; // appended after the load
     std::vector<double> times_; // of every position, for the time searches
+    int readPasses_ = 0;
+    bool readTransaction_ = false; // open on source_ for the outermost pass
     RecordArena* arena_ = nullptr;
 };

@@ -281,6 +281,9 @@ void TVen::PrepararVistas()
 {
     ZoomFactor = 1;
     host_.delay(500);
+    // An analyser log's records are read from its file in one go for the survey and the first
+    // page; the pass ends with this call, before any user action.
+    const qz::vector::ReadPass pass(Records);
     host_.addWindowMenuItem(*this);
     AjustarFechasLog();
     EditClient->setText(QString::fromStdString(Config.client));

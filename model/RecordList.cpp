@@ -182,6 +182,20 @@ void vector::InstallStore(std::unique_ptr<RecordStore> store)
         store_->UseArena(&arena_);
 }
 
+vector::ReadPass::ReadPass(const vector& records)
+{
+    if (records.delegating_ && records.store_) {
+        records.store_->BeginReadPass();
+        store_ = records.store_.get();
+    }
+}
+
+vector::ReadPass::~ReadPass()
+{
+    if (store_)
+        store_->EndReadPass();
+}
+
 StoreResult vector::Save(
     const std::filesystem::path& path, qz::Configuration& header, const ScreenList& screens)
 {
@@ -192,6 +206,7 @@ StoreResult vector::Save(
     header.recordCount = count_;
     header.bitmapCount = static_cast<std::uint16_t>(screens.size());
     try {
+        const ReadPass pass(*this);
         store_->BeginSave(path, header);
         for (std::uint32_t i = 0; i < count_; ++i)
             store_->SaveRecord(*Get(i));

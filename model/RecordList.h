@@ -89,6 +89,20 @@ public:
     int FirstIndexFrom(double t) const;
     int LastIndexUntil(double t) const;
 
+    // For the length of one pass over many records of an analyser log, its records are read
+    // from the file in one read instead of one each; a scope of the pass, never held across
+    // user actions.
+    class ReadPass {
+    public:
+        explicit ReadPass(const vector& records);
+        ~ReadPass();
+        ReadPass(const ReadPass&) = delete;
+        ReadPass& operator=(const ReadPass&) = delete;
+
+    private:
+        RecordStore* store_ = nullptr;
+    };
+
     // The store that saves and loads this list and keeps the records of an analyser log.
     void InstallStore(std::unique_ptr<RecordStore> store);
     RecordStore* Store() const { return store_.get(); }

@@ -42,6 +42,11 @@ public:
     // 0 when there is none.
     virtual int FirstIndexFrom(double t) = 0;
     virtual int LastIndexUntil(double t) = 0;
+    // One pass over many records (a conversion, a save, a whole-log fetch) may keep the
+    // store's file open for reading from its begin to its end; passes may nest. Through
+    // qz::vector::ReadPass only, so it never outlasts the pass.
+    virtual void BeginReadPass() { }
+    virtual void EndReadPass() noexcept { }
 
     // A save writes the header, every record and every screen; nothing reaches the path
     // unless EndSave succeeds. AbortSave drops an unfinished save.

@@ -117,6 +117,7 @@ int ConvertHarmonicScale(qz::vector& records, int from, int to, int appMode)
     // The references of the most recent voltage harmonics; none until one is met.
     std::optional<References> lastVoltage;
     int changed = 0;
+    const qz::vector::ReadPass pass(records);
     const std::uint32_t count = records.Count();
     for (std::uint32_t i = 0; i < count; ++i) {
         switch (records.Item(i).kindTag) {

@@ -10,6 +10,7 @@
 #include "model/VHarm.h"
 #include "q5xlib/LogStoreFrameBuilder.h"
 #include "q5xlib/LogStoreItems.h"
+#include "tests/support/RecordsInArena.h"
 
 #include <QImage>
 
@@ -91,7 +92,10 @@ private:
 decoders::LogStoreReadResult Read(
     const Store& store, LogDocument& log, decoders::LogStoreIdentity identity = { "Q57", "3.04" })
 {
-    return decoders::ReadLogStoreImage(store.bytes().data(), store.bytes().size(), log, identity);
+    auto result =
+        decoders::ReadLogStoreImage(store.bytes().data(), store.bytes().size(), log, identity);
+    EXPECT_TRUE(EveryRecordInTheLogsArena(log.Records));
+    return result;
 }
 
 template<class T> std::vector<const T*> OfKind(const LogDocument& log)
@@ -328,6 +332,7 @@ TEST(LogStoreReader, EveryCutOfAGoodFileIsReadOrRefusedNeverOverrun)
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
         LogDocument log;
         auto result = decoders::ReadLogStoreImage(whole.data(), cut, log, {});
+        EXPECT_TRUE(EveryRecordInTheLogsArena(log.Records)) << cut;
         if (!result) {
             EXPECT_FALSE(result.error.empty()) << cut;
         }

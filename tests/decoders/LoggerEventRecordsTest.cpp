@@ -8,6 +8,7 @@
 #include "model/Interrupcion.h"
 #include "model/PerfilRMS.h"
 #include "model/RecordList.h"
+#include "tests/support/RecordsInArena.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ struct EventLog {
         const Bytes image = builder.Build();
         scales = MakeLoggerScales(builder.settings, 0);
         DecodeEventRecords(image, records, *ReadLoggerDirectory(image), builder.settings, scales);
+        EXPECT_TRUE(EveryRecordInTheLogsArena(records));
     }
 
     std::vector<std::uint8_t> Tags() const

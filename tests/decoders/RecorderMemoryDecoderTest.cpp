@@ -8,6 +8,7 @@
 #include "model/UnbalanceVn.h"
 #include "model/VHarm.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
+#include "tests/support/RecordsInArena.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ struct Decoded {
         configuration.PT = 1;
         configuration.ST = 1000;
         result = DecodeRecorderMemory(configuration, records, image, Offset);
+        EXPECT_TRUE(EveryRecordInTheLogsArena(records));
     }
 
     std::vector<Base*> OfKind(std::uint8_t tag) const

@@ -8,6 +8,7 @@
 #include "model/MedidaRecords.h"
 #include "model/UnbalanceVn.h"
 #include "model/VHarm.h"
+#include "tests/support/RecordsInArena.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ struct Decoded {
 void Decode(Decoded& d, const std::vector<std::uint8_t>& image, const ClampScreenDrawer& draw = {})
 {
     d.outcome = Decode582Memory(d.log.Config, d.log.Records, d.log.Screens, image, kIdentity, draw);
+    EXPECT_TRUE(EveryRecordInTheLogsArena(d.log.Records));
 }
 
 double Stamp(int year, int month, int day, int hour, int minute, int second)

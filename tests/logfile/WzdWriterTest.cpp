@@ -5,6 +5,7 @@
 #include "logfile/WzdTexts.h"
 #include "logfile/WzdWriter.h"
 #include "logfile/WzdxFile.h"
+#include "tests/support/RecordsInArena.h"
 
 #include <bit>
 #include <csignal>
@@ -204,6 +205,7 @@ TEST_F(WzdWriter, ConvertedLogsReadBackWithTheSameValues)
              "version10.wzd", "recorder_correction_v30.wzd" }) {
         LogDocument original;
         ASSERT_TRUE(LoadWzdFile(fixture(file), original)) << file;
+        EXPECT_TRUE(EveryRecordInTheLogsArena(original.Records)) << file;
         ASSERT_TRUE(SaveWzdFile(path("saved.wzd"), original)) << file;
         LogDocument back;
         ASSERT_TRUE(LoadWzdFile(path("saved.wzd"), back)) << file;

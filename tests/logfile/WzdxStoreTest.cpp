@@ -229,6 +229,48 @@ TEST_F(WzdxStoreTest, AnalyserLogKeepsItsRecordsInTheStore)
     EXPECT_EQ(again.Records.Count(), saved.Records.Count() + 1);
 }
 
+// A pass over an analyser log reads it in one transaction; a writer in place of the file
+// waits exactly while a pass is open, and a save, over the same file too, never does.
+TEST_F(WzdxStoreTest, ReadPassHoldsTheFileOnlyWhileItLastsAndSavingOverItNeverWaits)
+{
+    const auto path = SavedLog(Instrument::AnalyserQ56);
+    LogDocument saved;
+    FillLog(saved, Instrument::AnalyserQ56);
+    LogDocument loaded;
+    ASSERT_TRUE(LoadWzdx(loaded, path));
+    ASSERT_TRUE(loaded.Records.IsDelegating());
+    const auto writerWaits = [](const std::filesystem::path& file) {
+        WzdxDatabase writer(file, WzdxDatabase::Mode::Create);
+        try {
+            writer.Execute("BEGIN EXCLUSIVE");
+            writer.Execute("COMMIT");
+            return false;
+        } catch (const WzdxError&) {
+            return true;
+        }
+    };
+
+    {
+        const qz::vector::ReadPass pass(loaded.Records);
+        loaded.Records.Get(0);
+        EXPECT_TRUE(writerWaits(path));
+    }
+    EXPECT_FALSE(writerWaits(path));
+
+    {
+        const qz::vector::ReadPass pass(loaded.Records);
+        loaded.Records.Get(1);
+        const StoreResult over = SaveWzdx(loaded, path);
+        ASSERT_TRUE(over) << over.error;
+        EXPECT_FALSE(writerWaits(path));
+        // The rest still comes from the file the pass opened, whole.
+        ExpectSameRecords(saved, loaded);
+    }
+    LogDocument again;
+    ASSERT_TRUE(LoadWzdx(again, path));
+    ExpectSameRecords(saved, again);
+}
+
 TEST_F(WzdxStoreTest, DamagedFilesAreRefusedWithAReason)
 {
     struct Case {
