@@ -84,15 +84,62 @@ StairColumns ExtraerCanal(std::span<const Medida> records, std::uint8_t tag, int
     return ExtraerCanal(MedidaWindow(records), tag, channel, exponents, start, end);
 }
 
+namespace {
+
+// One channel's values as a cut gathers them: the records' own floats when no scale divides
+// them, else the divided values as doubles.
+class ValueCut {
+public:
+    void setDivisor(double divisor) { divisor_ = divisor; }
+    bool empty() const { return floats_[0].empty() && doubles_[0].empty(); }
+    void reserve(std::size_t n)
+    {
+        if (divisor_ == 1.0)
+            for (auto& v : floats_)
+                v.reserve(n);
+        else
+            for (auto& v : doubles_)
+                v.reserve(n);
+    }
+    void push(const Medida& r, std::size_t slot)
+    {
+        if (divisor_ == 1.0) {
+            floats_[0].push_back(r.maxValues[slot]);
+            floats_[1].push_back(r.avgValues[slot]);
+            floats_[2].push_back(r.minValues[slot]);
+        } else {
+            doubles_[0].push_back(r.maxValues[slot] / divisor_);
+            doubles_[1].push_back(r.avgValues[slot] / divisor_);
+            doubles_[2].push_back(r.minValues[slot] / divisor_);
+        }
+    }
+    void moveInto(StairColumns& out)
+    {
+        platform::ChartColumn* columns[] = { &out.maxColumn, &out.avgColumn, &out.minColumn };
+        for (std::size_t i = 0; i < 3; ++i)
+            *columns[i] = divisor_ == 1.0 ? platform::makeChartColumn(std::move(floats_[i]))
+                                          : platform::makeChartColumn(std::move(doubles_[i]));
+    }
+
+private:
+    double divisor_ = 1.0;
+    std::array<platform::LargeVector<float>, 3> floats_;
+    std::array<platform::LargeVector<double>, 3> doubles_;
+};
+
+} // namespace
+
 StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int channel,
     const std::int32_t* exponents, double start, double end)
 {
     StairColumns out;
     if (channel < 0 || channel > 7)
         return out;
-    const double divisor = scaleDivisor(tag, exponents, channel);
+    ValueCut values;
+    values.setDivisor(scaleDivisor(tag, exponents, channel));
     const bool single = isSingleValueKind(tag);
-    out.reserve(records.size());
+    out.time.reserve(records.size());
+    values.reserve(records.size());
     // Records of one log nearly always share their mask: its slot is looked up once a run.
     int maskSeen = -1;
     int source = -1;
@@ -107,10 +154,10 @@ StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int cha
             return;
         if (out.empty())
             out.kindTag = r.kindTag;
-        const auto s = std::size_t(source);
-        out.push(
-            r.time, r.maxValues[s] / divisor, r.avgValues[s] / divisor, r.minValues[s] / divisor);
+        out.time.push_back(r.time);
+        values.push(r, std::size_t(source));
     });
+    values.moveInto(out);
     return out;
 }
 
@@ -119,9 +166,9 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
 {
     constexpr int kChannels = 8;
     std::array<StairColumns, kChannels> out;
-    std::array<double, kChannels> divisor {};
+    std::array<ValueCut, kChannels> values;
     for (int c = 0; c < kChannels; ++c)
-        divisor[std::size_t(c)] = scaleDivisor(tag, exponents, c);
+        values[std::size_t(c)].setDivisor(scaleDivisor(tag, exponents, c));
     const bool single = isSingleValueKind(tag);
     // The times of every record cut; a channel keeps times of its own only from the first
     // record that lacks it.
@@ -144,7 +191,7 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
             if (source[c] < 0) {
                 if (sharing[c]) {
                     sharing[c] = false;
-                    if (!column.max.empty()) {
+                    if (!values[c].empty()) {
                         column.time.reserve(records.size());
                         column.time.assign(common.begin(), common.end());
                     }
@@ -152,34 +199,26 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
                 continue;
             }
             // Room only for channels that occur, so absent ones claim no memory.
-            if (column.max.empty()) {
+            if (values[c].empty()) {
                 column.kindTag = r.kindTag;
-                column.max.reserve(records.size());
-                column.avg.reserve(records.size());
-                column.min.reserve(records.size());
+                values[c].reserve(records.size());
                 if (!sharing[c])
                     column.time.reserve(records.size());
             }
             if (!sharing[c])
                 column.time.push_back(r.time);
-            const auto s = std::size_t(source[c]);
-            column.max.push_back(r.maxValues[s] / divisor[c]);
-            column.avg.push_back(r.avgValues[s] / divisor[c]);
-            column.min.push_back(r.minValues[s] / divisor[c]);
+            values[c].push(r, std::size_t(source[c]));
         }
         common.push_back(r.time);
     });
-    const auto shared = [&] {
-        for (std::size_t c = 0; c < kChannels; ++c)
-            if (sharing[c] && !out[c].max.empty())
-                return true;
-        return false;
-    }();
-    if (shared) {
-        const platform::ChartColumn time = platform::makeChartColumn(std::move(common));
-        for (std::size_t c = 0; c < kChannels; ++c)
-            if (sharing[c] && !out[c].max.empty())
-                out[c].sharedTime = time;
+    platform::ChartColumn time;
+    for (std::size_t c = 0; c < kChannels; ++c) {
+        if (sharing[c] && !values[c].empty()) {
+            if (!time)
+                time = platform::makeChartColumn(std::move(common));
+            out[c].sharedTime = time;
+        }
+        values[c].moveInto(out[c]);
     }
     return out;
 }
@@ -252,11 +291,12 @@ void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& contex
         std::int32_t color;
         bool active;
         platform::LargeVector<double>& y;
+        platform::ChartColumn& made;
     };
     Part parts[] = {
-        { "CadenaMin", colors[2], flags.min, values.min },
-        { "CadenaMax", colors[0], flags.max, values.max },
-        { "CadenaAvg", colors[1], flags.avg, values.avg },
+        { "CadenaMin", colors[2], flags.min, values.min, values.minColumn },
+        { "CadenaMax", colors[0], flags.max, values.max, values.maxColumn },
+        { "CadenaAvg", colors[1], flags.avg, values.avg, values.avgColumn },
     };
     // The three share one time column.
     const platform::ChartColumn time =
@@ -265,7 +305,7 @@ void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& contex
         platform::ChartSeries& s = addStairs(
             chart, axis, title + QLatin1Char(' ') + context.text(p.caption), p.color, p.active);
         s.setShowInLegend(inLegend);
-        s.setColumns(time, platform::makeChartColumn(std::move(p.y)));
+        s.setColumns(time, p.made ? std::move(p.made) : platform::makeChartColumn(std::move(p.y)));
     }
 }
 
@@ -273,11 +313,12 @@ namespace {
 
 void addCaptioned(platform::Chart& chart, const BuilderContext& context, const char* caption,
     std::int32_t color, bool active, const StairColumns& values,
-    const platform::LargeVector<double>& y, platform::ChartAxisId axis, const QString& title)
+    const platform::LargeVector<double>& y, const platform::ChartColumn& made,
+    platform::ChartAxisId axis, const QString& title)
 {
     addStairs(chart, axis, title + QLatin1Char(' ') + context.text(caption), color, active)
         .setColumns(values.sharedTime ? values.sharedTime : platform::makeChartColumn(values.time),
-            platform::makeChartColumn(y));
+            made ? made : platform::makeChartColumn(y));
 }
 
 } // namespace
@@ -287,7 +328,7 @@ void AnyadirSerieMax(platform::Chart& chart, const BuilderContext& context,
     const QString& title)
 {
     addCaptioned(chart, context, "CadenaMax", colors[0], context.pageSeries[LogPage::Power].max,
-        values, values.max, axis, title);
+        values, values.max, values.maxColumn, axis, title);
 }
 
 void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
@@ -295,7 +336,7 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
     const QString& title)
 {
     addCaptioned(chart, context, "CadenaAvg", colors[1], context.pageSeries[LogPage::Power].avg,
-        values, values.avg, axis, title);
+        values, values.avg, values.avgColumn, axis, title);
 }
 
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,
