@@ -86,45 +86,98 @@ StairColumns ExtraerCanal(std::span<const Medida> records, std::uint8_t tag, int
 
 namespace {
 
+// Growing a vector leaves its new values unset: the cuts write each one before it is read.
+template<class T> struct UnsetAllocator : platform::LargeBlockAllocator<T> {
+    template<class U> struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template<class U> UnsetAllocator(const UnsetAllocator<U>&) noexcept { }
+    template<class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template<class U, class... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template<class T> using UnsetVector = std::vector<T, UnsetAllocator<T>>;
+
 // One channel's values as a cut gathers them: the records' own floats when no scale divides
-// them, else the divided values as doubles.
-class ValueCut {
+// them, else the divided values as doubles; its own times once not every record holds it.
+// Room for every record of the window is made at once, so a value costs one store.
+class ChannelCut {
 public:
     void setDivisor(double divisor) { divisor_ = divisor; }
-    bool empty() const { return floats_[0].empty() && doubles_[0].empty(); }
-    void reserve(std::size_t n)
+    bool started() const { return room_ > 0; }
+    // Room for `room` records, with times of its own or not.
+    void start(std::size_t room, bool ownTimes)
     {
-        if (divisor_ == 1.0)
-            for (auto& v : floats_)
-                v.reserve(n);
+        room_ = room;
+        if (ownTimes)
+            timesAt_ = grow(times_);
+        if (narrow())
+            for (std::size_t i = 0; i < 3; ++i)
+                floatsAt_[i] = grow(floats_[i]);
         else
-            for (auto& v : doubles_)
-                v.reserve(n);
+            for (std::size_t i = 0; i < 3; ++i)
+                doublesAt_[i] = grow(doubles_[i]);
     }
+    // From now on with times of its own, the first ones those it was cut at so far.
+    void keepOwnTimes(const double* sofar)
+    {
+        timesAt_ = grow(times_);
+        std::copy_n(sofar, count_, timesAt_);
+    }
+    bool ownTimes() const { return timesAt_ != nullptr; }
     void push(const Medida& r, std::size_t slot)
     {
-        if (divisor_ == 1.0) {
-            floats_[0].push_back(r.maxValues[slot]);
-            floats_[1].push_back(r.avgValues[slot]);
-            floats_[2].push_back(r.minValues[slot]);
+        if (timesAt_)
+            timesAt_[count_] = r.time;
+        if (narrow()) {
+            floatsAt_[0][count_] = r.maxValues[slot];
+            floatsAt_[1][count_] = r.avgValues[slot];
+            floatsAt_[2][count_] = r.minValues[slot];
         } else {
-            doubles_[0].push_back(r.maxValues[slot] / divisor_);
-            doubles_[1].push_back(r.avgValues[slot] / divisor_);
-            doubles_[2].push_back(r.minValues[slot] / divisor_);
+            doublesAt_[0][count_] = r.maxValues[slot] / divisor_;
+            doublesAt_[1][count_] = r.avgValues[slot] / divisor_;
+            doublesAt_[2][count_] = r.minValues[slot] / divisor_;
         }
+        ++count_;
     }
-    void moveInto(StairColumns& out)
+    // `shared`: the times of every record cut, for a channel without times of its own.
+    void moveInto(StairColumns& out, const platform::ChartColumn& shared)
     {
+        if (timesAt_)
+            out.sharedTime = platform::makeChartColumn(shrunk(times_));
+        else if (count_ > 0)
+            out.sharedTime = shared;
         platform::ChartColumn* columns[] = { &out.maxColumn, &out.avgColumn, &out.minColumn };
         for (std::size_t i = 0; i < 3; ++i)
-            *columns[i] = divisor_ == 1.0 ? platform::makeChartColumn(std::move(floats_[i]))
-                                          : platform::makeChartColumn(std::move(doubles_[i]));
+            *columns[i] = narrow() ? platform::makeChartColumn(shrunk(floats_[i]))
+                                   : platform::makeChartColumn(shrunk(doubles_[i]));
     }
 
 private:
+    bool narrow() const { return divisor_ == 1.0; }
+    template<class T> T* grow(UnsetVector<T>& v) const
+    {
+        v.resize(room_);
+        return v.data();
+    }
+    template<class T> UnsetVector<T> shrunk(UnsetVector<T>& v) const
+    {
+        v.resize(count_);
+        return std::move(v);
+    }
+
     double divisor_ = 1.0;
-    std::array<platform::LargeVector<float>, 3> floats_;
-    std::array<platform::LargeVector<double>, 3> doubles_;
+    std::size_t room_ = 0;
+    std::size_t count_ = 0;
+    UnsetVector<double> times_;
+    std::array<UnsetVector<float>, 3> floats_;
+    std::array<UnsetVector<double>, 3> doubles_;
+    double* timesAt_ = nullptr;
+    std::array<float*, 3> floatsAt_ {};
+    std::array<double*, 3> doublesAt_ {};
 };
 
 } // namespace
@@ -135,14 +188,14 @@ StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int cha
     StairColumns out;
     if (channel < 0 || channel > 7)
         return out;
-    ValueCut values;
-    values.setDivisor(scaleDivisor(tag, exponents, channel));
+    ChannelCut cut;
+    cut.setDivisor(scaleDivisor(tag, exponents, channel));
+    cut.start(records.size(), true);
     const bool single = isSingleValueKind(tag);
-    out.time.reserve(records.size());
-    values.reserve(records.size());
     // Records of one log nearly always share their mask: its slot is looked up once a run.
     int maskSeen = -1;
     int source = -1;
+    bool first = true;
     records.forEach([&](const Medida& r) {
         if (!(start <= r.time && r.time <= end))
             return;
@@ -152,12 +205,12 @@ StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int cha
         }
         if (source < 0)
             return;
-        if (out.empty())
+        if (first)
             out.kindTag = r.kindTag;
-        out.time.push_back(r.time);
-        values.push(r, std::size_t(source));
+        first = false;
+        cut.push(r, std::size_t(source));
     });
-    values.moveInto(out);
+    cut.moveInto(out, {});
     return out;
 }
 
@@ -166,60 +219,52 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
 {
     constexpr int kChannels = 8;
     std::array<StairColumns, kChannels> out;
-    std::array<ValueCut, kChannels> values;
+    std::array<ChannelCut, kChannels> cuts;
     for (int c = 0; c < kChannels; ++c)
-        values[std::size_t(c)].setDivisor(scaleDivisor(tag, exponents, c));
+        cuts[std::size_t(c)].setDivisor(scaleDivisor(tag, exponents, c));
     const bool single = isSingleValueKind(tag);
-    // The times of every record cut; a channel keeps times of its own only from the first
-    // record that lacks it.
-    platform::LargeVector<double> common;
-    common.reserve(records.size());
-    std::array<bool, kChannels> sharing {};
-    sharing.fill(true);
+    // The times of every record cut.
+    UnsetVector<double> common(records.size());
+    std::size_t count = 0;
+    // The channels a run of records of one mask holds, and where.
+    struct Lane {
+        ChannelCut* cut;
+        std::size_t slot;
+    };
+    std::array<Lane, kChannels> lanes {};
+    std::size_t laneCount = 0;
     int maskSeen = -1;
-    std::array<int, kChannels> source {};
     records.forEach([&](const Medida& r) {
         if (!(start <= r.time && r.time <= end))
             return;
         if (r.channelMask != maskSeen) {
             maskSeen = r.channelMask;
-            for (int c = 0; c < kChannels; ++c)
-                source[std::size_t(c)] = extractSlot(c, r.channelMask, single);
-        }
-        for (std::size_t c = 0; c < kChannels; ++c) {
-            StairColumns& column = out[c];
-            if (source[c] < 0) {
-                if (sharing[c]) {
-                    sharing[c] = false;
-                    if (!values[c].empty()) {
-                        column.time.reserve(records.size());
-                        column.time.assign(common.begin(), common.end());
-                    }
+            laneCount = 0;
+            for (int c = 0; c < kChannels; ++c) {
+                ChannelCut& cut = cuts[std::size_t(c)];
+                const int slot = extractSlot(c, r.channelMask, single);
+                if (slot < 0) {
+                    // A channel keeps times of its own from the first record that lacks it.
+                    if (cut.started() && !cut.ownTimes())
+                        cut.keepOwnTimes(common.data());
+                    continue;
                 }
-                continue;
+                // Room only for channels that occur, so absent ones claim no memory.
+                if (!cut.started()) {
+                    out[std::size_t(c)].kindTag = r.kindTag;
+                    cut.start(records.size(), count > 0);
+                }
+                lanes[laneCount++] = { &cut, std::size_t(slot) };
             }
-            // Room only for channels that occur, so absent ones claim no memory.
-            if (values[c].empty()) {
-                column.kindTag = r.kindTag;
-                values[c].reserve(records.size());
-                if (!sharing[c])
-                    column.time.reserve(records.size());
-            }
-            if (!sharing[c])
-                column.time.push_back(r.time);
-            values[c].push(r, std::size_t(source[c]));
         }
-        common.push_back(r.time);
+        for (std::size_t k = 0; k < laneCount; ++k)
+            lanes[k].cut->push(r, lanes[k].slot);
+        common[count++] = r.time;
     });
-    platform::ChartColumn time;
-    for (std::size_t c = 0; c < kChannels; ++c) {
-        if (sharing[c] && !values[c].empty()) {
-            if (!time)
-                time = platform::makeChartColumn(std::move(common));
-            out[c].sharedTime = time;
-        }
-        values[c].moveInto(out[c]);
-    }
+    common.resize(count);
+    const platform::ChartColumn shared = platform::makeChartColumn(std::move(common));
+    for (std::size_t c = 0; c < kChannels; ++c)
+        cuts[c].moveInto(out[c], shared);
     return out;
 }
 

@@ -32,7 +32,8 @@ struct StairColumns {
     platform::LargeVector<double> max;
     platform::LargeVector<double> avg;
     platform::LargeVector<double> min;
-    // Set instead of `time` when channels cut together hold the same records: they share it.
+    // Set instead of `time` by the channel cuts; channels cut together that hold the same
+    // records share it.
     platform::ChartColumn sharedTime;
     // Set instead of max, avg and min by the channel cuts: columns of the records' own float
     // values where no scale divides them (exact, in half the memory), else of doubles.

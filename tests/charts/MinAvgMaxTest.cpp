@@ -59,8 +59,8 @@ TEST(ExtraerCanal, KeepsWindowEndsAndTheChannelOnly)
     const charts::StairColumns c = charts::ExtraerCanal(r.list, 77, 0, exponents, at(0), at(2));
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(c.kindTag, 77);
-    EXPECT_EQ(c.time[0], at(0));
-    EXPECT_EQ(c.time[1], at(2));
+    EXPECT_EQ(c.times()[0], at(0));
+    EXPECT_EQ(c.times()[1], at(2));
     EXPECT_EQ(c.maxColumn[0], 102);
     EXPECT_EQ(c.avgColumn[0], 100);
     EXPECT_EQ(c.minColumn[0], 98);
