@@ -75,6 +75,18 @@ ChartCommands::ChartCommands(TVP& mainWindow, LogOpeningMainWindow& logs)
         vp_.ViewCursors->setChecked(on);
         ViewCursorsClick();
     });
+    // The pop-up twins show the View item's state and, clicked, turn it (whose toggle redraws).
+    connect(vp_.ViewLegend, &QAction::toggled, this, [this](bool on) {
+        vp_.PopupLegend->setChecked(on);
+        vp_.TransientsLegend->setChecked(on);
+    });
+    for (QAction* popup : { vp_.PopupLegend, vp_.TransientsLegend }) {
+        popup->setChecked(vp_.ViewLegend->isChecked());
+        connect(popup, &QAction::triggered, this, [this](bool on) {
+            vp_.ViewLegend->setChecked(on);
+            ArmPanelClick();
+        });
+    }
     const std::pair<QAction*, int> steps[] = { { vp_.BotonPrimerEvento, 0 },
         { vp_.ToolsFirstEvent, 0 }, { vp_.BotonEventoAnterior, 1 }, { vp_.ToolsPreviousEvent, 1 },
         { vp_.BotonEventoSiguiente, 2 }, { vp_.ToolsNextEvent, 2 }, { vp_.BotonUltimoEvento, 3 },

@@ -7,13 +7,6 @@
 
 namespace q5x {
 
-namespace {
-
-// Two-byte replies and each byte of a reply field must arrive within this, in ms.
-constexpr std::uint32_t kReplyLimitMs = 1000;
-
-} // namespace
-
 AnalyserLink::AnalyserLink(LinkClock clock) : clock_(clock) { }
 
 Q5xErrorCode AnalyserLink::OpenPort(int port, int rate)

@@ -25,6 +25,8 @@ public:
     // Longest reply field; the reply buffer keeps room for its NUL.
     static constexpr std::size_t kFieldCapacity = 2000;
     static constexpr std::size_t kIdentityCapacity = 100;
+    // Two-byte replies and each byte of a reply field must arrive within this, in ms.
+    static constexpr std::uint32_t kReplyLimitMs = 1000;
     // Re-sends of an unacknowledged command, and bad blocks in a row, before giving up.
     static constexpr int kMaxResends = 10;
     static constexpr int kMaxBadBlocksInRow = 10;

@@ -9,7 +9,7 @@ Q5xErrorCode AnalyserLink::ReadIdentity(char* buffer)
     if (!CommandAcked("ID"))
         return Q5X_NO_ANSWER;
     std::array<char, kIdentityCapacity + 1> scrap;
-    ReadField(buffer != nullptr ? buffer : scrap.data(), kIdentityCapacity, 1000);
+    ReadField(buffer != nullptr ? buffer : scrap.data(), kIdentityCapacity, kReplyLimitMs);
     return Q5X_OK;
 }
 

@@ -134,7 +134,8 @@ public:
     Q5xErrorCode Run()
     {
         std::array<char, AnalyserLink::kFieldCapacity + 1> mode {};
-        if (!link_.CommandAcked("IM") || !link_.ReadField(mode.data(), 2000, 1000))
+        if (!link_.CommandAcked("IM") ||
+            !link_.ReadField(mode.data(), 2000, AnalyserLink::kReplyLimitMs))
             return Q5X_COMMUNICATION_ERROR;
         std::string_view name(mode.data());
         Q5xErrorCode result = Q5X_OK;
@@ -159,10 +160,11 @@ private:
         std::array<char, AnalyserLink::kFieldCapacity + 1> field {};
         if (!link_.CommandAcked("GC"))
             return Q5X_COMMUNICATION_ERROR;
-        link_.ReadField(field.data(), AnalyserLink::kFieldCapacity, 1000);
+        link_.ReadField(field.data(), AnalyserLink::kFieldCapacity, AnalyserLink::kReplyLimitMs);
         if (field[0] != '1' && field[0] != '2' && field[0] != '3')
             return Q5X_OK;
-        if (!link_.ReadField(field.data(), AnalyserLink::kFieldCapacity, 1000))
+        if (!link_.ReadField(
+                field.data(), AnalyserLink::kFieldCapacity, AnalyserLink::kReplyLimitMs))
             return Q5X_COMMUNICATION_ERROR;
         for (unsigned code = 0; code < kWiringCodeCount; ++code) {
             std::string_view wiring = WiringName(code);
@@ -292,7 +294,9 @@ private:
         return Q5X_OK;
     }
 
-    // The "GW" reply: the acknowledgement, then the channel list, each ended by CR.
+    // The "GW" reply: the acknowledgement, then the channel list, each ended by CR. Its bytes
+    // get the limit of any reply: the analyser takes time to begin answering, and a USB adapter
+    // holds bytes back for its latency timer (often 16 ms).
     bool ReadChannelList(std::string& channels)
     {
         constexpr std::size_t kListCapacity = 50;
@@ -300,7 +304,8 @@ private:
         int crs = 0;
         while (crs < 2) {
             std::uint8_t byte = 0;
-            if (reply.size() == kListCapacity || link_.ReadBytes(&byte, 1, 10) != 1)
+            if (reply.size() == kListCapacity ||
+                link_.ReadBytes(&byte, 1, AnalyserLink::kReplyLimitMs) != 1)
                 return false;
             reply.push_back(static_cast<char>(byte));
             crs += byte == AnalyserLink::kCr;

@@ -179,6 +179,23 @@ TEST_F(ChartCommandsTest, ScreensSaveAsPngOrAsTheStoredBytes)
     EXPECT_EQ(png.pixelColor(3, 3), QColor(Qt::blue));
 }
 
+TEST_F(ChartCommandsTest, LegendPopupItemsAreTwinsOfTheViewItem)
+{
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    const auto legendShown = [&] { return firstChart(*log).legend().isVisible(); };
+    for (QAction* item : { window.ViewLegend, window.PopupLegend, window.TransientsLegend })
+        for (bool on : { true, false }) {
+            if (item->isChecked() != on)
+                item->trigger();
+            SCOPED_TRACE(item->objectName().toStdString());
+            EXPECT_EQ(window.ViewLegend->isChecked(), on);
+            EXPECT_EQ(window.PopupLegend->isChecked(), on);
+            EXPECT_EQ(window.TransientsLegend->isChecked(), on);
+            EXPECT_EQ(legendShown(), on);
+        }
+}
+
 TEST_F(ChartCommandsTest, PrintedPageLeavesTheLegendsAsTheyWere)
 {
     TVen* log = open();

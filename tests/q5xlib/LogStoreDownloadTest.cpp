@@ -245,6 +245,18 @@ TEST_F(LogStoreDownloadTest, SecondWaveformDownloadHoldsOnlyItsOwnChannels)
     EXPECT_EQ(Ids(frames_[0]), (std::vector<std::uint16_t> { 256, 257, 258, 769, 770 }));
 }
 
+TEST_F(LogStoreDownloadTest, ChannelListAnsweredLateIsStillRead)
+{
+    sim_.SetMode("SCOPE");
+    auto record = test::WaveformRecord(1, 0.0002f, "20240101120000.500", false, 0);
+    test::OfferWaveforms(sim_, "04", { record, record }, "");
+    // 100 ms on the wall clock are half a second of link time: a slow answer, not a dead line.
+    sim_.DelayReplies("GW", 100, 1);
+    ASSERT_EQ(Download(), Q5X_OK);
+    ASSERT_FALSE(frames_.empty());
+    EXPECT_EQ(Ids(frames_[0]), (std::vector<std::uint16_t> { 256, 257, 258, 769, 770 }));
+}
+
 TEST_F(LogStoreDownloadTest, ChannelListsTheLibraryCannotTakeFail)
 {
     sim_.SetMode("SCOPE");
