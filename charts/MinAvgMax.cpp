@@ -9,6 +9,7 @@
 #include "model/UnbalanceVn.h"
 #include "platform/chart/Chart.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace charts {
@@ -111,15 +112,10 @@ public:
     // Room for `room` records, with times of its own or not.
     void start(std::size_t room, bool ownTimes)
     {
-        room_ = room;
+        room_ = std::max<std::size_t>(room, 1);
         if (ownTimes)
             timesAt_ = grow(times_);
-        if (narrow())
-            for (std::size_t i = 0; i < 3; ++i)
-                floatsAt_[i] = grow(floats_[i]);
-        else
-            for (std::size_t i = 0; i < 3; ++i)
-                doublesAt_[i] = grow(doubles_[i]);
+        growValues();
     }
     // From now on with times of its own, the first ones those it was cut at so far.
     void keepOwnTimes(const double* sofar)
@@ -130,6 +126,13 @@ public:
     bool ownTimes() const { return timesAt_ != nullptr; }
     void push(const Medida& r, std::size_t slot)
     {
+        // The window's count of records bounds every cut; were it ever short, more room.
+        if (count_ == room_) [[unlikely]] {
+            room_ *= 2;
+            if (timesAt_)
+                timesAt_ = grow(times_);
+            growValues();
+        }
         if (timesAt_)
             timesAt_[count_] = r.time;
         if (narrow()) {
@@ -158,6 +161,15 @@ public:
 
 private:
     bool narrow() const { return divisor_ == 1.0; }
+    void growValues()
+    {
+        if (narrow())
+            for (std::size_t i = 0; i < 3; ++i)
+                floatsAt_[i] = grow(floats_[i]);
+        else
+            for (std::size_t i = 0; i < 3; ++i)
+                doublesAt_[i] = grow(doubles_[i]);
+    }
     template<class T> T* grow(UnsetVector<T>& v) const
     {
         v.resize(room_);
@@ -259,6 +271,8 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
         }
         for (std::size_t k = 0; k < laneCount; ++k)
             lanes[k].cut->push(r, lanes[k].slot);
+        if (count == common.size()) [[unlikely]]
+            common.resize(2 * count + 1);
         common[count++] = r.time;
     });
     common.resize(count);

@@ -180,6 +180,26 @@ TEST(ExtraerCanales, ReadsTheLogsRecordsInPlaceAsTheirCopies)
     EXPECT_TRUE(CacheManager(at(7), at(9), &list).ReadMedida(77).empty());
 }
 
+// The cuts make room for the count the window gives; a count that falls short of the records
+// found costs room, never a record or a write past the end.
+TEST(ExtraerCanales, TakesEveryRecordWhenTheWindowsCountFallsShort)
+{
+    qz::vector list;
+    for (int m = 0; m < 40; ++m)
+        list.Add(RecordPtr(measurement(77, at(m), m < 20 ? 0x03 : 0x01, float(m))));
+    const MedidaWindow window(list, 0, 39, 77, 1);
+    const std::int32_t exponents[8] {};
+    const auto all = charts::ExtraerCanales(window, 77, exponents, at(0), at(39));
+    const charts::StairColumns one = charts::ExtraerCanal(window, 77, 0, exponents, at(0), at(39));
+    for (const charts::StairColumns* cut : { &all[0], &one }) {
+        ASSERT_EQ(cut->size(), 40u);
+        EXPECT_EQ(cut->times()[39], at(39));
+        EXPECT_EQ(cut->avgColumn[39], 39);
+    }
+    ASSERT_EQ(all[1].size(), 20u);
+    EXPECT_EQ(all[1].times()[19], at(19));
+}
+
 TEST(AnyadirSeriesMaxMedMin, AddsMinMaxAvgStairsWithTitlesColoursAndPageFlags)
 {
     TestLog log;
