@@ -4,6 +4,7 @@
 #include "charts/GraficosPanel.h"
 #include "charts/VerticalScale.h"
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartHeap.h"
 #include "platform/chart/ChartPicture.h"
 #include "platform/core/FormatDateTime.h"
 
@@ -222,6 +223,7 @@ bool writeSample(const char* path)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedChartColumnsInHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -5,7 +5,8 @@
 // with all channels and with one as PNG pictures for a look by eye; --log=<file.wzd> saves a
 // log of the same kind for opening in the program: two days, or --records=<n> records;
 // --tour=<folder> shows such a log (the analyser's with --analyser) and saves the page at
-// whole-log, hour and scrolled spans.
+// whole-log, hour and scrolled spans. LUMARIX_BENCH_RECORDS=<n> sets the size of the benchmarks'
+// logs (a million by default). The records sit in the log's arena, as the file readers put them.
 #include "PeakMemory.h"
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
@@ -19,6 +20,7 @@
 #include "model/CacheManager.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
+#include "platform/chart/ChartHeap.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/LargeBlockAllocator.h"
 
@@ -42,7 +44,16 @@
 
 namespace {
 
-constexpr int kRecords = 1'000'000;
+// The size of the benchmarks' logs.
+int benchRecords()
+{
+    static const int records = [] {
+        const char* set = std::getenv("LUMARIX_BENCH_RECORDS");
+        const int n = set ? std::atoi(set) : 0;
+        return n > 0 ? n : 1'000'000;
+    }();
+    return records;
+}
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr std::uint8_t kChannels = 0xF7; // the logger's wye wiring: V1-V3 and I1-I4
 const QSize kWindowSize(1600, 1000);
@@ -101,19 +112,21 @@ void fillAnalyserLog(TVen& window, int records)
     window.Config.interval = 600 * kSecond;
     const double start = platform::encodeDateTime(2024, 3, 1).value();
     SampleValues values;
+    RecordArena& arena = window.Records.Arena();
+    window.Records.Reserve(std::uint32_t(records));
     for (int i = 0; i < records; ++i) {
         const double t = start + (i / 3) * kSecond;
         Medida* m = nullptr;
         int firstChannel = 0;
         switch (i % 3) {
         case 0:
-            m = new RMSVoltPhN(Instrument::AnalyserQ56, 0);
+            m = arena.New<RMSVoltPhN>(Instrument::AnalyserQ56, 0).release();
             break;
         case 1:
-            m = new RMSVoltPhPh(Instrument::AnalyserQ56, 0);
+            m = arena.New<RMSVoltPhPh>(Instrument::AnalyserQ56, 0).release();
             break;
         default:
-            m = new RMSCurrent(Instrument::AnalyserQ56, 0);
+            m = arena.New<RMSCurrent>(Instrument::AnalyserQ56, 0).release();
             firstChannel = 4;
         }
         m->time = t;
@@ -137,9 +150,12 @@ void fillLog(TVen& window, int records)
     window.Config.NomFa = 'E';
     const double start = platform::encodeDateTime(2024, 3, 1).value();
     SampleValues values;
+    RecordArena& arena = window.Records.Arena();
+    // A record a second and three events a day.
+    window.Records.Reserve(std::uint32_t(records + records / 28800 + 3));
     for (int i = 0; i < records; ++i) {
         const double t = start + i * kSecond;
-        auto* m = static_cast<Medida*>(MakeRecord(77).release());
+        auto* m = static_cast<Medida*>(arena.Make(77).release());
         m->time = t;
         m->channelMask = kChannels;
         m->channelCount = std::popcount(kChannels);
@@ -156,7 +172,7 @@ void fillLog(TVen& window, int records)
         }
         window.Records.Add(RecordPtr(m));
         if (i % 86400 == 20000) {
-            auto* dip = static_cast<Dip*>(MakeRecord(68).release());
+            auto* dip = static_cast<Dip*>(arena.Make(68).release());
             dip->time = t;
             dip->channel = std::uint8_t((i / 86400) % 3);
             dip->extremeValue = 180.0f;
@@ -164,13 +180,13 @@ void fillLog(TVen& window, int records)
             m->minValues[dip->channel] = dip->extremeValue;
             window.Records.Add(RecordPtr(dip));
         } else if (i % 86400 == 50000) {
-            auto* swell = static_cast<Dip*>(MakeRecord(80).release());
+            auto* swell = static_cast<Dip*>(arena.Make(80).release());
             swell->time = t;
             swell->extremeValue = 262.0f;
             m->maxValues[0] = swell->extremeValue;
             window.Records.Add(RecordPtr(swell));
         } else if (i % 86400 == 70000) {
-            auto* cut = static_cast<Interrupcion*>(MakeRecord(73).release());
+            auto* cut = static_cast<Interrupcion*>(arena.Make(73).release());
             cut->time = t;
             cut->duration = 900 * kSecond;
             window.Records.Add(RecordPtr(cut));
@@ -244,7 +260,7 @@ void BM_VoltsAmpsOpenAndDraw(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const double before = residentMiB();
-        auto opened = std::make_unique<Opened>(kRecords, logKind(state));
+        auto opened = std::make_unique<Opened>(benchRecords(), logKind(state));
         // The log's own heap: what filling its records took (the first time; later logs
         // reuse heap the earlier one left).
         logMiB = std::max(logMiB, residentMiB() - before);
@@ -270,7 +286,7 @@ BENCHMARK(BM_VoltsAmpsOpenAndDraw)
 // Redraws for a window of range(1) days from the log's start; 0 keeps the whole log.
 void BM_VoltsAmpsRedraw(benchmark::State& state)
 {
-    Opened opened(kRecords, logKind(state));
+    Opened opened(benchRecords(), logKind(state));
     prepare(*opened.window);
     draw(*opened.window);
     for (auto _ : state) {
@@ -293,7 +309,7 @@ BENCHMARK(BM_VoltsAmpsRedraw)
 // unchanged.
 void BM_VoltsAmpsParts(benchmark::State& state)
 {
-    Opened opened(kRecords);
+    Opened opened(benchRecords());
     TVen& window = *opened.window;
     prepare(window);
     draw(window);
@@ -386,6 +402,7 @@ bool writeLog(const char* path, int records)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedChartColumnsInHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -9,6 +9,7 @@
 #include "model/UnbalanceVn.h"
 #include "platform/chart/Chart.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace charts {
@@ -84,18 +85,129 @@ StairColumns ExtraerCanal(std::span<const Medida> records, std::uint8_t tag, int
     return ExtraerCanal(MedidaWindow(records), tag, channel, exponents, start, end);
 }
 
+namespace {
+
+// Growing a vector leaves its new values unset: the cuts write each one before it is read.
+template<class T> struct UnsetAllocator : platform::LargeBlockAllocator<T> {
+    template<class U> struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template<class U> UnsetAllocator(const UnsetAllocator<U>&) noexcept { }
+    template<class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template<class U, class... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template<class T> using UnsetVector = std::vector<T, UnsetAllocator<T>>;
+
+// One channel's values as a cut gathers them: the records' own floats when no scale divides
+// them, else the divided values as doubles; its own times once not every record holds it.
+// Room for every record of the window is made at once, so a value costs one store.
+class ChannelCut {
+public:
+    void setDivisor(double divisor) { divisor_ = divisor; }
+    bool started() const { return room_ > 0; }
+    // Room for `room` records, with times of its own or not.
+    void start(std::size_t room, bool ownTimes)
+    {
+        room_ = std::max<std::size_t>(room, 1);
+        if (ownTimes)
+            timesAt_ = grow(times_);
+        growValues();
+    }
+    // From now on with times of its own, the first ones those it was cut at so far.
+    void keepOwnTimes(const double* sofar)
+    {
+        timesAt_ = grow(times_);
+        std::copy_n(sofar, count_, timesAt_);
+    }
+    bool ownTimes() const { return timesAt_ != nullptr; }
+    void push(const Medida& r, std::size_t slot)
+    {
+        // The window's count of records bounds every cut; were it ever short, more room.
+        if (count_ == room_) [[unlikely]] {
+            room_ *= 2;
+            if (timesAt_)
+                timesAt_ = grow(times_);
+            growValues();
+        }
+        if (timesAt_)
+            timesAt_[count_] = r.time;
+        if (narrow()) {
+            floatsAt_[0][count_] = r.maxValues[slot];
+            floatsAt_[1][count_] = r.avgValues[slot];
+            floatsAt_[2][count_] = r.minValues[slot];
+        } else {
+            doublesAt_[0][count_] = r.maxValues[slot] / divisor_;
+            doublesAt_[1][count_] = r.avgValues[slot] / divisor_;
+            doublesAt_[2][count_] = r.minValues[slot] / divisor_;
+        }
+        ++count_;
+    }
+    // `shared`: the times of every record cut, for a channel without times of its own.
+    void moveInto(StairColumns& out, const platform::ChartColumn& shared)
+    {
+        if (timesAt_)
+            out.sharedTime = platform::makeChartColumn(shrunk(times_));
+        else if (count_ > 0)
+            out.sharedTime = shared;
+        platform::ChartColumn* columns[] = { &out.maxColumn, &out.avgColumn, &out.minColumn };
+        for (std::size_t i = 0; i < 3; ++i)
+            *columns[i] = narrow() ? platform::makeChartColumn(shrunk(floats_[i]))
+                                   : platform::makeChartColumn(shrunk(doubles_[i]));
+    }
+
+private:
+    bool narrow() const { return divisor_ == 1.0; }
+    void growValues()
+    {
+        if (narrow())
+            for (std::size_t i = 0; i < 3; ++i)
+                floatsAt_[i] = grow(floats_[i]);
+        else
+            for (std::size_t i = 0; i < 3; ++i)
+                doublesAt_[i] = grow(doubles_[i]);
+    }
+    template<class T> T* grow(UnsetVector<T>& v) const
+    {
+        v.resize(room_);
+        return v.data();
+    }
+    template<class T> UnsetVector<T> shrunk(UnsetVector<T>& v) const
+    {
+        v.resize(count_);
+        return std::move(v);
+    }
+
+    double divisor_ = 1.0;
+    std::size_t room_ = 0;
+    std::size_t count_ = 0;
+    UnsetVector<double> times_;
+    std::array<UnsetVector<float>, 3> floats_;
+    std::array<UnsetVector<double>, 3> doubles_;
+    double* timesAt_ = nullptr;
+    std::array<float*, 3> floatsAt_ {};
+    std::array<double*, 3> doublesAt_ {};
+};
+
+} // namespace
+
 StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int channel,
     const std::int32_t* exponents, double start, double end)
 {
     StairColumns out;
     if (channel < 0 || channel > 7)
         return out;
-    const double divisor = scaleDivisor(tag, exponents, channel);
+    ChannelCut cut;
+    cut.setDivisor(scaleDivisor(tag, exponents, channel));
+    cut.start(records.size(), true);
     const bool single = isSingleValueKind(tag);
-    out.reserve(records.size());
     // Records of one log nearly always share their mask: its slot is looked up once a run.
     int maskSeen = -1;
     int source = -1;
+    bool first = true;
     records.forEach([&](const Medida& r) {
         if (!(start <= r.time && r.time <= end))
             return;
@@ -105,12 +217,12 @@ StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int cha
         }
         if (source < 0)
             return;
-        if (out.empty())
+        if (first)
             out.kindTag = r.kindTag;
-        const auto s = std::size_t(source);
-        out.push(
-            r.time, r.maxValues[s] / divisor, r.avgValues[s] / divisor, r.minValues[s] / divisor);
+        first = false;
+        cut.push(r, std::size_t(source));
     });
+    cut.moveInto(out, {});
     return out;
 }
 
@@ -119,68 +231,54 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
 {
     constexpr int kChannels = 8;
     std::array<StairColumns, kChannels> out;
-    std::array<double, kChannels> divisor {};
+    std::array<ChannelCut, kChannels> cuts;
     for (int c = 0; c < kChannels; ++c)
-        divisor[std::size_t(c)] = scaleDivisor(tag, exponents, c);
+        cuts[std::size_t(c)].setDivisor(scaleDivisor(tag, exponents, c));
     const bool single = isSingleValueKind(tag);
-    // The times of every record cut; a channel keeps times of its own only from the first
-    // record that lacks it.
-    platform::LargeVector<double> common;
-    common.reserve(records.size());
-    std::array<bool, kChannels> sharing {};
-    sharing.fill(true);
+    // The times of every record cut.
+    UnsetVector<double> common(records.size());
+    std::size_t count = 0;
+    // The channels a run of records of one mask holds, and where.
+    struct Lane {
+        ChannelCut* cut;
+        std::size_t slot;
+    };
+    std::array<Lane, kChannels> lanes {};
+    std::size_t laneCount = 0;
     int maskSeen = -1;
-    std::array<int, kChannels> source {};
     records.forEach([&](const Medida& r) {
         if (!(start <= r.time && r.time <= end))
             return;
         if (r.channelMask != maskSeen) {
             maskSeen = r.channelMask;
-            for (int c = 0; c < kChannels; ++c)
-                source[std::size_t(c)] = extractSlot(c, r.channelMask, single);
-        }
-        for (std::size_t c = 0; c < kChannels; ++c) {
-            StairColumns& column = out[c];
-            if (source[c] < 0) {
-                if (sharing[c]) {
-                    sharing[c] = false;
-                    if (!column.max.empty()) {
-                        column.time.reserve(records.size());
-                        column.time.assign(common.begin(), common.end());
-                    }
+            laneCount = 0;
+            for (int c = 0; c < kChannels; ++c) {
+                ChannelCut& cut = cuts[std::size_t(c)];
+                const int slot = extractSlot(c, r.channelMask, single);
+                if (slot < 0) {
+                    // A channel keeps times of its own from the first record that lacks it.
+                    if (cut.started() && !cut.ownTimes())
+                        cut.keepOwnTimes(common.data());
+                    continue;
                 }
-                continue;
+                // Room only for channels that occur, so absent ones claim no memory.
+                if (!cut.started()) {
+                    out[std::size_t(c)].kindTag = r.kindTag;
+                    cut.start(records.size(), count > 0);
+                }
+                lanes[laneCount++] = { &cut, std::size_t(slot) };
             }
-            // Room only for channels that occur, so absent ones claim no memory.
-            if (column.max.empty()) {
-                column.kindTag = r.kindTag;
-                column.max.reserve(records.size());
-                column.avg.reserve(records.size());
-                column.min.reserve(records.size());
-                if (!sharing[c])
-                    column.time.reserve(records.size());
-            }
-            if (!sharing[c])
-                column.time.push_back(r.time);
-            const auto s = std::size_t(source[c]);
-            column.max.push_back(r.maxValues[s] / divisor[c]);
-            column.avg.push_back(r.avgValues[s] / divisor[c]);
-            column.min.push_back(r.minValues[s] / divisor[c]);
         }
-        common.push_back(r.time);
+        for (std::size_t k = 0; k < laneCount; ++k)
+            lanes[k].cut->push(r, lanes[k].slot);
+        if (count == common.size()) [[unlikely]]
+            common.resize(2 * count + 1);
+        common[count++] = r.time;
     });
-    const auto shared = [&] {
-        for (std::size_t c = 0; c < kChannels; ++c)
-            if (sharing[c] && !out[c].max.empty())
-                return true;
-        return false;
-    }();
-    if (shared) {
-        const platform::ChartColumn time = platform::makeChartColumn(std::move(common));
-        for (std::size_t c = 0; c < kChannels; ++c)
-            if (sharing[c] && !out[c].max.empty())
-                out[c].sharedTime = time;
-    }
+    common.resize(count);
+    const platform::ChartColumn shared = platform::makeChartColumn(std::move(common));
+    for (std::size_t c = 0; c < kChannels; ++c)
+        cuts[c].moveInto(out[c], shared);
     return out;
 }
 
@@ -252,11 +350,12 @@ void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& contex
         std::int32_t color;
         bool active;
         platform::LargeVector<double>& y;
+        platform::ChartColumn& made;
     };
     Part parts[] = {
-        { "CadenaMin", colors[2], flags.min, values.min },
-        { "CadenaMax", colors[0], flags.max, values.max },
-        { "CadenaAvg", colors[1], flags.avg, values.avg },
+        { "CadenaMin", colors[2], flags.min, values.min, values.minColumn },
+        { "CadenaMax", colors[0], flags.max, values.max, values.maxColumn },
+        { "CadenaAvg", colors[1], flags.avg, values.avg, values.avgColumn },
     };
     // The three share one time column.
     const platform::ChartColumn time =
@@ -265,7 +364,7 @@ void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& contex
         platform::ChartSeries& s = addStairs(
             chart, axis, title + QLatin1Char(' ') + context.text(p.caption), p.color, p.active);
         s.setShowInLegend(inLegend);
-        s.setColumns(time, platform::makeChartColumn(std::move(p.y)));
+        s.setColumns(time, p.made ? std::move(p.made) : platform::makeChartColumn(std::move(p.y)));
     }
 }
 
@@ -273,11 +372,12 @@ namespace {
 
 void addCaptioned(platform::Chart& chart, const BuilderContext& context, const char* caption,
     std::int32_t color, bool active, const StairColumns& values,
-    const platform::LargeVector<double>& y, platform::ChartAxisId axis, const QString& title)
+    const platform::LargeVector<double>& y, const platform::ChartColumn& made,
+    platform::ChartAxisId axis, const QString& title)
 {
     addStairs(chart, axis, title + QLatin1Char(' ') + context.text(caption), color, active)
         .setColumns(values.sharedTime ? values.sharedTime : platform::makeChartColumn(values.time),
-            platform::makeChartColumn(y));
+            made ? made : platform::makeChartColumn(y));
 }
 
 } // namespace
@@ -287,7 +387,7 @@ void AnyadirSerieMax(platform::Chart& chart, const BuilderContext& context,
     const QString& title)
 {
     addCaptioned(chart, context, "CadenaMax", colors[0], context.pageSeries[LogPage::Power].max,
-        values, values.max, axis, title);
+        values, values.max, values.maxColumn, axis, title);
 }
 
 void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
@@ -295,7 +395,7 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
     const QString& title)
 {
     addCaptioned(chart, context, "CadenaAvg", colors[1], context.pageSeries[LogPage::Power].avg,
-        values, values.avg, axis, title);
+        values, values.avg, values.avgColumn, axis, title);
 }
 
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,

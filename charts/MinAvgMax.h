@@ -32,15 +32,20 @@ struct StairColumns {
     platform::LargeVector<double> max;
     platform::LargeVector<double> avg;
     platform::LargeVector<double> min;
-    // Set instead of `time` when channels cut together hold the same records: they share it.
+    // Set instead of `time` by the channel cuts; channels cut together that hold the same
+    // records share it.
     platform::ChartColumn sharedTime;
+    // Set instead of max, avg and min by the channel cuts: columns of the records' own float
+    // values where no scale divides them (exact, in half the memory), else of doubles.
+    platform::ChartColumn maxColumn;
+    platform::ChartColumn avgColumn;
+    platform::ChartColumn minColumn;
 
     bool empty() const { return size() == 0; }
     std::size_t size() const { return sharedTime ? sharedTime.size() : time.size(); }
     std::span<const double> times() const
     {
-        return sharedTime ? std::span<const double>(sharedTime.data(), sharedTime.size())
-                          : std::span<const double>(time);
+        return sharedTime ? sharedTime.doubles() : std::span<const double>(time);
     }
     void reserve(std::size_t n);
     void push(double t, double maxValue, double avgValue, double minValue);

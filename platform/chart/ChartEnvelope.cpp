@@ -49,7 +49,7 @@ ChartEnvelope::Level ChartEnvelope::levelOf(std::size_t count, Extremes extremes
     return level;
 }
 
-void ChartEnvelope::build(std::span<const double> values)
+template<class T> void ChartEnvelope::build(std::span<const T> values)
 {
     clear();
     built_ = true;
@@ -64,12 +64,12 @@ void ChartEnvelope::build(std::span<const double> values)
     first.max.resize(blocks);
     first.gap.resize(blocks);
     for (std::size_t b = 0; b < blocks; ++b) {
-        double low = std::numeric_limits<double>::infinity();
-        double high = -low;
+        T low = std::numeric_limits<T>::infinity();
+        T high = -low;
         bool gap = false;
         const std::size_t end = std::min(n, (b + 1) * kStep);
         for (std::size_t i = b * kStep; i < end; ++i) {
-            const double v = values[i];
+            const T v = values[i];
             gap |= v != v;
             low = v < low ? v : low;
             high = v > high ? v : high;
@@ -78,7 +78,7 @@ void ChartEnvelope::build(std::span<const double> values)
         first.max[b] = high;
         first.gap[b] = gap;
         if (std::isfinite(low) && std::isfinite(high)) {
-            finite_.add(ChartSpan { low, high, false });
+            finite_.add(ChartSpan { double(low), double(high), false });
         } else {
             for (std::size_t i = b * kStep; i < end; ++i)
                 if (std::isfinite(values[i]))
@@ -96,7 +96,8 @@ void ChartEnvelope::build(std::span<const double> values)
     whole_ = ChartSpan { top.min[0], top.max[0], top.gap[0] };
 }
 
-void ChartEnvelope::accumulate(std::span<const double> values, std::size_t level, std::size_t first,
+template<class T>
+void ChartEnvelope::accumulate(std::span<const T> values, std::size_t level, std::size_t first,
     std::size_t last, ChartSpan& into) const
 {
     if (first >= last)
@@ -122,8 +123,8 @@ void ChartEnvelope::accumulate(std::span<const double> values, std::size_t level
     accumulate(values, level - 1, to * block, last, into);
 }
 
-ChartSpan ChartEnvelope::over(
-    std::span<const double> values, std::size_t first, std::size_t last) const
+template<class T>
+ChartSpan ChartEnvelope::over(std::span<const T> values, std::size_t first, std::size_t last) const
 {
     ChartSpan s;
     last = std::min(last, values.size());
@@ -134,6 +135,11 @@ ChartSpan ChartEnvelope::over(
     accumulate(values, built_ ? levels_.size() : 0, first, last, s);
     return s;
 }
+
+template void ChartEnvelope::build(std::span<const double>);
+template void ChartEnvelope::build(std::span<const float>);
+template ChartSpan ChartEnvelope::over(std::span<const double>, std::size_t, std::size_t) const;
+template ChartSpan ChartEnvelope::over(std::span<const float>, std::size_t, std::size_t) const;
 
 std::size_t ChartEnvelope::bytes() const
 {

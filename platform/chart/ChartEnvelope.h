@@ -1,7 +1,8 @@
 #pragma once
 // Minimum and maximum of a column of values at 16x steps (16, 256, 4096 ... values a block),
 // so the extremes of any index range cost a few dozen reads whatever its length. NaN values
-// are no extremes; a range holding one says so, for it breaks the line.
+// are no extremes; a range holding one says so, for it breaks the line. Built over float or
+// double values (for float and double chart columns).
 #include <cstddef>
 #include <limits>
 #include <span>
@@ -23,11 +24,18 @@ class ChartEnvelope {
 public:
     static constexpr std::size_t kStep = 16;
 
-    void build(std::span<const double> values);
+    template<class T> void build(std::span<const T> values);
+    void build(std::span<const double> values) { build<double>(values); }
+    void build(std::span<const float> values) { build<float>(values); }
     void clear();
     bool built() const { return built_; }
     // Over values[first, last) of the column it was built from.
-    ChartSpan over(std::span<const double> values, std::size_t first, std::size_t last) const;
+    template<class T>
+    ChartSpan over(std::span<const T> values, std::size_t first, std::size_t last) const;
+    ChartSpan over(std::span<const double> values, std::size_t first, std::size_t last) const
+    {
+        return over<double>(values, first, last);
+    }
     // Over every value, from the top level.
     const ChartSpan& whole() const { return whole_; }
     // The same over finite values only.
@@ -41,7 +49,8 @@ private:
         std::vector<bool> gap;
     };
     template<class Extremes> static Level levelOf(std::size_t count, Extremes extremesOf);
-    void accumulate(std::span<const double> values, std::size_t level, std::size_t first,
+    template<class T>
+    void accumulate(std::span<const T> values, std::size_t level, std::size_t first,
         std::size_t last, ChartSpan& into) const;
 
     std::vector<Level> levels_; // levels_[k] has blocks of 16^(k+1) values

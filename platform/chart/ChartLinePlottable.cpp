@@ -115,17 +115,18 @@ ChartLinePlottable::ChartLinePlottable(QCPAxis* keyAxis, QCPAxis* valueAxis)
 
 void ChartLinePlottable::setData(ChartColumn x, ChartColumn y, std::size_t count)
 {
-    x_ = std::move(x);
+    // Keys are searched as doubles.
+    x_ = x.holdsFloat() ? makeChartColumn(x.toDoubles(x.size())) : std::move(x);
     y_ = std::move(y);
     count_ = x_ && y_ ? std::min({ count, x_.size(), y_.size() }) : 0;
-    envelope_.build(ys());
+    visitYs([this](auto ys) { envelope_.build(ys); });
 }
 
 void ChartLinePlottable::append(double x, double y)
 {
     // Columns others share stay as they are: the series takes copies of its own.
     std::vector<double> xs(this->xs().begin(), this->xs().end());
-    std::vector<double> ys(this->ys().begin(), this->ys().end());
+    std::vector<double> ys = y_.toDoubles(count_);
     const auto at = std::upper_bound(xs.begin(), xs.end(), x);
     ys.insert(ys.begin() + (at - xs.begin()), y);
     xs.insert(at, x);
@@ -145,18 +146,13 @@ void ChartLinePlottable::clear()
 
 std::span<const double> ChartLinePlottable::xs() const
 {
-    return x_ ? std::span<const double>(x_.data(), count_) : std::span<const double>();
-}
-
-std::span<const double> ChartLinePlottable::ys() const
-{
-    return y_ ? std::span<const double>(y_.data(), count_) : std::span<const double>();
+    return x_.doubles().first(count_);
 }
 
 const ChartEnvelope& ChartLinePlottable::envelope() const
 {
     if (!envelope_.built())
-        envelope_.build(ys());
+        visitYs([this](auto ys) { envelope_.build(ys); });
     return envelope_;
 }
 
@@ -229,21 +225,29 @@ QCPRange ChartLinePlottable::getValueRange(
         last = std::size_t(std::upper_bound(xs.begin(), xs.end(), inKeyRange.upper) - xs.begin());
     }
     QCPRange range;
-    for (std::size_t i = first; i < last; ++i) {
-        const double v = y(i);
-        const bool in = inSignDomain == QCP::sdBoth || (inSignDomain == QCP::sdPositive && v > 0) ||
-            (inSignDomain == QCP::sdNegative && v < 0);
-        if (!std::isfinite(v) || !in)
-            continue;
-        if (!foundRange)
-            range = QCPRange(v, v);
-        foundRange = true;
-        range.expand(v);
-    }
+    visitYs([&](auto ys) {
+        for (std::size_t i = first; i < last; ++i) {
+            const double v = ys[i];
+            const bool in = inSignDomain == QCP::sdBoth ||
+                (inSignDomain == QCP::sdPositive && v > 0) ||
+                (inSignDomain == QCP::sdNegative && v < 0);
+            if (!std::isfinite(v) || !in)
+                continue;
+            if (!foundRange)
+                range = QCPRange(v, v);
+            foundRange = true;
+            range.expand(v);
+        }
+    });
     return range;
 }
 
 QVector<QPointF> ChartLinePlottable::pointPixels() const
+{
+    return visitYs([this](auto ys) { return pointPixelsOf(ys); });
+}
+
+template<class T> QVector<QPointF> ChartLinePlottable::pointPixelsOf(std::span<const T> ys) const
 {
     QVector<QPointF> out;
     const QCPAxis* keyAxis = mKeyAxis.data();
@@ -251,7 +255,6 @@ QVector<QPointF> ChartLinePlottable::pointPixels() const
     if (!keyAxis || !valueAxis || count_ == 0)
         return out;
     const auto xs = this->xs();
-    const auto ys = this->ys();
     const QCPRange range = keyAxis->range();
     // One point either side of the visible range, so lines enter and leave it.
     std::size_t begin = lowerBound(range.lower);

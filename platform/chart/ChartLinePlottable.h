@@ -24,14 +24,16 @@ class ChartLinePlottable : public QCPAbstractPlottable {
 public:
     ChartLinePlottable(QCPAxis* keyAxis, QCPAxis* valueAxis);
 
-    // x ascending, without NaN; the first `count` points of the two columns are drawn.
+    // x ascending, without NaN, of doubles; y of floats or doubles. The first `count` points
+    // of the two columns are drawn.
     void setData(ChartColumn x, ChartColumn y, std::size_t count);
     void append(double x, double y);
     void clear();
 
     std::size_t count() const { return count_; }
     std::span<const double> xs() const;
-    std::span<const double> ys() const;
+    // Calls f with the drawn values as a span of their own type.
+    template<class F> decltype(auto) visitYs(F&& f) const { return y_.visit(count_, f); }
     double x(std::size_t i) const { return x_[i]; }
     double y(std::size_t i) const { return y_[i]; }
     // Built on first use after a change.
@@ -60,6 +62,7 @@ protected:
 
 private:
     QVector<QPointF> pointPixels() const;
+    template<class T> QVector<QPointF> pointPixelsOf(std::span<const T> ys) const;
     QVector<QPointF> stairsOf(const QVector<QPointF>& points) const;
     void drawBand(
         QCPPainter* painter, const QVector<QPointF>& line, const QVector<QPointF>& other) const;

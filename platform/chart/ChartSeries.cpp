@@ -346,13 +346,12 @@ void ChartSeries::setColumns(ChartColumn x, ChartColumn y)
     const std::size_t n = std::min(x.size(), y.size());
     if (d_->line) {
         // Shared as they are when ascending without NaN, the form builders make them in.
-        if (x.ascendsWithoutNaN()) {
+        if (!x.holdsFloat() && x.ascendsWithoutNaN()) {
             setLineColumns(std::move(x), std::move(y), n);
             return;
         }
     }
-    setData(std::vector<double>(x.begin(), x.begin() + std::ptrdiff_t(n)),
-        std::vector<double>(y.begin(), y.begin() + std::ptrdiff_t(n)));
+    setData(x.toDoubles(n), y.toDoubles(n));
 }
 
 void ChartSeries::setLineColumns(ChartColumn x, ChartColumn y, std::size_t n)

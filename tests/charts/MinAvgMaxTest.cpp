@@ -19,6 +19,24 @@ namespace {
 using namespace buildertest;
 using platform::ChartAxisId;
 
+std::vector<double> valuesOf(const platform::ChartColumn& column)
+{
+    return column.toDoubles(column.size());
+}
+
+// The same values in the same column type.
+void expectSameValues(const charts::StairColumns& cut, const charts::StairColumns& one)
+{
+    const std::pair<const platform::ChartColumn*, const platform::ChartColumn*> columns[] = {
+        { &cut.maxColumn, &one.maxColumn }, { &cut.avgColumn, &one.avgColumn },
+        { &cut.minColumn, &one.minColumn }
+    };
+    for (const auto& [a, b] : columns) {
+        EXPECT_EQ(a->holdsFloat(), b->holdsFloat());
+        EXPECT_EQ(valuesOf(*a), valuesOf(*b));
+    }
+}
+
 // The records a test extracts from, by value as the cache holds them.
 struct Records {
     std::vector<Medida> list;
@@ -41,15 +59,15 @@ TEST(ExtraerCanal, KeepsWindowEndsAndTheChannelOnly)
     const charts::StairColumns c = charts::ExtraerCanal(r.list, 77, 0, exponents, at(0), at(2));
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(c.kindTag, 77);
-    EXPECT_EQ(c.time[0], at(0));
-    EXPECT_EQ(c.time[1], at(2));
-    EXPECT_EQ(c.max[0], 102);
-    EXPECT_EQ(c.avg[0], 100);
-    EXPECT_EQ(c.min[0], 98);
+    EXPECT_EQ(c.times()[0], at(0));
+    EXPECT_EQ(c.times()[1], at(2));
+    EXPECT_EQ(c.maxColumn[0], 102);
+    EXPECT_EQ(c.avgColumn[0], 100);
+    EXPECT_EQ(c.minColumn[0], 98);
     // Channel 1 sits at slot 0 of the record without channel 0.
     const charts::StairColumns one = charts::ExtraerCanal(r.list, 77, 1, exponents, at(0), at(3));
     ASSERT_EQ(one.size(), 4u);
-    EXPECT_EQ(one.avg[1], 110);
+    EXPECT_EQ(one.avgColumn[1], 110);
 }
 
 struct ScaleCase {
@@ -71,7 +89,9 @@ TEST_P(ExtractScaling, DividesOnlyScaledKindsAndReadsSingleValuesFromSlotZero)
     const charts::StairColumns c =
         charts::ExtraerCanal(r.list, s.tag, s.channel, exponents, at(0), at(0));
     ASSERT_EQ(c.size(), 1u);
-    EXPECT_DOUBLE_EQ(c.avg[0], s.expectedAverage) << int(s.tag);
+    EXPECT_DOUBLE_EQ(c.avgColumn[0], s.expectedAverage) << int(s.tag);
+    // The records' floats are kept as they are only where nothing divides them.
+    EXPECT_EQ(c.avgColumn.holdsFloat(), s.expectedAverage == 11000.0) << int(s.tag);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ExtractScaling,
@@ -108,9 +128,8 @@ TEST(ExtraerCanales, MatchesTheCutOfEachChannel)
                     shared.take(copies, tag, c, exponents, at(0), at(3)) }) {
                 EXPECT_EQ(cut.kindTag, one.kindTag) << int(tag) << ' ' << c;
                 EXPECT_TRUE(std::ranges::equal(cut.times(), one.times())) << int(tag) << ' ' << c;
-                EXPECT_EQ(cut.max, one.max) << int(tag) << ' ' << c;
-                EXPECT_EQ(cut.avg, one.avg) << int(tag) << ' ' << c;
-                EXPECT_EQ(cut.min, one.min) << int(tag) << ' ' << c;
+                SCOPED_TRACE(testing::Message() << int(tag) << ' ' << c);
+                expectSameValues(cut, one);
             }
         }
         // Another window is cut on its own.
@@ -147,9 +166,8 @@ TEST(ExtraerCanales, ReadsTheLogsRecordsInPlaceAsTheirCopies)
             const charts::StairColumns& cut = all[std::size_t(c)];
             EXPECT_EQ(cut.kindTag, one.kindTag) << int(tag) << ' ' << c;
             EXPECT_TRUE(std::ranges::equal(cut.times(), one.times())) << int(tag) << ' ' << c;
-            EXPECT_EQ(cut.max, one.max) << int(tag) << ' ' << c;
-            EXPECT_EQ(cut.avg, one.avg) << int(tag) << ' ' << c;
-            EXPECT_EQ(cut.min, one.min) << int(tag) << ' ' << c;
+            SCOPED_TRACE(testing::Message() << int(tag) << ' ' << c);
+            expectSameValues(cut, one);
         }
         EXPECT_EQ(cache.ReadMedida(tag), MedidaWindow(copies)) << int(tag);
         // Channels every record of the cut holds share one time column.
@@ -160,6 +178,26 @@ TEST(ExtraerCanales, ReadsTheLogsRecordsInPlaceAsTheirCopies)
     }
     EXPECT_TRUE(cache.ReadMedida(68).empty());
     EXPECT_TRUE(CacheManager(at(7), at(9), &list).ReadMedida(77).empty());
+}
+
+// The cuts make room for the count the window gives; a count that falls short of the records
+// found costs room, never a record or a write past the end.
+TEST(ExtraerCanales, TakesEveryRecordWhenTheWindowsCountFallsShort)
+{
+    qz::vector list;
+    for (int m = 0; m < 40; ++m)
+        list.Add(RecordPtr(measurement(77, at(m), m < 20 ? 0x03 : 0x01, float(m))));
+    const MedidaWindow window(list, 0, 39, 77, 1);
+    const std::int32_t exponents[8] {};
+    const auto all = charts::ExtraerCanales(window, 77, exponents, at(0), at(39));
+    const charts::StairColumns one = charts::ExtraerCanal(window, 77, 0, exponents, at(0), at(39));
+    for (const charts::StairColumns* cut : { &all[0], &one }) {
+        ASSERT_EQ(cut->size(), 40u);
+        EXPECT_EQ(cut->times()[39], at(39));
+        EXPECT_EQ(cut->avgColumn[39], 39);
+    }
+    ASSERT_EQ(all[1].size(), 20u);
+    EXPECT_EQ(all[1].times()[19], at(19));
 }
 
 TEST(AnyadirSeriesMaxMedMin, AddsMinMaxAvgStairsWithTitlesColoursAndPageFlags)

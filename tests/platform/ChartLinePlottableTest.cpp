@@ -231,6 +231,72 @@ TEST(ChartLinePlottable, WideLinesCoverWhatTheirPolylineCovers)
         }
 }
 
+bool same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Values a float holds exactly, in a float column and in a double column, are the same line:
+// the same pixels, extremes, ranges and nearest points.
+TEST(ChartLinePlottable, FloatAndDoubleColumnsOfTheSameValuesAreTheSameLine)
+{
+    const Data d = generated();
+    std::vector<float> narrow(d.y.begin(), d.y.end());
+    narrow[40'000] = std::numeric_limits<float>::infinity();
+    const std::vector<double> wide(narrow.begin(), narrow.end());
+    const auto x = platform::makeChartColumn(d.x);
+    const auto floats = platform::makeChartColumn(narrow);
+    const auto doubles = platform::makeChartColumn(wide);
+    ASSERT_TRUE(floats.holdsFloat());
+    ASSERT_FALSE(doubles.holdsFloat());
+    const double zooms[][2] = { { -10, 900'000 }, { 45'000, 57'000 }, { 31'000, 33'100 },
+        { 69'998.5, 70'001.5 }, { 99'000, 160'000 } };
+    for (const StairStyle stairs : { StairStyle::None, StairStyle::InvertedStairs }) {
+        QCustomPlot plot[2];
+        ChartLinePlottable* line[2];
+        for (int i = 0; i < 2; ++i) {
+            setUp(plot[i]);
+            line[i] = new ChartLinePlottable(plot[i].xAxis, plot[i].yAxis);
+            line[i]->setPen(QPen(Qt::red));
+            line[i]->setStairs(stairs);
+            line[i]->setData(x, i == 0 ? floats : doubles, d.x.size());
+        }
+        const ChartEnvelope& a = line[0]->envelope();
+        const ChartEnvelope& b = line[1]->envelope();
+        EXPECT_EQ(a.whole().min, b.whole().min);
+        EXPECT_EQ(a.whole().max, b.whole().max);
+        EXPECT_EQ(a.whole().gap, b.whole().gap);
+        EXPECT_EQ(a.finite().min, b.finite().min);
+        EXPECT_EQ(a.finite().max, b.finite().max);
+        for (const auto& zoom : zooms) {
+            SCOPED_TRACE(testing::Message()
+                << "stairs " << int(stairs) << " from " << zoom[0] << " to " << zoom[1]);
+            EXPECT_EQ(drawn(plot[0], zoom[0], zoom[1]), drawn(plot[1], zoom[0], zoom[1]));
+            const QVector<QPointF> pixels = line[0]->linePixels();
+            const QVector<QPointF> others = line[1]->linePixels();
+            ASSERT_EQ(pixels.size(), others.size());
+            for (qsizetype i = 0; i < pixels.size(); ++i) {
+                EXPECT_TRUE(same(pixels[i].x(), others[i].x())) << i;
+                EXPECT_TRUE(same(pixels[i].y(), others[i].y())) << i;
+            }
+            const QCPRange keys(zoom[0], zoom[1]);
+            for (const QCPRange& within : { keys, QCPRange() })
+                for (const auto sign : { QCP::sdBoth, QCP::sdPositive, QCP::sdNegative }) {
+                    bool foundA = false;
+                    bool foundB = false;
+                    const QCPRange ra = line[0]->getValueRange(foundA, sign, within);
+                    const QCPRange rb = line[1]->getValueRange(foundB, sign, within);
+                    EXPECT_EQ(foundA, foundB);
+                    EXPECT_EQ(ra.lower, rb.lower);
+                    EXPECT_EQ(ra.upper, rb.upper);
+                }
+            const std::size_t near = line[0]->nearest((zoom[0] + zoom[1]) / 2);
+            EXPECT_EQ(near, line[1]->nearest((zoom[0] + zoom[1]) / 2));
+            EXPECT_TRUE(same(line[0]->y(near), line[1]->y(near)));
+        }
+    }
+}
+
 TEST(ChartEnvelope, ExtremesOfAnyRangeMatchAScanOfIt)
 {
     std::vector<double> values(16 * 16 * 16 + 77);
