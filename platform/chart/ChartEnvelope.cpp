@@ -132,7 +132,8 @@ ChartSpan ChartEnvelope::over(std::span<const T> values, std::size_t first, std:
         return s;
     if (first == 0 && last == values.size() && built_)
         return whole_;
-    accumulate(values, built_ ? levels_.size() : 0, first, last, s);
+    // A few values, as a pixel column of a day holds, are read faster than the levels.
+    accumulate(values, built_ && last - first > 2 * kStep ? levels_.size() : 0, first, last, s);
     return s;
 }
 

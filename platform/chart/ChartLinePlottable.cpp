@@ -116,6 +116,15 @@ private:
     {
         if (q.x() < p.x())
             std::swap(p, q);
+        // Steps of stairs, the most of what dense lines hand over: no slope to follow.
+        if (p.x() == q.x() || p.y() == q.y()) {
+            const double last = std::min(pixelOf(q.x() - left_), double(low_.size()) - 1.0);
+            for (double c = std::max(pixelOf(p.x() - left_), 0.0); c <= last; c += 1.0) {
+                extend(c, p.y());
+                extend(c, q.y());
+            }
+            return;
+        }
         const double from = std::max(p.x() - left_, 0.0);
         const double to = std::min(q.x() - left_, double(low_.size()));
         extend(pixelOf(p.x() - left_), p.y());
