@@ -166,6 +166,16 @@ public:
         return horizontal_ ? along + base_ : base_ - along;
     }
 
+    // The axis's pixelToCoord, the same way.
+    double coordOf(double pixel) const
+    {
+        if (!linear_)
+            return axis_->pixelToCoord(pixel);
+        const double along =
+            (horizontal_ ? pixel - base_ : base_ - pixel) / extent_ * range_.size();
+        return reversed_ ? range_.upper - along : along + range_.lower;
+    }
+
 private:
     const QCPAxis* axis_;
     bool linear_;
@@ -378,10 +388,18 @@ template<class T> QVector<QPointF> ChartLinePlottable::pointPixelsOf(std::span<c
         point(a++);
     for (std::size_t c = 0; c < columns && a < end; ++c) {
         const double edge =
-            c + 1 < columns ? keyAxis->pixelToCoord(from + direction * double(c + 1)) : range.upper;
-        const std::size_t b = std::size_t(std::lower_bound(xs.begin() + std::ptrdiff_t(a),
-                                              xs.begin() + std::ptrdiff_t(end), edge) -
-            xs.begin());
+            c + 1 < columns ? keyPixel.coordOf(from + direction * double(c + 1)) : range.upper;
+        // A column's points lie just ahead: galloping finds its end in the log of their count.
+        std::size_t step = 1;
+        std::size_t low = a;
+        while (low + step < end && xs[low + step] < edge) {
+            low += step;
+            step *= 2;
+        }
+        const std::size_t b =
+            std::size_t(std::lower_bound(xs.begin() + std::ptrdiff_t(low),
+                            xs.begin() + std::ptrdiff_t(std::min(low + step, end)), edge) -
+                xs.begin());
         const double pixel = from + direction * (double(c) + 0.5);
         if (b - a <= kExactRun) {
             for (std::size_t i = a; i < b; ++i)
