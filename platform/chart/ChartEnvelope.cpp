@@ -5,23 +5,6 @@
 
 namespace platform {
 
-void ChartSpan::add(double v)
-{
-    if (std::isnan(v)) {
-        gap = true;
-        return;
-    }
-    min = std::min(min, v);
-    max = std::max(max, v);
-}
-
-void ChartSpan::add(const ChartSpan& other)
-{
-    min = std::min(min, other.min);
-    max = std::max(max, other.max);
-    gap = gap || other.gap;
-}
-
 void ChartEnvelope::clear()
 {
     levels_.clear();
