@@ -148,6 +148,8 @@ void fillLog(TVen& window, int records)
     window.Config.instrumentType = Instrument::Logger6280;
     window.Config.Topol = 0;
     window.Config.NomFa = 'E';
+    // One record a second; the time bar and zoom steps count in it.
+    window.Config.interval = kSecond;
     const double start = platform::encodeDateTime(2024, 3, 1).value();
     SampleValues values;
     RecordArena& arena = window.Records.Arena();
