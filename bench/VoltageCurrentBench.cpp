@@ -3,7 +3,8 @@
 // redrawing it for a window of one day, and the peak memory; the same for an analyser log of
 // a million phase-to-neutral, phase-to-phase and current records. --sample=<folder> writes the page
 // with all channels and with one as PNG pictures for a look by eye; --log=<file.wzd> saves a
-// log of the same kind for opening in the program: two days, or --records=<n> records;
+// log of the same kind (with --analyser an analyser's, as <file.wzdx>) for opening in the program:
+// two days, or --records=<n> records;
 // --tour=<folder> shows such a log (the analyser's with --analyser) and saves the page at
 // whole-log, hour and scrolled spans. LUMARIX_BENCH_RECORDS=<n> sets the size of the benchmarks'
 // logs (a million by default). The records sit in the log's arena, as the file readers put them.
@@ -12,6 +13,7 @@
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
 #include "logfile/WzdWriter.h"
+#include "logfile/WzdxFile.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
@@ -148,6 +150,8 @@ void fillLog(TVen& window, int records)
     window.Config.instrumentType = Instrument::Logger6280;
     window.Config.Topol = 0;
     window.Config.NomFa = 'E';
+    // One record a second; the time bar and zoom steps count in it.
+    window.Config.interval = kSecond;
     const double start = platform::encodeDateTime(2024, 3, 1).value();
     SampleValues values;
     RecordArena& arena = window.Records.Arena();
@@ -390,10 +394,15 @@ bool writeTour(const std::string& folder, int records, LogKind kind)
 }
 
 // A log of one record a second, saved for opening in the program.
-bool writeLog(const char* path, int records)
+// An analyser log goes to wzdx, the only file that holds it.
+bool writeLog(const char* path, int records, LogKind kind)
 {
     LogWindowHost host;
     TVen window(host);
+    if (kind == LogKind::Analyser) {
+        fillAnalyserLog(window, records);
+        return static_cast<bool>(SaveWzdx(window.Document, path));
+    }
     fillLog(window, records);
     return static_cast<bool>(logfile::SaveWzdFile(path, window.Document));
 }
@@ -418,7 +427,7 @@ int main(int argc, char** argv)
     }
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--log=", 6) == 0) {
-            const bool ok = writeLog(argv[i] + 6, logRecords);
+            const bool ok = writeLog(argv[i] + 6, logRecords, kind);
             std::printf("%s\n", ok ? "log written" : "log failed");
             return ok ? 0 : 1;
         }
