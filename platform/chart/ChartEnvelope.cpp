@@ -5,23 +5,6 @@
 
 namespace platform {
 
-void ChartSpan::add(double v)
-{
-    if (std::isnan(v)) {
-        gap = true;
-        return;
-    }
-    min = std::min(min, v);
-    max = std::max(max, v);
-}
-
-void ChartSpan::add(const ChartSpan& other)
-{
-    min = std::min(min, other.min);
-    max = std::max(max, other.max);
-    gap = gap || other.gap;
-}
-
 void ChartEnvelope::clear()
 {
     levels_.clear();
@@ -132,7 +115,8 @@ ChartSpan ChartEnvelope::over(std::span<const T> values, std::size_t first, std:
         return s;
     if (first == 0 && last == values.size() && built_)
         return whole_;
-    accumulate(values, built_ ? levels_.size() : 0, first, last, s);
+    // A few values, as a pixel column of a day holds, are read faster than the levels.
+    accumulate(values, built_ && last - first > 2 * kStep ? levels_.size() : 0, first, last, s);
     return s;
 }
 

@@ -16,8 +16,22 @@ struct ChartSpan {
     bool gap = false; // a NaN inside
 
     bool empty() const { return min > max; }
-    void add(double v);
-    void add(const ChartSpan& other);
+    // Inline: a redraw adds a value per point of every pixel column.
+    void add(double v)
+    {
+        if (v != v) {
+            gap = true;
+            return;
+        }
+        min = v < min ? v : min;
+        max = v > max ? v : max;
+    }
+    void add(const ChartSpan& other)
+    {
+        min = other.min < min ? other.min : min;
+        max = other.max > max ? other.max : max;
+        gap = gap || other.gap;
+    }
 };
 
 class ChartEnvelope {

@@ -46,9 +46,12 @@ void drawWideLine(QPainter* painter, const QVector<QPointF>& line)
 // Lowest and highest pixel each column of a band reaches, over both of its lines.
 class ColumnSpans {
 public:
-    ColumnSpans(double left, double right)
-        : left_(std::floor(left)), low_(std::size_t(std::max(0.0, std::ceil(right) - left_)) + 1,
-                                       std::numeric_limits<double>::infinity()),
+    // `strokes`: pixels as the rasteriser strokes a line: a coordinate on a pixel border
+    // belongs to the pixel before it.
+    ColumnSpans(double left, double right, bool strokes = false)
+        : strokes_(strokes), left_(std::floor(left)),
+          low_(std::size_t(std::max(0.0, std::ceil(right) - left_)) + 1,
+              std::numeric_limits<double>::infinity()),
           high_(low_.size(), -std::numeric_limits<double>::infinity())
     {
     }
@@ -58,8 +61,31 @@ public:
         for (qsizetype i = 0; i + 1 < line.size(); ++i)
             if (!breaks(line[i]) && !breaks(line[i + 1]))
                 addSegment(line[i], line[i + 1]);
-        if (line.size() == 1 && !breaks(line[0]))
-            addSegment(line[0], line[0]);
+        // A point standing alone between breaks.
+        for (qsizetype i = 0; i < line.size(); ++i)
+            if (!breaks(line[i]) && (i == 0 || breaks(line[i - 1])) &&
+                (i + 1 == line.size() || breaks(line[i + 1])))
+                addSegment(line[i], line[i]);
+    }
+
+    // The pixels each column reaches, whole rows from its lowest to its highest; neighbouring
+    // columns that reach the same rows share one rectangle.
+    QVector<QRect> pixelRects() const
+    {
+        QVector<QRect> out;
+        for (std::size_t c = 0; c < low_.size(); ++c) {
+            if (!(low_[c] <= high_[c]))
+                continue;
+            const int x = int(left_) + int(c);
+            const int top = int(pixelOf(low_[c]));
+            const int bottom = int(pixelOf(high_[c]));
+            if (!out.isEmpty() && out.back().right() + 1 == x && out.back().top() == top &&
+                out.back().bottom() == bottom)
+                out.back().setRight(x);
+            else
+                out.append(QRect(QPoint(x, top), QPoint(x, bottom)));
+        }
+        return out;
     }
 
     // One rectangle per column from its lowest to its highest pixel.
@@ -74,6 +100,8 @@ public:
     }
 
 private:
+    double pixelOf(double v) const { return strokes_ ? std::ceil(v) - 1.0 : std::floor(v); }
+
     void extend(double column, double y)
     {
         if (!(column >= 0.0) || column >= double(low_.size()))
@@ -88,10 +116,19 @@ private:
     {
         if (q.x() < p.x())
             std::swap(p, q);
+        // Steps of stairs, the most of what dense lines hand over: no slope to follow.
+        if (p.x() == q.x() || p.y() == q.y()) {
+            const double last = std::min(pixelOf(q.x() - left_), double(low_.size()) - 1.0);
+            for (double c = std::max(pixelOf(p.x() - left_), 0.0); c <= last; c += 1.0) {
+                extend(c, p.y());
+                extend(c, q.y());
+            }
+            return;
+        }
         const double from = std::max(p.x() - left_, 0.0);
         const double to = std::min(q.x() - left_, double(low_.size()));
-        extend(std::floor(p.x() - left_), p.y());
-        extend(std::floor(q.x() - left_), q.y());
+        extend(pixelOf(p.x() - left_), p.y());
+        extend(pixelOf(q.x() - left_), q.y());
         const double slope = q.x() > p.x() ? (q.y() - p.y()) / (q.x() - p.x()) : 0.0;
         for (double edge = std::floor(from) + 1.0; edge <= to; edge += 1.0) {
             const double y = p.y() + slope * (edge + left_ - p.x());
@@ -100,9 +137,53 @@ private:
         }
     }
 
+    bool strokes_;
     double left_;
     std::vector<double> low_;
     std::vector<double> high_;
+};
+
+// An axis's coordToPixel with its range and rect read once per draw instead of once per point;
+// the same arithmetic, so the same pixels.
+class PixelMap {
+public:
+    explicit PixelMap(const QCPAxis* axis)
+        : axis_(axis), linear_(axis->scaleType() == QCPAxis::stLinear),
+          horizontal_(axis->orientation() == Qt::Horizontal), reversed_(axis->rangeReversed()),
+          range_(axis->range())
+    {
+        const QRect rect = axis->axisRect()->rect();
+        extent_ = horizontal_ ? rect.width() : rect.height();
+        base_ = horizontal_ ? rect.left() : rect.bottom();
+    }
+
+    double operator()(double value) const
+    {
+        if (!linear_)
+            return axis_->coordToPixel(value);
+        const double along =
+            (reversed_ ? range_.upper - value : value - range_.lower) / range_.size() * extent_;
+        return horizontal_ ? along + base_ : base_ - along;
+    }
+
+    // The axis's pixelToCoord, the same way.
+    double coordOf(double pixel) const
+    {
+        if (!linear_)
+            return axis_->pixelToCoord(pixel);
+        const double along =
+            (horizontal_ ? pixel - base_ : base_ - pixel) / extent_ * range_.size();
+        return reversed_ ? range_.upper - along : along + range_.lower;
+    }
+
+private:
+    const QCPAxis* axis_;
+    bool linear_;
+    bool horizontal_;
+    bool reversed_;
+    QCPRange range_;
+    double extent_ = 0.0;
+    double base_ = 0.0;
 };
 
 } // namespace
@@ -261,11 +342,13 @@ template<class T> QVector<QPointF> ChartLinePlottable::pointPixelsOf(std::span<c
     begin -= begin > 0 ? 1 : 0;
     std::size_t end = std::size_t(std::upper_bound(xs.begin(), xs.end(), range.upper) - xs.begin());
     end += end < count_ ? 1 : 0;
+    const PixelMap keyPixel(keyAxis);
+    const PixelMap valuePixel(valueAxis);
     const auto point = [&](std::size_t i) {
-        out.append(QPointF(keyAxis->coordToPixel(xs[i]), valueAxis->coordToPixel(ys[i])));
+        out.append(QPointF(keyPixel(xs[i]), valuePixel(double(ys[i]))));
     };
-    const double from = keyAxis->coordToPixel(range.lower);
-    const double to = keyAxis->coordToPixel(range.upper);
+    const double from = keyPixel(range.lower);
+    const double to = keyPixel(range.upper);
     const auto columns = std::size_t(std::ceil(std::abs(to - from)));
     if (end - begin <= 2 * columns + 2 * kExactRun) {
         out.reserve(qsizetype(end - begin));
@@ -275,7 +358,12 @@ template<class T> QVector<QPointF> ChartLinePlottable::pointPixelsOf(std::span<c
     }
     out.reserve(qsizetype(4 * columns + 8));
     const ChartEnvelope& envelope = this->envelope();
-    const auto run = [&](std::size_t a, std::size_t b, const ChartSpan& s, double pixel) {
+    // `ends`: the run's first and last points as well. Between dense columns they are left out:
+    // both lie within the column's span, and the line from one column's extremes to the next
+    // crosses the pixels the line through them would, within a pixel, at half the segments.
+    // Next to a NaN they stay, so the line starts and stops where the values do.
+    const auto run = [&](std::size_t a, std::size_t b, const ChartSpan& s, double pixel,
+                         bool ends) {
         if (b - a <= kExactRun) {
             for (std::size_t i = a; i < b; ++i)
                 point(i);
@@ -287,10 +375,12 @@ template<class T> QVector<QPointF> ChartLinePlottable::pointPixelsOf(std::span<c
         const double last = ys[b - 1];
         const bool lowFirst = std::abs(first - s.min) + std::abs(s.max - last) <=
             std::abs(first - s.max) + std::abs(s.min - last);
-        point(a);
-        out.append(QPointF(pixel, valueAxis->coordToPixel(lowFirst ? s.min : s.max)));
-        out.append(QPointF(pixel, valueAxis->coordToPixel(lowFirst ? s.max : s.min)));
-        point(b - 1);
+        if (ends)
+            point(a);
+        out.append(QPointF(pixel, valuePixel(lowFirst ? s.min : s.max)));
+        out.append(QPointF(pixel, valuePixel(lowFirst ? s.max : s.min)));
+        if (ends)
+            point(b - 1);
     };
     const double direction = to >= from ? 1.0 : -1.0;
     std::size_t a = begin;
@@ -298,16 +388,24 @@ template<class T> QVector<QPointF> ChartLinePlottable::pointPixelsOf(std::span<c
         point(a++);
     for (std::size_t c = 0; c < columns && a < end; ++c) {
         const double edge =
-            c + 1 < columns ? keyAxis->pixelToCoord(from + direction * double(c + 1)) : range.upper;
-        const std::size_t b = std::size_t(std::lower_bound(xs.begin() + std::ptrdiff_t(a),
-                                              xs.begin() + std::ptrdiff_t(end), edge) -
-            xs.begin());
+            c + 1 < columns ? keyPixel.coordOf(from + direction * double(c + 1)) : range.upper;
+        // A column's points lie just ahead: galloping finds its end in the log of their count.
+        std::size_t step = 1;
+        std::size_t low = a;
+        while (low + step < end && xs[low + step] < edge) {
+            low += step;
+            step *= 2;
+        }
+        const std::size_t b =
+            std::size_t(std::lower_bound(xs.begin() + std::ptrdiff_t(low),
+                            xs.begin() + std::ptrdiff_t(std::min(low + step, end)), edge) -
+                xs.begin());
         const double pixel = from + direction * (double(c) + 0.5);
         if (b - a <= kExactRun) {
             for (std::size_t i = a; i < b; ++i)
                 point(i);
         } else if (const ChartSpan s = envelope.over(ys, a, b); !s.gap) {
-            run(a, b, s, pixel);
+            run(a, b, s, pixel, false);
         } else {
             // A NaN breaks the line: each stretch between NaNs is drawn on its own.
             for (std::size_t i = a; i < b;) {
@@ -321,7 +419,7 @@ template<class T> QVector<QPointF> ChartLinePlottable::pointPixelsOf(std::span<c
                 std::size_t j = i;
                 while (j < b && !std::isnan(ys[j]))
                     stretch.add(ys[j++]);
-                run(i, j, stretch, pixel);
+                run(i, j, stretch, pixel, true);
                 i = j;
             }
         }
@@ -381,6 +479,10 @@ void ChartLinePlottable::draw(QCPPainter* painter)
         painter->setBrush(Qt::NoBrush);
         if (raster && linePen.widthF() > 1.0)
             drawWideLine(painter, line);
+        else if (raster && linePen.widthF() == 0.0 && linePen.style() == Qt::SolidLine &&
+            stairs_ != StairStyle::None && mKeyAxis->orientation() == Qt::Horizontal &&
+            points.size() >= mKeyAxis->axisRect()->width())
+            drawColumnSpans(painter, line);
         else
             drawPolylines(painter, line);
     }
@@ -391,6 +493,20 @@ void ChartLinePlottable::draw(QCPPainter* painter)
             if (!breaks(p))
                 scatter_.drawShape(painter, p);
     }
+}
+
+// Stairs of a point or more a pixel column are vertical steps in nearly every column: stroking
+// thousands of sub-pixel steps antialiased took a third of a redraw. A stair has no slope to
+// smooth, so each column filled over the rows its steps reach is the same line.
+void ChartLinePlottable::drawColumnSpans(QCPPainter* painter, const QVector<QPointF>& line) const
+{
+    const QRect area = mKeyAxis->axisRect()->rect();
+    ColumnSpans spans(area.left(), area.right() + 1, true);
+    spans.addLine(line);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(pen().color());
+    painter->drawRects(spans.pixelRects());
 }
 
 void ChartLinePlottable::drawBand(

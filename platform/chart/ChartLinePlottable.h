@@ -64,6 +64,7 @@ private:
     QVector<QPointF> pointPixels() const;
     template<class T> QVector<QPointF> pointPixelsOf(std::span<const T> ys) const;
     QVector<QPointF> stairsOf(const QVector<QPointF>& points) const;
+    void drawColumnSpans(QCPPainter* painter, const QVector<QPointF>& line) const;
     void drawBand(
         QCPPainter* painter, const QVector<QPointF>& line, const QVector<QPointF>& other) const;
 

@@ -231,6 +231,44 @@ TEST(ChartLinePlottable, WideLinesCoverWhatTheirPolylineCovers)
         }
 }
 
+// Points land where the axes put their values, on every kind of axis.
+TEST(ChartLinePlottable, PointsLandWhereTheAxesPutThem)
+{
+    struct Axes {
+        bool reversed;
+        bool logarithmic;
+        bool keyVertical;
+    };
+    const Axes table[] = { { false, false, false }, { true, false, false }, { false, true, false },
+        { true, true, false }, { false, false, true }, { true, false, true } };
+    const std::vector<double> xs = { 1.5, 2, 3.25, 7, 11 };
+    const std::vector<double> ys = { 40, 0.5, 120, 77.7, 3 };
+    for (const Axes& axes : table) {
+        QCustomPlot plot;
+        setUp(plot);
+        QCPAxis* key = axes.keyVertical ? plot.yAxis : plot.xAxis;
+        QCPAxis* value = axes.keyVertical ? plot.xAxis : plot.yAxis;
+        for (QCPAxis* axis : { key, value }) {
+            axis->setRangeReversed(axes.reversed);
+            if (axes.logarithmic)
+                axis->setScaleType(QCPAxis::stLogarithmic);
+        }
+        key->setRange(1, 12);
+        value->setRange(0.25, 130);
+        auto* line = new ChartLinePlottable(key, value);
+        line->setData(platform::makeChartColumn(xs), platform::makeChartColumn(ys), xs.size());
+        const QVector<QPointF> pixels = line->linePixels();
+        SCOPED_TRACE(testing::Message()
+            << "reversed " << axes.reversed << " logarithmic " << axes.logarithmic
+            << " key vertical " << axes.keyVertical);
+        ASSERT_EQ(pixels.size(), qsizetype(xs.size()));
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_EQ(pixels[qsizetype(i)].x(), key->coordToPixel(xs[i]));
+            EXPECT_EQ(pixels[qsizetype(i)].y(), value->coordToPixel(ys[i]));
+        }
+    }
+}
+
 bool same(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
