@@ -137,10 +137,9 @@ TEST_F(WzdWriter, SavedLogReadsBackWithTheSameConfigurationAndRecords)
         for (std::uint32_t i = 0; i < original.Records.Count(); ++i)
             if (original.Records.Get(i)->kindTag != 150)
                 before.push_back(fingerprint(*original.Records.Get(i)));
-        for (std::uint32_t i = 0; i < back.Records.Count(); ++i) {
+        for (std::uint32_t i = 0; i < back.Records.Count(); ++i)
             after.push_back(fingerprint(*back.Records.Get(i)));
-            EXPECT_TRUE(back.Records.Arena().Contains(back.Records.Get(i))) << file << " " << i;
-        }
+        EXPECT_TRUE(EveryRecordInTheLogsArena(back.Records)) << file;
         EXPECT_EQ(before, after) << file;
         EXPECT_EQ(original.Screens.size(), back.Screens.size()) << file;
     }

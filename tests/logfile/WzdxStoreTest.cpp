@@ -5,6 +5,7 @@
 #include "model/CacheManager.h"
 #include "model/QzConfiguration.h"
 #include "model/RecordKinds.h"
+#include "tests/support/RecordsInArena.h"
 
 #include <gtest/gtest.h>
 
@@ -173,8 +174,7 @@ TEST_F(WzdxStoreTest, EveryRecordClassAndScreenComesBack)
     ASSERT_TRUE(load) << load.error;
     EXPECT_FALSE(loaded.Records.IsDelegating());
     ExpectSameRecords(saved, loaded);
-    for (std::uint32_t i = 0; i < loaded.Records.Count(); ++i)
-        EXPECT_TRUE(loaded.Records.Arena().Contains(loaded.Records.Get(i))) << i;
+    EXPECT_TRUE(EveryRecordInTheLogsArena(loaded.Records));
     // Profiles and identity records are handed back too.
     EXPECT_EQ(loaded.Records.CountOfKind('R'), 1);
     EXPECT_EQ(loaded.Records.CountOfKind('l'), 1);
