@@ -271,6 +271,11 @@ private:
                 auto placed = log_.Records.Arena().New<Waveform>(
                     context_.wiring, context_.instrument, true, true);
                 record = placed.get();
+                // The channels are the frame's, not the wiring's preset: values lie in the
+                // order of the frame's items, and a preset channel with no item would be
+                // drawn flat at zero while it shifted the slots of the channels after it.
+                record->channelMask = 0;
+                record->channelCount = 0;
                 record->time = context_.start + frameTime;
                 log_.Records.Add(std::move(placed));
             }
