@@ -433,9 +433,37 @@ void TDialDescarga::CreateDownloadProtocol(char code)
     download_->Start();
 }
 
+namespace {
+
+// A code as the log shows it: an instrument's letter, or the number of a failure (0 and the
+// protocols' own codes are not printable).
+std::string CodeText(int code)
+{
+    if (code > ' ' && code < 0x7F)
+        return std::string(1, static_cast<char>(code));
+    return std::to_string(code);
+}
+
+QString LoggerFailureText(int code)
+{
+    using instruments::Protocolo6280;
+    if (code == Protocolo6280::FinishedUnknownLayout)
+        return TranslateText(
+            "The logger recorded in a mode this program cannot read; nothing was downloaded.");
+    if (code == Protocolo6280::FinishedDamagedDirectory)
+        return TranslateText("The logger's memory directory is damaged; nothing was downloaded.");
+    return TranslateText(
+        "The logger does not send every record its memory directory lists; nothing was "
+        "downloaded.");
+}
+
+} // namespace
+
 void TDialDescarga::OnDownloadFinished(int code)
 {
-    LogToMemo("Download complete. Received Code=" + std::string(1, static_cast<char>(code)));
+    const bool complete = code == '3' || code == 'F' || code == '1' || code == 'S';
+    LogToMemo(std::string(complete ? "Download complete" : "Download ended") +
+        ". Received Code=" + CodeText(code));
     SetResponseTimer(false, 1);
     const auto copyIdentity = [this] {
         Configuration& config = download_->Config;
@@ -459,6 +487,13 @@ void TDialDescarga::OnDownloadFinished(int code)
     case instruments::Protocolo6280::FinishedBusy:
         DropProtocol();
         MessageAndClose("CadenaPleaseSetThe");
+        return;
+    case instruments::Protocolo6280::FinishedUnknownLayout:
+    case instruments::Protocolo6280::FinishedDamagedDirectory:
+    case instruments::Protocolo6280::FinishedPieceMissing:
+        DropProtocol();
+        Message(LoggerFailureText(code));
+        close();
         return;
     case '1':
     case 'S':
@@ -549,7 +584,7 @@ void TDialDescarga::OnEraseFinished(int /*code*/)
 void TDialDescarga::OnMeasurementRestarted(int code)
 {
     SetResponseTimer(false, 1);
-    LogToMemo("Measurement restarted. Received Code=" + std::string(1, static_cast<char>(code)));
+    LogToMemo("Measurement restarted. Received Code=" + CodeText(code));
     HandOverDownload();
     const auto finish = [this] {
         if (ComPort->isOpen())

@@ -153,4 +153,62 @@ TEST_F(LoggerDownloadDialogTest, SilenceAndBusyEndWithTheirMessages)
     }
 }
 
+TEST_F(LoggerDownloadDialogTest, DirectoryOfAnotherLengthIsReadOrRefusedWithAWord)
+{
+    // Longer: its first fields are the directory, and the log opens whole.
+    sim.Inject("{100,dir,}", Fault::LongerPayload);
+    Start();
+    ASSERT_TRUE(Finished()) << Log().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    TVen* log = OnlyLog();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->Document.Records.Count(), 6u);
+    log->Modified = 0;
+    window.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Shorter every time: asked for five times, then a message that says so.
+    for (int n = 0; n < 5; ++n)
+        sim.Inject("{100,dir,}", Fault::ShorterPayload);
+    const int asked = sim.Received("{100,dir,}");
+    Start();
+    ASSERT_TRUE(Finished()) << Log().toStdString();
+    EXPECT_EQ(sim.Received("{100,dir,}"), asked + 1 + 5); // the probe's, then the download's
+    ASSERT_EQ(messages.size(), 1) << Log().toStdString();
+    EXPECT_TRUE(messages[0].contains("directory is damaged")) << messages[0].toStdString();
+    EXPECT_TRUE(Log().contains("Download ended. Received Code=-1"));
+    EXPECT_TRUE(logs.logWindows().isEmpty());
+}
+
+TEST_F(LoggerDownloadDialogTest, FailuresNameWhatHappened)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        const char* message;
+        const char* code;
+    };
+    const Case cases[] = {
+        { "unknown mode", [](Bytes& image) { loggertest::Put16(image, loggertest::kDirectoryMode, 6); },
+            "mode this program cannot read", "Code=?" },
+        { "records the logger lacks",
+            [](Bytes& image) { loggertest::Put32(image, loggertest::kRecordCount, 4); },
+            "does not send every record", "Code=-2" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        Bytes image = MakeImage(0);
+        c.damage(image);
+        sim.SetImage(image);
+        Start();
+        ASSERT_TRUE(Finished()) << Log().toStdString();
+        ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+        EXPECT_TRUE(messages[0].contains(c.message)) << messages[0].toStdString();
+        EXPECT_TRUE(Log().contains(c.code)) << Log().toStdString();
+        EXPECT_FALSE(Log().contains(QChar(0)));
+        EXPECT_TRUE(logs.logWindows().isEmpty());
+    }
+}
+
 } // namespace
