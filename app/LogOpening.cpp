@@ -454,8 +454,7 @@ bool LogOpening::SaveAsWzdx(TVen& window, const QString& path)
         written = SaveWzdx(window.Document, localPath(path));
     }
     if (!written) {
-        ShowMessageBox(host_.text("CadenaCantWriteFile") + QLatin1Char(' ') +
-            QString::fromStdString(written.error));
+        ShowMessageBox(SaveFailureMessage(written.problem, written.error));
         return false;
     }
     window.Modified = 0;
