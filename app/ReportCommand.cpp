@@ -16,7 +16,6 @@
 
 ReportCommand::ReportCommand(TVP& mainWindow, LogOpeningMainWindow& logs)
     : QObject(&mainWindow), vp_(mainWindow), logs_(logs),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       dialog_(new print::TDlgReport(&mainWindow))
 {
     AskPrinter = [this](QPrinter& printer) {
@@ -56,6 +55,11 @@ ReportCommand::ReportCommand(TVP& mainWindow, LogOpeningMainWindow& logs)
 
 ReportCommand::~ReportCommand() = default;
 
+QPrinter& ReportCommand::Printer()
+{
+    return vp_.Printer();
+}
+
 print::TDlgReport* ReportCommand::PrepareDialog()
 {
     window_ = logs_.ActiveLog();
@@ -75,7 +79,7 @@ void ReportCommand::show()
 QString ReportCommand::printReport(
     TVen& window, const print::ReportChoices& choices, const QImage* logo)
 {
-    if (!AskPrinter(*printer_))
+    if (!AskPrinter(Printer()))
         return {};
     // The builders show the legends of the charts they redraw while the item is checked; its
     // handler does not run, the user's windows keep their legends.
@@ -85,7 +89,7 @@ QString ReportCommand::printReport(
         vp_.ViewLegend->setChecked(true);
     }
     const QString failure = printLogWindowReport(
-        window, *printer_, choices, printTextsOf(window.host()), logo, dialog_);
+        window, Printer(), choices, printTextsOf(window.host()), logo, dialog_);
     const QSignalBlocker quiet(vp_.ViewLegend);
     vp_.ViewLegend->setChecked(legendShown);
     return failure;

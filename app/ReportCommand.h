@@ -6,7 +6,6 @@
 #include <QObject>
 
 #include <functional>
-#include <memory>
 
 class LogOpeningMainWindow;
 class QImage;
@@ -16,7 +15,7 @@ class TVen;
 namespace print {
 class TDlgReport;
 struct ReportChoices;
-}
+} // namespace print
 
 class ReportCommand : public QObject {
     Q_OBJECT
@@ -32,7 +31,7 @@ public:
 
     // The print dialog over `printer`; false: the user cancelled. Tests answer without one.
     std::function<bool(QPrinter& printer)> AskPrinter;
-    QPrinter& Printer() { return *printer_; }
+    QPrinter& Printer();
 
 private:
     void show();
@@ -41,7 +40,6 @@ private:
 
     TVP& vp_;
     LogOpeningMainWindow& logs_;
-    std::unique_ptr<QPrinter> printer_;
     print::TDlgReport* dialog_;
     En50160Run en50160_;
     TVen* window_ = nullptr;
