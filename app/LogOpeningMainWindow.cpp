@@ -344,9 +344,27 @@ void LogOpeningMainWindow::showMessage(const QString& text)
 
 QMenu* LogOpeningMainWindow::pagePopupMenu(int page) const
 {
-    if (page == LogPage::Transients)
+    switch (page) {
+    case LogPage::Summary:
+        return vp_.PopupMenuSummary;
+    case LogPage::Transients:
         return vp_.PopupMenuTransients;
-    return page == LogPage::Screens ? vp_.PopupMenuScreens : nullptr;
+    case LogPage::Screens:
+        return vp_.PopupMenuScreens;
+    default:
+        return nullptr;
+    }
+}
+
+void LogOpeningMainWindow::setSummaryEditFocus(int field)
+{
+    vp_.SummaryEditFocus = field;
+}
+
+void LogOpeningMainWindow::summaryEditPressed(int field)
+{
+    setSummaryEditFocus(field);
+    Q_EMIT SummaryEditPressed();
 }
 
 bool LogOpeningMainWindow::cursorsOn() const

@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPrinter>
 #include <QTimer>
 #include <QToolBar>
 
@@ -103,6 +104,13 @@ TVP::~TVP()
     DialDescarga.reset();
     if (VP == this)
         VP = nullptr;
+}
+
+QPrinter& TVP::Printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
 }
 
 void TVP::FormCreate()
