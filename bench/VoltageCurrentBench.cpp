@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -382,11 +383,17 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-double msSince(std::chrono::steady_clock::time_point from)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
-        .count();
-}
+// Wall and processor time of a step: on a busy machine the second says what the step costs.
+struct StepClock {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    std::clock_t cpu = std::clock();
+    void addTo(double& wallMs, double& cpuMs) const
+    {
+        wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall)
+                      .count();
+        cpuMs += 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    }
+};
 
 // The logger's log without (range(0) 0) and with (1) its dips and swells, each step as the
 // user takes it: the first page opened and drawn, back to Voltage and Current from Summary,
@@ -395,11 +402,11 @@ double msSince(std::chrono::steady_clock::time_point from)
 void BM_EventsLog(benchmark::State& state)
 {
     const int events = state.range(0) == 1 ? benchEvents() : 0;
-    double firstMs = 0;
-    double switchMs = 0;
-    double resizeMs = 0;
-    double eventsOffMs = 0;
-    double eventsOnMs = 0;
+    enum Step { First, Switch, Resize, EventsOff, EventsOn, Steps };
+    static constexpr const char* kNames[Steps] = { "first", "switch", "resize", "events_off",
+        "events_on" };
+    double wallMs[Steps] = {};
+    double cpuMs[Steps] = {};
     double logMiB = 0;
     double pageMiB = 0;
     for (auto _ : state) {
@@ -412,29 +419,29 @@ void BM_EventsLog(benchmark::State& state)
         logMiB = filled - before;
         resetPeak();
         state.ResumeTiming();
-        auto t = std::chrono::steady_clock::now();
+        StepClock clock;
         prepare(window);
         draw(window);
-        firstMs += msSince(t);
+        clock.addTo(wallMs[First], cpuMs[First]);
         window.HojaPestanyas->setCurrentIndex(LogPage::Summary);
         draw(window);
-        t = std::chrono::steady_clock::now();
+        clock = StepClock();
         window.HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
         draw(window);
-        switchMs += msSince(t);
+        clock.addTo(wallMs[Switch], cpuMs[Switch]);
         window.resize(1280, 800);
         draw(window);
-        t = std::chrono::steady_clock::now();
+        clock = StepClock();
         window.resize(kWindowSize);
         draw(window);
-        resizeMs += msSince(t);
+        clock.addTo(wallMs[Resize], cpuMs[Resize]);
         PageController& pages = *window.PageControl;
         for (bool on : { false, true }) {
-            t = std::chrono::steady_clock::now();
+            clock = StepClock();
             pages.chrome().graph[EventsGraph].checked = on;
             pages.GraphBoxClicked(EventsGraph);
             draw(window);
-            (on ? eventsOnMs : eventsOffMs) += msSince(t);
+            clock.addTo(wallMs[on ? EventsOn : EventsOff], cpuMs[on ? EventsOn : EventsOff]);
         }
         state.PauseTiming();
         pageMiB = std::max(pageMiB, peakMiB() - filled);
@@ -444,11 +451,10 @@ void BM_EventsLog(benchmark::State& state)
     }
     const auto n = double(state.iterations());
     state.counters["events"] = events;
-    state.counters["first_ms"] = firstMs / n;
-    state.counters["switch_ms"] = switchMs / n;
-    state.counters["resize_ms"] = resizeMs / n;
-    state.counters["events_off_ms"] = eventsOffMs / n;
-    state.counters["events_on_ms"] = eventsOnMs / n;
+    for (int s = 0; s < Steps; ++s) {
+        state.counters[std::string(kNames[s]) + "_ms"] = wallMs[s] / n;
+        state.counters[std::string(kNames[s]) + "_cpu_ms"] = cpuMs[s] / n;
+    }
     state.counters["log_MiB"] = logMiB;
     state.counters["page_MiB"] = pageMiB;
 }
