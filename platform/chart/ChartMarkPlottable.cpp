@@ -62,13 +62,15 @@ std::vector<std::size_t> ChartMarkPlottable::drawnPoints() const
     if (!key || !value || count_ == 0)
         return out;
     const QCPRange range = key->range();
+    // A mark beyond the value axis is not seen: it must not hide a seen one of its column.
+    const QCPRange values = value->range();
     const auto xs = this->xs();
     const std::size_t first = lowerBound(range.lower);
     const auto last = std::size_t(std::upper_bound(xs.begin(), xs.end(), range.upper) - xs.begin());
     long column = 0;
     for (std::size_t i = first; i < last; ++i) {
         const double v = y_[i];
-        if (!std::isfinite(v))
+        if (!std::isfinite(v) || !values.contains(v))
             continue;
         const auto c = long(std::floor(key->coordToPixel(xs[i])));
         if (!out.empty() && c == column) {

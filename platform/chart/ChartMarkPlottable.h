@@ -1,6 +1,6 @@
 #pragma once
 // Symbols at points drawn from shared columns, X ascending: event marks by the hundred
-// thousand. Only the points in the visible range are drawn, and of the points in one pixel
+// thousand. Only the points in the visible ranges are drawn, and of the points in one pixel
 // column only the farthest in the symbol's direction (the lowest under a down triangle, else
 // the highest). Value labels are drawn where their boxes fit without touching another box of
 // the chart; the most extreme points get theirs first, so a dense stretch shows its extremes.

@@ -92,6 +92,14 @@ TEST(ChartMarkPlottable, DrawsOneMarkAPixelColumnTheExtremeOfIt)
     ASSERT_EQ(near.size(), 101u);
     EXPECT_EQ(near.front(), 1000u);
     EXPECT_EQ(near.back(), 1100u);
+
+    // The deepest mark below the value axis leaves its column to the lowest one in sight.
+    p.plot.xAxis->setRange(m.x.front(), m.x.back());
+    p.plot.yAxis->setRange(30, 200);
+    p.draw();
+    const std::vector<std::size_t> seen = p.marks->drawnPoints();
+    EXPECT_EQ(seen.size(), drawn.size());
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), 123'457u), seen.end());
 }
 
 TEST(ChartMarkPlottable, LabelsNeverOverlapAndTheExtremesGetTheirs)
