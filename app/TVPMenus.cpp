@@ -326,6 +326,9 @@ void TVP::BuildToolbars()
             { &TVP::BotonRestoreZoom, "BotonRestoreZoom", N_("Restore zoom"),
                 QStyle::SP_BrowserReload } });
 
+    // The graph boxes and the event selector take the second row: behind the time controls
+    // they went into the overflow menu even at 1600 pixels.
+    addToolBarBreak(Qt::TopToolBarArea);
     GraphControlToolbar = AddToolbar(this, "GraphControlToolbar", N_("Graphic Control"));
     AddBoxes(this, GraphControlToolbar,
         { { &TVP::MaximumGraph, "MaximumGraph", N_("Maximum") },

@@ -8,6 +8,9 @@
 // --tour=<folder> shows such a log (the analyser's with --analyser) and saves the page at
 // whole-log, hour and scrolled spans. LUMARIX_BENCH_RECORDS=<n> sets the size of the benchmarks'
 // logs (a million by default). The records sit in the log's arena, as the file readers put them.
+// The events cases open the logger's log with and without LUMARIX_BENCH_EVENTS=<n> dips and
+// swells (200,000 by default) and time the first page, a page switch, a resize and the Events
+// box; --events=<n> adds as many to the logs --log and --tour write.
 #include "PeakMemory.h"
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
@@ -40,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -55,6 +59,16 @@ int benchRecords()
         return n > 0 ? n : 1'000'000;
     }();
     return records;
+}
+// Dips and swells of the events cases.
+int benchEvents()
+{
+    static const int events = [] {
+        const char* set = std::getenv("LUMARIX_BENCH_EVENTS");
+        const int n = set ? std::atoi(set) : -1;
+        return n >= 0 ? n : 200'000;
+    }();
+    return events;
 }
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr std::uint8_t kChannels = 0xF7; // the logger's wye wiring: V1-V3 and I1-I4
@@ -144,8 +158,9 @@ void fillAnalyserLog(TVen& window, int records)
 }
 
 // One trend record a second of a wye logger: V1-V3 and four currents, a daily swing and some
-// noise; a dip, a swell (on V1) and an interruption a day.
-void fillLog(TVen& window, int records)
+// noise; a dip, a swell (on V1) and an interruption a day; `events` more dips and swells
+// spread over the log, on V1-V3 in turn, each in place of a second's record.
+void fillLog(TVen& window, int records, int events = 0)
 {
     window.Config.instrumentType = Instrument::Logger6280;
     window.Config.Topol = 0;
@@ -157,8 +172,23 @@ void fillLog(TVen& window, int records)
     RecordArena& arena = window.Records.Arena();
     // A record a second and three events a day.
     window.Records.Reserve(std::uint32_t(records + records / 28800 + 3));
+    const int every = events > 0 ? std::max(1, records / events) : 0;
+    int added = 0;
     for (int i = 0; i < records; ++i) {
         const double t = start + i * kSecond;
+        if (every > 0 && i % every == every / 2 && added < events) {
+            // Depths and heights vary, so neighbouring marks differ.
+            const bool dip = added % 2 == 0;
+            auto* event = static_cast<Dip*>(arena.Make(dip ? 68 : 80).release());
+            event->time = t;
+            event->channel = std::uint8_t(added % 3);
+            event->duration = 0.2 * kSecond;
+            event->extremeValue =
+                dip ? 120.0f + float(added * 7 % 90) : 255.0f + float(added * 3 % 20);
+            window.Records.Add(RecordPtr(event));
+            ++added;
+            continue;
+        }
         auto* m = static_cast<Medida*>(arena.Make(77).release());
         m->time = t;
         m->channelMask = kChannels;
@@ -242,12 +272,12 @@ void narrow(TVen& window, double days)
 struct Opened {
     LogWindowHost host;
     std::unique_ptr<TVen> window = std::make_unique<TVen>(host);
-    explicit Opened(int records, LogKind kind = LogKind::Logger)
+    explicit Opened(int records, LogKind kind = LogKind::Logger, int events = 0)
     {
         if (kind == LogKind::Analyser)
             fillAnalyserLog(*window, records);
         else
-            fillLog(*window, records);
+            fillLog(*window, records, events);
         window->resize(kWindowSize);
     }
 };
@@ -347,6 +377,94 @@ void BM_VoltsAmpsParts(benchmark::State& state)
 }
 BENCHMARK(BM_VoltsAmpsParts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The process's peak starts again from what it holds now.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Wall and processor time of a step: on a busy machine the second says what the step costs.
+struct StepClock {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    std::clock_t cpu = std::clock();
+    void addTo(double& wallMs, double& cpuMs) const
+    {
+        wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall)
+                      .count();
+        cpuMs += 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    }
+};
+
+// The logger's log without (range(0) 0) and with (1) its dips and swells, each step as the
+// user takes it: the first page opened and drawn, back to Voltage and Current from Summary,
+// the window grown from 1280 x 800 to its full size, the Events box unticked and ticked again.
+// page_MiB: the peak above the filled log.
+void BM_EventsLog(benchmark::State& state)
+{
+    const int events = state.range(0) == 1 ? benchEvents() : 0;
+    enum Step { First, Switch, Resize, EventsOff, EventsOn, Steps };
+    static constexpr const char* kNames[Steps] = { "first", "switch", "resize", "events_off",
+        "events_on" };
+    double wallMs[Steps] = {};
+    double cpuMs[Steps] = {};
+    double logMiB = 0;
+    double pageMiB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::releaseKeptLargeBlocks();
+        const double before = residentMiB();
+        auto opened = std::make_unique<Opened>(benchRecords(), LogKind::Logger, events);
+        TVen& window = *opened->window;
+        const double filled = residentMiB();
+        logMiB = filled - before;
+        resetPeak();
+        state.ResumeTiming();
+        StepClock clock;
+        prepare(window);
+        draw(window);
+        clock.addTo(wallMs[First], cpuMs[First]);
+        window.HojaPestanyas->setCurrentIndex(LogPage::Summary);
+        draw(window);
+        clock = StepClock();
+        window.HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+        draw(window);
+        clock.addTo(wallMs[Switch], cpuMs[Switch]);
+        window.resize(1280, 800);
+        draw(window);
+        clock = StepClock();
+        window.resize(kWindowSize);
+        draw(window);
+        clock.addTo(wallMs[Resize], cpuMs[Resize]);
+        PageController& pages = *window.PageControl;
+        for (bool on : { false, true }) {
+            clock = StepClock();
+            pages.chrome().graph[EventsGraph].checked = on;
+            pages.GraphBoxClicked(EventsGraph);
+            draw(window);
+            clock.addTo(wallMs[on ? EventsOn : EventsOff], cpuMs[on ? EventsOn : EventsOff]);
+        }
+        state.PauseTiming();
+        pageMiB = std::max(pageMiB, peakMiB() - filled);
+        opened.reset();
+        platform::releaseKeptLargeBlocks();
+        state.ResumeTiming();
+    }
+    const auto n = double(state.iterations());
+    state.counters["events"] = events;
+    for (int s = 0; s < Steps; ++s) {
+        state.counters[std::string(kNames[s]) + "_ms"] = wallMs[s] / n;
+        state.counters[std::string(kNames[s]) + "_cpu_ms"] = cpuMs[s] / n;
+    }
+    state.counters["log_MiB"] = logMiB;
+    state.counters["page_MiB"] = pageMiB;
+}
+BENCHMARK(BM_EventsLog)
+    ->ArgName("events")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 bool writeSamples(const std::string& folder)
 {
     // Two days at one record a second; then one day, then one channel.
@@ -368,9 +486,9 @@ bool writeSamples(const std::string& folder)
 
 // The page of a log of `records` records as the window shows it on screen: the whole log, an
 // hour around the fourth day's dip, the whole log again, that hour scrolled on by half an hour.
-bool writeTour(const std::string& folder, int records, LogKind kind)
+bool writeTour(const std::string& folder, int records, LogKind kind, int events)
 {
-    Opened opened(records, kind);
+    Opened opened(records, kind, events);
     TVen& window = *opened.window;
     window.show();
     prepare(window);
@@ -395,7 +513,7 @@ bool writeTour(const std::string& folder, int records, LogKind kind)
 
 // A log of one record a second, saved for opening in the program.
 // An analyser log goes to wzdx, the only file that holds it.
-bool writeLog(const char* path, int records, LogKind kind)
+bool writeLog(const char* path, int records, LogKind kind, int events)
 {
     LogWindowHost host;
     TVen window(host);
@@ -403,7 +521,7 @@ bool writeLog(const char* path, int records, LogKind kind)
         fillAnalyserLog(window, records);
         return static_cast<bool>(SaveWzdx(window.Document, path));
     }
-    fillLog(window, records);
+    fillLog(window, records, events);
     return static_cast<bool>(logfile::SaveWzdFile(path, window.Document));
 }
 
@@ -419,20 +537,23 @@ int main(int argc, char** argv)
     charts::setPanelHost(&colors);
     int logRecords = 2 * 86400;
     LogKind kind = LogKind::Logger;
+    int logEvents = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--records=", 10) == 0)
             logRecords = std::atoi(argv[i] + 10);
+        if (std::strncmp(argv[i], "--events=", 9) == 0)
+            logEvents = std::max(0, std::atoi(argv[i] + 9));
         if (std::strcmp(argv[i], "--analyser") == 0)
             kind = LogKind::Analyser;
     }
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--log=", 6) == 0) {
-            const bool ok = writeLog(argv[i] + 6, logRecords, kind);
+            const bool ok = writeLog(argv[i] + 6, logRecords, kind, logEvents);
             std::printf("%s\n", ok ? "log written" : "log failed");
             return ok ? 0 : 1;
         }
         if (std::strncmp(argv[i], "--tour=", 7) == 0) {
-            const bool ok = writeTour(argv[i] + 7, logRecords, kind);
+            const bool ok = writeTour(argv[i] + 7, logRecords, kind, logEvents);
             std::printf("%s\n", ok ? "tour written" : "tour failed");
             return ok ? 0 : 1;
         }

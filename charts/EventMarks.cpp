@@ -157,8 +157,91 @@ void MarcarInterrupciones(
     }
 }
 
+namespace {
+
+std::int32_t exponentOf(const std::int32_t* exponents, int channel)
+{
+    return exponents && channel >= 0 && channel < 8 ? exponents[channel] : 0;
+}
+
+// Columns of the dips and swells of `channel` among the records `visit` hands over.
+template<class Visit> DipSwellColumns columnsOf(Visit&& visit, int channel, std::int32_t exponent)
+{
+    const auto divisor = static_cast<float>(std::pow(10.0, exponent));
+    std::vector<double> times[2];
+    std::vector<float> values[2];
+    visit([&](const Dip& r) {
+        if (r.channel != channel || (r.kindTag != kDipTag && r.kindTag != kSwellTag))
+            return;
+        const int k = r.kindTag == kDipTag ? 0 : 1;
+        times[k].push_back(r.time);
+        values[k].push_back(r.extremeValue / divisor);
+    });
+    DipSwellColumns out;
+    const auto column = [](auto& v) {
+        v.shrink_to_fit();
+        return platform::makeChartColumn(std::move(v));
+    };
+    out.dipTimes = column(times[0]);
+    out.dipValues = column(values[0]);
+    out.swellTimes = column(times[1]);
+    out.swellValues = column(values[1]);
+    return out;
+}
+
+} // namespace
+
+DipSwellColumns dipSwellColumns(
+    std::span<const Dip> records, int channel, const std::int32_t* exponents)
+{
+    return columnsOf(
+        [records](auto&& f) {
+            for (const Dip& r : records)
+                f(r);
+        },
+        channel, exponentOf(exponents, channel));
+}
+
+DipSwellColumns cachedDipSwellColumns(
+    CacheManager& cache, int channel, const std::int32_t* exponents)
+{
+    const std::int32_t exponent = exponentOf(exponents, channel);
+    // Kind, channel and exponent name the columns.
+    const std::uint64_t key = (std::uint64_t(kDipTag) << 40) |
+        (std::uint64_t(std::uint8_t(channel)) << 32) | std::uint32_t(exponent);
+    std::shared_ptr<const void>& slot = cache.Derived(key);
+    if (!slot)
+        slot = std::make_shared<const DipSwellColumns>(columnsOf(
+            [&cache](auto&& f) {
+                cache.Visit<Dip>(kDipTag, f);
+                cache.Visit<Dip>(kSwellTag, f);
+            },
+            channel, exponent));
+    return *std::static_pointer_cast<const DipSwellColumns>(slot);
+}
+
 void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const std::vector<Dip>& records, bool marks)
+{
+    // Records handed over keep their values; their times may come in any order.
+    std::vector<double> times[2];
+    std::vector<double> values[2];
+    for (const Dip& r : records)
+        if (r.kindTag == kDipTag || r.kindTag == kSwellTag) {
+            const int k = r.kindTag == kDipTag ? 0 : 1;
+            times[k].push_back(r.time);
+            values[k].push_back(r.extremeValue);
+        }
+    DipSwellColumns columns;
+    columns.dipTimes = platform::makeChartColumn(std::move(times[0]));
+    columns.dipValues = platform::makeChartColumn(std::move(values[0]));
+    columns.swellTimes = platform::makeChartColumn(std::move(times[1]));
+    columns.swellValues = platform::makeChartColumn(std::move(values[1]));
+    MarcarDipsSwells(chart, context, colors, columns, marks);
+}
+
+void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
+    const std::int32_t* colors, const DipSwellColumns& columns, bool marks)
 {
     const bool active = context.pageSeries[LogPage::VoltsAmps].events;
     platform::ChartSeries* series[2] = {
@@ -173,12 +256,8 @@ void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
         s->setMarksArrowLength(kDipArrowLength);
         s->setMarksVisible(marks);
     }
-    for (const Dip& r : records) {
-        if (r.kindTag == kDipTag)
-            series[0]->addPoint(r.time, r.extremeValue);
-        else if (r.kindTag == kSwellTag)
-            series[1]->addPoint(r.time, r.extremeValue);
-    }
+    series[0]->setColumns(columns.dipTimes, columns.dipValues);
+    series[1]->setColumns(columns.swellTimes, columns.swellValues);
 }
 
 void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std::int32_t* colors,
@@ -214,7 +293,11 @@ void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
         if (lowest)
             axis = platform::ChartAxisId::Right;
     }
-    const double y = lowest.value_or(kNoValueHeight);
+    double y = lowest.value_or(kNoValueHeight);
+    // The lowest point may be a dip's below a scale set by hand: the diamonds stay on it.
+    if (const platform::ChartAxis& scale = chart.axis(axis);
+        !scale.isAutomatic() && scale.minimum() <= scale.maximum())
+        y = std::clamp(y, scale.minimum(), scale.maximum());
     platform::ChartSeries& marks = addMarkSeries(
         chart, "Trans", platform::PointerStyle::Diamond, kTransientColor, context.eventsGraph);
     marks.setVerticalAxis(axis);
@@ -231,10 +314,7 @@ void marcarDipsSwellsCanal0(
 {
     if (!context.cache || !exponents)
         return;
-    std::vector<Dip> marks = FiltrarDips(context.cache->GetDip(Dip::KindTag), 0, exponents);
-    const std::vector<Dip> swells =
-        FiltrarDips(context.cache->GetDip(Swell::KindTag), 0, exponents);
-    marks.insert(marks.end(), swells.begin(), swells.end());
+    const DipSwellColumns marks = cachedDipSwellColumns(*context.cache, 0, exponents);
     constexpr std::int32_t colors[2] = { kDipColor, kSwellColor };
     if (!marks.empty())
         MarcarDipsSwells(chart, context, colors, marks, false);

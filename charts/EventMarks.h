@@ -6,6 +6,7 @@
 // cursor read-out and the main window's commands skip them.
 #include "charts/BuilderContext.h"
 #include "model/Dip.h"
+#include "platform/chart/ChartColumn.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@
 struct Interrupcion;
 struct Transitorio;
 struct VRT;
+class CacheManager;
 namespace platform {
 class Chart;
 }
@@ -62,9 +64,26 @@ DurationParts splitDuration(double durationDays);
 // "1d.2h.0m.0s" from a day on.
 QString durationLabel(double durationDays);
 
+// The dips and swells of one channel as columns of time and extreme value (divided by 10 to
+// the channel's exponent), the dips' apart from the swells'.
+struct DipSwellColumns {
+    platform::ChartColumn dipTimes;
+    platform::ChartColumn dipValues;
+    platform::ChartColumn swellTimes;
+    platform::ChartColumn swellValues;
+    bool empty() const { return dipTimes.size() + swellTimes.size() == 0; }
+};
+DipSwellColumns dipSwellColumns(
+    std::span<const Dip> records, int channel, const std::int32_t* exponents);
+// The same for the cache's window, made once and shared by every chart and page drawn from it.
+DipSwellColumns cachedDipSwellColumns(
+    CacheManager& cache, int channel, const std::int32_t* exponents);
+
 void MarcarInterrupciones(
     platform::Chart& chart, const std::vector<const Interrupcion*>& records, InterruptionMode mode);
 // colors[0] for dips, colors[1] for swells; `marks` shows the triangles and their values.
+void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
+    const std::int32_t* colors, const DipSwellColumns& columns, bool marks);
 void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const std::vector<Dip>& records, bool marks);
 void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std::int32_t* colors,

@@ -245,15 +245,38 @@ bool inWindow(const Base& r, double start, double end)
     return r.time >= start && r.time <= end;
 }
 
-// Appends the average at `channel`'s slot of every record of the window that holds it.
+// The channel of phase `channel` (0-3) in a power-harmonic record: its own bit, or bit
+// channel + 4 where the instrument keeps the phase's power there.
+int powerChannelOf(const Medida& r, int channel)
+{
+    return channel < 4 && !TestChannelBit(unsigned(channel), r.channelMask) &&
+            TestChannelBit(unsigned(channel + 4), r.channelMask)
+        ? channel + 4
+        : channel;
+}
+
 template<class Records>
-void addChannelPoints(TimeLine& line, const Records& records, int channel, double start, double end)
+void addPowerValues(WindowStatistic& statistic, const Records& records, int channel, double start,
+    double end, Extremes extremes = Extremes::OfAverages)
 {
     for (const auto& item : records) {
         const Medida& r = recordOf(item);
-        if (!inWindow(r, start, end) || !TestChannelBit(unsigned(channel), r.channelMask))
+        addChannelValue(statistic, r, powerChannelOf(r, channel), start, end, extremes);
+    }
+}
+
+// Appends the average at `channel`'s slot of every record of the window that holds it; of
+// power-harmonic records, at the slot of the phase's channel.
+template<class Records>
+void addChannelPoints(TimeLine& line, const Records& records, int channel, double start, double end,
+    bool power = false)
+{
+    for (const auto& item : records) {
+        const Medida& r = recordOf(item);
+        const int c = power ? powerChannelOf(r, channel) : channel;
+        if (!inWindow(r, start, end) || !TestChannelBit(unsigned(c), r.channelMask))
             continue;
-        const int slot = ChannelSlot(channel, r.channelMask);
+        const int slot = ChannelSlot(c, r.channelMask);
         if (slot >= 0 && std::size_t(slot) < r.avgValues.size())
             line.add(r.time, r.avgValues[std::size_t(slot)]);
     }
@@ -634,12 +657,12 @@ void GraficarArmWHistogram(platform::Chart& chart, const BuilderContext& context
     int orderCount = 0;
     if (context.cache) {
         CacheManager& cache = *context.cache;
-        addChannelValues(thd, cache.GetMedida(kTHDW), channel, start, end, extremes);
+        addPowerValues(thd, cache.GetMedida(kTHDW), channel, start, end, extremes);
         if (data.thdwGF)
-            addChannelValues(thd, cache.GetMedida(kTHDW_GF), channel, start, end);
+            addPowerValues(thd, cache.GetMedida(kTHDW_GF), channel, start, end);
         if (data.thdwGR)
-            addChannelValues(thd, cache.GetMedida(kTHDW_GR), channel, start, end);
-        addChannelValues(kFactor, cache.GetMedida(kKFactorW), channel, start, end);
+            addPowerValues(thd, cache.GetMedida(kTHDW_GR), channel, start, end);
+        addPowerValues(kFactor, cache.GetMedida(kKFactorW), channel, start, end);
         if (data.wharm) {
             const std::span<const VHarm> records = cache.GetVHarm(kWHarm);
             addHarmonicOrders(orders, records, channel, kHarmonicOrders, start, end, extremes);
@@ -699,11 +722,11 @@ void GraficarArmWTimeEvol(platform::Chart& chart, const BuilderContext& context,
                         thd.push_back(&r);
             std::stable_sort(thd.begin(), thd.end(),
                 [](const Medida* a, const Medida* b) { return a->time < b->time; });
-            addChannelPoints(lines[std::size_t(thdLine)], thd, channel, start, end);
+            addChannelPoints(lines[std::size_t(thdLine)], thd, channel, start, end, true);
         }
         if (kLine >= 0)
             addChannelPoints(
-                lines[std::size_t(kLine)], cache.GetMedida(kKFactorW), channel, start, end);
+                lines[std::size_t(kLine)], cache.GetMedida(kKFactorW), channel, start, end, true);
         addOrderPoints(lines, lineOfOrder, cache.GetVHarm(kWHarm), channel, kHarmonicOrders,
             HarmonicValueOf::Magnitude, start, end);
     }

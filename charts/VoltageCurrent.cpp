@@ -295,11 +295,9 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     MarcarInterrupciones(chart, interruptions,
         rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight);
 
-    std::vector<Dip> channelDips = FiltrarDips(cache.GetDip(kDip), channel, panel.Exponentes[0]);
-    const std::vector<Dip> swells = FiltrarDips(cache.GetDip(kSwell), channel, panel.Exponentes[0]);
-    channelDips.insert(channelDips.end(), swells.begin(), swells.end());
-    if (!channelDips.empty())
-        MarcarDipsSwells(chart, context, kDipSwellColors, channelDips, true);
+    const DipSwellColumns dipsSwells = cachedDipSwellColumns(cache, channel, panel.Exponentes[0]);
+    if (!dipsSwells.empty())
+        MarcarDipsSwells(chart, context, kDipSwellColors, dipsSwells, true);
 
     const std::vector<const VRT*> changes = FiltrarVRT(cache.GetVRT(kVrt), channel);
     if (!changes.empty())

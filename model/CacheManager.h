@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -84,6 +85,26 @@ public:
     // they are held, else the log's own records. Empty for a kind of another family.
     MedidaWindow ReadMedida(std::uint8_t tag) const;
 
+    // Calls f with each record of a kind of family T in the window, in list order, where it
+    // lies: the held copies, else the log's own records, none of them copied.
+    template<class T, class F> void Visit(std::uint8_t tag, F&& f) const
+    {
+        const auto& family = std::get<Family<T>>(families_);
+        if (const auto held = family.find(tag); held != family.end() && !held->second.empty()) {
+            for (const T& r : held->second)
+                f(r);
+            return;
+        }
+        const Positions at = PositionsOf(tag);
+        for (std::uint32_t i = at.first; at.count > 0 && i <= at.last; ++i)
+            if (records_->Item(i).kindTag == tag)
+                f(static_cast<const T&>(*records_->Get(i)));
+    }
+
+    // What other layers derive from the window's records, by a key of theirs: made once,
+    // shared by every page drawn from this window.
+    std::shared_ptr<const void>& Derived(std::uint64_t key) { return derived_[key]; }
+
     // Frees the copies of one kind, so the next request copies it again.
     void Release(std::uint8_t tag);
 
@@ -113,4 +134,5 @@ private:
         Family<VHarm>, Family<VRT>, Family<Transitorio>, Family<PerfilRMS>, Family<Interrupcion>,
         Family<InrushCurrent>, Family<EventoVelka>>
         families_;
+    std::map<std::uint64_t, std::shared_ptr<const void>> derived_;
 };

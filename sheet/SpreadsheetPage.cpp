@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -119,6 +121,12 @@ SpreadsheetPage::SpreadsheetPage(QWidget* parent)
     for (QTableView* view : { Rejilla, RejillaFija }) {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
+        // A column the user made narrower keeps its width, its texts elided.
+        connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int before, int after) {
+                if (!fitting_ && after < before && column >= 0 && column < ShownColumns)
+                    narrowed_[std::size_t(column)] = true;
+            });
     }
     connect(Rejilla->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current) {
@@ -206,8 +214,10 @@ void SpreadsheetPage::setBoxState(QCheckBox* box, bool checked, bool enabled)
 
 void SpreadsheetPage::PrepararCabeceraRejilla()
 {
+    // Group boxes as wide as their captions need.
     for (QCheckBox* g : groups_)
-        g->setFixedWidth(ColumnWidth);
+        g->setMinimumWidth(ColumnWidth);
+    fitting_ = true;
     RejillaFija->setColumnWidth(TimeColumn, 170);
     RejillaFija->setColumnWidth(CaptionColumn, 205);
     for (int c = 0; c < ShownColumns; ++c) {
@@ -217,7 +227,8 @@ void SpreadsheetPage::PrepararCabeceraRejilla()
         if (!fixed)
             Rejilla->setColumnWidth(c, ColumnWidth);
     }
-    RejillaFija->setFixedWidth(170 + 205 + 2 * RejillaFija->frameWidth());
+    fitting_ = false;
+    narrowed_ = {};
     NombrarChecksRejilla();
 
     QStringList header;
@@ -231,6 +242,7 @@ void SpreadsheetPage::PrepararCabeceraRejilla()
     model_->setHeader(header);
     model_->setBlueCaptions({ caption("CadenaTransient"), caption("CadenaDip"),
         caption("CadenaSwell"), caption("CadenaRapidVoltageChange") });
+    fitColumns();
 
     if (!log_.records)
         return;
@@ -302,7 +314,30 @@ void SpreadsheetPage::setColumnShown(int column, bool shown)
 {
     Rejilla->setColumnHidden(column, !shown);
     if (shown)
-        Rejilla->setColumnWidth(column, ColumnWidth);
+        fitColumns();
+}
+
+void SpreadsheetPage::fitColumns()
+{
+    // Room the views' cells and header sections take around their texts.
+    const int cellPadding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
+    const int headPadding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    fitting_ = true;
+    for (int c = 0; c < ShownColumns; ++c) {
+        QTableView* view = c <= CaptionColumn ? RejillaFija : Rejilla;
+        if (view->isColumnHidden(c) || narrowed_[std::size_t(c)])
+            continue;
+        const QFontMetrics cells(view->font());
+        int width =
+            view->horizontalHeader()->fontMetrics().horizontalAdvance(gridHead(c)) + headPadding;
+        for (int row = 0; row < model_->rowCount(); ++row)
+            width = std::max(width, cells.horizontalAdvance(model_->cell(row, c)) + cellPadding);
+        if (width > view->columnWidth(c))
+            view->setColumnWidth(c, width);
+    }
+    fitting_ = false;
+    RejillaFija->setFixedWidth(RejillaFija->columnWidth(TimeColumn) +
+        RejillaFija->columnWidth(CaptionColumn) + 2 * RejillaFija->frameWidth());
 }
 
 void SpreadsheetPage::groupClicked(int group)
@@ -371,6 +406,7 @@ void SpreadsheetPage::RellenarRejilla()
     std::vector<SheetRow> rows;
     grid_->fill(*log_.records, log, visibleRows_, rows);
     model_->setRows(std::move(rows), visibleRows_);
+    fitColumns();
     applyBarState();
 }
 

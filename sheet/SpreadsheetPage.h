@@ -94,6 +94,8 @@ private:
     QString line(std::string_view list, int index) const;
     bool ensureGrid();
     void setColumnShown(int column, bool shown);
+    // Widens the shown columns to their header and cells, except those the user narrowed.
+    void fitColumns();
     void groupClicked(int group);
     void seriesClicked(int series);
     void RejillaSelectCell(int row, int column);
@@ -112,6 +114,8 @@ private:
     int selectedTransient_ = 0;
     double syncedWindowStart_ = -1;
     bool applyingBar_ = false;
+    bool fitting_ = false;
+    std::array<bool, ShownColumns> narrowed_ {};
 };
 
 } // namespace sheet

@@ -22,6 +22,7 @@ enum class Channels : std::uint8_t {
     Bit0And4,
     HighFromLow, // c = 0-3 where bit c+4 is set; charted as c+4
     LowAsHigh, // c = 0-3 from bits 0-3; charted as c+4
+    Phases4, // every set bit 0-7; bit c+4 stands for phase c, charted as c
     PerRecord, // no mask test
 };
 
@@ -182,12 +183,13 @@ RuleTable buildRules()
     t[DVV::KindTag] = rule(Channels::Low4, Tally::Own, CountDVV, 2, 2, 0, Value::MaxAtSlot, true);
 
     // Power harmonics (panel 3).
-    t[KFactorW::KindTag] = rule(Channels::All8, Tally::Own, CountKFactorW, 3);
-    t[EspectroW::KindTag] = rule(Channels::All8, Tally::Own, CountTaga, 3);
-    t[EspectroFW::KindTag] = rule(Channels::All8, Tally::Own, CountTagc, 3);
-    t[THDW::KindTag] = rule(Channels::All8, Tally::Own, CountTHDW, 3);
-    t[THDW_GF::KindTag] = rule(Channels::All8, Tally::Own, CountTHDW_GF, 3);
-    t[THDW_GR::KindTag] = rule(Channels::All8, Tally::Own, CountTHDW_GR, 3);
+    // One chart per phase, 0-3: some instruments keep the power of phase c at bit c+4.
+    t[KFactorW::KindTag] = rule(Channels::Phases4, Tally::Own, CountKFactorW, 3);
+    t[EspectroW::KindTag] = rule(Channels::Phases4, Tally::Own, CountTaga, 3);
+    t[EspectroFW::KindTag] = rule(Channels::Phases4, Tally::Own, CountTagc, 3);
+    t[THDW::KindTag] = rule(Channels::Phases4, Tally::Own, CountTHDW, 3);
+    t[THDW_GF::KindTag] = rule(Channels::Phases4, Tally::Own, CountTHDW_GF, 3);
+    t[THDW_GR::KindTag] = rule(Channels::Phases4, Tally::Own, CountTHDW_GR, 3);
     t[WHarm::KindTag] = rule(Channels::Low4, Tally::Own, CountWHarm, 3);
 
     // Energy (panel 5); the exponent entries are per quantity, see energyGroup().
@@ -495,6 +497,9 @@ private:
                 if (c > 3)
                     return finish(r, anyVolt, anyCurrent, firstPresent, item.kindTag);
                 chart = c + 4;
+                break;
+            case Channels::Phases4:
+                chart = c % 4;
                 break;
             default:
                 return;

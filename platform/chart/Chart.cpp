@@ -227,8 +227,31 @@ void ChartState::syncMargins()
 
 void ChartState::syncMarks()
 {
+    const FloatFormat valueFormat = chartValueFormat("0.###");
     for (const auto& s : series) {
         ChartSeriesState& st = *s->d_;
+        if (ChartMarkPlottable* marks = st.marksPlot) {
+            // Column marks draw their labels themselves, those that fit.
+            st.dropMarks();
+            MarkLabelLook look;
+            look.visible = st.marks && st.active;
+            look.font = withPointSize(plot->font(), st.markFontSize);
+            look.font.setBold(st.markBold);
+            look.background = st.markBackground;
+            look.text = st.markTextColor;
+            look.framed = st.markFramed;
+            look.arrow = st.markArrowLength;
+            look.clipped = st.marksClipped;
+            marks->setLabelLook(look);
+            const ChartSeries* self = s.get();
+            if (st.markStyle == MarkStyle::Value)
+                marks->setLabelText([self, valueFormat](std::size_t i) {
+                    return QString::fromStdString(valueFormat(self->y(i)));
+                });
+            else
+                marks->setLabelText([self](std::size_t i) { return self->label(i); });
+            continue;
+        }
         const std::size_t n = st.marks && st.active && !st.rect ? s->count() : 0;
         if (n == 0) {
             st.dropMarks();
@@ -251,7 +274,6 @@ void ChartState::syncMarks()
             st.markAnchors.push_back(anchor);
             st.markTexts.push_back(text);
         }
-        const FloatFormat valueFormat = chartValueFormat("0.###");
         QCPAxis* key = qcpAxis(st.horizontal);
         QCPAxis* value = qcpAxis(st.vertical);
         for (std::size_t i = 0; i < n; ++i) {
@@ -289,19 +311,27 @@ void ChartState::placeMarks()
             QCPItemText* text = st.markTexts[i];
             const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
             const QMargins padding = text->padding();
-            const int boxHeight = QFontMetrics(text->font())
-                                      .boundingRect(QRect(), Qt::TextDontClip, text->text())
-                                      .height() +
-                padding.top() + padding.bottom();
+            const QRect textRect =
+                QFontMetrics(text->font()).boundingRect(QRect(), Qt::TextDontClip, text->text());
+            const int boxHeight = textRect.height() + padding.top() + padding.bottom();
+            const int boxWidth = textRect.width() + padding.left() + padding.right();
             // A box that would stand beyond the top or the bottom goes to the other side of its
             // point; decided by the point alone so a dragged box moves on from where it stood.
-            const double y = st.markAnchors[i]->position->pixelPosition().y();
+            const QPointF point = st.markAnchors[i]->position->pixelPosition();
+            const double y = point.y();
             const int arrow = std::abs(st.markArrowLength);
             const bool fitsAbove = y - arrow - boxHeight >= area.top();
             const bool fitsBelow = y + arrow + boxHeight <= area.bottom();
             const bool above = st.markArrowLength >= 0 ? fitsAbove : !fitsBelow && fitsAbove;
-            text->setPositionAlignment(
-                above ? (Qt::AlignBottom | Qt::AlignHCenter) : (Qt::AlignTop | Qt::AlignHCenter));
+            // Likewise sideways: a box centred on a point near the right edge would be cut
+            // there, so it stands to the point's left (and to its right near the left edge).
+            const double x = point.x() + offset.x();
+            Qt::Alignment side = Qt::AlignHCenter;
+            if (x + boxWidth / 2.0 > area.right() && x - boxWidth >= area.left())
+                side = Qt::AlignRight;
+            else if (x - boxWidth / 2.0 < area.left() && x + boxWidth <= area.right())
+                side = Qt::AlignLeft;
+            text->setPositionAlignment((above ? Qt::AlignBottom : Qt::AlignTop) | side);
             text->position->setCoords(offset.x(), offset.y() + (above ? -arrow : arrow));
         }
     }
@@ -418,6 +448,7 @@ void ChartState::afterLayout()
             plot->plotLayout()->update(phase);
     }
     placeMarks();
+    placedLabels.clear();
 }
 
 void ChartState::prepareDraw(int height)

@@ -4,6 +4,7 @@
 #include "platform/SystemRegionalFormats.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartLinePlottable.h"
+#include "platform/chart/ChartMarkPlottable.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
 
@@ -49,6 +50,8 @@ struct ChartSeriesState {
     SeriesKind kind = SeriesKind::Line;
     ChartLinePlottable* line = nullptr;
     QCPCurve* curve = nullptr;
+    // Points handed over as ascending columns take this in place of the curve.
+    ChartMarkPlottable* marksPlot = nullptr;
     QCPBars* bars = nullptr;
     QCPItemRect* rect = nullptr;
     QString title;
@@ -92,6 +95,10 @@ struct ChartSeriesState {
     std::vector<QCPItemText*> markTexts;
 
     QCPAbstractPlottable* plottable() const;
+    // The X values when they are kept ascending (lines and column marks); empty otherwise.
+    std::span<const double> sortedXs() const;
+    // Points move from the curve to a mark plottable drawn from columns.
+    void useMarkColumns();
     void extend(double x, double y);
     void resetExtents();
     // Extents of a line series from its columns' ends and its envelope.
@@ -151,6 +158,8 @@ struct ChartState {
     std::unique_ptr<ChartCursor> cursor;
     bool replotPending = false;
     bool marksDraggable = false;
+    // The value label boxes of column marks placed in the drawing under way.
+    std::vector<QRectF> placedLabels;
     // The ranges each zoom replaced, by axis, the latest last.
     struct AxisRange {
         bool automatic = true;

@@ -54,7 +54,33 @@ QCPAbstractPlottable* ChartSeriesState::plottable() const
         return line;
     if (curve)
         return curve;
+    if (marksPlot)
+        return marksPlot;
     return bars;
+}
+
+std::span<const double> ChartSeriesState::sortedXs() const
+{
+    if (line)
+        return line->xs();
+    if (marksPlot)
+        return marksPlot->xs();
+    return {};
+}
+
+void ChartSeriesState::useMarkColumns()
+{
+    if (!curve)
+        return;
+    ChartState& c = *chart->d_;
+    marksPlot = new ChartMarkPlottable(c.qcpAxis(horizontal), c.qcpAxis(vertical));
+    marksPlot->setName(title);
+    marksPlot->setPlacedBoxes(&c.placedLabels);
+    // Drawn where the curve stood among the chart's series.
+    marksPlot->setLayer(curve->layer());
+    c.plot->removePlottable(curve);
+    curve = nullptr;
+    applyLook();
 }
 
 void ChartSeriesState::extend(double x, double y)
@@ -116,6 +142,10 @@ void ChartSeriesState::applyLook()
     } else if (curve) {
         curve->setPen(pen);
         curve->setScatterStyle(scatter);
+    } else if (marksPlot) {
+        marksPlot->setPen(pen);
+        marksPlot->setScatterStyle(scatter);
+        marksPlot->setLowestFirst(pointer == PointerStyle::DownTriangle);
     } else if (bars) {
         bars->setPen(QPen(color.darker(130)));
         bars->setBrush(color);
@@ -293,7 +323,7 @@ void ChartSeries::setBrush(Qt::BrushStyle style, int transparencyPercent)
 void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
 {
     std::size_t n = std::min(x.size(), y.size());
-    if (d_->line || d_->bars) {
+    if (d_->line || d_->bars || d_->marksPlot) {
         // A point without an X has no place on a sorted axis (and would break the sort).
         std::size_t kept = 0;
         for (std::size_t i = 0; i < n; ++i)
@@ -305,7 +335,7 @@ void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
         n = kept;
     }
     const bool sorted = std::is_sorted(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
-    if (d_->line) {
+    if (d_->line || d_->marksPlot) {
         x.resize(n);
         y.resize(n);
         if (!sorted)
@@ -344,12 +374,12 @@ void ChartSeries::setColumns(ChartColumn x, ChartColumn y)
         return;
     }
     const std::size_t n = std::min(x.size(), y.size());
-    if (d_->line) {
-        // Shared as they are when ascending without NaN, the form builders make them in.
-        if (!x.holdsFloat() && x.ascendsWithoutNaN()) {
-            setLineColumns(std::move(x), std::move(y), n);
-            return;
-        }
+    // Shared as they are when ascending without NaN, the form builders make them in; points
+    // so given are drawn by what the visible range shows of them, not one by one.
+    if ((d_->line || d_->curve || d_->marksPlot) && !x.holdsFloat() && x.ascendsWithoutNaN()) {
+        d_->useMarkColumns();
+        setLineColumns(std::move(x), std::move(y), n);
+        return;
     }
     setData(x.toDoubles(n), y.toDoubles(n));
 }
@@ -358,6 +388,14 @@ void ChartSeries::setLineColumns(ChartColumn x, ChartColumn y, std::size_t n)
 {
     d_->labels.clear();
     d_->markOffsets.clear();
+    if (ChartMarkPlottable* marks = d_->marksPlot) {
+        marks->setData(std::move(x), std::move(y), n);
+        d_->resetExtents();
+        for (std::size_t i = 0; i < marks->count(); ++i)
+            d_->extend(marks->x(i), marks->y(i));
+        d_->chart->d_->scheduleReplot();
+        return;
+    }
     ChartLinePlottable& line = *d_->line;
     line.setData(std::move(x), std::move(y), n);
     d_->takeLineExtents();
@@ -366,18 +404,24 @@ void ChartSeries::setLineColumns(ChartColumn x, ChartColumn y, std::size_t n)
 
 void ChartSeries::addPoint(double x, double y, const QString& label)
 {
-    if (d_->rect || (std::isnan(x) && (d_->line || d_->bars)))
+    if (d_->rect || (std::isnan(x) && (d_->line || d_->bars || d_->marksPlot)))
         return;
-    const std::size_t index = count();
-    if (!label.isEmpty()) {
-        d_->labels.resize(index);
-        d_->labels.push_back(label);
+    std::size_t index = count();
+    if (d_->marksPlot) {
+        const auto xs = d_->marksPlot->xs();
+        index = std::size_t(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin());
+    }
+    if (!label.isEmpty() || index < d_->labels.size()) {
+        d_->labels.resize(std::max(index, d_->labels.size()));
+        d_->labels.insert(d_->labels.begin() + std::ptrdiff_t(index), label);
     }
     d_->extend(x, y);
     if (d_->line)
         d_->line->append(x, y);
     else if (d_->curve)
         d_->curve->addData(static_cast<double>(index), x, y);
+    else if (d_->marksPlot)
+        d_->marksPlot->insert(x, y);
     else if (d_->bars)
         d_->bars->addData(x, y);
     d_->chart->d_->scheduleReplot();
@@ -408,6 +452,8 @@ void ChartSeries::clear()
         d_->line->clear();
     else if (d_->curve)
         d_->curve->data()->clear();
+    else if (d_->marksPlot)
+        d_->marksPlot->clear();
     else if (d_->bars)
         d_->bars->data()->clear();
     d_->chart->d_->scheduleReplot();
@@ -419,6 +465,8 @@ std::size_t ChartSeries::count() const
         return d_->line->count();
     if (d_->curve)
         return static_cast<std::size_t>(d_->curve->data()->size());
+    if (d_->marksPlot)
+        return d_->marksPlot->count();
     if (d_->bars)
         return static_cast<std::size_t>(d_->bars->data()->size());
     return 2;
@@ -431,6 +479,8 @@ double ChartSeries::x(std::size_t index) const
         return d_->line->x(index);
     if (d_->curve)
         return d_->curve->data()->at(i)->key;
+    if (d_->marksPlot)
+        return d_->marksPlot->x(index);
     if (d_->bars)
         return d_->bars->data()->at(i)->key;
     return d_->rectCoords[index == 0 ? 0 : 2];
@@ -443,6 +493,8 @@ double ChartSeries::y(std::size_t index) const
         return d_->line->y(index);
     if (d_->curve)
         return d_->curve->data()->at(i)->value;
+    if (d_->marksPlot)
+        return d_->marksPlot->y(index);
     if (d_->bars)
         return d_->bars->data()->at(i)->value;
     return d_->rectCoords[index == 0 ? 1 : 3];
@@ -472,9 +524,9 @@ double ChartSeries::maxX() const
 
 int ChartSeries::locateX(double x) const
 {
-    if (const ChartLinePlottable* line = d_->line) {
-        const std::size_t at = line->lowerBound(x);
-        return at < line->count() && line->x(at) == x ? static_cast<int>(at) : -1;
+    if (const auto xs = d_->sortedXs(); d_->line || d_->marksPlot) {
+        const auto at = std::size_t(std::lower_bound(xs.begin(), xs.end(), x) - xs.begin());
+        return at < xs.size() && xs[at] == x ? static_cast<int>(at) : -1;
     }
     const std::size_t n = count();
     for (std::size_t i = 0; i < n; ++i)
@@ -494,12 +546,15 @@ int ChartSeries::pointAt(QPointF pixel, double tolerance) const
     };
     std::size_t first = 0;
     std::size_t last = count();
-    if (const ChartLinePlottable* line = d_->line) {
+    if (const auto xs = d_->sortedXs(); d_->line || d_->marksPlot) {
         // Sorted by X: only the points within the tolerance (and a pixel) to either side.
         const double a = key->pixelToCoord(pixel.x() - tolerance - 1);
         const double b = key->pixelToCoord(pixel.x() + tolerance + 1);
-        first = line->lowerBound(std::min(a, b));
-        last = std::min(last, line->lowerBound(std::max(a, b)) + 1);
+        const auto bound = [&xs](double v) {
+            return std::size_t(std::lower_bound(xs.begin(), xs.end(), v) - xs.begin());
+        };
+        first = bound(std::min(a, b));
+        last = std::min(last, bound(std::max(a, b)) + 1);
     }
     for (std::size_t i = first; i < last; ++i)
         if (near(i))

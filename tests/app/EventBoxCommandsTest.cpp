@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,31 @@ TEST_F(EventBoxCommandsTest, ProfilesInrushAndScreensArePickedOrTypedByNumber)
         EXPECT_EQ(messages, QStringList { c.message });
         EXPECT_EQ(log->*c.current, c.picked[1]) << c.label;
         EXPECT_EQ(box().currentText(), "3") << c.label;
+    }
+}
+
+TEST_F(EventBoxCommandsTest, InrushSelectorShowsWholeFrom1280PixelsOn)
+{
+    for (const int width : { 1280, 1600 }) {
+        window.resize(width, 900);
+        made("M0M0M0M", 0, LogPage::Inrush);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.EventsToolbar->isVisible()) << width;
+        // A control the bar has no room for is hidden there and offered in its overflow menu.
+        EXPECT_TRUE(window.CBNumGrafica->isVisible()) << width;
+        for (QAction* button : { window.BotonPrimerEvento, window.BotonEventoAnterior,
+                 window.BotonEventoSiguiente, window.BotonUltimoEvento })
+            EXPECT_TRUE(window.EventsToolbar->widgetForAction(button)->isVisible())
+                << width << " " << button->objectName().toStdString();
+        for (QToolBar* bar :
+            { window.TimeIntZoomToolbar, window.GraphControlToolbar, window.ChannelsToolbar })
+            for (QAction* control : bar->isVisible() ? bar->actions() : QList<QAction*>()) {
+                QWidget* shown = bar->widgetForAction(control);
+                if (shown && control->isVisible()) {
+                    EXPECT_TRUE(shown->isVisible())
+                        << width << " " << bar->objectName().toStdString();
+                }
+            }
     }
 }
 

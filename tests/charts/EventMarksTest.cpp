@@ -145,6 +145,15 @@ TEST(EventMarks, PointMarksFollowTheirFlagsAndSitWhereTheyBelong)
     platform::Chart empty;
     charts::MarcarTransitorios(empty, ctx, { t });
     EXPECT_EQ(empty.series(0).y(0), 0.0); // no line: at 0, out of the scaling
+
+    // A scale set by hand above the deepest dip: the diamonds stand at its foot, not below it.
+    platform::Chart scaled;
+    scaled.addSeries(platform::SeriesKind::Line).setData({ at(0), at(1) }, { 225, 231 });
+    scaled.leftAxis().setMinMax(200, 240);
+    charts::MarcarDipsSwells(scaled, ctx, dipColors, dips, true);
+    charts::MarcarTransitorios(scaled, ctx, { t });
+    const platform::ChartSeries& kept = scaled.series(scaled.seriesCount() - 1);
+    EXPECT_EQ(kept.y(0), 200);
 }
 
 } // namespace

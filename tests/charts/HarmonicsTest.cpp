@@ -368,6 +368,33 @@ TEST_F(PowerHarmonicsPage, SpectrumPositionsKThdAndOrders)
     EXPECT_EQ(plot.leftAxis().title(), QStringLiteral("L2N %H1 (W)"));
 }
 
+TEST_F(PowerHarmonicsPage, LoggerKeepsThePhasesPowerAtTheCurrentBits)
+{
+    // THD W of phases 1 to 4 at bits 4 to 7: chart 1 reads bit 5, in both views.
+    TestLog logger;
+    logger.config.instrumentType = Instrument::Logger6280;
+    for (int i = 0; i < 2; ++i)
+        logger.add(buildertest::measurement(104, buildertest::at(i), 0xF0, 3.0f + float(i)));
+    data = {};
+    data.thdw = true;
+    options = charts::initialPowerHarmOptions();
+    const auto buildLogger = [&] {
+        charts::GraficarPowerHarm(plot, logger.context(), options, data, 1, buildertest::at(0),
+            buildertest::at(10), true);
+    };
+    buildLogger();
+    const Position thd = at(plot, 1);
+    EXPECT_EQ(thd.label, QStringLiteral("THD"));
+    EXPECT_DOUBLE_EQ(thd.avg, 53.5); // 3 and 4, plus 10 per channel at channel 5
+    checked(charts::ArmWHistogram) = false;
+    checked(charts::ArmWTimeEvol) = true;
+    buildLogger();
+    ASSERT_GE(plot.seriesCount(), 1);
+    EXPECT_EQ(plot.series(0).title(), QStringLiteral("THD"));
+    ASSERT_EQ(plot.series(0).count(), 2u);
+    EXPECT_DOUBLE_EQ(plot.series(0).y(1), 54.0);
+}
+
 TEST_F(PowerHarmonicsPage, TimeEvolutionAndPhaseAngleDefaultsShowInTheSameRun)
 {
     for (int n = 0; n <= 12; ++n)

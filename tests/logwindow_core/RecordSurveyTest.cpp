@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -125,6 +126,30 @@ TEST(RecordSurvey, LoggerDropsChannelSevenOfSpectraFromTheIndex)
     EXPECT_EQ(log.records.Get(0)->channelMask, 0x81) << "the record keeps its own mask";
     EXPECT_TRUE(s.panels[11].created[0]);
     EXPECT_FALSE(s.panels[11].created[7]);
+}
+
+TEST(RecordSurvey, PowerHarmonicsChartOnePhaseEachInChartsZeroToThree)
+{
+    // The logger keeps THD W at the current bits; the analyser at the phase bits.
+    struct Case {
+        Instrument instrument;
+        std::uint8_t tag;
+        std::uint8_t mask;
+        std::array<bool, 4> charts;
+    };
+    for (const Case& c : { Case { Instrument::Logger6280, 104, 0xF0, { true, true, true, true } },
+             Case { Instrument::Logger6280, 104, 0x90, { true, false, false, true } },
+             Case { Instrument::Logger6280, 54, 0x70, { true, true, true, false } },
+             Case { Instrument::AnalyserQ56, 124, 0x0F, { true, true, true, true } },
+             Case { Instrument::AnalyserQ56, 125, 0xFF, { true, true, true, true } } }) {
+        TestLog log;
+        log.config.instrumentType = c.instrument;
+        log.measure(c.tag, c.mask, { 1.0F, 2.0F, 3.0F, 4.0F });
+        const RecordSurvey s = log.survey();
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(s.panels[3].created[k], k < 4 && c.charts[std::size_t(k)])
+                << int(c.tag) << " mask " << int(c.mask) << " chart " << k;
+    }
 }
 
 // --- recorder THD --------------------------------------------------------------------------------

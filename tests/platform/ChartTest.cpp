@@ -2,6 +2,7 @@
 #include "platform/chart/ChartReservedTitles.h"
 #include "platform/core/FormatDateTime.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -292,6 +293,37 @@ TEST(ChartRender, MarkAtTheTopOrBottomStaysInsideThePlot)
             edges += longest >= 25;
         }
         EXPECT_EQ(edges, 2) << "value " << value;
+    }
+}
+
+TEST(ChartRender, MarkAtTheLeftOrRightEndStandsBesideItsPoint)
+{
+    // A label wider than the room between its point and the plot's edge.
+    for (const double at : { 0.0, 10.0 }) {
+        Chart chart;
+        chart.resize(400, 200);
+        auto& points = chart.addSeries(SeriesKind::Points);
+        points.addPoint(0, 0, "");
+        points.addPoint(at, 5, "Min 175.93 V");
+        points.addPoint(10, 10, "");
+        points.setMarkStyle(platform::MarkStyle::Label);
+        points.setMarksVisible(true);
+        points.setPointerVisible(false);
+        const QImage image = chart.toImage(chart.size());
+        // The box's top edge: the longest dark row of the plot; all of it inside the plot.
+        const QRect plot = chart.plotRect();
+        int longest = 0;
+        for (int y = plot.top() + 1; y < plot.bottom(); ++y) {
+            int run = 0;
+            for (int x = plot.left() + 1; x < plot.right(); ++x) {
+                // The frame's line may fall between two rows of pixels, each half dark.
+                run = qGray(image.pixel(x, y)) < 170 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        const int width =
+            QFontMetrics(QFont(QString(), 7)).horizontalAdvance(QStringLiteral("Min 175.93 V"));
+        EXPECT_GE(longest, width * 9 / 10) << "at " << at;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "sheet/SpreadsheetPage.h"
+#include "model/Dip.h"
 #include "model/Medida.h"
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -25,6 +27,7 @@ struct PageFixture {
     FilterMap map;
     Instrument instrument = Instrument::Logger6280;
     std::vector<int> opened;
+    QStringList captions;
     SpreadsheetPage page;
 
     explicit PageFixture(int voltageRecords, Instrument type = Instrument::Logger6280)
@@ -63,6 +66,7 @@ struct PageFixture {
             return QString();
         };
         in.openTransient = [this](int number) { opened.push_back(number); };
+        in.channelCaptions = [this] { return captions; };
         page.setLog(std::move(in));
         page.resize(1400, 800);
         page.show();
@@ -181,6 +185,44 @@ TEST_P(TransientJump, DoubleClickOpensTheSelectedTransient)
     EXPECT_FALSE(f.page.transientSelected());
     QTest::mouseDClick(f.page.Rejilla->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(f.opened.size(), 1u) << "the next double click needs a new selection";
+}
+
+TEST(SpreadsheetPage, ColumnsFitTheirHeaderAndCellsUnlessNarrowed)
+{
+    PageFixture f(3);
+    // A dip a quarter second past a whole second: the time and duration cells are long.
+    RecordPtr r = MakeRecord(Dip::KindTag);
+    auto& dip = static_cast<Dip&>(*r);
+    dip.time = 46000.5 + 3.25 * Second;
+    dip.duration = 12.345 * Second;
+    dip.extremeValue = 175.93f;
+    f.records.Add(std::move(r));
+    f.captions = { QStringLiteral("L1N(V)"), QStringLiteral("L2N(V)"), QStringLiteral("L3N(V)"),
+        QStringLiteral("LNG(V)"), QStringLiteral("L1(A)"), QStringLiteral("L2(A)"),
+        QStringLiteral("L3(A)"), QStringLiteral("N(A)") };
+    f.show();
+    f.page.PrepararCabeceraRejilla();
+    f.page.RefrescarRejilla();
+    for (int c = 0; c < ShownColumns; ++c) {
+        QTableView* view = c <= CaptionColumn ? f.page.RejillaFija : f.page.Rejilla;
+        if (view->isColumnHidden(c))
+            continue;
+        const int width = view->columnWidth(c);
+        EXPECT_GT(
+            width, view->horizontalHeader()->fontMetrics().horizontalAdvance(f.page.gridHead(c)))
+            << "header of column " << c;
+        for (int row = 0; row < f.page.model().rowCount(); ++row)
+            EXPECT_GT(width, view->fontMetrics().horizontalAdvance(f.cell(row, c)))
+                << "row " << row << " column " << c;
+    }
+    EXPECT_TRUE(f.shown(DurationColumn));
+    for (QCheckBox* group : { f.page.CheckPhase1, f.page.CheckNeutral })
+        EXPECT_GE(group->width(), group->sizeHint().width()) << group->text().toStdString();
+
+    // Narrowed by the user, a column stays so through the next fill.
+    f.page.Rejilla->horizontalHeader()->resizeSection(4, 30);
+    f.page.RefrescarRejilla();
+    EXPECT_EQ(f.page.Rejilla->columnWidth(4), 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(

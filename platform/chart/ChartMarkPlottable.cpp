@@ -1,0 +1,202 @@
+#include "platform/chart/ChartMarkPlottable.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace platform {
+
+namespace {
+
+const QMargins kLabelPadding(3, 1, 3, 1);
+
+} // namespace
+
+ChartMarkPlottable::ChartMarkPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis)
+    : QCPAbstractPlottable(keyAxis, valueAxis)
+{
+    setBrush(Qt::NoBrush);
+}
+
+void ChartMarkPlottable::setData(ChartColumn x, ChartColumn y, std::size_t count)
+{
+    x_ = x.holdsFloat() ? makeChartColumn(x.toDoubles(x.size())) : std::move(x);
+    y_ = std::move(y);
+    count_ = x_ && y_ ? std::min({ count, x_.size(), y_.size() }) : 0;
+}
+
+void ChartMarkPlottable::insert(double x, double y)
+{
+    // Columns others share stay as they are: the series takes copies of its own.
+    std::vector<double> xs(this->xs().begin(), this->xs().end());
+    std::vector<double> ys = y_ ? y_.toDoubles(count_) : std::vector<double>();
+    const auto at = std::upper_bound(xs.begin(), xs.end(), x);
+    ys.insert(ys.begin() + (at - xs.begin()), y);
+    xs.insert(at, x);
+    count_ = xs.size();
+    x_ = makeChartColumn(std::move(xs));
+    y_ = makeChartColumn(std::move(ys));
+}
+
+void ChartMarkPlottable::clear()
+{
+    x_ = ChartColumn();
+    y_ = ChartColumn();
+    count_ = 0;
+    labels_.clear();
+}
+
+std::size_t ChartMarkPlottable::lowerBound(double key) const
+{
+    const auto xs = this->xs();
+    return std::size_t(std::lower_bound(xs.begin(), xs.end(), key) - xs.begin());
+}
+
+std::vector<std::size_t> ChartMarkPlottable::drawnPoints() const
+{
+    std::vector<std::size_t> out;
+    const QCPAxis* key = mKeyAxis.data();
+    const QCPAxis* value = mValueAxis.data();
+    if (!key || !value || count_ == 0)
+        return out;
+    const QCPRange range = key->range();
+    // A mark beyond the value axis is not seen: it must not hide a seen one of its column.
+    const QCPRange values = value->range();
+    const auto xs = this->xs();
+    const std::size_t first = lowerBound(range.lower);
+    const auto last = std::size_t(std::upper_bound(xs.begin(), xs.end(), range.upper) - xs.begin());
+    long column = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        const double v = y_[i];
+        if (!std::isfinite(v) || !values.contains(v))
+            continue;
+        const auto c = long(std::floor(key->coordToPixel(xs[i])));
+        if (!out.empty() && c == column) {
+            const double held = y_[out.back()];
+            if (lowest_ ? v < held : v > held)
+                out.back() = i;
+            continue;
+        }
+        out.push_back(i);
+        column = c;
+    }
+    return out;
+}
+
+QCPRange ChartMarkPlottable::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const
+{
+    QCPRange range;
+    foundRange = false;
+    for (const double x : xs()) {
+        const bool in = inSignDomain == QCP::sdBoth || (inSignDomain == QCP::sdPositive && x > 0) ||
+            (inSignDomain == QCP::sdNegative && x < 0);
+        if (!std::isfinite(x) || !in)
+            continue;
+        range = foundRange ? QCPRange(std::min(range.lower, x), std::max(range.upper, x))
+                           : QCPRange(x, x);
+        foundRange = true;
+    }
+    return range;
+}
+
+QCPRange ChartMarkPlottable::getValueRange(
+    bool& foundRange, QCP::SignDomain inSignDomain, const QCPRange& inKeyRange) const
+{
+    QCPRange range;
+    foundRange = false;
+    const bool wholeKeys = inKeyRange == QCPRange();
+    for (std::size_t i = 0; i < count_; ++i) {
+        const double v = y_[i];
+        const bool in = inSignDomain == QCP::sdBoth || (inSignDomain == QCP::sdPositive && v > 0) ||
+            (inSignDomain == QCP::sdNegative && v < 0);
+        if (!std::isfinite(v) || !in || (!wholeKeys && !inKeyRange.contains(x_[i])))
+            continue;
+        range = foundRange ? QCPRange(std::min(range.lower, v), std::max(range.upper, v))
+                           : QCPRange(v, v);
+        foundRange = true;
+    }
+    return range;
+}
+
+void ChartMarkPlottable::draw(QCPPainter* painter)
+{
+    labels_.clear();
+    const std::vector<std::size_t> points = drawnPoints();
+    if (points.empty())
+        return;
+    if (!scatter_.isNone()) {
+        applyScattersAntialiasingHint(painter);
+        scatter_.applyTo(painter, pen());
+        for (const std::size_t i : points)
+            scatter_.drawShape(painter, coordsToPixels(x_[i], y_[i]));
+    }
+    if (look_.visible && text_)
+        drawLabels(painter, points);
+}
+
+void ChartMarkPlottable::drawLabels(QCPPainter* painter, const std::vector<std::size_t>& points)
+{
+    // The most extreme first: where boxes compete, theirs win.
+    std::vector<std::size_t> order(points);
+    std::stable_sort(order.begin(), order.end(),
+        [this](std::size_t a, std::size_t b) { return lowest_ ? y_[a] < y_[b] : y_[a] > y_[b]; });
+    const QRectF area =
+        look_.clipped ? QRectF(mKeyAxis->axisRect()->rect()) : QRectF(parentPlot()->viewport());
+    const QFontMetricsF metrics(look_.font);
+    const double arrow = std::abs(look_.arrow);
+    std::vector<QRectF> own;
+    std::vector<QRectF>& placed = placed_ ? *placed_ : own;
+    const auto overlaps = [&placed](const QRectF& box) {
+        return std::any_of(
+            placed.begin(), placed.end(), [&box](const QRectF& p) { return p.intersects(box); });
+    };
+    painter->setFont(look_.font);
+    for (const std::size_t i : order) {
+        const QPointF at = coordsToPixels(x_[i], y_[i]);
+        if (!area.contains(at))
+            continue;
+        const QString text = text_(i);
+        if (text.isEmpty())
+            continue;
+        const QSizeF size = metrics.size(0, text) +
+            QSizeF(kLabelPadding.left() + kLabelPadding.right(),
+                kLabelPadding.top() + kLabelPadding.bottom());
+        // Above the point (below for a negative arrow), on the other side where it would
+        // leave the area; kept inside it sideways.
+        const bool fitsAbove = at.y() - arrow - size.height() >= area.top();
+        const bool fitsBelow = at.y() + arrow + size.height() <= area.bottom();
+        const bool above = look_.arrow >= 0 ? fitsAbove || !fitsBelow : !fitsBelow && fitsAbove;
+        const double top = above ? at.y() - arrow - size.height() : at.y() + arrow;
+        const double left = std::clamp(at.x() - size.width() / 2, area.left(),
+            std::max(area.left(), area.right() - size.width()));
+        const QRectF box(QPointF(left, top), size);
+        if (overlaps(box))
+            continue;
+        placed.push_back(box);
+        labels_.emplace_back(i, box);
+    }
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (const auto& [i, box] : labels_) {
+        painter->setPen(look_.framed ? QPen(Qt::black) : QPen(Qt::NoPen));
+        painter->setBrush(look_.background);
+        painter->drawRect(box);
+        painter->setPen(look_.text.isValid() ? look_.text : QColor(Qt::black));
+        painter->drawText(box.marginsRemoved(QMarginsF(kLabelPadding)), Qt::AlignCenter, text_(i));
+    }
+}
+
+void ChartMarkPlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const
+{
+    if (scatter_.isNone())
+        return;
+    applyScattersAntialiasingHint(painter);
+    QCPScatterStyle scaled(scatter_);
+    if (scaled.size() > rect.width() || scaled.size() > rect.height())
+        scaled.setSize(std::min(rect.width(), rect.height()));
+    scaled.applyTo(painter, pen());
+    scaled.drawShape(painter, rect.center());
+}
+
+} // namespace platform

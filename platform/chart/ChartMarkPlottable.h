@@ -1,0 +1,89 @@
+#pragma once
+// Symbols at points drawn from shared columns, X ascending: event marks by the hundred
+// thousand. Only the points in the visible ranges are drawn, and of the points in one pixel
+// column only the farthest in the symbol's direction (the lowest under a down triangle, else
+// the highest). Value labels are drawn where their boxes fit without touching another box of
+// the chart; the most extreme points get theirs first, so a dense stretch shows its extremes.
+#include "platform/chart/ChartColumn.h"
+
+// The library's header uses the Qt keywords this project switches off.
+#define signals Q_SIGNALS
+#define foreach Q_FOREACH
+#include <qcustomplot.h>
+#undef foreach
+#undef signals
+
+#include <QRectF>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+// How the value labels look; kept by the series, handed over before each drawing.
+struct MarkLabelLook {
+    bool visible = false;
+    QFont font;
+    QColor background = Qt::white;
+    QColor text = Qt::black;
+    bool framed = true;
+    // Pixels between the point and its box; negative puts the box below.
+    int arrow = 8;
+    // Boxes stay inside the plot area; else inside the chart.
+    bool clipped = true;
+};
+
+class ChartMarkPlottable : public QCPAbstractPlottable {
+public:
+    ChartMarkPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis);
+
+    // x ascending without NaN; the first `count` points are drawn.
+    void setData(ChartColumn x, ChartColumn y, std::size_t count);
+    // Keeps the order of X (points come one by one only for a few marks).
+    void insert(double x, double y);
+    void clear();
+
+    std::size_t count() const { return count_; }
+    double x(std::size_t i) const { return x_[i]; }
+    double y(std::size_t i) const { return y_[i]; }
+    std::span<const double> xs() const { return x_.doubles().first(count_); }
+    std::size_t lowerBound(double key) const;
+
+    void setScatterStyle(const QCPScatterStyle& style) { scatter_ = style; }
+    void setLowestFirst(bool lowest) { lowest_ = lowest; }
+    void setLabelLook(const MarkLabelLook& look) { look_ = look; }
+    // The label of a point, by its index.
+    void setLabelText(std::function<QString(std::size_t)> text) { text_ = std::move(text); }
+    // Boxes already placed on the chart in this drawing, shared by its mark series.
+    void setPlacedBoxes(std::vector<QRectF>* boxes) { placed_ = boxes; }
+
+    // The indices of the points drawn now, one per occupied pixel column, left to right.
+    std::vector<std::size_t> drawnPoints() const;
+    // The label boxes drawn in the last drawing, with the index of their point.
+    const std::vector<std::pair<std::size_t, QRectF>>& drawnLabels() const { return labels_; }
+
+    double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
+    QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const override;
+    QCPRange getValueRange(
+        bool& foundRange, QCP::SignDomain inSignDomain, const QCPRange& inKeyRange) const override;
+
+protected:
+    void draw(QCPPainter* painter) override;
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
+
+private:
+    void drawLabels(QCPPainter* painter, const std::vector<std::size_t>& points);
+
+    ChartColumn x_;
+    ChartColumn y_;
+    std::size_t count_ = 0;
+    QCPScatterStyle scatter_;
+    bool lowest_ = false;
+    MarkLabelLook look_;
+    std::function<QString(std::size_t)> text_;
+    std::vector<QRectF>* placed_ = nullptr;
+    std::vector<std::pair<std::size_t, QRectF>> labels_;
+};
+
+} // namespace platform

@@ -1,0 +1,166 @@
+// Event marks by the hundred thousand: what is drawn of them, their labels, and that every
+// single mark stays reachable through its series.
+#include "platform/chart/ChartMarkPlottable.h"
+#include "platform/chart/Chart.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using platform::ChartMarkPlottable;
+using platform::makeChartColumn;
+
+const QSize kImage(700, 300);
+
+struct Marks {
+    std::vector<double> x;
+    std::vector<float> y;
+};
+
+// 200,000 marks a unit apart, values between 100 and 189, one far deeper than the rest.
+Marks dense()
+{
+    Marks m;
+    for (int i = 0; i < 200'000; ++i) {
+        m.x.push_back(i);
+        m.y.push_back(100.0f + float(i * 7 % 90));
+    }
+    m.y[123'457] = 20.0f;
+    return m;
+}
+
+struct Plot {
+    QCustomPlot plot;
+    ChartMarkPlottable* marks = new ChartMarkPlottable(plot.xAxis, plot.yAxis);
+    std::vector<QRectF> placed;
+
+    explicit Plot(const Marks& m)
+    {
+        plot.resize(kImage);
+        plot.yAxis->setRange(0, 200);
+        plot.xAxis->setRange(m.x.front(), m.x.back());
+        marks->setData(makeChartColumn(m.x), makeChartColumn(m.y), m.x.size());
+        marks->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, 9));
+        marks->setLowestFirst(true);
+        platform::MarkLabelLook look;
+        look.visible = true;
+        look.font.setPointSize(7);
+        marks->setLabelLook(look);
+        marks->setLabelText([this](std::size_t i) { return QString::number(marks->y(i)); });
+        marks->setPlacedBoxes(&placed);
+    }
+    void draw()
+    {
+        placed.clear();
+        QImage image(kImage, QImage::Format_RGB32);
+        QCPPainter painter(&image);
+        plot.toPainter(&painter, kImage.width(), kImage.height());
+    }
+};
+
+TEST(ChartMarkPlottable, DrawsOneMarkAPixelColumnTheExtremeOfIt)
+{
+    const Marks m = dense();
+    Plot p(m);
+    p.draw();
+    const std::vector<std::size_t> drawn = p.marks->drawnPoints();
+    const int width = p.plot.axisRect()->width();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_LE(drawn.size(), std::size_t(width + 1));
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 123'457u), drawn.end());
+    // Each drawn mark is the lowest of the marks in its pixel column.
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        const std::size_t from = k == 0 ? 0 : drawn[k - 1] + 1;
+        const auto column = [&](std::size_t i) {
+            return int(std::floor(p.plot.xAxis->coordToPixel(m.x[i])));
+        };
+        for (std::size_t i = from; i < m.x.size() && column(i) <= column(drawn[k]); ++i) {
+            if (column(i) == column(drawn[k])) {
+                ASSERT_LE(m.y[drawn[k]], m.y[i]) << "column " << column(i);
+            }
+        }
+    }
+
+    // Zoomed in, only the visible marks, and each of them.
+    p.plot.xAxis->setRange(1000, 1100);
+    p.draw();
+    const std::vector<std::size_t> near = p.marks->drawnPoints();
+    ASSERT_EQ(near.size(), 101u);
+    EXPECT_EQ(near.front(), 1000u);
+    EXPECT_EQ(near.back(), 1100u);
+
+    // The deepest mark below the value axis leaves its column to the lowest one in sight.
+    p.plot.xAxis->setRange(m.x.front(), m.x.back());
+    p.plot.yAxis->setRange(30, 200);
+    p.draw();
+    const std::vector<std::size_t> seen = p.marks->drawnPoints();
+    EXPECT_EQ(seen.size(), drawn.size());
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), 123'457u), seen.end());
+}
+
+TEST(ChartMarkPlottable, LabelsNeverOverlapAndTheExtremesGetTheirs)
+{
+    Plot p(dense());
+    p.draw();
+    const auto& labels = p.marks->drawnLabels();
+    ASSERT_FALSE(labels.empty());
+    // A dense stretch: far fewer labels than marks, none over another, all inside the plot.
+    EXPECT_LT(labels.size(), p.marks->drawnPoints().size());
+    const QRectF area(p.plot.axisRect()->rect());
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+        EXPECT_TRUE(area.contains(labels[a].second)) << a;
+        for (std::size_t b = a + 1; b < labels.size(); ++b)
+            ASSERT_FALSE(labels[a].second.intersects(labels[b].second)) << a << " " << b;
+    }
+    EXPECT_EQ(labels.front().first, 123'457u);
+
+    // A second series of the same chart avoids the boxes the first one placed.
+    auto* other = new ChartMarkPlottable(p.plot.xAxis, p.plot.yAxis);
+    const Marks m = dense();
+    other->setData(makeChartColumn(m.x), makeChartColumn(m.y), m.x.size());
+    platform::MarkLabelLook look;
+    look.visible = true;
+    other->setLabelLook(look);
+    other->setLabelText([](std::size_t) { return QStringLiteral("250.5"); });
+    other->setPlacedBoxes(&p.placed);
+    p.draw();
+    for (const auto& [i, box] : other->drawnLabels())
+        for (const auto& [j, mine] : p.marks->drawnLabels())
+            ASSERT_FALSE(box.intersects(mine)) << i << " " << j;
+}
+
+TEST(ChartMarkPlottable, SeriesOfColumnsReachEveryMark)
+{
+    platform::Chart chart;
+    chart.resize(kImage);
+    const Marks m = dense();
+    auto& dips = chart.addSeries(platform::SeriesKind::Points);
+    dips.setTitle(QStringLiteral("Dip"));
+    dips.setPointer(platform::PointerStyle::DownTriangle);
+    dips.setMarksVisible(true);
+    dips.setColumns(makeChartColumn(m.x), makeChartColumn(m.y));
+    ASSERT_EQ(dips.count(), m.x.size());
+    EXPECT_EQ(dips.minY(), 20.0);
+    EXPECT_EQ(dips.maxY(), 189.0);
+    // Marks that share a pixel with a deeper one are not drawn, yet found by their time.
+    EXPECT_EQ(dips.locateX(123'456.0), 123'456);
+    EXPECT_EQ(dips.y(123'456), double(m.y[123'456]));
+    chart.bottomAxis().setMinMax(123'450, 123'460);
+    chart.leftAxis().setMinMax(0, 200);
+    (void)chart.toImage(kImage);
+    const QRect plot = chart.plotRect();
+    const double x = plot.left() + plot.width() * 0.6;
+    const double y = plot.bottom() - plot.height() * (m.y[123'456] / 200.0);
+    EXPECT_EQ(dips.pointAt(QPointF(x, y)), 123'456);
+
+    // A point added by hand keeps the order of time.
+    dips.addPoint(0.5, 50.0);
+    EXPECT_EQ(dips.x(1), 0.5);
+    EXPECT_EQ(dips.count(), m.x.size() + 1);
+}
+
+} // namespace
