@@ -258,9 +258,13 @@ TEST_F(LogStoreDownloadTest, EveryWaveformChannelReadsBackAsTheSamplesSent)
     LogDocument log;
     ASSERT_TRUE(decoders::ReadLogStoreImage(bytes_.data(), bytes_.size(), log, { "Q57", "3.04" }).ok);
     std::vector<const Waveform*> samples;
-    for (std::uint32_t i = 0; i < log.Records.Count(); ++i)
-        if (log.Records.Get(i)->kindTag == Waveform::KindTag)
-            samples.push_back(static_cast<const Waveform*>(log.Records.Get(i)));
+    for (std::uint32_t i = 0; i < log.Records.Count(); ++i) {
+        if (log.Records.Get(i)->kindTag != Waveform::KindTag)
+            continue;
+        samples.push_back(static_cast<const Waveform*>(log.Records.Get(i)));
+        // The list's index of the record, which the log window's channel boxes come from.
+        EXPECT_EQ(log.Records.Item(i).channelMask, 0x27);
+    }
     ASSERT_EQ(samples.size(), 300u);
     for (std::size_t v = 0; v < samples.size(); ++v) {
         const Waveform& w = *samples[v];
