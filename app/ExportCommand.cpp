@@ -7,9 +7,9 @@
 #include "export/core/ExportSurvey.h"
 #include "logwindow/TVen.h"
 #include "model/RecordList.h"
+#include "platform/TempFolder.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartSeries.h"
-#include "platform/TempFolder.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -126,8 +126,9 @@ ExportCommand::ExportCommand(TVP& mainWindow, std::function<TVen*()> activeLog, 
     for (QAction* action : { vp_.FileExport, vp_.BotonExport })
         if (action)
             connect(action, &QAction::triggered, this, [this] { Show(false); });
-    if (vp_.PopupExportWaveform)
-        connect(vp_.PopupExportWaveform, &QAction::triggered, this, [this] { Show(true); });
+    for (QAction* action : { vp_.PopupExportWaveform, vp_.TransientsExportWaveform })
+        if (action)
+            connect(action, &QAction::triggered, this, [this] { Show(true); });
 }
 
 void ExportCommand::Show(bool waveformOnly)

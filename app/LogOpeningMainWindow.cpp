@@ -63,6 +63,7 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
                                                  int mode) {
         return opening_.OpenAnalyserDownload(data, screen, mode);
     };
+    vp_.DialDescarga->OnMainWindowEnabled = [this] { opening_.FrontDownloadedLog(); };
 }
 
 TVen* LogOpeningMainWindow::ActiveLog() const
@@ -343,9 +344,27 @@ void LogOpeningMainWindow::showMessage(const QString& text)
 
 QMenu* LogOpeningMainWindow::pagePopupMenu(int page) const
 {
-    if (page == LogPage::Transients)
+    switch (page) {
+    case LogPage::Summary:
+        return vp_.PopupMenuSummary;
+    case LogPage::Transients:
         return vp_.PopupMenuTransients;
-    return page == LogPage::Screens ? vp_.PopupMenuScreens : nullptr;
+    case LogPage::Screens:
+        return vp_.PopupMenuScreens;
+    default:
+        return nullptr;
+    }
+}
+
+void LogOpeningMainWindow::setSummaryEditFocus(int field)
+{
+    vp_.SummaryEditFocus = field;
+}
+
+void LogOpeningMainWindow::summaryEditPressed(int field)
+{
+    setSummaryEditFocus(field);
+    Q_EMIT SummaryEditPressed();
 }
 
 bool LogOpeningMainWindow::cursorsOn() const

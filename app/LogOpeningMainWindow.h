@@ -61,6 +61,8 @@ public:
     void showError(const QString& text) override;
     void showMessage(const QString& text) override;
     QMenu* pagePopupMenu(int page) const override;
+    void setSummaryEditFocus(int field) override;
+    void summaryEditPressed(int field) override;
     bool cursorsOn() const override;
     void setCursorsOn(bool on) override;
     bool maxMinOn() const override;
@@ -78,6 +80,8 @@ public:
 
 Q_SIGNALS:
     void MaxMinMarksDue(TVen& window);
+    // A press on a Summary text: the Edit items follow it, as when the Edit menu opens.
+    void SummaryEditPressed();
 
 protected:
     // Files dropped on the main window.

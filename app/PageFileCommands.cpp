@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -65,10 +66,8 @@ PageFileCommands::PageFileCommands(TVP& mainWindow, LogOpeningMainWindow& logs)
     };
 
     for (QAction* item : { vp_.FilePrintPage, vp_.BotonPrintPage })
-        connect(item, &QAction::triggered, this, [this] {
-            QPrinter printer(QPrinter::HighResolution);
-            PrintCurrentPage(printer);
-        });
+        connect(item, &QAction::triggered, this, [this] { PrintCurrentPage(vp_.Printer()); });
+    connect(vp_.FilePrintSetup, &QAction::triggered, this, &PageFileCommands::FilePrintSetupClick);
     for (QAction* item : { vp_.PopupSaveEMF, vp_.TransientsSaveEMF }) {
         item->setText(TranslateText("Save chart as SVG"));
         connect(item, &QAction::triggered, this, &PageFileCommands::savePicture);
@@ -108,6 +107,11 @@ void PageFileCommands::help(const QString& file)
 void PageFileCommands::manual()
 {
     open(ManualPath(beside(QStringLiteral(".")), LanguageCode));
+}
+
+void PageFileCommands::FilePrintSetupClick()
+{
+    QPageSetupDialog(&vp_.Printer(), &vp_).exec();
 }
 
 bool PageFileCommands::SaveChartSvg(const QString& path)

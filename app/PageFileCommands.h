@@ -21,6 +21,8 @@ public:
     // Print current page through `printer`, all legends shown meanwhile and put back as
     // they were; with `askUser` the print dialog comes first (false: the user cancelled).
     bool PrintCurrentPage(QPrinter& printer, bool askUser = true);
+    // Print setup: paper, orientation and margins of the session's printer.
+    void FilePrintSetupClick();
     // Writes the active page's shown charts as one SVG picture; false, reported, when the
     // file cannot be written (no partial file is left).
     bool SaveChartSvg(const QString& path);

@@ -3,6 +3,7 @@
 // depend on each other: the stored colours are loaded before the chart panels' host exists.
 #include "app/ChartCommands.h"
 #include "app/ColorPreferencesCommand.h"
+#include "app/EditCommands.h"
 #include "app/LogOpeningMainWindow.h"
 #include "app/PageFileCommands.h"
 #include "app/PanelHostMainWindow.h"
@@ -16,6 +17,7 @@ struct ProgramWindow {
     ColorPreferencesCommand colors { window, logs };
     ChartCommands chartCommands { window, logs };
     PageFileCommands pageCommands { window, logs };
+    EditCommands editCommands { window, logs };
     ReportCommand reportCommand { window, logs };
 
 private:

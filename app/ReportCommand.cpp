@@ -16,7 +16,6 @@
 
 ReportCommand::ReportCommand(TVP& mainWindow, LogOpeningMainWindow& logs)
     : QObject(&mainWindow), vp_(mainWindow), logs_(logs),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       dialog_(new print::TDlgReport(&mainWindow))
 {
     AskPrinter = [this](QPrinter& printer) {
@@ -62,6 +61,11 @@ ReportCommand::ReportCommand(TVP& mainWindow, LogOpeningMainWindow& logs)
 
 ReportCommand::~ReportCommand() = default;
 
+QPrinter& ReportCommand::Printer()
+{
+    return vp_.Printer();
+}
+
 print::TDlgReport* ReportCommand::PrepareDialog()
 {
     window_ = logs_.ActiveLog();
@@ -81,7 +85,7 @@ void ReportCommand::show()
 print::ReportOutcome ReportCommand::printReport(
     TVen& window, const print::ReportChoices& choices, const QImage* logo)
 {
-    if (!AskPrinter(*printer_))
+    if (!AskPrinter(Printer()))
         return { print::ReportOutcome::NotStarted };
     // The builders show the legends of the charts they redraw while the item is checked; its
     // handler does not run, the user's windows keep their legends.
@@ -91,7 +95,7 @@ print::ReportOutcome ReportCommand::printReport(
         vp_.ViewLegend->setChecked(true);
     }
     const print::ReportOutcome outcome = printLogWindowReport(
-        window, *printer_, choices, printTextsOf(window.host()), logo, dialog_);
+        window, Printer(), choices, printTextsOf(window.host()), logo, dialog_);
     const QSignalBlocker quiet(vp_.ViewLegend);
     vp_.ViewLegend->setChecked(legendShown);
     return outcome;

@@ -6,7 +6,6 @@
 #include <QObject>
 
 #include <functional>
-#include <memory>
 
 class LogOpeningMainWindow;
 class QImage;
@@ -17,7 +16,7 @@ namespace print {
 class TDlgReport;
 struct ReportChoices;
 struct ReportOutcome;
-}
+} // namespace print
 
 class ReportCommand : public QObject {
     Q_OBJECT
@@ -33,7 +32,7 @@ public:
 
     // The print dialog over `printer`; false: the user cancelled. Tests answer without one.
     std::function<bool(QPrinter& printer)> AskPrinter;
-    QPrinter& Printer() { return *printer_; }
+    QPrinter& Printer();
 
 private:
     void show();
@@ -43,7 +42,6 @@ private:
 
     TVP& vp_;
     LogOpeningMainWindow& logs_;
-    std::unique_ptr<QPrinter> printer_;
     print::TDlgReport* dialog_;
     En50160Run en50160_;
     TVen* window_ = nullptr;

@@ -30,6 +30,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrinter;
 class QTimeEdit;
 class QToolBar;
 class QUrl;
@@ -109,6 +110,11 @@ public:
     // The device to open for selector entry `index`: the enumerated port's device, or for a
     // fixed port its own text; empty for no entry.
     QString PortDeviceName(int index) const;
+    // The entry reaches a KS6250 recorder: its own USB entry, or a port the user marked as
+    // the recorder's among the fixed ports.
+    bool IsRecorderEntry(int index) const;
+    // The recorder settings commands, enabled while the chosen entry reaches a recorder.
+    void UpdateRecorderCommands();
 
     // A later start of the program handed over: raise and maximise, then open `path` like a
     // command-line argument (an empty path opens nothing).
@@ -157,6 +163,13 @@ public:
     void UpdateEventButtons();
     // Canal1 ... Canal8, Canal12, Canal23, Canal31: the boxes of the Channels tool bar.
     std::vector<QCheckBox*> ChannelBoxes() const;
+    // A channel item of View > Channels or of the Channels menu: the same as a click on its
+    // box, which then puts the item's check mark in line.
+    void ChannelItemClick(QAction* item, QCheckBox* box);
+
+    // The one printer of the session: what the page setup and the print dialogs choose stays
+    // for the next page print and report.
+    QPrinter& Printer();
 
     // ---- Menus ----
     QMenu* MenuFile = nullptr;
@@ -268,6 +281,7 @@ private:
 
     UpdateCheck* updateCheck_ = nullptr;
     bool activated_ = false;
+    std::unique_ptr<QPrinter> printer_;
 };
 
 // True for the unattended check: a log as the first argument and "-batch" as the second.

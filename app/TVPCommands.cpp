@@ -76,6 +76,17 @@ void TVP::ConnectWindowCommands()
     connect(WindowsCascade, &QAction::triggered, this, &TVP::WindowsCascadeClick);
     connect(WindowsToggle, &QAction::triggered, this, &TVP::WindowsToggleClick);
     connect(WindowsArrange, &QAction::triggered, this, &TVP::WindowsArrangeClick);
+    const std::vector<QCheckBox*> boxes = ChannelBoxes();
+    const std::array<QAction*, 11> viewItems { ViewChannels1, ViewChannels2, ViewChannels3,
+        ViewChannels4, ViewChannels5, ViewChannels6, ViewChannels7, ViewChannels8, ViewChannels12,
+        ViewChannels23, ViewChannels31 };
+    const std::array<QAction*, 11> menuItems { MenuChannels1, MenuChannels2, MenuChannels3,
+        MenuChannels4, MenuChannels5, MenuChannels6, MenuChannels7, MenuChannels8, MenuChannels12,
+        MenuChannels23, MenuChannels31 };
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (QAction* item : { viewItems[i], menuItems[i] })
+            connect(item, &QAction::triggered, this,
+                [this, item, box = boxes[i]] { ChannelItemClick(item, box); });
 }
 
 QMdiSubWindow* TVP::AddLogWindow(LogWindowBase* window)
@@ -247,6 +258,20 @@ void TVP::EnableRestoreZoom(bool value)
 {
     for (QAction* item : { BotonRestoreZoom, ToolsRestoreZoom, PopupRestoreZoom })
         item->setEnabled(value);
+}
+
+void TVP::ChannelItemClick(QAction* item, QCheckBox* box)
+{
+    // A checkable item has turned its mark already; a plain one stands for a toggle.
+    const bool on = item->isCheckable() ? item->isChecked() : !box->isChecked();
+    // A channel the page has switched off stays off, whichever menu asks.
+    if (box->testAttribute(Qt::WA_Disabled)) {
+        if (item->isCheckable())
+            item->setChecked(box->isChecked());
+        return;
+    }
+    box->setChecked(on);
+    Q_EMIT box->clicked(on);
 }
 
 std::vector<QCheckBox*> TVP::ChannelBoxes() const

@@ -3,11 +3,7 @@
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartPicture.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QImage>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 
 #include <algorithm>
@@ -250,16 +246,7 @@ void GraficosPanel::drawPicture(QPainter& painter)
 
 void GraficosPanel::CopiarPortapapeles()
 {
-    const QSize size = pictureSize();
-    if (size.width() <= 0 || size.height() <= 0)
-        return;
-    auto draw = [this](QPainter& painter) { drawPicture(painter); };
-    const QByteArray svg = platform::svgPicture(size, draw);
-    const QImage image = platform::bitmapPicture(size, draw);
-    auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("image/svg+xml"), svg);
-    mime->setImageData(image);
-    QApplication::clipboard()->setMimeData(mime);
+    platform::copyPicture(pictureSize(), [this](QPainter& painter) { drawPicture(painter); });
 }
 
 void GraficosPanel::Repintar()

@@ -73,6 +73,11 @@ public:
     virtual void showError(const QString& /*text*/) { }
     // A plain message box.
     virtual void showMessage(const QString& /*text*/) { }
-    // The pop-up menu of a page's own picture or chart (Transients, Screens); null for none.
+    // The pop-up menu of a page's own picture or chart (Transients, Screens) or of the Summary
+    // page's texts; null for none.
     virtual QMenu* pagePopupMenu(int /*page*/) const { return nullptr; }
+    // Which Summary text (1 recording location, 2 client, 3 notes) the Edit commands act on;
+    // a press on it also brings the Edit items in line with it.
+    virtual void setSummaryEditFocus(int /*field*/) { }
+    virtual void summaryEditPressed(int field) { setSummaryEditFocus(field); }
 };

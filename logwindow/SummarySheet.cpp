@@ -89,6 +89,10 @@ SummarySheet::SummarySheet(QWidget* parent) : QWidget(parent)
     MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
     MemoNotes->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoNotes->installEventFilter(this);
+    // The memo's mouse goes to its viewport.
+    for (QWidget* field :
+        std::initializer_list<QWidget*> { EditRecLoc, EditClient, MemoNotes->viewport() })
+        field->installEventFilter(this);
     texts->addWidget(new QLabel(PageText("Recording location"), general));
     texts->addWidget(EditRecLoc);
     texts->addWidget(new QLabel(PageText("Client"), general));
@@ -120,9 +124,26 @@ void SummarySheet::fill(const summary::SummaryTables& tables)
     }
 }
 
+int SummarySheet::fieldOf(const QObject* watched) const
+{
+    if (watched == EditRecLoc)
+        return 1;
+    if (watched == EditClient)
+        return 2;
+    return watched == MemoNotes->viewport() ? 3 : 0;
+}
+
 bool SummarySheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == MemoNotes && event->type() == QEvent::FocusOut)
         Q_EMIT notesLeft();
+    const int field = fieldOf(watched);
+    if (field != 0 && event->type() == QEvent::MouseButtonPress)
+        Q_EMIT textPressed(field);
+    if (field != 0 && event->type() == QEvent::MouseButtonDblClick) {
+        // In place of the word selection: the whole text.
+        Q_EMIT textDoubleClicked(field);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -31,8 +31,14 @@ protected:
 Q_SIGNALS:
     // The notes memo lost the focus.
     void notesLeft();
+    // A mouse press or double click on one of the three texts: 1 recording location,
+    // 2 client, 3 notes.
+    void textPressed(int field);
+    void textDoubleClicked(int field);
 
 private:
+    int fieldOf(const QObject* watched) const;
+
     std::array<QTableWidget*, summary::GridCount> grids_ {};
     QGroupBox* measGroup_ = nullptr;
 };

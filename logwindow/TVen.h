@@ -64,6 +64,14 @@ public:
     void EditRecLocExit();
     void EditClientExit();
     void MemoNotesExit();
+    // A press makes the text the Edit commands' target and brings the Edit items in line with
+    // it; a double click also selects the whole text.
+    void EditRecLocMouseDown();
+    void EditClientMouseDown();
+    void MemoNotesMouseDown();
+    void EditRecLocDblClick();
+    void EditClientDblClick();
+    void MemoNotesDblClick();
     // The harmonic scale selector: item 1 %f, 2 %r, 3 rms (TVenHarmonics.cpp).
     void SelectorHarmChange(int item);
     void HabilitarOpcionesPaginas();

@@ -19,6 +19,50 @@ void TVen::connectSummaryEdits()
     connect(EditClient, &QLineEdit::textChanged, this, [this] { EditClientExit(); });
     connect(EditClient, &QLineEdit::editingFinished, this, [this] { EditClientExit(); });
     connect(Summary, &SummarySheet::notesLeft, this, [this] { MemoNotesExit(); });
+    using Handler = void (TVen::*)();
+    static constexpr Handler pressed[] = { &TVen::EditRecLocMouseDown, &TVen::EditClientMouseDown,
+        &TVen::MemoNotesMouseDown };
+    static constexpr Handler doubled[] = { &TVen::EditRecLocDblClick, &TVen::EditClientDblClick,
+        &TVen::MemoNotesDblClick };
+    connect(Summary, &SummarySheet::textPressed, this,
+        [this](int field) { (this->*pressed[field - 1])(); });
+    connect(Summary, &SummarySheet::textDoubleClicked, this,
+        [this](int field) { (this->*doubled[field - 1])(); });
+    for (QWidget* field : std::initializer_list<QWidget*> { EditRecLoc, EditClient, MemoNotes })
+        offerPagePopup(field, LogPage::Summary);
+}
+
+void TVen::EditRecLocMouseDown()
+{
+    host_.summaryEditPressed(1);
+}
+
+void TVen::EditClientMouseDown()
+{
+    host_.summaryEditPressed(2);
+}
+
+void TVen::MemoNotesMouseDown()
+{
+    host_.summaryEditPressed(3);
+}
+
+void TVen::EditRecLocDblClick()
+{
+    host_.setSummaryEditFocus(1);
+    EditRecLoc->selectAll();
+}
+
+void TVen::EditClientDblClick()
+{
+    host_.setSummaryEditFocus(2);
+    EditClient->selectAll();
+}
+
+void TVen::MemoNotesDblClick()
+{
+    host_.setSummaryEditFocus(3);
+    MemoNotes->selectAll();
 }
 
 namespace {

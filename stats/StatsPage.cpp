@@ -133,7 +133,7 @@ StatsPage::StatsPage(std::vector<std::uint8_t>& kindList, std::uint8_t& kind, QW
     outer->addWidget(bar);
 
     auto* body = new QHBoxLayout;
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = ScrollBoxStatistics = new QScrollArea(this);
     scroll->setFixedWidth(300);
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);

@@ -16,6 +16,7 @@ struct Configuration;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 namespace charts {
 class BuilderTexts;
@@ -66,6 +67,8 @@ public:
     QComboBox* CBSeries = nullptr;
     QComboBox* CBHarmOrder = nullptr;
     QPushButton* BotonShowStatistics = nullptr;
+    // The grid area at the left of the chart.
+    QScrollArea* ScrollBoxStatistics = nullptr;
     platform::Chart* GrStatistics = nullptr;
     QTableWidget* RejillaStatistics = nullptr;
     QTableWidget* RejillaMaxs = nullptr;

@@ -1,6 +1,9 @@
 #include "platform/chart/ChartPicture.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -32,6 +35,16 @@ QImage bitmapPicture(const QSize& size, const std::function<void(QPainter&)>& dr
     painter.setClipRect(QRect(QPoint(0, 0), size));
     draw(painter);
     return image;
+}
+
+void copyPicture(const QSize& size, const std::function<void(QPainter&)>& draw)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("image/svg+xml"), svgPicture(size, draw));
+    mime->setImageData(bitmapPicture(size, draw));
+    QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 } // namespace platform

@@ -13,5 +13,8 @@ namespace platform {
 
 QByteArray svgPicture(const QSize& size, const std::function<void(QPainter&)>& draw);
 QImage bitmapPicture(const QSize& size, const std::function<void(QPainter&)>& draw);
+// Puts the picture on the clipboard twice: as SVG and as a bitmap (offered as PNG), so that
+// drawing programs and image viewers both paste it. An empty size copies nothing.
+void copyPicture(const QSize& size, const std::function<void(QPainter&)>& draw);
 
 } // namespace platform

@@ -10,7 +10,10 @@
 #include "app/Utilities.h"
 #include "logwindow/TVen.h"
 
+#include <QAction>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
 #include <QPlainTextEdit>
 
 namespace {
@@ -107,6 +110,30 @@ TEST_F(LoggerDownloadDialogTest, EveryModeGroupOpensAsANewLog)
         log->Modified = 0;
         window.MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The dialog holds the main window disabled while the log opens: once it is back, the new log
+// is the one Save as, the tool bars and the channel boxes speak of, with a log already open.
+TEST_F(LoggerDownloadDialogTest, DownloadedLogIsTheActiveOneOnceTheDialogHasClosed)
+{
+    window.show();
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        Start();
+        ASSERT_TRUE(Finished()) << Log().toStdString();
+        const QList<TVen*> windows = logs.logWindows();
+        ASSERT_EQ(windows.size(), n);
+        TVen* added = windows.back();
+        EXPECT_EQ(logs.ActiveLog(), added);
+        ASSERT_NE(window.MdiArea->activeSubWindow(), nullptr);
+        EXPECT_TRUE(window.MdiArea->activeSubWindow()->isAncestorOf(added));
+        EXPECT_TRUE(added->WindowMenuItem->isChecked());
+        EXPECT_FALSE(windows.front() != added && windows.front()->WindowMenuItem->isChecked());
+        EXPECT_TRUE(window.FileSaveAs->isEnabled());
+        EXPECT_TRUE(window.BotonSaveFile->isEnabled());
+        EXPECT_TRUE(window.ChannelsToolbar->isVisible());
+        EXPECT_TRUE(window.ChannelsToolbar->isEnabled());
     }
 }
 
