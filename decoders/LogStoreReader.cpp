@@ -250,6 +250,8 @@ private:
     double ReadWaveformFrame()
     {
         const double frameTime = U48Days(in_, 1000);
+        // Added once the frame's items are in: the list takes the channels as it finds them.
+        TypedRecordPtr<Waveform> placed;
         Waveform* record = nullptr;
         unsigned element = 0;
         for (std::uint16_t word = in_.read<std::uint16_t>(); ItemId(word) != kFrameEndId;
@@ -268,7 +270,7 @@ private:
             if (channel > 7 || at > 7)
                 continue;
             if (record == nullptr) {
-                auto placed = log_.Records.Arena().New<Waveform>(
+                placed = log_.Records.Arena().New<Waveform>(
                     context_.wiring, context_.instrument, true, true);
                 record = placed.get();
                 // The channels are the frame's, not the wiring's preset: values lie in the
@@ -277,7 +279,6 @@ private:
                 record->channelMask = 0;
                 record->channelCount = 0;
                 record->time = context_.start + frameTime;
-                log_.Records.Add(std::move(placed));
             }
             record->channelMask = static_cast<std::uint8_t>(record->channelMask | (1u << channel));
             if (static_cast<std::int32_t>(at) >= record->channelCount) {
@@ -296,6 +297,8 @@ private:
             record->maxValues[at] =
                 static_cast<float>((singleValue ? single : second) * s.gain + s.offset);
         }
+        if (placed)
+            log_.Records.Add(std::move(placed));
         in_.skip(6);
         return frameTime;
     }

@@ -9,6 +9,7 @@
 #include "q5xlib/LogStoreItems.h"
 
 #include <bit>
+#include <chrono>
 #include <cstring>
 
 namespace q5x {
@@ -258,9 +259,13 @@ TEST_F(LogStoreDownloadTest, EveryWaveformChannelReadsBackAsTheSamplesSent)
     LogDocument log;
     ASSERT_TRUE(decoders::ReadLogStoreImage(bytes_.data(), bytes_.size(), log, { "Q57", "3.04" }).ok);
     std::vector<const Waveform*> samples;
-    for (std::uint32_t i = 0; i < log.Records.Count(); ++i)
-        if (log.Records.Get(i)->kindTag == Waveform::KindTag)
-            samples.push_back(static_cast<const Waveform*>(log.Records.Get(i)));
+    for (std::uint32_t i = 0; i < log.Records.Count(); ++i) {
+        if (log.Records.Get(i)->kindTag != Waveform::KindTag)
+            continue;
+        samples.push_back(static_cast<const Waveform*>(log.Records.Get(i)));
+        // The list's index of the record, which the log window's channel boxes come from.
+        EXPECT_EQ(log.Records.Item(i).channelMask, 0x27);
+    }
     ASSERT_EQ(samples.size(), 300u);
     for (std::size_t v = 0; v < samples.size(); ++v) {
         const Waveform& w = *samples[v];
@@ -273,6 +278,60 @@ TEST_F(LogStoreDownloadTest, EveryWaveformChannelReadsBackAsTheSamplesSent)
             EXPECT_FLOAT_EQ(w.maxValues[slot], high) << "channel " << s.channel << " sample " << v;
             EXPECT_FLOAT_EQ(w.avgValues[slot], (low + high) / 2)
                 << "channel " << s.channel << " sample " << v;
+        }
+    }
+}
+
+// ---- Replies cut short or made long ----
+
+TEST_F(LogStoreDownloadTest, EveryReplyCutShortOrMadeLongEndsTheDownload)
+{
+    using Reply = test::AnalyserSimulator::Reply;
+    const std::string events = "20050307090400.000,20050307091000.000\r"
+                               "20050307090504.045,L1,DIP,00:00:01:500,207.5V\r";
+    const Bytes trends = test::TrendData(kStart, 3, 1000, { {} }, Constant(5));
+    const Bytes wave = test::WaveformRecord(1, 0.0002f, "20240101120000.500", true, 0);
+    const auto blocks = [](const std::string& text) {
+        return test::SplitIntoBlocks(Bytes(text.begin(), text.end()));
+    };
+    // The replies of a trend download and of a waveform download, command by command.
+    const std::vector<std::vector<std::pair<std::string, Reply>>> roads {
+        { { "IM", { "0\r", "TRENDS\r" } }, { "GC", { "0\r", "1,WYE\r" } },
+            { "QS 0", { "0\r", std::to_string(trends.size()) + "\r", test::SplitIntoBlocks(trends) } },
+            { "QE B", { "0\r", "1\r", blocks(events) } } },
+        { { "IM", { "0\r", "SCOPE\r" } }, { "GC", { "0\r", "1,WYE\r" } },
+            { "GW", { "0\r", "1,0\r" } }, { "QW 0, 0", { "0\r", "", test::SplitIntoBlocks(wave) } },
+            { "QE B", { "0\r", "1\r", blocks(events) } } },
+    };
+    for (const auto& road : roads) {
+        for (std::size_t changed = 0; changed < road.size(); ++changed) {
+            for (const bool cut : { true, false }) {
+                const std::string name = road.front().second.text + road[changed].first +
+                    (cut ? " cut short" : " made long");
+                for (auto [command, reply] : road) {
+                    if (command == road[changed].first) {
+                        std::string& text = reply.text.empty() ? reply.ack : reply.text;
+                        if (cut)
+                            text.pop_back();
+                        else
+                            text += "12,34\r";
+                    }
+                    sim_.SetReply(command, reply);
+                }
+                // A simulator still sending the last case's blocks answers late: wait for it.
+                sim_.SetRevision(2);
+                for (int tries = 0; tries < 5 && link_.CheckRevision() != Q5X_OK; ++tries)
+                    ;
+                std::filesystem::remove(folder_ + "Data1.dat");
+                const auto began = std::chrono::steady_clock::now();
+                FilePtr file = Create("Data1.dat");
+                const Q5xErrorCode result = DownloadLogStore(link_, file.get(), folder_);
+                const auto took = std::chrono::steady_clock::now() - began;
+                // Every wait of the library is bounded: a few of its reply limits at most.
+                EXPECT_LT(took, std::chrono::seconds(10)) << name;
+                EXPECT_TRUE(result == Q5X_OK || result == Q5X_COMMUNICATION_ERROR)
+                    << name << ": " << result;
+            }
         }
     }
 }
