@@ -44,7 +44,7 @@ bool SendLimits(AnalyserLink& link, const std::string& name, const std::vector<s
 
 } // namespace
 
-Q5xErrorCode ProgramLimitFile(AnalyserLink& link, std::FILE* limitFile, int slot)
+Q5xErrorCode ReadLimitSet(std::FILE* limitFile, LimitSet& set)
 {
     ChunkFile file(limitFile);
     if (!file.CheckHeader())
@@ -60,15 +60,22 @@ Q5xErrorCode ProgramLimitFile(AnalyserLink& link, std::FILE* limitFile, int slot
         return Q5X_CANNOT_OPEN_INPUT;
     if (!file.FindRecord0() || !file.FindField(kLimitFieldTag))
         return Q5X_NO_USABLE_DATA;
-    std::vector<std::uint8_t> data;
     std::vector<std::uint8_t> text;
     std::vector<std::uint8_t> name;
-    if (!ReadPart(file, kMaxLimitData, data) || !ReadPart(file, kMaxLimitText, text) ||
+    if (!ReadPart(file, kMaxLimitData, set.data) || !ReadPart(file, kMaxLimitText, text) ||
         !ReadPart(file, kMaxLimitName, name))
         return Q5X_NO_USABLE_DATA;
-    std::string nameText(name.begin(), name.end());
-    nameText.resize(std::min(nameText.size(), nameText.find('\0')));
-    if (!SendLimits(link, nameText, data) || !link.CommandAcked("SL " + std::to_string(slot)))
+    set.name.assign(name.begin(), name.end());
+    set.name.resize(std::min(set.name.size(), set.name.find('\0')));
+    return Q5X_OK;
+}
+
+Q5xErrorCode ProgramLimitFile(AnalyserLink& link, std::FILE* limitFile, int slot)
+{
+    LimitSet set;
+    if (const Q5xErrorCode read = ReadLimitSet(limitFile, set); read != Q5X_OK)
+        return read;
+    if (!SendLimits(link, set.name, set.data) || !link.CommandAcked("SL " + std::to_string(slot)))
         return Q5X_COMMUNICATION_ERROR;
     return Q5X_OK;
 }

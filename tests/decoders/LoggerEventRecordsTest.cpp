@@ -165,6 +165,10 @@ TEST(LoggerEventRecords, DipEndingDecadesAfterOrBeforeItsStartIsKept)
         const auto& dip = log.At<Dip>(1);
         EXPECT_EQ(Parts(dip.time).year, 2000 + start);
         EXPECT_EQ(Parts(dip.time + dip.duration).year, 2000 + end);
+        // Ending after its start, the whole profile is searched for the extreme.
+        if (end > start) {
+            EXPECT_TRUE(std::isfinite(dip.extremeValue));
+        }
     }
 }
 

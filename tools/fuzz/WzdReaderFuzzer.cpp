@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the wzd reader: it must refuse or read them, never crash, overrun
-// or allocate without bound. Whatever it reads, the writer must save so that it reads back
-// whole (bare time stamps of TDD records aside, which the layout does not keep).
+// or allocate without bound. Whatever it reads, both writers must save so that it reads back
+// whole (bare time stamps of TDD records aside, which the wzd layout does not keep).
 #include "logfile/WzdReader.h"
 #include "logfile/WzdWriter.h"
+#include "logfile/WzdxFile.h"
 #include "model/LogDocument.h"
 
 #include <cstddef>
@@ -29,12 +30,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!logfile::LoadWzdImage(data, size, log))
         return 0;
     static const std::string path = "/dev/shm/wzd-fuzz-" + std::to_string(::getpid()) + ".wzd";
-    if (!logfile::SaveWzdFile(path, log))
-        return 0; // a text too long for a header line: refused, not written
+    const auto saved = logfile::SaveWzdFile(path, log);
+    // A text too long for a header line is refused, not written; a time the reader took must
+    // never be.
+    if (!saved && saved.problem == SaveProblem::ImpossibleTime)
+        std::abort();
+    if (saved) {
+        LogDocument back;
+        const auto result = logfile::LoadWzdFile(path, back);
+        if (!result || back.Records.Count() != keptRecords(log) ||
+            back.Screens.size() != log.Screens.size())
+            std::abort();
+    }
+    const std::string wzdx = path + "x";
     LogDocument back;
-    const auto result = logfile::LoadWzdFile(path, back);
-    if (!result || back.Records.Count() != keptRecords(log) ||
-        back.Screens.size() != log.Screens.size())
+    if (!SaveWzdx(log, wzdx) || !LoadWzdx(back, wzdx) ||
+        back.Records.Count() != log.Records.Count() || back.Screens.size() != log.Screens.size())
         std::abort();
     return 0;
 }

@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes, written as a file, to the wzdx loader the program opens logs with: it
 // must refuse or load them, never crash, overrun or allocate without bound. Whatever it loads
 // (every record read, also those an analyser log leaves in the file until asked for), the
-// store must save so that it loads back with the same records.
+// store must save so that it loads back with the same records, and the wzd writer must save
+// it so that it opens again, and saved once more gives the same records.
+#include "logfile/WzdReader.h"
+#include "logfile/WzdWriter.h"
 #include "logfile/WzdxCodec.h"
 #include "logfile/WzdxFile.h"
 #include "model/LogDocument.h"
@@ -60,6 +63,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LogDocument back;
     if (!LoadWzdx(back, output) || summary(back) != before ||
         back.Screens.size() != log.Screens.size())
+        std::abort();
+
+    // The wzd layout groups and converts some kinds as it reads, so the first wzd copy need
+    // not hold the same records; it must open, and a copy of it the same.
+    static const std::string wzd = shmPath("wzd");
+    const auto saved = logfile::SaveWzdFile(wzd, log);
+    if (!saved) {
+        // Only a header text too long for the layout may be refused.
+        if (saved.problem != SaveProblem::Other)
+            std::abort();
+        return 0;
+    }
+    LogDocument first;
+    if (!logfile::LoadWzdFile(wzd, first) || !logfile::SaveWzdFile(wzd, first))
+        std::abort();
+    LogDocument second;
+    if (!logfile::LoadWzdFile(wzd, second) || summary(second) != summary(first))
         std::abort();
     return 0;
 }
