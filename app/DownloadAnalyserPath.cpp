@@ -8,8 +8,8 @@
 
 #include <QLabel>
 #include <QLibrary>
-#include <QProgressBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSerialPort>
 
 #include <memory>

@@ -287,8 +287,7 @@ bool TVP::IsRecorderEntry(int index) const
         return false;
     if (SelectorPserie->itemText(index) == QLatin1String("DREXO KS6250"))
         return true;
-    const QString marked =
-        platform::OpenSettings()->value(platform::RecorderPortsValue).toString();
+    const QString marked = platform::OpenSettings()->value(platform::RecorderPortsValue).toString();
     return marked.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).contains(PortDeviceName(index));
 }
 

@@ -1,13 +1,13 @@
 // The download dialog's analyser road with the stand-in library: the hand-over reaches the
 // dialog's opener, the identity the main window, and a failed download marks the error shown.
 #include "RunToItsEnd.h"
-#include "tests/app/AppTestSupport.h"
 #include "app/DownloadAnalyserPath.h"
 #include "app/PortSelector.h"
 #include "app/TDialDescarga.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
 #include "platform/LibraryLoader.h"
+#include "tests/app/AppTestSupport.h"
 
 #include "platform/SettingsStore.h"
 
@@ -123,7 +123,8 @@ TEST_F(DownloadThroughTheDialogTest, FinishedDownloadOpensItsLogAndClosesTheDial
     ASSERT_TRUE(Finished());
     EXPECT_EQ(opened_.size(), 1);
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
-    EXPECT_TRUE(Memo().contains(QStringLiteral("Looking for an analyser on /dev/lumarix-missing-port")));
+    EXPECT_TRUE(
+        Memo().contains(QStringLiteral("Looking for an analyser on /dev/lumarix-missing-port")));
     EXPECT_TRUE(Memo().contains(QStringLiteral("DREXO Q57;V2.10")));
 }
 

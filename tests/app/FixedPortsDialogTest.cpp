@@ -74,8 +74,8 @@ TEST_F(FixedPortsDialogTest, PortTickedAsARecordersIsKeptAndEnablesItsSettings)
     Add("/dev/pts/5");
     dialog.listaPuertos->item(1)->setCheckState(Qt::Checked);
     dialog.BotonOK->click();
-    EXPECT_EQ(platform::OpenSettings()->value(platform::RecorderPortsValue).toString(),
-        "/dev/pts/5\r\n");
+    EXPECT_EQ(
+        platform::OpenSettings()->value(platform::RecorderPortsValue).toString(), "/dev/pts/5\r\n");
     window.SelectorPserie->setCurrentIndex(window.SelectorPserie->findText("/dev/pts/5"));
     window.SelectorPserieChange();
     EXPECT_TRUE(window.BotonSettings6250->isEnabled());

@@ -13,8 +13,10 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QToolBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QToolBar>
 
 namespace {
 
@@ -135,6 +137,24 @@ TEST_F(LoggerDownloadDialogTest, DownloadedLogIsTheActiveOneOnceTheDialogHasClos
         EXPECT_TRUE(window.ChannelsToolbar->isVisible());
         EXPECT_TRUE(window.ChannelsToolbar->isEnabled());
     }
+}
+
+// Cancel stays offered while the memory comes; pressed then, it ends the transfer and no log
+// opens.
+TEST_F(LoggerDownloadDialogTest, CancelDuringTheTransferOpensNoLog)
+{
+    // The logger keeps silent at the second record: the press falls inside the transfer.
+    sim.Inject("{102,rec,rec1}", Fault::Silence);
+    Start();
+    ASSERT_TRUE(WaitUntil([this] { return sim.Received("{102,rec,rec1}") > 0; }))
+        << Log().toStdString();
+    ASSERT_TRUE(dialog->BotonCancel->isVisible());
+    dialog->BotonCancel->click();
+    ASSERT_TRUE(Finished(5000));
+    WaitUntil([] { return false; }, 1500);
+    EXPECT_TRUE(logs.logWindows().isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_FALSE(dialog->ComPort->isOpen());
 }
 
 TEST_F(LoggerDownloadDialogTest, FaultsOnTheLineAreAskedAgainAndTheLogIsWhole)
