@@ -37,12 +37,18 @@ ReportCommand::ReportCommand(TVP& mainWindow, LogOpeningMainWindow& logs)
     };
     dialog_->runReport = [this](const print::ReportChoices& choices, const QImage* logo,
                              print::TDlgReport&) {
-        return window_ ? printReport(*window_, choices, logo) : QString();
+        return window_ ? printReport(*window_, choices, logo) : print::ReportOutcome {};
     };
     dialog_->runEn50160 = [this](bool save, print::TDlgReport&) { startEn50160(save); };
 
     SetUpEn50160Run(en50160_, dialog_);
-    connect(&en50160_, &En50160Run::Finished, dialog_, [this] { dialog_->accept(); });
+    // A report that could not be written keeps the dialog, so another folder can be chosen.
+    connect(&en50160_, &En50160Run::Finished, dialog_, [this](bool written) {
+        if (written)
+            dialog_->accept();
+        else
+            dialog_->BotonOK->setEnabled(true);
+    });
     // A dialog closed while the report is written: the run opens nothing and removes its file.
     connect(dialog_, &QDialog::finished, this, [this] {
         en50160_.Abandon();
@@ -76,11 +82,11 @@ void ReportCommand::show()
         dialog_->exec();
 }
 
-QString ReportCommand::printReport(
+print::ReportOutcome ReportCommand::printReport(
     TVen& window, const print::ReportChoices& choices, const QImage* logo)
 {
     if (!AskPrinter(Printer()))
-        return {};
+        return { print::ReportOutcome::NotStarted };
     // The builders show the legends of the charts they redraw while the item is checked; its
     // handler does not run, the user's windows keep their legends.
     const bool legendShown = vp_.ViewLegend->isChecked();
@@ -88,11 +94,11 @@ QString ReportCommand::printReport(
         const QSignalBlocker quiet(vp_.ViewLegend);
         vp_.ViewLegend->setChecked(true);
     }
-    const QString failure = printLogWindowReport(
+    const print::ReportOutcome outcome = printLogWindowReport(
         window, Printer(), choices, printTextsOf(window.host()), logo, dialog_);
     const QSignalBlocker quiet(vp_.ViewLegend);
     vp_.ViewLegend->setChecked(legendShown);
-    return failure;
+    return outcome;
 }
 
 void ReportCommand::startEn50160(bool save)

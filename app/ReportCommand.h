@@ -15,6 +15,7 @@ class TVen;
 namespace print {
 class TDlgReport;
 struct ReportChoices;
+struct ReportOutcome;
 } // namespace print
 
 class ReportCommand : public QObject {
@@ -35,7 +36,8 @@ public:
 
 private:
     void show();
-    QString printReport(TVen& window, const print::ReportChoices& choices, const QImage* logo);
+    print::ReportOutcome printReport(
+        TVen& window, const print::ReportChoices& choices, const QImage* logo);
     void startEn50160(bool save);
 
     TVP& vp_;

@@ -43,14 +43,14 @@ std::string Percent(double value)
     return Number(value, "0.##") + " %";
 }
 
-std::string MeasureText(const Limit& l, FrequencySource frequency)
+std::string MeasureText(const Limit& l, const Evaluation& e)
 {
     switch (l.measure) {
     case Measure::Voltage:
-        return "Mean RMS voltage";
+        return e.phaseToPhase ? "Mean RMS voltage (phase to phase)" : "Mean RMS voltage";
     case Measure::Frequency:
-        return frequency == FrequencySource::LogInterval ? "Frequency (logged interval)"
-                                                         : "10-s mean frequency";
+        return e.frequency == FrequencySource::LogInterval ? "Frequency (logged interval)"
+                                                           : "10-s mean frequency";
     case Measure::Flicker:
         return "Long-term flicker Plt";
     case Measure::Unbalance:
@@ -82,17 +82,24 @@ bool SystemWide(Measure m)
     return m == Measure::Frequency || m == Measure::Unbalance;
 }
 
-Cell VerdictCell(std::optional<bool> verdict)
+const char* const Incomplete = "incomplete";
+
+Cell VerdictCell(std::optional<bool> verdict, bool complete)
 {
     if (!verdict)
         return { "\xE2\x80\x94", false, Colour::Muted };
+    if (!complete)
+        return { Incomplete, false, Colour::Muted };
     return *verdict ? Cell { "Pass", true, Colour::Pass } : Cell { "FAIL", true, Colour::Fail };
 }
 
-Cell ShareCell(const Tally& t, const Limit& l)
+// An incomplete week's shares are figures only: no pass or fail is read into them.
+Cell ShareCell(const Tally& t, const Limit& l, bool complete)
 {
     if (t.intervals == 0)
         return { NotRecorded, false, Colour::Muted };
+    if (!complete)
+        return { ShareText(t.Share()), false, Colour::Muted };
     const bool pass = t.Passes(l.requiredShare);
     return { ShareText(t.Share()) + (pass ? " pass" : " fail"), !pass,
         pass ? Colour::Pass : Colour::Fail };
@@ -108,19 +115,19 @@ void LimitTable(RtfWriter& rtf, const Week& week, const Evaluation& e)
     for (std::size_t i = 0; i < limits.size(); ++i) {
         const Limit& l = limits[i];
         const LimitResult& r = week.limits[i];
-        std::vector<Cell> row { { MeasureText(l, e.frequency) }, { LimitText(l) },
+        std::vector<Cell> row { { MeasureText(l, e) }, { LimitText(l) },
             { l.requiredShare >= 100 ? "always" : Number(l.requiredShare, "0.#") + " %" } };
         if (!r.Recorded()) {
             row.push_back({ NotRecorded, false, Colour::Muted, 3 });
         } else if (SystemWide(l.measure)) {
-            Cell all = ShareCell(r.phases[0], l);
+            Cell all = ShareCell(r.phases[0], l, week.complete);
             all.span = 3;
             row.push_back(all);
         } else {
             for (const Tally& t : r.phases)
-                row.push_back(ShareCell(t, l));
+                row.push_back(ShareCell(t, l, week.complete));
         }
-        row.push_back(VerdictCell(r.Verdict(l)));
+        row.push_back(VerdictCell(r.Verdict(l), week.complete));
         rtf.Row(row);
     }
     rtf.EndTable();
@@ -142,7 +149,8 @@ std::string Range(double from, double to)
     return Seconds(from) + dash + Seconds(to);
 }
 
-// Column heads from the duration ceilings: the first starts at 10 ms, the last ends at 1 min.
+// Column heads from the duration ceilings: the first starts at 10 ms, the last holds what
+// outlasts the last ceiling.
 template<std::size_t N>
 std::vector<Cell> DurationHeads(std::string_view first, const std::array<double, N>& ceilings)
 {
@@ -152,7 +160,7 @@ std::vector<Cell> DurationHeads(std::string_view first, const std::array<double,
         heads.push_back({ Range(from, ceiling) });
         from = ceiling;
     }
-    heads.push_back({ Range(from, 60) });
+    heads.push_back({ "> " + (from >= 60 ? Number(from / 60, "0.#") + " min" : Seconds(from)) });
     return heads;
 }
 
@@ -211,13 +219,75 @@ void EventTables(RtfWriter& rtf, const EventCounts& events)
             " dips or swells were recorded without their voltage and are not in the tables.");
 }
 
-bool WeekPasses(const Week& week)
+const char* CharacteristicName(Measure m)
+{
+    switch (m) {
+    case Measure::Voltage:
+        return "supply voltage";
+    case Measure::Frequency:
+        return "frequency";
+    case Measure::Flicker:
+        return "flicker";
+    case Measure::Unbalance:
+        return "unbalance";
+    case Measure::Thd:
+        return "THD";
+    case Measure::Harmonic:
+        return "harmonics";
+    }
+    return "";
+}
+
+constexpr Measure Characteristics[] = { Measure::Voltage, Measure::Frequency, Measure::Flicker,
+    Measure::Unbalance, Measure::Thd, Measure::Harmonic };
+
+std::string List(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+// The week's verdict: given only on a whole week, only on what was evaluated, and naming what
+// was not.
+void Headline(RtfWriter& rtf, const Week& week)
 {
     const auto limits = Limits();
-    for (std::size_t i = 0; i < limits.size(); ++i)
-        if (week.limits[i].Verdict(limits[i]) == false)
-            return false;
-    return true;
+    std::vector<std::string> failing, missing;
+    for (Measure m : Characteristics) {
+        bool recorded = false, fails = false;
+        for (std::size_t i = 0; i < limits.size(); ++i)
+            if (limits[i].measure == m) {
+                recorded = recorded || week.limits[i].Recorded();
+                fails = fails || week.limits[i].Verdict(limits[i]) == false;
+            }
+        if (!recorded)
+            missing.push_back(CharacteristicName(m));
+        else if (fails)
+            failing.push_back(CharacteristicName(m));
+    }
+    const std::string notEvaluated = missing.empty()
+        ? std::string()
+        : " Not evaluated, as the log does not record it: " + List(missing) + ".";
+    if (!week.complete) {
+        rtf.Paragraph("Incomplete week (" + Number(week.end - week.start, "0.#") +
+                " of 7 days): no verdict is given; its figures are shown for information only." +
+                notEvaluated,
+            true, Colour::Muted);
+    } else if (missing.size() == std::size(Characteristics)) {
+        rtf.Paragraph("No characteristic was recorded: no verdict is given.", true, Colour::Muted);
+    } else if (!failing.empty()) {
+        rtf.Paragraph(
+            "Outside its limits: " + List(failing) + "." + notEvaluated, true, Colour::Fail);
+    } else if (!missing.empty()) {
+        rtf.Paragraph("Every evaluated characteristic is within its limits; this is no verdict "
+                      "on the whole supply." +
+                notEvaluated,
+            true, Colour::Text);
+    } else {
+        rtf.Paragraph("Every characteristic is within its limits.", true, Colour::Pass);
+    }
 }
 
 void HeaderTable(RtfWriter& rtf, const ReportHeader& h, const Evaluation& e)
@@ -232,7 +302,8 @@ void HeaderTable(RtfWriter& rtf, const ReportHeader& h, const Evaluation& e)
         { "Instrument", h.instrument },
         { "Serial number", h.serial },
         { "Period", DateTime(h.from) + " \xE2\x80\x93 " + DateTime(h.to) },
-        { "Nominal voltage", nominal(e.nominalVoltage, " V") },
+        { "Nominal voltage",
+            nominal(e.nominalVoltage, e.phaseToPhase ? " V phase to phase" : " V") },
         { "Nominal frequency", nominal(e.nominalFrequency, " Hz") },
         { "Nominal current", nominal(h.nominalCurrent, " A") },
     };
@@ -265,7 +336,8 @@ std::string WriteReport(const ReportHeader& header, const Evaluation& e)
     rtf.Heading("EN50160 Report", 1);
     HeaderTable(rtf, header, e);
     rtf.Paragraph("Each logged mean counts as one interval; a week is a period of 7 days from "
-                  "the first record. A share is the part of a week's intervals within the limit.",
+                  "the first record. A share is the part of a week's intervals within the limit. "
+                  "Only a whole week gets a verdict.",
         false, Colour::Muted);
     const char* scale = header.harmonicScale == 1 ? "% of the RMS voltage, as logged"
         : header.harmonicScale == 2               ? "% of the fundamental, from the logged volts"
@@ -280,10 +352,7 @@ std::string WriteReport(const ReportHeader& header, const Evaluation& e)
         rtf.Heading("Week " + std::to_string(w + 1) + ": " + DateTime(week.start) +
                 " \xE2\x80\x93 " + DateTime(week.end),
             1);
-        const bool pass = WeekPasses(week);
-        rtf.Paragraph(pass ? "Every recorded characteristic is within its limits."
-                           : "At least one characteristic fails its limit.",
-            true, pass ? Colour::Pass : Colour::Fail);
+        Headline(rtf, week);
         LimitTable(rtf, week, e);
         EventTables(rtf, week.events);
     }

@@ -151,3 +151,99 @@ TEST(TDlgReport, FailedRunSaysWhatFailedAndEnablesOkAgain)
     EXPECT_EQ(dialog.lblStatus->text(), QStringLiteral("printer on fire"));
     EXPECT_TRUE(dialog.BotonOK->isEnabled());
 }
+
+TEST(TDlgReport, WhatBecomesOfARunDecidesWhetherTheDialogStays)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 0));
+    print::TDlgReport dialog;
+    struct Case {
+        print::ReportOutcome outcome;
+        bool closes;
+        QString status;
+    };
+    const Case cases[] = {
+        { { print::ReportOutcome::Printed }, true, {} },
+        { { print::ReportOutcome::NotStarted }, false, {} }, // the print dialog's Cancel
+        { { print::ReportOutcome::Cancelled }, false,
+            QStringLiteral("The report was cancelled; nothing was printed.") },
+        { { print::ReportOutcome::Failed, QStringLiteral("no paper") }, false,
+            QStringLiteral("no paper") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        dialog.FormShow({ &list, 10.0 / 1440, false });
+        dialog.show();
+        dialog.runReport = [&](const print::ReportChoices&, const QImage*, print::TDlgReport&) {
+            return c.outcome;
+        };
+        dialog.BotonOKClick();
+        EXPECT_EQ(dialog.isVisible(), !c.closes);
+        EXPECT_EQ(dialog.lblStatus->text(), c.status);
+        EXPECT_TRUE(dialog.BotonOK->isEnabled());
+        dialog.hide();
+    }
+}
+
+TEST(TDlgReport, CancelWhilePrintingAsksTheRunToStopAndKeepsTheDialog)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 0));
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    dialog.show();
+    bool heard = false;
+    dialog.runReport = [&](const print::ReportChoices&, const QImage*, print::TDlgReport& d) {
+        EXPECT_TRUE(d.printing());
+        d.BotonCancel->click();
+        EXPECT_TRUE(d.isVisible());
+        heard = d.cancelRequested();
+        return print::ReportOutcome { print::ReportOutcome::Cancelled };
+    };
+    dialog.BotonOKClick();
+    EXPECT_TRUE(heard);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.printing());
+    dialog.BotonCancel->click(); // not printing: Cancel closes
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(TDlgReport, NothingChosenIsSaidInsteadOfPrintingABlankPage)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 0));
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    for (QCheckBox* box :
+        { dialog.CBSummary, dialog.CBVoltsAmps, dialog.CBHarmonics, dialog.CBFreqUnb,
+            dialog.CBUnbalance, dialog.CBPower, dialog.CBFlicker, dialog.CBEnergy, dialog.CBMains,
+            dialog.CBPowerHarm, dialog.CBDipsSwells, dialog.CBStatistics, dialog.CBTransients,
+            dialog.CBEventProf, dialog.CBWaveforms, dialog.CBInrushCurrent })
+        box->setChecked(false);
+    int runs = 0;
+    dialog.runReport = [&](const print::ReportChoices&, const QImage*, print::TDlgReport&) {
+        ++runs;
+        return QString();
+    };
+    dialog.BotonOKClick();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(dialog.lblStatus->text(),
+        QStringLiteral("Nothing to print: choose the summary or a section."));
+    // A new showing starts without the last run's words.
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    EXPECT_TRUE(dialog.lblStatus->text().isEmpty());
+}
+
+TEST(TDlgReport, TheHarmonicsDisplaysReachTheChoices)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 0), 92);
+    addAt(list, at(2026, 5, 12, 10, 10), 99);
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    EXPECT_EQ(dialog.choices().harmonics, print::HarmonicsDisplay::Histogram);
+    dialog.ComboHarm->setCurrentIndex(1);
+    EXPECT_EQ(dialog.choices().harmonics, print::HarmonicsDisplay::TimeEvolution);
+    EXPECT_EQ(items(dialog.ComboPowerHarm), QStringList { "Phase Angle" });
+    EXPECT_EQ(dialog.choices().powerHarmonics, print::HarmonicsDisplay::PhaseAngle);
+}
