@@ -2,12 +2,12 @@
 
 #include "app/AnalyserDownload.h"
 #include "app/AnalyserExports.h"
+#include "app/Thread.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QDir>
 
 #include <array>
+#include <memory>
 
 namespace analyser {
 
@@ -19,11 +19,25 @@ std::array<QString, 2> SplitIdentity(const QString& idText)
 
 namespace {
 
+// A blocking library call on a worker thread; `then` gets its code on the event loop.
+void OffThread(std::function<int()> call, std::function<void(int)> then)
+{
+    auto* thread = new Thread([call = std::move(call)](QWidget*) { return call(); }, nullptr);
+    QObject::connect(thread, &Thread::Terminated, thread, [then = std::move(then)](Thread* t) {
+        // A call that threw has no code of its own.
+        then(t->Succeeded() || t->Result() != 0 ? t->Result() : Q5X_COMMUNICATION_ERROR);
+    });
+}
+
 // What the road does once the worker has ended.
 void FinishDownload(const AnalyserDownload& download, const QString& tempFolder,
     AnalyserPathHost& host, DrexoQ5x_Disconnect_t disconnect, AnalyserPathResult& result)
 {
     host.ShowIdentityText({});
+    if (host.Cancelled()) {
+        disconnect();
+        return;
+    }
     const WorkerOutcome& outcome = download.Outcome();
     if (outcome.logStoreResult != 0) {
         host.ShowLibraryError(AnalyserErrorText(outcome.logStoreResult));
@@ -46,56 +60,9 @@ void FinishDownload(const AnalyserDownload& download, const QString& tempFolder,
     result.opened = true;
 }
 
-} // namespace
-
-void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString& tempFolder,
-    AnalyserPathHost& host, std::function<void(AnalyserPathResult)> done)
+void StartDownload(QLibrary* library, const QString& tempFolder, AnalyserPathHost& host,
+    DrexoQ5x_Disconnect_t disconnect, std::function<void(AnalyserPathResult)> done)
 {
-    AnalyserPathResult result;
-    auto disconnect = Export<DrexoQ5x_Disconnect_t>(library, "DrexoQ5x_Disconnect");
-    if (disconnect == nullptr) {
-        host.ShowMessage(QStringLiteral("Unable to get address for DrexoQ5x_Disconnect function"));
-        done(result);
-        return;
-    }
-    host.CloseOwnPort();
-
-    auto init = Export<DrexoQ5x_InitCommunication_t>(library, "DrexoQ5x_InitCommunication");
-    if (init == nullptr) {
-        host.ShowMessage(QStringLiteral("DLL: Unable to get address for InitCommunication"));
-        done(result);
-        return;
-    }
-    const int port = BindAnalyserPort(library, devicePath);
-    if (port < 0) {
-        done(result);
-        return;
-    }
-    std::array<char, 128> idText {};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int found = init(port, kAnalyserRate, idText.data());
-    QApplication::restoreOverrideCursor();
-    if (found != 0) {
-        disconnect();
-        done(result);
-        return;
-    }
-    const QString identity = QString::fromLatin1(idText.data());
-    host.ShowIdentityText(identity);
-    const auto [model, firmware] = SplitIdentity(identity);
-    host.SetIdentity(model, firmware);
-
-    auto connect = Export<DrexoQ5x_Connect_t>(library, "DrexoQ5x_Connect");
-    const int connected =
-        connect != nullptr ? connect(port, kAnalyserRate, idText.data()) : Q5X_COMMUNICATION_ERROR;
-    if (connected != 0) {
-        host.ShowLibraryError(AnalyserErrorText(connected));
-        result.errorShown = true;
-        disconnect();
-        done(result);
-        return;
-    }
-
     auto* download = new AnalyserDownload(library);
     QObject::connect(
         download, &AnalyserDownload::Progress, [&host](int percent) { host.SetProgress(percent); });
@@ -110,8 +77,88 @@ void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString
         delete download;
         host.ShowMessage(QStringLiteral("Unable to get address for functions from dll"));
         disconnect();
-        done(result);
+        done({});
     }
+}
+
+void ConnectAndDownload(QLibrary* library, int port, const QString& tempFolder,
+    AnalyserPathHost& host, DrexoQ5x_Disconnect_t disconnect,
+    std::function<void(AnalyserPathResult)> done)
+{
+    auto connect = Export<DrexoQ5x_Connect_t>(library, "DrexoQ5x_Connect");
+    if (connect == nullptr) {
+        host.ShowLibraryError(AnalyserErrorText(Q5X_COMMUNICATION_ERROR));
+        disconnect();
+        done({ false, true });
+        return;
+    }
+    OffThread([connect, port] { return connect(port, kAnalyserRate, ""); },
+        [library, tempFolder, &host, disconnect, done](int connected) {
+            if (host.Cancelled()) {
+                disconnect();
+                done({});
+                return;
+            }
+            if (connected != 0) {
+                host.ShowLibraryError(AnalyserErrorText(connected));
+                disconnect();
+                done({ false, true });
+                return;
+            }
+            StartDownload(library, tempFolder, host, disconnect, done);
+        });
+}
+
+} // namespace
+
+void AbortAnalyser(QLibrary* library)
+{
+    if (auto abort = Export<DrexoQ5x_Abort_t>(library, "DrexoQ5x_Abort"))
+        abort();
+}
+
+void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString& tempFolder,
+    AnalyserPathHost& host, std::function<void(AnalyserPathResult)> done)
+{
+    auto disconnect = Export<DrexoQ5x_Disconnect_t>(library, "DrexoQ5x_Disconnect");
+    if (disconnect == nullptr) {
+        host.ShowMessage(QStringLiteral("Unable to get address for DrexoQ5x_Disconnect function"));
+        done({});
+        return;
+    }
+    host.CloseOwnPort();
+
+    auto init = Export<DrexoQ5x_InitCommunication_t>(library, "DrexoQ5x_InitCommunication");
+    if (init == nullptr) {
+        host.ShowMessage(QStringLiteral("DLL: Unable to get address for InitCommunication"));
+        done({});
+        return;
+    }
+    const int port = BindAnalyserPort(library, devicePath);
+    if (port < 0) {
+        done({});
+        return;
+    }
+    host.Note(QStringLiteral("Looking for an analyser on %1 at %2 Bd...")
+                  .arg(devicePath)
+                  .arg(kAnalyserRate));
+    auto idText = std::make_shared<std::array<char, 128>>();
+    OffThread([init, port, idText] { return init(port, kAnalyserRate, idText->data()); },
+        [library, port, tempFolder, &host, disconnect, idText, done](int found) {
+            if (found != 0 || host.Cancelled()) {
+                disconnect();
+                if (found != 0)
+                    host.Note(QStringLiteral("No analyser answered."));
+                done({});
+                return;
+            }
+            const QString identity = QString::fromLatin1(idText->data());
+            host.ShowIdentityText(identity);
+            host.Note(QStringLiteral("Analyser found: %1").arg(identity));
+            const auto [model, firmware] = SplitIdentity(identity);
+            host.SetIdentity(model, firmware);
+            ConnectAndDownload(library, port, tempFolder, host, disconnect, done);
+        });
 }
 
 } // namespace analyser

@@ -24,6 +24,11 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
     virtual void SetInstrumentTypeText(const QString& /*text*/) { }
     virtual void CloseDialog() { }
+    // A line of the dialog's memo saying what the road is trying.
+    virtual void Note(const QString& /*text*/) { }
+    // The user cancelled: the road stops at its next step, says nothing more and opens
+    // nothing. The host asks the library to abort its running call (AbortAnalyser).
+    virtual bool Cancelled() const { return false; }
     virtual void OpenAnalyserDownload(
         const QString& dataPath, const QString& screenPath, int mode) = 0;
 };
@@ -36,12 +41,16 @@ struct AnalyserPathResult {
 
 inline constexpr int kAnalyserRate = 57600;
 
-// devicePath: the serial device of the chosen port entry. Finding and connecting block the
-// caller (the library answers within seconds); the download runs on a worker, and `done`
-// is called from the event loop when it has ended, or at once when the road ends earlier.
-// The host must outlive the call to `done`.
+// devicePath: the serial device of the chosen port entry. Every blocking library call (the
+// rate search alone takes up to 16 s) runs on a worker while the event loop turns; `done` is
+// called from the event loop once the library has returned from its last call, or at once
+// when the road ends before any. The host must outlive the call to `done`.
 void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString& tempFolder,
     AnalyserPathHost& host, std::function<void(AnalyserPathResult)> done);
+
+// From the event loop, while the road runs: the library's running call gives up within about
+// a second. Nothing when the library lacks the export.
+void AbortAnalyser(QLibrary* library);
 
 // model;firmware;rest: the model and firmware texts.
 std::array<QString, 2> SplitIdentity(const QString& idText);

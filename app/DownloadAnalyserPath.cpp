@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QProgressBar>
-#include <QPushButton>
+#include <QPlainTextEdit>
 #include <QSerialPort>
 
 #include <memory>
@@ -55,7 +55,8 @@ public:
         dialog_.ShowMessage(text, {}, QMessageBox::Warning);
     }
     void SetInstrumentTypeText(const QString& text) override { dialog_.InstrumentTypeText = text; }
-    void CloseDialog() override { dialog_.close(); }
+    void Note(const QString& text) override { dialog_.Memo->appendPlainText(text); }
+    bool Cancelled() const override { return dialog_.AnalyserCancelled(); }
     void OpenAnalyserDownload(const QString& dataPath, const QString& screenPath, int mode) override
     {
         dialog_.AnalyserMode = mode;
@@ -71,8 +72,8 @@ private:
 
 void RunAnalyserPath(TDialDescarga& dialog, std::function<void(bool opened)> done)
 {
-    dialog.BotonCancel->hide();
     dialog.IdText.clear();
+    dialog.AbortAnalyser = [] { analyser::AbortAnalyser(AnalyserLibrary()); };
     // The host lives until the road has ended, which may be after this returns.
     auto host = std::make_shared<DialogHost>(dialog);
     analyser::RunAnalyserPath(AnalyserLibrary(), dialog.PortName, platform::TempFolder::Path(),

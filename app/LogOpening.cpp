@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int MaxDroppedFiles = 5;
@@ -354,6 +356,7 @@ int LogOpening::OpenDownloadedLog(
     host_.setFileCommands(true);
     cascadeWhenMany();
     bringToFront(*window);
+    downloaded_ = window;
     return 1;
 }
 
@@ -392,7 +395,20 @@ int LogOpening::OpenAnalyserDownload(
         return 0;
     cascadeWhenMany();
     bringToFront(*window);
+    downloaded_ = window;
     return 0;
+}
+
+void LogOpening::FrontDownloadedLog()
+{
+    const QPointer<TVen> window = std::exchange(downloaded_, nullptr);
+    if (!window)
+        return;
+    if (QWidget* main = host_.dialogWindow()) {
+        main->raise();
+        main->activateWindow();
+    }
+    bringToFront(*window);
 }
 
 void LogOpening::BotonSaveFileClick(TVen& window)
@@ -454,8 +470,7 @@ bool LogOpening::SaveAsWzdx(TVen& window, const QString& path)
         written = SaveWzdx(window.Document, localPath(path));
     }
     if (!written) {
-        ShowMessageBox(host_.text("CadenaCantWriteFile") + QLatin1Char(' ') +
-            QString::fromStdString(written.error));
+        ShowMessageBox(SaveFailureMessage(written.problem, written.error));
         return false;
     }
     window.Modified = 0;

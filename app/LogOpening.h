@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,10 @@ public:
     int OpenDownloadedLog(const Configuration& config, const QByteArray& image, double timeBase);
     // A finished analyser download; 0 when a log window was made.
     int OpenAnalyserDownload(const QString& dataPath, const QString& screenPath, int appMode);
+    // A download's log opens while the dialog still holds the main window disabled, so its
+    // activation does not take: once the main window takes input again, the log is made the
+    // active one, as an opened file is.
+    void FrontDownloadedLog();
 
     // The file name the Save as dialog proposes: the caption in the remembered folder.
     static QString SaveProposal(const QString& folder, const QString& caption);
@@ -64,4 +69,5 @@ private:
     void cascadeWhenMany();
 
     LogOpeningHost& host_;
+    QPointer<TVen> downloaded_;
 };

@@ -63,6 +63,7 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
                                                  int mode) {
         return opening_.OpenAnalyserDownload(data, screen, mode);
     };
+    vp_.DialDescarga->OnMainWindowEnabled = [this] { opening_.FrontDownloadedLog(); };
 }
 
 TVen* LogOpeningMainWindow::ActiveLog() const

@@ -1,6 +1,8 @@
 #include "app/LogOpeningWzd.h"
 
+#include "app/Translation.h"
 #include "app/Utilities.h"
+#include "logfile/WzdTexts.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdWriter.h"
 #include "logwindow/TVen.h"
@@ -35,6 +37,31 @@ bool WriteWzdLog(const QString& path, TVen& window)
 {
     const logfile::WzdWriteResult written = logfile::SaveWzdFile(localPath(path), window.Document);
     if (!written)
-        ShowMessageBox(QString::fromStdString(written.message));
+        ShowMessageBox(SaveFailureMessage(written.problem, written.detail));
     return static_cast<bool>(written);
+}
+
+QString SaveFailureMessage(SaveProblem problem, const std::string& detail)
+{
+    QString why;
+    switch (problem) {
+    case SaveProblem::DiskFull:
+        why = TranslateText("The disk is full.");
+        break;
+    case SaveProblem::ReadOnly:
+        why = TranslateText("The file or its folder is read-only.");
+        break;
+    case SaveProblem::NoFolder:
+        why = TranslateText("The folder does not exist.");
+        break;
+    case SaveProblem::ImpossibleTime:
+        why = TranslateText("The log holds a record with an impossible date.");
+        break;
+    case SaveProblem::None:
+    case SaveProblem::Other:
+        why = QString::fromStdString(detail);
+        break;
+    }
+    const QString message = TranslateText(logfile::wzd::kCantWriteFile);
+    return why.isEmpty() ? message : message + QLatin1Char(' ') + why;
 }

@@ -43,6 +43,9 @@ TCOMPortsSetup::TCOMPortsSetup(TVP& mainWindow)
     PortAlreadyAssoc = new QLabel(
         TranslateText(" has already been added to the list. It's associated to instrument "), this);
     PortAlreadyAssoc->hide();
+    LabelRecorderPorts =
+        new QLabel(TranslateText("Tick a port that has a DREXO KS6250 recorder on it."), this);
+    LabelRecorderPorts->setWordWrap(true);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(listaPuertos, 0, 0, 4, 1);
@@ -53,7 +56,8 @@ TCOMPortsSetup::TCOMPortsSetup(TVP& mainWindow)
     buttons->addStretch();
     buttons->addWidget(BotonOK);
     buttons->addWidget(BotonCancel);
-    layout->addLayout(buttons, 4, 0, 1, 2);
+    layout->addWidget(LabelRecorderPorts, 4, 0, 1, 2);
+    layout->addLayout(buttons, 5, 0, 1, 2);
 
     connect(BotonAdd, &QPushButton::clicked, this, &TCOMPortsSetup::BotonAddClick);
     connect(BotonRemove, &QPushButton::clicked, this, &TCOMPortsSetup::BotonRemoveClick);
@@ -108,18 +112,30 @@ void TCOMPortsSetup::FormShow()
     if (vp_.FixedPorts.isEmpty())
         return;
     listaPuertos->clear();
+    const QStringList recorders = platform::OpenSettings()
+                                      ->value(platform::RecorderPortsValue)
+                                      .toString()
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const QStringList pieces = vp_.FixedPorts.split(QStringLiteral("\r\n"));
     // The last piece has no CR-LF after it: an unfinished line is no port.
     for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
         if (!pieces[i].isEmpty())
-            listaPuertos->addItem(pieces[i]);
+            AddListItem(pieces[i], recorders.contains(pieces[i]));
 }
 
-QString TCOMPortsSetup::ListText() const
+void TCOMPortsSetup::AddListItem(const QString& port, bool recorder)
+{
+    auto* item = new QListWidgetItem(port, listaPuertos);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(recorder ? Qt::Checked : Qt::Unchecked);
+}
+
+QString TCOMPortsSetup::ListText(bool recorderPortsOnly) const
 {
     QString text;
     for (int i = 0; i < listaPuertos->count(); ++i)
-        text += listaPuertos->item(i)->text() + QStringLiteral("\r\n");
+        if (!recorderPortsOnly || listaPuertos->item(i)->checkState() == Qt::Checked)
+            text += listaPuertos->item(i)->text() + QStringLiteral("\r\n");
     return text;
 }
 
@@ -131,7 +147,7 @@ void TCOMPortsSetup::BotonAddClick()
     // Whole entries compare: COM1 is not already there because COM10 is.
     if (!listaPuertos->findItems(port, Qt::MatchExactly).isEmpty())
         return;
-    listaPuertos->addItem(port);
+    AddListItem(port, false);
 }
 
 void TCOMPortsSetup::BotonRemoveClick()
@@ -176,5 +192,9 @@ void TCOMPortsSetup::reject()
 void TCOMPortsSetup::FormClose()
 {
     vp_.FixedPorts = ListText();
-    platform::OpenSettings()->setValue(platform::FixedPortsValue, vp_.FixedPorts);
+    auto settings = platform::OpenSettings();
+    settings->setValue(platform::FixedPortsValue, vp_.FixedPorts);
+    settings->setValue(platform::RecorderPortsValue, ListText(true));
+    settings.reset();
+    vp_.UpdateRecorderCommands();
 }

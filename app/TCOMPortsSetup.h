@@ -22,6 +22,8 @@ public:
     QPushButton *BotonAdd = nullptr, *BotonRemove = nullptr, *BotonOK = nullptr,
                 *BotonCancel = nullptr;
     QLabel* PortAlreadyAssoc = nullptr;
+    // A ticked port has a KS6250 recorder on it (an adapter the port naming does not know).
+    QLabel* LabelRecorderPorts = nullptr;
 
     std::function<void(const QString& text)> ShowMessage; // a message box; tests put their own in
 
@@ -43,7 +45,8 @@ private:
     // listaPuertos gained the focus or a click; the others took the focus.
     void ListEntered();
     void OtherControlEntered();
-    QString ListText() const;
+    QString ListText(bool recorderPortsOnly = false) const;
+    void AddListItem(const QString& port, bool recorder);
 
     TVP& vp_;
 };

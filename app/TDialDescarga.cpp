@@ -168,9 +168,7 @@ void TDialDescarga::ReadRegistry()
         return;
     }
     vp_.SelectorPserie->setCurrentIndex(settings->value(platform::SerialPortValue, 0).toInt());
-    const bool recorder = vp_.SelectorPserie->currentText() == QLatin1String("DREXO KS6250");
-    vp_.BotonSettings6250->setEnabled(recorder);
-    vp_.FileSettings->setEnabled(recorder);
+    vp_.UpdateRecorderCommands();
     InstrumentTypeText = settings->value(platform::InstrumentTypeValue).toString();
 }
 
@@ -184,7 +182,11 @@ void TDialDescarga::showEvent(QShowEvent* event)
 
 void TDialDescarga::FormShow()
 {
+    // Shown over the middle of the main window, whose modal dialog it is.
+    adjustSize();
+    move(vp_.frameGeometry().center() - QPoint(width() / 2, height() / 2));
     AnalyserErrorShown = false;
+    cancelled_ = false;
     PortName = SelectedPortName();
     BarraDescarga->setValue(0);
     Memo->clear();
@@ -216,19 +218,31 @@ void TDialDescarga::FormClose()
     DropProtocol();
     HideKeepMeasuringChoice();
     closing_ = true;
-    const auto finish = [this] {
-        if (ComPort->isOpen())
-            ComPort->close();
-        closing_ = false;
-        vp_.SetWindowEnabled(true);
-    };
+    if (analyserRunning_) {
+        // The library holds the port until its call returns: the main window, and with it
+        // the port, stays out of reach until then.
+        cancelled_ = true;
+        if (AbortAnalyser)
+            AbortAnalyser();
+        return;
+    }
     if (!ComPort->isOpen()) {
-        finish();
+        FinishClose();
         return;
     }
     // The instrument may still be answering: let it finish before the line goes.
     PurgePort();
-    After(CloseWaitMs, finish);
+    After(CloseWaitMs, [this] { FinishClose(); });
+}
+
+void TDialDescarga::FinishClose()
+{
+    if (ComPort->isOpen())
+        ComPort->close();
+    closing_ = false;
+    vp_.SetWindowEnabled(true);
+    if (OnMainWindowEnabled)
+        OnMainWindowEnabled();
 }
 
 QString TDialDescarga::SelectedPortName() const
@@ -254,23 +268,36 @@ void TDialDescarga::SelectProtocolByPort()
         MessageAndClose("CadenaSelectSerial");
     } else if (selected == QLatin1String("DREXO 582")) {
         OnIdentified('3');
-    } else if (selected == QLatin1String("DREXO KS6250")) {
+    } else if (vp_.IsRecorderEntry(vp_.SelectorPserie->currentIndex())) {
         StartRecorderIdentification();
     } else if (selected == QLatin1String("DREXO 6280") ||
         InstrumentTypeText == QLatin1String("6280")) {
         StartLoggerIdentification();
     } else {
-        TryAnalyserPath([this](bool opened) {
-            if (!opened)
-                StartLoggerIdentification();
-        });
+        TryAnalyserPath([this] { StartLoggerIdentification(); });
     }
 }
 
-void TDialDescarga::TryAnalyserPath(std::function<void(bool opened)> done)
+void TDialDescarga::TryAnalyserPath(std::function<void()> notFound)
 {
-    AnalyserPath(
-        *this, [this, done = std::move(done)](bool opened) { Guarded([&] { done(opened); }); });
+    analyserRunning_ = true;
+    AnalyserPath(*this, [this, notFound = std::move(notFound)](bool opened) {
+        Guarded([&] {
+            analyserRunning_ = false;
+            AbortAnalyser = nullptr;
+            if (cancelled_) {
+                if (closing_)
+                    FinishClose();
+                return;
+            }
+            // An analyser that answered and then failed has had its box: no other probe
+            // goes to it.
+            if (opened || AnalyserErrorShown)
+                close();
+            else
+                notFound();
+        });
+    });
 }
 
 void TDialDescarga::StartRecorderIdentification()
@@ -369,8 +396,8 @@ void TDialDescarga::DispatchIdentified(int code)
     case 's':
         MessageAndClose("CadenaInstrNotSupp");
         return;
-    case 'X': {
-        setEnabled(false);
+    case 'X':
+        // The box is the dialog's modal child: a disabled dialog would disable it too.
         Message(MainWindowTitle() + Text("CadenaFW6280_1") + QLatin1Char('\n') +
                 Text("CadenaFW6280_2") + QLatin1Char('\n') + Text("CadenaFW6280_3"),
             QStringLiteral("Lumarix"), QMessageBox::Critical);
@@ -378,9 +405,7 @@ void TDialDescarga::DispatchIdentified(int code)
             ComPort->close();
         DropProtocol();
         close();
-        setEnabled(true);
         return;
-    }
     default:
         break;
     }
@@ -389,10 +414,7 @@ void TDialDescarga::DispatchIdentified(int code)
         close();
     };
     if (InstrumentTypeText == QLatin1String("6280")) {
-        TryAnalyserPath([nothingFound](bool opened) {
-            if (!opened)
-                nothingFound();
-        });
+        TryAnalyserPath(nothingFound);
         return;
     }
     if (AnalyserErrorShown)
@@ -416,7 +438,6 @@ void TDialDescarga::CreateDownloadProtocol(char code)
         MessageAndClose("CadenaInstrNotSupp");
         return;
     }
-    BotonCancel->hide();
     if (row->line) {
         PurgePort();
         if (!OpenPort(*row->line)) {
@@ -433,9 +454,37 @@ void TDialDescarga::CreateDownloadProtocol(char code)
     download_->Start();
 }
 
+namespace {
+
+// A code as the log shows it: an instrument's letter, or the number of a failure (0 and the
+// protocols' own codes are not printable).
+std::string CodeText(int code)
+{
+    if (code > ' ' && code < 0x7F)
+        return std::string(1, static_cast<char>(code));
+    return std::to_string(code);
+}
+
+QString LoggerFailureText(int code)
+{
+    using instruments::Protocolo6280;
+    if (code == Protocolo6280::FinishedUnknownLayout)
+        return TranslateText(
+            "The logger recorded in a mode this program cannot read; nothing was downloaded.");
+    if (code == Protocolo6280::FinishedDamagedDirectory)
+        return TranslateText("The logger's memory directory is damaged; nothing was downloaded.");
+    return TranslateText(
+        "The logger does not send every record its memory directory lists; nothing was "
+        "downloaded.");
+}
+
+} // namespace
+
 void TDialDescarga::OnDownloadFinished(int code)
 {
-    LogToMemo("Download complete. Received Code=" + std::string(1, static_cast<char>(code)));
+    const bool complete = code == '3' || code == 'F' || code == '1' || code == 'S';
+    LogToMemo(std::string(complete ? "Download complete" : "Download ended") +
+        ". Received Code=" + CodeText(code));
     SetResponseTimer(false, 1);
     const auto copyIdentity = [this] {
         Configuration& config = download_->Config;
@@ -459,6 +508,13 @@ void TDialDescarga::OnDownloadFinished(int code)
     case instruments::Protocolo6280::FinishedBusy:
         DropProtocol();
         MessageAndClose("CadenaPleaseSetThe");
+        return;
+    case instruments::Protocolo6280::FinishedUnknownLayout:
+    case instruments::Protocolo6280::FinishedDamagedDirectory:
+    case instruments::Protocolo6280::FinishedPieceMissing:
+        DropProtocol();
+        Message(LoggerFailureText(code));
+        close();
         return;
     case '1':
     case 'S':
@@ -495,6 +551,8 @@ void TDialDescarga::HandOverDownload()
 
 void TDialDescarga::ShowKeepMeasuringChoice()
 {
+    // The answers end the download; "No" is the way out.
+    BotonCancel->hide();
     for (QWidget* widget :
         std::initializer_list<QWidget*> { LabelDownloadComplete, BotonYes, BotonYesErase, BotonNo })
         widget->show();
@@ -549,7 +607,7 @@ void TDialDescarga::OnEraseFinished(int /*code*/)
 void TDialDescarga::OnMeasurementRestarted(int code)
 {
     SetResponseTimer(false, 1);
-    LogToMemo("Measurement restarted. Received Code=" + std::string(1, static_cast<char>(code)));
+    LogToMemo("Measurement restarted. Received Code=" + CodeText(code));
     HandOverDownload();
     const auto finish = [this] {
         if (ComPort->isOpen())

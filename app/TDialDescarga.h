@@ -59,6 +59,10 @@ public:
         OpenAnalyserDownload;
     std::function<void(const QString& text, const QString& caption, QMessageBox::Icon icon)>
         ShowMessage;
+    // The main window takes input again after the dialog has closed.
+    std::function<void()> OnMainWindowEnabled;
+    // Set by the analyser road while the library works for it: asks the library to give up.
+    std::function<void()> AbortAnalyser;
 
     // The Download command, after the dialog is shown.
     void IdentificarEquipo();
@@ -89,8 +93,11 @@ public:
     QString SelectedPortName() const;
     // A text of the program's text table, in the user's language.
     QString Text(const char* name) const;
-    // True from the close until the port is closed and the main window enabled again.
+    // True from the close until the port is closed and the main window enabled again; after
+    // a cancel of the analyser road, until the library has returned.
     bool Closing() const { return closing_; }
+    // The user closed the dialog while the analyser road ran: it opens no log.
+    bool AnalyserCancelled() const { return cancelled_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -106,7 +113,11 @@ private:
     void StartLoggerIdentification();
     void StartIdentification(void (instruments::ProtocoloIdent::*probe)());
     void DispatchIdentified(int code);
-    void TryAnalyserPath(std::function<void(bool opened)> done);
+    // A log opened or an error shown ends the download; `notFound` runs when no analyser
+    // answered.
+    void TryAnalyserPath(std::function<void()> notFound);
+    // The port closed and the main window given back.
+    void FinishClose();
     void CreateDownloadProtocol(char code);
     void Attach(instruments::Protocolo& protocol, std::function<void(int)> onFinished);
     void HandOverDownload();
@@ -143,4 +154,6 @@ private:
     bool timerSetInTimeout_ = false;
     bool incorrectShown_ = false;
     bool closing_ = false;
+    bool analyserRunning_ = false;
+    bool cancelled_ = false;
 };

@@ -110,6 +110,11 @@ public:
     // The device to open for selector entry `index`: the enumerated port's device, or for a
     // fixed port its own text; empty for no entry.
     QString PortDeviceName(int index) const;
+    // The entry reaches a KS6250 recorder: its own USB entry, or a port the user marked as
+    // the recorder's among the fixed ports.
+    bool IsRecorderEntry(int index) const;
+    // The recorder settings commands, enabled while the chosen entry reaches a recorder.
+    void UpdateRecorderCommands();
 
     // A later start of the program handed over: raise and maximise, then open `path` like a
     // command-line argument (an empty path opens nothing).

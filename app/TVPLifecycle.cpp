@@ -281,6 +281,17 @@ QString TVP::PortDeviceName(int index) const
     return SelectorPserie->itemText(index);
 }
 
+bool TVP::IsRecorderEntry(int index) const
+{
+    if (index < 0 || index >= SelectorPserie->count())
+        return false;
+    if (SelectorPserie->itemText(index) == QLatin1String("DREXO KS6250"))
+        return true;
+    const QString marked =
+        platform::OpenSettings()->value(platform::RecorderPortsValue).toString();
+    return marked.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).contains(PortDeviceName(index));
+}
+
 void TVP::SetWindowEnabled(bool enabled)
 {
     std::vector<std::pair<QAction*, bool>> titles;
@@ -310,7 +321,8 @@ void TVP::FileDownloadClick()
 
 void TVP::FileSettingsClick()
 {
-    RebuildPortLists();
+    // The ports as the selector's drop-down refreshes them: the chosen entry stays chosen.
+    SelectorPserieDropDown();
     SetWindowEnabled(false);
     SettingsAborted = false;
     Settings6250->show();
@@ -329,7 +341,12 @@ void TVP::EditCommPrefClick()
 void TVP::SelectorPserieChange()
 {
     platform::OpenSettings()->setValue(platform::SerialPortValue, SelectorPserie->currentIndex());
-    const bool recorder = SelectorPserie->currentText() == QLatin1String("DREXO KS6250");
+    UpdateRecorderCommands();
+}
+
+void TVP::UpdateRecorderCommands()
+{
+    const bool recorder = IsRecorderEntry(SelectorPserie->currentIndex());
     BotonSettings6250->setEnabled(recorder);
     FileSettings->setEnabled(recorder);
 }
@@ -345,7 +362,9 @@ void TVP::SelectorPserieDropDown()
 
 void TVP::RebuildPortLists()
 {
-    const int shownIndex = SelectorPserie->currentIndex();
+    const QString shown = SelectorPserie->currentText();
+    // A fixed port has no device entry of its own: the rebuild would lose it.
+    const bool fixedPort = SelectorPserie->currentIndex() >= PortDeviceNames.size();
     QStringList texts;
     ListPorts(texts, PortDeviceNames);
     // The recorder's dialogs address COM1 to COM9 by index 0 to 8.
@@ -358,5 +377,8 @@ void TVP::RebuildPortLists()
     }
     SelectorPserie->clear();
     SelectorPserie->addItems(texts);
-    SelectorPserie->setCurrentIndex(shownIndex < SelectorPserie->count() ? shownIndex : -1);
+    // The entries move: the chosen port is kept by its text, a fixed one added back.
+    if (fixedPort && SelectorPserie->findText(shown, Qt::MatchExactly) < 0)
+        SelectorPserie->addItem(shown);
+    SelectorPserie->setCurrentIndex(SelectorPserie->findText(shown, Qt::MatchExactly));
 }

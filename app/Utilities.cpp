@@ -2,6 +2,7 @@
 
 #include "model/TimeWindow.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QEventLoop>
@@ -51,7 +52,9 @@ QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& c
         std::cerr << title.toStdString() << ": " << text.toStdString() << '\n';
         return defaultButton;
     }
-    QMessageBox box(icon, title, text, buttons);
+    // A box raised under a modal window (the download dialog stays on top) is its child, so
+    // that it opens in front of it rather than hidden behind.
+    QMessageBox box(icon, title, text, buttons, QApplication::activeModalWidget());
     box.setDefaultButton(defaultButton);
     box.setWindowModality(Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());

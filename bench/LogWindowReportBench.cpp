@@ -13,6 +13,7 @@
 #include "model/Records.h"
 #include "platform/core/FormatDateTime.h"
 #include "print/PainterCanvas.h"
+#include "print/ReportJob.h"
 #include "print/ReportPrinter.h"
 
 #include <QCoreApplication>
@@ -22,9 +23,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -199,6 +203,8 @@ void BM_PrintReportToPdf(benchmark::State& state)
 
     double total = 0, inSource = 0, inCharts = 0, inFinish = 0, inStart = 0;
     int cells = 0, pages = 0;
+    // The longest wall time the event loop waited between two returns to it.
+    double longestGap = 0;
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -214,7 +220,12 @@ void BM_PrintReportToPdf(benchmark::State& state)
             inStart += secondsSince(b);
             TimedCanvas timed(canvas);
             print::ReportPrinter report(timed, source, texts, {});
-            report.setPump([] {
+            auto last = std::chrono::steady_clock::now();
+            report.setPump([&] {
+                const auto now = std::chrono::steady_clock::now();
+                longestGap =
+                    std::max(longestGap, std::chrono::duration<double>(now - last).count());
+                last = now;
                 QCoreApplication::processEvents();
                 return true;
             });
@@ -234,6 +245,7 @@ void BM_PrintReportToPdf(benchmark::State& state)
     state.counters["cells"] = cells / n;
     state.counters["pages"] = pages / n;
     state.counters["pages_per_s"] = total > 0 ? pages / total : 0;
+    state.counters["longest_gap_ms"] = 1000 * longestGap;
     state.counters["ms_per_cell"] = cells ? 1000 * total / cells : 0;
     state.counters["builders_s"] = inSource / n;
     state.counters["chart_drawing_s"] = inCharts / n;
@@ -251,5 +263,55 @@ BENCHMARK(BM_PrintReportToPdf)
     ->Arg(5)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+
+// The "1 hour" report of every interval section cancelled after range(0) seconds, as the
+// dialog's Cancel does: the wall time from the request to the dropped document, and whether
+// any file is left.
+void BM_CancelReport(benchmark::State& state)
+{
+    LogWindowHost host;
+    TVen window(host);
+    fillTrend(window);
+    window.resize(1600, 1000);
+    window.PrepararVistas();
+    window.HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    QCoreApplication::processEvents();
+
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/cancelled.pdf");
+    print::ReportChoices choices;
+    for (int s = 0; s < print::kIntervalSectionCount; ++s)
+        choices[print::ReportSection(s)] = true;
+    choices.period = { std::floor(window.Records.FirstTime()), 0,
+        std::floor(window.Records.LastTime()), 23, 5, false };
+    print::PrintTexts texts;
+    texts.frame.now = QStringLiteral("bench");
+    using Wall = std::chrono::steady_clock;
+    double latency = 0;
+    bool left = false;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        PrintedLogWindow log(window);
+        const auto start = Wall::now();
+        std::optional<Wall::time_point> asked;
+        const print::ReportJobResult result =
+            print::runReportJob(printer, log, choices, texts, {}, nullptr, {}, [&] {
+                QCoreApplication::processEvents();
+                if (!asked && Wall::now() - start > std::chrono::duration<double>(state.range(0)))
+                    asked = Wall::now();
+                return !asked;
+            });
+        if (asked)
+            latency = std::chrono::duration<double>(Wall::now() - *asked).count();
+        left = QFileInfo::exists(path);
+        if (!result.cancelled)
+            state.SkipWithError("the report ended before the cancel");
+    }
+    state.counters["cancel_latency_ms"] = 1000 * latency;
+    state.counters["file_left"] = left ? 1 : 0;
+}
+BENCHMARK(BM_CancelReport)->ArgName("after_s")->Arg(3)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

@@ -130,7 +130,10 @@ private:
         PhaseState& phase = states_[index];
         auto event = MakeEvent<Event>(phase, end, index);
         const double milliseconds = std::round(event->duration * kMillisecondsPerDay);
-        const auto seconds = static_cast<int>(std::ceil(milliseconds / 1000));
+        // An end decades after the start or before it (a clock set while recording, or damage)
+        // would not fit the count of seconds; any profile ends long before these bounds.
+        const auto seconds =
+            static_cast<int>(std::clamp(std::ceil(milliseconds / 1000), -1.0e9, 1.0e9));
         TypedRecordPtr<PerfilRMS> profile =
             BuildProfile(phase.start, phase.curvePosition, position);
         // A phase the mode keeps no curve of has no extreme to tell: left unknown.

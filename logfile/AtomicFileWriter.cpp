@@ -15,21 +15,14 @@ namespace logfile {
 namespace {
 // Large enough that a log of a million records costs a few hundred write calls.
 constexpr std::size_t kBufferBytes = 1 << 20;
-
-[[noreturn]] void failWrite()
-{
-    throw WriteFailedError(wzd::kCantWriteFile);
-}
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string targetPath)
-    : target_(SaveDestination(targetPath).string()), buffer_(kBufferBytes)
+AtomicFileWriter::AtomicFileWriter(std::string targetPath) : buffer_(kBufferBytes)
 {
-    if (ReplaceRefused(target_))
-        failWrite();
-    const ScratchFile scratch = CreateScratchBeside(target_);
+    const ScratchFile scratch = BeginScratchSave(targetPath);
+    target_ = scratch.destination.string();
     if (scratch.fd < 0)
-        failWrite();
+        fail(scratch.error);
     fd_ = scratch.fd;
     temp_ = scratch.path.string();
     struct stat existing { };
@@ -59,16 +52,15 @@ void AtomicFileWriter::putBytes(const void* data, std::size_t n)
 void AtomicFileWriter::flush()
 {
     if (fd_ < 0)
-        failWrite();
+        fail(EBADF);
     std::size_t done = 0;
     while (done < used_) {
         const ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            discard();
-            failWrite();
-        }
+        // A write that takes nothing without an error has met a full disk.
+        if (n <= 0)
+            fail(n < 0 ? errno : ENOSPC);
         done += static_cast<std::size_t>(n);
     }
     used_ = 0;
@@ -77,14 +69,22 @@ void AtomicFileWriter::flush()
 void AtomicFileWriter::commit()
 {
     flush();
-    const bool synced = ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
+    int error = ::fsync(fd_) == 0 ? 0 : errno;
+    if (::close(fd_) != 0 && error == 0)
+        error = errno;
     fd_ = -1;
-    if (!synced || !closed || std::rename(temp_.c_str(), target_.c_str()) != 0) {
-        discard();
-        failWrite();
-    }
+    if (error == 0 && std::rename(temp_.c_str(), target_.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        fail(error);
     temp_.clear();
+}
+
+void AtomicFileWriter::fail(int error)
+{
+    discard();
+    throw WriteFailedError(
+        wzd::kCantWriteFile, SaveProblemOf(target_, error), SystemErrorText(error));
 }
 
 void AtomicFileWriter::discard() noexcept

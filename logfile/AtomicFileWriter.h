@@ -2,6 +2,8 @@
 // Buffered output to a temporary file beside the target, renamed over it only once every
 // byte, the flush to disk and the close have succeeded. A failed or abandoned write removes
 // the temporary file and leaves any previous file at the target untouched.
+#include "model/RecordListStore.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,9 +14,21 @@
 
 namespace logfile {
 
+// The message is the one the program shows for every failed write; the problem and its
+// detail say why.
 class WriteFailedError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit WriteFailedError(
+        const std::string& message, SaveProblem problem = SaveProblem::Other, std::string detail = {})
+        : std::runtime_error(message), problem_(problem), detail_(std::move(detail))
+    {
+    }
+    SaveProblem Problem() const { return problem_; }
+    const std::string& Detail() const { return detail_; }
+
+private:
+    SaveProblem problem_;
+    std::string detail_;
 };
 
 class AtomicFileWriter {
@@ -41,6 +55,8 @@ public:
 private:
     void flush();
     void discard() noexcept;
+    // Discards the scratch file and throws, saying why from the error number.
+    [[noreturn]] void fail(int error);
 
     std::string target_;
     std::string temp_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/RecordListStore.h"
 #include "model/RecordReadError.h"
 
 #include <cstdio>
@@ -34,8 +35,15 @@ std::filesystem::path ExeRelativePath(const std::filesystem::path& relative);
 std::string UniqueFileName(const std::string& prefix, const std::string& suffix);
 
 // Where saving to `target` writes: a symbolic link is followed to the file it names, so the
-// link stays a link and its file gets the log.
+// link stays a link and its file gets the log; one that names no file yet makes it there.
 std::filesystem::path SaveDestination(const std::filesystem::path& target);
+
+// Why saving to `destination` failed, from the error number of the call that failed and what
+// the file and its folder are now.
+SaveProblem SaveProblemOf(const std::filesystem::path& destination, int error);
+
+// The detail of a failed save for the user: the system's own words for `error`.
+std::string SystemErrorText(int error);
 
 // An existing file that the user has made read-only is not replaced, even by a user (the
 // superuser) whom the permissions would not stop.
@@ -47,5 +55,13 @@ bool ReplaceRefused(const std::filesystem::path& destination);
 struct ScratchFile {
     int fd = -1;
     std::filesystem::path path;
+    std::filesystem::path destination; // what the save replaces, links followed
+    int error = 0; // why there is none
 };
+// Scratch files of `destination` that a save killed before this run left behind (those of a
+// save still running elsewhere are newer) are removed first, with the journals named after them.
 ScratchFile CreateScratchBeside(const std::filesystem::path& destination, std::size_t reserve = 0);
+
+// The start of every save to `target`: its destination (SaveDestination) and a scratch file
+// beside it; none for a read-only file (EACCES) or a loop of links (ELOOP).
+ScratchFile BeginScratchSave(const std::filesystem::path& target, std::size_t reserve = 0);

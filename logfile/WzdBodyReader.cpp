@@ -4,6 +4,7 @@
 #include "logfile/WzdLayout.h"
 #include "logfile/WzdTexts.h"
 #include "model/ChannelMask.h"
+#include "model/DateTime.h"
 #include "model/RecordKinds.h"
 
 #include <algorithm>
@@ -364,7 +365,7 @@ RecordPtr constructForEntry(RecordArena& arena, std::uint8_t tag, Instrument typ
 void readRecordBody(BodyContext& c, Base& record)
 {
     record.time = c.in.f64();
-    if (record.time < 1.0) // days: before 31 December 1899 no instrument recorded anything
+    if (!IsRecordTime(record.time))
         corrupted();
     withRecordType(record.kindTag, [&]<class T>() { readBody(c, static_cast<T&>(record)); });
 }

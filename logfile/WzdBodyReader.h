@@ -27,7 +27,7 @@ struct BodyContext {
 RecordPtr constructForEntry(
     RecordArena& arena, std::uint8_t tag, Instrument instrumentType, unsigned wiring);
 
-// Time stamp (below 1.0 is corrupted data) and the body chosen by the record's own tag.
+// Time stamp (one that is no record time is corrupted data) and the body chosen by the record's own tag.
 void readRecordBody(BodyContext& context, Base& record);
 
 // A harmonics body without its record (entries that are read and dropped).

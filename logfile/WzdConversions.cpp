@@ -6,6 +6,7 @@
 #include "logfile/WzdTexts.h"
 #include "model/ChannelMask.h"
 #include "model/Configuration.h"
+#include "model/DateTime.h"
 #include "model/EventKinds.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
@@ -28,7 +29,7 @@ constexpr double kMinute = 1.0 / 1440; // days
 double entryTime(BinaryCursor& in)
 {
     const double time = in.f64();
-    if (time < 1.0)
+    if (!IsRecordTime(time))
         corrupted();
     return time;
 }
@@ -143,7 +144,7 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
             dip->time = in.f64();
             if (dip->time == 0 && !records.IsEmpty())
                 dip->time = records.Last()->time;
-            if (dip->time < 1.0) // as for the entries of every later version
+            if (!IsRecordTime(dip->time)) // as for the entries of every later version
                 corrupted();
             dip->duration = in.f64();
             records.Add(std::move(dip));

@@ -1,5 +1,7 @@
 #pragma once
 // Facts of the wzd layout shared by the reader, the writer and the fixture generator.
+#include "model/DateTime.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -74,6 +76,21 @@ inline constexpr std::array<BodyFamily, 256> kBodyFamilies = makeBodyFamilies();
 inline BodyFamily bodyFamilyOf(std::uint8_t code)
 {
     return kBodyFamilies[code];
+}
+
+// Whether a record of this kind may carry `time` in a log of either format. The entries that
+// the wzd reader makes records of need a record time; a screen, the identity and the entries
+// it skips any number.
+inline bool isStorableTime(std::uint8_t kindTag, double time)
+{
+    switch (bodyFamilyOf(kindTag)) {
+    case BodyFamily::TimeOnly:
+    case BodyFamily::Identification:
+    case BodyFamily::Screen:
+        return IsScreenTime(time);
+    default:
+        return kindTag == 112 ? IsScreenTime(time) : IsRecordTime(time);
+    }
 }
 
 // The number V of the version text in bytes 13-16 (10 x value, truncated, at most 50), or 0

@@ -53,6 +53,8 @@ void readIdentification(BinaryCursor& in, Configuration& config)
 {
     IdentityEntry entry;
     entry.time = in.f64();
+    if (!isStorableTime(108, entry.time))
+        throw CorruptFileError(kCorruptedData);
     entry.programVersion = in.u32();
     config.identityEntry = entry;
     config.LXVer = static_cast<std::int32_t>(entry.programVersion);
@@ -65,6 +67,8 @@ void readScreen(BinaryCursor& in, ScreenList& screens)
 {
     auto screen = std::make_unique<MapaDeBits>();
     screen->time = in.f64();
+    if (!isStorableTime(MapaDeBits::KindTag, screen->time))
+        throw CorruptFileError(kCorruptedData);
     const std::uint32_t size = in.u32();
     in.requireItems(size, 1);
     screen->bytes.resize(size);

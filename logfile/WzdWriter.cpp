@@ -27,6 +27,9 @@ public:
 
     void write(const Base& record)
     {
+        // The reader would refuse the whole file for it.
+        if (!isStorableTime(record.kindTag, record.time))
+            throw WriteFailedError(kCantWriteFile, SaveProblem::ImpossibleTime);
         out_.put(record.kindTag);
         out_.put(record.time);
         withRecordType(record.kindTag, [&]<class T>() { body(static_cast<const T&>(record)); });
@@ -325,9 +328,9 @@ WzdWriteResult SaveWzdFile(const std::filesystem::path& path, LogDocument& log)
         writeLog(out, log);
         out.commit();
     } catch (const WriteFailedError& error) {
-        return { false, error.what() };
+        return { false, error.what(), error.Problem(), error.Detail() };
     } catch (const std::bad_alloc&) {
-        return { false, kCantWriteFile };
+        return { false, kCantWriteFile, SaveProblem::Other, {} };
     }
     return {};
 }

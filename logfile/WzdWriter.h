@@ -1,5 +1,7 @@
 #pragma once
 // Writes a log document as a wzd file of version 4.2.
+#include "model/RecordListStore.h"
+
 #include <filesystem>
 #include <string>
 
@@ -10,6 +12,8 @@ namespace logfile {
 struct WzdWriteResult {
     bool ok = true;
     std::string message; // "Can not write file." when the file could not be written
+    SaveProblem problem = SaveProblem::None;
+    std::string detail; // the system's words for a problem of kind Other
     explicit operator bool() const { return ok; }
 };
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 WzdxDatabase::WzdxDatabase(const std::filesystem::path& path, Mode mode)
 {
     const int flags =
@@ -10,9 +12,10 @@ WzdxDatabase::WzdxDatabase(const std::filesystem::path& path, Mode mode)
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        const int systemError = SystemError();
         sqlite3_close(db_);
         db_ = nullptr;
-        throw WzdxError(message);
+        throw WzdxError(message, systemError);
     }
     sqlite3_extended_result_codes(db_, 1);
     // A file may come from anywhere: its schema gets no say over functions it calls or the
@@ -28,7 +31,33 @@ WzdxDatabase::~WzdxDatabase()
 
 void WzdxDatabase::Fail(const std::string& what) const
 {
-    throw WzdxError(what + ": " + (db_ ? sqlite3_errmsg(db_) : "database closed"));
+    throw WzdxError(what + ": " + (db_ ? sqlite3_errmsg(db_) : "database closed"), SystemError());
+}
+
+int WzdxDatabase::SystemError() const
+{
+    if (!db_)
+        return 0;
+    // Only a failure of the file itself has one; the error number of an earlier call would
+    // mislead. A failed write leaves its number with the file, not always with the connection.
+    const auto fileError = [this] {
+        int error = sqlite3_system_errno(db_);
+        if (error == 0)
+            sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+        return error;
+    };
+    switch (sqlite3_errcode(db_) & 0xff) {
+    case SQLITE_FULL:
+        return ENOSPC;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return fileError() != 0 ? fileError() : EROFS;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return fileError();
+    default:
+        return 0;
+    }
 }
 
 void WzdxDatabase::Execute(const char* sql)
@@ -37,7 +66,7 @@ void WzdxDatabase::Execute(const char* sql)
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        throw WzdxError(message);
+        throw WzdxError(message, SystemError());
     }
 }
 
@@ -113,6 +142,12 @@ std::int64_t WzdxStatement::Integer(int column) const
 double WzdxStatement::Real(int column) const
 {
     return sqlite3_column_double(statement_, column);
+}
+
+bool WzdxStatement::IsNumber(int column) const
+{
+    const int type = sqlite3_column_type(statement_, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
 }
 
 std::span<const std::uint8_t> WzdxStatement::Blob(int column) const

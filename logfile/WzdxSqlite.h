@@ -15,7 +15,15 @@ struct sqlite3_stmt;
 
 class WzdxError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // `systemError`: the error number of the system call that failed, when one did.
+    explicit WzdxError(const std::string& what, int systemError = 0)
+        : std::runtime_error(what), systemError_(systemError)
+    {
+    }
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_;
 };
 
 class WzdxDatabase {
@@ -35,6 +43,8 @@ public:
 
     sqlite3* Handle() const { return db_; }
     [[noreturn]] void Fail(const std::string& what) const;
+    // The error number behind the last failure (ENOSPC for a full disk), or 0.
+    int SystemError() const;
 
 private:
     sqlite3* db_ = nullptr;
@@ -59,6 +69,8 @@ public:
 
     std::int64_t Integer(int column) const;
     double Real(int column) const;
+    // False for NULL, text or a blob, which Real would read as some number.
+    bool IsNumber(int column) const;
     std::span<const std::uint8_t> Blob(int column) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "logfile/FileAccess.h"
 #include "logfile/WzdxCodec.h"
+#include "logfile/WzdLayout.h"
 #include "logfile/WzdxSchema.h"
 #include "model/QzConfiguration.h"
 #include "model/RecordArena.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +48,9 @@ void InsertRow(WzdxStatement& insert, std::int64_t position, const Base& record,
 {
     if (!EncodeBody(record, body))
         throw WzdxError("record of unknown kind " + std::to_string(record.kindTag));
+    // The loader would refuse the whole file for it.
+    if (!logfile::wzd::isStorableTime(record.kindTag, record.time))
+        throw SaveFailedError(SaveProblem::ImpossibleTime, {});
     insert.Bind(1, position);
     insert.Bind(2, record.time);
     insert.Bind(3, std::int64_t { record.kindTag });
@@ -76,6 +81,8 @@ RecordPtr DecodeRow(const WzdxStatement& row, std::int64_t expectedPosition, Rec
         reader.Finish();
     });
     record->time = row.Real(1);
+    if (!row.IsNumber(1) || !logfile::wzd::isStorableTime(record->kindTag, record->time))
+        throw WzdxError("impossible time of record " + std::to_string(position));
     record->channelMask = static_cast<std::uint8_t>(channels);
     return record;
 }
@@ -92,11 +99,33 @@ void SyncToDisk(const std::filesystem::path& path, int flags)
 {
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0)
-        throw WzdxError("cannot open " + path.string() + " to flush it");
+        throw WzdxError("cannot open " + path.string() + " to flush it", errno);
     const int rc = ::fsync(fd);
+    const int error = errno;
     ::close(fd);
     if (rc != 0)
-        throw WzdxError("cannot flush " + path.string() + " to disk");
+        throw WzdxError("cannot flush " + path.string() + " to disk", error);
+}
+
+// A failed save for the user: why, from the system error behind it. SQLite's own words are
+// for developers and stay out of it.
+[[noreturn]] void RethrowAsSaveFailure(const std::filesystem::path& target)
+{
+    int error = 0;
+    try {
+        throw;
+    } catch (const SaveFailedError&) {
+        throw;
+    } catch (const WzdxError& failure) {
+        error = failure.SystemError();
+    } catch (const std::filesystem::filesystem_error& failure) {
+        error = failure.code().value();
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    }
+    if (error == 0)
+        throw SaveFailedError(SaveProblem::Other, {});
+    throw SaveFailedError(SaveProblemOf(target, error), SystemErrorText(error));
 }
 
 } // namespace
@@ -230,15 +259,13 @@ void WzdxStore::BeginSave(const std::filesystem::path& path, const qz::Configura
 {
     AbortSave();
     auto save = std::make_unique<Save>();
-    // Saving through a link replaces the file it points at, not the link.
-    save->target = SaveDestination(path);
-    if (ReplaceRefused(save->target))
-        throw WzdxError(save->target.string() + " is read-only");
-    // SQLite names its journal after the file, even with journaling off.
-    const ScratchFile scratch = CreateScratchBeside(save->target, std::strlen("-journal"));
+    // Saving through a link replaces the file it points at, not the link. SQLite names its
+    // journal after the file, even with journaling off.
+    const ScratchFile scratch = BeginScratchSave(path, std::strlen("-journal"));
+    save->target = scratch.destination;
     if (scratch.fd < 0)
-        throw WzdxError("cannot create a file in " +
-            (save->target.has_parent_path() ? save->target.parent_path() : ".").string());
+        throw SaveFailedError(
+            SaveProblemOf(save->target, scratch.error), SystemErrorText(scratch.error));
     const int fd = scratch.fd;
     save->temporary = scratch.path;
     save_ = std::move(save);
@@ -249,7 +276,15 @@ void WzdxStore::BeginSave(const std::filesystem::path& path, const qz::Configura
         std::filesystem::exists(status) ? static_cast<mode_t>(status.permissions())
                                         : NewFileMode());
     ::close(fd);
+    try {
+        WriteHeader(header);
+    } catch (...) {
+        RethrowAsSaveFailure(save_->target);
+    }
+}
 
+void WzdxStore::WriteHeader(const qz::Configuration& header)
+{
     save_->db = std::make_unique<WzdxDatabase>(save_->temporary, WzdxDatabase::Mode::Create);
     WzdxDatabase& db = *save_->db;
     wzdx::PrepareForWriting(db);
@@ -273,15 +308,32 @@ void WzdxStore::BeginSave(const std::filesystem::path& path, const qz::Configura
 
 void WzdxStore::SaveRecord(const Base& record)
 {
-    InsertRow(*save_->insertRecord, save_->records++, record, save_->body);
+    try {
+        InsertRow(*save_->insertRecord, save_->records++, record, save_->body);
+    } catch (...) {
+        RethrowAsSaveFailure(save_->target);
+    }
 }
 
 void WzdxStore::SaveBitmap(const MapaDeBits& bitmap)
 {
-    InsertRow(*save_->insertScreen, save_->screens++, bitmap, save_->body);
+    try {
+        InsertRow(*save_->insertScreen, save_->screens++, bitmap, save_->body);
+    } catch (...) {
+        RethrowAsSaveFailure(save_->target);
+    }
 }
 
 void WzdxStore::EndSave()
+{
+    try {
+        Finish();
+    } catch (...) {
+        RethrowAsSaveFailure(save_->target);
+    }
+}
+
+void WzdxStore::Finish()
 {
     Save& save = *save_;
     if (save.records != save.expectedRecords || save.screens != save.expectedScreens)
@@ -294,7 +346,7 @@ void WzdxStore::EndSave()
     std::error_code error;
     std::filesystem::rename(save.temporary, save.target, error);
     if (error)
-        throw WzdxError("cannot replace " + save.target.string() + ": " + error.message());
+        throw WzdxError("cannot replace " + save.target.string(), error.value());
     save.temporary.clear();
     const std::filesystem::path folder =
         save.target.has_parent_path() ? save.target.parent_path() : ".";
@@ -312,6 +364,8 @@ void WzdxStore::AbortSave() noexcept
     if (!save_->temporary.empty()) {
         std::error_code ignored;
         std::filesystem::remove(save_->temporary, ignored);
+        // A write that failed part way (a full disk) leaves SQLite's journal beside it.
+        std::filesystem::remove(save_->temporary.string() + "-journal", ignored);
     }
     save_.reset();
 }

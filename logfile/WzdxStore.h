@@ -45,6 +45,10 @@ private:
     struct Save;
     struct Load;
 
+    // The parts of a save that SQLite does; their failures become SaveFailedError.
+    void WriteHeader(const qz::Configuration& header);
+    void Finish();
+
     std::unique_ptr<Save> save_;
     std::unique_ptr<Load> load_;
 

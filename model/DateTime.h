@@ -2,11 +2,26 @@
 // Date-times are doubles: days since 30 December 1899, the fraction being the time of day.
 #include "platform/core/FormatDateTime.h"
 
+#include <cmath>
 #include <optional>
 
 using DateTimeParts = platform::CalendarDateTime;
 
 inline constexpr double MillisecondsPerDay = 86400000.0;
+
+// A time stamp a record of a log may carry: a finite date-time from 31 December 1899 on. No
+// instrument recorded earlier; a not-a-number or infinite time comes from damage. Every reader
+// refuses and every writer declines what fails this, so what opens saves and opens again.
+inline bool IsRecordTime(double time)
+{
+    return std::isfinite(time) && time >= 1.0;
+}
+
+// A screen's time may be 0 (an instrument that gave none) but must be a number.
+inline bool IsScreenTime(double time)
+{
+    return std::isfinite(time);
+}
 
 // Nothing for an impossible date or time (month 13, day 0, 31 April, hour 24 ...).
 std::optional<double> EncodeDateTime(const DateTimeParts& parts);

@@ -21,9 +21,9 @@ constexpr std::size_t maxScreens = std::numeric_limits<std::uint16_t>::max();
 // Kind 150 is not part of the estimate that the large-log notice compares.
 constexpr std::uint8_t tddKind = 150;
 
-StoreResult Failure(std::string error)
+StoreResult Failure(std::string error, SaveProblem problem = SaveProblem::Other)
 {
-    return { false, std::move(error) };
+    return { false, std::move(error), problem };
 }
 
 } // namespace
@@ -213,6 +213,9 @@ StoreResult vector::Save(
         for (const auto& screen : screens)
             store_->SaveBitmap(*screen);
         store_->EndSave();
+    } catch (const SaveFailedError& error) {
+        store_->AbortSave();
+        return Failure(error.what(), error.Problem());
     } catch (const std::exception& error) {
         store_->AbortSave();
         return Failure(error.what());

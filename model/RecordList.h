@@ -34,6 +34,7 @@ using ScreenList = std::vector<std::unique_ptr<MapaDeBits>>;
 struct StoreResult {
     bool ok = true;
     std::string error;
+    SaveProblem problem = SaveProblem::None; // of a failed save
     explicit operator bool() const { return ok; }
 };
 

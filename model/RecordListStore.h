@@ -20,6 +20,29 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Why a save failed, in terms the user can act on; the views put it in words.
+enum class SaveProblem : std::uint8_t {
+    None,
+    DiskFull,
+    ReadOnly, // the file, its folder or the whole disk
+    NoFolder, // the folder to save in does not exist
+    ImpossibleTime, // a record whose time no log can keep
+    Other, // the detail is the system's own description
+};
+
+// Raised by a store's save: the list's Save reports the problem with the failure.
+class SaveFailedError : public RecordStoreError {
+public:
+    SaveFailedError(SaveProblem problem, const std::string& detail)
+        : RecordStoreError(detail), problem_(problem)
+    {
+    }
+    SaveProblem Problem() const { return problem_; }
+
+private:
+    SaveProblem problem_;
+};
+
 // What a record list needs of the place it saves to and loads from, and of the back end that
 // holds the records of an analyser log (type '5') for it. Every operation may throw.
 class RecordStore {

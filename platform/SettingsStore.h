@@ -21,6 +21,8 @@ inline constexpr char ExportKS6250Group[] = "Export/KS6250";
 inline constexpr char FixedPortsValue[] = "Puertos fijos"; // text, one port per CR-LF-ended line
 inline constexpr char SerialPortValue[] = "Puerto serie"; // number: index in the port selector
 inline constexpr char InstrumentTypeValue[] = "Tipo de Instrumento"; // text
+// Fixed ports with a KS6250 recorder on them, as FixedPortsValue.
+inline constexpr char RecorderPortsValue[] = "KS6250 ports";
 
 // The settings at the root, or inside `group` (for example ExportKS6250Group).
 std::unique_ptr<QSettings> OpenSettings(const QString& group = {});

@@ -11,7 +11,8 @@ namespace platform {
 namespace {
 
 // A hand-over is a 32-bit big-endian byte count and the path in UTF-8; the first instance
-// answers one byte once it has dealt with it. A path longer than this is no path.
+// answers one byte as soon as it has read it, before it opens anything. A path longer than
+// this is no path.
 constexpr quint32 MaxPathBytes = 64 * 1024;
 constexpr char Taken = 1;
 
@@ -73,10 +74,14 @@ void SingleInstance::Accept()
             socket->skip(sizeof(quint32));
             const QString path = QString::fromUtf8(socket->read(size));
             socket->setProperty("done", true);
-            Q_EMIT HandedOver(path);
+            // The later start is answered before the path is dealt with: opening it may raise
+            // a box that stays open longer than the later start waits, and by then its
+            // connection may be gone. A peer that went away is no fault.
             socket->write(&Taken, 1);
             socket->flush();
             socket->disconnectFromServer();
+            QMetaObject::invokeMethod(
+                this, [this, path] { Q_EMIT HandedOver(path); }, Qt::QueuedConnection);
         };
         connect(socket, &QLocalSocket::readyRead, this, take);
         // The whole message may have arrived before the connection was taken.
@@ -101,7 +106,7 @@ bool SingleInstance::HandOver(const QString& path, std::chrono::milliseconds pat
             socket.write(message);
             if (!socket.waitForBytesWritten(2000))
                 return false;
-            // The first instance answers after it has handled the path.
+            // The first instance answers once it has the path.
             while (socket.bytesAvailable() == 0 && socket.waitForReadyRead(5000)) { }
             return socket.read(1) == QByteArray(1, Taken);
         }

@@ -40,7 +40,7 @@ std::size_t AnalyserLink::ReadBytes(std::uint8_t* buffer, std::size_t count, std
 {
     std::uint64_t start = clock_.NowMs();
     std::size_t got = 0;
-    while (got < count) {
+    while (got < count && !Aborted()) {
         long n = port_.ReadAvailable(buffer + got, count - got);
         if (n < 0)
             break;
@@ -63,6 +63,8 @@ bool AnalyserLink::WriteBytes(const void* bytes, std::size_t count)
 
 bool AnalyserLink::WriteRaw(const void* bytes, std::size_t count)
 {
+    if (Aborted())
+        return false;
     // Write time-out: 10 ms per byte plus 3 s.
     return port_.WriteAll(
         static_cast<const std::uint8_t*>(bytes), count, clock_.RealMs(10 * count + 3000));
@@ -139,7 +141,7 @@ bool AnalyserLink::AckedWithResends(std::string_view text, bool refusalEnds)
             return true;
         if (refusalEnds && reply_[1] == kCr && reply_[0] >= '1' && reply_[0] <= '6')
             return false;
-        if (resends == kMaxResends)
+        if (resends == kMaxResends || Aborted())
             return false;
         const std::uint8_t cancel[] { kEsc, kCr };
         WriteBytes(cancel, sizeof cancel);

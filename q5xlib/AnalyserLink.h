@@ -44,6 +44,11 @@ public:
     Q5xErrorCode OpenPort(int port, int rate);
     Q5xErrorCode ClosePort();
     bool IsOpen() const { return open_; }
+    // From any thread: reads and writes fail at once until Resume, so a running call ends
+    // within its next wait.
+    void Abort() { aborted_.store(true, std::memory_order_relaxed); }
+    void Resume() { aborted_.store(false, std::memory_order_relaxed); }
+    bool Aborted() const { return aborted_.load(std::memory_order_relaxed); }
     bool SetPortRate(int rate);
     std::size_t ReadBytes(std::uint8_t* buffer, std::size_t count, std::uint32_t limitMs);
     bool WriteBytes(const void* bytes, std::size_t count);
@@ -110,6 +115,7 @@ private:
     std::atomic<std::uint32_t> storeSize_ { 0 };
     std::atomic<std::uint32_t> bytesReceived_ { 0 };
     std::atomic<std::uint32_t> blockFailures_ { 0 };
+    std::atomic<bool> aborted_ { false };
     std::int32_t dataRevision_ = 0;
 };
 

@@ -43,6 +43,10 @@ DREXO_Q5X_API Q5xErrorCode DrexoQ5x_BindPort(int32_t port, const char* devicePat
 DREXO_Q5X_API Q5xErrorCode DrexoQ5x_InitCommunication(int32_t port, int32_t rate, char* identity);
 DREXO_Q5X_API Q5xErrorCode DrexoQ5x_Connect(int32_t port, int32_t rate, const char* unused);
 DREXO_Q5X_API Q5xErrorCode DrexoQ5x_Disconnect(void);
+// Called from another thread: the call running on the link gives up at its next wait for
+// the line (within about a second) with a failure code. The link stays refused until
+// DrexoQ5x_Disconnect or DrexoQ5x_BindPort.
+DREXO_Q5X_API Q5xErrorCode DrexoQ5x_Abort(void);
 DREXO_Q5X_API Q5xErrorCode DrexoQ5x_GetLogStore(const char* folder, const char* fileName);
 DREXO_Q5X_API Q5xErrorCode DrexoQ5x_QueryInstrumentMode(int32_t* mode);
 // The two progress counters may be read from another thread while a download runs.
@@ -69,6 +73,7 @@ typedef Q5xErrorCode (*DrexoQ5x_BindPort_t)(int32_t, const char*);
 typedef Q5xErrorCode (*DrexoQ5x_InitCommunication_t)(int32_t, int32_t, char*);
 typedef Q5xErrorCode (*DrexoQ5x_Connect_t)(int32_t, int32_t, const char*);
 typedef Q5xErrorCode (*DrexoQ5x_Disconnect_t)(void);
+typedef Q5xErrorCode (*DrexoQ5x_Abort_t)(void);
 typedef Q5xErrorCode (*DrexoQ5x_GetLogStore_t)(const char*, const char*);
 typedef Q5xErrorCode (*DrexoQ5x_QueryInstrumentMode_t)(int32_t*);
 typedef uint32_t (*DrexoQ5x_QueryBytesReceived_t)(void);

@@ -67,6 +67,7 @@ extern "C" {
 Q5xErrorCode DrexoQ5x_BindPort(int32_t port, const char* devicePath)
 {
     return Guarded([&]() -> Q5xErrorCode {
+        Link().Resume();
         return Link().Bindings().Bind(port, devicePath != nullptr ? devicePath : "")
             ? Q5X_OK
             : Q5X_PORT_NUMBER_UNUSABLE;
@@ -104,7 +105,16 @@ Q5xErrorCode DrexoQ5x_Connect(int32_t port, int32_t rate, const char*)
 
 Q5xErrorCode DrexoQ5x_Disconnect(void)
 {
-    return Guarded([]() -> Q5xErrorCode { return Link().ClosePort(); });
+    return Guarded([]() -> Q5xErrorCode {
+        Link().Resume();
+        return Link().ClosePort();
+    });
+}
+
+Q5xErrorCode DrexoQ5x_Abort(void)
+{
+    Link().Abort();
+    return Q5X_OK;
 }
 
 Q5xErrorCode DrexoQ5x_GetLogStore(const char* folder, const char* fileName)

@@ -9,11 +9,13 @@
 #include "app/Utilities.h"
 #include "model/Configuration.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -56,6 +58,8 @@ protected:
     std::unique_ptr<TVP> window;
     TDialDescarga* dialog = nullptr;
     QStringList messages;
+    // The program's own message boxes instead of noting the texts.
+    bool realBoxes = false;
     // Calls of the analyser path, each with the number of "\r" the instrument had seen then.
     std::vector<int> analyserCalls;
 
@@ -78,9 +82,10 @@ protected:
         window->SelectorPserie->setCurrentIndex(0);
         dialog = window->DialDescarga.get();
         dialog->InstrumentTypeText = rememberedType;
-        dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
-            messages << text;
-        };
+        if (!realBoxes)
+            dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
+                messages << text;
+            };
         dialog->AnalyserPath = [this](TDialDescarga&, std::function<void(bool)> done) {
             analyserCalls.push_back(sim.Received(""));
             done(false);
@@ -212,6 +217,27 @@ TEST_F(DownloadDialogTest, LoggerIdentityReachesTheMainWindow)
     EXPECT_EQ(sim.Received("?"), 0); // no recorder probe on a plain port
 }
 
+// A recorder behind an adapter the port naming does not know: the user marks its typed port
+// as the recorder's among the fixed ports, and it is reached as through its own entry.
+TEST_F(DownloadDialogTest, FixedPortMarkedAsTheRecordersIsProbedAsARecorder)
+{
+    sim.SetKind(Sim::Kind::Recorder);
+    sim.SetRecorderBytes({ 0x80, 0, 0 });
+    platform::OpenSettings()->setValue(
+        platform::RecorderPortsValue, QString::fromStdString(sim.SlavePath()) + "\r\n");
+    Start("Q5x");
+    std::erase_if(
+        dialog->DownloadProtocols, [](const DownloadProtocolRow& row) { return row.code == '1'; });
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(messages, QStringList { Text("CadenaInstrNotSupp") });
+    EXPECT_EQ(dialog->InstrumentTypeText, "6250");
+    EXPECT_TRUE(analyserCalls.empty());
+    EXPECT_GE(sim.Received("?"), 1);
+    window->SelectorPserieChange();
+    EXPECT_TRUE(window->BotonSettings6250->isEnabled());
+    EXPECT_TRUE(window->FileSettings->isEnabled());
+}
+
 TEST_F(DownloadDialogTest, ClampMeterEntryRunsNoIdentification)
 {
     Start("Q5x", "DREXO 582");
@@ -269,6 +295,30 @@ TEST_F(DownloadDialogTest, CancelAndCloseBoxInTheMiddleOfAProbe)
         EXPECT_EQ(sim.Received(""), sent); // no retry after the close
         EXPECT_TRUE(messages.isEmpty());
     }
+}
+
+// The dialog stays on top: a box without it as parent would open behind it, and the user
+// would face a dialog that looks frozen.
+TEST_F(DownloadDialogTest, BoxesRaisedDuringADownloadOpenAsChildrenOfTheDialog)
+{
+    SetBatchMessages(false);
+    realBoxes = true;
+    sim.SetKind(Sim::Kind::Busy);
+    QList<QPair<QString, QWidget*>> boxes;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                boxes.append({ box->text(), box->parentWidget() });
+                box->accept();
+            }
+    });
+    answer.start(50);
+    Start("6280");
+    ASSERT_TRUE(Finished());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].first, Text("CadenaPleaseSetThe"));
+    EXPECT_EQ(boxes[0].second, dialog);
 }
 
 // ---- Download protocols plugged in by a table row ----

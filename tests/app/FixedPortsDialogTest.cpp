@@ -5,6 +5,7 @@
 #include "app/TCOMPortsSetup.h"
 #include "app/TVP.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -64,6 +65,28 @@ TEST_F(FixedPortsDialogTest, OffersThePresentDevicesAndKeepsEachPortOnce)
     EXPECT_EQ(platform::OpenSettings()->value(platform::FixedPortsValue).toString(),
         "/dev/pts/4\r\nCOM1\r\nCOM10\r\nCOM3\r\n");
     EXPECT_EQ(window.FixedPorts, "/dev/pts/4\r\nCOM1\r\nCOM10\r\nCOM3\r\n");
+}
+
+TEST_F(FixedPortsDialogTest, PortTickedAsARecordersIsKeptAndEnablesItsSettings)
+{
+    dialog.show();
+    Add("/dev/pts/4");
+    Add("/dev/pts/5");
+    dialog.listaPuertos->item(1)->setCheckState(Qt::Checked);
+    dialog.BotonOK->click();
+    EXPECT_EQ(platform::OpenSettings()->value(platform::RecorderPortsValue).toString(),
+        "/dev/pts/5\r\n");
+    window.SelectorPserie->setCurrentIndex(window.SelectorPserie->findText("/dev/pts/5"));
+    window.SelectorPserieChange();
+    EXPECT_TRUE(window.BotonSettings6250->isEnabled());
+    window.SelectorPserie->setCurrentIndex(window.SelectorPserie->findText("/dev/pts/4"));
+    window.SelectorPserieChange();
+    EXPECT_FALSE(window.BotonSettings6250->isEnabled());
+
+    dialog.show();
+    ASSERT_EQ(Listed(), QStringList({ "/dev/pts/4", "/dev/pts/5" }));
+    EXPECT_EQ(dialog.listaPuertos->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(dialog.listaPuertos->item(1)->checkState(), Qt::Checked);
 }
 
 TEST_F(FixedPortsDialogTest, RemoveDeletesTheSelectedPorts)

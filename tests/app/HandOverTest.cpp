@@ -5,9 +5,16 @@
 #include "app/TVP.h"
 #include "platform/SingleInstance.h"
 
+#include <QDataStream>
 #include <QFile>
+#include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -37,6 +44,25 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("log");
         return path;
+    }
+
+    // Each hand-over raises a box, as a damaged file does, that stays open until `release`
+    // holds; true when it held before the box gave up waiting (15 s).
+    void RaiseBoxOnHandOver(const std::function<bool()>& release, bool& released)
+    {
+        QObject::connect(&first_, &platform::SingleInstance::HandedOver, &first_, [&, release] {
+            QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("Can not read file."));
+            QTimer poll;
+            QDeadlineTimer patience(15000);
+            QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+                if (release() || patience.hasExpired()) {
+                    released = release();
+                    box.done(0);
+                }
+            });
+            poll.start(20);
+            box.exec();
+        });
     }
 
     platform::SingleInstance first_ { QString::fromLatin1(InstanceKey) };
@@ -86,6 +112,53 @@ TEST_F(HandOverTest, SecondStartWaitsForAFirstThatIsStillStarting)
 
     ASSERT_EQ(handed.count(), 1);
     EXPECT_EQ(handed.at(0).at(0).toString(), log);
+}
+
+TEST_F(HandOverTest, LaterStartIsAnsweredWhileTheBoxOfItsFileIsStillOpen)
+{
+    ASSERT_TRUE(first_.Listen());
+    std::atomic<int> answer { -1 };
+    bool released = false;
+    RaiseBoxOnHandOver([&] { return answer.load() != -1; }, released);
+    const QString log = MakeFile(QStringLiteral("damaged.wzd"));
+
+    // The later start waits at most 5 s for its answer; the box stays open until it has one.
+    std::thread second([&] { answer = first_.HandOver(log) ? 1 : 0; });
+    const bool ended = WaitUntil([&] { return answer.load() != -1; }, 20000);
+    second.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(answer.load(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return released; }));
+}
+
+TEST_F(HandOverTest, LaterStartThatWentAwayBeforeItsAnswerIsNoFault)
+{
+    ASSERT_TRUE(first_.Listen());
+    std::atomic<bool> gone { false };
+    bool released = false;
+    RaiseBoxOnHandOver([&] { return gone.load(); }, released);
+    QSignalSpy handed(&first_, &platform::SingleInstance::HandedOver);
+    const QByteArray path = MakeFile(QStringLiteral("gone.wzd")).toUtf8();
+
+    // A later start that sends its path and closes at once, as one that gave up does.
+    std::thread second([&] {
+        QLocalSocket socket;
+        socket.connectToServer(first_.ServerName());
+        if (socket.waitForConnected(5000)) {
+            QByteArray message;
+            QDataStream(&message, QIODevice::WriteOnly) << quint32(path.size());
+            socket.write(message + path);
+            socket.waitForBytesWritten(2000);
+            socket.abort();
+        }
+        gone = true;
+    });
+    const bool ended = WaitUntil([&] { return gone.load() && released; }, 20000);
+    second.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(handed.count(), 1);
+    // The connection's end is seen after the box closed; the first instance carries on.
+    WaitUntil([] { return false; }, 300);
 }
 
 TEST_F(HandOverTest, FirstInstanceReplacesASocketLeftByACrashedRun)

@@ -10,7 +10,10 @@
 #include "app/Utilities.h"
 #include "logwindow/TVen.h"
 
+#include <QAction>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
 #include <QPlainTextEdit>
 
 namespace {
@@ -110,6 +113,30 @@ TEST_F(LoggerDownloadDialogTest, EveryModeGroupOpensAsANewLog)
     }
 }
 
+// The dialog holds the main window disabled while the log opens: once it is back, the new log
+// is the one Save as, the tool bars and the channel boxes speak of, with a log already open.
+TEST_F(LoggerDownloadDialogTest, DownloadedLogIsTheActiveOneOnceTheDialogHasClosed)
+{
+    window.show();
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        Start();
+        ASSERT_TRUE(Finished()) << Log().toStdString();
+        const QList<TVen*> windows = logs.logWindows();
+        ASSERT_EQ(windows.size(), n);
+        TVen* added = windows.back();
+        EXPECT_EQ(logs.ActiveLog(), added);
+        ASSERT_NE(window.MdiArea->activeSubWindow(), nullptr);
+        EXPECT_TRUE(window.MdiArea->activeSubWindow()->isAncestorOf(added));
+        EXPECT_TRUE(added->WindowMenuItem->isChecked());
+        EXPECT_FALSE(windows.front() != added && windows.front()->WindowMenuItem->isChecked());
+        EXPECT_TRUE(window.FileSaveAs->isEnabled());
+        EXPECT_TRUE(window.BotonSaveFile->isEnabled());
+        EXPECT_TRUE(window.ChannelsToolbar->isVisible());
+        EXPECT_TRUE(window.ChannelsToolbar->isEnabled());
+    }
+}
+
 TEST_F(LoggerDownloadDialogTest, FaultsOnTheLineAreAskedAgainAndTheLogIsWhole)
 {
     sim.Inject("{102,rec,rec0}", Fault::BadCrc);
@@ -149,6 +176,64 @@ TEST_F(LoggerDownloadDialogTest, SilenceAndBusyEndWithTheirMessages)
         Start();
         ASSERT_TRUE(Finished()) << Log().toStdString();
         EXPECT_EQ(messages, QStringList { window.Text(c.text) });
+        EXPECT_TRUE(logs.logWindows().isEmpty());
+    }
+}
+
+TEST_F(LoggerDownloadDialogTest, DirectoryOfAnotherLengthIsReadOrRefusedWithAWord)
+{
+    // Longer: its first fields are the directory, and the log opens whole.
+    sim.Inject("{100,dir,}", Fault::LongerPayload);
+    Start();
+    ASSERT_TRUE(Finished()) << Log().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    TVen* log = OnlyLog();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->Document.Records.Count(), 6u);
+    log->Modified = 0;
+    window.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Shorter every time: asked for five times, then a message that says so.
+    for (int n = 0; n < 5; ++n)
+        sim.Inject("{100,dir,}", Fault::ShorterPayload);
+    const int asked = sim.Received("{100,dir,}");
+    Start();
+    ASSERT_TRUE(Finished()) << Log().toStdString();
+    EXPECT_EQ(sim.Received("{100,dir,}"), asked + 1 + 5); // the probe's, then the download's
+    ASSERT_EQ(messages.size(), 1) << Log().toStdString();
+    EXPECT_TRUE(messages[0].contains("directory is damaged")) << messages[0].toStdString();
+    EXPECT_TRUE(Log().contains("Download ended. Received Code=-1"));
+    EXPECT_TRUE(logs.logWindows().isEmpty());
+}
+
+TEST_F(LoggerDownloadDialogTest, FailuresNameWhatHappened)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        const char* message;
+        const char* code;
+    };
+    const Case cases[] = {
+        { "unknown mode", [](Bytes& image) { loggertest::Put16(image, loggertest::kDirectoryMode, 6); },
+            "mode this program cannot read", "Code=?" },
+        { "records the logger lacks",
+            [](Bytes& image) { loggertest::Put32(image, loggertest::kRecordCount, 4); },
+            "does not send every record", "Code=-2" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        Bytes image = MakeImage(0);
+        c.damage(image);
+        sim.SetImage(image);
+        Start();
+        ASSERT_TRUE(Finished()) << Log().toStdString();
+        ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+        EXPECT_TRUE(messages[0].contains(c.message)) << messages[0].toStdString();
+        EXPECT_TRUE(Log().contains(c.code)) << Log().toStdString();
+        EXPECT_FALSE(Log().contains(QChar(0)));
         EXPECT_TRUE(logs.logWindows().isEmpty());
     }
 }

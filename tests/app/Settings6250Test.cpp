@@ -34,16 +34,27 @@ protected:
     ~Settings6250Test() override { SetBatchMessages(false); }
 
     // Opens the dialog as the tool button does, on the recorder's entry after COM1 to COM9.
-    void Open(RecorderState state, int replyTimeoutMs = 5000)
+    // `entries`: the selector's texts as the system lists them, the recorder's named
+    // "DREXO KS6250"; empty for the list with COM1 to COM9 in front.
+    void Open(RecorderState state, int replyTimeoutMs = 5000, const QStringList& entries = {})
     {
         sim.SetState(std::move(state));
         const QString pty = QString::fromStdString(sim.SlavePath());
         window = std::make_unique<TVP>();
-        window->ListPorts = [pty](QStringList& texts, QStringList& devices) {
-            test_support::ListRecorderPorts(pty, texts, devices);
+        window->ListPorts = [pty, entries](QStringList& texts, QStringList& devices) {
+            if (entries.isEmpty()) {
+                test_support::ListRecorderPorts(pty, texts, devices);
+                return;
+            }
+            texts = entries;
+            devices.clear();
+            for (const QString& entry : entries)
+                devices << (entry == "DREXO KS6250" ? pty : "/dev/" + entry);
         };
         window->RefreshPortSelector();
-        window->SelectorPserie->setCurrentIndex(test_support::RecorderPortIndex);
+        window->SelectorPserie->setCurrentIndex(entries.isEmpty()
+                ? test_support::RecorderPortIndex
+                : int(entries.indexOf("DREXO KS6250")));
         window->SelectorPserieChange();
         ASSERT_TRUE(window->BotonSettings6250->isEnabled());
         dialog = window->Settings6250.get();
@@ -173,6 +184,26 @@ TEST_F(Settings6250Test, DisabledTransientsAndEraseThenReadAgain)
     EXPECT_TRUE(sim.State().memory.empty());
     EXPECT_EQ(dialog->LabelMemoriaUsada->text(), "0%");
     EXPECT_EQ(sim.Received("?X0"), 1); // the read after the erase starts at the interval
+}
+
+// Linux names no port COMn: the settings command must keep the recorder's entry chosen
+// wherever it stands, and read and apply through it.
+TEST_F(Settings6250Test, RecorderEntryStaysChosenWhereverTheSystemListsIt)
+{
+    for (const QStringList& entries :
+        { QStringList { "DREXO KS6250" }, QStringList { "ttyS0", "ttyUSB0", "DREXO KS6250" } }) {
+        SCOPED_TRACE(entries.join(',').toStdString());
+        messages.clear();
+        Open({}, 5000, entries);
+        ASSERT_TRUE(ReadDone()) << dialog->Memo->toPlainText().toStdString();
+        EXPECT_EQ(window->SelectorPserie->currentText(), "DREXO KS6250");
+        EXPECT_EQ(dialog->EditSwellLevel->text(), "250");
+        dialog->EditSwellLevel->setText("251");
+        dialog->BotonApply->click();
+        ASSERT_TRUE(Closed()) << dialog->Memo->toPlainText().toStdString();
+        EXPECT_TRUE(WaitUntil([this] { return sim.State().swell == 251; }, 3000));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    }
 }
 
 TEST_F(Settings6250Test, SilentIdentificationSwitchesToTheOlderReading)

@@ -29,6 +29,7 @@ struct Transition {
     int transition;
     int phase;
     int piece; // curve piece where the event's samples begin
+    int year = 9; // after 2000
 };
 
 struct EventLog {
@@ -44,7 +45,7 @@ struct EventLog {
         const std::uint32_t pieceBytes = LoggerCurvePieceSize(mode);
         const int phases = 3 - (mode - 3);
         for (const Transition& t : transitions) {
-            Bytes r = Record(mode, Time(9, 3, 4, 12, 0, t.second));
+            Bytes r = Record(mode, Time(t.year, 3, 4, 12, 0, t.second));
             Put16(r, 10, static_cast<std::uint16_t>(t.blocks));
             Put(r, 12, static_cast<std::int16_t>(t.cycles));
             Put(r, 14, static_cast<std::int16_t>(t.transition));
@@ -153,6 +154,18 @@ TEST(LoggerEventRecords, TransitionSequences)
     const EventLog dipInto(3, cases[4].transitions, kFlat);
     EXPECT_EQ(Parts(dipInto.At<Interrupcion>(1).time).second, 1);
     EXPECT_EQ(Parts(dipInto.At<Interrupcion>(1).time).millisecond, 400);
+}
+
+TEST(LoggerEventRecords, DipEndingDecadesAfterOrBeforeItsStartIsKept)
+{
+    // More seconds than an int holds, both ways: a clock set while recording, or damage.
+    for (const auto& [start, end] : { std::pair { 9, 99 }, std::pair { 99, 9 } }) {
+        const EventLog log(3, { { 0, 1, 0, 0, 1, 0, start }, { 2, 0, 0, 3, 1, 2, end } }, kFlat);
+        ASSERT_EQ(log.Tags(), (std::vector<std::uint8_t> { PerfilRMS::KindTag, Dip::KindTag }));
+        const auto& dip = log.At<Dip>(1);
+        EXPECT_EQ(Parts(dip.time).year, 2000 + start);
+        EXPECT_EQ(Parts(dip.time + dip.duration).year, 2000 + end);
+    }
 }
 
 TEST(LoggerEventRecords, ProfileAndExtremes)

@@ -342,13 +342,56 @@ std::map<std::string, std::string> RecorderReplies(std::uint32_t size)
     };
 }
 
+using Packet = std::function<std::string(int number)>;
+
+// The recorder on the other end of the line: echoes, replies, and XMODEM-1K packets of its
+// memory (`packet`, numbered from 1; two of them, then the end of transmission).
+std::function<std::string(const std::string&)> Recorder(
+    const std::map<std::string, std::string>& replies, Packet packet)
+{
+    auto command = std::make_shared<std::string>();
+    auto packets = std::make_shared<int>(0);
+    return [&replies, packet, command, packets](const std::string& sent) {
+        if (sent == "?")
+            *command = "?";
+        else if (!command->empty())
+            *command += sent;
+        else if (sent == "C" || sent == "\x06") {
+            if (sent == "C")
+                *packets = 0;
+            ++*packets;
+            return *packets <= 2 ? packet(*packets)
+                                 : std::string(1, instruments::XmodemReceiver::EOT);
+        } else if (sent == "\x15") {
+            return *packets >= 1 && *packets <= 2 ? packet(*packets) : std::string();
+        } else {
+            return std::string();
+        }
+        if (const auto reply = replies.find(*command); reply != replies.end()) {
+            command->clear();
+            return reply->second;
+        }
+        return sent;
+    };
+}
+
+instruments::Protocolo6250& AttachRecorder(Exchange& exchange)
+{
+    auto& protocol =
+        exchange.Attach(std::make_unique<instruments::Protocolo6250>(exchange.Clock()));
+    exchange.pacing = [&protocol] { return protocol.Pacing(); };
+    exchange.paceElapsed = [&protocol] { protocol.PaceElapsed(); };
+    protocol.OnPace = [&exchange](int ms) { exchange.paceMs = ms; };
+    return protocol;
+}
+
 TEST(RepliesCutShortOrMadeLong, RecorderDownloadEndsInEveryState)
 {
     // 1025 bytes: two XMODEM-1K packets, then the end of transmission.
     std::string file(1025, '\0');
     for (std::size_t i = 0; i < file.size(); ++i)
         file[i] = static_cast<char>(i * 31);
-    const auto packet = [&file](int number) {
+    const Packet packet = [&file](int number) {
         std::vector<std::uint8_t> data(file.begin() + (number - 1) * 1024,
             file.begin() + std::min<std::size_t>(file.size(), number * 1024));
         data.resize(1024, 0x1A);
@@ -359,40 +402,45 @@ TEST(RepliesCutShortOrMadeLong, RecorderDownloadEndsInEveryState)
         const auto replies = RecorderReplies(size);
         EveryReplyChanged({ size ? "recorder download" : "recorder with an empty memory", 120000,
             [&](Exchange& exchange) {
-                auto command = std::make_shared<std::string>();
-                auto packets = std::make_shared<int>(0);
-                exchange.instrument = [&, command, packets](const std::string& sent) {
-                    if (sent == "?")
-                        *command = "?";
-                    else if (!command->empty())
-                        *command += sent;
-                    else if (sent == "C" || sent == "\x06") {
-                        // The transfer: a packet per request or acknowledgement, then EOT.
-                        if (sent == "C")
-                            *packets = 0;
-                        ++*packets;
-                        return *packets <= 2 ? packet(*packets)
-                                             : std::string(1, instruments::XmodemReceiver::EOT);
-                    } else if (sent == "\x15") {
-                        return *packets >= 1 && *packets <= 2 ? packet(*packets) : std::string();
-                    } else {
-                        return std::string();
-                    }
-                    if (const auto reply = replies.find(*command); reply != replies.end()) {
-                        command->clear();
-                        return reply->second;
-                    }
-                    return sent;
-                };
-                auto& protocol = exchange.Attach(
-                    std::make_unique<instruments::Protocolo6250>(exchange.Clock()));
-                exchange.pacing = [&protocol] { return protocol.Pacing(); };
-                exchange.paceElapsed = [&protocol] { protocol.PaceElapsed(); };
-                protocol.OnPace = [&exchange](int ms) { exchange.paceMs = ms; };
-                protocol.Start();
+                exchange.instrument = Recorder(replies, packet);
+                AttachRecorder(exchange).Start();
             },
             '1' });
     }
+}
+
+// The settings dialog's single requests and steps, one after the other as the dialog asks
+// them; each ends with its answer, or the exchange with a failure.
+TEST(RepliesCutShortOrMadeLong, RecorderSettingsRequestsEndInEveryState)
+{
+    using P = instruments::Protocolo6250;
+    static constexpr int kAllAnswered = 'A';
+    auto replies = RecorderReplies(0);
+    replies.insert({ { "?v", "0001024" }, { "?XM", "2097152" }, { "?T", "" }, { "?Fi", "" },
+        { "?x0", "" } });
+    const std::vector<void (P::*)()> requests { &P::ReadBlockMinutes, &P::ReadBlockSeconds,
+        &P::ReadFlickerInterval, &P::ReadSerialNumber, &P::ReadMemoryUsed, &P::ReadMemorySize,
+        &P::ReadDipThreshold, &P::ReadSwellThreshold, &P::ReadTransientThreshold,
+        &P::StepMinutesUp, &P::StepFlickerUp, &P::ToggleCircularMemory };
+    EveryReplyChanged({ "recorder settings", 60000,
+        [&](Exchange& exchange) {
+            exchange.instrument = Recorder(replies, [](int) { return std::string(); });
+            P& protocol = AttachRecorder(exchange);
+            auto next = std::make_shared<std::size_t>(1);
+            // The dialog asks the next one from its own event, not inside the answer.
+            const auto answered = [&exchange, &protocol, &requests, next] {
+                if (*next == requests.size()) {
+                    exchange.finished = kAllAnswered;
+                    return;
+                }
+                const auto request = requests[(*next)++];
+                exchange.userChoice = [&protocol, request] { (protocol.*request)(); };
+            };
+            protocol.OnReply = [answered](int) { answered(); };
+            protocol.OnReplyFlag = [answered](int, bool) { answered(); };
+            (protocol.*requests.front())();
+        },
+        kAllAnswered });
 }
 
 } // namespace

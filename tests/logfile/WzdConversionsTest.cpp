@@ -1,4 +1,5 @@
 #include "WzdTestSupport.h"
+#include "logfile/WzdTexts.h"
 
 using namespace wzdtest;
 using logfile::LoadWzdFile;
@@ -111,12 +112,13 @@ TEST(WzdConversions, OldRecorderLogsHaveFlickerGroupsMovedEarlier)
     }
 }
 
-TEST(WzdConversions, TimeThatDoesNotCompareEndsTheCorrectionTest)
+TEST(WzdConversions, TimeThatDoesNotCompareIsRefusedBeforeTheCorrection)
 {
-    // The first record's time is NaN: the group test must still move on (it once looped).
+    // The first record's time is NaN: no log may hold it (the correction once looped on it).
     LogDocument log;
-    ASSERT_TRUE(LoadWzdFile(fixture("recorder_correction_nan.wzd"), log));
-    EXPECT_EQ(log.Records.Count(), 10u);
+    const auto result = LoadWzdFile(fixture("recorder_correction_nan.wzd"), log);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.reason, logfile::wzd::kCorruptedData);
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "tests/support/RecordsInArena.h"
 
 #include <bit>
+#include <chrono>
 #include <csignal>
+#include <limits>
+#include <memory>
 #include <sys/resource.h>
 
 using namespace wzdtest;
@@ -16,6 +19,50 @@ using logfile::LoadWzdFile;
 using logfile::SaveWzdFile;
 
 namespace {
+
+// A limit on the size of files: a write past it fails part way, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit old_ {};
+    void (*handler_)(int);
+};
+
+// A log of one format or the other, saved with the result both writers share.
+struct Saved {
+    bool ok;
+    SaveProblem problem;
+};
+Saved SaveAs(const std::string& extension, const std::filesystem::path& to, LogDocument& log)
+{
+    if (extension == ".wzd") {
+        const auto result = SaveWzdFile(to, log);
+        return { result.ok, result.problem };
+    }
+    const StoreResult result = SaveWzdx(log, to);
+    return { result.ok, result.problem };
+}
+
+std::unique_ptr<LogDocument> OpenAs(const std::string& extension, const std::filesystem::path& from)
+{
+    auto log = std::make_unique<LogDocument>();
+    const bool ok = extension == ".wzd" ? static_cast<bool>(LoadWzdFile(from, *log))
+                                        : static_cast<bool>(LoadWzdx(*log, from));
+    return ok ? std::move(log) : nullptr;
+}
 
 class WzdWriter : public testing::Test {
 protected:
@@ -66,8 +113,7 @@ TEST_F(WzdWriter, BothFormatsSaveToLongNamesThroughLinksButNotOverReadOnlyFiles)
     LogDocument log;
     ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
     const auto save = [&log](const std::string& extension, const std::filesystem::path& to) {
-        return extension == ".wzd" ? static_cast<bool>(SaveWzdFile(to, log))
-                                   : static_cast<bool>(SaveWzdx(log, to));
+        return SaveAs(extension, to, log).ok;
     };
     const auto write = [](const std::filesystem::path& to, const std::string& bytes) {
         std::ofstream(to, std::ios::binary) << bytes;
@@ -79,11 +125,9 @@ TEST_F(WzdWriter, BothFormatsSaveToLongNamesThroughLinksButNotOverReadOnlyFiles)
         const std::filesystem::path longest =
             path((std::string(255 - extension.size(), 'n') + extension).c_str());
         ASSERT_TRUE(save(extension, longest)) << extension;
-        LogDocument back;
-        EXPECT_TRUE(extension == ".wzd" ? static_cast<bool>(LoadWzdFile(longest, back))
-                                        : static_cast<bool>(LoadWzdx(back, longest)))
-            << extension;
-        EXPECT_GT(back.Records.Count(), 0u) << extension;
+        const auto back = OpenAs(extension, longest);
+        ASSERT_TRUE(back) << extension;
+        EXPECT_GT(back->Records.Count(), 0u) << extension;
 
         const std::filesystem::path real = path(("real" + extension).c_str());
         const std::filesystem::path link = path(("link" + extension).c_str());
@@ -270,6 +314,142 @@ TEST_F(WzdWriter, FailedWriteLeavesThePreviousFileAndNoTemporaryFile)
     const std::vector<char> after = bytesOf(path("log.wzd"));
     EXPECT_EQ(std::string(after.begin(), after.end()), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(WzdWriter, BothFormatsSayWhyASaveFailed)
+{
+    LogDocument log;
+    ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
+    std::ofstream(path("plain")) << "x";
+    for (const std::string extension : { ".wzd", ".wzdx" }) {
+        SCOPED_TRACE(extension);
+        const auto locked = path(("locked" + extension).c_str());
+        std::ofstream(locked) << "old";
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+        const auto dangling = path(("dangling" + extension).c_str());
+        std::filesystem::create_symlink(dir_ / "gone" / ("log" + extension), dangling);
+
+        EXPECT_EQ(SaveAs(extension, locked, log).problem, SaveProblem::ReadOnly);
+        EXPECT_EQ(SaveAs(extension, path("none") / ("log" + extension), log).problem,
+            SaveProblem::NoFolder);
+        EXPECT_EQ(SaveAs(extension, path("plain") / ("log" + extension), log).problem,
+            SaveProblem::NoFolder);
+        // A link into a folder that is not there is refused, and stays a link.
+        EXPECT_EQ(SaveAs(extension, dangling, log).problem, SaveProblem::NoFolder);
+        EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+        {
+            const FileSizeLimit full(512);
+            EXPECT_EQ(SaveAs(extension, path(("full" + extension).c_str()), log).problem,
+                SaveProblem::DiskFull);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path(("full" + extension).c_str())));
+    }
+    // Nothing is left beside the files that were there: no scratch file, no journal.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 5);
+}
+
+TEST_F(WzdWriter, LinkToAFileNotYetMadeMakesItAndStaysALink)
+{
+    LogDocument log;
+    ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
+    std::filesystem::create_directories(path("logs"));
+    for (const std::string extension : { ".wzd", ".wzdx" }) {
+        SCOPED_TRACE(extension);
+        const auto link = path(("link" + extension).c_str());
+        std::filesystem::create_symlink(std::filesystem::path("logs") / ("new" + extension), link);
+        ASSERT_TRUE(SaveAs(extension, link, log).ok);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        const auto back = OpenAs(extension, path("logs") / ("new" + extension));
+        ASSERT_TRUE(back);
+        EXPECT_GT(back->Records.Count(), 0u);
+    }
+}
+
+TEST_F(WzdWriter, SaveRemovesOnlyTheScratchFilesAKilledSaveLeftBesideItsFile)
+{
+    const auto make = [&](const char* name, bool old) {
+        std::ofstream(path(name)) << "scratch";
+        if (old)
+            std::filesystem::last_write_time(
+                path(name), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    const char* stale[] = { ".log.wzd.aB3xY9", ".log.wzdx.Q0q0Q0", ".log.wzdx.Q0q0Q0-journal" };
+    const char* kept[] = { ".log.wzd.aB3xY", ".log.wzd.aB3xY9z", ".log.wzd.aB3-Y9", "log.wzd.aB3xY9",
+        ".other.wzd.aB3xY9", ".log.wzd.aB3xY9-wal", ".log.wzd.aB3xY9.bak" };
+    for (const char* name : stale)
+        make(name, true);
+    for (const char* name : kept)
+        make(name, true);
+    // One a save still running elsewhere writes: newer than this run.
+    make(".log.wzd.Now000", false);
+
+    LogDocument log;
+    ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
+    ASSERT_TRUE(SaveWzdFile(path("log.wzd"), log));
+    ASSERT_TRUE(SaveWzdx(log, path("log.wzdx")));
+    for (const char* name : stale)
+        EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(std::filesystem::exists(path(name))) << name;
+    EXPECT_TRUE(std::filesystem::exists(path(".log.wzd.Now000")));
+}
+
+TEST_F(WzdWriter, NeitherFormatSavesATimeItsReadersWouldRefuse)
+{
+    const double impossible[] = { std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), -1.0,
+        0.5 };
+    for (const std::string extension : { ".wzd", ".wzdx" }) {
+        const auto target = path(("log" + extension).c_str());
+        LogDocument good;
+        ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), good));
+        ASSERT_TRUE(SaveAs(extension, target, good).ok);
+        const std::vector<char> before = bytesOf(target);
+        for (double time : impossible) {
+            SCOPED_TRACE(extension + " " + std::to_string(time));
+            LogDocument log;
+            ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
+            log.Records.Get(log.Records.Count() / 2)->time = time;
+            const Saved saved = SaveAs(extension, target, log);
+            EXPECT_FALSE(saved.ok);
+            EXPECT_EQ(saved.problem, SaveProblem::ImpossibleTime);
+            EXPECT_EQ(bytesOf(target), before);
+        }
+    }
+}
+
+// Whatever opens in one format saves in both and opens again with the same records (bare
+// time stamps aside, which the wzd layout does not keep).
+TEST_F(WzdWriter, EveryLogThatOpensSavesInBothFormatsAndOpensTheSame)
+{
+    // The wzd layout keeps every channel's slot, so a record read back through it may hold
+    // more array elements than the one saved: kinds and times must agree, fields only through
+    // the wzdx store.
+    const auto kept = [](const LogDocument& log, bool fields) {
+        std::vector<std::pair<double, std::string>> records;
+        for (std::uint32_t i = 0; i < log.Records.Count(); ++i)
+            if (const Base& r = *log.Records.Get(i); r.kindTag != 150)
+                records.emplace_back(
+                    r.time, std::to_string(r.kindTag) + (fields ? fingerprint(r) : ""));
+        return records;
+    };
+    int opened = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture(""))) {
+        LogDocument original;
+        if (!LoadWzdFile(entry.path(), original))
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++opened;
+        ASSERT_TRUE(SaveAs(".wzdx", path("log.wzdx"), original).ok);
+        const auto fromWzdx = OpenAs(".wzdx", path("log.wzdx"));
+        ASSERT_TRUE(fromWzdx);
+        EXPECT_EQ(kept(*fromWzdx, true), kept(original, true));
+        ASSERT_TRUE(SaveAs(".wzd", path("log.wzd"), *fromWzdx).ok);
+        const auto fromWzd = OpenAs(".wzd", path("log.wzd"));
+        ASSERT_TRUE(fromWzd);
+        EXPECT_EQ(kept(*fromWzd, false), kept(original, false));
+    }
+    EXPECT_GT(opened, 15);
 }
 
 } // namespace

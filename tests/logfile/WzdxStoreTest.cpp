@@ -348,6 +348,36 @@ TEST_F(WzdxStoreTest, DamagedFilesAreRefusedWithAReason)
     }
 }
 
+TEST_F(WzdxStoreTest, TimesNoLogCanHoldAreRefused)
+{
+    // A table made again without its constraints, as another program might, takes any time.
+    const std::string loosen = "CREATE TABLE loose AS SELECT * FROM records; DROP TABLE records; "
+                               "ALTER TABLE loose RENAME TO records; ";
+    const std::pair<const char*, bool> times[] = { { "NULL", false }, { "'noon'", false },
+        { "x'00'", false }, { "-45000", false }, { "0", false }, { "0.5", false },
+        { "9e999", false }, { "-9e999", false }, { "1", true }, { "45000.5", true } };
+    for (const auto& [time, valid] : times) {
+        SCOPED_TRACE(time);
+        const auto path = SavedLog();
+        Alter(path, (loosen + "UPDATE records SET time = " + time + " WHERE position = 7").c_str());
+        LogDocument log;
+        EXPECT_EQ(static_cast<bool>(LoadWzdx(log, path)), valid);
+    }
+    // A screen may be stamped 0, but only with a number.
+    for (const auto& [time, valid] : { std::pair { "NULL", false }, std::pair { "'noon'", false },
+             std::pair { "9e999", false }, std::pair { "0", true } }) {
+        SCOPED_TRACE(time);
+        const auto path = SavedLog();
+        Alter(path,
+            ("CREATE TABLE loose AS SELECT * FROM screens; DROP TABLE screens; ALTER TABLE loose "
+             "RENAME TO screens; UPDATE screens SET time = " +
+                std::string(time) + " WHERE position = 1")
+                .c_str());
+        LogDocument log;
+        EXPECT_EQ(static_cast<bool>(LoadWzdx(log, path)), valid);
+    }
+}
+
 TEST_F(WzdxStoreTest, FailedSaveLeavesThePreviousFile)
 {
     const auto path = SavedLog();

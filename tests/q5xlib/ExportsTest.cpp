@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace q5x {
 namespace {
@@ -32,6 +33,7 @@ struct Library {
     DrexoQ5x_InitCommunication_t InitCommunication;
     DrexoQ5x_Connect_t Connect;
     DrexoQ5x_Disconnect_t Disconnect;
+    DrexoQ5x_Abort_t Abort;
     DrexoQ5x_GetLogStore_t GetLogStore;
     DrexoQ5x_QueryInstrumentMode_t QueryInstrumentMode;
     DrexoQ5x_QueryBytesReceived_t QueryBytesReceived;
@@ -71,6 +73,7 @@ const Library& Load()
         Find(handle, "DrexoQ5x_InitCommunication", l.InitCommunication);
         Find(handle, "DrexoQ5x_Connect", l.Connect);
         Find(handle, "DrexoQ5x_Disconnect", l.Disconnect);
+        Find(handle, "DrexoQ5x_Abort", l.Abort);
         Find(handle, "DrexoQ5x_GetLogStore", l.GetLogStore);
         Find(handle, "DrexoQ5x_QueryInstrumentMode", l.QueryInstrumentMode);
         Find(handle, "DrexoQ5x_QueryBytesReceived", l.QueryBytesReceived);
@@ -250,6 +253,45 @@ TEST_F(ExportsTest, InitCommunicationFindsTheAnalyserMovesItAndClosesThePort)
     EXPECT_EQ(lib_.Connect(kPort, 57600, nullptr), Q5X_OK);
     EXPECT_EQ(lib_.QueryInstrumentDataRevisionNr(), 2);
     EXPECT_EQ(lib_.Disconnect(), Q5X_OK);
+}
+
+// The program cancels a download by aborting from its own thread: a silent rate search (many
+// seconds) and a log store must both end soon after, and the link work again after Disconnect.
+TEST_F(ExportsTest, AbortFromAnotherThreadEndsTheRunningCallAndDisconnectClearsIt)
+{
+    struct Case {
+        const char* name;
+        void (*setup)(AnalyserSimulator&);
+        int (*call)(ExportsTest&);
+    };
+    const Case cases[] {
+        { "rate search", [](AnalyserSimulator& sim) { sim.SetListenRate(0); },
+            [](ExportsTest& t) { return InitCommunication(t, kPort, 57600); } },
+        { "log store",
+            [](AnalyserSimulator& sim) {
+                OnHold(sim);
+                sim.DropReplies("IM", 100);
+            },
+            ConnectedLogStore },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_.SetListenRate(kRate);
+        c.setup(sim_);
+        int result = -1;
+        std::thread call([&] { result = c.call(*this); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const auto aborted = std::chrono::steady_clock::now();
+        EXPECT_EQ(lib_.Abort(), Q5X_OK);
+        call.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - aborted, std::chrono::milliseconds(2500));
+        EXPECT_NE(result, Q5X_OK);
+        lib_.Disconnect();
+        sim_.SetListenRate(kRate);
+        sim_.DropReplies("IM", 0);
+        EXPECT_EQ(Connect(), Q5X_OK);
+        lib_.Disconnect();
+    }
 }
 
 TEST_F(ExportsTest, InitCommunicationKeepsTheIdentityOfARefusedInstrument)

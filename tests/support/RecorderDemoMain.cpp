@@ -12,6 +12,7 @@
 #include "app/TDialDescarga.h"
 #include "app/TSettings6250.h"
 #include "app/TVP.h"
+#include "platform/SettingsStore.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
 
 #include <QAction>
@@ -58,11 +59,27 @@ int main(int argc, char** argv)
     LogOpeningMainWindow logs(window);
     PanelHostMainWindow panels(window, logs);
     const QString pty = QString::fromStdString(sim.SlavePath());
-    window.ListPorts = [pty](QStringList& texts, QStringList& devices) {
-        test_support::ListRecorderPorts(pty, texts, devices);
+    // "typed" as a second word: the recorder on a plain port the user typed among the fixed
+    // ports and ticked as the recorder's, with no instrument entry listed.
+    const bool typed = argc > 2 && QLatin1String(argv[2]) == QLatin1String("typed");
+    if (typed) {
+        auto settings = platform::OpenSettings();
+        settings->setValue(platform::FixedPortsValue, pty + QStringLiteral("\r\n"));
+        settings->setValue(platform::RecorderPortsValue, pty + QStringLiteral("\r\n"));
+    }
+    window.ListPorts = [pty, typed](QStringList& texts, QStringList& devices) {
+        if (typed)
+            texts = devices = { QStringLiteral("/dev/ttyS0") };
+        else
+            test_support::ListRecorderPorts(pty, texts, devices);
     };
     window.RebuildPortLists();
-    window.SelectorPserie->setCurrentIndex(test_support::RecorderPortIndex);
+    if (typed) {
+        window.AppendFixedPorts();
+        window.SelectorPserie->setCurrentIndex(window.SelectorPserie->findText(pty));
+    } else {
+        window.SelectorPserie->setCurrentIndex(test_support::RecorderPortIndex);
+    }
     window.SelectorPserieChange();
     window.resize(1400, 900);
     window.show();

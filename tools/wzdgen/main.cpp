@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -564,13 +565,19 @@ int main(int argc, char** argv)
         save(dir, "bad_count_" + name + ".wzd", oneEntry(countCodes.at(name), body).out.bytes);
     save(dir, "bad_wave_no_samples.wzd",
         oneEntry(95, [](File& f) { waveEvent(f, 8, 1, 0, 0, 8); }).out.bytes);
-    {
+    // Time stamps no record can carry: before 31 December 1899, negative, not a number,
+    // infinite.
+    const std::pair<const char*, double> badTimes[] = { { "bad_time.wzd", 0.5 },
+        { "bad_time_negative.wzd", -45000.0 },
+        { "bad_time_nan.wzd", std::numeric_limits<double>::quiet_NaN() },
+        { "bad_time_inf.wzd", std::numeric_limits<double>::infinity() } };
+    for (const auto& [name, time] : badTimes) {
         File f { {}, 42, {} };
         header(f.out, " 4.2", 42, Settings {});
         f.out.u32(1);
-        entry(f, 70, 0.5); // a time stamp before 31 December 1899
+        entry(f, 70, time);
         singleValue(f, 1, 2, 3, 0);
-        save(dir, "bad_time.wzd", f.out.bytes);
+        save(dir, name, f.out.bytes);
     }
     {
         // A version-1.0 entry stamped before 1900 (days below 1.0), without events.

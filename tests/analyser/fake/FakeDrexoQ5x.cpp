@@ -30,6 +30,19 @@ std::string calls;
 std::string boundPath;
 std::atomic<std::uint32_t> received { 0 };
 std::atomic<std::uint32_t> size { 0 };
+std::atomic<bool> aborted { false };
+std::atomic<int> initSlowMs { 0 };
+
+// False when an abort came meanwhile.
+bool SleepUnlessAborted(int ms)
+{
+    for (int slept = 0; slept < ms; slept += 10) {
+        if (aborted)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !aborted;
+}
 
 void Note(const std::string& call)
 {
@@ -66,6 +79,14 @@ FAKE_API void FakeQ5x_Script(int initCode, int connectCode, int logStoreCode, in
     boundPath.clear();
     received = 0;
     size = 0;
+    aborted = false;
+    initSlowMs = 0;
+}
+
+// The search for the analyser takes this long (as a silent port's rate search does).
+FAKE_API void FakeQ5x_SlowInit(int ms)
+{
+    initSlowMs = ms;
 }
 
 // The calls so far, one a line, and the path bound to the port.
@@ -88,6 +109,7 @@ FAKE_API const char* FakeQ5x_BoundPath()
 FAKE_API Q5xErrorCode DrexoQ5x_BindPort(int32_t port, const char* devicePath)
 {
     std::lock_guard lock(mutex);
+    aborted = false;
     boundPath = devicePath != nullptr ? devicePath : "";
     calls += "BindPort " + std::to_string(port) + "\n";
     return 0;
@@ -96,6 +118,8 @@ FAKE_API Q5xErrorCode DrexoQ5x_BindPort(int32_t port, const char* devicePath)
 FAKE_API Q5xErrorCode DrexoQ5x_InitCommunication(int32_t port, int32_t rate, char* identity)
 {
     Note("InitCommunication " + std::to_string(port) + " " + std::to_string(rate));
+    if (!SleepUnlessAborted(initSlowMs))
+        return 4;
     if (identity != nullptr)
         std::strcpy(identity, "DREXO Q57;V2.10;Q57-0001");
     return Current().initCode;
@@ -110,6 +134,14 @@ FAKE_API Q5xErrorCode DrexoQ5x_Connect(int32_t port, int32_t rate, const char*)
 FAKE_API Q5xErrorCode DrexoQ5x_Disconnect(void)
 {
     Note("Disconnect");
+    aborted = false;
+    return 0;
+}
+
+FAKE_API Q5xErrorCode DrexoQ5x_Abort(void)
+{
+    Note("Abort");
+    aborted = true;
     return 0;
 }
 
@@ -119,7 +151,8 @@ FAKE_API Q5xErrorCode DrexoQ5x_GetLogStore(const char* folder, const char* fileN
     const Script s = Current();
     size = 4000;
     for (int step = 1; step <= 4; ++step) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(s.slowMs / 4));
+        if (!SleepUnlessAborted(s.slowMs / 4))
+            return 11;
         received = static_cast<std::uint32_t>(step * 1000);
     }
     if (s.logStoreCode == 0)

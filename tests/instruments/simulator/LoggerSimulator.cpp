@@ -70,8 +70,9 @@ void LoggerSimulator::Handle(const std::string& command)
             return;
         if (command == "ID?")
             identified_ = true;
-        else if (command == "VC?")
-            identified_ = false;
+        else if (command == "VC?" || (command.empty() && previous_.empty()))
+            identified_ = false; // a probe: it repeats "\r", a download sends it once
+        previous_ = command;
         if (identified_ && !command.empty()) {
             if (const auto found = faults_.find(command); found != faults_.end()) {
                 fault = found->second;

@@ -58,6 +58,7 @@ private:
     std::multimap<std::string, Fault> faults_;
     std::map<std::string, int> received_;
     bool identified_ = false; // the probe has asked for the identity: the download runs
+    std::string previous_ = "-"; // the command received before the current one
     bool silent_ = false;
     int delayMs_ = 0;
     std::thread thread_;
