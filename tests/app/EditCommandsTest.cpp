@@ -310,6 +310,33 @@ TEST_F(EditCommandsTest, CopyPutsTheActivePagesPictureOnTheClipboard)
     }
 }
 
+TEST_F(EditCommandsTest, CopyOfTheVoltageAndCurrentPageIsOnePictureForEveryInstrument)
+{
+    for (const madelogs::InstrumentWiring& iw : madelogs::AllInstrumentWirings()) {
+        wzdgen::LogSpec spec;
+        spec.instrument = iw.instrument;
+        spec.wiring = iw.wiring;
+        spec.count = 6;
+        spec.kinds = iw.instrument == '4' || iw.instrument == '5'
+            ? std::vector<std::uint8_t> { 0, 1, 2 }
+            : std::vector<std::uint8_t> { 77 };
+        const std::string name = madelogs::NameOf(iw);
+        TVen* log = openMade(spec);
+        ASSERT_NE(log, nullptr) << name;
+        ASSERT_EQ(log->IndiceHoja(), LogPage::VoltsAmps) << name;
+        QApplication::clipboard()->clear();
+        vp.EditCopy->trigger();
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        ASSERT_NE(mime, nullptr) << name;
+        const QSize size = log->panelOf(LogPage::VoltsAmps).pictureSize();
+        EXPECT_FALSE(size.isEmpty()) << name;
+        EXPECT_EQ(qvariant_cast<QImage>(mime->imageData()).size(), size) << name;
+        EXPECT_TRUE(mime->data(QStringLiteral("image/svg+xml")).contains("<polyline")) << name;
+        log->Modified = 0;
+        log->parentWidget()->close();
+    }
+}
+
 TEST_F(EditCommandsTest, TransientsPopUpExportsTheWaveformOnly)
 {
     TVen* log = open();
