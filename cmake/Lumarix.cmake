@@ -10,6 +10,19 @@ if(LUMARIX_SANITIZE)
   target_link_options(lumarix_options INTERFACE ${_san})
 endif()
 
+# lumarix_light_debug(<targets>...): for tests and benchmarks, whose files are long runs of
+# assertions or cases that full debug information and the address sanitizer's inline checks
+# make the costliest of the build. Line tables are enough for the sanitizers' stack traces, and
+# checks made by calls are the same checks, in about half the compile time.
+function(lumarix_light_debug)
+  foreach(_target ${ARGN})
+    target_compile_options(${_target} PRIVATE $<$<CONFIG:Debug>:-g1>)
+    if(LUMARIX_SANITIZE)
+      target_compile_options(${_target} PRIVATE --param=asan-instrumentation-with-call-threshold=0)
+    endif()
+  endforeach()
+endfunction()
+
 # lumarix_library(<target> [SOURCES_DIR dir] [LINK libs...])
 # Builds a static library from the .cpp files of the calling folder. Every folder owns one
 # library, so adding a file never means editing a shared list.

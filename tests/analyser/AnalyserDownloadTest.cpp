@@ -1,5 +1,6 @@
 #include "app/AnalyserDownload.h"
 #include "RunToItsEnd.h"
+#include "TestPaths.h"
 #include "app/AnalyserExports.h"
 #include "app/AnalyserPath.h"
 #include "platform/LibraryLoader.h"

@@ -1,6 +1,7 @@
 // The download dialog's analyser road with the stand-in library: the hand-over reaches the
 // dialog's opener, the identity the main window, and a failed download marks the error shown.
 #include "RunToItsEnd.h"
+#include "TestPaths.h"
 #include "app/DownloadAnalyserPath.h"
 #include "app/PortSelector.h"
 #include "app/TDialDescarga.h"

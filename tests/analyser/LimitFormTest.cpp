@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "app/TKelmarindSendLimitFrm.h"
 #include "platform/LibraryLoader.h"
 

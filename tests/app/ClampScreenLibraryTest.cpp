@@ -1,6 +1,7 @@
 // The clamp meter's decoder as the program installs it: screens drawn through a stand-in
 // library loaded from the library folder, and what the user is told when it is missing.
 #include "ClampImageBuilder.h"
+#include "TestPaths.h"
 
 #include "app/ClampScreenLibrary.h"
 #include "decoders/DecoderRegistry.h"

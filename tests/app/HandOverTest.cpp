@@ -1,5 +1,6 @@
 // A second start of the program hands its file to the running instance and ends.
 #include "AppTestSupport.h"
+#include "TestPaths.h"
 
 #include "app/ProgramEntry.h"
 #include "app/TVP.h"

@@ -1,6 +1,7 @@
 // Logs reach the main window by drop, command line and second start, and the batch check runs
 // the real program without a window.
 #include "AppTestSupport.h"
+#include "TestPaths.h"
 
 #include "LogOpeningTestData.h"
 #include "app/LogOpeningMainWindow.h"

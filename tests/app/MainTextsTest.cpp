@@ -1,4 +1,5 @@
 // The table of texts, its translation through a catalogue and the kind-name map.
+#include "TestPaths.h"
 #include "app/MainTexts.h"
 #include "app/MeasurementNames.h"
 #include "app/Translation.h"

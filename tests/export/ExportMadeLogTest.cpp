@@ -1,6 +1,7 @@
 // Exports of made logs of every instrument and wiring, every parameter ticked: each row has
 // the header's cell count, in trend and events-only exports; one file is read back by
 // Python's csv module as a spreadsheet program would read it.
+#include "TestPaths.h"
 #include "export/core/ExportSurvey.h"
 #include "export/core/ExportText.h"
 #include "model/Records.h"

@@ -1,5 +1,6 @@
 // The Kelmarind trend and events files: bytes against an independent writer (kelmarind.py),
 // the row times and names of the edge cases, and what the files hold when a part fails.
+#include "TestPaths.h"
 #include "export/core/KelmarindEvents.h"
 #include "export/core/KelmarindExport.h"
 #include "model/MedidaRecords.h"

@@ -1,5 +1,6 @@
 // The sample tables of waveform, inrush, wave-event and transient logs: which table a log
 // gets, the cells of the edge cases, one channel list for header and rows, the refusals.
+#include "TestPaths.h"
 #include "export/core/ExportSampleTables.h"
 #include "export/core/ExportText.h"
 #include "model/ChannelMask.h"

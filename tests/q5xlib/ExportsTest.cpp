@@ -5,6 +5,7 @@
 #include "AnalyserSimulator.h"
 #include "CaseName.h"
 #include "CommaLocale.h"
+#include "TestPaths.h"
 #include "q5xlib/DrexoQ5x.h"
 
 #include <QImage>

@@ -2,6 +2,8 @@
 // A comma-decimal locale for the file tests: German desktops run the program with one, and
 // the program's application object adopts it. The build makes it into the build tree
 // (LUMARIX_COMMA_LOCALE_DIR), so neither root nor an installed locale is needed.
+#include "TestPaths.h"
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +32,6 @@ inline bool RequestedLocaleInEffect()
     return false;
 }
 
-#ifdef LUMARIX_COMMA_LOCALE_DIR
 // Switches the whole process to the comma locale for one scope, as QApplication does with the
 // user's locale, and back afterwards.
 class ScopedCommaLocale {
@@ -51,4 +52,3 @@ private:
     std::string saved_;
     bool active_ = false;
 };
-#endif

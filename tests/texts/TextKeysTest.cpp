@@ -1,5 +1,6 @@
 // A name that the table lacks gives an empty label without a build error, so every name the
 // sources read is checked against the table here.
+#include "TestPaths.h"
 #include "texts/TextTable.h"
 
 #include <gtest/gtest.h>
