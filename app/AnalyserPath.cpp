@@ -2,6 +2,7 @@
 
 #include "app/AnalyserDownload.h"
 #include "app/AnalyserExports.h"
+#include "app/Translation.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -54,7 +55,7 @@ void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString
     AnalyserPathResult result;
     auto disconnect = Export<DrexoQ5x_Disconnect_t>(library, "DrexoQ5x_Disconnect");
     if (disconnect == nullptr) {
-        host.ShowMessage(QStringLiteral("Unable to get address for DrexoQ5x_Disconnect function"));
+        host.ShowMessage(TranslateText("Unable to get address for DrexoQ5x_Disconnect function"));
         done(result);
         return;
     }
@@ -108,7 +109,7 @@ void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString
         });
     if (!download->Start(tempFolder)) {
         delete download;
-        host.ShowMessage(QStringLiteral("Unable to get address for functions from dll"));
+        host.ShowMessage(TranslateText("Unable to get address for functions from dll"));
         disconnect();
         done(result);
     }

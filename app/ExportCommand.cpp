@@ -7,9 +7,9 @@
 #include "export/core/ExportSurvey.h"
 #include "logwindow/TVen.h"
 #include "model/RecordList.h"
+#include "platform/TempFolder.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartSeries.h"
-#include "platform/TempFolder.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -147,7 +147,7 @@ void ExportCommand::Show(bool waveformOnly)
                 nullptr);
             QObject::connect(thread, &Thread::Terminated, thread, [finished, result](Thread* t) {
                 if (!t->Succeeded() && result->status == exportcore::ExportResult::Done)
-                    *result = { exportcore::ExportResult::Failed, "The export stopped." };
+                    *result = { exportcore::ExportResult::Failed, N_("The export stopped.") };
                 finished(*result);
             });
         });

@@ -1,5 +1,6 @@
 #include "app/LogOpeningWzd.h"
 
+#include "app/Translation.h"
 #include "app/Utilities.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdWriter.h"
@@ -21,7 +22,7 @@ bool ReadWzdLog(const QString& path, TVen& window)
     const logfile::WzdReadResult read = logfile::LoadWzdFile(localPath(path), window.Document);
     if (!read) {
         if (!read.message.empty())
-            ShowMessageBox(QString::fromStdString(read.message), QStringLiteral(" "),
+            ShowMessageBox(TranslateText(read.message.c_str()), QStringLiteral(" "),
                 read.status == logfile::WzdReadStatus::UseAdvanced ? QMessageBox::Critical
                                                                    : QMessageBox::Warning);
         return false;
@@ -35,6 +36,6 @@ bool WriteWzdLog(const QString& path, TVen& window)
 {
     const logfile::WzdWriteResult written = logfile::SaveWzdFile(localPath(path), window.Document);
     if (!written)
-        ShowMessageBox(QString::fromStdString(written.message));
+        ShowMessageBox(TranslateText(written.message.c_str()));
     return static_cast<bool>(written);
 }
