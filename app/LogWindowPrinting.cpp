@@ -14,6 +14,7 @@
 #include "print/TDlgReport.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QPalette>
@@ -88,15 +89,35 @@ bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::
     return canvas.finish();
 }
 
-QString printLogWindowReport(TVen& window, QPrinter& printer, const print::ReportChoices& choices,
-    const print::PrintTexts& texts, const QImage* logo, print::TDlgReport* dialog)
+print::ReportOutcome printLogWindowReport(TVen& window, QPrinter& printer,
+    const print::ReportChoices& choices, const print::PrintTexts& texts, const QImage* logo,
+    print::TDlgReport* dialog)
 {
     BusyCursor busy;
     PrintedLogWindow log(window);
     print::ReportPrinter::StatusSink status;
-    if (dialog)
+    print::ReportPrinter::Pump pump;
+    if (dialog) {
         status = [dialog](const QString& text) { dialog->setStatus(text); };
-    const print::ReportJobResult result =
-        print::runReportJob(printer, log, choices, texts, {}, logo, status);
-    return result.ok ? QString() : result.failure;
+        // Back to the event loop between the cells: the window repaints, the status shows
+        // the page, and the dialog's Cancel is heard.
+        pump = [dialog] {
+            QCoreApplication::processEvents();
+            return !dialog->cancelRequested();
+        };
+    }
+    print::ReportTexts reportTexts;
+    const auto take = [&window](std::string_view name, QString& into) {
+        const QString text = window.host().text(name);
+        if (!text.isEmpty())
+            into = text;
+    };
+    take("CadenaFrequency", reportTexts.frequency);
+    take("CadenaUnbalance", reportTexts.unbalance);
+    const print::ReportJobResult result = print::runReportJob(
+        printer, log, choices, texts, reportTexts, logo, std::move(status), std::move(pump));
+    if (result.cancelled)
+        return { print::ReportOutcome::Cancelled };
+    return result.ok ? print::ReportOutcome {}
+                     : print::ReportOutcome { print::ReportOutcome::Failed, result.failure };
 }

@@ -3,15 +3,13 @@
 // window on a printer the command has set up, and a report from the report dialog.
 #include "print/PrintTexts.h"
 #include "print/ReportPrinter.h"
+#include "print/TDlgReport.h"
 
 #include <QPageLayout>
 
 class LogWindowHost;
 class QPrinter;
 class TVen;
-namespace print {
-class TDlgReport;
-}
 
 // The main window's texts that appear on paper and the desktop's date formats; `now` is the
 // time of printing.
@@ -24,6 +22,8 @@ QPageLayout::Orientation printOrientationOf(int page);
 // Screens page (the command prints its picture) or when the printer would not start.
 bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::PrintTexts& texts);
 
-// A report of the window on `printer`; empty, or what failed (the document is aborted then).
-QString printLogWindowReport(TVen& window, QPrinter& printer, const print::ReportChoices& choices,
-    const print::PrintTexts& texts, const QImage* logo, print::TDlgReport* dialog);
+// A report of the window on `printer`, printed in steps that return to the event loop; the
+// dialog's Cancel stops it. A failed or cancelled document is dropped.
+print::ReportOutcome printLogWindowReport(TVen& window, QPrinter& printer,
+    const print::ReportChoices& choices, const print::PrintTexts& texts, const QImage* logo,
+    print::TDlgReport* dialog);

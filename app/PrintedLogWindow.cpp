@@ -28,8 +28,13 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -77,12 +82,26 @@ template<class Page> Page& pageAs(pages::LogWindowPage& page)
 
 // How each interval section's page redraws chart j into the hidden chart, with the page's own
 // options; in ReportSection order.
+using Displays = PrintedLogWindow::Displays;
 using IntervalDraw = void (*)(pages::LogWindowPage& page, platform::Chart& chart,
-    const charts::BuilderContext& context, int j, double start, double end);
+    const charts::BuilderContext& context, int j, double start, double end,
+    const Displays& displays);
+
+// The report's display in a copy of the page's options: the view boxes are the first three,
+// histogram, time evolution and phase angle, on both harmonics pages.
+template<class Options>
+void chooseView(Options& options, int histogramBox, print::HarmonicsDisplay display)
+{
+    if (display == print::HarmonicsDisplay::AsPage)
+        return;
+    const int chosen = histogramBox + int(display) - int(print::HarmonicsDisplay::Histogram);
+    for (int box = histogramBox; box < histogramBox + 3; ++box)
+        options[std::size_t(box)].checked = box == chosen;
+}
 
 // Frequency and Unbalance: charts 0 and 1 of one page.
 void drawFreqUnbal(pages::LogWindowPage& page, platform::Chart& chart,
-    const charts::BuilderContext& context, int j, double start, double end)
+    const charts::BuilderContext& context, int j, double start, double end, const Displays&)
 {
     auto o = pageAs<pages::FreqUnbalPage>(page).checkedOptions();
     charts::GraficarFreqUnbal(chart, context, o, j, start, end);
@@ -95,43 +114,52 @@ struct IntervalBuilder {
 
 const IntervalBuilder kIntervalBuilders[print::kIntervalSectionCount] = {
     { LogPage::VoltsAmps,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
+            const Displays&) {
             auto& p = pageAs<pages::VoltsAmpsPage>(page);
             charts::VoltsAmpsOptions o = p.options();
             charts::GraficarVoltsAmps(chart, context, o, p.data(), j, start, end, true);
         } },
     { LogPage::NuevosArmonicos,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
+            const Displays& displays) {
             auto& p = pageAs<pages::HarmonicsPage>(page);
             charts::HarmonicsOptions o = p.options();
+            chooseView(o, charts::ArmHistogram, displays.harmonics);
             charts::GraficarNuevosArmonicos(chart, context, o, p.data(), j, start, end, true);
         } },
     { LogPage::FreqUnbal, drawFreqUnbal },
     { LogPage::FreqUnbal, drawFreqUnbal },
     { LogPage::Flicker,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
+            const Displays&) {
             auto o = pageAs<pages::FlickerPage>(page).checkedOptions();
             charts::GraficarFlicker(chart, context, o, j, start, end, true);
         } },
     { LogPage::Power,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
+            const Displays&) {
             charts::PowerOptions o = pageAs<pages::PowerPage>(page).options();
             charts::GraficarPower(chart, context, o, j, start, end, true);
         } },
     { LogPage::Energy,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
+            const Displays&) {
             charts::EnergyOptions o = pageAs<pages::EnergyPage>(page).options();
             charts::GraficarEnergy(chart, context, o, j, start, end, true);
         } },
     { LogPage::MainsSign,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
+            const Displays&) {
             auto o = pageAs<pages::MainsSignPage>(page).checkedOptions();
             charts::GraficarMainsSign(chart, context, o, j, start, end, true);
         } },
     { LogPage::PowerHarm,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end) {
+        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
+            const Displays& displays) {
             auto& p = pageAs<pages::PowerHarmPage>(page);
             charts::PowerHarmOptions o = p.options();
+            chooseView(o, charts::ArmWHistogram, displays.power);
             charts::GraficarPowerHarm(chart, context, o, p.data(), j, start, end, true);
         } },
 };
@@ -324,16 +352,46 @@ void PrintedLogWindow::drawIntervalChart(
     copyScale(hidden, chart(builder.page, index));
     if (section == print::ReportSection::PowerHarm)
         hidden.leftAxis().setAutomatic(true);
-    // Only the Voltage and Current charts span the interval itself; the others span the report
-    // window and show the interval's records.
-    if (section != print::ReportSection::VoltsAmps) {
-        start = window_.ReportWindowStart;
-        end = window_.ReportWindowEnd;
-    }
+    // Every section's charts span their own interval, the one their title names.
     const ReportMode mode(window_);
-    charts::BuilderContext context = window_.PageControl->builderContext(builder.page);
+    charts::BuilderContext context = contextOfPage(builder.page);
     context.legendVisible = true;
-    builder.draw(window_.PageControl->page(builder.page), hidden, context, index, start, end);
+    builder.draw(
+        window_.PageControl->page(builder.page), hidden, context, index, start, end, displays_);
+}
+
+charts::BuilderContext PrintedLogWindow::contextOfPage(int page)
+{
+    // The channel and series boxes are the page's own choice, set by its rules when it is
+    // entered; the boxes left by the page shown now (Dips and Swells ticks only the voltages)
+    // must not decide what a section prints. The entry is played unseen and undone.
+    PageController& pages = *window_.PageControl;
+    const PageChrome chrome = pages.chrome();
+    auto notify = std::exchange(pages.chromeChanged, nullptr);
+    const int panel = Pages[std::size_t(page)].panel;
+    std::array<bool, charts::kChartsPerPanel> shown {};
+    if (panel >= 0)
+        std::copy(std::begin(window_.panel(panel).Visible), std::end(window_.panel(panel).Visible),
+            shown.begin());
+    QScrollBar* bar = window_.BarraDesplGrafico;
+    const bool barHidden = bar && bar->isHidden();
+
+    pages.page(page).enter();
+    charts::BuilderContext context = pages.builderContext(page);
+
+    if (bar)
+        bar->setHidden(barHidden);
+    if (panel >= 0)
+        std::copy(shown.begin(), shown.end(), std::begin(window_.panel(panel).Visible));
+    pages.chromeChanged = std::move(notify);
+    pages.chrome() = chrome;
+    return context;
+}
+
+void PrintedLogWindow::setHarmonicsDisplays(
+    print::HarmonicsDisplay harmonics, print::HarmonicsDisplay power)
+{
+    displays_ = { harmonics, power };
 }
 
 std::optional<PrintedLogWindow::Aggregation> PrintedLogWindow::energyAggregation() const
@@ -432,6 +490,8 @@ platform::Chart* PrintedLogWindow::prepareWholeLogChart(print::ReportSection sec
     case print::ReportSection::DipsSwells:
         if (platform::Chart* c = chart(LogPage::DipsSwells, 0)) {
             c->legend().setVisible(true);
+            // White as every report chart; a page printout leaves it in the menu colour.
+            c->setBackground(Qt::white);
             return c;
         }
         return nullptr;
@@ -442,7 +502,11 @@ platform::Chart* PrintedLogWindow::prepareWholeLogChart(print::ReportSection sec
             window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
             window_.Statistics->MostrarEstadisticasPorDefecto();
         }
-        return chart(LogPage::Statistics, 0);
+        if (platform::Chart* c = chart(LogPage::Statistics, 0)) {
+            c->setBackground(Qt::white);
+            return c;
+        }
+        return nullptr;
     case print::ReportSection::Transients:
     case print::ReportSection::EventProfiles:
     case print::ReportSection::Inrush:

@@ -2,6 +2,7 @@
 // A log window as printouts and the report loop see it: its captions, time range, charts and
 // grids, and, for a report, one hidden chart and one record cache per interval. Restores the
 // window's report state when it goes.
+#include "charts/BuilderContext.h"
 #include "logwindow/core/SummaryTables.h"
 #include "print/ReportSource.h"
 
@@ -35,7 +36,14 @@ public:
     void endInterval() override;
     void drawIntervalChart(
         print::ReportSection section, int index, double start, double end) override;
+    void setHarmonicsDisplays(
+        print::HarmonicsDisplay harmonics, print::HarmonicsDisplay power) override;
     std::optional<Aggregation> energyAggregation() const override;
+
+    struct Displays {
+        print::HarmonicsDisplay harmonics = print::HarmonicsDisplay::AsPage;
+        print::HarmonicsDisplay power = print::HarmonicsDisplay::AsPage;
+    };
     int wholeLogCharts(print::ReportSection section) override;
     platform::Chart* prepareWholeLogChart(print::ReportSection section, int k) override;
     void finishWholeLogChart(print::ReportSection section, int k) override;
@@ -48,10 +56,12 @@ private:
         int chart;
     };
     platform::Chart* drawWholeLogCell(print::ReportSection section, const WholeLogCell& cell);
+    charts::BuilderContext contextOfPage(int page);
     QString summaryCell(summary::GridIndex grid, int row, int column) const;
 
     TVen& window_;
     std::vector<WholeLogCell> cells_;
     std::unique_ptr<platform::Chart> hidden_;
     std::unique_ptr<CacheManager> cache_;
+    Displays displays_;
 };

@@ -4,6 +4,7 @@
 #include "app/LogOpeningMainWindow.h"
 #include "app/LogWindowPrinting.h"
 #include "app/TVP.h"
+#include "app/Translation.h"
 #include "app/Utilities.h"
 #include "logwindow/TVen.h"
 #include "print/TDlgReport.h"
@@ -31,6 +32,12 @@ ReportCommand::ReportCommand(TVP& mainWindow, LogOpeningMainWindow& logs)
     take("lblNoLogoImage", texts.noLogoImage);
     take("LabelInvFileExt", texts.invalidFileExtension);
     take("lblInvalidLogoSize", texts.invalidLogoSize);
+    texts.histogram = TranslateText("Histogram");
+    texts.timeEvolution = TranslateText("Time Evolution");
+    texts.phaseAngle = TranslateText("Phase Angle");
+    texts.nothingChosen = TranslateText("Nothing to print: choose the summary or a section.");
+    texts.cancelling = TranslateText("Cancelling...");
+    texts.cancelled = TranslateText("The report was cancelled; nothing was printed.");
     dialog_->setTexts(texts);
     dialog_->loadLastFolder = [](const QString& key) { return LoadLastFolder(key); };
     dialog_->saveLastFolder = [](const QString& key, const QString& folder) {
@@ -38,12 +45,18 @@ ReportCommand::ReportCommand(TVP& mainWindow, LogOpeningMainWindow& logs)
     };
     dialog_->runReport = [this](const print::ReportChoices& choices, const QImage* logo,
                              print::TDlgReport&) {
-        return window_ ? printReport(*window_, choices, logo) : QString();
+        return window_ ? printReport(*window_, choices, logo) : print::ReportOutcome {};
     };
     dialog_->runEn50160 = [this](bool save, print::TDlgReport&) { startEn50160(save); };
 
     SetUpEn50160Run(en50160_, dialog_);
-    connect(&en50160_, &En50160Run::Finished, dialog_, [this] { dialog_->accept(); });
+    // A report that could not be written keeps the dialog, so another folder can be chosen.
+    connect(&en50160_, &En50160Run::Finished, dialog_, [this](bool written) {
+        if (written)
+            dialog_->accept();
+        else
+            dialog_->BotonOK->setEnabled(true);
+    });
     // A dialog closed while the report is written: the run opens nothing and removes its file.
     connect(dialog_, &QDialog::finished, this, [this] {
         en50160_.Abandon();
@@ -72,11 +85,11 @@ void ReportCommand::show()
         dialog_->exec();
 }
 
-QString ReportCommand::printReport(
+print::ReportOutcome ReportCommand::printReport(
     TVen& window, const print::ReportChoices& choices, const QImage* logo)
 {
     if (!AskPrinter(*printer_))
-        return {};
+        return { print::ReportOutcome::NotStarted };
     // The builders show the legends of the charts they redraw while the item is checked; its
     // handler does not run, the user's windows keep their legends.
     const bool legendShown = vp_.ViewLegend->isChecked();
@@ -84,11 +97,11 @@ QString ReportCommand::printReport(
         const QSignalBlocker quiet(vp_.ViewLegend);
         vp_.ViewLegend->setChecked(true);
     }
-    const QString failure = printLogWindowReport(
+    const print::ReportOutcome outcome = printLogWindowReport(
         window, *printer_, choices, printTextsOf(window.host()), logo, dialog_);
     const QSignalBlocker quiet(vp_.ViewLegend);
     vp_.ViewLegend->setChecked(legendShown);
-    return failure;
+    return outcome;
 }
 
 void ReportCommand::startEn50160(bool save)

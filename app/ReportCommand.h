@@ -16,6 +16,7 @@ class TVen;
 namespace print {
 class TDlgReport;
 struct ReportChoices;
+struct ReportOutcome;
 }
 
 class ReportCommand : public QObject {
@@ -36,7 +37,8 @@ public:
 
 private:
     void show();
-    QString printReport(TVen& window, const print::ReportChoices& choices, const QImage* logo);
+    print::ReportOutcome printReport(
+        TVen& window, const print::ReportChoices& choices, const QImage* logo);
     void startEn50160(bool save);
 
     TVP& vp_;

@@ -1,9 +1,10 @@
 // A printed report of a million-record log (one logger trend record a second, about eleven
 // and a half days) to PDF: the summary and the Voltage and Current section at "1 day" and
-// "1 hour". Reports the total time, the time per chart cell, the loop's own share (what is
-// neither the builders, the interval caches, the chart drawing nor the PDF writer), the PDF
-// size and the peak memory, all in CPU time of the printing thread. --report-pdf=<folder> keeps the
-// PDFs for a look.
+// "1 hour", returning to the event loop between the cells as the program does. Reports the
+// total time, the pages and pages per second, the time per chart cell, the loop's own share
+// (what is neither the builders, the interval caches, the chart drawing nor the PDF writer),
+// the PDF size and the peak memory, all in CPU time of the printing thread. --report-pdf=<folder>
+// keeps the PDFs for a look.
 #include "PeakMemory.h"
 #include "app/PrintedLogWindow.h"
 #include "logwindow/LogWindowHost.h"
@@ -197,7 +198,7 @@ void BM_PrintReportToPdf(benchmark::State& state)
     texts.frame.now = QStringLiteral("bench");
 
     double total = 0, inSource = 0, inCharts = 0, inFinish = 0, inStart = 0;
-    int cells = 0;
+    int cells = 0, pages = 0;
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -212,7 +213,13 @@ void BM_PrintReportToPdf(benchmark::State& state)
             print::PainterCanvas canvas(printer);
             inStart += secondsSince(b);
             TimedCanvas timed(canvas);
-            print::ReportPrinter(timed, source, texts, {}).PrintReport(choices);
+            print::ReportPrinter report(timed, source, texts, {});
+            report.setPump([] {
+                QCoreApplication::processEvents();
+                return true;
+            });
+            report.PrintReport(choices);
+            pages += timed.pageNumber();
             const auto f = Clock::now();
             canvas.finish();
             inFinish += secondsSince(f);
@@ -225,6 +232,8 @@ void BM_PrintReportToPdf(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["total_s"] = total / n;
     state.counters["cells"] = cells / n;
+    state.counters["pages"] = pages / n;
+    state.counters["pages_per_s"] = total > 0 ? pages / total : 0;
     state.counters["ms_per_cell"] = cells ? 1000 * total / cells : 0;
     state.counters["builders_s"] = inSource / n;
     state.counters["chart_drawing_s"] = inCharts / n;

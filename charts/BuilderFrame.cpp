@@ -3,6 +3,7 @@
 #include "charts/BuilderContext.h"
 #include "charts/BuilderTexts.h"
 #include "model/CacheManager.h"
+#include "model/ChannelSets.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/UnbalanceVn.h"
@@ -168,16 +169,7 @@ QString captureTime(double time, const QString& msec, const platform::DateTimeTe
 
 bool IsPhaseToPhaseWiring(std::int32_t wiring)
 {
-    switch (wiring) {
-    case 1:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-        return true;
-    default:
-        return false;
-    }
+    return PhaseToPhaseWiring(wiring);
 }
 
 bool NamesDeltaVoltages(std::int32_t wiring)

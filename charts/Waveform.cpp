@@ -13,6 +13,7 @@
 #include "platform/chart/Chart.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace charts {
 
@@ -27,6 +28,15 @@ const Medida* firstMeasurement(const qz::vector& records)
     if (records.IsEmpty() || LayoutOf(records.Item(0).kindTag) != RecordLayout::Medida)
         return nullptr;
     return static_cast<const Medida*>(records.Get(0));
+}
+
+// The entry of channel ch: its position among the channels present, unless the record holds
+// more entries than channels: such sets are indexed by the channel itself (the average sets
+// of older logs, a delta recording's currents that skip one entry).
+int valueIndex(const Medida& m, int ch)
+{
+    const auto present = std::size_t(std::popcount(unsigned(m.channelMask)));
+    return m.maxValues.size() > present ? ch : ChannelSlot(ch, m.channelMask);
 }
 
 } // namespace
@@ -72,7 +82,7 @@ void GraficarWaveform(platform::Chart& chart, const BuilderContext& context,
             if (item.kindTag != Waveform::KindTag)
                 continue;
             const auto* m = static_cast<const Medida*>(records.Get(std::uint32_t(i)));
-            const int slot = average ? ch : ChannelSlot(ch, m->channelMask);
+            const int slot = valueIndex(*m, ch);
             const auto& values = average ? m->avgValues : m->maxValues;
             if (slot < 0 || std::size_t(slot) >= values.size())
                 continue;

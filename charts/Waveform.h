@@ -12,7 +12,8 @@ class Chart;
 namespace charts {
 
 // Record 0 with a maximum and minimum of exactly 0 on its first slot marks a log whose values
-// are in the average sets, indexed by channel; otherwise the maxima, indexed by slot.
+// are in the average sets; otherwise the maxima. A record's sets are indexed by slot, or by
+// channel where they hold more entries than the record has channels.
 bool waveformAverageMode(const qz::vector& records);
 
 // Draws the records [first, end), clamped to the log, of the channels that record 0 holds and

@@ -107,24 +107,42 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
         return {};
     ScreenList screens;
     const std::uint32_t recordsBefore = records.Count();
+    std::string notice;
+    bool skipRecords = false;
     try {
         DecodeSavedScreens(image, screens);
         logfile::BinaryCursor settingsBlock = LoggerSection(
             image, directory->settingsOffset, 1, kLoggerSettingsBytes, "settings block");
-        const LoggerSettings settings = ReadLoggerSettings(settingsBlock);
-        // The download laid the records out by the directory's mode; read by another size they
-        // would be garbage.
+        LoggerSettings settings = ReadLoggerSettings(settingsBlock);
+        // The download laid the records out by the directory's mode, so they agree with it;
+        // read by another mode's size they would be garbage.
         if (directory->recordCount > 0 &&
-            LoggerRecordSize(directory->mode) != LoggerRecordSize(settings.applicationMode))
-            throw LoggerImageError("The instrument memory is damaged: the records do not match the "
-                                   "recording mode of the settings block");
+            LoggerRecordSize(directory->mode) != LoggerRecordSize(settings.applicationMode)) {
+            const std::string modes = "The logger's settings name recording mode " +
+                std::to_string(settings.applicationMode) + ", its memory directory mode " +
+                std::to_string(directory->mode) + ": ";
+            const std::string records = std::to_string(directory->recordCount) + " records";
+            const bool readable = LoggerRecordSize(directory->mode).value_or(0) > 0 &&
+                ModeRowOf(directory->mode).group != ModeGroup::None;
+            if (!readable && directory->screenCount + directory->thumbnailCount == 0)
+                throw LoggerImageError(modes + "the " + records + " fit neither.");
+            notice = modes +
+                (readable ? "the " + records + " were read as mode " +
+                            std::to_string(directory->mode) + "."
+                          : "the " + records + " were left out; the screens are kept.");
+            if (readable)
+                settings.applicationMode = directory->mode;
+            else
+                skipRecords = true;
+        }
 
         Configuration decoded(config);
         ApplyLoggerSettings(settings, identity, decoded);
         if (const auto interval = LoggerInterval(settings))
             decoded.interval = *interval;
         const LoggerScales scales = MakeLoggerScales(settings, decoded.VNom);
-        const ModeRow row = ModeRowOf(settings.applicationMode);
+        const ModeRow row =
+            skipRecords ? ModeRow { ModeGroup::None, 0 } : ModeRowOf(settings.applicationMode);
         switch (row.group) {
         case ModeGroup::Trend:
             DecodeTrendRecords(
@@ -157,7 +175,7 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
     }
     for (auto& bitmap : screens)
         bitmaps.push_back(std::move(bitmap));
-    return { static_cast<int>(records.Count() + bitmaps.size()), {} };
+    return { static_cast<int>(records.Count() + bitmaps.size()), {}, notice };
 }
 
 } // namespace decoders

@@ -39,6 +39,18 @@ double U48Days(logfile::BinaryCursor& in, double unitsPerMs)
     return static_cast<double>(high << 32 | low) / unitsPerMs / MillisecondsPerDay;
 }
 
+// An event's offset from the start: events before it are written in two's complement. No
+// recording reaches the 4,000 years that the top bit would otherwise stand for.
+double S48Days(logfile::BinaryCursor& in)
+{
+    std::uint64_t low = in.u32();
+    std::uint64_t high = in.read<std::uint16_t>();
+    std::int64_t ms = static_cast<std::int64_t>(high << 32 | low);
+    if (high & 0x8000)
+        ms -= std::int64_t { 1 } << 48;
+    return static_cast<double>(ms) / MillisecondsPerDay;
+}
+
 std::uint16_t PeekWord(const logfile::BinaryCursor& in)
 {
     logfile::BinaryCursor copy = in;
@@ -188,7 +200,7 @@ private:
     double ReadEventFrame(std::vector<RecordPtr>& events)
     {
         in_.read<std::uint16_t>();
-        const double frameTime = U48Days(in_, 1);
+        const double frameTime = S48Days(in_);
         const double time = context_.start + frameTime;
         for (std::uint16_t word = in_.read<std::uint16_t>(); ItemId(word) != kFrameEndId;
              word = in_.read<std::uint16_t>()) {
@@ -259,6 +271,11 @@ private:
                 auto placed = log_.Records.Arena().New<Waveform>(
                     context_.wiring, context_.instrument, true, true);
                 record = placed.get();
+                // The channels are the frame's, not the wiring's preset: values lie in the
+                // order of the frame's items, and a preset channel with no item would be
+                // drawn flat at zero while it shifted the slots of the channels after it.
+                record->channelMask = 0;
+                record->channelCount = 0;
                 record->time = context_.start + frameTime;
                 log_.Records.Add(std::move(placed));
             }
@@ -268,9 +285,16 @@ private:
                 record->sizeArrays(record->channelCount);
             }
             const Scale s = context_.scales.Get(id, index);
-            record->minValues[at] = first * s.gain + s.offset;
-            record->avgValues[at] = single * s.gain + s.offset;
-            record->maxValues[at] = second * s.gain + s.offset;
+            // A channel is sampled either as single values (the pair left at zero) or as
+            // pairs (the single value left at zero). Every set gets a value of the sample, so
+            // whichever set a page reads shows every channel's wave.
+            const bool singleValue = first == 0 && second == 0;
+            const double middle = single == 0 && !singleValue ? (first + second) / 2.0 : single;
+            record->minValues[at] =
+                static_cast<float>((singleValue ? single : first) * s.gain + s.offset);
+            record->avgValues[at] = static_cast<float>(middle * s.gain + s.offset);
+            record->maxValues[at] =
+                static_cast<float>((singleValue ? single : second) * s.gain + s.offset);
         }
         in_.skip(6);
         return frameTime;

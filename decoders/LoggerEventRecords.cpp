@@ -60,8 +60,6 @@ public:
     {
     }
 
-    std::size_t Phases() const { return phases_; }
-
     void Transition(const EventRecord& r, std::int64_t position)
     {
         const auto index = static_cast<std::size_t>(r.phase - 1);
@@ -135,7 +133,8 @@ private:
         const auto seconds = static_cast<int>(std::ceil(milliseconds / 1000));
         TypedRecordPtr<PerfilRMS> profile =
             BuildProfile(phase.start, phase.curvePosition, position);
-        if (profile) {
+        // A phase the mode keeps no curve of has no extreme to tell: left unknown.
+        if (profile && index < phases_) {
             const auto channel = static_cast<int>(index);
             const int last = static_cast<int>(kFirstExtremeSample) + seconds;
             event->extremeValue = std::is_same_v<Event, Swell>
@@ -247,8 +246,9 @@ void DecodeEventRecords(LoggerImage image, qz::vector& records, const LoggerDire
             firstAddress = r.curveAddress;
         const std::int64_t position = static_cast<std::int64_t>(directory.curvesOffset) +
             (static_cast<std::int64_t>(firstAddress) - static_cast<std::int64_t>(r.curveAddress));
-        // Phases the mode does not record have no profile channel to take an extreme from.
-        if (r.phase < 1 || static_cast<std::size_t>(r.phase) > decoder.Phases())
+        // Every mode keeps phases 1-3: the split-phase mode's third phase has events too,
+        // only no curve.
+        if (r.phase < 1 || r.phase > 3)
             continue;
         decoder.Transition(r, position);
     }

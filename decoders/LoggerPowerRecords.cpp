@@ -103,6 +103,11 @@ void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDire
         image, directory, settings, [&](logfile::BinaryCursor& r, double time, std::uint32_t) {
             auto medida = records.Arena().New<Medida>(instrumentType, wiring, true, true);
             medida->time = time;
+            // The currents come first in the record but sit above the voltages in the mask:
+            // every channel's bit is set before a slot is taken, or a wiring whose preset lacks
+            // the voltages would shift the currents into the wrong slots.
+            for (unsigned channel : channels.Voltages())
+                AddChannel(*medida, channel);
             WriteValueSets(*medida, channels.Currents(),
                 ReadCountSets<std::uint16_t>(r, channels.storedCurrents), scales.current);
             WriteValueSets(

@@ -160,6 +160,12 @@ public:
 
     bool Finish(qz::vector& records)
     {
+        // A list is not in time order as the image gives it: a period without measurements
+        // is known only at the stamp that ends it, after the events inside it. Stable, so
+        // records of one time keep the image's order.
+        for (auto* list : { &main_, &flicker_ })
+            std::stable_sort(list->begin(), list->end(),
+                [](const RecordPtr& a, const RecordPtr& b) { return a->time < b->time; });
         auto released = [](std::vector<RecordPtr>& list) {
             std::vector<Base*> raw;
             raw.reserve(list.size());

@@ -57,7 +57,19 @@ void Protocolo582::Request(const std::string& command, void (Protocolo582::*hand
     ReplyHandler = handler;
     LastCommand = command;
     Send(command);
+    Arm();
+}
+
+void Protocolo582::Arm()
+{
+    ++armed_;
     Timer(true, kReplyTimeoutMs);
+}
+
+void Protocolo582::End(int code)
+{
+    finished_ = true;
+    Finished(code);
 }
 
 void Protocolo582::Resend()
@@ -79,12 +91,13 @@ bool Protocolo582::TimedOut()
     if (LastCommand == "VC?\r" && OnNotResponding)
         OnNotResponding();
     // A silent instrument ends the download instead of leaving it idle.
-    Finished(0);
+    End(0);
     return false;
 }
 
 void Protocolo582::SelectArea(int area)
 {
+    awaitingChoice_ = false;
     SelectedArea = area;
     ResetReceive();
     RetryCount = 0;
@@ -173,7 +186,12 @@ void Protocolo582::AwaitingFrames()
         return;
     }
     Timer(false, 0);
+    const std::uint32_t armed = armed_;
     Dispatch();
+    // A handler that armed no timer (it asked again, or for nothing) still waits on one;
+    // only the user's choice of area is waited for without.
+    if (!finished_ && !awaitingChoice_ && armed_ == armed)
+        Arm();
 }
 
 void Protocolo582::Dispatch()
@@ -285,6 +303,7 @@ void Protocolo582::RequestHeader()
         return;
     }
     if (AreaCount1 + AreaCount2 + AreaCount3 > 1) {
+        awaitingChoice_ = true;
         if (OnAreas)
             OnAreas(AreaCount1 != 0, AreaCount2 != 0, AreaCount3 != 0);
         return;
@@ -357,7 +376,7 @@ bool Protocolo582::RepeatAllowed()
     if (++badFrames_ < FrameRepeatLimit)
         return true;
     Log("Too many retries");
-    Finished(0);
+    End(0);
     return false;
 }
 
@@ -436,7 +455,7 @@ void Protocolo582::RequestScreen()
     ReceivedCount = 0;
     ExpectedLength = 0;
     if (NextScreen >= ScreenCount) {
-        Timer(true, kReplyTimeoutMs);
+        Arm();
         ReceivedCount = 0;
         ReplyHandler = &Protocolo582::HandleEnd;
         LastCommand = "{250,end,}\r";
@@ -451,7 +470,7 @@ void Protocolo582::RequestScreen()
 void Protocolo582::HandleEnd()
 {
     if (ReceivedText().find("{ok}\n") != std::string::npos)
-        Finished(InstrumentCode(Config.instrumentType));
+        End(InstrumentCode(Config.instrumentType));
 }
 
 } // namespace instruments

@@ -77,7 +77,15 @@ private:
     void AwaitingText();
     void AwaitingFrames();
 
+    // Arms the response timer for a reply; counted, so a frame handler that armed none is seen.
+    void Arm();
+    // OnFinished, once; the owner may drop the protocol inside.
+    void End(int code);
+
     int badFrames_ = 0;
+    std::uint32_t armed_ = 0;
+    bool finished_ = false;
+    bool awaitingChoice_ = false; // the areas are offered: the user's answer is awaited
 };
 
 } // namespace instruments

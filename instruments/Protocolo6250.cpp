@@ -333,7 +333,8 @@ void Protocolo6250::StartXmodemDownload()
     MemoryImage.clear();
     if (TotalExpected == 0) {
         // Nothing recorded: the recording restarts and the download ends with an empty image.
-        Timer(false, EmptyMemoryTimeoutMs);
+        // The timer runs meanwhile: an echo of "?E" that never comes right is asked again.
+        Timer(true, EmptyMemoryTimeoutMs);
         ReplyHandler = Of(&Protocolo6250::FinishWithRecorderCode);
         ExpectedLength = 1;
         RetryCount = 0;

@@ -16,6 +16,7 @@ constexpr std::uint32_t kFrameOverhead = 17; // start, length, spare byte, check
 constexpr std::uint32_t kPayloadOffset = 15;
 constexpr std::uint32_t kDirectoryFrameLength = decoders::kLoggerDirectoryBytes + 2;
 constexpr int kRequestTimeoutMs = 2500;
+constexpr int kRetryTimeoutMs = 1000; // what the owner restarts its timer with
 constexpr std::uint32_t kAlarmBytes = 7000;
 constexpr int kResendLimit = 4;
 
@@ -96,7 +97,12 @@ void Protocolo6280::BytesReceived(const std::uint8_t* bytes, std::size_t count)
         return;
     if (ReceivedCount == frameBytes) {
         Timer(false, 1000);
+        const std::uint32_t armed = requests_;
         Dispatch();
+        // A handler that armed no timer of its own (it asked for nothing, or sent the same
+        // command again) still waits on one: the time-out asks again.
+        if (!finished_ && requests_ == armed)
+            Timer(true, kRetryTimeoutMs);
     } else if (ReceivedCount > frameBytes) {
         Log("Too Many Bytes received");
     }
@@ -141,6 +147,7 @@ void Protocolo6280::Start()
 
 void Protocolo6280::Request(const std::string& command)
 {
+    ++requests_;
     ResetReceive();
     LastCommand = command;
     Timer(true, kRequestTimeoutMs);
@@ -159,8 +166,18 @@ void Protocolo6280::Resend()
     if (finished_)
         return;
     if (++ResendCount > kResendLimit) {
+        if (failure_ == 0 && ReplyHandler == &Protocolo6280::AcceptPiece && !lineChecked_) {
+            // Silence to one piece after the others came: is the line down, or does the
+            // logger lack what its directory lists?
+            lineChecked_ = true;
+            Log("No answer for piece " + std::to_string(PieceIndex - 1) + "; checking the line");
+            ReplyHandler = &Protocolo6280::AcceptAttentionAfterSilence;
+            ResendCount = kResendLimit;
+            Request("\r");
+            return;
+        }
         finished_ = true;
-        Finished(0);
+        Finished(failure_);
         return;
     }
     ResetReceive();
@@ -169,8 +186,20 @@ void Protocolo6280::Resend()
 
 bool Protocolo6280::TimedOut()
 {
+    // Silence is the line's fault, whatever was refused before.
+    failure_ = 0;
     Resend();
     return !finished_;
+}
+
+void Protocolo6280::AcceptAttentionAfterSilence()
+{
+    if (ClassifyReply(ReceivedText()) != 1)
+        return; // the running timer ends the download as a broken line
+    Log("The logger answers but does not send piece " + std::to_string(PieceIndex - 1) +
+        " its directory lists");
+    finished_ = true;
+    Finished(FinishedPieceMissing);
 }
 
 void Protocolo6280::ProgressStep()
@@ -195,7 +224,8 @@ bool Protocolo6280::RepeatPiece(bool crcFailed)
     Log("Piece " + std::to_string(PieceIndex) + " refused " + std::to_string(repeats_) +
         " times; download abandoned");
     finished_ = true;
-    Finished(0);
+    // Frames that keep failing their check are the line's fault; refusals are the logger's.
+    Finished(crcFailed ? 0 : FinishedPieceMissing);
     return false;
 }
 
@@ -228,10 +258,17 @@ void Protocolo6280::AcceptDirectory()
     }
     if (reply != 2)
         return;
-    if (FrameLength() != kDirectoryFrameLength) {
-        Log("Directory of " + std::to_string(FrameLength()) + " bytes refused");
-        return; // the running timer asks again
+    const std::uint32_t length = FrameLength();
+    if (length < kDirectoryFrameLength) {
+        Log("Directory of " + std::to_string(length) + " bytes refused; asking again");
+        failure_ = FinishedDamagedDirectory;
+        Resend();
+        return;
     }
+    // The fields the download needs are the first ones: a longer directory still has them.
+    if (length > kDirectoryFrameLength)
+        Log("Directory of " + std::to_string(length) + " bytes: its first " +
+            std::to_string(kDirectoryFrameLength) + " read");
     if (!BuildImageHead())
         return;
     // Only an accepted directory counts as an answer: stray replies must not keep the
@@ -286,7 +323,7 @@ bool Protocolo6280::BuildImageHead()
         Log("The directory asks for more than the " + std::to_string(ImageCap >> 20) +
             " MiB a download may hold");
         finished_ = true;
-        Finished(0);
+        Finished(FinishedDamagedDirectory);
         return false;
     }
     const auto put = [this](std::size_t offset, std::uint64_t value) {

@@ -30,6 +30,11 @@ public:
     // identification reports it), or its directory names a mode without a record layout.
     static constexpr int FinishedBusy = 'L';
     static constexpr int FinishedUnknownLayout = '?';
+    // The directory stays short of its fields after every resend, or asks for more than a
+    // download may hold.
+    static constexpr int FinishedDamagedDirectory = -1;
+    // The logger answers but will not give a piece its directory lists.
+    static constexpr int FinishedPieceMissing = -2;
 
     void BytesReceived(const std::uint8_t* bytes, std::size_t count) override;
     void Start() override;
@@ -47,6 +52,8 @@ private:
     // Records, screens, thumbnails and curve pieces: one reply handler for all four kinds.
     void AcceptPiece();
     void RequestNextPiece();
+    // After a piece went unanswered: an "{ok}" to "\r" shows the line is up.
+    void AcceptAttentionAfterSilence();
 
     struct PieceRow {
         const char* command; // followed by the piece number and "}\r"
@@ -76,6 +83,10 @@ private:
     std::uint32_t curvePieceSize_ = 16;
     int repeats_ = 0;
     bool finished_ = false;
+    // What the resend limit ends with: 0 (no answer) unless the last reply was refused.
+    int failure_ = 0;
+    std::uint32_t requests_ = 0; // requests that armed the timer, to tell whether a handler did
+    bool lineChecked_ = false;
 };
 
 } // namespace instruments

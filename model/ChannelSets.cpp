@@ -41,3 +41,17 @@ std::optional<ChannelSet> AnalyserChannelSet(unsigned wiring, bool voltages, boo
     chosen.count = (int(voltages) + int(currents)) * voltage.count;
     return chosen;
 }
+
+bool PhaseToPhaseWiring(std::int32_t wiring)
+{
+    switch (wiring) {
+    case 1:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+        return true;
+    default:
+        return false;
+    }
+}

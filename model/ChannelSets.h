@@ -26,3 +26,7 @@ std::optional<ChannelSet> StandardChannelSet(StandardSet set, unsigned wiring);
 // Voltages and/or currents of an analyser ('4' or '5'): the union of the chosen sets, with
 // one set's count for each chosen flag. Nothing above wiring 9.
 std::optional<ChannelSet> AnalyserChannelSet(unsigned wiring, bool voltages, bool currents);
+
+// The wirings without a neutral (the deltas and the wye without its neutral): their voltages
+// are taken between phases.
+bool PhaseToPhaseWiring(std::int32_t wiring);

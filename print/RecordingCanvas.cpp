@@ -1,6 +1,7 @@
 #include "print/RecordingCanvas.h"
 
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartAxis.h"
 
 namespace print {
 
@@ -76,6 +77,8 @@ void RecordingCanvas::drawChart(platform::Chart& chart, const QRect& target, con
     item.chart = &chart;
     item.text = chart.title();
     item.series = chart.seriesCount();
+    item.bottomMin = chart.bottomAxis().minimum();
+    item.bottomMax = chart.bottomAxis().maximum();
     item.logical = logical;
 }
 

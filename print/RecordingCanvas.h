@@ -24,6 +24,8 @@ struct DrawnItem {
     QColor brush;
     const platform::Chart* chart = nullptr;
     int series = 0; // the chart's series when it was drawn
+    double bottomMin = 0; // the chart's bottom axis range when it was drawn
+    double bottomMax = 0;
     QSize logical;
 };
 

@@ -11,22 +11,26 @@ namespace print {
 
 ReportJobResult runReportJob(QPrinter& printer, ReportSource& source, const ReportChoices& choices,
     const PrintTexts& texts, const ReportTexts& reportTexts, const QImage* logo,
-    ReportPrinter::StatusSink status)
+    ReportPrinter::StatusSink status, ReportPrinter::Pump pump)
 {
     PainterCanvas canvas(printer);
     if (!canvas.isActive())
-        return { false, QObject::tr("The printer could not start the document.") };
+        return { false, false, QObject::tr("The printer could not start the document.") };
     try {
         ReportPrinter report(canvas, source, texts, reportTexts, logo);
         report.setStatusSink(std::move(status));
+        report.setPump(std::move(pump));
         report.PrintReport(choices);
+    } catch (const ReportCancelled& cancelled) {
+        canvas.abort();
+        return { false, true, QString::fromLatin1(cancelled.what()) };
     } catch (const std::exception& error) {
         canvas.abort();
-        return { false, QString::fromLocal8Bit(error.what()) };
+        return { false, false, QString::fromLocal8Bit(error.what()) };
     }
     if (!canvas.finish())
-        return { false, QObject::tr("The printer could not finish the document.") };
-    return { true, {} };
+        return { false, false, QObject::tr("The printer could not finish the document.") };
+    return { true, false, {} };
 }
 
 } // namespace print

@@ -10,11 +10,12 @@ namespace print {
 
 struct ReportJobResult {
     bool ok = false;
+    bool cancelled = false; // by the pump; the document was dropped
     QString failure;
 };
 
 ReportJobResult runReportJob(QPrinter& printer, ReportSource& source, const ReportChoices& choices,
     const PrintTexts& texts, const ReportTexts& reportTexts, const QImage* logo = nullptr,
-    ReportPrinter::StatusSink status = {});
+    ReportPrinter::StatusSink status = {}, ReportPrinter::Pump pump = {});
 
 } // namespace print

@@ -5,6 +5,9 @@
 #include "platform/chart/Chart.h"
 #include "print/PagePrinter.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace print {
 
 namespace {
@@ -22,7 +25,7 @@ struct IntervalSectionInfo {
 constexpr IntervalSectionInfo kIntervalSections[kIntervalSectionCount] = {
     { LogPage::VoltsAmps, 0, 7, ". " },
     { LogPage::NuevosArmonicos, 0, 7, ". " },
-    { LogPage::FreqUnbal, 0, 0, "%. " },
+    { LogPage::FreqUnbal, 0, 0, ". " },
     { LogPage::FreqUnbal, 1, 1, " V/A. " },
     { LogPage::Flicker, 0, 7, ". " },
     { LogPage::Power, 0, 7, ". " },
@@ -58,7 +61,52 @@ ReportPrinter::ReportPrinter(PrintCanvas& canvas, ReportSource& source, PrintTex
 void ReportPrinter::say(const QString& text)
 {
     if (status_)
-        status_(text);
+        status_(
+            pages_ > 0 ? reportTexts_.progress.arg(canvas_.pageNumber()).arg(pages_) + text : text);
+    pump();
+}
+
+void ReportPrinter::pump()
+{
+    if (pump_ && !pump_())
+        throw ReportCancelled();
+}
+
+int ReportPrinter::countCells(const ReportChoices& choices, const ReportPeriod* period) const
+{
+    int cells = 0;
+    if (period)
+        for (int s = 0; s < kIntervalSectionCount; ++s) {
+            if (!choices[ReportSection(s)])
+                continue;
+            const IntervalSectionInfo& info = kIntervalSections[s];
+            int charts = 0;
+            for (int j = info.firstChart; j <= info.lastChart; ++j)
+                charts += source_.chartShown(info.page, j) ? 1 : 0;
+            if (charts == 0)
+                continue;
+            ReportIntervals intervals(source_.records(), *period);
+            while (intervals.next())
+                cells += charts;
+        }
+    for (int s = kIntervalSectionCount; s < int(ReportSection::Count); ++s)
+        if (choices[ReportSection(s)])
+            cells += source_.wholeLogCharts(ReportSection(s));
+    return cells;
+}
+
+int ReportPrinter::countPages(const ReportChoices& choices) const
+{
+    const qz::vector& records = source_.records();
+    std::optional<ReportPeriod> period;
+    if (!records.IsEmpty()) {
+        period = reportPeriod(choices.period, records.FirstTime(), records.LastTime());
+        if (!ReportIntervals(records, *period).window())
+            period.reset();
+    }
+    const int cells = countCells(choices, period ? &*period : nullptr);
+    // The last page is closed with its header even when it holds no chart.
+    return (choices.summary ? 1 : 0) + std::max(1, (cells + kCellsPerPage - 1) / kCellsPerPage);
 }
 
 QString ReportPrinter::IntervalTitle(double start, double end) const
@@ -86,6 +134,7 @@ void ReportPrinter::printCell(platform::Chart* chart, const QSize* logical)
     ++cells_;
     if (chart)
         frame_.drawChartCell(*chart, cell, logical ? *logical : chartPictureSize(cell));
+    pump();
 }
 
 void ReportPrinter::PrintReport(const ReportChoices& choices)
@@ -93,9 +142,14 @@ void ReportPrinter::PrintReport(const ReportChoices& choices)
     canvas_.setFontFamily(QStringLiteral("Arial"));
     const qz::vector& records = source_.records();
     cells_ = 0;
+    source_.setHarmonicsDisplays(choices.harmonics, choices.powerHarmonics);
+    pages_ = status_ || pump_ ? countPages(choices) : 0;
     if (choices.summary) {
         say(reportTexts_.summary);
         PagePrinter(canvas_, source_, texts_, logo_).PrintSummaryPage();
+        // The summary may run over more than its one page.
+        if (pages_ > 0)
+            pages_ += canvas_.pageNumber() - 1;
         canvas_.newPage();
     }
     if (!records.IsEmpty()) {
@@ -112,14 +166,17 @@ void ReportPrinter::PrintReport(const ReportChoices& choices)
     for (int s = kIntervalSectionCount; s < int(ReportSection::Count); ++s)
         if (choices[ReportSection(s)])
             printWholeLogSection(ReportSection(s));
-    say(reportTexts_.finished);
+    if (status_)
+        status_(reportTexts_.finished);
     frame_.portraitHeader(QString(), source_.caption());
 }
 
 void ReportPrinter::printIntervalSection(ReportSection section, const ReportPeriod& period)
 {
     const IntervalSectionInfo& info = kIntervalSections[int(section)];
+    // The two sections of the Frequency / Unbalance page are named after what they show.
     const QString caption = section == ReportSection::Unbalance ? reportTexts_.unbalance
+        : section == ReportSection::Frequency                   ? reportTexts_.frequency
                                                                 : source_.pageCaption(info.page);
     const QSize logical = chartPictureSize(
         PageFrame::chartCellRect(0, 1, kCellsPerPage, canvas_.pageWidth(), canvas_.pageHeight()));
@@ -144,6 +201,8 @@ void ReportPrinter::printIntervalSection(ReportSection section, const ReportPeri
                 hidden.setTitle(caption + QLatin1String(info.separator) + title + secondLine);
                 printCell(&hidden, &logical);
             }
+        } catch (const ReportCancelled&) {
+            throw;
         } catch (const std::exception&) {
             // A failing Frequency interval is skipped, never tried again.
             if (section != ReportSection::Frequency)

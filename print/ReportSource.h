@@ -29,6 +29,9 @@ enum class ReportSection {
 };
 inline constexpr int kIntervalSectionCount = int(ReportSection::Waveform);
 
+// How the Harmonics and Power Harmonics sections draw their charts; AsPage keeps the page's.
+enum class HarmonicsDisplay { AsPage, Histogram, TimeEvolution, PhaseAngle };
+
 class ReportSource : public PrintedLog {
 public:
     virtual platform::Chart& hiddenChart() = 0;
@@ -39,6 +42,9 @@ public:
     virtual void endInterval() = 0;
     // Redraws the hidden chart as chart `index` of the section's page for one interval.
     virtual void drawIntervalChart(ReportSection section, int index, double start, double end) = 0;
+    // The displays the report draws the two harmonics sections in; the pages keep their own.
+    virtual void setHarmonicsDisplays(HarmonicsDisplay /*harmonics*/, HarmonicsDisplay /*power*/) {
+    }
     // The Energy page's aggregation step as its minutes and seconds texts, when it aggregates.
     struct Aggregation {
         QString minutes;

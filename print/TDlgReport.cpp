@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -276,6 +277,8 @@ void TDlgReport::FormShow(const ReportDialogLog& log)
     if (!log_.records)
         log_.records = &kNoRecords;
     const qz::vector& records = *log_.records;
+    // What the last run said is no news at this showing.
+    setStatus(QString());
 
     // Sections without data cannot be chosen.
     for (int s = 0; s < int(ReportSection::Count); ++s)
@@ -429,7 +432,20 @@ ReportChoices TDlgReport::choices() const
         : hourOfItem(CBFinalTime->currentText().toStdString());
     c.period.stepIndex = ComboVA->currentIndex();
     c.period.forceLimit = CBForceLimit->isChecked();
+    c.harmonics = displayOf(harmonicsDisplay());
+    c.powerHarmonics = displayOf(powerHarmonicsDisplay());
     return c;
+}
+
+HarmonicsDisplay TDlgReport::displayOf(const QString& item) const
+{
+    if (item == texts_.histogram)
+        return HarmonicsDisplay::Histogram;
+    if (item == texts_.timeEvolution)
+        return HarmonicsDisplay::TimeEvolution;
+    if (item == texts_.phaseAngle)
+        return HarmonicsDisplay::PhaseAngle;
+    return HarmonicsDisplay::AsPage; // an empty list: the log offers no choice
 }
 
 QString TDlgReport::harmonicsDisplay() const
@@ -471,19 +487,50 @@ void TDlgReport::BotonOKClick()
             return;
         }
     }
+    const ReportChoices chosen = choices();
+    if (!chosen.summary &&
+        std::none_of(chosen.sections.begin(), chosen.sections.end(), [](bool on) { return on; })) {
+        // A report of nothing would be one blank framed page.
+        setStatus(texts_.nothingChosen);
+        return;
+    }
     setStatus(QString());
     if (!runReport) {
         accept();
         return;
     }
     BotonOK->setEnabled(false);
-    const QString failure =
-        runReport(choices(), CBLogo->isChecked() ? &logo.image : nullptr, *this);
+    printing_ = true;
+    cancelRequested_ = false;
+    const ReportOutcome outcome =
+        runReport(chosen, CBLogo->isChecked() ? &logo.image : nullptr, *this);
+    printing_ = false;
     BotonOK->setEnabled(true);
-    if (failure.isEmpty())
+    switch (outcome.kind) {
+    case ReportOutcome::Printed:
         accept();
-    else
-        setStatus(failure);
+        break;
+    case ReportOutcome::NotStarted:
+        break; // the print dialog was cancelled: the choices stay for another try
+    case ReportOutcome::Cancelled:
+        setStatus(texts_.cancelled);
+        break;
+    case ReportOutcome::Failed:
+        setStatus(outcome.text);
+        break;
+    }
+}
+
+void TDlgReport::reject()
+{
+    // While a report prints, Cancel, Escape and the close button stop it; the dialog stays
+    // until the document is dropped.
+    if (printing_) {
+        cancelRequested_ = true;
+        setStatus(texts_.cancelling);
+        return;
+    }
+    QDialog::reject();
 }
 
 } // namespace print

@@ -26,6 +26,22 @@ struct ReportDialogTexts {
     QString noLogoImage = QStringLiteral("Please select a logo image.");
     QString invalidFileExtension = QStringLiteral("Invalid file extension");
     QString invalidLogoSize = QStringLiteral("Invalid logo size. Maximum dimension: 800px * 480px");
+    QString nothingChosen = QStringLiteral("Nothing to print: choose the summary or a section.");
+    QString cancelling = QStringLiteral("Cancelling...");
+    QString cancelled = QStringLiteral("The report was cancelled; nothing was printed.");
+};
+
+// What became of a report run. A text alone is a failure, or a printed report when empty.
+struct ReportOutcome {
+    enum Kind { Printed, NotStarted, Cancelled, Failed };
+    Kind kind = Printed;
+    QString text;
+
+    ReportOutcome(Kind k = Printed, QString t = {}) : kind(k), text(std::move(t)) { }
+    ReportOutcome(const QString& failure) // NOLINT: a plain text answers as before
+        : kind(failure.isEmpty() ? Printed : Failed), text(failure)
+    {
+    }
 };
 
 // The log as the dialog reads it at showing.
@@ -45,9 +61,10 @@ public:
     // Remembered folders ("ReportLogo"); none: the dialog starts where the file dialog does.
     std::function<QString(const QString& key)> loadLastFolder;
     std::function<void(const QString& key, const QString& folder)> saveLastFolder;
-    // Runs the report with the checked logo; returns an empty text, or what failed. Installed
-    // by the program (print dialog, printer, log window); the dialog stays modal meanwhile.
-    std::function<QString(const ReportChoices& choices, const QImage* logo, TDlgReport& dialog)> runReport;
+    // Runs the report with the checked logo. Installed by the program (print dialog, printer,
+    // log window); the dialog stays modal meanwhile, and its Cancel asks the run to stop.
+    std::function<ReportOutcome(const ReportChoices& choices, const QImage* logo, TDlgReport& dialog)>
+        runReport;
     // OK on the EN50160 tab; `save`: the "Save Report" choice.
     std::function<void(bool save, TDlgReport& dialog)> runEn50160;
 
@@ -66,6 +83,10 @@ public:
     QString harmonicsDisplay() const;
     QString powerHarmonicsDisplay() const;
     void setStatus(const QString& text);
+    // Cancel was pressed while the report prints.
+    bool cancelRequested() const { return cancelRequested_; }
+    bool printing() const { return printing_; }
+    void reject() override;
 
     QTabWidget* ReportTabs = nullptr;
     QCheckBox* CBSummary = nullptr;
@@ -105,12 +126,15 @@ public:
 private:
     void buildForm();
     QCheckBox* sectionBox(ReportSection section) const;
+    HarmonicsDisplay displayOf(const QString& item) const;
     void fillHarmonicsCombo(QComboBox* combo, std::initializer_list<int> histogramKinds, int phaseKind);
     // The first and last record that is neither a stored screen nor an identification.
     bool datedRange(double& first, double& last) const;
 
     ReportDialogTexts texts_;
     ReportDialogLog log_;
+    bool printing_ = false;
+    bool cancelRequested_ = false;
 };
 
 } // namespace print

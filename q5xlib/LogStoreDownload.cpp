@@ -431,10 +431,11 @@ private:
                 return;
             if (!line.Kept() || !reference_)
                 continue;
-            // Timed from the header's start, which readers add them to; an event before it
-            // cannot be stored as an unsigned offset.
+            // Timed from the header's start, which readers add them to. An event that began
+            // before it (one still going on when the recording started) keeps its true time
+            // as a negative offset, in 48-bit two's complement.
             std::optional<ElapsedTime> at = DateToElapsed(line.date);
-            if (!at || at->TotalMs() < reference_->TotalMs())
+            if (!at)
                 continue;
             frames_.BeginFrame();
             frames_.PutEventTime(

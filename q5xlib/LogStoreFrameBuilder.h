@@ -30,6 +30,8 @@ public:
         std::uint8_t hour, std::uint8_t minute, std::uint8_t second, std::uint16_t millisecond);
     void PutRecordTime(std::uint64_t ms);
     void PutSampleTime(std::uint64_t us);
+    // Milliseconds from the start; an event before it gives the 48-bit two's complement of
+    // its negative offset.
     void PutEventTime(unsigned phase, std::uint64_t ms);
     void PutEvent(std::uint16_t id, unsigned phase, float value, std::uint32_t durationMs);
     void PutQuantityScale(std::uint16_t word, float gain, float offset);

@@ -1,11 +1,13 @@
 #include "print/core/En50160Evaluator.h"
 
 #include "model/ChannelMask.h"
+#include "model/ChannelSets.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace en50160 {
@@ -84,10 +86,17 @@ class Pass {
 public:
     Pass(const qz::vector& records, const Configuration& config, Evaluation& out)
         : out_(out), first_(records.FirstTime()), last_(records.LastTime()),
-          harmonicsAbsolute_(config.Armon == 2)
+          harmonicsAbsolute_(config.Armon == 2), phaseToPhase_(PhaseToPhaseWiring(config.Topol)),
+          rmsKind_(phaseToPhase_ ? RMSVoltPhPh::KindTag : RMSVoltPhN::KindTag)
     {
-        out_.nominalVoltage = config.VNom > 0 && std::isfinite(config.VNom) ? config.VNom : 0;
+        const double ratio = config.PT > 0 && config.ST > 0 ? config.PT * 1000.0 / config.ST : 1.0;
+        const double nominal = double(config.VNom) * ratio;
+        nominal_ = nominal > 0 && std::isfinite(nominal) ? nominal : 0;
+        out_.nominalVoltage = nominal_;
+        out_.phaseToPhase = phaseToPhase_;
         out_.nominalFrequency = config.FNom > 0 && std::isfinite(config.FNom) ? config.FNom : 0;
+        if (config.interval > 0 && config.interval <= 1)
+            step_ = config.interval;
     }
 
     void Take(const Base& r)
@@ -96,17 +105,23 @@ public:
             return;
         switch (r.kindTag) {
         case RMSVoltPhN::KindTag:
-            if (volts())
-                PerPhase(r, static_cast<const Medida&>(r).avgValues, index_.voltage,
-                    [this](double v) { return Deviation(v, out_.nominalVoltage); });
+        case RMSVoltPhPh::KindTag:
+            if (r.kindTag == rmsKind_)
+                Voltage(r, Source::Rms);
+            break;
+        case Medida::KindTag:
+            Voltage(r, Source::Measurement);
+            break;
+        case MedidaHalfCycle::KindTag:
+            Voltage(r, Source::HalfCycle);
             break;
         case THD::KindTag:
-            PerPhase(
-                r, static_cast<const Medida&>(r).avgValues, index_.thd, [](double v) { return v; });
+            PerPhase(r, static_cast<const Medida&>(r).avgValues, week(r).limits, index_.thd,
+                [](double v) { return v >= 0 ? v : NaN; });
             break;
         case Plt::KindTag:
-            PerPhase(
-                r, static_cast<const Pst&>(r).values, index_.flicker, [](double v) { return v; });
+            PerPhase(r, static_cast<const Pst&>(r).values, week(r).limits, index_.flicker,
+                [](double v) { return v >= 0 ? v : NaN; });
             break;
         case UnbalanceVn::KindTag:
             Count(week(r).limits, index_.unbalance, 0, static_cast<const UnbalanceVn&>(r).avgValue);
@@ -140,18 +155,57 @@ public:
             : !logInterval_.empty() ? FrequencySource::LogInterval
                                     : FrequencySource::None;
         const auto& frequency = tenSeconds ? tenSecond_ : logInterval_;
+
+        // One source of voltages only, the most direct one the log holds: counting two would
+        // count every interval twice.
+        const VoltageRecords* voltage = nullptr;
+        for (std::size_t s = 0; s < voltages_.size() && !voltage; ++s)
+            if (!voltages_[s].byWeek.empty()) {
+                voltage = &voltages_[s];
+                out_.voltage = s == Source::Rms ? VoltageSource::RmsVoltage
+                    : s == Source::Measurement  ? VoltageSource::Measurement
+                                                : VoltageSource::HalfCycle;
+                out_.nominalVoltage = voltage->nominal;
+            }
+        const double step = step_ > 0 ? step_ : voltage ? voltage->step : 0;
+        for (const Event& e : events_)
+            Classify(e);
+
+        const long lastIndex = weeks_.empty() ? 0 : weeks_.rbegin()->first;
         for (auto& [index, w] : weeks_) {
             if (const auto f = frequency.find(index); f != frequency.end())
                 for (std::size_t i : index_.frequency)
                     w.limits[i] = f->second[i];
+            if (voltage)
+                if (const auto v = voltage->byWeek.find(index); v != voltage->byWeek.end())
+                    for (std::size_t i : index_.voltage)
+                        w.limits[i] = v->second[i];
+            // Records carry the end of their interval: the last one closes the week when
+            // one step after it reaches the week's end (0.1 s spare for the stamps' rounding).
+            w.complete = index < lastIndex || last_ + step >= w.start + WeekDays - 1.2e-6;
             out_.weeks.push_back(std::move(w));
         }
     }
 
 private:
     using Limits_ = std::vector<LimitResult>;
+    enum Source : std::size_t { Rms, Measurement, HalfCycle, SourceCount };
 
-    bool volts() const { return out_.nominalVoltage > 0; }
+    struct VoltageRecords {
+        std::map<long, Limits_> byWeek;
+        double nominal = 0; // decided at the first value
+        double step = 0; // the shortest time between two of them
+        double previous = NaN;
+    };
+
+    struct Event {
+        long week;
+        bool swell;
+        double extreme; // volts
+        double seconds;
+    };
+
+    static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
     static double Deviation(double value, double nominal)
     {
@@ -180,6 +234,14 @@ private:
         return *it;
     }
 
+    static Limits_& limitsOf(std::map<long, Limits_>& byWeek, long index)
+    {
+        auto [it, made] = byWeek.try_emplace(index);
+        if (made)
+            it->second.resize(Limits().size());
+        return it->second;
+    }
+
     static void Count(
         Limits_& limits, const std::vector<std::size_t>& which, int phase, double value)
     {
@@ -195,10 +257,9 @@ private:
     }
 
     template<class Values, class Convert>
-    void PerPhase(
-        const Base& r, const Values& values, const std::vector<std::size_t>& which, Convert convert)
+    static void PerPhase(const Base& r, const Values& values, Limits_& limits,
+        const std::vector<std::size_t>& which, Convert convert)
     {
-        Limits_& limits = week(r).limits;
         for (int phase = 0; phase < PhaseCount; ++phase) {
             if (!TestChannelBit(unsigned(phase), r.channelMask))
                 continue;
@@ -206,6 +267,43 @@ private:
             if (slot >= 0 && std::uint32_t(slot) < values.size())
                 Count(limits, which, phase, convert(values[std::uint32_t(slot)]));
         }
+    }
+
+    // The nominal the values of one source are taken against. Between phases the nominal may
+    // have been given phase to neutral: the first value tells, as it lies near one of the two.
+    double NominalFor(double firstValue) const
+    {
+        if (!phaseToPhase_ || !(nominal_ > 0))
+            return nominal_;
+        const double between = nominal_ * std::sqrt(3.0);
+        return std::abs(firstValue - between) < std::abs(firstValue - nominal_) ? between
+                                                                                : nominal_;
+    }
+
+    void Voltage(const Base& r, Source source)
+    {
+        if (!(nominal_ > 0))
+            return;
+        const auto& values = static_cast<const Medida&>(r).avgValues;
+        VoltageRecords& v = voltages_[source];
+        if (!(v.nominal > 0)) {
+            for (int phase = 0; phase < PhaseCount && !(v.nominal > 0); ++phase) {
+                const int slot = ChannelSlot(phase, r.channelMask);
+                if (TestChannelBit(unsigned(phase), r.channelMask) && slot >= 0 &&
+                    std::uint32_t(slot) < values.size() && values[std::uint32_t(slot)] > 0)
+                    v.nominal = NominalFor(values[std::uint32_t(slot)]);
+            }
+            if (!(v.nominal > 0))
+                return;
+        }
+        const double gap = r.time - v.previous;
+        if (gap > 0 && (v.step == 0 || gap < v.step))
+            v.step = gap;
+        v.previous = r.time;
+        week(r); // the week exists even when only voltages were recorded in it
+        const double nominal = v.nominal;
+        PerPhase(r, values, limitsOf(v.byWeek, WeekIndex(r.time)), index_.voltage,
+            [nominal](double value) { return value >= 0 ? Deviation(value, nominal) : NaN; });
     }
 
     void Frequency(const Base& r, std::map<long, Limits_>& byWeek)
@@ -216,10 +314,8 @@ private:
         if (out_.nominalFrequency == 0)
             out_.nominalFrequency = std::abs(value - 60.0) < std::abs(value - 50.0) ? 60.0 : 50.0;
         week(r); // the week exists even when only frequency was recorded in it
-        auto [it, made] = byWeek.try_emplace(WeekIndex(r.time));
-        if (made)
-            it->second.resize(Limits().size());
-        Count(it->second, index_.frequency, 0, Deviation(value, out_.nominalFrequency));
+        Count(limitsOf(byWeek, WeekIndex(r.time)), index_.frequency, 0,
+            Deviation(value, out_.nominalFrequency));
     }
 
     void Harmonics(const VHarm& r)
@@ -234,35 +330,44 @@ private:
             if (harmonicsAbsolute_) {
                 reference = orders[1].average.magnitude;
                 if (!(reference > 0))
-                    reference = out_.nominalVoltage;
+                    reference = nominal_;
                 if (!(reference > 0))
                     continue;
             }
             for (int order = FirstHarmonicOrder; order <= LastHarmonicOrder; ++order) {
                 if (std::uint32_t(order) >= orders.size())
                     break;
-                const double value =
-                    100.0 * orders[std::uint32_t(order)].average.magnitude / reference;
-                Count(limits, index_.harmonic[std::size_t(order)], phase, value);
+                const double magnitude = orders[std::uint32_t(order)].average.magnitude;
+                if (magnitude >= 0)
+                    Count(limits, index_.harmonic[std::size_t(order)], phase,
+                        100.0 * magnitude / reference);
             }
         }
     }
 
+    // Classified at the end, against the nominal of the voltages chosen by then.
     void DipOrSwell(const Dip& r)
     {
         if (r.channel >= PhaseCount)
             return; // the neutral and the current inputs are no supply voltage
-        EventCounts& events = week(r).events;
-        const double seconds = r.duration * DaySeconds;
-        if (!volts() || !(r.extremeValue >= 0) || !std::isfinite(seconds)) {
+        events_.push_back({ WeekIndex(r.time), r.kindTag == Swell::KindTag, r.extremeValue,
+            r.duration * DaySeconds });
+        week(r);
+    }
+
+    void Classify(const Event& e)
+    {
+        EventCounts& events = weekAt(e.week).second.events;
+        const double nominal = out_.nominalVoltage;
+        if (!(nominal > 0) || !(e.extreme >= 0) || !std::isfinite(e.seconds)) {
             ++events.unclassified;
             return;
         }
-        const double percent = 100.0 * r.extremeValue / out_.nominalVoltage;
-        if (r.kindTag == Dip::KindTag)
-            ++events.dips[std::size_t(DipRow(percent))][std::size_t(DipColumn(seconds))];
+        const double percent = 100.0 * e.extreme / nominal;
+        if (e.swell)
+            ++events.swells[std::size_t(SwellRow(percent))][std::size_t(SwellColumn(e.seconds))];
         else
-            ++events.swells[std::size_t(SwellRow(percent))][std::size_t(SwellColumn(seconds))];
+            ++events.dips[std::size_t(DipRow(percent))][std::size_t(DipColumn(e.seconds))];
     }
 
     void Interruption(const Interrupcion& r)
@@ -281,9 +386,15 @@ private:
     double first_;
     double last_;
     bool harmonicsAbsolute_;
+    bool phaseToPhase_;
+    std::uint8_t rmsKind_;
+    double nominal_ = 0; // the configuration's, at the primary side
+    double step_ = 0; // the log's recording interval, when the configuration tells
     std::map<long, Week> weeks_;
     std::pair<const long, Week>* current_ = nullptr;
     std::map<long, Limits_> tenSecond_, logInterval_;
+    std::array<VoltageRecords, SourceCount> voltages_;
+    std::vector<Event> events_;
 };
 
 } // namespace

@@ -49,23 +49,32 @@ struct EventCounts {
 struct Week {
     double start = 0; // date-time of the week's first instant
     double end = 0; // start + 7 days, or the log's last record time when sooner
+    // The log covers all 7 days of the week; an incomplete week gets no verdict.
+    bool complete = false;
     std::vector<LimitResult> limits; // parallel to Limits()
     EventCounts events;
 };
 
 enum class FrequencySource { None, TenSeconds, LogInterval };
+// Where the supply voltage came from: the RMS voltage records, or the voltage channels of the
+// voltage-and-current or half-cycle records of the instruments that log no RMS records.
+enum class VoltageSource { None, RmsVoltage, Measurement, HalfCycle };
 
 struct Evaluation {
     std::vector<Week> weeks;
     double nominalVoltage = 0;
     double nominalFrequency = 0;
     FrequencySource frequency = FrequencySource::None;
+    VoltageSource voltage = VoltageSource::None;
+    bool phaseToPhase = false; // the voltages and the nominal are those between phases
     bool cancelled = false;
 };
 
-// Phase-to-neutral voltages, THD and harmonics of phases 1 to 3 are taken against the
-// configuration's nominal voltage; with no nominal frequency set, the first frequency value
-// chooses 50 or 60 Hz. `cancel`, when set, stops the pass early and marks the result.
+// Voltages are taken phase to neutral, or phase to phase on the wirings without a neutral,
+// against the configuration's nominal voltage at the primary side; on phase-to-phase values a
+// nominal given phase to neutral is scaled by the square root of 3. Harmonics of phases 1 to 3
+// are taken against their fundamental; with no nominal frequency set, the first frequency
+// value chooses 50 or 60 Hz. `cancel`, when set, stops the pass early and marks the result.
 Evaluation Evaluate(const qz::vector& records, const Configuration& config,
     const std::atomic<bool>* cancel = nullptr);
 

@@ -36,9 +36,10 @@ inline constexpr int LastHarmonicOrder = 25;
 // Event classification: dips by residual voltage (% of nominal) and duration, swells by
 // highest voltage and duration, interruptions by duration.
 inline constexpr std::array<double, 4> DipResidualFloors { 80, 70, 40, 5 }; // rows top-down
-inline constexpr std::array<double, 4> DipDurationCeilings { 0.2, 0.5, 1, 5 }; // seconds
+// Seconds; the standard's tables end at 1 min, longer events get a column of their own.
+inline constexpr std::array<double, 5> DipDurationCeilings { 0.2, 0.5, 1, 5, 60 };
 inline constexpr std::array<double, 1> SwellLevelFloors { 120 }; // row 0: above 120 %
-inline constexpr std::array<double, 2> SwellDurationCeilings { 0.5, 5 }; // seconds
+inline constexpr std::array<double, 3> SwellDurationCeilings { 0.5, 5, 60 }; // seconds
 inline constexpr double ShortInterruptionCeiling = 180; // seconds
 
 inline constexpr int DipRows = int(DipResidualFloors.size()) + 1;
@@ -48,7 +49,7 @@ inline constexpr int SwellColumns = int(SwellDurationCeilings.size()) + 1;
 
 // Row and column of an event in its table. A dip recorded above 90 % (an instrument threshold
 // set higher than the standard's) counts in the top row; an event longer than the last
-// column's range counts in the last column, so no recorded event is left out.
+// ceiling counts in the column after it, so no recorded event is left out.
 int DipRow(double residualPercent);
 int DipColumn(double seconds);
 int SwellRow(double levelPercent);

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -119,7 +120,7 @@ TEST_F(PrintCommandsTest, ReportDialogsOkPrintsTheReportAndCloses)
     ASSERT_GT(histogram.seriesCount(), 0);
     EXPECT_GT(histogram.series(0).count(), 0u);
 
-    // A cancelled print dialog closes the report dialog with nothing printed.
+    // A cancelled print dialog prints nothing and keeps the report dialog for another try.
     const QString cancelled = TempPath() + QStringLiteral("/cancelled.pdf");
     report.AskPrinter = [&](QPrinter& printer) {
         testsupport::setUpPdfPrinter(printer, cancelled);
@@ -127,7 +128,8 @@ TEST_F(PrintCommandsTest, ReportDialogsOkPrintsTheReportAndCloses)
     };
     report.PrepareDialog()->setResult(QDialog::Rejected);
     dialog->BotonOK->click();
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog->BotonOK->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(cancelled));
 }
 
@@ -170,6 +172,31 @@ TEST_F(PrintCommandsTest, En50160ClosedMidRunOpensNothingAndKeepsOkOffUntilItEnd
     ASSERT_TRUE(WaitUntil([&] { return !report.En50160().Running(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(PrintCommandsTest, En50160WriteErrorKeepsTheDialogForAnotherFolder)
+{
+    TVen* log = openDay();
+    ASSERT_NE(log, nullptr);
+    QFile plain(TempPath() + QStringLiteral("/plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    std::vector<QString> told;
+    report.En50160().setMessenger([&](const QString& text) { told.push_back(text); });
+    report.En50160().setFileChooser([&](const QString&, const QString&) {
+        return plain.fileName() + QStringLiteral("/report.rtf"); // a file is no folder
+    });
+    print::TDlgReport* dialog = report.PrepareDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setResult(QDialog::Rejected);
+    dialog->ReportTabs->setCurrentIndex(1);
+    dialog->RBSaveReport->setChecked(true);
+    dialog->BotonOK->click();
+    ASSERT_TRUE(WaitUntil([&] { return !report.En50160().Running(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog->BotonOK->isEnabled());
 }
 
 } // namespace

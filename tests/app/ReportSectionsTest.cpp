@@ -7,6 +7,7 @@
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logwindow/core/PageTable.h"
+#include "logwindow/pages/HarmonicsPage.h"
 #include "model/PerfilRMS.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
@@ -30,12 +31,15 @@ using print::ReportSection;
 
 class ReportSectionsTest : public LogOpeningFixture {
 protected:
+    virtual int recordsPerKind() const { return 3; }
+
     void SetUp() override
     {
         LogOpeningFixture::SetUp();
         wzdgen::LogSpec spec;
         spec.instrument = 'F';
         spec.kinds = wzdgen::RecordKindsOfWzd();
+        spec.count = recordsPerKind();
         const auto path = madelogs::WriteLogFile(spec, dir.path().toStdString(), "every");
         window = opening.OpenChosenFile(QString::fromStdString(path.string()));
         ASSERT_NE(window, nullptr);
@@ -56,7 +60,10 @@ protected:
     // The charts of a report of `section` alone.
     std::vector<print::DrawnItem> charts(ReportSection section)
     {
-        const print::ReportChoices choices = choicesOf({ section });
+        return charts(choicesOf({ section }));
+    }
+    std::vector<print::DrawnItem> charts(const print::ReportChoices& choices)
+    {
         print::RecordingCanvas canvas(9917, 14033); // A4 at 1200 dpi
         {
             PrintedLogWindow log(*window);
@@ -89,7 +96,7 @@ TEST_F(ReportSectionsTest, EveryIntervalSectionPrintsItsShownChartsWithTheirSeri
     const Case cases[] = {
         { ReportSection::VoltsAmps, LogPage::VoltsAmps, 0, 7, ". " },
         { ReportSection::Harmonics, LogPage::NuevosArmonicos, 0, 7, ". " },
-        { ReportSection::Frequency, LogPage::FreqUnbal, 0, 0, "%. " },
+        { ReportSection::Frequency, LogPage::FreqUnbal, 0, 0, ". ", "Frequency" },
         { ReportSection::Unbalance, LogPage::FreqUnbal, 1, 1, " V/A. ", "Unbalance" },
         { ReportSection::Flicker, LogPage::Flicker, 0, 7, ". " },
         { ReportSection::Power, LogPage::Power, 0, 7, ". " },
@@ -202,6 +209,97 @@ TEST_F(ReportSectionsTest, ReportOfEverySectionReachesPaper)
     for (int page : { LogPage::NuevosArmonicos, LogPage::Power, LogPage::Energy })
         EXPECT_TRUE(words.contains(window->HojaPestanyas->tabText(page) + QStringLiteral(". From")))
             << window->HojaPestanyas->tabText(page).toStdString();
+}
+
+// Two hours and ten minutes of records: a "1 hour" report has three intervals.
+class ReportIntervalsTest : public ReportSectionsTest {
+protected:
+    int recordsPerKind() const override { return 13; }
+
+    print::ReportChoices hourly(std::initializer_list<ReportSection> sections) const
+    {
+        print::ReportChoices choices = choicesOf(sections);
+        choices.period.stepIndex = 5; // 1 hour
+        return choices;
+    }
+};
+
+constexpr double kHour = 1.0 / 24;
+constexpr double kSecond = 1.0 / 86400;
+
+TEST_F(ReportIntervalsTest, EverySectionsChartsSpanTheirOwnInterval)
+{
+    const ReportSection sections[] = { ReportSection::VoltsAmps, ReportSection::Harmonics,
+        ReportSection::Frequency, ReportSection::Unbalance, ReportSection::Flicker,
+        ReportSection::Power, ReportSection::Energy, ReportSection::Mains,
+        ReportSection::PowerHarm };
+    for (int page :
+        { LogPage::NuevosArmonicos, LogPage::FreqUnbal, LogPage::Flicker, LogPage::Power,
+            LogPage::Energy, LogPage::MainsSign, LogPage::PowerHarm, LogPage::VoltsAmps })
+        window->HojaPestanyas->setCurrentIndex(page);
+    const double first = window->Records.FirstTime();
+    const double last = window->Records.LastTime();
+    ASSERT_GT(last - first, 2 * kHour);
+    for (ReportSection section : sections) {
+        print::ReportChoices choices = hourly({ section });
+        choices.harmonics = choices.powerHarmonics = print::HarmonicsDisplay::TimeEvolution;
+        const std::vector<print::DrawnItem> drawn = charts(choices);
+        ASSERT_FALSE(drawn.empty()) << int(section);
+        for (const print::DrawnItem& item : drawn) {
+            EXPECT_GT(item.series, 0) << item.text.toStdString();
+            EXPECT_GE(item.bottomMin, first - kSecond) << item.text.toStdString();
+            EXPECT_LE(item.bottomMax - item.bottomMin, kHour + kSecond) << item.text.toStdString();
+        }
+    }
+}
+
+TEST_F(ReportIntervalsTest, TheReportsChannelsDoNotDependOnThePageLastVisited)
+{
+    for (int page : { LogPage::Power, LogPage::VoltsAmps })
+        window->HojaPestanyas->setCurrentIndex(page);
+    const print::ReportChoices choices = hourly({ ReportSection::VoltsAmps, ReportSection::Power });
+    const std::vector<print::DrawnItem> fromVoltsAmps = charts(choices);
+    ASSERT_FALSE(fromVoltsAmps.empty());
+
+    for (int page : { LogPage::DipsSwells, LogPage::Summary }) {
+        window->HojaPestanyas->setCurrentIndex(page);
+        const PageChrome before = window->PageControl->chrome();
+        const std::vector<print::DrawnItem> drawn = charts(choices);
+        ASSERT_EQ(drawn.size(), fromVoltsAmps.size()) << page;
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            EXPECT_EQ(drawn[k].text, fromVoltsAmps[k].text);
+            EXPECT_EQ(drawn[k].series, fromVoltsAmps[k].series) << drawn[k].text.toStdString();
+            EXPECT_GT(drawn[k].series, 0) << drawn[k].text.toStdString();
+        }
+        // The screen is left as it was.
+        EXPECT_TRUE(window->PageControl->chrome().channels == before.channels) << page;
+        EXPECT_EQ(window->HojaPestanyas->currentIndex(), page);
+    }
+}
+
+TEST_F(ReportIntervalsTest, TheDialogsHarmonicsDisplayDrawsTheSectionAndThePageKeepsItsOwn)
+{
+    window->HojaPestanyas->setCurrentIndex(LogPage::NuevosArmonicos);
+    const auto& page = static_cast<const pages::HarmonicsPage&>(
+        window->PageControl->page(LogPage::NuevosArmonicos));
+    const charts::HarmonicsOptions before = page.options();
+    ASSERT_TRUE(before[charts::ArmHistogram].checked);
+    const double first = window->Records.FirstTime();
+
+    print::ReportChoices choices = hourly({ ReportSection::Harmonics });
+    choices.harmonics = print::HarmonicsDisplay::TimeEvolution;
+    const std::vector<print::DrawnItem> overTime = charts(choices);
+    choices.harmonics = print::HarmonicsDisplay::Histogram;
+    const std::vector<print::DrawnItem> spectra = charts(choices);
+    ASSERT_FALSE(overTime.empty());
+    ASSERT_EQ(spectra.size(), overTime.size());
+    for (const print::DrawnItem& item : overTime)
+        EXPECT_GE(item.bottomMin, first - kSecond) << "a time axis";
+    for (const print::DrawnItem& item : spectra)
+        EXPECT_LT(item.bottomMin, 100) << "an axis of orders";
+    const charts::HarmonicsOptions after = page.options();
+    for (int box : { charts::ArmHistogram, charts::ArmTimeEvol, charts::ArmPhaseAngle })
+        EXPECT_EQ(after[std::size_t(box)].checked, before[std::size_t(box)].checked) << box;
 }
 
 } // namespace

@@ -103,6 +103,37 @@ TEST_F(WaveformPage, SeriesForChannelsOfRecordZeroThatAreSwitchedOn)
     EXPECT_EQ(chart.series(0).title(), QStringLiteral("L1(V)"));
 }
 
+TEST_F(WaveformPage, EveryChannelIsDrawnFromItsOwnEntry)
+{
+    // Channels with a gap (V1, V3, I2), and a delta recording whose currents skip one entry
+    // (V1-V3 in entries 0-2, I1-I3 in entries 4-6).
+    for (const auto& [mask, entries] : { std::pair { 0x25, 3 }, std::pair { 0x77, 7 } }) {
+        TestLog sampled;
+        for (int i = 0; i < 3; ++i) {
+            auto* m = measurement(kWaveform, kStart + i * kMillisecond, std::uint8_t(mask), 0);
+            m->sizeArrays(entries);
+            for (int c = 0; c < 8; ++c) {
+                if (!TestChannelBit(unsigned(c), std::uint8_t(mask)))
+                    continue;
+                const auto at = std::size_t(entries > 3 ? c : ChannelSlot(c, std::uint8_t(mask)));
+                m->minValues[at] = m->avgValues[at] = m->maxValues[at] = 100.0f * c + float(i) + 1;
+            }
+            sampled.add(m);
+        }
+        charts::GraficarWaveform(chart, sampled.context(), drawn, 0, 300);
+        ASSERT_EQ(chart.seriesCount(), std::popcount(unsigned(mask))) << mask;
+        int series = 0;
+        for (int c = 0; c < 8; ++c) {
+            if (!TestChannelBit(unsigned(c), std::uint8_t(mask)))
+                continue;
+            const platform::ChartSeries& s = chart.series(series++);
+            ASSERT_EQ(s.count(), 3u);
+            for (std::size_t i = 0; i < 3; ++i)
+                EXPECT_DOUBLE_EQ(s.y(i), 100.0 * c + double(i) + 1) << mask << " channel " << c;
+        }
+    }
+}
+
 TEST_F(WaveformPage, TitleIsTheTimeOfRecordZeroWithItsMilliseconds)
 {
     log.add(measurement(kWaveform, kStart + 123 * kMillisecond, 0x01, 1.0f));

@@ -128,8 +128,8 @@ TEST(Decode6280Memory, DamagedImagesAreRefusedNamingTheSection)
         { "settings offset", kSettingsOffset, size - 95, true, "settings block" },
         { "record count", kRecordCount, 0xFFFFFFFF, true, "records" },
         { "records offset", kRecordsOffset, size - 64 * 3 + 1, true, "records" },
-        { "directory mode", kDirectoryMode, 7, false, "recording mode" },
-        { "directory mode without size", kDirectoryMode, 6, false, "recording mode" },
+        // Records read by the directory's mode, which the image cannot hold.
+        { "directory mode", kDirectoryMode, 7, false, "records" },
     };
     for (const Case& c : cases) {
         Bytes image = good;
@@ -159,6 +159,40 @@ TEST(Decode6280Memory, DamagedImagesAreRefusedNamingTheSection)
     Log timeLog;
     EXPECT_NE(timeLog.Decode(badTime).error.find("records"), std::string::npos);
     EXPECT_TRUE(timeLog.records.IsEmpty());
+}
+
+TEST(Decode6280Memory, ModesThatDisagreeReadTheRecordsByTheDirectorysMode)
+{
+    // Settings of a harmonics recording, records of a three-phase trend laid out by mode 0.
+    LoggerImageBuilder builder = WithScreensAndRecords();
+    builder.settings.applicationMode = 7;
+    Bytes image = builder.Build();
+    Put16(image, kDirectoryMode, 0);
+    Log log;
+    const auto result = log.Decode(image);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.count, 3 * 2 + 5);
+    EXPECT_EQ(log.config.appMode, 0);
+    EXPECT_NE(result.notice.find("were read as mode 0"), std::string::npos) << result.notice;
+
+    // A directory mode whose records carry nothing: the screens alone, and a word of it.
+    Put16(image, kDirectoryMode, 16);
+    Log screensOnly;
+    const auto kept = screensOnly.Decode(image);
+    EXPECT_EQ(kept.count, 5);
+    EXPECT_TRUE(screensOnly.records.IsEmpty());
+    EXPECT_NE(kept.notice.find("3 records were left out"), std::string::npos) << kept.notice;
+
+    // Nothing fits and nothing else is there: refused, once.
+    LoggerImageBuilder bare;
+    bare.records.assign(3, Record(0, Time(9, 3, 4, 12, 0, 0)));
+    Bytes nothing = bare.Build();
+    Put16(nothing, kDirectoryMode, 6);
+    Log refused;
+    const auto refusal = refused.Decode(nothing);
+    EXPECT_EQ(refusal.count, 0);
+    EXPECT_NE(refusal.error.find("fit neither"), std::string::npos) << refusal.error;
+    EXPECT_TRUE(refused.records.IsEmpty());
 }
 
 TEST(Decode6280Memory, ApplicationModeChoosesDecoderAndAppMode)

@@ -1,7 +1,9 @@
 #include "decoders/LogStoreReader.h"
 #include "model/ChannelMask.h"
+#include "model/DateTime.h"
 #include "model/Dip.h"
 #include "model/Info.h"
+#include "model/Interrupcion.h"
 #include "model/LogDocument.h"
 #include "model/Medida.h"
 #include "model/MedidaRecords.h"
@@ -298,6 +300,22 @@ TEST(LogStoreReader, EventsArePlacedByTimeAmongTheTrendRecords)
     EXPECT_DOUBLE_EQ(dip[0]->duration, 1.5 / 86400);
     EXPECT_EQ(dip[0]->channel, 2);
     EXPECT_FLOAT_EQ(dip[0]->extremeValue, 180.5f);
+}
+
+TEST(LogStoreReader, EventBeforeTheStartKeepsItsTrueTime)
+{
+    LogDocument log;
+    auto store = Store()
+                     .Header(4, { { 266, 0, 1, 0 } })
+                     .Trend(1000, { { 266, 0, 0, { 1, 1, 1 } } })
+                     .Event(263, 0, (std::uint64_t { 1 } << 48) - 2500, 0.1f, 5000);
+    ASSERT_TRUE(Read(store, log));
+    auto interruption = OfKind<Interrupcion>(log);
+    ASSERT_EQ(interruption.size(), 1u);
+    EXPECT_EQ(log.Records.Get(0)->kindTag, Interrupcion::KindTag);
+    const double start = *EncodeDateTime({ 2024, 3, 9, 12, 0, 0 });
+    EXPECT_NEAR(interruption[0]->time, start - 2500 / kMsPerDay, 1e-9);
+    EXPECT_DOUBLE_EQ(interruption[0]->duration, 5000 / kMsPerDay);
 }
 
 TEST(LogStoreReader, WaveformCurrentsFollowTheVoltagesAndSkipOneElementInWiringFour)

@@ -195,16 +195,28 @@ TEST(LoggerEventRecords, SimultaneousDipsShareOneProfile)
         log.Tags(), (std::vector<std::uint8_t> { PerfilRMS::KindTag, Dip::KindTag, Dip::KindTag }));
 }
 
-TEST(LoggerEventRecords, SplitPhaseProfileHasTwoChannelsAndSkipsPhaseThree)
+TEST(LoggerEventRecords, SplitPhaseProfileHasTwoChannelsAndKeepsPhaseThreeEvents)
 {
     const EventLog log(4,
-        { { 0, 0, 0, 0, 3, 0 }, { 0, 0, 0, 0, 1, 0 }, { 1, 0, 0, 3, 3, 1 }, { 1, 0, 0, 3, 1, 1 } },
+        { { 0, 0, 0, 0, 3, 0 }, { 0, 0, 0, 0, 1, 0 }, { 1, 0, 0, 3, 3, 1 }, { 1, 0, 0, 3, 1, 1 },
+            { 2, 0, 0, 1, 3, 2 }, { 3, 0, 0, 3, 3, 3 }, { 4, 0, 0, 2, 3, 4 },
+            { 5, 0, 0, 3, 3, 5 } },
         kFlat);
-    ASSERT_EQ(log.Tags(), (std::vector<std::uint8_t> { PerfilRMS::KindTag, Dip::KindTag }));
+    ASSERT_EQ(log.Tags(),
+        (std::vector<std::uint8_t> { PerfilRMS::KindTag, Dip::KindTag, Dip::KindTag,
+            PerfilRMS::KindTag, Swell::KindTag, PerfilRMS::KindTag, Interrupcion::KindTag }));
     EXPECT_EQ(log.At<PerfilRMS>(0).profileMask, 0x03);
-    EXPECT_EQ(log.At<Dip>(1).channel, 0);
+    // The third phase has no curve: its events keep their time and channel, their extreme
+    // stays unknown rather than an infinity.
+    EXPECT_EQ(log.At<Dip>(1).channel, 2);
+    EXPECT_EQ(log.At<Dip>(1).extremeValue, -1.0f);
+    EXPECT_EQ(log.At<Swell>(4).channel, 2);
+    EXPECT_EQ(log.At<Swell>(4).extremeValue, -1.0f);
+    EXPECT_EQ(log.At<Interrupcion>(6).channel, 2);
+    EXPECT_EQ(Parts(log.At<Interrupcion>(6).time).second, 4);
+    EXPECT_EQ(log.At<Dip>(2).channel, 0);
     EXPECT_FLOAT_EQ(
-        log.At<Dip>(1).extremeValue, static_cast<float>(2200 * log.scales.eventVoltage));
+        log.At<Dip>(2).extremeValue, static_cast<float>(2200 * log.scales.eventVoltage));
 }
 
 TEST(LoggerEventRecords, WindowOutsideTheImageMakesNoProfile)

@@ -2,6 +2,7 @@
 #include "LoggerImageBuilder.h"
 
 #include "decoders/LoggerPowerRecords.h"
+#include "model/ChannelMask.h"
 #include "model/Medida.h"
 #include "model/MedidaRecords.h"
 #include "model/RecordList.h"
@@ -150,6 +151,40 @@ TEST(LoggerPowerRecords, ModeNotSuitingTheWiringSetsPhaseBitsAndMakesNoTotal)
     EXPECT_EQ(active.channelCount, 3);
     EXPECT_FLOAT_EQ(active.avgValues[1], static_cast<float>(200 * d.scales.power));
     EXPECT_EQ(d.Find(DPotencia::KindTag), nullptr);
+}
+
+TEST(LoggerPowerRecords, CurrentsKeepTheirChannelsWhateverTheWiring)
+{
+    for (const int wiring : { 0, 1, 2, 3, 4 }) {
+        LoggerImageBuilder builder;
+        builder.settings.applicationMode = 11;
+        builder.settings.wiring = static_cast<std::int16_t>(wiring);
+        Bytes r = PowerRecord(kLayouts[0], { 100, 200, -50 });
+        for (std::size_t i = 0; i < 4; ++i)
+            Put16(r, 10 + 2 * i, static_cast<std::uint16_t>(1000 * (i + 1)));
+        for (std::size_t i = 0; i < 3; ++i)
+            Put16(r, 34 + 2 * i, 17600);
+        builder.records = { r };
+        const Bytes image = builder.Build();
+        const LoggerScales scales = MakeLoggerScales(builder.settings, 0);
+        qz::vector records;
+        DecodePowerRecords(image, records, *ReadLoggerDirectory(image), builder.settings, scales,
+            Instrument::Logger6280);
+        const Medida& medida = *static_cast<const Medida*>(records.Get(0));
+        ASSERT_EQ(medida.kindTag, Medida::KindTag);
+        const unsigned shown = wiring == 1 || wiring == 4 ? 3 : 4;
+        for (unsigned i = 0; i < shown; ++i) {
+            const auto slot = static_cast<std::size_t>(ChannelSlot(static_cast<int>(4 + i), medida.channelMask));
+            EXPECT_FLOAT_EQ(
+                medida.avgValues[slot], static_cast<float>(1000 * (i + 1) * scales.current))
+                << "wiring " << wiring << " current " << i;
+        }
+        for (unsigned i = 0; i < 3; ++i) {
+            const auto slot = static_cast<std::size_t>(ChannelSlot(static_cast<int>(i), medida.channelMask));
+            EXPECT_FLOAT_EQ(medida.avgValues[slot], static_cast<float>(17600 * scales.voltage))
+                << "wiring " << wiring << " voltage " << i;
+        }
+    }
 }
 
 TEST(LoggerPowerRecords, EnergyCounters)

@@ -146,6 +146,20 @@ TEST(RecorderMemoryDecoder, GapBetweenStampsBecomesAPeriodWithoutMeasurements)
     }
 }
 
+TEST(RecorderMemoryDecoder, RecordsAreSavedInTimeOrder)
+{
+    // A swell inside a gap, and a no-measurement period that only its closing stamp reveals.
+    Image image;
+    image << TimeStamp(7, T) << TimeStamp(6, T) << HalfCycle(0, 100, 100, 100)
+          << DipOrSwell(16, 0, 6, 47, 2000, 10) << Flicker(0, 1, 0)
+          << TimeStamp(6, Later(T, 30)) << HalfCycle(0, 100, 100, 100);
+    Decoded d(image.bytes(), "1.26", 10);
+    ASSERT_EQ(d.OfKind(SinMedidas::KindTag).size(), 1u);
+    ASSERT_EQ(d.OfKind(Swell::KindTag).size(), 1u);
+    for (std::uint32_t i = 1; i < d.records.Count(); ++i)
+        EXPECT_LE(d.records.Get(i - 1)->time, d.records.Get(i)->time) << i;
+}
+
 TEST(RecorderMemoryDecoder, TwoDecodesInARowGiveTheSameTimes)
 {
     Image image;

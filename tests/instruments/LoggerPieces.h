@@ -56,6 +56,9 @@ inline std::optional<Bytes> PieceFor(const Bytes& image, std::string_view comman
         if (n >= ImageField(image, k.count, k.countWidth))
             return std::nullopt;
         const std::size_t at = ImageField(image, k.offset, 4) + std::size_t { n } * k.size;
+        // A directory may list more than the image holds: the logger has nothing to send.
+        if (at + k.size > image.size())
+            return std::nullopt;
         return Bytes(image.begin() + at, image.begin() + at + k.size);
     }
     return std::nullopt;

@@ -260,13 +260,17 @@ TEST(Protocolo6280, RejectedPieceRepeatsAreBounded)
         Bytes directory;
         std::string reply;
         const char* command;
+        int finished; // refusals are the logger's, failed checks the line's
     };
     const Case cases[] = {
-        { "record {fail}", DirectoryPayload(0, 0, 0, 1, 0), "{fail}\r\n", "{102,rec,rec0}\r" },
+        { "record {fail}", DirectoryPayload(0, 0, 0, 1, 0), "{fail}\r\n", "{102,rec,rec0}\r",
+            Protocolo6280::FinishedPieceMissing },
         { "record swapped CRC", DirectoryPayload(0, 0, 0, 1, 0),
-            loggertest::SwapCrc(LoggerFrame(record)), "{102,rec,rec0}\r" },
-        { "screen {empty}", DirectoryPayload(0, 1, 0, 0, 0), "{empty}\r\n", "{102,rec,scr0}\r" },
-        { "curve piece {fail}", DirectoryPayload(0, 0, 4, 0, 1), "{fail}\r\n", "{102,rec,crv0}\r" },
+            loggertest::SwapCrc(LoggerFrame(record)), "{102,rec,rec0}\r", 0 },
+        { "screen {empty}", DirectoryPayload(0, 1, 0, 0, 0), "{empty}\r\n", "{102,rec,scr0}\r",
+            Protocolo6280::FinishedPieceMissing },
+        { "curve piece {fail}", DirectoryPayload(0, 0, 4, 0, 1), "{fail}\r\n", "{102,rec,crv0}\r",
+            Protocolo6280::FinishedPieceMissing },
     };
     for (const Case& c : cases) {
         Owner owner;
@@ -277,7 +281,7 @@ TEST(Protocolo6280, RejectedPieceRepeatsAreBounded)
         }
         EXPECT_FALSE(owner.finished) << c.name;
         owner.feed(c.reply);
-        EXPECT_EQ(owner.finished, 0) << c.name;
+        EXPECT_EQ(owner.finished, c.finished) << c.name;
         EXPECT_EQ(owner.protocol.PiecesReceived, 0u) << c.name;
     }
 }
@@ -297,7 +301,8 @@ TEST(Protocolo6280, DirectoriesThatCannotBeLaidOutEndTheDownload)
             Protocolo6280::FinishedUnknownLayout },
         { "mode 17 with records", LoggerFrame(DirectoryPayload(0, 0, 17, 1, 0)),
             Protocolo6280::FinishedUnknownLayout },
-        { "gigabytes of records", LoggerFrame(DirectoryPayload(0, 0, 7, 0xFFFFFFFF, 0)), 0 },
+        { "gigabytes of records", LoggerFrame(DirectoryPayload(0, 0, 7, 0xFFFFFFFF, 0)),
+            Protocolo6280::FinishedDamagedDirectory },
         { "directory of 40 bytes", LoggerFrame(shortDirectory), std::nullopt },
         { "fail", "{fail}\r\n", std::nullopt },
     };
@@ -308,6 +313,61 @@ TEST(Protocolo6280, DirectoriesThatCannotBeLaidOutEndTheDownload)
         EXPECT_EQ(owner.finished, c.finished) << c.name;
         EXPECT_EQ(owner.sent.back(), "{100,dir,}\r") << c.name;
         EXPECT_TRUE(owner.protocol.MemoryImage.empty()) << c.name;
+    }
+}
+
+TEST(Protocolo6280, LongerDirectoryIsReadFromItsFirstFields)
+{
+    Bytes longer = DirectoryPayload(2, 3, 1, 10, 0);
+    longer.resize(longer.size() + 14, 0xEE);
+    Owner owner;
+    owner.toDirectory();
+    owner.feed(LoggerFrame(longer));
+    EXPECT_FALSE(owner.finished);
+    EXPECT_EQ(owner.sent.back(), "{102,rec,hdr1}\r");
+    EXPECT_EQ(DirectoryValue(owner.protocol, loggertest::kRecordsOffset), 3702u);
+    EXPECT_EQ(owner.protocol.MemoryImage.size(), 4222u);
+    EXPECT_EQ(owner.protocol.PiecesExpected, 15u);
+}
+
+TEST(Protocolo6280, ShortDirectoryIsAskedForAgainThenEndsAsDamaged)
+{
+    Bytes shorter = DirectoryPayload(0, 0, 0, 1, 0);
+    shorter.resize(30);
+    Owner owner;
+    owner.toDirectory();
+    for (int n = 0; n < 5; ++n) {
+        ASSERT_FALSE(owner.finished) << n;
+        owner.feed(LoggerFrame(shorter));
+    }
+    EXPECT_EQ(std::count(owner.sent.begin(), owner.sent.end(), "{100,dir,}\r"), 5);
+    EXPECT_EQ(owner.finished, Protocolo6280::FinishedDamagedDirectory);
+
+    // A short directory and then silence is a broken line, told by the timer.
+    Owner silent;
+    silent.toDirectory();
+    silent.feed(LoggerFrame(shorter));
+    EXPECT_TRUE(silent.timerArmed);
+    for (int n = 0; n < 5 && !silent.finished; ++n)
+        silent.protocol.TimedOut();
+    EXPECT_EQ(silent.finished, 0);
+}
+
+TEST(Protocolo6280, UnansweredPieceOnALiveLineEndsAsMissing)
+{
+    for (const bool lineUp : { true, false }) {
+        Owner owner;
+        owner.toRecords(DirectoryPayload(0, 0, 0, 3, 0));
+        for (int n = 0; n < 5; ++n)
+            owner.protocol.TimedOut();
+        ASSERT_FALSE(owner.finished);
+        EXPECT_EQ(owner.sent.back(), "\r");
+        EXPECT_TRUE(owner.timerArmed);
+        if (lineUp)
+            owner.feed("{ok}\r\n");
+        else
+            owner.protocol.TimedOut();
+        EXPECT_EQ(owner.finished, lineUp ? Protocolo6280::FinishedPieceMissing : 0);
     }
 }
 

@@ -160,9 +160,9 @@ TEST(En50160Evaluator, ATwoWeekLogGivesTwoWeeksFromItsFirstRecord)
 TEST(En50160Evaluator, EveryDipSwellAndInterruptionLandsInItsCell)
 {
     const double residual[] = { 85, 75, 50, 20, 2 }; // % of 230 V
-    const double dipSeconds[] = { 0.1, 0.3, 0.7, 3, 30 };
+    const double dipSeconds[] = { 0.1, 0.3, 0.7, 3, 30, 70 };
     const double swellLevel[] = { 125, 115 };
-    const double swellSeconds[] = { 0.2, 2, 30 };
+    const double swellSeconds[] = { 0.2, 2, 30, 90 };
     const Evaluation e = EvaluateLog([&](qz::vector& list) {
         double t = Start;
         for (int r = 0; r < DipRows; ++r)
@@ -213,11 +213,14 @@ TEST(En50160Evaluator, BandEdgesBelongToTheStandardsSide)
         { DipColumn, 0.2, 0 },
         { DipColumn, 0.21, 1 },
         { DipColumn, 5, 3 },
-        { DipColumn, 120, 4 },
+        { DipColumn, 60, 4 },
+        { DipColumn, 60.5, 5 },
+        { DipColumn, 120, 5 },
         { SwellRow, 120, 0 },
         { SwellRow, 119.9, 1 },
         { SwellColumn, 0.5, 0 },
         { SwellColumn, 5.1, 2 },
+        { SwellColumn, 61, 3 },
     };
     for (const Edge& edge : edges)
         EXPECT_EQ(edge.classify(edge.value), edge.cell) << edge.value;
@@ -249,8 +252,10 @@ TEST(En50160Evaluator, ACancelledPassStopsAndSaysSo)
 TEST(En50160Report, TheDocumentIsBalancedAndCarriesHeaderAndVerdicts)
 {
     qz::vector list;
-    Voltages(6, 200.0f)(list);
+    for (int i = 0; i < 1008; ++i) // a whole week, 61 means low: 93.9 % within
+        AddVoltages(list, Start + (i + 1) * TenMinutes, { i < 61 ? 200.0f : 231.0f, 231, 230 });
     Configuration config = NominalConfig();
+    config.interval = TenMinutes;
     config.client = "M\xC3\xBCller \\ S\xC3\xB6hne";
     const std::string rtf = WriteReport(HeaderOf(list, config), Evaluate(list, config));
     ASSERT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
@@ -265,7 +270,7 @@ TEST(En50160Report, TheDocumentIsBalancedAndCarriesHeaderAndVerdicts)
     }
     EXPECT_EQ(depth, 0);
     for (const char* expected : { "Umspannwerk Nord \\{A\\}", "M\\u252?ller \\\\ S\\u246?hne",
-             "SN 4711", "230 V", "50 Hz", "94.0 % fail", "FAIL", "Week 1: " })
+             "SN 4711", "230 V", "50 Hz", "93.9 % fail", "FAIL", "Week 1: " })
         EXPECT_NE(rtf.find(expected), std::string::npos) << expected;
     EXPECT_EQ(rtf.find("Week 2"), std::string::npos);
 }

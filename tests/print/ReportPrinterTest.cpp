@@ -213,3 +213,60 @@ TEST(ReportJob, FailureAbortsTheDocumentAndSaysWhatFailed)
     EXPECT_TRUE(print::runReportJob(*printer, source, c, texts(), {}).ok);
     EXPECT_EQ(testsupport::pdfInfoField(good, QStringLiteral("Pages")), QStringLiteral("1"));
 }
+
+TEST(ReportPrinter, ProgressNamesThePageAndTheReportsPages)
+{
+    FakeReportSource source;
+    for (int j = 0; j < 4; ++j)
+        source.shown.insert({ LogPage::Power, j });
+    source.wholeLog = 2;
+    auto c = choices();
+    c[ReportSection::Power] = true;
+    c[ReportSection::Transients] = true;
+    RecordingCanvas canvas(1400, 2000);
+    print::ReportPrinter report(canvas, source, texts(), {});
+    std::vector<QString> said;
+    report.setStatusSink([&](const QString& text) { said.push_back(text); });
+    int pumped = 0;
+    report.setPump([&] { return ++pumped > 0; });
+    // 3 intervals of 4 charts and 2 transients: 14 cells, 5 pages.
+    EXPECT_EQ(report.countPages(c), 5);
+    report.PrintReport(c);
+    EXPECT_EQ(canvas.pageNumber(), 5);
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_TRUE(said.front().startsWith(QStringLiteral("Printing page 1 of 5. Printing Power ")))
+        << said.front().toStdString();
+    for (std::size_t i = 0; i + 1 < said.size(); ++i)
+        EXPECT_TRUE(said[i].contains(QStringLiteral(" of 5. "))) << said[i].toStdString();
+    EXPECT_TRUE(said[said.size() - 2].startsWith(QStringLiteral("Printing page 4 of 5. Printing "
+                                                                "Transients")))
+        << said[said.size() - 2].toStdString();
+    EXPECT_EQ(said.back(), QStringLiteral("Printing is finished!"));
+    EXPECT_GE(pumped, 14); // at least once a cell
+}
+
+TEST(ReportJob, ACancelStopsAtOnceAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    FakeReportSource source;
+    source.shown.insert({ LogPage::Power, 0 });
+    source.shown.insert({ LogPage::FreqUnbal, 0 });
+    auto c = choices();
+    c[ReportSection::Power] = true;
+    c[ReportSection::Frequency] = true; // whose failures are skipped, a cancel is not
+    for (int stopAt : { 2, 5 }) {
+        SCOPED_TRACE(stopAt);
+        const QString path = dir.filePath(QStringLiteral("cancelled.pdf"));
+        auto printer = testsupport::makePdfPrinter(path, QPageLayout::Portrait);
+        int pumped = 0;
+        const int drawnBefore = source.drawn;
+        const print::ReportJobResult result = print::runReportJob(
+            *printer, source, c, texts(), {}, nullptr, {}, [&] { return ++pumped < stopAt; });
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(pumped, stopAt);
+        EXPECT_LE(source.drawn - drawnBefore, stopAt);
+        EXPECT_EQ(source.open, 0);
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}

@@ -2,6 +2,7 @@
 #include "model/MapaDeBits.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
+#include "platform/SystemRegionalFormats.h"
 #include "platform/core/FormatDateTime.h"
 
 #include <QCheckBox>
@@ -47,6 +48,13 @@ void choose(QComboBox* box, int index)
     Q_EMIT box->activated(index);
 }
 
+// A day as the desktop writes its short date, which the dialog's date boxes follow.
+QString shortDate(int day, int month, int year)
+{
+    return QString::fromStdString(platform::formatDateTime(
+        at(year, month, day, 0, 0), "ddddd", platform::systemRegionalFormats().dateTime));
+}
+
 } // namespace
 
 TEST(TDlgReport, OneDayLogOffersItsHours)
@@ -56,8 +64,8 @@ TEST(TDlgReport, OneDayLogOffersItsHours)
     addAt(list, at(2026, 5, 12, 14, 40));
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
-    EXPECT_EQ(items(dialog.CBInitialDate), QStringList { "12/05/2026" });
-    EXPECT_EQ(items(dialog.CBFinalDate), QStringList { "12/05/2026" });
+    EXPECT_EQ(items(dialog.CBInitialDate), QStringList { shortDate(12, 5, 2026) });
+    EXPECT_EQ(items(dialog.CBFinalDate), QStringList { shortDate(12, 5, 2026) });
     EXPECT_EQ(items(dialog.CBInitialTime), hours(10, 14));
     EXPECT_EQ(items(dialog.CBFinalTime), hours(0, 14));
     EXPECT_EQ(dialog.CBFinalTime->currentText(), QStringLiteral("14 h."));
@@ -77,8 +85,8 @@ TEST(TDlgReport, LogOverSeveralDaysAndDateChanges)
     addAt(list, at(2026, 5, 14, 9, 0), MapaDeBits::KindTag); // a stored screen does not count
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
-    EXPECT_EQ(
-        items(dialog.CBInitialDate), (QStringList { "12/05/2026", "13/05/2026", "14/05/2026" }));
+    EXPECT_EQ(items(dialog.CBInitialDate),
+        (QStringList { shortDate(12, 5, 2026), shortDate(13, 5, 2026), shortDate(14, 5, 2026) }));
     EXPECT_EQ(items(dialog.CBInitialTime), hours(22, 23));
     EXPECT_EQ(items(dialog.CBFinalTime), hours(0, 3));
     choose(dialog.CBFinalDate, 1);
@@ -95,7 +103,8 @@ TEST(TDlgReport, DatesAcrossAMonthEnd)
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
     EXPECT_EQ(items(dialog.CBInitialDate),
-        (QStringList { "30/01/2026", "31/01/2026", "01/02/2026", "02/02/2026" }));
+        (QStringList { shortDate(30, 1, 2026), shortDate(31, 1, 2026), shortDate(1, 2, 2026),
+            shortDate(2, 2, 2026) }));
     choose(dialog.CBInitialDate, 2);
     EXPECT_EQ(items(dialog.CBInitialTime), hours(0, 23));
     choose(dialog.CBInitialDate, 0);
@@ -150,4 +159,100 @@ TEST(TDlgReport, FailedRunSaysWhatFailedAndEnablesOkAgain)
     // A failure is said and OK is usable again.
     EXPECT_EQ(dialog.lblStatus->text(), QStringLiteral("printer on fire"));
     EXPECT_TRUE(dialog.BotonOK->isEnabled());
+}
+
+TEST(TDlgReport, WhatBecomesOfARunDecidesWhetherTheDialogStays)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 0));
+    print::TDlgReport dialog;
+    struct Case {
+        print::ReportOutcome outcome;
+        bool closes;
+        QString status;
+    };
+    const Case cases[] = {
+        { { print::ReportOutcome::Printed }, true, {} },
+        { { print::ReportOutcome::NotStarted }, false, {} }, // the print dialog's Cancel
+        { { print::ReportOutcome::Cancelled }, false,
+            QStringLiteral("The report was cancelled; nothing was printed.") },
+        { { print::ReportOutcome::Failed, QStringLiteral("no paper") }, false,
+            QStringLiteral("no paper") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        dialog.FormShow({ &list, 10.0 / 1440, false });
+        dialog.show();
+        dialog.runReport = [&](const print::ReportChoices&, const QImage*, print::TDlgReport&) {
+            return c.outcome;
+        };
+        dialog.BotonOKClick();
+        EXPECT_EQ(dialog.isVisible(), !c.closes);
+        EXPECT_EQ(dialog.lblStatus->text(), c.status);
+        EXPECT_TRUE(dialog.BotonOK->isEnabled());
+        dialog.hide();
+    }
+}
+
+TEST(TDlgReport, CancelWhilePrintingAsksTheRunToStopAndKeepsTheDialog)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 0));
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    dialog.show();
+    bool heard = false;
+    dialog.runReport = [&](const print::ReportChoices&, const QImage*, print::TDlgReport& d) {
+        EXPECT_TRUE(d.printing());
+        d.BotonCancel->click();
+        EXPECT_TRUE(d.isVisible());
+        heard = d.cancelRequested();
+        return print::ReportOutcome { print::ReportOutcome::Cancelled };
+    };
+    dialog.BotonOKClick();
+    EXPECT_TRUE(heard);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.printing());
+    dialog.BotonCancel->click(); // not printing: Cancel closes
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(TDlgReport, NothingChosenIsSaidInsteadOfPrintingABlankPage)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 0));
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    for (QCheckBox* box :
+        { dialog.CBSummary, dialog.CBVoltsAmps, dialog.CBHarmonics, dialog.CBFreqUnb,
+            dialog.CBUnbalance, dialog.CBPower, dialog.CBFlicker, dialog.CBEnergy, dialog.CBMains,
+            dialog.CBPowerHarm, dialog.CBDipsSwells, dialog.CBStatistics, dialog.CBTransients,
+            dialog.CBEventProf, dialog.CBWaveforms, dialog.CBInrushCurrent })
+        box->setChecked(false);
+    int runs = 0;
+    dialog.runReport = [&](const print::ReportChoices&, const QImage*, print::TDlgReport&) {
+        ++runs;
+        return QString();
+    };
+    dialog.BotonOKClick();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(dialog.lblStatus->text(),
+        QStringLiteral("Nothing to print: choose the summary or a section."));
+    // A new showing starts without the last run's words.
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    EXPECT_TRUE(dialog.lblStatus->text().isEmpty());
+}
+
+TEST(TDlgReport, TheHarmonicsDisplaysReachTheChoices)
+{
+    qz::vector list;
+    addAt(list, at(2026, 5, 12, 10, 0), 92);
+    addAt(list, at(2026, 5, 12, 10, 10), 99);
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    EXPECT_EQ(dialog.choices().harmonics, print::HarmonicsDisplay::Histogram);
+    dialog.ComboHarm->setCurrentIndex(1);
+    EXPECT_EQ(dialog.choices().harmonics, print::HarmonicsDisplay::TimeEvolution);
+    EXPECT_EQ(items(dialog.ComboPowerHarm), QStringList { "Phase Angle" });
+    EXPECT_EQ(dialog.choices().powerHarmonics, print::HarmonicsDisplay::PhaseAngle);
 }

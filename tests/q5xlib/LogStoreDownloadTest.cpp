@@ -1,5 +1,9 @@
 #include "CaseName.h"
 #include "OperationsFixture.h"
+#include "decoders/LogStoreReader.h"
+#include "model/ChannelMask.h"
+#include "model/LogDocument.h"
+#include "model/MedidaRecords.h"
 #include "q5xlib/AnalyserOperations.h"
 #include "q5xlib/LogStoreFrameReader.h"
 #include "q5xlib/LogStoreItems.h"
@@ -198,11 +202,12 @@ INSTANTIATE_TEST_SUITE_P(LogStoreDownloadTest, EventList,
             "20050307090504.045,L1,DIP,ONGOING,150V\r"
             "20050307090505.045,L1,SWELL,00:00:00:020,250V\r",
             { { 262, 0, 2000, 250.0f, 20 } } },
-        // Before the recording's start an unsigned offset cannot say it: left out.
-        EventCase { "EventBeforeTheStartIsLeftOut",
-            "20050307090501.045,L1,DIP,00:00:00:020,150V\r"
+        // Still going on when the recording started: kept at its true time, 2 s before it.
+        EventCase { "EventBeforeTheStartKeepsItsTrueTime",
+            "20050307090501.045,L1,INTERRUPTION,00:00:05:000,0.1V\r"
             "20050307090505.045,L1,DIP,00:00:00:020,150V\r",
-            { { 261, 0, 2000, 150.0f, 20 } } }),
+            { { 263, 0, (std::uint64_t { 1 } << 48) - 2000, 0.1f, 5000 },
+                { 261, 0, 2000, 150.0f, 20 } } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Waveforms ----
@@ -229,6 +234,47 @@ TEST_F(LogStoreDownloadTest, WaveformChannelsBecomeVoltageAndCurrentItems)
     EXPECT_EQ(U16(frames_[3].items[1], 6), 12);
     EXPECT_EQ(U16(frames_[3].items[2], 2), 22);
     EXPECT_EQ(U16(frames_[3].items[2], 4), 1022);
+}
+
+TEST_F(LogStoreDownloadTest, EveryWaveformChannelReadsBackAsTheSamplesSent)
+{
+    sim_.SetMode("SCOPE");
+    struct Sent {
+        int channel;
+        float gain;
+        bool pairs;
+        std::uint16_t first; // sample v is first + v, its pair's second first + 1000 + v
+    };
+    // Single values and pairs mixed, and a gap in the channels.
+    const Sent sent[] = { { 0, 0.5f, false, 100 }, { 1, 0.25f, true, 200 },
+        { 2, 2.0f, false, 300 }, { 5, 0.125f, true, 400 } };
+    std::vector<Bytes> records;
+    for (const Sent& s : sent)
+        records.push_back(
+            test::WaveformRecord(s.gain, 0.0002f, "20240101120000.500", s.pairs, s.first));
+    test::OfferWaveforms(sim_, "0125", records, "");
+    ASSERT_EQ(Download(), Q5X_OK);
+
+    LogDocument log;
+    ASSERT_TRUE(decoders::ReadLogStoreImage(bytes_.data(), bytes_.size(), log, { "Q57", "3.04" }).ok);
+    std::vector<const Waveform*> samples;
+    for (std::uint32_t i = 0; i < log.Records.Count(); ++i)
+        if (log.Records.Get(i)->kindTag == Waveform::KindTag)
+            samples.push_back(static_cast<const Waveform*>(log.Records.Get(i)));
+    ASSERT_EQ(samples.size(), 300u);
+    for (std::size_t v = 0; v < samples.size(); ++v) {
+        const Waveform& w = *samples[v];
+        ASSERT_EQ(w.channelMask, 0x27);
+        for (const Sent& s : sent) {
+            const auto slot = static_cast<std::size_t>(ChannelSlot(s.channel, w.channelMask));
+            const float low = static_cast<float>(s.first + v) * s.gain;
+            const float high = s.pairs ? static_cast<float>(s.first + 1000 + v) * s.gain : low;
+            EXPECT_FLOAT_EQ(w.minValues[slot], low) << "channel " << s.channel << " sample " << v;
+            EXPECT_FLOAT_EQ(w.maxValues[slot], high) << "channel " << s.channel << " sample " << v;
+            EXPECT_FLOAT_EQ(w.avgValues[slot], (low + high) / 2)
+                << "channel " << s.channel << " sample " << v;
+        }
+    }
 }
 
 TEST_F(LogStoreDownloadTest, SecondWaveformDownloadHoldsOnlyItsOwnChannels)

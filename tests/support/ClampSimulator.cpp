@@ -40,42 +40,42 @@ void Simulator::Run()
     line_.ServeCommands(B115200, [this](const std::string& command) { Answer(command); });
 }
 
-std::vector<std::string> Simulator::Reply(const std::string& command) const
+std::vector<std::string> Replies(const Image& image, const std::string& command)
 {
     if (command.empty())
         return { "{ok}\r\n" };
     if (command == "VC?")
-        return { VersionReply };
+        return { Simulator::VersionReply };
     if (command == "ID?")
-        return { IdReply };
+        return { Simulator::IdReply };
     if (command == "{100,dir,}")
-        return { Frame(image_.directory(Name)) };
+        return { Frame(image.directory(Simulator::Name)) };
     if (command.starts_with("{250,hdr,rec"))
-        return { Frame(image_.header()) };
+        return { Frame(image.header()) };
     if (command == "{250,end,}")
         return { "{ok}\n" };
     int first = 0, last = 0;
     if (std::sscanf(command.c_str(), "{250,rec,scr%d}", &first) == 1) {
-        if (first < 1 || static_cast<std::size_t>(first) > image_.screens.size())
+        if (first < 1 || static_cast<std::size_t>(first) > image.screens.size())
             return { "{fail}\n" };
-        return { Frame(image_.screens[static_cast<std::size_t>(first - 1)]) };
+        return { Frame(image.screens[static_cast<std::size_t>(first - 1)]) };
     }
     const int fields = std::sscanf(command.c_str(), "{250,rec,rec%d,rec%d}", &first, &last);
     if (fields < 1)
         return {};
     if (fields == 1)
         last = first;
-    if (first < 0 || last < first || static_cast<std::size_t>(last) >= image_.records.size())
+    if (first < 0 || last < first || static_cast<std::size_t>(last) >= image.records.size())
         return { "{fail}\n" };
     std::vector<std::string> frames;
     for (int n = first; n <= last; ++n)
-        frames.push_back(Frame(image_.records[static_cast<std::size_t>(n)]));
+        frames.push_back(Frame(image.records[static_cast<std::size_t>(n)]));
     return frames;
 }
 
 void Simulator::Answer(const std::string& command)
 {
-    std::vector<std::string> frames = Reply(command);
+    std::vector<std::string> frames = Replies(image_, command);
     std::string prefix;
     {
         std::lock_guard lock(mutex_);

@@ -14,6 +14,10 @@
 
 namespace clamp {
 
+// The meter's answer to a command (without its "\r") from its image, as frames; a text reply
+// is one element, no element is silence.
+std::vector<std::string> Replies(const Image& image, const std::string& command);
+
 class Simulator {
 public:
     static constexpr const char* Name = "582 Clamp";
@@ -52,8 +56,6 @@ private:
 
     void Run();
     void Answer(const std::string& command);
-    // The reply's frames; a text reply is one element.
-    std::vector<std::string> Reply(const std::string& command) const;
 
     test_support::PseudoTerminal line_;
     const Image image_;

@@ -3,6 +3,7 @@
 #include "LoggerFrames.h"
 #include "LoggerPieces.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -88,6 +89,10 @@ void LoggerSimulator::Handle(const std::string& command)
         else if (command == "ID?")
             reply = "{ID, 6280A1234567}\r\n";
     }
+    if (piece && fault == Fault::LongerPayload)
+        piece->resize(piece->size() + 14, 0xEE);
+    else if (piece && fault == Fault::ShorterPayload)
+        piece->resize(std::min<std::size_t>(piece->size(), 30));
     if (delay > 0)
         line_.SleepMs(delay);
     if (fault == Fault::Silence)

@@ -25,6 +25,8 @@ public:
         Busy, // "{busy}" instead of the reply
         Empty, // "{empty}"
         Fail, // "{fail}"
+        LongerPayload, // 14 bytes more than the piece, announced in the frame
+        ShorterPayload, // the piece cut to 30 bytes, announced in the frame
     };
 
     explicit LoggerSimulator(Bytes image = {});

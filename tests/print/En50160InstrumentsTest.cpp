@@ -1,0 +1,372 @@
+// The EN50160 report of week-long logs of every instrument, with known content: the verdicts
+// are read back from the Rich Text file the report writes.
+#include "En50160Fixtures.h"
+#include "RtfText.h"
+
+#include "model/MedidaRecords.h"
+#include "print/En50160Run.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+using namespace en50160test;
+
+namespace {
+
+constexpr int WeekOfMeans = 1008; // ten-minute means in 7 days
+constexpr int DayOfMeans = 144;
+
+// How one instrument logs what the report evaluates.
+struct InstrumentLog {
+    const char* name;
+    Instrument instrument;
+    int wiring;
+    float nominal; // the configuration's nominal voltage
+    float level; // a healthy mean of the logged voltages
+    std::uint8_t voltageKind; // 0, 1, 77 (with the currents) or 71
+    std::uint8_t mask; // channels of the voltage and THD records
+    int phases; // voltage phases logged
+    bool flicker;
+    bool unbalance;
+};
+
+const InstrumentLog Instruments[] = {
+    { "analyser star", Instrument::AnalyserLogStore, 0, 230, 231, 0, 0x07, 3, true, true },
+    { "analyser delta", Instrument::AnalyserQ56, 4, 230, 401, 1, 0x07, 3, true, true },
+    { "logger star", Instrument::Logger6280, 0, 230, 231, 77, 0xF7, 3, false, false },
+    { "logger delta", Instrument::Logger6280, 1, 400, 401, 77, 0x77, 3, false, false },
+    { "recorder", Instrument::Recorder6250, 2, 230, 231, 71, 0x01, 1, true, false },
+    { "clamp meter", Instrument::ClampMeter582, 0, 230, 231, 77, 0x11, 1, false, false },
+};
+
+// What one mean of the made log deviates by.
+struct Faults {
+    int lowMeans = 0; // means of the last phase 13 % below the level, from the first
+    float frequency = 50.0f;
+    float thd = 3.0f;
+    float plt = 0.5f;
+    float unbalance = 1.0f;
+};
+
+template<class T> T& AddMedida(qz::vector& list, double time, std::uint8_t mask)
+{
+    auto& r = Add<T>(list, time);
+    r.channelMask = mask;
+    r.channelCount = std::popcount(mask);
+    r.sizeArrays(r.channelCount);
+    return r;
+}
+
+void AddMean(qz::vector& list, const InstrumentLog& log, double time, int i, const Faults& f)
+{
+    Medida* v = nullptr;
+    switch (log.voltageKind) {
+    case 0:
+        v = &AddMedida<RMSVoltPhN>(list, time, log.mask);
+        break;
+    case 1:
+        v = &AddMedida<RMSVoltPhPh>(list, time, log.mask);
+        break;
+    case 71:
+        v = &AddMedida<MedidaHalfCycle>(list, time, log.mask);
+        break;
+    default:
+        v = &AddMedida<Medida>(list, time, log.mask);
+        break;
+    }
+    auto& thd = AddMedida<THD>(list, time, log.mask);
+    for (int slot = 0; slot < v->channelCount; ++slot) {
+        const bool current = slot >= log.phases; // currents follow the voltages by slot
+        const bool low = slot == log.phases - 1 && i < f.lowMeans;
+        v->avgValues[slot] = current ? 20.0f : low ? 0.87f * log.level : log.level;
+        // A current's THD is far above the voltage limit and must not count.
+        thd.avgValues[slot] = current ? 40.0f : f.thd;
+    }
+    AddSystemValue<Frecuencia>(list, time, f.frequency);
+    auto& harmonics = Add<VHarm>(list, time);
+    for (int phase = 0; phase < log.phases; ++phase) {
+        auto& orders = harmonics.orders[std::size_t(phase)];
+        orders.resize(VHarm::OrderCount);
+        for (std::uint32_t n = 0; n < VHarm::OrderCount; ++n)
+            orders[n].average.magnitude = n == 1 ? 100.0f : 0.2f;
+    }
+    if (log.flicker) {
+        auto& plt = Add<Plt>(list, time);
+        plt.channelMask = std::uint8_t(log.mask & 0x07);
+        plt.values.resize(std::uint32_t(log.phases));
+        for (int p = 0; p < log.phases; ++p)
+            plt.values[std::uint32_t(p)] = f.plt;
+    }
+    if (log.unbalance)
+        AddSystemValue<UnbalanceVn>(list, time, f.unbalance);
+}
+
+// Means every ten minutes, stamped at their end, from `Start`.
+void AddMeans(qz::vector& list, const InstrumentLog& log, int count, const Faults& f, int from = 0)
+{
+    for (int i = from; i < from + count; ++i)
+        AddMean(list, log, Start + (i + 1) * TenMinutes, i, f);
+}
+
+Configuration ConfigOf(const InstrumentLog& log)
+{
+    Configuration config = NominalConfig();
+    config.instrumentType = log.instrument;
+    config.Topol = log.wiring;
+    config.VNom = log.nominal;
+    config.interval = TenMinutes;
+    return config;
+}
+
+// The report of `list` as the program writes it, read back week by week: each week's lines
+// from its heading to the next.
+std::vector<std::vector<std::string>> ReportWeeks(
+    const qz::vector& list, const Configuration& config)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.rtf");
+    En50160Run run;
+    run.setFileChooser([&](const QString&, const QString&) { return path; });
+    run.setMessenger([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    EXPECT_EQ(run.Begin(list, config, false), En50160Run::Start::Started);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    std::vector<std::vector<std::string>> weeks;
+    for (const std::string& line : rtftext::Lines(std::string_view(rtf.data(), rtf.size()))) {
+        if (line.rfind("Week ", 0) == 0)
+            weeks.emplace_back();
+        if (!weeks.empty())
+            weeks.back().push_back(line);
+    }
+    return weeks;
+}
+
+std::string Headline(const std::vector<std::string>& week)
+{
+    return week.size() > 1 ? week[1] : std::string();
+}
+
+std::vector<std::string> Cells(const std::string& row)
+{
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    for (std::size_t at; (at = row.find(" | ", from)) != std::string::npos; from = at + 3)
+        cells.push_back(row.substr(from, at - from));
+    return cells;
+}
+
+// The rows of the week's limit table, which the event tables follow.
+std::vector<std::string> LimitRows(const std::vector<std::string>& week)
+{
+    std::vector<std::string> rows;
+    for (const std::string& line : week) {
+        if (line.rfind("Voltage dips", 0) == 0)
+            break;
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+// The verdict of the row whose measure starts with `measure` and whose required share reads
+// `required`.
+std::string Verdict(
+    const std::vector<std::string>& week, const std::string& measure, const std::string& required)
+{
+    for (const std::string& row : LimitRows(week)) {
+        const std::vector<std::string> cells = Cells(row);
+        if (cells.size() >= 5 && cells[0].rfind(measure, 0) == 0 && cells[2] == required)
+            return cells.back();
+    }
+    return "no row";
+}
+
+// Every verdict of the week, by measure and required share.
+std::map<std::string, std::string> Verdicts(const std::vector<std::string>& week)
+{
+    std::map<std::string, std::string> verdicts;
+    for (const std::string& row : LimitRows(week)) {
+        const std::vector<std::string> cells = Cells(row);
+        if (cells.size() >= 5 && cells[0] != "Measure")
+            verdicts[cells[0] + " / " + cells[2]] = cells.back();
+    }
+    return verdicts;
+}
+
+const std::string Dash = "\xE2\x80\x94";
+
+} // namespace
+
+TEST(En50160Instruments, AHealthyWeekPassesEveryRecordedRowAndNamesWhatWasNotRecorded)
+{
+    for (const InstrumentLog& log : Instruments) {
+        SCOPED_TRACE(log.name);
+        qz::vector list;
+        AddMeans(list, log, WeekOfMeans, {});
+        const auto weeks = ReportWeeks(list, ConfigOf(log));
+        ASSERT_EQ(weeks.size(), 1u);
+        for (const auto& [row, verdict] : Verdicts(weeks[0])) {
+            if (verdict != Dash) {
+                EXPECT_EQ(verdict, "Pass") << row;
+            }
+        }
+        EXPECT_EQ(Verdict(weeks[0], "Mean RMS voltage", "95 %"), "Pass");
+        EXPECT_EQ(Verdict(weeks[0], "Voltage THD", "95 %"), "Pass");
+        EXPECT_EQ(Verdict(weeks[0], "Frequency", "99.5 %"), "Pass");
+        EXPECT_EQ(Verdict(weeks[0], "Harmonic 5", "95 %"), "Pass");
+        const std::string headline = Headline(weeks[0]);
+        if (log.flicker && log.unbalance) {
+            EXPECT_EQ(headline, "Every characteristic is within its limits.");
+        } else {
+            EXPECT_EQ(headline.find("Every characteristic"), std::string::npos) << headline;
+            EXPECT_NE(headline.find("Not evaluated"), std::string::npos) << headline;
+            EXPECT_EQ(headline.find("flicker") != std::string::npos, !log.flicker) << headline;
+            EXPECT_EQ(headline.find("unbalance") != std::string::npos, !log.unbalance) << headline;
+            EXPECT_EQ(Verdict(weeks[0], "Long-term flicker", "95 %") == Dash, !log.flicker);
+        }
+    }
+}
+
+TEST(En50160Instruments, EachViolationFailsItsOwnRowAlone)
+{
+    struct Violation {
+        const char* name;
+        Faults faults;
+        const char* measure;
+        const char* required;
+        bool needsFlicker = false;
+        bool needsUnbalance = false;
+    };
+    Faults lowPhase; // 51 of 1008 means low: 94.9 % within
+    lowPhase.lowMeans = 51;
+    Faults frequency;
+    frequency.frequency = 50.6f; // +1.2 %
+    Faults thd;
+    thd.thd = 8.5f;
+    Faults flicker;
+    flicker.plt = 1.2f;
+    Faults unbalance;
+    unbalance.unbalance = 2.5f;
+    const Violation violations[] = {
+        { "one phase 94.9 % within", lowPhase, "Mean RMS voltage", "95 %" },
+        { "frequency +1.2 %", frequency, "Frequency", "99.5 %" },
+        { "THD 8.5 %", thd, "Voltage THD", "95 %" },
+        { "Plt 1.2", flicker, "Long-term flicker", "95 %", true },
+        { "unbalance 2.5 %", unbalance, "Negative-sequence unbalance", "95 %", false, true },
+    };
+    for (const InstrumentLog& log : Instruments)
+        for (const Violation& v : violations) {
+            if ((v.needsFlicker && !log.flicker) || (v.needsUnbalance && !log.unbalance))
+                continue;
+            SCOPED_TRACE(std::string(log.name) + ": " + v.name);
+            qz::vector list;
+            AddMeans(list, log, WeekOfMeans, v.faults);
+            const auto weeks = ReportWeeks(list, ConfigOf(log));
+            ASSERT_EQ(weeks.size(), 1u);
+            for (const auto& [row, verdict] : Verdicts(weeks[0])) {
+                const bool target = row.rfind(v.measure, 0) == 0 &&
+                    row.size() >= std::strlen(v.required) &&
+                    row.compare(
+                        row.size() - std::strlen(v.required), std::string::npos, v.required) == 0;
+                if (target) {
+                    EXPECT_EQ(verdict, "FAIL") << row;
+                } else if (verdict != Dash) {
+                    EXPECT_EQ(verdict, "Pass") << row;
+                }
+            }
+            EXPECT_EQ(Headline(weeks[0]).rfind("Outside its limits", 0), 0u) << Headline(weeks[0]);
+        }
+}
+
+TEST(En50160Instruments, ThePhaseJustShortOfNinetyFivePercentReadsSo)
+{
+    const InstrumentLog& logger = Instruments[2];
+    Faults f;
+    f.lowMeans = 51;
+    qz::vector list;
+    AddMeans(list, logger, WeekOfMeans, f);
+    const auto weeks = ReportWeeks(list, ConfigOf(logger));
+    ASSERT_EQ(weeks.size(), 1u);
+    for (const std::string& row : weeks[0])
+        if (row.rfind("Mean RMS voltage | Un \xC2\xB1", 0) == 0) {
+            const auto cells = Cells(row);
+            ASSERT_EQ(cells.size(), 7u);
+            EXPECT_EQ(cells[3], "100.0 % pass");
+            EXPECT_EQ(cells[5], "94.9 % fail");
+        }
+}
+
+TEST(En50160Instruments, AOneDayTailGetsNoVerdictWhateverItHolds)
+{
+    for (const InstrumentLog& log : Instruments) {
+        SCOPED_TRACE(log.name);
+        qz::vector list;
+        AddMeans(list, log, WeekOfMeans, {});
+        Faults bad;
+        bad.lowMeans = WeekOfMeans + DayOfMeans; // every mean of the tail is low
+        bad.thd = 12;
+        AddMeans(list, log, DayOfMeans, bad, WeekOfMeans);
+        const auto weeks = ReportWeeks(list, ConfigOf(log));
+        ASSERT_EQ(weeks.size(), 2u);
+        EXPECT_EQ(Verdict(weeks[0], "Mean RMS voltage", "95 %"), "Pass");
+        const std::string headline = Headline(weeks[1]);
+        EXPECT_EQ(headline.rfind("Incomplete week (1 of 7 days): no verdict", 0), 0u) << headline;
+        for (const auto& [row, verdict] : Verdicts(weeks[1]))
+            EXPECT_TRUE(verdict == "incomplete" || verdict == Dash) << row << ": " << verdict;
+        EXPECT_EQ(Verdict(weeks[1], "Mean RMS voltage", "95 %"), "incomplete");
+    }
+}
+
+TEST(En50160Instruments, ALogWithoutVoltagesClaimsNoPass)
+{
+    qz::vector list;
+    for (int i = 0; i < WeekOfMeans; ++i)
+        AddSystemValue<Frecuencia>(list, Start + (i + 1) * TenMinutes, 50.0f);
+    const auto weeks = ReportWeeks(list, ConfigOf(Instruments[2]));
+    ASSERT_EQ(weeks.size(), 1u);
+    const std::string headline = Headline(weeks[0]);
+    EXPECT_EQ(headline.find("Every characteristic"), std::string::npos) << headline;
+    EXPECT_NE(headline.find("supply voltage"), std::string::npos) << headline;
+    EXPECT_EQ(Verdict(weeks[0], "Mean RMS voltage", "95 %"), Dash);
+    EXPECT_EQ(Verdict(weeks[0], "Frequency", "99.5 %"), "Pass");
+}
+
+TEST(En50160Instruments, EventsLongerThanAMinuteHaveTheirOwnColumn)
+{
+    qz::vector list;
+    AddMeans(list, Instruments[2], WeekOfMeans, {});
+    AddEvent<Dip>(list, Start + 1, 0, 70, 100.0f); // 70 s at 43 %
+    AddEvent<Swell>(list, Start + 2, 1, 90, 260.0f);
+    const auto weeks = ReportWeeks(list, ConfigOf(Instruments[2]));
+    ASSERT_EQ(weeks.size(), 1u);
+    std::vector<std::string> dipHeads, dipRow, swellHeads, swellRow;
+    for (const std::string& line : weeks[0]) {
+        const auto cells = Cells(line);
+        if (!cells.empty() && cells[0] == "Residual voltage u")
+            dipHeads = cells;
+        if (!cells.empty() && cells[0].find("> u \xE2\x89\xA5 40 %") != std::string::npos)
+            dipRow = cells;
+        if (!cells.empty() && cells[0] == "Swell voltage u")
+            swellHeads = cells;
+        if (!cells.empty() && cells[0] == "120 > u > 110 %")
+            swellRow = cells;
+    }
+    ASSERT_FALSE(dipHeads.empty());
+    ASSERT_EQ(dipRow.size(), dipHeads.size());
+    EXPECT_EQ(dipHeads.back(), "> 1 min");
+    EXPECT_EQ(dipHeads[dipHeads.size() - 2], "5 \xE2\x80\x93 60 s");
+    EXPECT_EQ(dipRow.back(), "1");
+    EXPECT_EQ(dipRow[dipRow.size() - 2], "0");
+    ASSERT_FALSE(swellHeads.empty());
+    EXPECT_EQ(swellHeads.back(), "> 1 min");
+    EXPECT_EQ(swellRow.back(), "1");
+}
