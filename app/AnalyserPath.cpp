@@ -3,6 +3,7 @@
 #include "app/AnalyserDownload.h"
 #include "app/AnalyserExports.h"
 #include "app/Thread.h"
+#include "app/Translation.h"
 
 #include <QDir>
 
@@ -75,7 +76,7 @@ void StartDownload(QLibrary* library, const QString& tempFolder, AnalyserPathHos
         });
     if (!download->Start(tempFolder)) {
         delete download;
-        host.ShowMessage(QStringLiteral("Unable to get address for functions from dll"));
+        host.ShowMessage(TranslateText("Unable to get address for functions from dll"));
         disconnect();
         done({});
     }
@@ -122,7 +123,7 @@ void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString
 {
     auto disconnect = Export<DrexoQ5x_Disconnect_t>(library, "DrexoQ5x_Disconnect");
     if (disconnect == nullptr) {
-        host.ShowMessage(QStringLiteral("Unable to get address for DrexoQ5x_Disconnect function"));
+        host.ShowMessage(TranslateText("Unable to get address for DrexoQ5x_Disconnect function"));
         done({});
         return;
     }

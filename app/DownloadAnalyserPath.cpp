@@ -3,6 +3,7 @@
 #include "app/AnalyserPath.h"
 #include "app/TDialDescarga.h"
 #include "app/TVP.h"
+#include "app/Translation.h"
 #include "platform/LibraryLoader.h"
 #include "platform/TempFolder.h"
 
@@ -48,7 +49,7 @@ public:
     void SetProgress(int percent) override { dialog_.BarraDescarga->setValue(percent); }
     void ShowLibraryError(const QString& text) override
     {
-        dialog_.ShowMessage(text, QStringLiteral("Lumarix - DLL Error - "), QMessageBox::Critical);
+        dialog_.ShowMessage(text, TranslateText("Lumarix - DLL Error - "), QMessageBox::Critical);
     }
     void ShowMessage(const QString& text) override
     {

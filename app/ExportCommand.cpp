@@ -148,7 +148,7 @@ void ExportCommand::Show(bool waveformOnly)
                 nullptr);
             QObject::connect(thread, &Thread::Terminated, thread, [finished, result](Thread* t) {
                 if (!t->Succeeded() && result->status == exportcore::ExportResult::Done)
-                    *result = { exportcore::ExportResult::Failed, "The export stopped." };
+                    *result = { exportcore::ExportResult::Failed, N_("The export stopped.") };
                 finished(*result);
             });
         });

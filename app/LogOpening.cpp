@@ -341,8 +341,8 @@ int LogOpening::OpenDownloadedLog(
     const decoders::DecodeResult decoded = row->decoder->Decode(download, window->Document);
     if (!decoded) {
         if (!decoded.message.empty())
-            ShowMessageBox(QString::fromStdString(decoded.message), QStringLiteral("Error"),
-                QMessageBox::Critical);
+            ShowMessageBox(
+                QString::fromStdString(decoded.message), QString(), QMessageBox::Critical);
         discard(window);
         return 0;
     }
@@ -493,7 +493,6 @@ bool LogOpening::readLogStore(const QString& path, LogDocument& log)
         return false;
     const decoders::DecodeResult result = read(localPath(path), log);
     if (!result && !result.message.empty())
-        ShowMessageBox(
-            QString::fromStdString(result.message), QStringLiteral("Error"), QMessageBox::Critical);
+        ShowMessageBox(QString::fromStdString(result.message), QString(), QMessageBox::Critical);
     return static_cast<bool>(result);
 }

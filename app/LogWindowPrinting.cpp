@@ -6,6 +6,7 @@
 #include "logwindow/SpreadsheetPrintout.h"
 #include "logwindow/TVen.h"
 #include "platform/SystemRegionalFormats.h"
+#include "platform/core/PrintedDates.h"
 #include "print/PageFrame.h"
 #include "print/PagePrinter.h"
 #include "print/PainterCanvas.h"
@@ -55,7 +56,7 @@ print::PrintTexts printTextsOf(const LogWindowHost& host)
     take("CadenaSummary", texts.summary);
     take("CadenaPowQualMonReport", texts.jobTitle);
     texts.frame.fileLabel = QObject::tr("Filename");
-    texts.formats = platform::systemRegionalFormats();
+    texts.formats = platform::withFourDigitYear(platform::systemRegionalFormats());
     texts.frame.now = texts.dateTime(nowAsDateTime());
     return texts;
 }

@@ -1,6 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "app/BatchCheck.h"
+#include "app/CatalogueTranslator.h"
 #include "app/LumarixApplication.h"
 #include "app/ProgramWindow.h"
 #include "app/TVP.h"
@@ -49,6 +50,8 @@ int RunProgram()
     if (toolkitTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(toolkitTexts);
+    // Installed last, asked first: tr() texts of the program's own forms.
+    QCoreApplication::installTranslator(new CatalogueTranslator(qApp));
 
     // Whatever escapes the window's creation or the event loop ends the run quietly.
     DeliverDroppingExceptions([&] {

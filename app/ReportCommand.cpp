@@ -4,6 +4,7 @@
 #include "app/LogOpeningMainWindow.h"
 #include "app/LogWindowPrinting.h"
 #include "app/TVP.h"
+#include "app/Translation.h"
 #include "app/Utilities.h"
 #include "logwindow/TVen.h"
 #include "print/TDlgReport.h"
@@ -30,6 +31,12 @@ ReportCommand::ReportCommand(TVP& mainWindow, LogOpeningMainWindow& logs)
     take("lblNoLogoImage", texts.noLogoImage);
     take("LabelInvFileExt", texts.invalidFileExtension);
     take("lblInvalidLogoSize", texts.invalidLogoSize);
+    texts.histogram = TranslateText("Histogram");
+    texts.timeEvolution = TranslateText("Time Evolution");
+    texts.phaseAngle = TranslateText("Phase Angle");
+    texts.nothingChosen = TranslateText("Nothing to print: choose the summary or a section.");
+    texts.cancelling = TranslateText("Cancelling...");
+    texts.cancelled = TranslateText("The report was cancelled; nothing was printed.");
     dialog_->setTexts(texts);
     dialog_->loadLastFolder = [](const QString& key) { return LoadLastFolder(key); };
     dialog_->saveLastFolder = [](const QString& key, const QString& folder) {

@@ -3,6 +3,7 @@
 #include "app/AnalyserExports.h"
 #include "app/AnalyserPath.h"
 #include "app/Thread.h"
+#include "app/Translation.h"
 #include "app/Utilities.h"
 #include "platform/LibraryLoader.h"
 
@@ -26,24 +27,23 @@ TKelmarindSendLimitFrm::TKelmarindSendLimitFrm(
               Qt::WindowCloseButtonHint),
       selectedDevice_(std::move(selectedDevice))
 {
-    setWindowTitle(QStringLiteral("Limit"));
+    setWindowTitle(TranslateText("Limit"));
     setFixedSize(444, 207);
 
-    auto* group = new QGroupBox(QStringLiteral("Send Limit"), this);
+    auto* group = new QGroupBox(TranslateText("Send Limit"), this);
     auto* groupLayout = new QVBoxLayout(group);
     rdGroupSendList = new QButtonGroup(this);
-    const std::array<const char*, 4> slots { "User Limit 1", "User Limit 2", "Admin Limit 1",
-        "Admin Limit 2" };
+    const std::array<const char*, 4> slots { N_("User Limit 1"), N_("User Limit 2"),
+        N_("Admin Limit 1"), N_("Admin Limit 2") };
     for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
-        auto* item =
-            new QRadioButton(QString::fromLatin1(slots[static_cast<std::size_t>(i)]), group);
+        auto* item = new QRadioButton(TranslateText(slots[static_cast<std::size_t>(i)]), group);
         rdGroupSendList->addButton(item, i);
         groupLayout->addWidget(item);
     }
     rdGroupSendList->button(0)->setChecked(true);
 
-    btnSend = new QPushButton(QStringLiteral("Send"), this);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnSend = new QPushButton(TranslateText("Send"), this);
+    btnCancel = new QPushButton(TranslateText("Cancel"), this);
     lblResult = new QLabel(this);
     QFont bold = lblResult->font();
     bold.setBold(true);
@@ -77,40 +77,40 @@ QString TKelmarindSendLimitFrm::LimitResultText(int code)
 {
     switch (code) {
     case Q5X_PORT_NUMBER_UNUSABLE:
-        return QStringLiteral("Illegal comport detected");
+        return TranslateText("Illegal comport detected");
     case Q5X_PORT_UNAVAILABLE:
-        return QStringLiteral("Comport is already open");
+        return TranslateText("Comport is already open");
     case Q5X_RATE_NOT_SUPPORTED:
-        return QStringLiteral("Invalid baudrate");
+        return TranslateText("Invalid baudrate");
     case Q5X_NO_ANSWER:
-        return QStringLiteral("Instrument is in GPS mode");
+        return TranslateText("Instrument is in GPS mode");
     case Q5X_NOT_AN_ANALYSER:
-        return QStringLiteral("Incompatible instrument selected");
+        return TranslateText("Incompatible instrument selected");
     case Q5X_NOT_CONNECTED:
-        return QStringLiteral("Comport is not open");
+        return TranslateText("Comport is not open");
     case Q5X_WRONG_MODE:
-        return QStringLiteral("Instrument is not in logging mode");
+        return TranslateText("Instrument is not in logging mode");
     case Q5X_NOT_ON_HOLD:
-        return QStringLiteral("Instrument not in hold");
+        return TranslateText("Instrument not in hold");
     case Q5X_NAME_EMPTY_OR_FILE_EXISTS:
-        return QStringLiteral("Illegal file name detected");
+        return TranslateText("Illegal file name detected");
     case Q5X_CANNOT_CREATE_FILE:
-        return QStringLiteral("No write access");
+        return TranslateText("No write access");
     case Q5X_CANNOT_OPEN_INPUT:
-        return QStringLiteral("Invalid limit file");
+        return TranslateText("Invalid limit file");
     case Q5X_NO_USABLE_DATA:
-        return QStringLiteral("File is not a valid input file");
+        return TranslateText("File is not a valid input file");
     case Q5X_NOT_ALL_CONVERTED:
-        return QStringLiteral("Error detected in input file");
+        return TranslateText("Error detected in input file");
     // Every code gets a text: an empty red label would tell the user nothing.
     case Q5X_COMMUNICATION_ERROR:
-        return QStringLiteral("Communication error");
+        return TranslateText("Communication error");
     case Q5X_REVISION_NOT_SUPPORTED:
-        return QStringLiteral("Incompatible data format");
+        return TranslateText("Incompatible data format");
     case Q5X_SECOND_GENERATION:
-        return QStringLiteral("Second-generation instrument not supported");
+        return TranslateText("Second-generation instrument not supported");
     default:
-        return QStringLiteral("Error code %1").arg(code);
+        return TranslateText("Error code %1").arg(code);
     }
 }
 
@@ -120,7 +120,7 @@ void TKelmarindSendLimitFrm::OpenLimitFile(const QString& path)
     lblResult->clear();
     std::tie(LimitFolder, LimitFileName) = SplitLimitPath(path);
     setWindowTitle(
-        QStringLiteral("Limit file: ") + LimitFileName + QStringLiteral(" (Q56 Series I)"));
+        TranslateText("Limit file: ") + LimitFileName + TranslateText(" (Q56 Series I)"));
     // A second file must not load the library over the first one's handle.
     FormClose();
     LibraryHandle = platform::LoadLibraryByName(QStringLiteral("Drexo_Q5x"));
@@ -154,12 +154,12 @@ void TKelmarindSendLimitFrm::btnSendClick()
     QCoreApplication::processEvents();
     const QString device = selectedDevice_ ? selectedDevice_() : QString();
     if (device.isEmpty()) {
-        ShowResult(QStringLiteral("No device is connected"), Qt::red);
+        ShowResult(TranslateText("No device is connected"), Qt::red);
         return;
     }
     btnSend->setEnabled(false);
     if (InitCommunicationFn == nullptr || ConnectFn == nullptr || DisconnectFn == nullptr) {
-        ShowMessageBox(QStringLiteral("DLL: Unable to get address for InitCommunication"));
+        ShowMessageBox(TranslateText("DLL: Unable to get address for InitCommunication"));
         return;
     }
     // An unbindable device gives -1, which the library refuses as a port number.
@@ -190,10 +190,10 @@ void TKelmarindSendLimitFrm::btnSendClick()
         busy_ = false;
         const int code = ended->Result();
         if (code == -2) {
-            ShowResult(QStringLiteral("Old DLL detected"), Qt::red);
+            ShowResult(TranslateText("Old DLL detected"), Qt::red);
         } else {
             if (code == 0)
-                ShowResult(QStringLiteral("Limit file has been successfully sent"), Qt::darkGreen);
+                ShowResult(TranslateText("Limit file has been successfully sent"), Qt::darkGreen);
             else
                 ShowLimitResult(code);
             btnSend->setEnabled(true);

@@ -102,16 +102,16 @@ TSettings6250::TSettings6250(TVP& mainWindow)
             grid->addWidget(unit, row, 2);
         ++row;
     };
-    addRow("Firmware version", FWlabel);
-    addRow("Serial number", SNlabel);
-    addRow("Main Interval", cb_MainRecordingInterval);
+    addRow(N_("Firmware version"), FWlabel);
+    addRow(N_("Serial number"), SNlabel);
+    addRow(N_("Main Interval"), cb_MainRecordingInterval);
     grid->addWidget(lb_FlickerInterval, row, 0);
     grid->addWidget(cb_FlickerRecordingInterval, row++, 1);
-    addRow("Memory Used", LabelMemoriaUsada);
-    addRow("Typical Continuous Measurement", LabelTimeTypical);
+    addRow(N_("Memory Used"), LabelMemoriaUsada);
+    addRow(N_("Typical Continuous Measurement"), LabelTimeTypical);
     grid->addWidget(CheckBoxCircular, row++, 1);
-    addRow("Dip Threshold", EditDipLevel, new QLabel(QStringLiteral("V"), settings));
-    addRow("Swell Threshold", EditSwellLevel, new QLabel(QStringLiteral("V"), settings));
+    addRow(N_("Dip Threshold"), EditDipLevel, new QLabel(QStringLiteral("V"), settings));
+    addRow(N_("Swell Threshold"), EditSwellLevel, new QLabel(QStringLiteral("V"), settings));
     grid->addWidget(LabelTransients, row, 0);
     grid->addWidget(EditTransient, row, 1);
     grid->addWidget(LabelPorcenTransient, row++, 2);
@@ -198,7 +198,7 @@ void TSettings6250::Guarded(const std::function<void()>& call)
     try {
         call();
     } catch (const std::exception& error) {
-        Memo->appendPlainText(QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what()));
+        Memo->appendPlainText(TranslateText("Error: ") + QString::fromLocal8Bit(error.what()));
         NoAnswer();
     }
 }
@@ -320,7 +320,7 @@ void TSettings6250::RelojRespuestaTimer()
     ++TimeoutCount;
     const int limit = SettingsMode == 1 ? TimeoutsBeforeMode2 : TimeoutsBeforeGivingUp;
     if (TimeoutCount < limit) {
-        Memo->appendPlainText(QStringLiteral("Timeout"));
+        Memo->appendPlainText(TranslateText("Timeout"));
         Protocol.Resend();
         return;
     }
@@ -630,15 +630,15 @@ void TSettings6250::BotonApplyClick()
     const auto problemText = [](Problem problem) -> const char* {
         switch (problem) {
         case Problem::NotEnoughParameters:
-            return "There are not enough parameters";
+            return N_("There are not enough parameters");
         case Problem::DipThreshold:
-            return "Dip Threshold must be an integer value between 0 and 300V";
+            return N_("Dip Threshold must be an integer value between 0 and 300V");
         case Problem::SwellThreshold:
-            return "Swell Threshold must be an integer value between 0 and 300V";
+            return N_("Swell Threshold must be an integer value between 0 and 300V");
         case Problem::SwellNotAboveDip:
-            return "Swell threshold must be at least 5 Volts greater than Dip threshold";
+            return N_("Swell threshold must be at least 5 Volts greater than Dip threshold");
         case Problem::TransientSensitivity:
-            return "Transient Sensitivity must be an integer value between 2 and 20V";
+            return N_("Transient Sensitivity must be an integer value between 2 and 20V");
         case Problem::None:
             break;
         }

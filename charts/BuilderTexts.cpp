@@ -1,5 +1,6 @@
 #include "charts/BuilderTexts.h"
 
+#include "texts/Catalogue.h"
 #include "texts/TextTable.h"
 
 #include <algorithm>
@@ -8,9 +9,11 @@ namespace charts {
 
 namespace {
 
+// Through the program's catalogue: the builders read these texts whenever no main window
+// lends its table, and the reader's language applies there too.
 QString fromTable(const char* english)
 {
-    return english ? QString::fromUtf8(english) : QString();
+    return english && *english ? QString::fromUtf8(texts::Catalogue(english)) : QString();
 }
 
 class EnglishTexts final : public BuilderTexts {

@@ -4,6 +4,7 @@
 #include "charts/VerticalScale.h"
 #include "platform/chart/Chart.h"
 #include "platform/core/FormatFloat.h"
+#include "texts/Catalogue.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -24,6 +25,11 @@ namespace {
 QString formText(const char* english)
 {
     return QString::fromUtf8(dgettext("lumarix", english));
+}
+
+QString formText(const char* context, const char* english)
+{
+    return QString::fromUtf8(texts::Catalogue(context, english));
 }
 
 // Runs `onExit` when an edit loses the focus to another control of the dialog.
@@ -61,7 +67,7 @@ TDialogoGraficos::TDialogoGraficos(QWidget* parent) : QDialog(parent)
     GBVertScale->setGeometry(8, 8, 169, 129);
     RBAutomatic = new QRadioButton(formText("Automatic"), GBVertScale);
     RBAutomatic->setGeometry(16, 24, 113, 17);
-    RBManual = new QRadioButton(formText("Manual"), GBVertScale);
+    RBManual = new QRadioButton(formText("vertical scale", "Manual"), GBVertScale);
     RBManual->setGeometry(16, 47, 113, 17);
     auto* labelTo = new QLabel(formText("Max."), GBVertScale);
     labelTo->move(48, 70);
@@ -140,9 +146,9 @@ bool TDialogoGraficos::Prepare(
     EscalaSup->setEnabled(manual);
     const QString title = chart.axis(axis).title();
     GBVertScale->setTitle(axisCaptionPrefix +
-        (title.isEmpty() ? (axis == platform::ChartAxisId::Right ? QStringLiteral("Right")
-                                                                 : QStringLiteral("Left"))
-                         : title));
+        (title.isEmpty()
+                ? (axis == platform::ChartAxisId::Right ? formText("Right") : formText("Left"))
+                : title));
     return true;
 }
 

@@ -538,7 +538,7 @@ void TDlgExport::BotonBrowseClick()
         if (name.isEmpty())
             name = QString(log_.caption).remove(QStringLiteral(".wzd"), Qt::CaseSensitive);
         const QString chosen = chooseFile_(
-            name + QStringLiteral("_trend"), QStringLiteral("Kelmarind comma delimited (*.csv)"));
+            name + QStringLiteral("_trend"), formText(N_("Kelmarind comma delimited (*.csv)")));
         if (chosen.isEmpty())
             return;
         EditFilename->setText(chosen);
@@ -548,23 +548,22 @@ void TDlgExport::BotonBrowseClick()
     QString extension = QStringLiteral(".txt"), word;
     if (RBComma->isChecked()) {
         extension = QStringLiteral(".csv");
-        word = QStringLiteral("comma");
+        word = formText(N_("comma"));
     } else if (RBTabulator->isChecked()) {
-        word = QStringLiteral("tab");
+        word = formText(N_("tab"));
     } else if (RBSemicolon->isChecked()) {
-        word = QStringLiteral("semicolon");
+        word = formText(N_("semicolon"));
     } else if (RBSpace->isChecked()) {
-        word = QStringLiteral("space");
+        word = formText(N_("space"));
     } else if (RBOther->isChecked()) {
         if (EditOtherSeparator->text().trimmed().isEmpty()) {
             tell(formText(
                 N_("When \"Other\" space delimiter is selected , must be filled up  what it is!")));
             return;
         }
-        word = QStringLiteral("other");
+        word = formText(N_("other"));
     }
-    const QString filter =
-        QStringLiteral("Text file, ") + word + QStringLiteral(" delimited (*") + extension + ')';
+    const QString filter = formText(N_("Text file, %1 delimited (*%2)")).arg(word, extension);
     const QString name =
         (EditFilename->text().isEmpty() ? log_.caption : EditFilename->text()) + extension;
     const QString chosen = chooseFile_(name, filter);
@@ -638,7 +637,7 @@ void TDlgExport::ThreadExportTerminated(const ExportResult& result)
     QApplication::restoreOverrideCursor();
     // A finished run may have something to say too (a Kelmarind events file left short).
     if (result.status != ExportResult::Cancelled && !cancelled && !result.message.empty())
-        tell(QString::fromStdString(result.message));
+        tell(formText(result.message.c_str()));
     accept();
     CLBParams->clear();
 }

@@ -3,6 +3,7 @@
 #include "logwindow/TVen.h"
 #include "model/Base.h"
 #include "model/RecordList.h"
+#include "platform/core/PrintedDates.h"
 #include "sheet/SpreadsheetPage.h"
 
 #include <QCheckBox>
@@ -81,6 +82,7 @@ SpreadsheetPrintLog::SpreadsheetPrintLog(const TVen& window)
       settings_(window.sheetLog())
 {
     settings_.texts = texts_.get();
+    settings_.formats = platform::withFourDigitYear(settings_.formats);
 }
 
 SpreadsheetPrintLog::~SpreadsheetPrintLog() = default;

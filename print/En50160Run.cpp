@@ -2,7 +2,9 @@
 
 #include "logfile/FileAccess.h"
 #include "model/RecordList.h"
+#include "platform/SystemRegionalFormats.h"
 #include "platform/TempFolder.h"
+#include "platform/core/PrintedDates.h"
 #include "print/core/En50160Report.h"
 
 #include <QDesktopServices>
@@ -33,6 +35,9 @@ struct En50160Run::State {
     const qz::vector* records = nullptr;
     Configuration config;
     en50160::ReportHeader header;
+    // The reader's formats, taken on the main thread; a report on paper gives four-digit years.
+    platform::RegionalFormats formats =
+        platform::withFourDigitYear(platform::systemRegionalFormats());
     QString path;
     bool open = false;
 
@@ -69,7 +74,7 @@ struct En50160Run::State {
         FinishReading();
         if (evaluation.cancelled || cancel.load())
             return 1;
-        const std::string document = en50160::WriteReport(header, evaluation);
+        const std::string document = en50160::WriteReport(header, evaluation, formats);
         // Whole or not at all: a half-written report must not replace a good file.
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {

@@ -2,6 +2,7 @@
 
 #include "print/PainterCanvas.h"
 
+#include <QObject>
 #include <QPrinter>
 
 #include <exception>
@@ -14,7 +15,7 @@ ReportJobResult runReportJob(QPrinter& printer, ReportSource& source, const Repo
 {
     PainterCanvas canvas(printer);
     if (!canvas.isActive())
-        return { false, false, QStringLiteral("The printer could not start the document.") };
+        return { false, false, QObject::tr("The printer could not start the document.") };
     try {
         ReportPrinter report(canvas, source, texts, reportTexts, logo);
         report.setStatusSink(std::move(status));
@@ -28,7 +29,7 @@ ReportJobResult runReportJob(QPrinter& printer, ReportSource& source, const Repo
         return { false, false, QString::fromLocal8Bit(error.what()) };
     }
     if (!canvas.finish())
-        return { false, false, QStringLiteral("The printer could not finish the document.") };
+        return { false, false, QObject::tr("The printer could not finish the document.") };
     return { true, false, {} };
 }
 

@@ -3,6 +3,7 @@
 #include "model/Info.h"
 #include "model/MapaDeBits.h"
 #include "model/RecordList.h"
+#include "platform/SystemRegionalFormats.h"
 #include "platform/core/FormatDateTime.h"
 #include "print/ReportLogo.h"
 
@@ -42,8 +43,8 @@ const PresenceRow kVoltsAmpsKinds { ReportSection::VoltsAmps,
 const PresenceRow kPresence[] = {
     kVoltsAmpsKinds,
     { ReportSection::Statistics,
-        { 3, 6, 49, 50, 51, 53, 56, 57, 67, 70, 75, 76, 78, 79, 85, 86, 87, 88, 89, 90, 101, 107, 110, 111, 116,
-            117, 118, 119, 120, 121, 122, 128, 130, 131, 132, 133, 134, 151 } },
+        { 3, 6, 49, 50, 51, 53, 56, 57, 67, 70, 75, 76, 78, 79, 85, 86, 87, 88, 89, 90, 101, 107,
+            110, 111, 116, 117, 118, 119, 120, 121, 122, 128, 130, 131, 132, 133, 134, 151 } },
     { ReportSection::Transients, { 84 } },
     { ReportSection::Harmonics, { 52, 65, 72, 92, 93, 98, 102, 103, 113, 114, 115, 123 } },
     { ReportSection::Frequency, { 70, 85, 120 } },
@@ -57,8 +58,8 @@ const PresenceRow kPresence[] = {
     { ReportSection::Inrush, { 48 } },
 };
 
-const char* const kGroupIntervalItems[] = { "1 week", "1 day", "12 hours", "6 hours", "3 hours", "1 hour",
-    "30 minutes", "15 minutes", "10 minutes", "5 minutes", "1 minute" };
+const char* const kGroupIntervalItems[] = { "1 week", "1 day", "12 hours", "6 hours", "3 hours",
+    "1 hour", "30 minutes", "15 minutes", "10 minutes", "5 minutes", "1 minute" };
 
 bool holdsAny(const qz::vector& records, std::initializer_list<int> kinds)
 {
@@ -88,8 +89,7 @@ int hourOf(double time)
 
 } // namespace
 
-TDlgReport::TDlgReport(QWidget* parent)
-    : QDialog(parent)
+TDlgReport::TDlgReport(QWidget* parent) : QDialog(parent)
 {
     buildForm();
 }
@@ -157,8 +157,9 @@ void TDlgReport::buildForm()
     ComboPowerHarm = new QComboBox;
     int row = 0;
     for (QWidget* w : { static_cast<QWidget*>(CBVoltsAmps), static_cast<QWidget*>(CBHarmonics),
-             static_cast<QWidget*>(CBFreqUnb), static_cast<QWidget*>(CBUnbalance), static_cast<QWidget*>(CBPower),
-             static_cast<QWidget*>(CBFlicker), static_cast<QWidget*>(CBEnergy), static_cast<QWidget*>(CBMains),
+             static_cast<QWidget*>(CBFreqUnb), static_cast<QWidget*>(CBUnbalance),
+             static_cast<QWidget*>(CBPower), static_cast<QWidget*>(CBFlicker),
+             static_cast<QWidget*>(CBEnergy), static_cast<QWidget*>(CBMains),
              static_cast<QWidget*>(CBPowerHarm) })
         seriesLayout->addWidget(w, row++, 0);
     seriesLayout->addWidget(ComboHarm, 1, 1);
@@ -169,7 +170,8 @@ void TDlgReport::buildForm()
     CBEventProf = box(tr("Event Profiles"));
     CBWaveforms = box(tr("Waveforms"));
     CBInrushCurrent = box(tr("Inrush Current"));
-    for (QCheckBox* b : { CBDipsSwells, CBStatistics, CBTransients, CBEventProf, CBWaveforms, CBInrushCurrent })
+    for (QCheckBox* b :
+        { CBDipsSwells, CBStatistics, CBTransients, CBEventProf, CBWaveforms, CBInrushCurrent })
         othersLayout->addWidget(b);
     parametersLayout->addWidget(series);
     parametersLayout->addWidget(others);
@@ -255,7 +257,8 @@ QCheckBox* TDlgReport::sectionBox(ReportSection section) const
     return nullptr;
 }
 
-void TDlgReport::fillHarmonicsCombo(QComboBox* combo, std::initializer_list<int> histogramKinds, int phaseKind)
+void TDlgReport::fillHarmonicsCombo(
+    QComboBox* combo, std::initializer_list<int> histogramKinds, int phaseKind)
 {
     combo->clear();
     if (holdsAny(*log_.records, histogramKinds)) {
@@ -313,9 +316,10 @@ void TDlgReport::FormShow(const ReportDialogLog& log)
         return;
     double first = 0, last = 0;
     if (datedRange(first, last)) {
-        const platform::DateTimeTexts dateTexts;
+        const platform::DateTimeTexts& dateTexts = platform::systemRegionalFormats().dateTime;
         auto addDate = [&](int day) {
-            const QString text = QString::fromStdString(platform::formatDateTime(day, "ddddd", dateTexts));
+            const QString text =
+                QString::fromStdString(platform::formatDateTime(day, "ddddd", dateTexts));
             CBInitialDate->addItem(text, day);
             CBFinalDate->addItem(text, day);
         };
@@ -341,7 +345,9 @@ void TDlgReport::FormShow(const ReportDialogLog& log)
 bool TDlgReport::datedRange(double& first, double& last) const
 {
     const qz::vector& records = *log_.records;
-    auto dated = [](const Base* r) { return r->kindTag != MapaDeBits::KindTag && r->kindTag != Info::KindTag; };
+    auto dated = [](const Base* r) {
+        return r->kindTag != MapaDeBits::KindTag && r->kindTag != Info::KindTag;
+    };
     std::uint32_t i = 0;
     while (i < records.Count() && !dated(records.Get(i)))
         ++i;

@@ -83,7 +83,9 @@ const LabelEntry kLabels[] = {
     { "CadenaQ56DLLVersion", N_("DREXO Q56 DLL Version") },
     { "CadenaFrom", N_("From ") },
     { "CadenaToConEspacio", N_(" To ") },
+    // xgettext:no-c-format
     { "Cadena5Percentile", N_("5% percentile") },
+    // xgettext:no-c-format
     { "Cadena95Percentile", N_("95% percentile") },
     { "Cadena85a110", N_("% [85% - 110%]") },
     { "Cadena90a110", N_("% [90% - 110%]") },

@@ -468,13 +468,10 @@ ColumnPlan PlanColumns(
             std::string named = title;
             if (order >= 0)
                 named += std::to_string(order);
-            // Load-unbalance titles end in a blank of their own.
-            const bool joined = row.shape == Shape::MaskedPower && row.loadUnbalance;
             for (std::size_t g = 0; g < column.channels.size(); ++g) {
                 std::string head = named;
                 if (!names[g].empty()) {
-                    if (!joined)
-                        head += ' ';
+                    head += ' ';
                     head += names[g];
                 }
                 for (CellRole role : column.cells) {

@@ -109,7 +109,7 @@ const KindRow Rows[] = {
     { SequenceVneg::KindTag, one(CBUnbalVneg) },
     { VHarm::KindTag, { CBVoltsHarmDonar, CBVoltsHarmPhaseAngle, -1, true } },
     { AHarm::KindTag, { CBAmpsHarmDonar, CBAmpsHarmPhaseAngle, -1, true } },
-    { WHarm::KindTag, { CBPowerHarmDonar, CBPowerHarmPhaseAngle, -1, true, true } },
+    { WHarm::KindTag, { CBPowerHarmDonar, CBPowerHarmPhaseAngle, -1, true } },
     { VAFullClassic::KindTag, one(CBAppPower, 1) },
     { EspectroFW::KindTag, { ParamCount, CBPowerHarmPhaseAngle, -1, true } },
     { MedidaFund::KindTag, two(CBFundamentalV, CBFundamentalA) },

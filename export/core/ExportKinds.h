@@ -12,7 +12,6 @@ struct ExportKind {
     Param second = ParamCount; // current channels, or the phase angles of a spectrum
     std::int8_t powerMode = -1; // written only in this power mode; -1 always
     bool noMarks = false; // status cells without marks
-    bool secondFromOrderOne = false; // phase angles start at order 1
 };
 
 // The row of a kind tag; an ExportKind with first == ParamCount for kinds without cells.

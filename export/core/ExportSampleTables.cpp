@@ -8,6 +8,7 @@
 #include "model/Transitorio.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/core/Windows1252.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <array>
@@ -296,14 +297,14 @@ std::string_view SampleRefusalText(SampleRefusal refusal)
 {
     switch (refusal) {
     case SampleRefusal::NoInrush:
-        return "No inrush current graphic is selected: there is nothing to export.";
+        return N_("No inrush current graphic is selected: there is nothing to export.");
     case SampleRefusal::InrushTimeBase:
-        return "The selected inrush current graphic has an unknown time base: it cannot be "
-               "exported.";
+        return N_("The selected inrush current graphic has an unknown time base: it cannot be "
+                  "exported.");
     case SampleRefusal::NoWaveEvent:
-        return "No wave event is selected: there is nothing to export.";
+        return N_("No wave event is selected: there is nothing to export.");
     case SampleRefusal::NoTransient:
-        return "No transient is selected: there is nothing to export.";
+        return N_("No transient is selected: there is nothing to export.");
     case SampleRefusal::None:
         break;
     }

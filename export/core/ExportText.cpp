@@ -243,8 +243,6 @@ private:
                 // A second record of a time stamp never adds cells the header does not name.
                 if (filled_[std::size_t(index)] || column.cellCount() == 0)
                     continue;
-                if (p == kind.second && kind.secondFromOrderOne && column.order == 0)
-                    continue;
                 std::string& out = buffers_[std::size_t(index)];
                 for (int channel : column.channels)
                     channelCells(out, record, column, channel, kind);

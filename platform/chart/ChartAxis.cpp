@@ -11,12 +11,47 @@ QString ChartTicker::format(double value) const
         if (position == value)
             return text;
     if (dateTime)
-        return QString::fromStdString(formatDateTime(value, dateTimePattern));
+        return QString::fromStdString(formatDateTime(value, dateTimePattern, dateTimeTexts));
     // Ticks computed as origin + k x step carry rounding noise around zero.
     if (step > 0 && std::abs(value) < step * 1e-9)
         value = 0.0;
     return QString::fromStdString(valueFormat(value));
 }
+
+namespace {
+
+// Decades too large or small for plain digits read 10 with a superscript exponent in every
+// locale; QCustomPlot's own typesetting hangs on the locale's exponent letter and wrote
+// "1E+06" under a German desktop.
+class DecadeTicker : public QCPAxisTickerLog {
+protected:
+    QString getTickLabel(
+        double tick, const QLocale& locale, QChar formatChar, int precision) override
+    {
+        if (tick > 0) {
+            const double exponent = std::round(std::log10(tick));
+            if ((exponent >= 6 || exponent <= -5) &&
+                std::abs(tick / std::pow(10.0, exponent) - 1.0) < 1e-9)
+                return QStringLiteral("10") + superscript(int(exponent));
+        }
+        return QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision);
+    }
+
+private:
+    static QString superscript(int exponent)
+    {
+        static const char16_t digits[] = { u'\u2070', u'\u00B9', u'\u00B2', u'\u00B3', u'\u2074',
+            u'\u2075', u'\u2076', u'\u2077', u'\u2078', u'\u2079' };
+        QString out;
+        if (exponent < 0)
+            out += QChar(u'\u207B');
+        for (const QChar c : QString::number(std::abs(exponent)))
+            out += QChar(digits[c.unicode() - u'0']);
+        return out;
+    }
+};
+
+} // namespace
 
 double ChartTicker::getTickStep(const QCPRange& range)
 {
@@ -200,10 +235,12 @@ void ChartAxis::setLogarithmic(bool logarithmic)
     d_->logarithmic = logarithmic;
     if (logarithmic) {
         d_->axis->setScaleType(QCPAxis::stLogarithmic);
-        d_->axis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+        d_->axis->setTicker(QSharedPointer<DecadeTicker>::create());
+        d_->axis->setNumberFormat(QStringLiteral("g"));
     } else {
         d_->axis->setScaleType(QCPAxis::stLinear);
         d_->axis->setTicker(d_->ticker);
+        d_->axis->setNumberFormat(QStringLiteral("gbd"));
     }
     d_->chart->d_->scheduleReplot();
 }

@@ -29,6 +29,8 @@ public:
     double origin = 0.0;
     bool dateTime = false;
     std::string dateTimePattern;
+    // The desktop's date and time separators, as every other date text of the program.
+    DateTimeTexts dateTimeTexts = systemRegionalFormats().dateTime;
     FloatFormat valueFormat = chartValueFormat("0.###");
     // Upper bound on labels along one axis, whatever step was asked for.
     int maxTicks = 40;

@@ -4,7 +4,10 @@
 #include "model/RecordList.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
+#include "platform/core/RegionalFormats.h"
 #include "print/core/RtfWriter.h"
+#include "texts/Catalogue.h"
+#include "texts/TextTable.h"
 
 #include <cmath>
 #include <span>
@@ -20,16 +23,38 @@ const std::vector<int> LimitColumns { 2050, 1650, 950, 1400, 1400, 1400, 800 };
 constexpr int LabelWidth = 2500;
 constexpr int CountWidth = 1400;
 
-const char* const NotRecorded = "not recorded";
+const char* const NotRecorded = N_("not recorded");
+
+// The reader's regional formats while WriteReport runs (the report is written on one thread).
+thread_local const platform::RegionalFormats* Formats = nullptr;
+
+// The reader's language: the program's catalogue, English where it has no entry.
+std::string T(const char* english)
+{
+    return texts::Catalogue(english);
+}
+
+// A translated text with its %1, %2 ... filled in.
+std::string Fill(std::string text, std::initializer_list<std::string> values)
+{
+    int n = 1;
+    for (const std::string& value : values) {
+        const std::string place = "%" + std::to_string(n++);
+        if (const std::size_t at = text.find(place); at != std::string::npos)
+            text.replace(at, place.size(), value);
+    }
+    return text;
+}
 
 std::string Number(double value, std::string_view pattern)
 {
-    return platform::formatFloat(value, pattern);
+    return platform::formatFloat(value, pattern, Formats ? Formats->decimalSeparator : '.');
 }
 
 std::string DateTime(double value)
 {
-    return platform::formatDateTime(value, "dd/mm/yyyy hh:nn");
+    const platform::DateTimeTexts defaults;
+    return platform::formatDateTime(value, "ddddd hh:nn", Formats ? Formats->dateTime : defaults);
 }
 
 // Shares are cut, not rounded: 99.46 % must not read as the 99.5 % it misses.
@@ -47,18 +72,18 @@ std::string MeasureText(const Limit& l, const Evaluation& e)
 {
     switch (l.measure) {
     case Measure::Voltage:
-        return e.phaseToPhase ? "Mean RMS voltage (phase to phase)" : "Mean RMS voltage";
+        return T(e.phaseToPhase ? N_("Mean RMS voltage (phase to phase)") : N_("Mean RMS voltage"));
     case Measure::Frequency:
-        return e.frequency == FrequencySource::LogInterval ? "Frequency (logged interval)"
-                                                           : "10-s mean frequency";
+        return e.frequency == FrequencySource::LogInterval ? T(N_("Frequency (logged interval)"))
+                                                           : T(N_("10-s mean frequency"));
     case Measure::Flicker:
-        return "Long-term flicker Plt";
+        return T(N_("Long-term flicker Plt"));
     case Measure::Unbalance:
-        return "Negative-sequence unbalance";
+        return T(N_("Negative-sequence unbalance"));
     case Measure::Thd:
-        return "Voltage THD";
+        return T(N_("Voltage THD"));
     case Measure::Harmonic:
-        return "Harmonic " + std::to_string(l.order);
+        return Fill(T(N_("Harmonic %1")), { std::to_string(l.order) });
     }
     return {};
 }
@@ -82,43 +107,44 @@ bool SystemWide(Measure m)
     return m == Measure::Frequency || m == Measure::Unbalance;
 }
 
-const char* const Incomplete = "incomplete";
+const char* const Incomplete = N_("incomplete");
 
 Cell VerdictCell(std::optional<bool> verdict, bool complete)
 {
     if (!verdict)
         return { "\xE2\x80\x94", false, Colour::Muted };
     if (!complete)
-        return { Incomplete, false, Colour::Muted };
-    return *verdict ? Cell { "Pass", true, Colour::Pass } : Cell { "FAIL", true, Colour::Fail };
+        return { T(Incomplete), false, Colour::Muted };
+    return *verdict ? Cell { T(N_("Pass")), true, Colour::Pass }
+                    : Cell { T(N_("FAIL")), true, Colour::Fail };
 }
 
 // An incomplete week's shares are figures only: no pass or fail is read into them.
 Cell ShareCell(const Tally& t, const Limit& l, bool complete)
 {
     if (t.intervals == 0)
-        return { NotRecorded, false, Colour::Muted };
+        return { T(NotRecorded), false, Colour::Muted };
     if (!complete)
         return { ShareText(t.Share()), false, Colour::Muted };
     const bool pass = t.Passes(l.requiredShare);
-    return { ShareText(t.Share()) + (pass ? " pass" : " fail"), !pass,
+    return { ShareText(t.Share()) + T(pass ? N_(" pass") : N_(" fail")), !pass,
         pass ? Colour::Pass : Colour::Fail };
 }
 
 void LimitTable(RtfWriter& rtf, const Week& week, const Evaluation& e)
 {
     rtf.BeginTable(LimitColumns);
-    rtf.Row(
-        { { "Measure" }, { "Limit" }, { "Required" }, { "L1" }, { "L2" }, { "L3" }, { "Verdict" } },
+    rtf.Row({ { T(N_("Measure")) }, { T(N_("Limit")) }, { T(N_("Required")) }, { "L1" }, { "L2" },
+                { "L3" }, { T(N_("Verdict")) } },
         true);
     const auto limits = Limits();
     for (std::size_t i = 0; i < limits.size(); ++i) {
         const Limit& l = limits[i];
         const LimitResult& r = week.limits[i];
         std::vector<Cell> row { { MeasureText(l, e) }, { LimitText(l) },
-            { l.requiredShare >= 100 ? "always" : Number(l.requiredShare, "0.#") + " %" } };
+            { l.requiredShare >= 100 ? T(N_("always")) : Number(l.requiredShare, "0.#") + " %" } };
         if (!r.Recorded()) {
-            row.push_back({ NotRecorded, false, Colour::Muted, 3 });
+            row.push_back({ T(NotRecorded), false, Colour::Muted, 3 });
         } else if (SystemWide(l.measure)) {
             Cell all = ShareCell(r.phases[0], l, week.complete);
             all.span = 3;
@@ -196,44 +222,46 @@ std::vector<std::string> BandLabels(double top, std::span<const double> floors, 
 
 void EventTables(RtfWriter& rtf, const EventCounts& events)
 {
-    rtf.Heading("Voltage dips by residual voltage and duration", 2);
-    CountTable(rtf, DurationHeads("Residual voltage u", DipDurationCeilings),
+    rtf.Heading(T(N_("Voltage dips by residual voltage and duration")), 2);
+    CountTable(rtf, DurationHeads(T(N_("Residual voltage u")), DipDurationCeilings),
         BandLabels(90, DipResidualFloors, false), events.dips);
 
-    rtf.Heading("Voltage swells by voltage and duration", 2);
+    rtf.Heading(T(N_("Voltage swells by voltage and duration")), 2);
     std::vector<std::string> swellRows;
     swellRows.push_back("u \xE2\x89\xA5 " + Number(SwellLevelFloors[0], "0") + " %");
     swellRows.push_back(Number(SwellLevelFloors[0], "0") + " > u > 110 %");
-    CountTable(
-        rtf, DurationHeads("Swell voltage u", SwellDurationCeilings), swellRows, events.swells);
+    CountTable(rtf, DurationHeads(T(N_("Swell voltage u")), SwellDurationCeilings), swellRows,
+        events.swells);
 
-    rtf.Heading("Supply interruptions", 2);
+    rtf.Heading(T(N_("Supply interruptions")), 2);
     rtf.BeginTable({ 4000, CountWidth });
     const std::string limit = Number(ShortInterruptionCeiling / 60, "0") + " min";
-    rtf.Row({ { "Short (\xE2\x89\xA4 " + limit + ")", true },
+    rtf.Row({ { Fill(T(N_("Short (\xE2\x89\xA4 %1)")), { limit }), true },
         { std::to_string(events.shortInterruptions) } });
-    rtf.Row({ { "Long (> " + limit + ")", true }, { std::to_string(events.longInterruptions) } });
+    rtf.Row({ { Fill(T(N_("Long (> %1)")), { limit }), true },
+        { std::to_string(events.longInterruptions) } });
     rtf.EndTable();
     if (events.unclassified > 0)
-        rtf.Paragraph(std::to_string(events.unclassified) +
-            " dips or swells were recorded without their voltage and are not in the tables.");
+        rtf.Paragraph(Fill(T(N_("%1 dips or swells were recorded without their voltage and are "
+                                "not in the tables.")),
+            { std::to_string(events.unclassified) }));
 }
 
 const char* CharacteristicName(Measure m)
 {
     switch (m) {
     case Measure::Voltage:
-        return "supply voltage";
+        return N_("supply voltage");
     case Measure::Frequency:
-        return "frequency";
+        return N_("frequency");
     case Measure::Flicker:
-        return "flicker";
+        return N_("flicker");
     case Measure::Unbalance:
-        return "unbalance";
+        return N_("unbalance");
     case Measure::Thd:
-        return "THD";
+        return N_("THD");
     case Measure::Harmonic:
-        return "harmonics";
+        return N_("harmonics");
     }
     return "";
 }
@@ -245,7 +273,10 @@ std::string List(const std::vector<std::string>& names)
 {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        text += (i == 0                         ? std::string()
+                        : i + 1 == names.size() ? T(N_(" and "))
+                                                : std::string(", ")) +
+            names[i];
     return text;
 }
 
@@ -263,52 +294,54 @@ void Headline(RtfWriter& rtf, const Week& week)
                 fails = fails || week.limits[i].Verdict(limits[i]) == false;
             }
         if (!recorded)
-            missing.push_back(CharacteristicName(m));
+            missing.push_back(T(CharacteristicName(m)));
         else if (fails)
-            failing.push_back(CharacteristicName(m));
+            failing.push_back(T(CharacteristicName(m)));
     }
     const std::string notEvaluated = missing.empty()
         ? std::string()
-        : " Not evaluated, as the log does not record it: " + List(missing) + ".";
+        : Fill(T(N_(" Not evaluated, as the log does not record it: %1.")), { List(missing) });
     if (!week.complete) {
-        rtf.Paragraph("Incomplete week (" + Number(week.end - week.start, "0.#") +
-                " of 7 days): no verdict is given; its figures are shown for information only." +
+        rtf.Paragraph(Fill(T(N_("Incomplete week (%1 of 7 days): no verdict is given; its figures "
+                                "are shown for information only.")),
+                          { Number(week.end - week.start, "0.#") }) +
                 notEvaluated,
             true, Colour::Muted);
     } else if (missing.size() == std::size(Characteristics)) {
-        rtf.Paragraph("No characteristic was recorded: no verdict is given.", true, Colour::Muted);
-    } else if (!failing.empty()) {
         rtf.Paragraph(
-            "Outside its limits: " + List(failing) + "." + notEvaluated, true, Colour::Fail);
+            T(N_("No characteristic was recorded: no verdict is given.")), true, Colour::Muted);
+    } else if (!failing.empty()) {
+        rtf.Paragraph(Fill(T(N_("Outside its limits: %1.")), { List(failing) }) + notEvaluated,
+            true, Colour::Fail);
     } else if (!missing.empty()) {
-        rtf.Paragraph("Every evaluated characteristic is within its limits; this is no verdict "
-                      "on the whole supply." +
+        rtf.Paragraph(T(N_("Every evaluated characteristic is within its limits; this is no "
+                           "verdict on the whole supply.")) +
                 notEvaluated,
             true, Colour::Text);
     } else {
-        rtf.Paragraph("Every characteristic is within its limits.", true, Colour::Pass);
+        rtf.Paragraph(T(N_("Every characteristic is within its limits.")), true, Colour::Pass);
     }
 }
 
 void HeaderTable(RtfWriter& rtf, const ReportHeader& h, const Evaluation& e)
 {
-    const auto nominal = [](double value, const char* unit) {
-        return value > 0 ? Number(value, "0.##") + unit : std::string(NotRecorded);
+    const auto nominal = [](double value, const std::string& unit) {
+        return value > 0 ? Number(value, "0.##") + unit : T(NotRecorded);
     };
     rtf.BeginTable({ 2500, 7100 });
     const std::pair<const char*, std::string> rows[] = {
-        { "Site", h.site },
-        { "Client", h.client },
-        { "Instrument", h.instrument },
-        { "Serial number", h.serial },
-        { "Period", DateTime(h.from) + " \xE2\x80\x93 " + DateTime(h.to) },
-        { "Nominal voltage",
-            nominal(e.nominalVoltage, e.phaseToPhase ? " V phase to phase" : " V") },
-        { "Nominal frequency", nominal(e.nominalFrequency, " Hz") },
-        { "Nominal current", nominal(h.nominalCurrent, " A") },
+        { N_("Site"), h.site },
+        { N_("Client"), h.client },
+        { N_("Instrument"), h.instrument },
+        { N_("Serial number"), h.serial },
+        { N_("Period"), DateTime(h.from) + " \xE2\x80\x93 " + DateTime(h.to) },
+        { N_("Nominal voltage"),
+            nominal(e.nominalVoltage, e.phaseToPhase ? T(N_(" V phase to phase")) : " V") },
+        { N_("Nominal frequency"), nominal(e.nominalFrequency, " Hz") },
+        { N_("Nominal current"), nominal(h.nominalCurrent, " A") },
     };
     for (const auto& [label, value] : rows)
-        rtf.Row({ { label, true }, { value } });
+        rtf.Row({ { T(label), true }, { value } });
     rtf.EndTable();
 }
 
@@ -330,27 +363,34 @@ ReportHeader HeaderOf(const qz::vector& records, const Configuration& config)
     return h;
 }
 
-std::string WriteReport(const ReportHeader& header, const Evaluation& e)
+std::string WriteReport(
+    const ReportHeader& header, const Evaluation& e, const platform::RegionalFormats& formats)
 {
+    Formats = &formats;
+    struct Reset {
+        ~Reset() { Formats = nullptr; }
+    } reset;
     RtfWriter rtf;
-    rtf.Heading("EN50160 Report", 1);
+    rtf.Heading(T(N_("EN50160 Report")), 1);
     HeaderTable(rtf, header, e);
-    rtf.Paragraph("Each logged mean counts as one interval; a week is a period of 7 days from "
-                  "the first record. A share is the part of a week's intervals within the limit. "
-                  "Only a whole week gets a verdict.",
+    rtf.Paragraph(T(N_("Each logged mean counts as one interval; a week is a period of 7 days "
+                       "from the first record. A share is the part of a week's intervals within "
+                       "the limit. Only a whole week gets a verdict.")),
         false, Colour::Muted);
-    const char* scale = header.harmonicScale == 1 ? "% of the RMS voltage, as logged"
-        : header.harmonicScale == 2               ? "% of the fundamental, from the logged volts"
-                                                  : "% of the fundamental, as logged";
-    rtf.Paragraph(std::string("Harmonics in ") + scale + ".", false, Colour::Muted);
+    const char* scale = header.harmonicScale == 1
+        ? N_("Harmonics as a percentage of the RMS voltage, as logged.")
+        : header.harmonicScale == 2
+        ? N_("Harmonics as a percentage of the fundamental, from the logged volts.")
+        : N_("Harmonics as a percentage of the fundamental, as logged.");
+    rtf.Paragraph(T(scale), false, Colour::Muted);
     if (e.weeks.empty())
-        rtf.Paragraph("The log holds no records to evaluate.", true);
+        rtf.Paragraph(T(N_("The log holds no records to evaluate.")), true);
     for (std::size_t w = 0; w < e.weeks.size(); ++w) {
         const Week& week = e.weeks[w];
         if (w > 0)
             rtf.PageBreak();
-        rtf.Heading("Week " + std::to_string(w + 1) + ": " + DateTime(week.start) +
-                " \xE2\x80\x93 " + DateTime(week.end),
+        rtf.Heading(Fill(T(N_("Week %1: %2 \xE2\x80\x93 %3")),
+                        { std::to_string(w + 1), DateTime(week.start), DateTime(week.end) }),
             1);
         Headline(rtf, week);
         LimitTable(rtf, week, e);

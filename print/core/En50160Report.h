@@ -2,6 +2,7 @@
 // The EN50160 report as a Rich Text document: the log's identity and nominal values, then for
 // every week the limits with each phase's share within them and a verdict, and the tables of
 // dips, swells and interruptions.
+#include "platform/core/RegionalFormats.h"
 #include "print/core/En50160Evaluator.h"
 
 #include <string>
@@ -22,6 +23,9 @@ struct ReportHeader {
 
 ReportHeader HeaderOf(const qz::vector& records, const Configuration& config);
 
-std::string WriteReport(const ReportHeader& header, const Evaluation& evaluation);
+// In the reader's language (the program's catalogue) with the reader's decimal separator and
+// date format.
+std::string WriteReport(const ReportHeader& header, const Evaluation& evaluation,
+    const platform::RegionalFormats& formats = {});
 
 } // namespace en50160

@@ -1,10 +1,17 @@
 // The table of texts, its translation through a catalogue and the kind-name map.
 #include "TestPaths.h"
 #include "app/MainTexts.h"
+#include "app/CatalogueTranslator.h"
+#include "app/LogOpeningWzd.h"
 #include "app/MeasurementNames.h"
 #include "app/Translation.h"
+#include "app/Utilities.h"
+#include "logwindow/TVen.h"
 #include "model/KindFacts.h"
+#include "tests/logwindow/MarksHost.h"
+#include "texts/Catalogue.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -116,6 +123,40 @@ TEST_F(GermanCatalogue, EmptyTextsStayEmpty)
     // An empty message id would fetch the catalogue's header.
     EXPECT_EQ(texts.Line("CabecerasSummary", 8), QString());
     EXPECT_EQ(TranslateText(""), QString());
+}
+
+TEST_F(GermanCatalogue, OneWordReadsByItsContext)
+{
+    EXPECT_EQ(TranslateText("Manual"), "Handbuch");
+    EXPECT_STREQ(texts::Catalogue("vertical scale", "Manual"), "Manuell");
+    EXPECT_STREQ(texts::Catalogue("no such context", "Manual"), "Manual");
+    EXPECT_STREQ(texts::Catalogue(nullptr, "Manual"), "Handbuch");
+}
+
+TEST_F(GermanCatalogue, ToolkitTranslationsComeFromTheCatalogue)
+{
+    CatalogueTranslator translator;
+    EXPECT_EQ(translator.translate("TDlgReport", "Manual"), "Handbuch");
+    EXPECT_EQ(translator.translate("TDlgReport", "Manual", "vertical scale"), "Manuell");
+    // Texts the catalogue lacks are left to the toolkit's own translators.
+    EXPECT_EQ(translator.translate("QPlatformTheme", "&Yes"), QString());
+    QCoreApplication::installTranslator(&translator);
+    EXPECT_EQ(QObject::tr("Manual"), "Handbuch");
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(QObject::tr("Manual"), "Manual");
+}
+
+TEST_F(GermanCatalogue, MessageBoxesShowTheTranslatedReaderMessage)
+{
+    SetBatchMessages(true);
+    ::testing::internal::CaptureStderr();
+    MarksHost host;
+    auto* window = new TVen(host);
+    EXPECT_FALSE(ReadWzdLog(QStringLiteral("/nonexistent/folder/log.wzd"), *window));
+    delete window;
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    SetBatchMessages(false);
+    EXPECT_NE(written.find("Datei kann nicht gelesen werden."), std::string::npos) << written;
 }
 
 } // namespace

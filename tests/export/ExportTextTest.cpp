@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace exportcore;
@@ -388,4 +389,165 @@ TEST(ExportHeader, ColumnShapesOfEnergyCosPhiAndHarmonics)
     ASSERT_EQ(plan.byParam[CBPowerHarmDonar].size(), 26u);
     EXPECT_EQ(plan.columns[std::size_t(plan.byParam[CBPowerHarmDonar].front())].channels,
         (std::vector<int> { 0, 1, 2 }));
+}
+
+// Every cell of every parameter: the caption of its title, an order for the harmonic rows, one
+// blank, the phase label and, for series rows, one blank and the series word.
+TEST(ExportHeader, EveryCellIsTitleLabelAndSeriesSeparatedByBlanks)
+{
+    struct Case {
+        Param param;
+        const char* title;
+        bool series;
+        bool orders;
+    };
+    const Case cases[] = {
+        { CBFrequency10s, "Frequency 10s", true, false },
+        { CBVoltage, "Voltage", true, false },
+        { CBVoltagePhN, "Vrms ph-n", true, false },
+        { CBVoltagePhPh, "Vrms ph-ph", true, false },
+        { CBHalfCycleV, "Half Cycle Voltage V RMS", true, false },
+        { CBPeakV, "Peak Voltage", true, false },
+        { CBDCV, "Voltage DC", true, false },
+        { CBFundamentalV, "Voltage Fundamental", true, false },
+        { CBVoltagePhi, "Voltage Phi", true, false },
+        { CBCrestFactorV, "Voltage Crest Factor", true, false },
+        { CBCurrent, "Current", true, false },
+        { CBHalfCycleA, "Half Cycle Current A RMS", true, false },
+        { CBPeakA, "Peak Current", true, false },
+        { CBDCA, "Current DC", true, false },
+        { CBFundamentalA, "Current Fundamental", true, false },
+        { CBCurrentPhi, "Current Phi", true, false },
+        { CBCrestFactorA, "Current Crest Factor", true, false },
+        { CBFrequency, "Frequency", true, false },
+        { CBUnbalVn, "Unbalance Vn", true, false },
+        { CBUnbalAzero, "Unbalance Azero", true, false },
+        { CBActPower, "Active Power", true, false },
+        { CBWFund, "W Fund", true, false },
+        { CBAppPower, "Apparent Power", true, false },
+        { CBVAFund, "VA Fund", true, false },
+        { CBReactPower, "Reactive Power", true, false },
+        { CBPF, "Power Factor", true, false },
+        { CBDPF, "DPF", true, false },
+        { CBCosPhi, "Cos Phi", true, false },
+        { CBPFPos, "DPF", true, false },
+        { CBDistPower, "Distortion Power", true, false },
+        { CBHarmDistortion, "Harmonic Power", true, false },
+        { CBUnbalPower, "Unbalance Power Total", true, false },
+        { CBEffFactor, "Efficiency Factor", true, false },
+        { CBHarmPollution, "Harmonic Pollution", true, false },
+        { CBActLoadUnbal, "Active Load Unbalance", true, false },
+        { CBCapLoadUnbalAngle, "Capacitive Load Unbalance Angle", true, false },
+        { CBTotLoadUnbalAngle, "Total Load Unbalance Angle", true, false },
+        { CBActEnergy, "Active Energy", true, false },
+        { CBWhForward, "Wh Forward", true, false },
+        { CBLossAct, "Loss Active", true, false },
+        { CBLossTotal, "Loss Total", true, false },
+        { CBActualCostTotal, "Actual Cost Total", true, false },
+        { CBEnergyLossTotal, "Energy Loss Total", true, false },
+        { CBCurrencyTotalCost, "Accumulated Costs Total", true, false },
+        { CBTHDV, "THD V", true, false },
+        { CBVoltsHarmDonar, "Volts Harmonics", true, true },
+        { CBVoltsHarmPhaseAngle, "Voltage Harmonic Phase Angle", false, true },
+        { CBVoltsInterharm, "Volts Interharmonics", true, true },
+        { CBTHDA, "THD A", true, false },
+        { CBKFactorA, "K-Factor A", true, false },
+        { CBAmpsHarmDonar, "Amps Harmonics", true, true },
+        { CBAmpsHarmPhaseAngle, "Current Harmonic Phase Angle", false, true },
+        { CBAmpsInterharm, "Amps Interharmonics", true, true },
+        { CBTHDW, "THD W", true, false },
+        { CBKFactorW, "K-Factor W", true, false },
+        { CBPowerHarmDonar, "Power Harmonics", true, true },
+        { CBPowerHarmPhaseAngle, "Power Harmonic Phase Angle", false, true },
+        { CBPst, "Pst ", false, false },
+        { CBPInst, "PInst ", false, false },
+        { CBDVV, "DV/V ", true, false },
+        { CBMains1V3s, "Mains Signaling 1V3s", true, false },
+        { CBMains2, "Mains Signaling 2%", true, false },
+        { CBVoltTol, "V tol%", true, false },
+        { CBVoltImbal, "V imb%", true, false },
+        { CBVoltMod, "V mod", true, false },
+        { CBAmpImbal, "A imb%", true, false },
+        { CBHzModPerc, "Hz mod%", true, false },
+        { CBVin, "V in", true, false },
+        { CBVout, "V Out", false, false },
+        { CBAin, "A in", true, false },
+        { CBAout, "A Out", false, false },
+        { CBWin, "W In", true, false },
+        { CBWout, "W Out", true, false },
+    };
+    const std::set<std::string> labels = { "L1N", "L2N", "L3N", "NG", "Total", "L1", "L2", "L3",
+        "N", "L12", "L23", "L31" };
+    const std::set<std::string> seriesWords = { "Min", "Avg", "Max" };
+    Fixture f;
+    f.view.instrument = '4';
+    f.view.powerMode = 0;
+    for (std::uint8_t tag : { std::uint8_t(20), CosenoPhi::KindTag }) {
+        RecordPtr r = MakeRecord(tag);
+        r->time = kDay + 0.5;
+        r->channelMask = 0x0F;
+        f.records.Add(std::move(r));
+    }
+    for (const Case& c : cases)
+        f.options.params.set(c.param);
+    const ColumnPlan plan = PlanColumns(f.options, f.view, f.texts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ParamName(c.param));
+        ASSERT_FALSE(plan.byParam[c.param].empty());
+        const std::string_view title = c.title;
+        for (int index : plan.byParam[c.param]) {
+            const Column& column = plan.columns[std::size_t(index)];
+            for (const std::string& cell : split(column.header, "\t")) {
+                if (cell.empty())
+                    continue;
+                SCOPED_TRACE(cell);
+                ASSERT_EQ(std::string_view(cell).substr(0, title.size()), title);
+                std::string rest = cell.substr(title.size());
+                if (c.orders) {
+                    const std::string order = std::to_string(column.order);
+                    ASSERT_EQ(rest.substr(0, order.size()), order);
+                    rest.erase(0, order.size());
+                }
+                std::vector<std::string> words = split(rest, " ");
+                ASSERT_FALSE(words.empty());
+                EXPECT_EQ(words.front(), "") << "no blank after the title";
+                words.erase(words.begin());
+                const bool single = column.channels == std::vector<int> { -1 };
+                const std::size_t expected = (single ? 0 : 1) + (c.series ? 1 : 0);
+                ASSERT_EQ(words.size(), expected);
+                if (!single) {
+                    EXPECT_TRUE(labels.count(words.front()));
+                }
+                if (c.series) {
+                    EXPECT_TRUE(seriesWords.count(words.back()));
+                }
+            }
+        }
+    }
+    // Power harmonics and their phase angles both run from order 0.
+    EXPECT_EQ(plan.columns[std::size_t(plan.byParam[CBPowerHarmPhaseAngle].front())].order, 0);
+}
+
+TEST(ExportText, PowerHarmonicPhaseAngleOfOrderZeroIsWritten)
+{
+    Fixture f;
+    f.view.instrument = '4';
+    auto* h = static_cast<WHarm*>(MakeRecord(WHarm::KindTag).release());
+    h->time = kDay + 0.5;
+    h->channelMask = 0x01;
+    h->orders[0].resize(VHarm::OrderCount);
+    h->orders[0][0].average.phase = 12.5f;
+    h->orders[0][1].average.phase = 30.25f;
+    f.records.Add(RecordPtr(h));
+    f.view.charts[std::size_t(ChartPage::PowerHarm)] = { true, false, false, false, false, false,
+        false, false };
+    f.options.params.set(CBPowerHarmPhaseAngle);
+    const std::vector<std::string> lines = split(f.run(), "\r\n");
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<std::string> head = split(lines[0], "\t");
+    const std::vector<std::string> row = split(lines[1], "\t");
+    ASSERT_EQ(head.size(), row.size());
+    EXPECT_EQ(head[2], "Power Harmonic Phase Angle0 L1N");
+    EXPECT_EQ(row[2], "12.500");
+    EXPECT_EQ(row[3], "30.250");
 }

@@ -141,10 +141,20 @@ TEST(ChartAxis, LabelsFollowTheValueAndDateTimePatterns)
     chart.leftAxis().setValueFormat("0.00");
     EXPECT_EQ(
         chart.leftAxis().labelText(0.5), std::getenv("LUMARIX_COMMA_LOCALE") ? "0,50" : "0.50");
+    // The desktop's date separator too, as the pickers and tables write dates.
     chart.bottomAxis().setDateTimeFormat("d/m hh:mm");
-    EXPECT_EQ(chart.bottomAxis().labelText(day(3, 7, 5)), "3/3 07:05");
+    EXPECT_EQ(chart.bottomAxis().labelText(day(3, 7, 5)),
+        std::getenv("LUMARIX_COMMA_LOCALE") ? "3.3 07:05" : "3/3 07:05");
     chart.bottomAxis().setDateTimeFormat("h'h'");
     EXPECT_EQ(chart.bottomAxis().labelText(day(3, 14)), "14h");
+}
+
+// A "d/m <time>" label with the desktop's date separator: a point under the German locale.
+QString dayLabel(int dayOfMonth, int month, const char* time)
+{
+    const QChar separator = std::getenv("LUMARIX_COMMA_LOCALE") ? u'.' : u'/';
+    return QString::number(dayOfMonth) + separator + QString::number(month) + u' ' +
+        QString::fromLatin1(time);
 }
 
 // Three stair lines over two days with a date-time axis: what the time pages draw.
@@ -187,8 +197,8 @@ TEST(ChartRender, SvgHoldsTheSeriesLegendAndTimeLabels)
     for (const char* colour : { "#ff0000", "#008000", "#0000ff" })
         EXPECT_TRUE(svg.contains(colour)) << colour;
     EXPECT_TRUE(svg.contains("Vrms ph-n Avg"));
-    EXPECT_TRUE(svg.contains("3/3 6h"));
-    EXPECT_TRUE(svg.contains("4/3 18h"));
+    EXPECT_TRUE(svg.contains(dayLabel(3, 3, "6h")));
+    EXPECT_TRUE(svg.contains(dayLabel(4, 3, "18h")));
     EXPECT_EQ(chart.legend().entryCount(), 3);
 }
 
@@ -198,8 +208,8 @@ TEST(ChartRender, ThinsTimeLabelsForTheSizeItDrawsAt)
     fillTimeChart(chart);
     // Each drawing thins for its own size, not for the one laid out before it.
     chart.toImage(QSize(250, 200));
-    EXPECT_TRUE(QString::fromUtf8(chart.toSvg(QSize(1200, 300))).contains("3/3 6h"));
-    EXPECT_FALSE(QString::fromUtf8(chart.toSvg(QSize(250, 300))).contains("3/3 6h"));
+    EXPECT_TRUE(QString::fromUtf8(chart.toSvg(QSize(1200, 300))).contains(dayLabel(3, 3, "6h")));
+    EXPECT_FALSE(QString::fromUtf8(chart.toSvg(QSize(250, 300))).contains(dayLabel(3, 3, "6h")));
 }
 
 // Colour of the pixel at chart coordinates (x, y) after drawing into an image.
@@ -238,9 +248,10 @@ TEST(ChartRender, FillsTheTargetOnDevicesOfAnyResolution)
         painter.end();
         extents[k++] = inkExtent(image);
     }
-    // The legend frame closes the chart at its right side, the time labels at its bottom.
+    // The legend frame closes the chart at its right side, the time labels at its bottom (a
+    // date's '/' reaches lower than the '.' of a German date).
     EXPECT_NEAR(extents[0].x(), 519, 3);
-    EXPECT_NEAR(extents[0].y(), 209, 8);
+    EXPECT_NEAR(extents[0].y(), 205, 8);
     EXPECT_NEAR(extents[1].x(), extents[0].x(), 3);
     EXPECT_NEAR(extents[1].y(), extents[0].y(), 3);
 }
@@ -560,3 +571,18 @@ TEST(ChartCursor, SnapsToTheFollowedSeriesAndReportsOnlyChanges)
 }
 
 } // namespace
+
+TEST(ChartRender, LogarithmicDecadesReadAlikeInEveryLocale)
+{
+    Chart chart;
+    auto& series = chart.addSeries(SeriesKind::Points);
+    series.addPoint(0.01, 50.0);
+    platform::ChartAxis& top = chart.topAxis();
+    top.setLogarithmic(true);
+    top.setMinMax(100, 1e8);
+    top.setVisible(true);
+    top.setLabelsVisible(true);
+    const QString svg = QString::fromUtf8(chart.toSvg(QSize(900, 300)));
+    EXPECT_TRUE(svg.contains(QStringLiteral("10\u2076"))) << "10 to the 6th";
+    EXPECT_FALSE(svg.contains(QStringLiteral("E+"), Qt::CaseInsensitive));
+}

@@ -2,6 +2,7 @@
 #include "model/MapaDeBits.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
+#include "platform/SystemRegionalFormats.h"
 #include "platform/core/FormatDateTime.h"
 
 #include <QCheckBox>
@@ -47,6 +48,13 @@ void choose(QComboBox* box, int index)
     Q_EMIT box->activated(index);
 }
 
+// A day as the desktop writes its short date, which the dialog's date boxes follow.
+QString shortDate(int day, int month, int year)
+{
+    return QString::fromStdString(platform::formatDateTime(
+        at(year, month, day, 0, 0), "ddddd", platform::systemRegionalFormats().dateTime));
+}
+
 } // namespace
 
 TEST(TDlgReport, OneDayLogOffersItsHours)
@@ -56,8 +64,8 @@ TEST(TDlgReport, OneDayLogOffersItsHours)
     addAt(list, at(2026, 5, 12, 14, 40));
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
-    EXPECT_EQ(items(dialog.CBInitialDate), QStringList { "12/05/2026" });
-    EXPECT_EQ(items(dialog.CBFinalDate), QStringList { "12/05/2026" });
+    EXPECT_EQ(items(dialog.CBInitialDate), QStringList { shortDate(12, 5, 2026) });
+    EXPECT_EQ(items(dialog.CBFinalDate), QStringList { shortDate(12, 5, 2026) });
     EXPECT_EQ(items(dialog.CBInitialTime), hours(10, 14));
     EXPECT_EQ(items(dialog.CBFinalTime), hours(0, 14));
     EXPECT_EQ(dialog.CBFinalTime->currentText(), QStringLiteral("14 h."));
@@ -77,8 +85,8 @@ TEST(TDlgReport, LogOverSeveralDaysAndDateChanges)
     addAt(list, at(2026, 5, 14, 9, 0), MapaDeBits::KindTag); // a stored screen does not count
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
-    EXPECT_EQ(
-        items(dialog.CBInitialDate), (QStringList { "12/05/2026", "13/05/2026", "14/05/2026" }));
+    EXPECT_EQ(items(dialog.CBInitialDate),
+        (QStringList { shortDate(12, 5, 2026), shortDate(13, 5, 2026), shortDate(14, 5, 2026) }));
     EXPECT_EQ(items(dialog.CBInitialTime), hours(22, 23));
     EXPECT_EQ(items(dialog.CBFinalTime), hours(0, 3));
     choose(dialog.CBFinalDate, 1);
@@ -95,7 +103,8 @@ TEST(TDlgReport, DatesAcrossAMonthEnd)
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
     EXPECT_EQ(items(dialog.CBInitialDate),
-        (QStringList { "30/01/2026", "31/01/2026", "01/02/2026", "02/02/2026" }));
+        (QStringList { shortDate(30, 1, 2026), shortDate(31, 1, 2026), shortDate(1, 2, 2026),
+            shortDate(2, 2, 2026) }));
     choose(dialog.CBInitialDate, 2);
     EXPECT_EQ(items(dialog.CBInitialTime), hours(0, 23));
     choose(dialog.CBInitialDate, 0);
