@@ -19,15 +19,14 @@ void TVen::connectSummaryEdits()
     connect(EditClient, &QLineEdit::textChanged, this, [this] { EditClientExit(); });
     connect(EditClient, &QLineEdit::editingFinished, this, [this] { EditClientExit(); });
     connect(Summary, &SummarySheet::notesLeft, this, [this] { MemoNotesExit(); });
-    using Handler = void (TVen::*)();
-    static constexpr Handler pressed[] = { &TVen::EditRecLocMouseDown, &TVen::EditClientMouseDown,
-        &TVen::MemoNotesMouseDown };
-    static constexpr Handler doubled[] = { &TVen::EditRecLocDblClick, &TVen::EditClientDblClick,
-        &TVen::MemoNotesDblClick };
-    connect(Summary, &SummarySheet::textPressed, this,
-        [this](int field) { (this->*pressed[field - 1])(); });
-    connect(Summary, &SummarySheet::textDoubleClicked, this,
-        [this](int field) { (this->*doubled[field - 1])(); });
+    connect(Summary, &SummarySheet::textPressed, this, [this](int field) {
+        field == 1       ? EditRecLocMouseDown()
+            : field == 2 ? EditClientMouseDown()
+                         : MemoNotesMouseDown();
+    });
+    connect(Summary, &SummarySheet::textDoubleClicked, this, [this](int field) {
+        field == 1 ? EditRecLocDblClick() : field == 2 ? EditClientDblClick() : MemoNotesDblClick();
+    });
     for (QWidget* field : std::initializer_list<QWidget*> { EditRecLoc, EditClient, MemoNotes })
         offerPagePopup(field, LogPage::Summary);
 }
