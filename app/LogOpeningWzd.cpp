@@ -23,7 +23,7 @@ bool ReadWzdLog(const QString& path, TVen& window)
     const logfile::WzdReadResult read = logfile::LoadWzdFile(localPath(path), window.Document);
     if (!read) {
         if (!read.message.empty())
-            ShowMessageBox(QString::fromStdString(read.message), QStringLiteral(" "),
+            ShowMessageBox(TranslateText(read.message.c_str()), QStringLiteral(" "),
                 read.status == logfile::WzdReadStatus::UseAdvanced ? QMessageBox::Critical
                                                                    : QMessageBox::Warning);
         return false;

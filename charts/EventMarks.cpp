@@ -294,10 +294,11 @@ void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
             axis = platform::ChartAxisId::Right;
     }
     double y = lowest.value_or(kNoValueHeight);
-    // The lowest point may be a dip's below a scale set by hand: the diamonds stay on it.
+    // The lowest point may be a dip's below a scale set by hand: the diamonds stand at its foot.
+    // Only raised, never lowered: a rebuild meets the range the page set on its last build.
     if (const platform::ChartAxis& scale = chart.axis(axis);
-        !scale.isAutomatic() && scale.minimum() <= scale.maximum())
-        y = std::clamp(y, scale.minimum(), scale.maximum());
+        lowest && !scale.isAutomatic() && scale.minimum() <= scale.maximum())
+        y = std::max(y, scale.minimum());
     platform::ChartSeries& marks = addMarkSeries(
         chart, "Trans", platform::PointerStyle::Diamond, kTransientColor, context.eventsGraph);
     marks.setVerticalAxis(axis);

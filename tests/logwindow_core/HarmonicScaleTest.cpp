@@ -18,11 +18,14 @@ namespace {
 
 using namespace harmonics;
 
+constexpr double kRecordTime = 45000.0; // 3 Mar 2023
+
 // A reference record of `tag` with channels 0 and 4 holding `volts` and `amps` in all three
 // statistics.
 void AddReference(qz::vector& list, std::uint8_t tag, float volts, float amps)
 {
     auto record = MakeRecord(tag);
+    record->time = kRecordTime; // a saved log refuses impossible dates
     auto& m = static_cast<Medida&>(*record);
     m.channelMask = 0x11;
     m.sizeArrays(2);
@@ -36,6 +39,7 @@ void AddReference(qz::vector& list, std::uint8_t tag, float volts, float amps)
 VHarm& AddHarmonics(qz::vector& list, std::uint8_t tag)
 {
     auto record = MakeRecord(tag);
+    record->time = kRecordTime;
     auto& h = static_cast<VHarm&>(*record);
     h.channelMask = 0x01;
     h.orders[0].resize(VHarm::OrderCount);
