@@ -5,6 +5,7 @@
 // be float: records keep theirs so, and a float column holds them exactly in half the memory.
 #include "platform/core/LargeBlockAllocator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <memory>
@@ -97,6 +98,27 @@ template<ChartValue T, class Allocator>
 ChartColumn makeChartColumn(std::vector<T, Allocator> values)
 {
     return ChartColumn(std::move(values));
+}
+
+// Keys are searched as doubles: a float key column is widened once, for all that share it.
+inline ChartColumn keyColumn(ChartColumn x)
+{
+    return x.holdsFloat() ? makeChartColumn(x.toDoubles(x.size())) : std::move(x);
+}
+
+// Puts (key, value) in key order into new columns made of the first `count` values and returns
+// the new count: columns others share stay as they are.
+inline std::size_t insertInKeyOrder(
+    ChartColumn& x, ChartColumn& y, std::size_t count, double key, double value)
+{
+    std::vector<double> xs = x.toDoubles(count);
+    std::vector<double> ys = y.toDoubles(count);
+    const auto at = std::upper_bound(xs.begin(), xs.end(), key);
+    ys.insert(ys.begin() + (at - xs.begin()), value);
+    xs.insert(at, key);
+    x = makeChartColumn(std::move(xs));
+    y = makeChartColumn(std::move(ys));
+    return count + 1;
 }
 
 } // namespace platform

@@ -196,8 +196,7 @@ ChartLinePlottable::ChartLinePlottable(QCPAxis* keyAxis, QCPAxis* valueAxis)
 
 void ChartLinePlottable::setData(ChartColumn x, ChartColumn y, std::size_t count)
 {
-    // Keys are searched as doubles.
-    x_ = x.holdsFloat() ? makeChartColumn(x.toDoubles(x.size())) : std::move(x);
+    x_ = keyColumn(std::move(x));
     y_ = std::move(y);
     count_ = x_ && y_ ? std::min({ count, x_.size(), y_.size() }) : 0;
     visitYs([this](auto ys) { envelope_.build(ys); });
@@ -205,15 +204,7 @@ void ChartLinePlottable::setData(ChartColumn x, ChartColumn y, std::size_t count
 
 void ChartLinePlottable::append(double x, double y)
 {
-    // Columns others share stay as they are: the series takes copies of its own.
-    std::vector<double> xs(this->xs().begin(), this->xs().end());
-    std::vector<double> ys = y_.toDoubles(count_);
-    const auto at = std::upper_bound(xs.begin(), xs.end(), x);
-    ys.insert(ys.begin() + (at - xs.begin()), y);
-    xs.insert(at, x);
-    x_ = makeChartColumn(std::move(xs));
-    y_ = makeChartColumn(std::move(ys));
-    ++count_;
+    count_ = insertInKeyOrder(x_, y_, count_, x, y);
     envelope_.clear();
 }
 

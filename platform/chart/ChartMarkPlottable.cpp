@@ -22,22 +22,14 @@ ChartMarkPlottable::ChartMarkPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis)
 
 void ChartMarkPlottable::setData(ChartColumn x, ChartColumn y, std::size_t count)
 {
-    x_ = x.holdsFloat() ? makeChartColumn(x.toDoubles(x.size())) : std::move(x);
+    x_ = keyColumn(std::move(x));
     y_ = std::move(y);
     count_ = x_ && y_ ? std::min({ count, x_.size(), y_.size() }) : 0;
 }
 
 void ChartMarkPlottable::insert(double x, double y)
 {
-    // Columns others share stay as they are: the series takes copies of its own.
-    std::vector<double> xs(this->xs().begin(), this->xs().end());
-    std::vector<double> ys = y_ ? y_.toDoubles(count_) : std::vector<double>();
-    const auto at = std::upper_bound(xs.begin(), xs.end(), x);
-    ys.insert(ys.begin() + (at - xs.begin()), y);
-    xs.insert(at, x);
-    count_ = xs.size();
-    x_ = makeChartColumn(std::move(xs));
-    y_ = makeChartColumn(std::move(ys));
+    count_ = insertInKeyOrder(x_, y_, count_, x, y);
 }
 
 void ChartMarkPlottable::clear()
