@@ -10,6 +10,8 @@
 #include "platform/TempFolder.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartSeries.h"
+#include "texts/PhaseLists.h"
+#include "texts/TextTable.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -34,22 +36,22 @@ constexpr std::pair<exportcore::ChartPage, LogPage::Index> ChartPages[] = {
     { exportcore::ChartPage::Harmonics, LogPage::NuevosArmonicos },
 };
 
-// The main window's (translated) captions of the names the export writes.
+// The main window's (translated) captions of the program's text table, for the names the
+// export writes.
 exportcore::ExportTexts TextsOf(const MainTexts& main)
 {
-    exportcore::ExportTexts texts;
-    for (const auto& [name, english] : exportcore::EnglishExportCaptions()) {
-        const QString text = main.Text(name);
+    exportcore::ExportTexts translated;
+    for (const texts::LabelEntry& label : texts::labelTable()) {
+        const QString text = main.Text(label.name);
         if (!text.isEmpty())
-            texts.captions.emplace(std::string(name), text.toStdString());
+            translated.captions.emplace(label.name, text.toStdString());
     }
-    for (const char* list :
-        { "FasesEU", "FasesUS", "FasesEU_Delta", "FasesUS_Delta", "CorrientesEU", "CorrientesUS" })
+    for (const std::string_view list : texts::kPhaseListNames)
         for (int i = 0; i < 5; ++i)
             if (const QString line = main.Line(list, i); !line.isEmpty())
-                texts.captions.emplace(
+                translated.captions.emplace(
                     std::string(list) + '#' + std::to_string(i), line.toStdString());
-    return texts;
+    return translated;
 }
 
 void SampleSourcesOf(TVen& window, int page, exportcore::SampleSources& s)

@@ -38,20 +38,7 @@ const BuilderTexts& englishBuilderTexts()
 
 QString phaseName(const BuilderTexts& texts, PhaseList list, char naming, int index)
 {
-    const bool eu = naming == 'E';
-    std::string_view name;
-    switch (list) {
-    case PhaseList::Voltages:
-        name = eu ? "FasesEU" : "FasesUS";
-        break;
-    case PhaseList::DeltaVoltages:
-        name = eu ? "FasesEU_Delta" : "FasesUS_Delta";
-        break;
-    case PhaseList::Currents:
-        name = eu ? "CorrientesEU" : "CorrientesUS";
-        break;
-    }
-    return texts.line(name, ((index % 4) + 4) % 4);
+    return texts.line(texts::phaseListName(list, naming), ((index % 4) + 4) % 4);
 }
 
 QString phaseNameByWiring(const BuilderTexts& texts, std::span<const std::int32_t> deltaWirings,

@@ -2,6 +2,8 @@
 // The texts a chart builder reads at every build: captions by name ("CadenaMax") and lines of
 // the phase-name lists ("FasesEU"). The main window supplies its translated table; without it
 // the builders fall back on the program's English table.
+#include "texts/PhaseLists.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,12 +22,7 @@ public:
 // The program's English texts; an unknown name gives an empty text.
 const BuilderTexts& englishBuilderTexts();
 
-// Which phase-name list names a chart's channel.
-enum class PhaseList {
-    Voltages, // FasesEU / FasesUS
-    DeltaVoltages, // FasesEU_Delta / FasesUS_Delta
-    Currents, // CorrientesEU / CorrientesUS
-};
+using texts::PhaseList;
 
 // Line `index` modulo 4 of the list for the log's naming byte ('E' for the L1/L2/L3 names).
 QString phaseName(const BuilderTexts& texts, PhaseList list, char naming, int index);

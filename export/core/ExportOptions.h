@@ -94,15 +94,13 @@ struct ExportLogView {
 };
 
 // The captions the export writes, by label name (UTF-8). A name the map lacks takes its
-// English caption; the dialog fills the map with the translated texts.
+// English caption from the program's text table; the dialog fills the map with the translated
+// texts.
 struct ExportTexts {
     std::map<std::string, std::string, std::less<>> captions;
     std::string caption(std::string_view name) const;
     // Line `index` of a phase-name list (FasesEU, FasesUS_Delta, CorrientesEU ...).
     std::string line(std::string_view list, int index) const;
 };
-
-// Every label name the export reads and the phase-name lists, for the dialog to translate.
-const std::map<std::string_view, std::string_view>& EnglishExportCaptions();
 
 } // namespace exportcore

@@ -15,9 +15,9 @@ public:
     virtual std::string line(std::string_view list, int index) const = 0;
 };
 
-// The English caption of a name the page reads; empty for any other name.
+// The English caption of a name of the program's text table; empty for any other name.
 std::string englishCaption(std::string_view name);
-// Lines of FasesEU, FasesUS, FasesEU_Delta, FasesUS_Delta, CorrientesEU, CorrientesUS.
+// Line `index` of a list of that table (FasesEU, CorrientesUS, ...); empty out of range.
 std::string englishLine(std::string_view list, int index);
 
 const StatsTexts& englishStatsTexts();
