@@ -4,6 +4,7 @@
 #include "app/TVP.h"
 #include "app/Translation.h"
 #include "app/Utilities.h"
+#include "model/Transitorio.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -311,7 +312,7 @@ void TVP::UpdateEventButtons()
         const int n = at.CurrentTransient;
         const double fromDay = std::trunc(GetTimeRangePicker(*DtpFromDate, *DtpFromTime));
         const double toDay = std::trunc(GetTimeRangePicker(*DtpToDate, *DtpToTime));
-        auto isTransient = [&](int i) { return window->RecordKind(i) == 'T'; };
+        auto isTransient = [&](int i) { return window->RecordKind(i) == Transitorio::KindTag; };
         if (n != at.FirstTransient)
             for (int i = n - 1; i >= 0 && !back; --i)
                 back = isTransient(i) && std::trunc(window->RecordTime(i)) >= fromDay;

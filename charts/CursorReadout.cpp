@@ -1,5 +1,6 @@
 #include "charts/CursorReadout.h"
 
+#include "model/Instrument.h"
 #include "platform/chart/ChartReservedTitles.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
@@ -204,7 +205,7 @@ public:
     {
         const ReadoutTexts& t = c_.texts;
         QString text =
-            c_.instrumentType == '1' ? split(t.msec, t.usec, true) : split(t.sec, t.msec, false);
+            InstrumentFromCode(c_.instrumentType) == Instrument::Recorder6250 ? split(t.msec, t.usec, true) : split(t.sec, t.msec, false);
         QString maxLine;
         QString channelLine;
         for (const ReadoutSeries& s : series) {
@@ -235,7 +236,7 @@ public:
                     dvv.put(dvv.avg, l);
                 if (has(s.title, t.max) && c_.maximumShown)
                     dvv.put(dvv.max, l);
-            } else if (c_.instrumentType == '1' && s.title == QStringLiteral("Plt")) {
+            } else if (InstrumentFromCode(c_.instrumentType) == Instrument::Recorder6250 && s.title == QStringLiteral("Plt")) {
                 // Long-term flicker has a point every two hours: shown only at its own times.
                 if (s.exact)
                     text += l;

@@ -63,14 +63,14 @@ int harmonicOrderCount(Instrument instrument)
 {
     if (instrument == Instrument::ClampMeter582)
         return 41;
-    if (instrument == Instrument::Logger6280 || InstrumentCode(instrument) == 'f')
+    if (instrument == Instrument::Logger6280 || instrument == Instrument::LoggerLowerCase)
         return 26;
     return kHarmonicOrders;
 }
 
 int recordOrderLimit(Instrument instrument)
 {
-    if (instrument == Instrument::Logger6280 || InstrumentCode(instrument) == 'f')
+    if (instrument == Instrument::Logger6280 || instrument == Instrument::LoggerLowerCase)
         return 26;
     return kHarmonicOrders;
 }

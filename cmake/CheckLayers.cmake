@@ -1,5 +1,6 @@
 # Run as a script at every build (cmake -DSOURCE_DIR=... -P CheckLayers.cmake): fails when a
-# source includes a folder above its own layer, or when a core folder includes a Qt header.
+# source includes a folder above its own layer, when a core folder includes a Qt header, or
+# when code outside the model writes a record kind or an instrument as a raw number (below).
 # A folder (with its unlisted subfolders) may include itself and any folder of a lower layer.
 
 # Folder and layer; folders of one layer may not include each other.
@@ -44,6 +45,59 @@ function(_folder_of path out)
   set(${out} "${_best}" PARENT_SCOPE)
 endfunction()
 
+# Outside the model and the file readers a record kind is named by its class (`Medida::KindTag`)
+# and an instrument by `Instrument::`, so that a kind's facts stay in its one row of the kind
+# table. Caught here: a kind table indexed by number (`t[71]`), a kind or instrument compared
+# with a number or a character (`kind == 77`, `type == '1'`), and `case 77:` or `case 'T':` in
+# a switch over a kind or an instrument. Comparisons with 0 and the tag range are allowed.
+set(_named_exempt "model" "logfile"
+  # Protocol replies and identification characters, reworked there as named constants.
+  "instruments" "app/TDialDescarga")
+set(_kind_word "(^|[^A-Za-z_])([Kk]ind|[Tt]ag|[Ii]nstrument|[Tt]ype)[A-Za-z_]*(\\(\\))?")
+set(_raw_value "([1-9][0-9]*|'[^']+')")
+function(_check_names file)
+  set(_exempt FALSE)
+  foreach(_prefix ${_named_exempt})
+    string(FIND "${file}" "${_prefix}" _at)
+    if(_at EQUAL 0)
+      set(_exempt TRUE)
+    endif()
+  endforeach()
+  if(_exempt)
+    return()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${file} _lines
+    REGEX "(^|[^A-Za-z0-9_])t\\[[0-9]+\\]|(==|!=)[ \t]*'|[A-Za-z_)] *(==|!=) *[1-9]|switch *\\(|case +([0-9]+|'[^']+') *:")
+  set(_switch_on_kind FALSE)
+  foreach(_line ${_lines})
+    if(_line MATCHES "^[ \t]*//")
+      continue()
+    endif()
+    set(_raw "")
+    if(_line MATCHES "switch *\\(([^)]*)\\)")
+      if(CMAKE_MATCH_1 MATCHES "${_kind_word}")
+        set(_switch_on_kind TRUE)
+      else()
+        set(_switch_on_kind FALSE)
+      endif()
+    endif()
+    if(_switch_on_kind AND _line MATCHES "case +([0-9]+|'[^']+') *:")
+      set(_raw "${CMAKE_MATCH_0}")
+    endif()
+    if(_line MATCHES "(^|[^A-Za-z0-9_])t\\[[0-9]+\\]")
+      set(_raw "${CMAKE_MATCH_0}")
+    elseif(_line MATCHES "${_kind_word}[ \t]*(==|!=)[ \t]*${_raw_value}")
+      set(_raw "${CMAKE_MATCH_0}")
+    elseif(_line MATCHES "${_raw_value}[ \t]*(==|!=)[ \t]*([A-Za-z_]+(\\.|->))*${_kind_word}")
+      set(_raw "${CMAKE_MATCH_0}")
+    endif()
+    if(_raw)
+      list(APPEND _faults "${file}: `${_raw}` names a kind or instrument by its number or character")
+    endif()
+  endforeach()
+  set(_faults ${_faults} PARENT_SCOPE)
+endfunction()
+
 set(_faults)
 foreach(_folder ${_folders})
   file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${_folder}/*.h ${SOURCE_DIR}/${_folder}/*.cpp)
@@ -55,6 +109,7 @@ foreach(_folder ${_folders})
     if(NOT _home STREQUAL _folder)
       continue()
     endif()
+    _check_names(${_file})
     file(STRINGS ${SOURCE_DIR}/${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(_line ${_includes})
       if(_line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)/[^/\"]+\"")
@@ -70,6 +125,7 @@ foreach(_folder ${_folders})
     endforeach()
   endforeach()
 endforeach()
+
 
 if(_faults)
   list(JOIN _faults "\n  " _text)

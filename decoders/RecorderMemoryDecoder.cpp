@@ -59,7 +59,7 @@ double transientScale(const Configuration& configuration)
     switch (InstrumentCode(configuration.instrumentType)) {
     case InstrumentCode(Instrument::Recorder6250):
         return pt * 2500.0 / st;
-    case 'T':
+    case InstrumentCode(Instrument::RecorderTypeT):
         return pt * 1000.0 / st;
     default:
         return configuration.ST == 0

@@ -2,6 +2,7 @@
 
 #include "logwindow/TVen.h"
 #include "model/Base.h"
+#include "model/RecordKinds.h"
 #include "model/RecordList.h"
 #include "platform/core/PrintedDates.h"
 #include "sheet/SpreadsheetPage.h"
@@ -36,25 +37,25 @@ int panelOf(sheet::ChartPage page)
 std::pair<Counter, Counter> countersOf(std::uint8_t kind)
 {
     switch (kind) {
-    case 71:
+    case MedidaHalfCycle::KindTag:
         return { CountMedidaHalfCycleV, CountMedidaHalfCycleA };
-    case 72:
+    case THD::KindTag:
         return { CountTHDV, CountTHDA };
-    case 74:
+    case MedidaCrestFactor::KindTag:
         return { CountMedidaCrestFactorV, CountMedidaCrestFactorA };
-    case 81:
+    case MedidaPeak::KindTag:
         return { CountMedidaPeakV, CountMedidaPeakA };
-    case 100:
+    case MedidaFund::KindTag:
         return { CountMedidaFundV, CountMedidaFundA };
-    case 109:
+    case MedidaDC::KindTag:
         return { CountMedidaDCV, CountMedidaDCA };
-    case 113:
+    case THD_GF::KindTag:
         return { CountTHD_GFV, CountTHD_GFA };
-    case 114:
+    case THD_GR::KindTag:
         return { CountTHD_GRV, CountTHD_GRA };
-    case 115:
+    case THD_SF::KindTag:
         return { CountTHD_SFV, CountTHD_SFA };
-    case 123:
+    case THD_SR::KindTag:
         return { CountTHD_SRV, CountTHD_SRA };
     default:
         return { CountMedidaV, CountMedidaA };

@@ -13,6 +13,10 @@ enum class Instrument : char {
     H7W = 'A',
     RecorderT = 't',
     RecorderS = 's',
+    // A type some files carry; its harmonics are read with the logger's order count.
+    LoggerLowerCase = 'f',
+    // A recorder type whose transient samples are scaled by 1000 rather than 2500.
+    RecorderTypeT = 'T',
 };
 
 constexpr char InstrumentCode(Instrument instrument)

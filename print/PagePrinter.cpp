@@ -1,6 +1,7 @@
 #include "print/PagePrinter.h"
 
 #include "logview/PageTable.h"
+#include "model/Instrument.h"
 #include "platform/chart/Chart.h"
 #include "print/PrintCanvas.h"
 
@@ -260,25 +261,26 @@ void PagePrinter::PrintSummaryPage()
     canvas_.newPage();
 
     // Second page: measurement, recording and events summaries.
-    const char type = log_.instrumentType();
+    const Instrument type = InstrumentFromCode(log_.instrumentType());
     const int secondValueX = pixel(0.48 * canvas_.pageWidth());
     y = frame_.portraitHeader(QString(), caption);
     rule(y, 2);
     heading(y + L, PrintedText::GBMeasSummary);
     int row = y + 3 * L;
-    if (type != '1' && type != 'F' && type != '3')
+    if (type != Instrument::Recorder6250 && type != Instrument::Logger6280 &&
+        type != Instrument::ClampMeter582)
         row = drawSummaryRows(PrintedGrid::MeasSummary, 0, 0, row, L, secondValueX) + L;
     row = drawSummaryRows(PrintedGrid::MeasSummary, 1, 8, row, L, secondValueX);
     bool extended = false;
-    if (type == '1' || type == '5') {
+    if (type == Instrument::Recorder6250 || type == Instrument::AnalyserQ56) {
         row = drawSummaryRows(
-            PrintedGrid::MeasSummary, 9, type == '1' ? 11 : 21, row + L, L, secondValueX);
+            PrintedGrid::MeasSummary, 9, type == Instrument::Recorder6250 ? 11 : 21, row + L, L, secondValueX);
         extended = true;
     }
     y = row + (extended ? 3 : 2) * L;
     section(y, PrintedText::GBRecSummary);
     y = drawSummaryRows(PrintedGrid::RecSummary, 0, 9, y + 2 * L, L, secondValueX);
-    if (type == '5' && canvas_.pageWidth() > canvas_.pageHeight()) {
+    if (type == Instrument::AnalyserQ56 && canvas_.pageWidth() > canvas_.pageHeight()) {
         canvas_.newPage();
         y = frame_.portraitHeader(QString(), caption);
     } else {

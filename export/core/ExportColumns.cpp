@@ -1,6 +1,7 @@
 #include "export/core/ExportColumns.h"
 
 #include "model/ChannelMask.h"
+#include "model/Instrument.h"
 #include "model/RecordList.h"
 
 #include <string>
@@ -326,10 +327,10 @@ ColumnPlan PlanColumns(
     const bool noNeutral = withoutNeutral(log.wiring);
     const ParamSet& p = options.params;
     if (p[CBVoltsHarmDonar] || p[CBVoltsInterharm] || p[CBAmpsHarmDonar] || p[CBAmpsInterharm]) {
-        if (log.instrument == '3') {
+        if (InstrumentFromCode(log.instrument) == Instrument::ClampMeter582) {
             plan.firstOrder = 0;
             plan.endOrder = 41;
-        } else if (log.instrument == 'F') {
+        } else if (InstrumentFromCode(log.instrument) == Instrument::Logger6280) {
             plan.firstOrder = 1;
             plan.endOrder = 26;
         }

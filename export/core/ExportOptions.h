@@ -4,6 +4,7 @@
 // The worker touches nothing else, so the dialog and the log window may change meanwhile
 // without changing the file.
 #include "export/core/ExportParameter.h"
+#include "model/Instrument.h"
 #include "platform/core/FormatDateTime.h"
 
 #include <array>
@@ -90,7 +91,7 @@ struct ExportLogView {
     SampleSources samples;
 
     const ChannelSelection& chart(ChartPage page) const { return charts[std::size_t(page)]; }
-    bool recorder() const { return instrument == '1'; }
+    bool recorder() const { return InstrumentFromCode(instrument) == Instrument::Recorder6250; }
 };
 
 // The captions the export writes, by label name (UTF-8). A name the map lacks takes its

@@ -1,5 +1,6 @@
 #include "sheet/core/KindFilter.h"
 
+#include "model/RecordKinds.h"
 #include "model/RecordList.h"
 
 namespace sheet {
@@ -7,39 +8,39 @@ namespace sheet {
 bool HiddenByRule(std::uint8_t kind, Instrument instrument, int powerMode)
 {
     switch (kind) {
-    case 48:
-    case 55:
-    case 65:
-    case 97:
-    case 98:
-    case 105:
-    case 66:
-    case 82:
-    case 92:
-    case 93:
-    case 94:
-    case 95:
-    case 102:
-    case 103:
-    case 106:
-    case 108:
-    case 112:
+    case InrushCurrent::KindTag:
+    case Waveform::KindTag:
+    case Espectro::KindTag:
+    case EspectroW::KindTag:
+    case EspectroF::KindTag:
+    case InterEspectro::KindTag:
+    case MapaDeBits::KindTag:
+    case PerfilRMS::KindTag:
+    case VHarm::KindTag:
+    case AHarm::KindTag:
+    case WHarm::KindTag:
+    case EventoVelka::KindTag:
+    case InterVHarm::KindTag:
+    case InterAHarm::KindTag:
+    case SinMedidas::KindTag:
+    case Info::KindTag:
+    case InterWHarm::KindTag:
         return true;
-    case 7:
-    case 10:
-    case 49:
-    case 50:
-    case 51:
-    case 67:
-    case 86:
+    case WFund::KindTag:
+    case VAPos::KindTag:
+    case FactorPotencia::KindTag:
+    case DFactorPotencia::KindTag:
+    case CosenoPhi::KindTag:
+    case PAparente::KindTag:
+    case PReactiva::KindTag:
         return instrument == Instrument::AnalyserQ56 && (powerMode == 1 || powerMode == 2);
-    case 9:
-    case 135:
-    case 136:
-    case 137:
-    case 138:
-    case 139:
-    case 140:
+    case WFundIEEE::KindTag:
+    case VAFullIEEE::KindTag:
+    case VAFundIEEE::KindTag:
+    case VARFundIEEE::KindTag:
+    case PF_IEEE::KindTag:
+    case DPF_IEEE::KindTag:
+    case CosPhi_IEEE::KindTag:
         return powerMode != 2;
     default:
         return false;
@@ -49,17 +50,17 @@ bool HiddenByRule(std::uint8_t kind, Instrument instrument, int powerMode)
 bool TipoDosFilas(std::uint8_t kind)
 {
     switch (kind) {
-    case 3:
-    case 71:
-    case 72:
-    case 74:
-    case 77:
-    case 81:
-    case 100:
-    case 113:
-    case 114:
-    case 115:
-    case 123:
+    case MedidaPhi::KindTag:
+    case MedidaHalfCycle::KindTag:
+    case THD::KindTag:
+    case MedidaCrestFactor::KindTag:
+    case Medida::KindTag:
+    case MedidaPeak::KindTag:
+    case MedidaFund::KindTag:
+    case THD_GF::KindTag:
+    case THD_GR::KindTag:
+    case THD_SF::KindTag:
+    case THD_SR::KindTag:
         return true;
     default:
         return false;

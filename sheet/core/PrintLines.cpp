@@ -105,6 +105,11 @@ struct LineSpec {
 
 using Table = std::array<LineSpec, KindTagCount>;
 
+struct Captioned {
+    std::uint8_t kind;
+    const char* caption;
+};
+
 constexpr std::uint16_t Wirings(std::initializer_list<int> codes)
 {
     std::uint16_t bits = 0;
@@ -202,61 +207,62 @@ Table makeTable()
     using P = ChartPage;
 
     // RMS values, inputs and outputs.
-    t[0] = scaledBy(channels("CadenaVrmsPhN", 0, Unit::Channel), P::VoltsAmps, 5);
-    t[1] = scaledBy(channels("CadenaVrmsPhPh", 1, Unit::Channel), P::VoltsAmps, 5);
-    t[2] = scaledBy(channels("CadenaARms", 2, Unit::Class), P::VoltsAmps, 5);
-    t[2].first = 4;
-    t[2].last = 7;
-    t[2].groupBase = 4;
-    t[144] = scaledBy(channels("CadenaVIn", 0, Unit::Slot), P::VoltsAmps, 5);
-    t[144].last = 0;
-    t[146] = scaledBy(channels("CadenaAIn", 2, Unit::Slot), P::VoltsAmps, 5);
-    t[146].first = t[146].last = t[146].groupBase = 4;
-    t[145] = scaledBy(channels("CadenaVOut", 0, Unit::Slot), P::VoltsAmps, 5);
-    t[145].cells = Cells::AvgOnly;
-    t[147] = t[145];
-    t[147].caption = "CadenaAOut";
-    t[147].unitKind = 2;
-    for (int k : { 148, 149 }) {
-        t[k] = power(k == 148 ? "CadenaWIn" : "CadenaWOut", 87, ClassicTotal);
+    t[RMSVoltPhN::KindTag] = scaledBy(channels("CadenaVrmsPhN", RMSVoltPhN::KindTag, Unit::Channel), P::VoltsAmps, 5);
+    t[RMSVoltPhPh::KindTag] = scaledBy(channels("CadenaVrmsPhPh", RMSVoltPhPh::KindTag, Unit::Channel), P::VoltsAmps, 5);
+    t[RMSCurrent::KindTag] = scaledBy(channels("CadenaARms", RMSCurrent::KindTag, Unit::Class), P::VoltsAmps, 5);
+    t[RMSCurrent::KindTag].first = 4;
+    t[RMSCurrent::KindTag].last = 7;
+    t[RMSCurrent::KindTag].groupBase = 4;
+    t[Vin::KindTag] = scaledBy(channels("CadenaVIn", RMSVoltPhN::KindTag, Unit::Slot), P::VoltsAmps, 5);
+    t[Vin::KindTag].last = 0;
+    t[Ain::KindTag] = scaledBy(channels("CadenaAIn", RMSCurrent::KindTag, Unit::Slot), P::VoltsAmps, 5);
+    t[Ain::KindTag].first = t[Ain::KindTag].last = t[Ain::KindTag].groupBase = 4;
+    t[Vout::KindTag] = scaledBy(channels("CadenaVOut", RMSVoltPhN::KindTag, Unit::Slot), P::VoltsAmps, 5);
+    t[Vout::KindTag].cells = Cells::AvgOnly;
+    t[Aout::KindTag] = t[Vout::KindTag];
+    t[Aout::KindTag].caption = "CadenaAOut";
+    t[Aout::KindTag].unitKind = RMSCurrent::KindTag;
+    for (auto [k, caption] : { Captioned { Win::KindTag, "CadenaWIn" },
+             Captioned { Wout::KindTag, "CadenaWOut" } }) {
+        t[k] = power(caption, PActiva::KindTag, ClassicTotal);
         t[k].first = 3;
         t[k].atTotal = true; // whatever the boxes
         t[k].fixedChart3 = true;
     }
 
     // Powers and factors of the classic and IEEE methods.
-    t[7] = power("CadenaWFund", 87, ClassicTotal);
-    t[8] = power("CadenaWFundClassic", 87, ClassicTotal);
-    t[10] = power("CadenaVAFund", 10, ClassicTotal);
-    t[11] = power("CadenaVAFundClassic", 87, ClassicTotal);
-    t[12] = power("CadenaHarmonicPower", 12, ClassicTotal);
-    t[14] = power("CadenaVARClassic", 87, ClassicTotal);
-    t[96] = power("CadenaVAFullClassic", 87, ClassicTotal);
-    t[18] = power("CadenaEfficiencyFactor", 18, ClassicTotal, 2);
-    t[19] = power("CadenaHarmonicPollution", 18, ClassicTotal, 2);
-    t[9] = power("CadenaWFundIEEE", 87, IeeeTotal);
-    t[135] = power("CadenaVAFullIEEE", 87, IeeeTotal);
-    t[136] = power("CadenaVAFundIEEE", 87, IeeeTotal);
-    t[137] = power("CadenaVARIEEE", 87, IeeeTotal);
-    t[141] = power("CadenaHarmDistIEEE", 12, IeeeTotal);
-    t[143] = power("CadenaEffFactorIEEE", 18, AnyNeutralTotal, 2);
-    t[138] = factor("CadenaPFIEEE", IeeeTotal, Empty::Factor);
-    t[139] = factor("CadenaDPFIEEE", IeeeTotal, Empty::Factor);
-    t[140] = factor("CadenaCosPhiIEEE", IeeeTotal, Empty::CosPhi);
-    t[15] = factor("CadenaPFClassic", ClassicTotal, Empty::Factor);
-    t[16] = factor("CadenaDPFClassic", ClassicTotal, Empty::Factor);
-    t[17] = factor("CadenaCosPhiClassic", { Wirings({ 1, 4 }), "F5" }, Empty::CosPhi);
-    t[67] = power("CadenaApparentPower", 67, ClassicTotal);
-    t[86] = power("CadenaReactivePower", 86, ClassicTotal);
-    t[87] = power("CadenaActivePower", 87, ClassicTotal);
-    t[49] = factor("CheckPF", ClassicTotal, Empty::Factor);
-    t[49].controlCaption = true;
-    t[50] = factor("CheckDPF", { Wirings({ 1, 4, 5 }), "F" }, Empty::Factor);
-    t[50].controlCaption = true;
-    t[51] = factor("CadenaCosPhi", { Wirings({ 1, 4 }), "F5" }, Empty::CosPhi);
-    t[101] = power("CadenaDistortionPower", 101, { Wirings({ 1, 4, 5 }), "F" });
-    t[151] = withTotal(
-        shownOn(scaledBy(channels("CadenaDVV", 151, Unit::Class), P::Flicker, 0), P::Flicker),
+    t[WFund::KindTag] = power("CadenaWFund", PActiva::KindTag, ClassicTotal);
+    t[WFundClassic::KindTag] = power("CadenaWFundClassic", PActiva::KindTag, ClassicTotal);
+    t[VAPos::KindTag] = power("CadenaVAFund", VAPos::KindTag, ClassicTotal);
+    t[VAFundClassic::KindTag] = power("CadenaVAFundClassic", PActiva::KindTag, ClassicTotal);
+    t[HarmDistortion::KindTag] = power("CadenaHarmonicPower", HarmDistortion::KindTag, ClassicTotal);
+    t[VARFund::KindTag] = power("CadenaVARClassic", PActiva::KindTag, ClassicTotal);
+    t[VAFullClassic::KindTag] = power("CadenaVAFullClassic", PActiva::KindTag, ClassicTotal);
+    t[EfficiencyFactor::KindTag] = power("CadenaEfficiencyFactor", EfficiencyFactor::KindTag, ClassicTotal, 2);
+    t[HarmPollution::KindTag] = power("CadenaHarmonicPollution", EfficiencyFactor::KindTag, ClassicTotal, 2);
+    t[WFundIEEE::KindTag] = power("CadenaWFundIEEE", PActiva::KindTag, IeeeTotal);
+    t[VAFullIEEE::KindTag] = power("CadenaVAFullIEEE", PActiva::KindTag, IeeeTotal);
+    t[VAFundIEEE::KindTag] = power("CadenaVAFundIEEE", PActiva::KindTag, IeeeTotal);
+    t[VARFundIEEE::KindTag] = power("CadenaVARIEEE", PActiva::KindTag, IeeeTotal);
+    t[HarmDist_IEEE::KindTag] = power("CadenaHarmDistIEEE", HarmDistortion::KindTag, IeeeTotal);
+    t[EffFactor_IEEE::KindTag] = power("CadenaEffFactorIEEE", EfficiencyFactor::KindTag, AnyNeutralTotal, 2);
+    t[PF_IEEE::KindTag] = factor("CadenaPFIEEE", IeeeTotal, Empty::Factor);
+    t[DPF_IEEE::KindTag] = factor("CadenaDPFIEEE", IeeeTotal, Empty::Factor);
+    t[CosPhi_IEEE::KindTag] = factor("CadenaCosPhiIEEE", IeeeTotal, Empty::CosPhi);
+    t[PF_Classic::KindTag] = factor("CadenaPFClassic", ClassicTotal, Empty::Factor);
+    t[DPF_Classic::KindTag] = factor("CadenaDPFClassic", ClassicTotal, Empty::Factor);
+    t[CosPhi_Classic::KindTag] = factor("CadenaCosPhiClassic", { Wirings({ 1, 4 }), "F5" }, Empty::CosPhi);
+    t[PAparente::KindTag] = power("CadenaApparentPower", PAparente::KindTag, ClassicTotal);
+    t[PReactiva::KindTag] = power("CadenaReactivePower", PReactiva::KindTag, ClassicTotal);
+    t[PActiva::KindTag] = power("CadenaActivePower", PActiva::KindTag, ClassicTotal);
+    t[FactorPotencia::KindTag] = factor("CheckPF", ClassicTotal, Empty::Factor);
+    t[FactorPotencia::KindTag].controlCaption = true;
+    t[DFactorPotencia::KindTag] = factor("CheckDPF", { Wirings({ 1, 4, 5 }), "F" }, Empty::Factor);
+    t[DFactorPotencia::KindTag].controlCaption = true;
+    t[CosenoPhi::KindTag] = factor("CadenaCosPhi", { Wirings({ 1, 4 }), "F5" }, Empty::CosPhi);
+    t[DPotencia::KindTag] = power("CadenaDistortionPower", DPotencia::KindTag, { Wirings({ 1, 4, 5 }), "F" });
+    t[DVV::KindTag] = withTotal(
+        shownOn(scaledBy(channels("CadenaDVV", DVV::KindTag, Unit::Class), P::Flicker, 0), P::Flicker),
         ClassicTotal);
 
     // Energies, tolerances and the positive-sequence factor.
@@ -269,38 +275,38 @@ Table makeTable()
         s.cells = Cells::ByInstrument;
         return s;
     };
-    t[56] = energy("CadenaApparentEnergy", 56, Unit::Class, ClassicTotal, 7, 0);
-    t[118] = energy("CadenaReactiveEnergy", 118, Unit::Class, ClassicTotal, 7, 4);
-    t[119] = energy("CadenaActiveEnergy", 119, Unit::Class, ClassicTotal, 8, 0);
-    t[30] = energy("CadenaWhForward", 30, Unit::Slot, AnyNeutralTotal, 8, 4);
-    t[31] = energy("CadenaWhReverse", 31, Unit::Slot, AnyNeutralTotal, 9, 0);
-    t[126] = energy("CadenaPF_Pos", 0, Unit::None, AnyNeutralTotal, 0, 0);
-    t[126].scaled = false;
-    t[127] = withTotal(
-        shownOn(scaledBy(channels("CadenaVTol", 77, Unit::Class), P::VoltsAmps, 0), P::VoltsAmps),
+    t[EAparente::KindTag] = energy("CadenaApparentEnergy", EAparente::KindTag, Unit::Class, ClassicTotal, 7, 0);
+    t[EReactiva::KindTag] = energy("CadenaReactiveEnergy", EReactiva::KindTag, Unit::Class, ClassicTotal, 7, 4);
+    t[EActiva::KindTag] = energy("CadenaActiveEnergy", EActiva::KindTag, Unit::Class, ClassicTotal, 8, 0);
+    t[EForward::KindTag] = energy("CadenaWhForward", EForward::KindTag, Unit::Slot, AnyNeutralTotal, 8, 4);
+    t[EReverse::KindTag] = energy("CadenaWhReverse", EReverse::KindTag, Unit::Slot, AnyNeutralTotal, 9, 0);
+    t[PF_Pos::KindTag] = energy("CadenaPF_Pos", 0, Unit::None, AnyNeutralTotal, 0, 0);
+    t[PF_Pos::KindTag].scaled = false;
+    t[VoltTol::KindTag] = withTotal(
+        shownOn(scaledBy(channels("CadenaVTol", Medida::KindTag, Unit::Class), P::VoltsAmps, 0), P::VoltsAmps),
         AnyNeutralTotal);
-    t[129] = t[127];
-    t[129].caption = "CadenaVMod";
+    t[VoltMod::KindTag] = t[VoltTol::KindTag];
+    t[VoltMod::KindTag].caption = "CadenaVMod";
 
     // Harmonics, K-factors, flicker and mains signalling.
-    t[52] = shownOn(
-        scaledBy(channels("CadenaKFactorA", 52, Unit::Channel), P::Harmonics, 0), P::Harmonics);
-    t[52].first = 4;
-    t[52].last = 7;
-    t[52].groupBase = 4;
-    t[54] = shownOn(scaledBy(channels("CadenaKFactorW", 54, Unit::Channel), P::PowerHarmonics, 0),
+    t[KFactorA::KindTag] = shownOn(
+        scaledBy(channels("CadenaKFactorA", KFactorA::KindTag, Unit::Channel), P::Harmonics, 0), P::Harmonics);
+    t[KFactorA::KindTag].first = 4;
+    t[KFactorA::KindTag].last = 7;
+    t[KFactorA::KindTag].groupBase = 4;
+    t[KFactorW::KindTag] = shownOn(scaledBy(channels("CadenaKFactorW", KFactorW::KindTag, Unit::Channel), P::PowerHarmonics, 0),
         P::PowerHarmonics);
-    t[54].special = Special::SkipAfterPhase3;
-    t[104] = channels("CadenaTHDW", 104, Unit::Class);
-    t[124] = channels("CadenaTHDW", 113, Unit::Channel);
-    t[125] = t[124];
-    t[53] = onePerChannel("CadenaPInst", Cells::OneInMax, P::Flicker, 4);
-    t[107] = onePerChannel("CadenaPst1min", Cells::OneInAvg, P::Flicker, 4);
-    t[75] = onePerChannel("CadenaPst", Cells::OneInAvg, P::Flicker, 4);
-    t[75].suffix = " ";
-    t[76] = t[75];
-    t[76].caption = "CadenaPlt";
-    t[99] = onePerChannel("CadenaPowerHarmPhase", Cells::SpectrumInAvg, P::PowerHarmonics, 3);
+    t[KFactorW::KindTag].special = Special::SkipAfterPhase3;
+    t[THDW::KindTag] = channels("CadenaTHDW", THDW::KindTag, Unit::Class);
+    t[THDW_GF::KindTag] = channels("CadenaTHDW", THD_GF::KindTag, Unit::Channel);
+    t[THDW_GR::KindTag] = t[THDW_GF::KindTag];
+    t[PInst::KindTag] = onePerChannel("CadenaPInst", Cells::OneInMax, P::Flicker, 4);
+    t[Pst1min::KindTag] = onePerChannel("CadenaPst1min", Cells::OneInAvg, P::Flicker, 4);
+    t[Pst::KindTag] = onePerChannel("CadenaPst", Cells::OneInAvg, P::Flicker, 4);
+    t[Pst::KindTag].suffix = " ";
+    t[Plt::KindTag] = t[Pst::KindTag];
+    t[Plt::KindTag].caption = "CadenaPlt";
+    t[EspectroFW::KindTag] = onePerChannel("CadenaPowerHarmPhase", Cells::SpectrumInAvg, P::PowerHarmonics, 3);
     const auto mains = [](const char* caption, std::uint8_t unitKind) {
         LineSpec s =
             shownOn(scaledBy(channels(caption, unitKind, Unit::Class), P::MainsSignaling, 0),
@@ -308,106 +314,127 @@ Table makeTable()
         s.special = Special::SkipAfterPhase3IfChecked;
         return s;
     };
-    t[78] = mains("CadenaMains1", 78);
-    t[79] = mains("CadenaSignaling", 79);
-    t[79].caption2 = "Cadena1V3s";
-    t[110] = mains("CadenaMains2", 78);
-    t[111] = mains("CadenaSignaling", 79);
-    t[111].caption2 = "Cadena2V3s";
+    t[Mains1::KindTag] = mains("CadenaMains1", Mains1::KindTag);
+    t[Mains1V3s::KindTag] = mains("CadenaSignaling", Mains1V3s::KindTag);
+    t[Mains1V3s::KindTag].caption2 = "Cadena1V3s";
+    t[Mains2::KindTag] = mains("CadenaMains2", Mains1::KindTag);
+    t[Mains2V3s::KindTag] = mains("CadenaSignaling", Mains1V3s::KindTag);
+    t[Mains2V3s::KindTag].caption2 = "Cadena2V3s";
 
     // Two-line measurement kinds.
-    t[77] = scaledBy(twoLine("CadenaVoltage", "CadenaCurrent", 77, Unit::Channel), P::VoltsAmps, 5);
-    t[77].special = Special::Clamp666;
-    t[71] = scaledBy(twoLine("CadenaHalfCycleVoltage", "CadenaHalfCycleCurrent", 77, Unit::Channel),
+    t[Medida::KindTag] = scaledBy(twoLine("CadenaVoltage", "CadenaCurrent", Medida::KindTag, Unit::Channel), P::VoltsAmps, 5);
+    t[Medida::KindTag].special = Special::Clamp666;
+    t[MedidaHalfCycle::KindTag] = scaledBy(twoLine("CadenaHalfCycleVoltage", "CadenaHalfCycleCurrent", Medida::KindTag, Unit::Channel),
         P::VoltsAmps, 2);
-    t[71].special = Special::HalfCycle;
-    t[81] = scaledBy(
-        twoLine("CadenaPeakVoltage", "CadenaPeakCurrent", 77, Unit::Channel), P::VoltsAmps, 1);
-    t[74] = scaledBy(
-        twoLine("CadenaCrestFactor", "CadenaCrestFactor", 77, Unit::Class), P::VoltsAmps, 0);
-    t[74].empty = Empty::Crest;
-    t[72] = twoLine("CadenaTHDV", "CadenaTHDA", 72, Unit::Class);
-    t[72].special = Special::RecorderAvgLine1;
-    t[100] = scaledBy(
-        twoLine("CadenaFundVoltage", "CadenaFundCurrent", 77, Unit::Channel), P::VoltsAmps, 4);
-    t[109] =
-        scaledBy(twoLine("CadenaDCVoltage", "CadenaDCCurrent", 77, Unit::Channel), P::VoltsAmps, 0);
-    t[109].special = Special::Clamp666;
-    for (int k : { 113, 114, 115, 123 }) {
-        t[k] = shownOn(twoLine("CadenaTHDV", "CadenaTHDA", 113, Unit::Channel), P::Harmonics);
+    t[MedidaHalfCycle::KindTag].special = Special::HalfCycle;
+    t[MedidaPeak::KindTag] = scaledBy(
+        twoLine("CadenaPeakVoltage", "CadenaPeakCurrent", Medida::KindTag, Unit::Channel), P::VoltsAmps, 1);
+    t[MedidaCrestFactor::KindTag] = scaledBy(
+        twoLine("CadenaCrestFactor", "CadenaCrestFactor", Medida::KindTag, Unit::Class), P::VoltsAmps, 0);
+    t[MedidaCrestFactor::KindTag].empty = Empty::Crest;
+    t[THD::KindTag] = twoLine("CadenaTHDV", "CadenaTHDA", THD::KindTag, Unit::Class);
+    t[THD::KindTag].special = Special::RecorderAvgLine1;
+    t[MedidaFund::KindTag] = scaledBy(
+        twoLine("CadenaFundVoltage", "CadenaFundCurrent", Medida::KindTag, Unit::Channel), P::VoltsAmps, 4);
+    t[MedidaDC::KindTag] =
+        scaledBy(twoLine("CadenaDCVoltage", "CadenaDCCurrent", Medida::KindTag, Unit::Channel), P::VoltsAmps, 0);
+    t[MedidaDC::KindTag].special = Special::Clamp666;
+    for (int k : { THD_GF::KindTag, THD_GR::KindTag, THD_SF::KindTag, THD_SR::KindTag }) {
+        t[k] = shownOn(twoLine("CadenaTHDV", "CadenaTHDA", THD_GF::KindTag, Unit::Channel), P::Harmonics);
         t[k].special = Special::RecorderAvgLine1;
     }
 
     // Single sets: frequencies on the L1 group, the rest at the total position.
-    t[70] = single("CadenaFrequency", 70, Unit::Class, false);
-    t[70].chart = Chart::Frequency;
-    t[6] = single("CadenaFrequency10s", 131, Unit::Class, false);
-    t[6].chart = Chart::None;
-    t[131] = single("CadenaHzTol", 131, Unit::Class, false);
-    t[131].chart = Chart::None;
-    t[132] = single("CadenaHzTolPerc", 131, Unit::Class, false);
-    t[133] = single("CadenaHzMod", 131, Unit::Class, false);
-    t[134] = single("CadenaHzModPerc", 131, Unit::Class, false);
-    t[85] = single("CadenaUnbalance", 85, Unit::Class, true, "CadenaVn");
-    t[88] = single("CadenaUnbalance", 88, Unit::Class, true, "CadenaVzero");
-    t[89] = single("CadenaUnbalance", 88, Unit::Class, true, "CadenaVpos");
-    t[90] = single("CadenaUnbalance", 88, Unit::Class, true, "CadenaVneg");
-    t[117] = single("CadenaUnbalance", 85, Unit::Class, true, "CadenaVz");
-    t[116] = single("CadenaUnbalance", 85, Unit::Class, true, "CadenaAz");
-    t[128] = single("CadenaVImb", 85, Unit::Class, true);
-    t[130] = single("CadenaAImb", 130, Unit::Class, true);
-    t[57] = single("CadenaUnbalance", 57, Unit::Class, true, "CadenaAzero");
-    t[120] = single("CadenaUnbalance", 85, Unit::Class, true, "CadenaAn");
-    t[121] = single("CadenaUnbalance", 57, Unit::Class, true, "CadenaApos");
-    t[122] = single("CadenaUnbalance", 57, Unit::Class, true, "CadenaAneg");
-    t[142] = single("CadenaUnbPowerIEEE", 13, Unit::Class, true);
-    t[13] = scaledBy(single("CadenaUnbalancePower", 13, Unit::Class, true), P::Power, 1);
-    t[13].fixedChart3 = true;
-    const char* loadUnbalance[] = { "CadenaActLoadUnbal", "CadenaActLoadUnbalAngle",
-        "CadenaReactLoadUnbal", "CadenaReactLoadUnbalAngle", "CadenaIndLoadUnbal",
-        "CadenaIndLoadUnbalAngle", "CadenaCapLoadUnbal", "CadenaCapLoadUnbalAngle",
-        "CadenaTotLoadUnbal", "CadenaTotLoadUnbalAngle" };
-    const std::uint8_t loadUnits[] = { 20, 21, 22, 23, 22, 23, 22, 23, 28, 23 };
-    for (int k = 0; k < 10; ++k)
-        t[20 + k] = single(loadUnbalance[k], loadUnits[k], Unit::Class, true);
-    const char* losses[] = { "CadenaLossAct", "CadenaLossReact", "CadenaLossUnbal",
-        "CadenaLossHarm", "CadenaLossNeutral", "CadenaLossTotal" };
-    const char* actualCosts[] = { "CadenaActCostAct", "CadenaActCostReact", "CadenaActCostUnbal",
-        "CadenaActCostHarm", "CadenaActCostNeutral", "CadenaActCostTotal" };
-    for (int k = 0; k < 6; ++k) {
-        t[32 + k] = single(losses[k], 20, Unit::Class, true);
-        t[38 + k] = single(actualCosts[k], 0, Unit::None, true);
-    }
-    const char* energyLosses[] = { "CadenaEnergyLossAct", "CadenaEnergyLossReact",
-        "CadenaEnergyLossUnb", "CadenaEnergyLossHarm", "CadenaEnergyLossNeut",
-        "CadenaEnergyLossTot" };
-    const std::uint8_t energyLossKinds[] = { 44, 45, 46, 47, 58, 59 };
-    for (int k = 0; k < 6; ++k)
-        t[energyLossKinds[k]] = single(energyLosses[k], energyLossKinds[k], Unit::Slot, true);
-    const char* accumulated[] = { "CadenaCurrCostAct", "CadenaCurrCostReact", "CadenaCurrCostUnb",
-        "CadenaCurrCostHarm", "CadenaCurrCostNeut", "CadenaCurrCostTot" };
-    const std::uint8_t accumulatedKinds[] = { 60, 61, 62, 63, 64, 91 };
-    for (int k = 0; k < 6; ++k)
-        t[accumulatedKinds[k]] = single(accumulated[k], 0, Unit::Currency, true);
+    t[Frecuencia::KindTag] = single("CadenaFrequency", Frecuencia::KindTag, Unit::Class, false);
+    t[Frecuencia::KindTag].chart = Chart::Frequency;
+    t[Frecuencia10s::KindTag] = single("CadenaFrequency10s", FrecTol::KindTag, Unit::Class, false);
+    t[Frecuencia10s::KindTag].chart = Chart::None;
+    t[FrecTol::KindTag] = single("CadenaHzTol", FrecTol::KindTag, Unit::Class, false);
+    t[FrecTol::KindTag].chart = Chart::None;
+    t[FrecTolPerc::KindTag] = single("CadenaHzTolPerc", FrecTol::KindTag, Unit::Class, false);
+    t[FrecMod::KindTag] = single("CadenaHzMod", FrecTol::KindTag, Unit::Class, false);
+    t[FrecModPerc::KindTag] = single("CadenaHzModPerc", FrecTol::KindTag, Unit::Class, false);
+    t[UnbalanceVn::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaVn");
+    t[SequenceVzero::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVzero");
+    t[SequenceVpos::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVpos");
+    t[SequenceVneg::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVneg");
+    t[UnbalanceVz::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaVz");
+    t[UnbalanceAz::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaAz");
+    t[VoltImbal::KindTag] = single("CadenaVImb", UnbalanceVn::KindTag, Unit::Class, true);
+    t[AmpImbal::KindTag] = single("CadenaAImb", AmpImbal::KindTag, Unit::Class, true);
+    t[SequenceAzero::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaAzero");
+    t[UnbalanceAn::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaAn");
+    t[SequenceApos::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaApos");
+    t[SequenceAneg::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaAneg");
+    t[UnbPower_IEEE::KindTag] = single("CadenaUnbPowerIEEE", UnbalancePower::KindTag, Unit::Class, true);
+    t[UnbalancePower::KindTag] = scaledBy(single("CadenaUnbalancePower", UnbalancePower::KindTag, Unit::Class, true), P::Power, 1);
+    t[UnbalancePower::KindTag].fixedChart3 = true;
+    // Inductive and capacitive unbalances are shown in the units of the reactive one.
+    const struct {
+        std::uint8_t kind, unitKind;
+        const char* caption;
+    } loadUnbalance[] = {
+        { ActLoadUnbalance::KindTag, ActLoadUnbalance::KindTag, "CadenaActLoadUnbal" },
+        { ActLoadUnbalancePhase::KindTag, ActLoadUnbalancePhase::KindTag, "CadenaActLoadUnbalAngle" },
+        { ReactLoadUnbalance::KindTag, ReactLoadUnbalance::KindTag, "CadenaReactLoadUnbal" },
+        { ReactLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag, "CadenaReactLoadUnbalAngle" },
+        { InducLoadUnbalance::KindTag, ReactLoadUnbalance::KindTag, "CadenaIndLoadUnbal" },
+        { InducLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag, "CadenaIndLoadUnbalAngle" },
+        { CapacLoadUnbalance::KindTag, ReactLoadUnbalance::KindTag, "CadenaCapLoadUnbal" },
+        { CapacLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag, "CadenaCapLoadUnbalAngle" },
+        { TotalLoadUnbalance::KindTag, TotalLoadUnbalance::KindTag, "CadenaTotLoadUnbal" },
+        { TotalLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag, "CadenaTotLoadUnbalAngle" } };
+    for (auto [kind, unitKind, caption] : loadUnbalance)
+        t[kind] = single(caption, unitKind, Unit::Class, true);
+    const Captioned losses[] = { { LossActive::KindTag, "CadenaLossAct" },
+        { LossReactive::KindTag, "CadenaLossReact" }, { LossUnbalance::KindTag, "CadenaLossUnbal" },
+        { LossHarmonic::KindTag, "CadenaLossHarm" }, { LossNeutral::KindTag, "CadenaLossNeutral" },
+        { LossTotal::KindTag, "CadenaLossTotal" } };
+    for (auto [kind, caption] : losses)
+        t[kind] = single(caption, ActLoadUnbalance::KindTag, Unit::Class, true);
+    const Captioned actualCosts[] = { { ActualCostActive::KindTag, "CadenaActCostAct" },
+        { ActualCostReactive::KindTag, "CadenaActCostReact" },
+        { ActualCostUnbalance::KindTag, "CadenaActCostUnbal" },
+        { ActualCostHarmonic::KindTag, "CadenaActCostHarm" },
+        { ActualCostNeutral::KindTag, "CadenaActCostNeutral" },
+        { ActualCostTotal::KindTag, "CadenaActCostTotal" } };
+    for (auto [kind, caption] : actualCosts)
+        t[kind] = single(caption, 0, Unit::None, true);
+    const Captioned energyLosses[] = { { EnergyLossActive::KindTag, "CadenaEnergyLossAct" },
+        { EnergyLossReactive::KindTag, "CadenaEnergyLossReact" },
+        { EnergyLossUnbalance::KindTag, "CadenaEnergyLossUnb" },
+        { EnergyLossHarmonic::KindTag, "CadenaEnergyLossHarm" },
+        { EnergyLossNeutral::KindTag, "CadenaEnergyLossNeut" },
+        { EnergyLossTotal::KindTag, "CadenaEnergyLossTot" } };
+    for (auto [kind, caption] : energyLosses)
+        t[kind] = single(caption, kind, Unit::Slot, true);
+    const Captioned accumulated[] = { { CurrencyCostActive::KindTag, "CadenaCurrCostAct" },
+        { CurrencyCostReactive::KindTag, "CadenaCurrCostReact" },
+        { CurrencyCostUnbalance::KindTag, "CadenaCurrCostUnb" },
+        { CurrencyCostHarmonic::KindTag, "CadenaCurrCostHarm" },
+        { CurrencyCostNeutral::KindTag, "CadenaCurrCostNeut" },
+        { CurrencyCostTotal::KindTag, "CadenaCurrCostTot" } };
+    for (auto [kind, caption] : accumulated)
+        t[kind] = single(caption, 0, Unit::Currency, true);
 
     // Events.
-    t[68].family = Family::Event;
-    t[68].caption = "CadenaDip";
-    t[68].caption2 = "Low Current";
-    t[68].lastUnit = "ms. ";
-    t[80].family = Family::Event;
-    t[80].caption = "CadenaSwell";
-    t[80].caption2 = "High Current";
-    t[73].family = Family::Event;
-    t[73].caption = "CadenaInterruption";
-    t[95].family = Family::WaveEvent;
-    t[95].caption = "CadenaDip";
-    t[83].family = Family::RapidChange;
-    t[83].caption = "CadenaRapidVoltageChange";
-    t[84].family = Family::Transient;
-    t[84].caption = "CadenaTransient";
-    t[106].family = Family::NoMeasurements;
-    t[106].caption = "CadenaNoMeasurements";
+    t[Dip::KindTag].family = Family::Event;
+    t[Dip::KindTag].caption = "CadenaDip";
+    t[Dip::KindTag].caption2 = "Low Current";
+    t[Dip::KindTag].lastUnit = "ms. ";
+    t[Swell::KindTag].family = Family::Event;
+    t[Swell::KindTag].caption = "CadenaSwell";
+    t[Swell::KindTag].caption2 = "High Current";
+    t[Interrupcion::KindTag].family = Family::Event;
+    t[Interrupcion::KindTag].caption = "CadenaInterruption";
+    t[EventoVelka::KindTag].family = Family::WaveEvent;
+    t[EventoVelka::KindTag].caption = "CadenaDip";
+    t[VRT::KindTag].family = Family::RapidChange;
+    t[VRT::KindTag].caption = "CadenaRapidVoltageChange";
+    t[Transitorio::KindTag].family = Family::Transient;
+    t[Transitorio::KindTag].caption = "CadenaTransient";
+    t[SinMedidas::KindTag].family = Family::NoMeasurements;
+    t[SinMedidas::KindTag].caption = "CadenaNoMeasurements";
     return t;
 }
 
@@ -612,7 +639,7 @@ void Line::triple(int x, const Triple& v, int channel, int slot, bool min, bool 
 void Line::channelLoop(int first, int last, int groupBase, int line)
 {
     const unsigned char mask = record_.channelMask;
-    const char type = instrument();
+    const Instrument type = settings_.instrument;
     int x = firstValue();
     int printedEnd = x; // where x would stand with only the printed phases counted
     if (spec_.cells == Cells::OneInMax)
@@ -623,7 +650,7 @@ void Line::channelLoop(int first, int last, int groupBase, int line)
         bool selected = group(isTotal ? 4 : g);
         if (spec_.special == Special::HalfCycle && line == 0 && c == 1 && !selected)
             selected = group(3);
-        if (spec_.special == Special::HalfCycle && line == 1 && type == '1') {
+        if (spec_.special == Special::HalfCycle && line == 1 && type == Instrument::Recorder6250) {
             if (c == 5 && group(1))
                 x += 6 * c_;
             if (c == 6 && group(2))
@@ -639,7 +666,7 @@ void Line::channelLoop(int first, int last, int groupBase, int line)
         const bool shown = chartTest(c);
         bool printed = false;
         if (slot >= 0 && shown) {
-            if (spec_.special == Special::Clamp666 && type == '3' && c == first) {
+            if (spec_.special == Special::Clamp666 && type == Instrument::ClampMeter582 && c == first) {
                 const auto v = medidaSlot(record_, slot);
                 if (v && v->min == -666.0f && v->avg == -666.0f && v->max == -666.0f)
                     return;
@@ -660,7 +687,7 @@ void Line::channelLoop(int first, int last, int groupBase, int line)
 
 bool Line::printChannel(int x, int c, int slot, int line)
 {
-    const char type = instrument();
+    const Instrument type = settings_.instrument;
     switch (spec_.cells) {
     case Cells::OneInAvg:
     case Cells::OneInMax:
@@ -691,11 +718,11 @@ bool Line::printChannel(int x, int c, int slot, int line)
     if (spec_.cells == Cells::AvgOnly)
         min = max = false;
     if (spec_.cells == Cells::ByInstrument) {
-        min = type != 'F' && type != '4' && type != '3';
-        avg = type != '3';
-        max = type != 'F' && type != '4';
+        min = type != Instrument::Logger6280 && type != Instrument::AnalyserLogStore && type != Instrument::ClampMeter582;
+        avg = type != Instrument::ClampMeter582;
+        max = type != Instrument::Logger6280 && type != Instrument::AnalyserLogStore;
     }
-    if (spec_.special == Special::RecorderAvgLine1 && line == 0 && type == '1')
+    if (spec_.special == Special::RecorderAvgLine1 && line == 0 && type == Instrument::Recorder6250)
         min = max = false;
     triple(x, *v, c, slot, min, avg, max);
     return true;
@@ -721,12 +748,12 @@ void Line::twoLines()
 {
     const std::uint8_t kind = record_.kindTag;
     if (log_.voltageRecords(kind) != 0) {
-        startLine(spec_.prefix + std::string(kind == 74 ? "V " : "") + caption(spec_.caption));
+        startLine(spec_.prefix + std::string(kind == MedidaCrestFactor::KindTag ? "V " : "") + caption(spec_.caption));
         channelLoop(0, 3, 0, 0);
         endLine();
     }
     if (log_.currentRecords(kind) != 0) {
-        startLine(std::string(kind == 74 ? "A " : "") + caption(spec_.caption2));
+        startLine(std::string(kind == MedidaCrestFactor::KindTag ? "A " : "") + caption(spec_.caption2));
         channelLoop(4, 7, 4, 1);
         endLine();
     }
@@ -778,14 +805,14 @@ void Line::event()
     for (int j = 0; j < k; ++j)
         if (log_.eventChannel(j))
             x += 3 * c_;
-    if (kind == 73) {
+    if (kind == Interrupcion::KindTag) {
         const int cells = settings_.instrument == Instrument::Recorder6250 ? 6 : 3;
         for (int s = 0; s < cells; ++s)
             cell(x + s * c_, "0");
     } else {
         const std::string text =
             number_(value) + " " + UnitTextOf(kind, false, record_, k, 0, settings_.instrument);
-        cell(kind == 80 ? x + 2 * c_ : x, text);
+        cell(kind == Swell::KindTag ? x + 2 * c_ : x, text);
     }
     endLine();
 }

@@ -75,14 +75,14 @@ enum class Guard : std::uint8_t { None, NotClassicOnAnalyserII, ClassicOrWiring3
 
 enum class Variant : std::uint8_t {
     None,
-    AvgOnlyLow3, // kind 0: no Min/Max for channels 0-2 on average-only logs
-    AdjustedSlot, // kind 2 on average-only logs
-    NoneLow3, // kind 18: channels 0-2 write nothing on average-only logs
-    NoneLow2, // kind 87: channels 0-1 write nothing on average-only logs
+    AvgOnlyLow3, // phase-to-neutral RMS: no Min/Max for channels 0-2 on average-only logs
+    AdjustedSlot, // RMS current on average-only logs
+    NoneLow3, // efficiency factor: channels 0-2 write nothing on average-only logs
+    NoneLow2, // active power: channels 0-1 write nothing on average-only logs
     VoltAvgOnRecorder, // voltage rows of THD kinds: only Avg on the recorder
-    Minus666, // kinds 72, 77 on the clamp meter
-    PowerFactorAbsent, // kinds 49-51 on analyser log stores
-    CrestAbsent, // kind 74 on analyser log stores
+    Minus666, // THD and 200 ms values on the clamp meter
+    PowerFactorAbsent, // power factors on analyser log stores
+    CrestAbsent, // crest factors on analyser log stores
 };
 
 struct RowSpec {
@@ -106,6 +106,15 @@ struct RowSpec {
 };
 
 using Table = std::array<RowSpec, KindTagCount>;
+
+struct Captioned {
+    std::uint8_t kind;
+    const char* caption;
+};
+struct Captioned2 {
+    std::uint8_t kind, unitKind;
+    const char* caption;
+};
 
 RowSpec walk(const char* caption, std::uint8_t unitKind, UnitArg arg)
 {
@@ -168,249 +177,280 @@ Table makeTable()
     using G = Guard;
 
     // RMS values: the caption comes with the first present channel.
-    t[0].shape = Shape::FirstPresent;
-    t[0].caption = "CadenaVrmsPhN";
-    t[0].scaled = true;
-    t[0].unitKind = 0;
-    t[0].unitArg = UnitArg::Slot;
-    t[0].variant = Variant::AvgOnlyLow3;
-    t[1] = t[0];
-    t[1].caption = "CadenaVrmsPhPh";
-    t[1].unitKind = 1;
-    t[1].variant = Variant::None;
-    t[2] = t[1];
-    t[2].caption = "CadenaARms";
-    t[2].unitKind = 2;
-    t[2].channels = Channels::All8; // only the current half is visited
-    t[2].variant = Variant::AdjustedSlot;
-    t[3] = twoRow("CadenaVoltagePhi", "CadenaCurrentPhi", 0, UnitArg::Constant);
-    t[3].scaled = true;
-    t[3].exponents = E::PhaseAngle;
-    t[3].unitConstant = "\u00BA";
+    t[RMSVoltPhN::KindTag].shape = Shape::FirstPresent;
+    t[RMSVoltPhN::KindTag].caption = "CadenaVrmsPhN";
+    t[RMSVoltPhN::KindTag].scaled = true;
+    t[RMSVoltPhN::KindTag].unitKind = RMSVoltPhN::KindTag;
+    t[RMSVoltPhN::KindTag].unitArg = UnitArg::Slot;
+    t[RMSVoltPhN::KindTag].variant = Variant::AvgOnlyLow3;
+    t[RMSVoltPhPh::KindTag] = t[RMSVoltPhN::KindTag];
+    t[RMSVoltPhPh::KindTag].caption = "CadenaVrmsPhPh";
+    t[RMSVoltPhPh::KindTag].unitKind = RMSVoltPhPh::KindTag;
+    t[RMSVoltPhPh::KindTag].variant = Variant::None;
+    t[RMSCurrent::KindTag] = t[RMSVoltPhPh::KindTag];
+    t[RMSCurrent::KindTag].caption = "CadenaARms";
+    t[RMSCurrent::KindTag].unitKind = RMSCurrent::KindTag;
+    t[RMSCurrent::KindTag].channels = Channels::All8; // only the current half is visited
+    t[RMSCurrent::KindTag].variant = Variant::AdjustedSlot;
+    t[MedidaPhi::KindTag] = twoRow("CadenaVoltagePhi", "CadenaCurrentPhi", 0, UnitArg::Constant);
+    t[MedidaPhi::KindTag].scaled = true;
+    t[MedidaPhi::KindTag].exponents = E::PhaseAngle;
+    t[MedidaPhi::KindTag].unitConstant = "\u00BA";
 
-    t[6] = single("CadenaFrequency10s", 6);
-    t[7] = power("CadenaWFund", 87, E::Power, G::NotClassicOnAnalyserII);
-    t[8] = power("CadenaWFundClassic", 87, E::Power, G::ClassicOrWiring3);
-    t[9] = power("CadenaWFundIEEE", 87, E::Power, G::Ieee);
-    t[10] = power("CadenaVAFund", 10, E::Power, G::NotClassicOnAnalyserII);
-    t[11] = power("CadenaVAFundClassic", 87, E::Power, G::ClassicOrWiring3);
-    t[12] = power("CadenaHarmonicPower", 12, E::Power, G::None);
-    t[13] = single("CadenaUnbalancePower", 13);
-    t[13].scaled = true;
-    t[13].exponents = E::UnbalancePower;
-    t[14] = power("CadenaVARClassic", 87, E::Power, G::ClassicOrWiring3);
-    const char* classicFactors[] = { "CadenaPFClassic", "CadenaDPFClassic", "CadenaCosPhiClassic" };
-    for (int k = 0; k < 3; ++k) {
-        t[15 + k] = power(classicFactors[k], 0, E::Power, G::ClassicOrWiring3);
-        t[15 + k].scaled = false;
-        t[15 + k].unitArg = UnitArg::None;
+    t[Frecuencia10s::KindTag] = single("CadenaFrequency10s", Frecuencia10s::KindTag);
+    t[WFund::KindTag] = power("CadenaWFund", PActiva::KindTag, E::Power, G::NotClassicOnAnalyserII);
+    t[WFundClassic::KindTag] = power("CadenaWFundClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
+    t[WFundIEEE::KindTag] = power("CadenaWFundIEEE", PActiva::KindTag, E::Power, G::Ieee);
+    t[VAPos::KindTag] = power("CadenaVAFund", VAPos::KindTag, E::Power, G::NotClassicOnAnalyserII);
+    t[VAFundClassic::KindTag] = power("CadenaVAFundClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
+    t[HarmDistortion::KindTag] = power("CadenaHarmonicPower", HarmDistortion::KindTag, E::Power, G::None);
+    t[UnbalancePower::KindTag] = single("CadenaUnbalancePower", UnbalancePower::KindTag);
+    t[UnbalancePower::KindTag].scaled = true;
+    t[UnbalancePower::KindTag].exponents = E::UnbalancePower;
+    t[VARFund::KindTag] = power("CadenaVARClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
+    const Captioned classicFactors[] = { { PF_Classic::KindTag, "CadenaPFClassic" },
+        { DPF_Classic::KindTag, "CadenaDPFClassic" },
+        { CosPhi_Classic::KindTag, "CadenaCosPhiClassic" } };
+    for (auto [kind, caption] : classicFactors) {
+        t[kind] = power(caption, 0, E::Power, G::ClassicOrWiring3);
+        t[kind].scaled = false;
+        t[kind].unitArg = UnitArg::None;
     }
-    t[18] = power("CadenaEfficiencyFactor", 18, E::Efficiency, G::None);
-    t[18].variant = Variant::NoneLow3;
-    t[19] = power("CadenaHarmonicPollution", 18, E::Efficiency, G::None);
-    t[20] = channel3("CadenaActLoadUnbal", 20);
-    t[21] = channel3("CadenaActLoadUnbalAngle", 21);
-    t[22] = channel3("CadenaReactLoadUnbal", 22);
-    t[23] = channel3("CadenaReactLoadUnbalAngle", 23);
-    t[24] = channel3("CadenaIndLoadUnbal", 22);
-    t[25] = channel3("CadenaIndLoadUnbalAngle", 23);
-    t[26] = channel3("CadenaCapLoadUnbal", 22);
-    t[27] = channel3("CadenaCapLoadUnbalAngle", 23);
-    t[28] = channel3("CadenaTotLoadUnbal", 28);
-    t[29] = channel3("CadenaTotLoadUnbalAngle", 23);
+    t[EfficiencyFactor::KindTag] = power("CadenaEfficiencyFactor", EfficiencyFactor::KindTag, E::Efficiency, G::None);
+    t[EfficiencyFactor::KindTag].variant = Variant::NoneLow3;
+    t[HarmPollution::KindTag] = power("CadenaHarmonicPollution", EfficiencyFactor::KindTag, E::Efficiency, G::None);
+    t[ActLoadUnbalance::KindTag] = channel3("CadenaActLoadUnbal", ActLoadUnbalance::KindTag);
+    t[ActLoadUnbalancePhase::KindTag] = channel3("CadenaActLoadUnbalAngle", ActLoadUnbalancePhase::KindTag);
+    t[ReactLoadUnbalance::KindTag] = channel3("CadenaReactLoadUnbal", ReactLoadUnbalance::KindTag);
+    t[ReactLoadUnbalancePhase::KindTag] = channel3("CadenaReactLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
+    t[InducLoadUnbalance::KindTag] = channel3("CadenaIndLoadUnbal", ReactLoadUnbalance::KindTag);
+    t[InducLoadUnbalancePhase::KindTag] = channel3("CadenaIndLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
+    t[CapacLoadUnbalance::KindTag] = channel3("CadenaCapLoadUnbal", ReactLoadUnbalance::KindTag);
+    t[CapacLoadUnbalancePhase::KindTag] = channel3("CadenaCapLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
+    t[TotalLoadUnbalance::KindTag] = channel3("CadenaTotLoadUnbal", TotalLoadUnbalance::KindTag);
+    t[TotalLoadUnbalancePhase::KindTag] = channel3("CadenaTotLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
 
     // Energies, losses and costs: never scaled; channel 3 is the total.
-    for (int k : { 30, 31 }) {
-        t[k] = walk(k == 30 ? "CadenaWhForward" : "CadenaWhReverse", 119, UnitArg::Slot);
-        t[k].groupShift = true;
-        t[k].cells = Cells::AvgSIInMax;
+    for (auto [kind, caption] : { Captioned { EForward::KindTag, "CadenaWhForward" },
+             Captioned { EReverse::KindTag, "CadenaWhReverse" } }) {
+        t[kind] = walk(caption, EActiva::KindTag, UnitArg::Slot);
+        t[kind].groupShift = true;
+        t[kind].cells = Cells::AvgSIInMax;
     }
-    const char* losses[] = { "CadenaLossAct", "CadenaLossReact", "CadenaLossUnbal",
-        "CadenaLossHarm", "CadenaLossNeutral", "CadenaLossTotal" };
-    const char* actualCosts[] = { "CadenaActCostAct", "CadenaActCostReact", "CadenaActCostUnbal",
-        "CadenaActCostHarm", "CadenaActCostNeutral", "CadenaActCostTotal" };
-    for (int k = 0; k < 6; ++k) {
-        t[32 + k] = walk(losses[k], 20, UnitArg::Slot);
-        t[32 + k].groupShift = true;
-        t[38 + k] = walk(actualCosts[k], 0, UnitArg::None);
-        t[38 + k].groupShift = true;
-    }
-    const char* energyLosses[] = { "CadenaEnergyLossAct", "CadenaEnergyLossReact",
-        "CadenaEnergyLossUnb", "CadenaEnergyLossHarm", "CadenaEnergyLossNeut",
-        "CadenaEnergyLossTot" };
-    const int energyLossKinds[] = { 44, 45, 46, 47, 58, 59 };
-    for (int k = 0; k < 6; ++k) {
-        const int kind = energyLossKinds[k];
-        t[kind] = walk(energyLosses[k], static_cast<std::uint8_t>(kind), UnitArg::Slot);
+    const Captioned losses[] = { { LossActive::KindTag, "CadenaLossAct" },
+        { LossReactive::KindTag, "CadenaLossReact" }, { LossUnbalance::KindTag, "CadenaLossUnbal" },
+        { LossHarmonic::KindTag, "CadenaLossHarm" }, { LossNeutral::KindTag, "CadenaLossNeutral" },
+        { LossTotal::KindTag, "CadenaLossTotal" } };
+    for (auto [kind, caption] : losses) {
+        t[kind] = walk(caption, ActLoadUnbalance::KindTag, UnitArg::Slot);
         t[kind].groupShift = true;
     }
-    const char* accumulated[] = { "CadenaCurrCostAct", "CadenaCurrCostReact", "CadenaCurrCostUnb",
-        "CadenaCurrCostHarm", "CadenaCurrCostNeut" };
-    for (int k = 0; k < 5; ++k) {
-        t[60 + k] = walk(accumulated[k], 0, UnitArg::None);
-        t[60 + k].groupShift = true;
-        t[60 + k].suffix = Suffix::PerHour;
+    const Captioned actualCosts[] = { { ActualCostActive::KindTag, "CadenaActCostAct" },
+        { ActualCostReactive::KindTag, "CadenaActCostReact" },
+        { ActualCostUnbalance::KindTag, "CadenaActCostUnbal" },
+        { ActualCostHarmonic::KindTag, "CadenaActCostHarm" },
+        { ActualCostNeutral::KindTag, "CadenaActCostNeutral" },
+        { ActualCostTotal::KindTag, "CadenaActCostTotal" } };
+    for (auto [kind, caption] : actualCosts) {
+        t[kind] = walk(caption, 0, UnitArg::None);
+        t[kind].groupShift = true;
     }
-    const char* factors[] = { "CadenaPowerFactor", "CadenaDPF", "CadenaCosPhi" };
-    for (int k = 0; k < 3; ++k) {
-        t[49 + k] = walk(factors[k], 0, UnitArg::None);
-        t[49 + k].groupShift = true;
-        t[49 + k].variant = Variant::PowerFactorAbsent;
+    const Captioned energyLosses[] = { { EnergyLossActive::KindTag, "CadenaEnergyLossAct" },
+        { EnergyLossReactive::KindTag, "CadenaEnergyLossReact" },
+        { EnergyLossUnbalance::KindTag, "CadenaEnergyLossUnb" },
+        { EnergyLossHarmonic::KindTag, "CadenaEnergyLossHarm" },
+        { EnergyLossNeutral::KindTag, "CadenaEnergyLossNeut" },
+        { EnergyLossTotal::KindTag, "CadenaEnergyLossTot" } };
+    for (auto [kind, caption] : energyLosses) {
+        t[kind] = walk(caption, kind, UnitArg::Slot);
+        t[kind].groupShift = true;
     }
-    t[52] = walk("CadenaKFactorA", 52, UnitArg::Slot);
-    t[52].channels = Channels::CurrentAsLow;
-    t[52].pattern = "0.##";
-    t[53] = walk("CadenaPInst", 0, UnitArg::None);
-    t[53].channels = Channels::All8;
-    t[53].cells = Cells::AvgOfSet;
-    t[54] = walk("CadenaKFactorW", 54, UnitArg::Slot);
-    t[54].pattern = "0.##";
-    t[56] = walk("CadenaApparentEnergy", 56, UnitArg::Slot);
-    t[56].groupShift = true;
-    t[56].cells = Cells::EnergySI;
-    t[57] = single("CadenaUnbalance", 57, "CadenaAzero");
+    const Captioned accumulated[] = { { CurrencyCostActive::KindTag, "CadenaCurrCostAct" },
+        { CurrencyCostReactive::KindTag, "CadenaCurrCostReact" },
+        { CurrencyCostUnbalance::KindTag, "CadenaCurrCostUnb" },
+        { CurrencyCostHarmonic::KindTag, "CadenaCurrCostHarm" },
+        { CurrencyCostNeutral::KindTag, "CadenaCurrCostNeut" } };
+    for (auto [kind, caption] : accumulated) {
+        t[kind] = walk(caption, 0, UnitArg::None);
+        t[kind].groupShift = true;
+        t[kind].suffix = Suffix::PerHour;
+    }
+    const Captioned factors[] = { { FactorPotencia::KindTag, "CadenaPowerFactor" },
+        { DFactorPotencia::KindTag, "CadenaDPF" }, { CosenoPhi::KindTag, "CadenaCosPhi" } };
+    for (auto [kind, caption] : factors) {
+        t[kind] = walk(caption, 0, UnitArg::None);
+        t[kind].groupShift = true;
+        t[kind].variant = Variant::PowerFactorAbsent;
+    }
+    t[KFactorA::KindTag] = walk("CadenaKFactorA", KFactorA::KindTag, UnitArg::Slot);
+    t[KFactorA::KindTag].channels = Channels::CurrentAsLow;
+    t[KFactorA::KindTag].pattern = "0.##";
+    t[PInst::KindTag] = walk("CadenaPInst", 0, UnitArg::None);
+    t[PInst::KindTag].channels = Channels::All8;
+    t[PInst::KindTag].cells = Cells::AvgOfSet;
+    t[KFactorW::KindTag] = walk("CadenaKFactorW", KFactorW::KindTag, UnitArg::Slot);
+    t[KFactorW::KindTag].pattern = "0.##";
+    t[EAparente::KindTag] = walk("CadenaApparentEnergy", EAparente::KindTag, UnitArg::Slot);
+    t[EAparente::KindTag].groupShift = true;
+    t[EAparente::KindTag].cells = Cells::EnergySI;
+    t[SequenceAzero::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, "CadenaAzero");
 
     // Events and the measurements of the recorders and the clamp meter.
-    t[67] = power("CadenaApparentPower", 67, E::Power, G::NotClassicOnAnalyserII);
-    t[68].shape = Shape::Dip;
-    t[68].caption = "CadenaDip";
-    t[80].shape = Shape::Swell;
-    t[80].caption = "CadenaSwell";
-    t[73].shape = Shape::Interruption;
-    t[73].caption = "CadenaInterruption";
-    t[83].shape = Shape::Vrt;
-    t[83].caption = "CadenaRapidVoltageChange";
-    t[84].shape = Shape::Transient;
-    t[84].caption = "CadenaTransient";
-    t[70] = single("CadenaFrequency", 70);
-    t[70].shape = Shape::Frequency;
-    t[85] = single("CadenaUnbalance", 85, "CadenaVn");
-    t[71] = twoRow("CadenaHalfCycleVoltage", "CadenaHalfCycleCurrent", 77, UnitArg::Channel);
-    t[71].scaled = true;
-    t[71].exponents = E::HalfCycle;
-    t[81] = t[71];
-    t[81].caption = "CadenaPeakVoltage";
-    t[81].caption2 = "CadenaPeakCurrent";
-    t[81].exponents = E::Peak;
-    t[77] = t[71];
-    t[77].caption = "CadenaVoltage";
-    t[77].caption2 = "CadenaCurrent";
-    t[77].exponents = E::VoltCurrent;
-    t[77].variant = Variant::Minus666;
-    t[74] = twoRow("CadenaCrestFactorVoltage", "CadenaCrestFactorCurrent", 0, UnitArg::None);
-    t[74].scaled = true;
-    t[74].variant = Variant::CrestAbsent;
-    t[72] = twoRow("CadenaTHDV", "CadenaTHDA", 72, UnitArg::Slot);
-    t[72].pattern = "0.##";
-    t[72].variant = Variant::Minus666;
-    t[75] = walk("CadenaPst", 0, UnitArg::None);
-    t[75].channels = Channels::All8;
-    t[75].cells = Cells::AvgOfSet;
-    t[76] = t[75];
-    t[76].caption = "CadenaPlt";
-    for (int k : { 78, 79, 110, 111 }) {
-        t[k] = walk(
-            "CadenaMainsSignaling", static_cast<std::uint8_t>(k < 100 ? k : k - 32), UnitArg::Slot);
-        t[k].captionFixed = k == 78 ? " 1%" : k == 79 ? " 1V3s" : k == 110 ? " 2%" : " 2V3s";
+    t[PAparente::KindTag] = power("CadenaApparentPower", PAparente::KindTag, E::Power, G::NotClassicOnAnalyserII);
+    t[Dip::KindTag].shape = Shape::Dip;
+    t[Dip::KindTag].caption = "CadenaDip";
+    t[Swell::KindTag].shape = Shape::Swell;
+    t[Swell::KindTag].caption = "CadenaSwell";
+    t[Interrupcion::KindTag].shape = Shape::Interruption;
+    t[Interrupcion::KindTag].caption = "CadenaInterruption";
+    t[VRT::KindTag].shape = Shape::Vrt;
+    t[VRT::KindTag].caption = "CadenaRapidVoltageChange";
+    t[Transitorio::KindTag].shape = Shape::Transient;
+    t[Transitorio::KindTag].caption = "CadenaTransient";
+    t[Frecuencia::KindTag] = single("CadenaFrequency", Frecuencia::KindTag);
+    t[Frecuencia::KindTag].shape = Shape::Frequency;
+    t[UnbalanceVn::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, "CadenaVn");
+    t[MedidaHalfCycle::KindTag] = twoRow("CadenaHalfCycleVoltage", "CadenaHalfCycleCurrent", Medida::KindTag, UnitArg::Channel);
+    t[MedidaHalfCycle::KindTag].scaled = true;
+    t[MedidaHalfCycle::KindTag].exponents = E::HalfCycle;
+    t[MedidaPeak::KindTag] = t[MedidaHalfCycle::KindTag];
+    t[MedidaPeak::KindTag].caption = "CadenaPeakVoltage";
+    t[MedidaPeak::KindTag].caption2 = "CadenaPeakCurrent";
+    t[MedidaPeak::KindTag].exponents = E::Peak;
+    t[Medida::KindTag] = t[MedidaHalfCycle::KindTag];
+    t[Medida::KindTag].caption = "CadenaVoltage";
+    t[Medida::KindTag].caption2 = "CadenaCurrent";
+    t[Medida::KindTag].exponents = E::VoltCurrent;
+    t[Medida::KindTag].variant = Variant::Minus666;
+    t[MedidaCrestFactor::KindTag] = twoRow("CadenaCrestFactorVoltage", "CadenaCrestFactorCurrent", 0, UnitArg::None);
+    t[MedidaCrestFactor::KindTag].scaled = true;
+    t[MedidaCrestFactor::KindTag].variant = Variant::CrestAbsent;
+    t[THD::KindTag] = twoRow("CadenaTHDV", "CadenaTHDA", THD::KindTag, UnitArg::Slot);
+    t[THD::KindTag].pattern = "0.##";
+    t[THD::KindTag].variant = Variant::Minus666;
+    t[Pst::KindTag] = walk("CadenaPst", 0, UnitArg::None);
+    t[Pst::KindTag].channels = Channels::All8;
+    t[Pst::KindTag].cells = Cells::AvgOfSet;
+    t[Plt::KindTag] = t[Pst::KindTag];
+    t[Plt::KindTag].caption = "CadenaPlt";
+    // The second signalling frequency is shown in the units of the first.
+    const struct {
+        std::uint8_t kind, unitKind;
+        const char* fixed;
+    } mains[] = { { Mains1::KindTag, Mains1::KindTag, " 1%" },
+        { Mains1V3s::KindTag, Mains1V3s::KindTag, " 1V3s" },
+        { Mains2::KindTag, Mains1::KindTag, " 2%" },
+        { Mains2V3s::KindTag, Mains1V3s::KindTag, " 2V3s" } };
+    for (auto [kind, unitKind, fixed] : mains) {
+        t[kind] = walk("CadenaMainsSignaling", unitKind, UnitArg::Slot);
+        t[kind].captionFixed = fixed;
     }
 
     // Powers of the analysers and the loggers.
-    t[86] = power("CadenaReactivePower", 86, E::Power, G::None);
-    t[87] = power("CadenaActivePower", 87, E::Power, G::None);
-    t[87].variant = Variant::NoneLow2;
-    t[96] = power("CadenaVAFullClassic", 87, E::Power, G::ClassicOrWiring3);
-    t[101] = power("CadenaDistortionPower", 101, E::Power, G::None);
-    t[104] = walk("CadenaTHDW", 104, UnitArg::Slot);
-    t[104].pattern = "0.##";
-    t[88] = single("CadenaUnbalance", 88, "CadenaVzero");
-    t[89] = single("CadenaUnbalance", 88, "CadenaVpos");
-    t[90] = single("CadenaUnbalance", 88, "CadenaVneg");
-    t[91] = walk("CadenaCurrCostTot", 0, UnitArg::None);
-    t[91].groupShift = true;
-    t[91].suffix = Suffix::PerYear;
-    t[99].shape = Shape::PhaseSpectrum;
-    t[99].caption = "CadenaPowerHarmPhase";
-    t[99].pattern = "0.##";
-    t[100] = twoRow("CadenaFundVoltage", "CadenaFundCurrent", 77, UnitArg::Channel);
-    t[100].scaled = true;
-    t[100].exponents = E::Fundamental;
-    t[107] = t[75];
-    t[107].caption = "CadenaPst1min";
-    t[109].shape = Shape::Dc;
-    t[109].caption = "CadenaDCVoltage";
-    t[109].caption2 = "CadenaDCCurrent";
-    t[109].unitKind = 77;
-    t[109].unitArg = UnitArg::Channel;
-    t[109].blankBeforeUnit = true;
-    for (int k : { 113, 114, 115, 123 }) {
-        t[k] = twoRow("CadenaTHDV", "CadenaTHDA", 113, UnitArg::Channel);
+    t[PReactiva::KindTag] = power("CadenaReactivePower", PReactiva::KindTag, E::Power, G::None);
+    t[PActiva::KindTag] = power("CadenaActivePower", PActiva::KindTag, E::Power, G::None);
+    t[PActiva::KindTag].variant = Variant::NoneLow2;
+    t[VAFullClassic::KindTag] = power("CadenaVAFullClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
+    t[DPotencia::KindTag] = power("CadenaDistortionPower", DPotencia::KindTag, E::Power, G::None);
+    t[THDW::KindTag] = walk("CadenaTHDW", THDW::KindTag, UnitArg::Slot);
+    t[THDW::KindTag].pattern = "0.##";
+    t[SequenceVzero::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, "CadenaVzero");
+    t[SequenceVpos::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, "CadenaVpos");
+    t[SequenceVneg::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, "CadenaVneg");
+    t[CurrencyCostTotal::KindTag] = walk("CadenaCurrCostTot", 0, UnitArg::None);
+    t[CurrencyCostTotal::KindTag].groupShift = true;
+    t[CurrencyCostTotal::KindTag].suffix = Suffix::PerYear;
+    t[EspectroFW::KindTag].shape = Shape::PhaseSpectrum;
+    t[EspectroFW::KindTag].caption = "CadenaPowerHarmPhase";
+    t[EspectroFW::KindTag].pattern = "0.##";
+    t[MedidaFund::KindTag] = twoRow("CadenaFundVoltage", "CadenaFundCurrent", Medida::KindTag, UnitArg::Channel);
+    t[MedidaFund::KindTag].scaled = true;
+    t[MedidaFund::KindTag].exponents = E::Fundamental;
+    t[Pst1min::KindTag] = t[Pst::KindTag];
+    t[Pst1min::KindTag].caption = "CadenaPst1min";
+    t[MedidaDC::KindTag].shape = Shape::Dc;
+    t[MedidaDC::KindTag].caption = "CadenaDCVoltage";
+    t[MedidaDC::KindTag].caption2 = "CadenaDCCurrent";
+    t[MedidaDC::KindTag].unitKind = Medida::KindTag;
+    t[MedidaDC::KindTag].unitArg = UnitArg::Channel;
+    t[MedidaDC::KindTag].blankBeforeUnit = true;
+    for (int k : { THD_GF::KindTag, THD_GR::KindTag, THD_SF::KindTag, THD_SR::KindTag }) {
+        t[k] = twoRow("CadenaTHDV", "CadenaTHDA", THD_GF::KindTag, UnitArg::Channel);
         t[k].pattern = "0.##";
         t[k].blankBeforeUnit = true;
         t[k].variant = Variant::VoltAvgOnRecorder;
     }
-    t[72].variant = Variant::Minus666; // and the recorder rule, applied by the writer for 72
+    t[THD::KindTag].variant = Variant::Minus666; // and the recorder rule, applied by its writer
 
     // Kinds of the second-generation analysers.
-    t[116] = single("CadenaUnbalance", 85, "CadenaAz");
-    t[117] = single("CadenaUnbalance", 85, "CadenaVz");
-    t[120] = single("CadenaUnbalance", 85, "CadenaAn");
-    t[121] = single("CadenaUnbalance", 57, "CadenaApos");
-    t[122] = single("CadenaUnbalance", 57, "CadenaAneg");
-    t[128] = single("CadenaVImb", 85);
-    t[130] = single("CadenaAImb", 130);
-    t[131] = single("CadenaHzTol", 131);
-    t[132] = single("CadenaHzTolPerc", 131);
-    t[133] = single("CadenaHzMod", 131);
-    t[134] = single("CadenaHzModPerc", 131);
-    t[142] = single("CadenaUnbPowerIEEE", 13);
-    t[142].scaled = true;
-    t[142].exponents = E::UnbalancePower;
-    for (int k : { 118, 119 }) {
-        t[k] = walk(k == 118 ? "CadenaReactiveEnergy" : "CadenaActiveEnergy",
-            static_cast<std::uint8_t>(k), UnitArg::Slot);
-        t[k].groupShift = true;
-        t[k].cells = Cells::EnergySI;
+    t[UnbalanceAz::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, "CadenaAz");
+    t[UnbalanceVz::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, "CadenaVz");
+    t[UnbalanceAn::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, "CadenaAn");
+    t[SequenceApos::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, "CadenaApos");
+    t[SequenceAneg::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, "CadenaAneg");
+    t[VoltImbal::KindTag] = single("CadenaVImb", UnbalanceVn::KindTag);
+    t[AmpImbal::KindTag] = single("CadenaAImb", AmpImbal::KindTag);
+    t[FrecTol::KindTag] = single("CadenaHzTol", FrecTol::KindTag);
+    t[FrecTolPerc::KindTag] = single("CadenaHzTolPerc", FrecTol::KindTag);
+    t[FrecMod::KindTag] = single("CadenaHzMod", FrecTol::KindTag);
+    t[FrecModPerc::KindTag] = single("CadenaHzModPerc", FrecTol::KindTag);
+    t[UnbPower_IEEE::KindTag] = single("CadenaUnbPowerIEEE", UnbalancePower::KindTag);
+    t[UnbPower_IEEE::KindTag].scaled = true;
+    t[UnbPower_IEEE::KindTag].exponents = E::UnbalancePower;
+    for (auto [kind, caption] : { Captioned { EReactiva::KindTag, "CadenaReactiveEnergy" },
+             Captioned { EActiva::KindTag, "CadenaActiveEnergy" } }) {
+        t[kind] = walk(caption, kind, UnitArg::Slot);
+        t[kind].groupShift = true;
+        t[kind].cells = Cells::EnergySI;
     }
-    for (int k : { 124, 125 }) {
-        t[k] = walk("CadenaTHDW", 113, UnitArg::Channel);
+    for (int k : { THDW_GF::KindTag, THDW_GR::KindTag }) {
+        t[k] = walk("CadenaTHDW", THD_GF::KindTag, UnitArg::Channel);
         t[k].pattern = "0.##";
         t[k].blankBeforeUnit = true;
     }
-    t[126] = walk("CadenaPF_Pos", 0, UnitArg::None);
-    t[126].groupShift = true;
-    t[127] = t[126];
-    t[127].caption = "CadenaVTol";
-    t[129] = t[126];
-    t[129].caption = "CadenaVMod";
-    const char* ieeeFactors[] = { "CadenaPF_IEEE", "CadenaDPF_IEEE", "CadenaCosPhiIEEE" };
-    for (int k = 0; k < 3; ++k) {
-        t[138 + k] = t[126];
-        t[138 + k].caption = ieeeFactors[k];
-        t[138 + k].guard = G::Ieee;
+    t[PF_Pos::KindTag] = walk("CadenaPF_Pos", 0, UnitArg::None);
+    t[PF_Pos::KindTag].groupShift = true;
+    t[VoltTol::KindTag] = t[PF_Pos::KindTag];
+    t[VoltTol::KindTag].caption = "CadenaVTol";
+    t[VoltMod::KindTag] = t[PF_Pos::KindTag];
+    t[VoltMod::KindTag].caption = "CadenaVMod";
+    const Captioned ieeeFactors[] = { { PF_IEEE::KindTag, "CadenaPF_IEEE" },
+        { DPF_IEEE::KindTag, "CadenaDPF_IEEE" }, { CosPhi_IEEE::KindTag, "CadenaCosPhiIEEE" } };
+    for (auto [kind, caption] : ieeeFactors) {
+        t[kind] = t[PF_Pos::KindTag];
+        t[kind].caption = caption;
+        t[kind].guard = G::Ieee;
     }
-    t[135] = power("CadenaVAFullIEEE", 87, E::Power, G::Ieee);
-    t[136] = power("CadenaVAFundIEEE", 87, E::Power, G::Ieee);
-    t[137] = power("CadenaVARIEEE", 87, E::Power, G::Ieee);
-    t[141] = power("CadenaHarmDistIEEE", 12, E::Power, G::None);
-    t[143] = power("CadenaEffFactorIEEE", 18, E::Efficiency, G::None);
-    t[151] = power("CadenaDVV", 151, E::Flicker, G::None);
-    t[151].unitArg = UnitArg::Record; // the class text, no marks
-    for (int k : { 144, 146, 148, 149 }) {
-        t[k].shape = Shape::FirstSlot;
-        t[k].unitArg = k < 148 ? UnitArg::Zero : UnitArg::Record;
-        t[k].unitKind = k == 144 ? 0 : k == 146 ? 2 : 87;
-        t[k].blankBeforeUnit = k >= 148;
+    t[VAFullIEEE::KindTag] = power("CadenaVAFullIEEE", PActiva::KindTag, E::Power, G::Ieee);
+    t[VAFundIEEE::KindTag] = power("CadenaVAFundIEEE", PActiva::KindTag, E::Power, G::Ieee);
+    t[VARFundIEEE::KindTag] = power("CadenaVARIEEE", PActiva::KindTag, E::Power, G::Ieee);
+    t[HarmDist_IEEE::KindTag] = power("CadenaHarmDistIEEE", HarmDistortion::KindTag, E::Power, G::None);
+    t[EffFactor_IEEE::KindTag] = power("CadenaEffFactorIEEE", EfficiencyFactor::KindTag, E::Efficiency, G::None);
+    t[DVV::KindTag] = power("CadenaDVV", DVV::KindTag, E::Flicker, G::None);
+    t[DVV::KindTag].unitArg = UnitArg::Record; // the class text, no marks
+    // Inputs read slot 0 in the units of the voltage and current kinds; powers their own text.
+    const struct {
+        std::uint8_t kind, unitKind;
+        const char* caption;
+        bool power;
+    } inputs[] = { { Vin::KindTag, RMSVoltPhN::KindTag, "CadenaVIn", false },
+        { Ain::KindTag, RMSCurrent::KindTag, "CadenaAIn", false },
+        { Win::KindTag, PActiva::KindTag, "CadenaWIn", true },
+        { Wout::KindTag, PActiva::KindTag, "CadenaWOut", true } };
+    for (auto [kind, unitKind, caption, isPower] : inputs) {
+        t[kind].shape = Shape::FirstSlot;
+        t[kind].caption = caption;
+        t[kind].unitArg = isPower ? UnitArg::Record : UnitArg::Zero;
+        t[kind].unitKind = unitKind;
+        t[kind].blankBeforeUnit = isPower;
     }
-    t[144].caption = "CadenaVIn";
-    t[146].caption = "CadenaAIn";
-    t[148].caption = "CadenaWIn";
-    t[149].caption = "CadenaWOut";
-    for (int k : { 145, 147 }) {
-        t[k] = walk(k == 145 ? "CadenaVOut" : "CadenaAOut", k == 145 ? 0 : 2, UnitArg::Slot);
-        t[k].shape = Shape::EveryChannel;
-        t[k].cells = Cells::Avg;
-        t[k].scaled = true;
-        t[k].blankBeforeUnit = true;
+    for (auto [kind, unitKind, caption] : { Captioned2 { Vout::KindTag, RMSVoltPhN::KindTag, "CadenaVOut" },
+             Captioned2 { Aout::KindTag, RMSCurrent::KindTag, "CadenaAOut" } }) {
+        t[kind] = walk(caption, unitKind, UnitArg::Slot);
+        t[kind].shape = Shape::EveryChannel;
+        t[kind].cells = Cells::Avg;
+        t[kind].scaled = true;
+        t[kind].blankBeforeUnit = true;
     }
     return t;
 }
@@ -496,7 +536,7 @@ private:
 
 std::string Writer::caption(const char* key) const
 {
-    if (kind_ == 126 && log_.pd == 1)
+    if (kind_ == PF_Pos::KindTag && log_.pd == 1)
         key = "CadenaDPF";
     std::string text = log_.caption(key);
     if (spec_.captionFixed)
@@ -593,7 +633,7 @@ void Writer::replaceAbsent(SheetRow& target, int group)
         static const char* const plainMarker[3] = { "99", "0", "0" };
         static const char* const cosPhiMarker[3] = { "99.01", "0.01", "0.01" };
         absent = lo && mid && hi &&
-            ValuesRead(*lo, *mid, *hi, spec_.pattern, kind_ == 51 ? cosPhiMarker : plainMarker);
+            ValuesRead(*lo, *mid, *hi, spec_.pattern, kind_ == CosenoPhi::KindTag ? cosPhiMarker : plainMarker);
     } else if (spec_.variant == Variant::CrestAbsent) {
         const auto has = [](const std::string& cell) {
             return cell.find("327.67") != std::string::npos ||
@@ -651,10 +691,10 @@ void Writer::channelLoop(SheetRow& target, int from, int to, int groupBase,
         default:
             break;
         }
-        if (kind_ == 72 && log_.instrument == Instrument::Recorder6250 && c <= 3)
+        if (kind_ == THD::KindTag && log_.instrument == Instrument::Recorder6250 && c <= 3)
             min = max = false;
         // The clamp meter keeps its current at slot 1; a record without it keeps its own.
-        if (kind_ == 77 && c == 4 && log_.instrument == Instrument::ClampMeter582 &&
+        if (kind_ == Medida::KindTag && c == 4 && log_.instrument == Instrument::ClampMeter582 &&
             static_cast<const Medida&>(record_).channelCount > 1)
             slot = 1;
         switch (spec_.cells) {
@@ -663,7 +703,7 @@ void Writer::channelLoop(SheetRow& target, int from, int to, int groupBase,
             break;
         case Cells::Avg:
             // Current outputs take the exponents of the current channels.
-            writeTriple(target, group, kind_ == 147 ? c + 4 : c, slot, false, true, false);
+            writeTriple(target, group, kind_ == Aout::KindTag ? c + 4 : c, slot, false, true, false);
             break;
         case Cells::AvgOfSet: {
             const auto& p = static_cast<const Pst&>(record_);
@@ -707,8 +747,8 @@ void Writer::channelLoop(SheetRow& target, int from, int to, int groupBase,
 void Writer::firstPresent()
 {
     bool written = false;
-    const int from = kind_ == 2 ? 4 : 0;
-    const int to = kind_ == 2 ? 7 : 3;
+    const int from = kind_ == RMSCurrent::KindTag ? 4 : 0;
+    const int to = kind_ == RMSCurrent::KindTag ? 7 : 3;
     channelLoop(row(), from, to, from, spec_.caption, written);
     if (written)
         ++cursor_.counter;
@@ -733,7 +773,7 @@ void Writer::twoRows()
         channelLoop(row(), 0, 3, 0, spec_.caption, voltage);
     if (voltage)
         ++cursor_.counter;
-    const int currentSlot = kind_ == 77 && clamp && m.channelCount > 1 ? 1 : ChannelSlot(4, mask);
+    const int currentSlot = kind_ == Medida::KindTag && clamp && m.channelCount > 1 ? 1 : ChannelSlot(4, mask);
     if (clamp && TestChannelBit(4, mask) && notMeasured(m, currentSlot))
         return;
     bool anyCurrent = false;
@@ -755,12 +795,12 @@ void Writer::loop(bool captionEachChannel)
     if (!guardHolds())
         return;
     SheetRow& target = row();
-    if (kind_ != 101 && !captionEachChannel)
+    if (kind_ != DPotencia::KindTag && !captionEachChannel)
         target[CaptionColumn] = caption(spec_.caption);
     bool unused = false;
     const int to = spec_.channels == Channels::All8 ? 7 : 3;
     channelLoop(target, 0, to, 0, nullptr, unused);
-    if (kind_ == 101)
+    if (kind_ == DPotencia::KindTag)
         target[CaptionColumn] = caption(spec_.caption);
     ++cursor_.counter;
 }
@@ -794,7 +834,7 @@ void Writer::firstSlot()
 {
     SheetRow& target = row();
     target[CaptionColumn] = caption(spec_.caption);
-    writeTriple(target, kind_ >= 148 ? 4 : 0, 0, 0, true, true, true);
+    writeTriple(target, kind_ == Win::KindTag || kind_ == Wout::KindTag ? 4 : 0, 0, 0, true, true, true);
     ++cursor_.counter;
 }
 
@@ -832,7 +872,7 @@ void Writer::vrt()
     target[CaptionColumn] = caption(spec_.caption);
     if (v.channel < 8)
         target[std::size_t(ValueColumn(v.channel, 2))] =
-            format3_(v.value) + unitOf(83, record_, 0, true, log_.instrument);
+            format3_(v.value) + unitOf(VRT::KindTag, record_, 0, true, log_.instrument);
     ++cursor_.counter;
 }
 
