@@ -1,4 +1,4 @@
-#include "logwindow/core/PageTabs.h"
+#include "logwindow/core/PageTable.h"
 
 #include <gtest/gtest.h>
 
