@@ -5,6 +5,7 @@
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageChromeBinding.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/LogWindowPage.h"
 #include "model/ChannelMask.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
