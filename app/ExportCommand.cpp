@@ -24,17 +24,8 @@ namespace {
 constexpr char kDownloadProperty[] = "lumarixAnalyserDownload";
 int lastAnalyserDownload = 0;
 
-constexpr std::pair<exportcore::ChartPage, LogPage::Index> ChartPages[] = {
-    { exportcore::ChartPage::VoltsAmps, LogPage::VoltsAmps },
-    { exportcore::ChartPage::Power, LogPage::Power },
-    { exportcore::ChartPage::PowerUnbalance, LogPage::PowerUnbalance },
-    { exportcore::ChartPage::Energy, LogPage::Energy },
-    { exportcore::ChartPage::EnergyLosses, LogPage::EnergyLosses },
-    { exportcore::ChartPage::Flicker, LogPage::Flicker },
-    { exportcore::ChartPage::MainsSign, LogPage::MainsSign },
-    { exportcore::ChartPage::PowerHarm, LogPage::PowerHarm },
-    { exportcore::ChartPage::Harmonics, LogPage::NuevosArmonicos },
-};
+// The export keeps the channel selections of the pages that make them in page order.
+static_assert(ChannelExportPages == int(exportcore::ChartPage::Count));
 
 // The main window's (translated) captions of the program's text table, for the names the
 // export writes.
@@ -82,12 +73,13 @@ TDlgExport::LogFacts FactsOf(TVen& window, const MainTexts& main)
     exportcore::ExportLogView& view = facts.view;
     view.windowStart = window.WindowStart;
     view.windowEnd = window.WindowEnd;
-    for (auto [chartPage, page] : ChartPages) {
-        const int panel = Pages[std::size_t(page)].panel;
-        if (panel < 0)
+    std::size_t chartPage = 0;
+    for (const PageInfo& page : Pages) {
+        if (!page.exportsChannels)
             continue;
         for (int c = 0; c < 8; ++c)
-            view.charts[std::size_t(chartPage)][std::size_t(c)] = window.panel(panel).Creado[c];
+            view.charts[chartPage][std::size_t(c)] = window.panel(page.panel).Creado[c];
+        ++chartPage;
     }
     for (int c = 0; c < 8; ++c)
         view.eventChannels[std::size_t(c)] = window.EventChannels[std::size_t(c)] != 0;

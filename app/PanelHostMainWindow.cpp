@@ -4,6 +4,7 @@
 #include "app/TVP.h"
 #include "app/Translation.h"
 #include "charts/BuilderFrame.h"
+#include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logview/PageTable.h"
 #include "model/ChannelNames.h"
@@ -178,15 +179,7 @@ void PanelHostMainWindow::applySampleZoom(int page, const charts::SampleWindow& 
     TVen* window = logs_.ActiveLog();
     if (!window)
         return;
-    if (page == LogPage::Transients) {
-        window->TransientFrom = std::uint32_t(samples.first);
-        window->TransientTo = std::uint32_t(samples.last);
-        window->TransientZoomed = 1;
-    } else {
-        window->WaveformFrom = std::int32_t(samples.first);
-        window->WaveformTo = std::int32_t(samples.last);
-        window->WaveformZoomed = 1;
-    }
+    window->PageControl->ZoomSamples(page, int(samples.first), int(samples.last));
     vp_.EnableZoomIn(false);
     vp_.EnableZoomOut(false);
     vp_.EnableRestoreZoom(true);

@@ -16,6 +16,7 @@
 #include "logwindow/pages/MainsSignPage.h"
 #include "logwindow/pages/PowerHarmPage.h"
 #include "logwindow/pages/PowerPage.h"
+#include "logwindow/pages/TransientsPage.h"
 #include "logwindow/pages/VoltsAmpsPage.h"
 #include "model/CacheManager.h"
 #include "model/InrushCurrent.h"
@@ -79,90 +80,6 @@ template<class Page> Page& pageAs(pages::LogWindowPage& page)
 {
     return static_cast<Page&>(page);
 }
-
-// How each interval section's page redraws chart j into the hidden chart, with the page's own
-// options; in ReportSection order.
-using Displays = PrintedLogWindow::Displays;
-using IntervalDraw = void (*)(pages::LogWindowPage& page, platform::Chart& chart,
-    const charts::BuilderContext& context, int j, double start, double end,
-    const Displays& displays);
-
-// The report's display in a copy of the page's options: the view boxes are the first three,
-// histogram, time evolution and phase angle, on both harmonics pages.
-template<class Options>
-void chooseView(Options& options, int histogramBox, print::HarmonicsDisplay display)
-{
-    if (display == print::HarmonicsDisplay::AsPage)
-        return;
-    const int chosen = histogramBox + int(display) - int(print::HarmonicsDisplay::Histogram);
-    for (int box = histogramBox; box < histogramBox + 3; ++box)
-        options[std::size_t(box)].checked = box == chosen;
-}
-
-// Frequency and Unbalance: charts 0 and 1 of one page.
-void drawFreqUnbal(pages::LogWindowPage& page, platform::Chart& chart,
-    const charts::BuilderContext& context, int j, double start, double end, const Displays&)
-{
-    auto o = pageAs<pages::FreqUnbalPage>(page).checkedOptions();
-    charts::GraficarFreqUnbal(chart, context, o, j, start, end);
-}
-
-struct IntervalBuilder {
-    int page;
-    IntervalDraw draw;
-};
-
-const IntervalBuilder kIntervalBuilders[print::kIntervalSectionCount] = {
-    { LogPage::VoltsAmps,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
-            const Displays&) {
-            auto& p = pageAs<pages::VoltsAmpsPage>(page);
-            charts::VoltsAmpsOptions o = p.options();
-            charts::GraficarVoltsAmps(chart, context, o, p.data(), j, start, end, true);
-        } },
-    { LogPage::NuevosArmonicos,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
-            const Displays& displays) {
-            auto& p = pageAs<pages::HarmonicsPage>(page);
-            charts::HarmonicsOptions o = p.options();
-            chooseView(o, charts::ArmHistogram, displays.harmonics);
-            charts::GraficarNuevosArmonicos(chart, context, o, p.data(), j, start, end, true);
-        } },
-    { LogPage::FreqUnbal, drawFreqUnbal },
-    { LogPage::FreqUnbal, drawFreqUnbal },
-    { LogPage::Flicker,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
-            const Displays&) {
-            auto o = pageAs<pages::FlickerPage>(page).checkedOptions();
-            charts::GraficarFlicker(chart, context, o, j, start, end, true);
-        } },
-    { LogPage::Power,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
-            const Displays&) {
-            charts::PowerOptions o = pageAs<pages::PowerPage>(page).options();
-            charts::GraficarPower(chart, context, o, j, start, end, true);
-        } },
-    { LogPage::Energy,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
-            const Displays&) {
-            charts::EnergyOptions o = pageAs<pages::EnergyPage>(page).options();
-            charts::GraficarEnergy(chart, context, o, j, start, end, true);
-        } },
-    { LogPage::MainsSign,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
-            const Displays&) {
-            auto o = pageAs<pages::MainsSignPage>(page).checkedOptions();
-            charts::GraficarMainsSign(chart, context, o, j, start, end, true);
-        } },
-    { LogPage::PowerHarm,
-        [](auto& page, auto& chart, const auto& context, int j, double start, double end,
-            const Displays& displays) {
-            auto& p = pageAs<pages::PowerHarmPage>(page);
-            charts::PowerHarmOptions o = p.options();
-            chooseView(o, charts::ArmWHistogram, displays.power);
-            charts::GraficarPowerHarm(chart, context, o, p.data(), j, start, end, true);
-        } },
-};
 
 // The builders read the interval cache only while the report mode is set.
 class ReportMode {
@@ -347,17 +264,18 @@ void PrintedLogWindow::drawIntervalChart(
     const int s = int(section);
     if (s < 0 || s >= print::kIntervalSectionCount || !window_.PageControl)
         return;
-    const IntervalBuilder& builder = kIntervalBuilders[s];
+    const int page = print::PageOfSection(section);
     resetBottomAxis(hidden);
-    copyScale(hidden, chart(builder.page, index));
-    if (section == print::ReportSection::PowerHarm)
-        hidden.leftAxis().setAutomatic(true);
+    copyScale(hidden, chart(page, index));
     // Every section's charts span their own interval, the one their title names.
     const ReportMode mode(window_);
-    charts::BuilderContext context = contextOfPage(builder.page);
+    charts::BuilderContext context = contextOfPage(page);
     context.legendVisible = true;
-    builder.draw(
-        window_.PageControl->page(builder.page), hidden, context, index, start, end, displays_);
+    const print::HarmonicsDisplay display = section == print::ReportSection::Harmonics
+        ? displays_.harmonics
+        : section == print::ReportSection::PowerHarm ? displays_.power
+                                                     : print::HarmonicsDisplay::AsPage;
+    window_.PageControl->page(page).drawReportCell(hidden, context, index, start, end, display);
 }
 
 charts::BuilderContext PrintedLogWindow::contextOfPage(int page)
@@ -462,8 +380,10 @@ platform::Chart* PrintedLogWindow::drawWholeLogCell(
             static_cast<const Transitorio*>(window_.Records.Get(std::uint32_t(cell.item)));
         for (std::size_t ch = 0; ch < context.transientChannels.size(); ++ch)
             context.transientChannels[ch] = t && ((t->channelMask >> ch) & 1U);
-        charts::GraficarTransients(hidden, context, cell.item, int(window_.TransientFrom),
-            int(window_.TransientTo), 0, true);
+        const auto& transients =
+            pageAs<pages::TransientsPage>(window_.PageControl->page(LogPage::Transients));
+        charts::GraficarTransients(hidden, context, cell.item, int(transients.sampleFrom()),
+            int(transients.sampleTo()), 0, true);
         return &hidden;
     }
     case print::ReportSection::EventProfiles:

@@ -1,5 +1,6 @@
 #include "charts/CursorReadout.h"
 
+#include "logview/PageTable.h"
 #include "model/Instrument.h"
 #include "platform/chart/ChartReservedTitles.h"
 #include "platform/core/FormatDateTime.h"
@@ -13,21 +14,21 @@ namespace charts {
 namespace {
 
 enum Page : int {
-    VoltsAmps = 2,
-    EventProf = 5,
-    Transients = 6,
-    FreqUnbal = 7,
-    Power = 8,
-    PowerUnbalance = 9,
-    Energy = 10,
-    EnergyLosses = 11,
-    Flicker = 12,
-    MainsSign = 14,
-    PowerHarm = 15,
-    Waveform = 16,
-    Inrush = 17,
-    Harmonics = 19,
-    WaveEvent = 20,
+    VoltsAmps = LogPage::VoltsAmps,
+    EventProf = LogPage::EventProf,
+    Transients = LogPage::Transients,
+    FreqUnbal = LogPage::FreqUnbal,
+    Power = LogPage::Power,
+    PowerUnbalance = LogPage::PowerUnbalance,
+    Energy = LogPage::Energy,
+    EnergyLosses = LogPage::EnergyLosses,
+    Flicker = LogPage::Flicker,
+    MainsSign = LogPage::MainsSign,
+    PowerHarm = LogPage::PowerHarm,
+    Waveform = LogPage::Waveform,
+    Inrush = LogPage::Inrush,
+    Harmonics = LogPage::NuevosArmonicos,
+    WaveEvent = LogPage::WaveEvent,
 };
 
 // Maximum, average and minimum lines in places; a full group drops (first wins) or
@@ -358,22 +359,12 @@ private:
 
 bool hasReadout(int page)
 {
-    switch (page) {
-    case 0:
-    case 1:
-    case 3:
-    case 4:
-    case 13:
-    case 18:
-        return false;
-    default:
-        return page >= 0 && page <= 20;
-    }
+    return page >= 0 && page < LogPage::Count && Pages[std::size_t(page)].panel >= 0;
 }
 
 bool singleChartReadout(int page)
 {
-    return page == Transients || page == Waveform || page == Inrush || page == WaveEvent;
+    return hasReadout(page) && Pages[std::size_t(page)].charts == 1;
 }
 
 QString composeReadout(const ReadoutContext& context, std::span<const ReadoutSeries> series)

@@ -2,6 +2,7 @@
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
 #include "charts/ReadoutBox.h"
+#include "logwindow/core/PageTable.h"
 #include "platform/SystemRegionalFormats.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartInteraction.h"
@@ -14,9 +15,6 @@ namespace charts {
 
 namespace {
 
-constexpr int kTransientsPage = 6;
-constexpr int kWaveformPage = 16;
-constexpr int kVoltsAmpsPage = 2;
 constexpr int kFlagBelow = 20; // arrow lengths of the flag, pixels
 constexpr int kFlagAbove = -46;
 
@@ -161,8 +159,8 @@ void GraficosPanel::GraficoMouseUp(platform::Chart& chart, Qt::MouseButton butto
         const MaxMinPause pause(host);
         const int page = host->activePage();
         const ZoomContext log = host->zoomContext();
-        if (page == kTransientsPage || page == kWaveformPage) {
-            const double rate = page == kTransientsPage ? log.samplesPerSecond : 1000.0;
+        if (page == LogPage::Transients || page == LogPage::Waveform) {
+            const double rate = page == LogPage::Transients ? log.samplesPerSecond : 1000.0;
             host->applySampleZoom(
                 page, sampleWindowOfBand(band->first, band->second, rate, log.sampleCount));
         } else {
@@ -213,7 +211,7 @@ void GraficosPanel::CursorSnapChange(const platform::Chart* sender, double x)
     GraficosPanel* panel = host->activePanel();
     if (!hasReadout(page) || !panel)
         return;
-    if (page == kVoltsAmpsPage && indexOfChart(*panel, sender) < 0)
+    if (page == LogPage::VoltsAmps && indexOfChart(*panel, sender) < 0)
         return;
     ReadoutContext context = host->readoutContext(page);
     context.x = x;

@@ -1,8 +1,8 @@
 #pragma once
-// The Harmonics page (voltage and current harmonics, charts 0-3 voltages, 4-7 currents) and the
-// Power Harmonics page (charts 0-3): a spectrum of the time window, the time evolution of the
-// chosen orders and their phase angles. The builders read and change the page's boxes as an
-// option state that the caller copies back to its controls without redrawing.
+// The Harmonics page (voltage and current harmonics, charts 0-3 voltages, 4-7 currents): a
+// spectrum of the time window, the time evolution of the chosen orders and their phase angles.
+// The builders read and change the page's boxes as an option state that the caller copies back
+// to its controls without redrawing.
 #include "charts/BuilderContext.h"
 #include "charts/VoltageCurrent.h"
 #include "model/Instrument.h"
@@ -31,19 +31,6 @@ enum HarmonicsBox : int {
 using HarmonicsOptions = std::array<OptionState, HarmonicsBoxCount>;
 HarmonicsOptions initialHarmonicsOptions();
 
-enum PowerHarmBox : int {
-    ArmWHistogram,
-    ArmWTimeEvol,
-    ArmWPhaseAngle,
-    CheckKFactorW,
-    ArmWTHD,
-    ArmW0,
-    ArmWRest = ArmW0 + 12,
-    PowerHarmBoxCount
-};
-using PowerHarmOptions = std::array<OptionState, PowerHarmBoxCount>;
-PowerHarmOptions initialPowerHarmOptions();
-
 // Which of the Harmonics page's kinds the log holds ("V": records with a voltage channel, "A":
 // with a current channel).
 struct HarmonicsData {
@@ -60,20 +47,8 @@ struct HarmonicsData {
     bool orders() const { return vharm || aharm || interV || interA || spectrum || phaseSpectrum; }
 };
 
-struct PowerHarmData {
-    bool wharm = false; // 94
-    bool spectra = false; // 97, 99
-    bool phaseSpectrum = false; // 99
-    bool thdw = false, thdwGF = false, thdwGR = false; // 104, 124, 125
-    bool kFactor = false; // 54
-    bool oldFormat = false; // a wzd file of a program before version 3000
-
-    bool thd() const { return thdw || thdwGF || thdwGR; }
-};
-
 // The page's box rules for the data and the chosen view; run once before a page build.
 void applyHarmonicsRules(HarmonicsOptions& o, const HarmonicsData& d, Instrument instrument);
-void applyPowerHarmRules(PowerHarmOptions& o, const PowerHarmData& d);
 
 // Builds chart `chart` (0-7) of the Harmonics page for [start, end] in the chosen view.
 void GraficarNuevosArmonicos(platform::Chart& chart, const BuilderContext& context,
@@ -88,24 +63,7 @@ void GraficarArmPhaseAngle(platform::Chart& chart, const BuilderContext& context
     HarmonicsOptions& options, const HarmonicsData& data, int channel, double start, double end,
     bool legend);
 
-// Builds chart `chart` (0-3) of the Power Harmonics page.
-void GraficarPowerHarm(platform::Chart& chart, const BuilderContext& context,
-    PowerHarmOptions& options, const PowerHarmData& data, int channel, double start, double end,
-    bool legend);
-void GraficarArmWHistogram(platform::Chart& chart, const BuilderContext& context,
-    PowerHarmOptions& options, const PowerHarmData& data, int channel, double start, double end);
-void GraficarArmWTimeEvol(platform::Chart& chart, const BuilderContext& context,
-    PowerHarmOptions& options, const PowerHarmData& data, int channel, double start, double end,
-    bool legend);
-void GraficarArmWPhaseAngle(platform::Chart& chart, const BuilderContext& context,
-    PowerHarmOptions& options, const PowerHarmData& data, int channel, double start, double end,
-    bool legend);
-
-// Left-axis titles: "%H1 L2N (A)" on the Harmonics page, "L2N %H1 (W)" on the Power Harmonics
-// page, "L1N - V (º)" for phase angles.
+// The left-axis title of a spectrum or time evolution: "%H1 L2N (A)".
 QString harmonicsAxisTitle(const Configuration& config, const BuilderTexts& texts, int chart);
-QString powerHarmAxisTitle(const Configuration& config, const BuilderTexts& texts, int chart);
-QString phaseAngleAxisTitle(
-    const Configuration& config, const BuilderTexts& texts, int chart, bool power);
 
 } // namespace charts

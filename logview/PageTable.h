@@ -3,15 +3,16 @@
 // index, from its tab and chart panel to its option controls and its menu item.
 //
 // Adding a page:
-//  1. here: its `LogPage` value (in tab order) and its row in `Pages`, with its option
-//     controls (a `PageControlSpec` list; a control whose `shownBy` counters are all 0 is
-//     hidden and disabled when the log opens); a chart page's colours are its slots in
-//     prefs/core/ColorSlots.cpp;
-//  2. logwindow/pages/<Name>Page.{h,cpp}: the page class (what the page does when it becomes
-//     the active page, its option rules, its redraw through its builder in charts/) and its
-//     line in logwindow/pages/PageClasses.cpp;
+//  1. here: its `LogPage` value (in tab order) and its row in `Pages`: tab, chart panel, layout
+//     of the shared controls, option controls (a `PageControlSpec` list; a control whose
+//     `shownBy` counters are all 0 is hidden and disabled when the log opens), series choice,
+//     whether its charts select exported channels, and its tab rule;
+//  2. logwindow/pages/<Name>Page.{h,cpp}: the page class and its MakePageOf<LogPage::Name>:
+//     the charts it creates for a freshly read log, what it does when it becomes the active
+//     page, its option rules, its redraw and its report cells through its builder;
 //  3. charts/: the builder that draws it.
 // Adding a record kind: its row in model/RecordKinds.h and model/KindFacts.h (see there).
+#include "logview/PageTabs.h"
 #include "logview/RecordCounters.h"
 
 #include <array>
@@ -105,8 +106,12 @@ struct PageInfo {
     int seriesGroup = -1;
     SeriesChoice initialSeries {};
     bool restoresSeries = false; // its series choice returns with the window's activation
-    int drawnSlot = -1; // built once per time window: its slot in TVen::PageDrawn, else -1
+    bool drawnOnce = false; // built once per time window, at its first showing
+    // Its created charts select the channels an export writes; the export keeps one selection
+    // per such page, in page order.
+    bool exportsChannels = false;
     std::span<const PageControlSpec> controls {};
+    TabRule tab = nullptr; // its tab after a log is read; none keeps it
 };
 
 namespace page_rows {
@@ -290,12 +295,19 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesSummary",
             .menuCaption = TextKey("Summary"),
             .menuPosition = 0 },
-        { .sheetName = "HojaSpreadsheet",
+        {
+            .sheetName = "HojaSpreadsheet",
             .caption = TextKey("Spreadsheet"),
             .layout = { 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 0, 0, 0, 1 },
             .menuItem = "PagesSpreadsheet",
             .menuCaption = TextKey("Spreadsheet"),
-            .menuPosition = 1 },
+            .menuPosition = 1,
+            .tab =
+                [](const TabInputs& in) {
+                    return TabShownIf(!in.drawnWaveforms() && !in.identityOnly &&
+                        !(in.empty && in.screens) && in.inrushCount <= 0);
+                },
+        },
         {
             .sheetName = "HojaVoltsAmps",
             .caption = TextKey("Voltage and Current"),
@@ -309,21 +321,46 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 0,
             .initialSeries = { 1, 1, 1, 1 },
             .restoresSeries = true,
-            .drawnSlot = 0,
+            .drawnOnce = true,
+            .exportsChannels = true,
             .controls = VoltsAmpsControls,
+            .tab =
+                [](const TabInputs& in) {
+                    return HasVoltsAmps(in.counts) ? TabChoice::Keep : TabChoice::Hide;
+                },
         },
-        { .sheetName = "HojaStatistics",
+        {
+            .sheetName = "HojaStatistics",
             .caption = TextKey("Statistics"),
             .layout = { 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 0, 1, 0, 1 },
             .menuItem = "PagesStatistics",
             .menuCaption = TextKey("Statistics"),
-            .menuPosition = 3 },
-        { .sheetName = "HojaDipsSwells",
+            .menuPosition = 3,
+            .tab =
+                [](const TabInputs& in) {
+                    const bool statistics = HasVoltsAmps(in.counts) || in.has(FrequencyCounters) ||
+                        in.has({ CountVoltImbal, CountAmpImbal, CountFrecTol, CountFrecTolPerc,
+                            CountFrecMod, CountFrecModPerc, CountPAparente, CountPActiva,
+                            CountPReactiva, CountFactorPotencia, CountDFactorPotencia,
+                            CountCosenoPhi, CountDPotencia, CountPst, CountPlt, CountPst1min,
+                            CountPInst, CountEActiva, CountEReactiva, CountEAparente, CountMains1,
+                            CountMains2, CountMains1V3s, CountMains2V3s }) ||
+                        AnyLoss(in.counts);
+                    return statistics ? TabChoice::Keep : TabChoice::Hide;
+                },
+        },
+        {
+            .sheetName = "HojaDipsSwells",
             .caption = TextKey("Dips and Swells"),
             .layout = { 0, 1, 0, 1, 0, 1, Z::Off, 0, 0, 0, 1, 0, 0, 1, 0, 1 },
             .menuItem = "PagesDipsSwells",
             .menuCaption = TextKey("Dips and Swells"),
-            .menuPosition = 4 },
+            .menuPosition = 4,
+            .tab =
+                [](const TabInputs& in) {
+                    return TabShownIf(in.has({ CountSwell, CountDip }));
+                },
+        },
         {
             .sheetName = "HojaEventProf",
             .caption = TextKey("Event Profiles"),
@@ -336,6 +373,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 5,
             .initialSeries = { 1, 0, 1, 0 },
             .restoresSeries = true,
+            .tab = [](const TabInputs& in) { return TabShownIf(in.profiles); },
         },
         {
             .sheetName = "HojaTransients",
@@ -346,6 +384,11 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesTransients",
             .menuCaption = TextKey("Transients"),
             .menuPosition = 5,
+            .tab =
+                [](const TabInputs& in) {
+                    return TabShownIf(
+                        in.instrument != Instrument::AnalyserQ56 && in.has({ CountTransitorio }));
+                },
         },
         {
             .sheetName = "HojaFreqUnbal",
@@ -361,6 +404,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
             .controls = FreqUnbalControls,
+            .tab = [](const TabInputs& in) { return TabShownIf(in.has(FrequencyCounters)); },
         },
         {
             .sheetName = "HojaPower",
@@ -375,8 +419,16 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 2,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
-            .drawnSlot = 1,
+            .drawnOnce = true,
+            .exportsChannels = true,
             .controls = PowerControls,
+            .tab =
+                [](const TabInputs& in) {
+                    return TabShownIf(in.has({ CountPAparente, CountPActiva, CountPReactiva,
+                        CountFactorPotencia, CountDFactorPotencia, CountCosenoPhi,
+                        CountEfficiencyFactor, CountHarmDistortion, CountUnbalancePower,
+                        CountHarmDist_IEEE, CountEffFactor_IEEE, CountUnbPower_IEEE }));
+                },
         },
         {
             .sheetName = "HojaPowerUnbalance",
@@ -388,8 +440,10 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 9,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
-            .drawnSlot = 2,
+            .drawnOnce = true,
+            .exportsChannels = true,
             .controls = PowerUnbalanceControls,
+            .tab = [](const TabInputs& in) { return TabShownIf(in.has(LoadUnbalanceCounters)); },
         },
         {
             .sheetName = "HojaEnergy",
@@ -403,8 +457,14 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuPosition = 11,
             .seriesGroup = 6,
             .initialSeries = { 0, 1, 0, 0 },
-            .drawnSlot = 4,
+            .drawnOnce = true,
+            .exportsChannels = true,
             .controls = EnergyControls,
+            .tab =
+                [](const TabInputs& in) {
+                    return TabShownIf(in.has({ CountEActiva, CountEReactiva, CountEAparente,
+                        CountEForward, CountEReverse }));
+                },
         },
         {
             .sheetName = "HojaEnergyLosses",
@@ -418,8 +478,10 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuPosition = 16,
             .seriesGroup = 10,
             .initialSeries = { 0, 1, 0, 0 },
-            .drawnSlot = 5,
+            .drawnOnce = true,
+            .exportsChannels = true,
             .controls = EnergyLossesControls,
+            .tab = [](const TabInputs& in) { return TabShownIf(AnyLoss(in.counts)); },
         },
         {
             .sheetName = "HojaFlicker",
@@ -433,15 +495,24 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuPosition = 8,
             .seriesGroup = 11,
             .initialSeries = { 1, 1, 1, 0 },
-            .drawnSlot = 3,
+            .drawnOnce = true,
+            .exportsChannels = true,
             .controls = FlickerControls,
+            .tab =
+                [](const TabInputs& in) {
+                    return TabShownIf(
+                        in.has({ CountDVV, CountPst, CountPlt, CountPst1min, CountPInst }));
+                },
         },
-        { .sheetName = "HojaRVC",
+        {
+            .sheetName = "HojaRVC",
             .caption = TextKey("Rapid Voltage Changes"),
             .layout = { 1, 1, 1, 0, 0, 0, Z::State, 0, 0, 0, 0, 0, 0, 1, 0, 0 },
             .menuItem = "PagesRVC",
             .menuCaption = TextKey("Rapid Voltage Changes"),
-            .menuPosition = 12 },
+            .menuPosition = 12,
+            .tab = [](const TabInputs&) { return TabChoice::Hide; },
+        },
         {
             .sheetName = "HojaMainsSign",
             .caption = TextKey("Mains Signaling"),
@@ -455,10 +526,17 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 3,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
-            .drawnSlot = 6,
+            .drawnOnce = true,
+            .exportsChannels = true,
             .controls = MainsSignControls,
+            .tab =
+                [](const TabInputs& in) {
+                    return TabShownIf(
+                        in.has({ CountMains2V3s, CountMains1, CountMains2, CountMains1V3s }));
+                },
         },
-        { .sheetName = "HojaPowerHarm",
+        {
+            .sheetName = "HojaPowerHarm",
             .caption = TextKey("Power Harmonics"),
             .panel = 3,
             .chartTop = 22,
@@ -470,7 +548,14 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 4,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
-            .controls = PowerHarmControls },
+            .exportsChannels = true,
+            .controls = PowerHarmControls,
+            .tab =
+                [](const TabInputs& in) {
+                    return TabShownIf(
+                        in.has({ CountTHDW_GF, CountTHDW, CountWHarm, CountTHDW_GR, CountTagc }));
+                },
+        },
         {
             .sheetName = "HojaWaveform",
             .caption = TextKey("Waveform"),
@@ -480,6 +565,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesWaveform",
             .menuCaption = TextKey("Waveform"),
             .menuPosition = 15,
+            .tab = [](const TabInputs& in) { return TabShownIf(in.drawnWaveforms()); },
         },
         {
             .sheetName = "HojaInrush",
@@ -493,14 +579,19 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 7,
             .initialSeries = { 1, 0, 1, 0 },
             .restoresSeries = true,
+            .tab = [](const TabInputs& in) { return TabShownIf(in.inrushCount != 0); },
         },
-        { .sheetName = "HojaScreens",
+        {
+            .sheetName = "HojaScreens",
             .caption = TextKey("Screens"),
             .layout = { 0, 1, 0, 0, 1, 0, Z::Screens, 0, 0, 0, 0, 0, 0, 1, 0, 1 },
             .menuItem = "PagesScreens",
             .menuCaption = TextKey("Screens"),
-            .menuPosition = 9 },
-        { .sheetName = "HojaNuevosArmonicos",
+            .menuPosition = 9,
+            .tab = [](const TabInputs& in) { return TabShownIf(in.screens); },
+        },
+        {
+            .sheetName = "HojaNuevosArmonicos",
             .caption = TextKey("Harmonics"),
             .panel = 11,
             .chartTop = 22,
@@ -509,7 +600,16 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 8,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
-            .controls = HarmonicsControls },
+            .exportsChannels = true,
+            .controls = HarmonicsControls,
+            .tab =
+                [](const TabInputs& in) {
+                    return TabShownIf(in.has({ CountVHarm, CountAHarm, CountTHDV, CountTHDA,
+                        CountInterVHarm, CountInterAHarm, CountKFactorA, CountTagAV, CountTagAA,
+                        CountTagbV, CountTagbA, CountTHD_GFV, CountTHD_GFA, CountTHD_GRV,
+                        CountTHD_GRA, CountTHD_SFV, CountTHD_SFA, CountTHD_SRV, CountTHD_SRA }));
+                },
+        },
         {
             .sheetName = "HojaWaveEvent",
             .caption = TextKey("Wave Event"),
@@ -520,12 +620,20 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesWaveEvent",
             .menuCaption = TextKey("Wave Event"),
             .menuPosition = 18,
+            .tab = [](const TabInputs& in) { return TabShownIf(in.waveEvents); },
         },
     } };
 }();
 
 inline constexpr int SeriesGroupCount = 12;
-inline constexpr int DrawnOnceCount = 7;
+
+// The pages whose charts select exported channels.
+inline constexpr int ChannelExportPages = [] {
+    int pages = 0;
+    for (const PageInfo& page : Pages)
+        pages += page.exportsChannels ? 1 : 0;
+    return pages;
+}();
 inline constexpr int PageMenuItemCount = 19;
 
 // The pages with their own Max, Avg, Min and Events choice, in the order of their groups.
@@ -551,3 +659,8 @@ constexpr const PageLayoutRow& pageLayout(int page)
 {
     return Pages[std::size_t(page < 0 || page >= LogPage::Count ? 0 : page)].layout;
 }
+
+using TabChoices = std::array<TabChoice, LogPage::Count>;
+
+// Every page's tab by its rule.
+TabChoices DecideTabs(const TabInputs& in);

@@ -1,6 +1,6 @@
 #pragma once
-// Which page tabs a freshly read log shows, decided from what its records hold.
-#include "logview/PageTable.h"
+// What a freshly read log offers the pages' tab rules: its record counts and the few facts the
+// counts do not tell. Each page's rule is a column of its row in PageTable.h.
 #include "logview/RecordCounters.h"
 #include "model/Instrument.h"
 
@@ -25,6 +25,12 @@ inline constexpr std::array<std::array<Counter, 6>, 4> LossModes { {
         CountCurrencyCostHarmonic, CountCurrencyCostNeutral, CountCurrencyCostTotal },
 } };
 
+// The frequency and sequence classes of the Frequency / Unbalance page.
+inline constexpr std::initializer_list<Counter> FrequencyCounters { CountFrecuencia,
+    CountFrecuencia10s, CountUnbalanceVn, CountUnbalanceVz, CountUnbalanceAn, CountUnbalanceAz,
+    CountSequenceVpos, CountSequenceVneg, CountSequenceVzero, CountSequenceApos, CountSequenceAneg,
+    CountSequenceAzero };
+
 bool AnyCounted(const RecordCountArray& counts, std::initializer_list<Counter> counters);
 bool AnyLoss(const RecordCountArray& counts);
 // Records of the Voltage and Current page.
@@ -41,9 +47,22 @@ struct TabInputs {
     bool profiles = false;
     std::int32_t inrushCount = 0;
     bool waveEvents = false;
+
+    bool has(std::initializer_list<Counter> counters) const { return AnyCounted(counts, counters); }
+    // Waveforms the program draws: mode 18 of the second-generation analysers records
+    // waveforms it does not.
+    bool drawnWaveforms() const
+    {
+        return waveforms && !(instrument == Instrument::AnalyserQ56 && appMode == 18);
+    }
 };
 
 enum class TabChoice : std::uint8_t { Keep, Show, Hide };
-using TabChoices = std::array<TabChoice, LogPage::Count>;
 
-TabChoices DecideTabs(const TabInputs& in);
+constexpr TabChoice TabShownIf(bool show)
+{
+    return show ? TabChoice::Show : TabChoice::Hide;
+}
+
+// A page's tab after a log is read; Keep leaves it as it is.
+using TabRule = TabChoice (*)(const TabInputs&);

@@ -2,6 +2,7 @@
 
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/TransientsPage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -131,7 +132,9 @@ void BindPageChrome(const PageChromeWidgets& widgets, TVen& window)
         w.zoomOut, [&window, screens] { screens() ? window.ZoomScreen(-1) : window.ZoomMenos(); });
     onTrigger(w.restoreZoom,
         [&window, screens] { screens() ? window.ZoomScreen(0) : window.RestaurarZoom(); });
-    onTrigger(w.transientsRestoreZoom, [&window] { window.TransientsRestoreZoomClick(); });
+    onTrigger(w.transientsRestoreZoom, [&pages] {
+        static_cast<pages::TransientsPage&>(pages.page(LogPage::Transients)).restoreBandZoom();
+    });
     onTrigger(w.applyTime, [&window] { window.AplicarTiempo(); });
     // A window that becomes the active one shows its page's controls.
     if (w.area)

@@ -119,19 +119,17 @@ void PageController::RestaurarChecksPagina()
 
 void PageController::drawOnFirstShowing(int page)
 {
-    const int slot = Pages[std::size_t(page)].drawnSlot;
-    if (slot < 0)
+    pages::LogWindowPage& p = *pages_[std::size_t(page)];
+    if (!Pages[std::size_t(page)].drawnOnce || p.drawnForWindow)
         return;
-    std::uint8_t& drawn = window_.PageDrawn[std::size_t(slot)];
-    if (drawn)
-        return;
-    drawn = 1;
+    p.drawnForWindow = true;
     RedibujarPagina();
 }
 
 void PageController::ClearDrawnPages()
 {
-    window_.PageDrawn.fill(0);
+    for (const auto& page : pages_)
+        page->drawnForWindow = false;
 }
 
 void PageController::applyLayout(int page)
@@ -166,8 +164,10 @@ void PageController::applyLayout(int page)
     case PageZoom::Transient:
     case PageZoom::Waveform:
         chrome_.zoomIn = chrome_.zoomOut = false;
-        chrome_.restoreZoom = (row.zoom == PageZoom::Transient ? window_.TransientZoomed
-                                                               : window_.WaveformZoomed) != 0;
+        // The Wave Event page follows the Waveform page's zoom.
+        chrome_.restoreZoom =
+            pages_[row.zoom == PageZoom::Transient ? LogPage::Transients : LogPage::Waveform]
+                ->sampleZoomed();
         break;
     }
     chrome_.timeRange =
@@ -207,6 +207,23 @@ void PageController::EnableOptions(
     for (int p = 0; p < LogPage::Count; ++p)
         pages_[std::size_t(p)]->enableOptions(
             { counts, instrument, tabs[std::size_t(p)] == TabChoice::Show });
+}
+
+void PageController::ZoomSamples(int page, int first, int last)
+{
+    if (page >= 0 && page < LogPage::Count)
+        pages_[std::size_t(page)]->zoomSamples(first, last);
+}
+
+bool PageController::RestoreSampleZoom(int page)
+{
+    return page >= 0 && page < LogPage::Count && pages_[std::size_t(page)]->restoreSampleZoom();
+}
+
+void PageController::CreateCharts()
+{
+    for (const auto& page : pages_)
+        page->createCharts();
 }
 
 void PageController::ShowFirstItems()

@@ -4,6 +4,7 @@
 // moves. The controller keeps the main window's shared controls as the active page set them.
 #include "charts/BuilderContext.h"
 #include "logwindow/PageChrome.h"
+#include "logview/PageTable.h"
 #include "logview/PageTabs.h"
 
 #include <QObject>
@@ -47,6 +48,12 @@ public:
     // After a log is read: every page's options as its records allow.
     void EnableOptions(
         const RecordCountArray& counts, Instrument instrument, const TabChoices& tabs);
+    // The user's band over samples [first, last] on a page whose time axis counts samples.
+    void ZoomSamples(int page, int first, int last);
+    // Restore zoom on such a page: every sample again; false on any other page.
+    bool RestoreSampleZoom(int page);
+    // After the survey of a freshly read log: every page's charts.
+    void CreateCharts();
     // After the first time window is open.
     void ShowFirstItems();
 

@@ -64,7 +64,6 @@ TVen::TVen(LogWindowHost& host, QWidget* parent)
 {
     buildPages();
     PageControl = std::make_unique<PageController>(*this);
-    connectHarmonicScale();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     busyCursor_ = true;
     const QList<TVen*> windows = host_.logWindows();
@@ -186,11 +185,6 @@ void TVen::buildPages()
     screens->setWidgetResizable(true);
     static_cast<QVBoxLayout*>(sheets_[LogPage::Screens]->layout())->insertWidget(0, screens, 1);
 
-    Statistics = new stats::StatsPage(StatsKindList, StatsKind, sheets_[LogPage::Statistics]);
-    Statistics->setRegionalFormats(platform::systemRegionalFormats());
-    static_cast<QVBoxLayout*>(sheets_[LogPage::Statistics]->layout())
-        ->insertWidget(0, Statistics, 1);
-
     DipsSwells = new DipsSwellsSheet(sheets_[LogPage::DipsSwells]);
     static_cast<QVBoxLayout*>(sheets_[LogPage::DipsSwells]->layout())
         ->insertWidget(0, DipsSwells, 1);
@@ -298,16 +292,8 @@ void TVen::PrepararVistas()
     applySurvey(SurveyRecords(Config, Records, Screens.size()));
     prepareStatistics(channelCaptions);
 
-    if (!Profiles.empty()) {
+    if (!Profiles.empty())
         CurrentProfile = 0;
-        for (int c = 0; c < ChartsPerPanel; ++c) {
-            charts::GraficosPanel& p = panelOf(LogPage::EventProf);
-            p.Creado[c] = ((Profiles.front()->profileMask >> c) & 1U) != 0;
-            p.Visible[c] = p.Creado[c];
-            if (p.Creado[c])
-                p.CrearGrafico(c, sheets_[LogPage::EventProf]);
-        }
-    }
     CrearGraficos();
     HabilitarOpcionesPaginas();
     if (Config.instrumentType == Instrument::Recorder6250)
@@ -498,53 +484,9 @@ void TVen::offerPagePopup(QWidget* widget, int page)
         [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
 }
 
-void TVen::createChart(int page, int chart)
-{
-    charts::GraficosPanel& p = panelOf(page);
-    p.Visible[chart] = p.Creado[chart] = 1;
-    p.CrearGrafico(chart, sheets_[page]);
-    if (page == LogPage::Transients && chart == 0)
-        connectTransientsChart();
-}
-
 void TVen::CrearGraficos()
 {
-    const auto any = [this](std::initializer_list<Counter> cs) {
-        return std::any_of(cs.begin(), cs.end(), [this](Counter c) { return RecordCounts[c] > 0; });
-    };
-    for (int i = 0; i < ChartsPerPanel; ++i) {
-        for (int page : { LogPage::VoltsAmps, LogPage::PowerHarm, LogPage::Flicker,
-                 LogPage::NuevosArmonicos }) {
-            charts::GraficosPanel& p = panelOf(page);
-            if (p.Creado[i])
-                p.CrearGrafico(i, sheets_[page]);
-        }
-    }
-    for (int i = 0; i < 4; ++i) {
-        for (int page : { LogPage::Power, LogPage::Energy, LogPage::MainsSign }) {
-            charts::GraficosPanel& p = panelOf(page);
-            if (p.Creado[i])
-                p.CrearGrafico(i, sheets_[page]);
-        }
-    }
-    if (any({ CountFrecuencia, CountFrecuencia10s, CountUnbalanceVn, CountUnbalanceVz,
-            CountUnbalanceAn, CountUnbalanceAz, CountFrecTol, CountFrecTolPerc, CountFrecMod,
-            CountFrecModPerc }))
-        createChart(LogPage::FreqUnbal, 0);
-    if (any({ CountSequenceVpos, CountSequenceVneg, CountSequenceVzero, CountSequenceApos,
-            CountSequenceAneg, CountSequenceAzero, CountVoltImbal, CountAmpImbal }))
-        createChart(LogPage::FreqUnbal, 1);
-    if (RecordCounts[CountTransitorio] > 0)
-        createChart(LogPage::Transients, 0);
-    if (Records.CountOfKind(Waveform::KindTag) > 0 &&
-        !(Config.instrumentType == Instrument::AnalyserQ56 && Config.appMode == 18))
-        createChart(LogPage::Waveform, 0);
-    if (InrushCount != 0)
-        createChart(LogPage::Inrush, 0);
-    if (any(LoadUnbalanceCounters))
-        createChart(LogPage::PowerUnbalance, 3);
-    if (AnyLoss(RecordCounts))
-        createChart(LogPage::EnergyLosses, 3);
+    PageControl->CreateCharts();
 
     // A chart flagged by the walk on a page that draws fewer charts (Power Unbalance and
     // Energy Losses show chart 3 only) has no chart behind its flags: clear them, so that a

@@ -57,6 +57,7 @@ public:
     // the first cache and the first page; then shows the host's log windows again.
     void PrepararVistas();
 
+    // Each page creates the charts its records call for.
     void CrearGraficos();
     // Fills the Summary page's grids, once per window (TVenSummary.cpp).
     void RellenarResumen();
@@ -72,8 +73,6 @@ public:
     void EditRecLocDblClick();
     void EditClientDblClick();
     void MemoNotesDblClick();
-    // The harmonic scale selector: item 1 %f, 2 %r, 3 rms (TVenHarmonics.cpp).
-    void SelectorHarmChange(int item);
     void HabilitarOpcionesPaginas();
 
     // From construction until the log is prepared the window turns the event loop while its
@@ -136,13 +135,6 @@ public:
     void ConmutarCursores(bool on);
     void ConmutarMaxMin(bool on);
 
-    // The Transients chart's own rubber-band zoom, over both axes (TVenTransientsZoom.cpp).
-    platform::Chart* GrTransients() const;
-    void GrTransientsMouseDown(Qt::MouseButton button, QPoint at);
-    void GrTransientsMouseMove(Qt::MouseButtons buttons, QPoint at);
-    void GrTransientsMouseUp(Qt::MouseButton button, QPoint at);
-    // The Transients pop-up's Restore zoom: that zoom undone.
-    void TransientsRestoreZoomClick();
 
     // The Screens page's magnification, 1 to 3: step +1 or -1, 0 back to 1; the zoom
     // commands follow it (TVenScreenZoom.cpp).
@@ -155,6 +147,8 @@ public:
     static void ShowHostWindows(LogWindowHost& host);
     // Shows or hides the window in its frame (its MDI child when it has one).
     void setShownInFrame(bool shown);
+    // The host's pop-up menu of `page` on a right click over `widget`.
+    void offerPagePopup(QWidget* widget, int page);
 
     int IndiceHoja() const;
     charts::GraficosPanel& panel(int index) { return Panels[index]; }
@@ -210,33 +204,15 @@ public:
     std::int32_t CurrentWaveEvent = -1;
     std::array<charts::GraficosPanel, PanelCount> Panels;
     RecordCountArray RecordCounts {};
-    std::array<std::uint8_t, 5> TransientsZoomState { 0, 0, 0, 1, 1 };
     std::uint8_t JustCreated = 0;
-    std::vector<std::uint8_t> StatsKindList;
-    std::uint8_t StatsKind = 32;
-    std::int32_t StatsPhase = -1;
     std::uint8_t SheetCellSelected = 0;
     QString SheetCellText;
     std::int32_t FirstInrush = -1;
     std::int32_t LastInrush = -1;
     std::int32_t InrushCount = 0;
     std::int32_t CurrentInrush = -1;
-    std::uint8_t PowerFirstDraw = 1;
     // Per series page (SeriesPages order): Max, Avg, Min, Events shown.
     std::array<std::array<std::uint8_t, 4>, SeriesGroupCount> PageSeries {};
-    std::uint32_t TransientFrom = 0;
-    std::uint32_t TransientTo = 0;
-    std::uint8_t TransientZoomed = 0;
-    std::uint8_t WaveformZoomed = 0;
-    // The rubber band of GrTransients: a press may start one, one is drawn, it zoomed the chart
-    // (which blocks another until a restore).
-    std::uint8_t TransientsBandArmed = 0;
-    std::uint8_t TransientsBandDrawing = 0;
-    std::uint8_t GrTransientsZoomed = 0;
-    std::int32_t WaveformFrom = 0;
-    std::int32_t WaveformTo = 300;
-    // By the pages' drawn-once slot: drawn for the current time window.
-    std::array<std::uint8_t, DrawnOnceCount> PageDrawn {};
     std::uint8_t UseReportCache = 0;
     // The log came from a wzd file of a program version below 3000, or held legacy spectra.
     std::uint8_t OldWzdFile = 0;
@@ -257,6 +233,7 @@ public:
     QPlainTextEdit* MemoNotes = nullptr;
     QLabel* BitmapPantalla = nullptr;
     SummarySheet* Summary = nullptr;
+    // Made by the Statistics page on its sheet.
     stats::StatsPage* Statistics = nullptr;
     // The forms of the pages that draw on their own chart.
     DipsSwellsSheet* DipsSwells = nullptr;
@@ -270,10 +247,6 @@ protected:
 
 private:
     void buildPages();
-    // The Transients chart's mouse and pop-up menu for its own zoom.
-    void connectTransientsChart();
-    // The host's pop-up menu of `page` on a right click over `widget`.
-    void offerPagePopup(QWidget* widget, int page);
     void buildSpreadsheet();
     void applySurvey(RecordSurvey&& survey);
     // Hands the statistics page its log and counts and builds its parameter list.
@@ -281,12 +254,10 @@ private:
     void openFirstTimeWindow();
     void layOutCharts(int page);
     void showFirstItems();
-    void createChart(int page, int chart);
     void setTab(int page, bool visible);
     void ShowEventPage(int page);
     void connectTimeBar();
     void connectSummaryEdits();
-    void connectHarmonicScale();
     bool FormCloseQuery();
     void FormClose();
 

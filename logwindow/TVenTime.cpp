@@ -180,17 +180,7 @@ void TVen::RestaurarZoom()
         return;
     const MarksOff marks(host_, MarksOff::MaxMinOnly);
     const int page = IndiceHoja();
-    if (page == LogPage::Transients || page == LogPage::Waveform) {
-        if (page == LogPage::Transients) {
-            TransientFrom = 0;
-            TransientZoomed = 0;
-        } else {
-            WaveformFrom = 0;
-            WaveformTo = 300;
-            WaveformZoomed = 0;
-        }
-        // The redraw leaves the Transients chart unzoomed as well.
-        GrTransientsZoomed = 0;
+    if (PageControl->RestoreSampleZoom(page)) {
         PageChrome& chrome = PageControl->chrome();
         chrome.restoreZoom = chrome.transientsRestoreZoom = false;
         RefrescarPagina();

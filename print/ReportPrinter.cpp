@@ -51,6 +51,12 @@ private:
 
 } // namespace
 
+int PageOfSection(ReportSection section)
+{
+    const int s = int(section);
+    return s >= 0 && s < kIntervalSectionCount ? kIntervalSections[s].page : -1;
+}
+
 ReportPrinter::ReportPrinter(PrintCanvas& canvas, ReportSource& source, PrintTexts texts,
     ReportTexts reportTexts, const QImage* logo)
     : canvas_(canvas), source_(source), texts_(std::move(texts)),

@@ -29,6 +29,9 @@ enum class ReportSection {
 };
 inline constexpr int kIntervalSectionCount = int(ReportSection::Waveform);
 
+// The log-window page an interval section prints the charts of.
+int PageOfSection(ReportSection section);
+
 // How the Harmonics and Power Harmonics sections draw their charts; AsPage keeps the page's.
 enum class HarmonicsDisplay { AsPage, Histogram, TimeEvolution, PhaseAngle };
 

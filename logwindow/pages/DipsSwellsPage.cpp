@@ -6,6 +6,7 @@
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/PageClasses.h"
 #include "model/RecordList.h"
 
 namespace pages {
@@ -44,6 +45,11 @@ void DipsSwellsPage::draw(bool wholeLog) const
     charts::GraficarDipsSwells(w.DipsSwells->form(), pages_.builderContext(index()),
         wholeLog ? w.Records.FirstTime() : w.WindowStart,
         wholeLog ? w.Records.LastTime() : w.WindowEnd, chrome().legendChecked);
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::DipsSwells>(PageController& pages)
+{
+    return std::make_unique<DipsSwellsPage>(pages, LogPage::DipsSwells);
 }
 
 } // namespace pages

@@ -6,6 +6,7 @@
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
 #include "logview/PageTabs.h"
+#include "logwindow/pages/PageClasses.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,12 @@
 #include <array>
 
 namespace pages {
+
+void EnergyLossesPage::createCharts()
+{
+    if (AnyLoss(window().RecordCounts))
+        createChart(kSystemChart);
+}
 
 namespace {
 
@@ -172,6 +179,11 @@ void EnergyLossesPage::CBEnergyLossesClick()
         return true;
     });
     layoutWhileRedrawing();
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::EnergyLosses>(PageController& pages)
+{
+    return std::make_unique<EnergyLossesPage>(pages, LogPage::EnergyLosses);
 }
 
 } // namespace pages

@@ -13,6 +13,7 @@ namespace pages {
 class EnergyLossesPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
+    void createCharts() override;
     void enter() override;
     void enableOptions(const OptionInputs& in) override;
     void redraw() override;

@@ -6,6 +6,7 @@
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logview/AggregationEdits.h"
+#include "logwindow/pages/PageClasses.h"
 #include "model/MedidaRecords.h"
 #include "model/TimeWindow.h"
 
@@ -16,6 +17,18 @@
 #include <cmath>
 
 namespace pages {
+
+void EnergyPage::createCharts()
+{
+    createFlaggedCharts(4);
+}
+
+void EnergyPage::drawReportCell(platform::Chart& target, const charts::BuilderContext& context,
+    int chart, double start, double end, print::HarmonicsDisplay /*display*/)
+{
+    charts::EnergyOptions o = options();
+    charts::GraficarEnergy(target, context, o, chart, start, end, true);
+}
 
 namespace {
 
@@ -131,6 +144,11 @@ void EnergyPage::drawEnergy()
         boxes_[i]->setChecked(options.checked[i]);
     }
     showScaleItems(items);
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::Energy>(PageController& pages)
+{
+    return std::make_unique<EnergyPage>(pages, LogPage::Energy);
 }
 
 } // namespace pages

@@ -13,6 +13,9 @@ namespace pages {
 class EnergyPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
+    void createCharts() override;
+    void drawReportCell(platform::Chart& target, const charts::BuilderContext& context, int chart,
+        double start, double end, print::HarmonicsDisplay display) override;
     void enter() override;
     void enableOptions(const OptionInputs& in) override;
     void redraw() override;

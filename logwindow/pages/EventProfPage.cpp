@@ -5,8 +5,23 @@
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/PageClasses.h"
+#include "model/PerfilRMS.h"
 
 namespace pages {
+
+void EventProfPage::createCharts()
+{
+    TVen& w = window();
+    if (w.Profiles.empty())
+        return;
+    charts::GraficosPanel& p = w.panel(info().panel);
+    for (int c = 0; c < charts::kChartsPerPanel; ++c) {
+        p.Creado[c] = ((w.Profiles.front()->profileMask >> c) & 1U) != 0;
+        p.Visible[c] = p.Creado[c];
+    }
+    createFlaggedCharts(charts::kChartsPerPanel);
+}
 
 void EventProfPage::enter()
 {
@@ -36,6 +51,11 @@ void EventProfPage::redraw()
 void EventProfPage::shown()
 {
     redraw();
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::EventProf>(PageController& pages)
+{
+    return std::make_unique<EventProfPage>(pages, LogPage::EventProf);
 }
 
 } // namespace pages

@@ -7,6 +7,7 @@ namespace pages {
 class EventProfPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
+    void createCharts() override;
     void enter() override;
     void redraw() override;
     void shown() override;

@@ -2,8 +2,21 @@
 
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
+#include "logwindow/pages/PageClasses.h"
 
 namespace pages {
+
+void FlickerPage::createCharts()
+{
+    createFlaggedCharts(charts::kChartsPerPanel);
+}
+
+void FlickerPage::drawReportCell(platform::Chart& target, const charts::BuilderContext& context,
+    int chart, double start, double end, print::HarmonicsDisplay /*display*/)
+{
+    auto o = checkedOptions();
+    charts::GraficarFlicker(target, context, o, chart, start, end, true);
+}
 
 void FlickerPage::optionsBuilt()
 {
@@ -51,6 +64,11 @@ void FlickerPage::ClickCheckboxesFlicker()
         chart.update();
     });
     writeCheckedBoxes(boxes_, options);
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::Flicker>(PageController& pages)
+{
+    return std::make_unique<FlickerPage>(pages, LogPage::Flicker);
 }
 
 } // namespace pages

@@ -10,6 +10,9 @@ namespace pages {
 class FlickerPage : public CheckBoxPage<LogWindowPage, charts::FlickerOptionCount> {
 public:
     using CheckBoxPage::CheckBoxPage;
+    void createCharts() override;
+    void drawReportCell(platform::Chart& target, const charts::BuilderContext& context, int chart,
+        double start, double end, print::HarmonicsDisplay display) override;
     void enter() override;
     void redraw() override;
 

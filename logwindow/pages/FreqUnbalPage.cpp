@@ -3,10 +3,29 @@
 #include "charts/GraficosPanel.h"
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
+#include "logwindow/pages/PageClasses.h"
 
 #include <QSignalBlocker>
 
 namespace pages {
+
+void FreqUnbalPage::createCharts()
+{
+    if (counted({ CountFrecuencia, CountFrecuencia10s, CountUnbalanceVn, CountUnbalanceVz,
+            CountUnbalanceAn, CountUnbalanceAz, CountFrecTol, CountFrecTolPerc, CountFrecMod,
+            CountFrecModPerc }))
+        createChart(0);
+    if (counted({ CountSequenceVpos, CountSequenceVneg, CountSequenceVzero, CountSequenceApos,
+            CountSequenceAneg, CountSequenceAzero, CountVoltImbal, CountAmpImbal }))
+        createChart(1);
+}
+
+void FreqUnbalPage::drawReportCell(platform::Chart& target, const charts::BuilderContext& context,
+    int chart, double start, double end, print::HarmonicsDisplay /*display*/)
+{
+    auto o = checkedOptions();
+    charts::GraficarFreqUnbal(target, context, o, chart, start, end);
+}
 
 namespace {
 
@@ -87,6 +106,11 @@ void FreqUnbalPage::ClickCheckboxesFreqUnbal(int clicked)
     });
     writeCheckedBoxes(boxes_, options);
     layoutWhileRedrawing();
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::FreqUnbal>(PageController& pages)
+{
+    return std::make_unique<FreqUnbalPage>(pages, LogPage::FreqUnbal);
 }
 
 } // namespace pages

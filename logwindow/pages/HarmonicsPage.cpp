@@ -5,13 +5,31 @@
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/OptionBoxes.h"
+#include "logwindow/pages/PageClasses.h"
+#include "logwindow/PageControls.h"
+#include "logwindow/core/HarmonicScale.h"
+#include "model/CacheManager.h"
 #include "model/Records.h"
+#include "model/VHarm.h"
 
 #include <QComboBox>
 
 #include <initializer_list>
 
 namespace pages {
+
+void HarmonicsPage::createCharts()
+{
+    createFlaggedCharts(charts::kChartsPerPanel);
+}
+
+void HarmonicsPage::drawReportCell(platform::Chart& target, const charts::BuilderContext& context,
+    int chart, double start, double end, print::HarmonicsDisplay display)
+{
+    charts::HarmonicsOptions o = options();
+    chooseView(o, charts::ArmHistogram, display);
+    charts::GraficarNuevosArmonicos(target, context, o, data(), chart, start, end, true);
+}
 
 namespace {
 
@@ -26,6 +44,28 @@ void HarmonicsPage::optionsBuilt()
 {
     // The boxes start as the form has them: Histogram, THD and orders 3, 5 and 7.
     bindOptionBoxes(boxes_, kBoxNames, charts::initialHarmonicsOptions());
+    auto* selector = control<QComboBox>("SelectorHarm");
+    if (selector->count() == 0)
+        selector->addItems({ PageText("- Select mode -"), QStringLiteral("%f"),
+            QStringLiteral("%r"), QStringLiteral("rms") });
+    QObject::connect(selector, &QComboBox::activated, selector,
+        [this](int item) { SelectorHarmChange(item); });
+}
+
+void HarmonicsPage::SelectorHarmChange(int item)
+{
+    if (item < 1 || item > 3)
+        return;
+    TVen& w = window();
+    harmonics::ConvertHarmonicScale(w.Records, w.Config.Armon, item - 1, w.Config.appMode);
+    w.Config.Armon = item - 1;
+    if (CacheManager* cache = w.CacheActiva()) {
+        for (std::uint8_t kind : { VHarm::KindTag, AHarm::KindTag }) {
+            cache->Release(kind);
+            cache->Load(kind);
+        }
+    }
+    w.RefrescarPagina();
 }
 
 void HarmonicsPage::enter()
@@ -119,6 +159,12 @@ void HarmonicsPage::ClickCheckboxesHarmonics()
     rebuildForView(
         boxes_[charts::ArmTimeEvol]->isChecked() || boxes_[charts::ArmPhaseAngle]->isChecked(),
         true);
+}
+
+template<>
+std::unique_ptr<LogWindowPage> MakePageOf<LogPage::NuevosArmonicos>(PageController& pages)
+{
+    return std::make_unique<HarmonicsPage>(pages, LogPage::NuevosArmonicos);
 }
 
 } // namespace pages

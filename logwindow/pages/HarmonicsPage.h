@@ -14,6 +14,9 @@ namespace pages {
 class HarmonicsPage : public SeriesChartPage {
 public:
     HarmonicsPage(PageController& pages, int index) : SeriesChartPage(pages, index, false) { }
+    void createCharts() override;
+    void drawReportCell(platform::Chart& target, const charts::BuilderContext& context, int chart,
+        double start, double end, print::HarmonicsDisplay display) override;
     void enter() override;
     void enableOptions(const OptionInputs& in) override;
     void showFirstItems() override;
@@ -23,6 +26,9 @@ public:
     // A box changed, while the window redraws on a check: with the cursors and max/min marks
     // off, the menu items follow the chosen view and the visible charts are rebuilt.
     void ClickCheckboxesHarmonics();
+    // The harmonic scale selector: item 1 %f, 2 %r, 3 rms; the log and the cache are converted
+    // and the page is drawn again.
+    void SelectorHarmChange(int item);
 
     charts::HarmonicsOptions options() const { return readOptionBoxes(boxes_); }
 

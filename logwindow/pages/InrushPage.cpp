@@ -5,8 +5,15 @@
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/PageClasses.h"
 
 namespace pages {
+
+void InrushPage::createCharts()
+{
+    if (window().InrushCount != 0)
+        createChart(0);
+}
 
 void InrushPage::enter()
 {
@@ -31,6 +38,11 @@ void InrushPage::redraw()
         charts::GraficarInrush(*p.Graficos[c], context, w.CurrentInrush, legend);
         legend = false;
     }
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::Inrush>(PageController& pages)
+{
+    return std::make_unique<InrushPage>(pages, LogPage::Inrush);
 }
 
 } // namespace pages

@@ -8,6 +8,7 @@ namespace pages {
 class InrushPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
+    void createCharts() override;
     void enter() override;
     void redraw() override;
     void shown() override { redraw(); }

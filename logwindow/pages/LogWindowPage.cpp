@@ -5,6 +5,7 @@
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
 #include "logview/AggregationEdits.h"
+#include "logwindow/pages/PageClasses.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -44,6 +45,26 @@ std::size_t LogWindowPage::controlIndex(std::string_view name) const
 QWidget* LogWindowPage::controlNamed(std::string_view name) const
 {
     return controls_[controlIndex(name)];
+}
+
+bool LogWindowPage::counted(std::initializer_list<Counter> counters) const
+{
+    return AnyCounted(window().RecordCounts, counters);
+}
+
+void LogWindowPage::createChart(int chart) const
+{
+    charts::GraficosPanel& p = window().panel(info().panel);
+    p.Visible[chart] = p.Creado[chart] = 1;
+    p.CrearGrafico(chart, window().sheet(index_));
+}
+
+void LogWindowPage::createFlaggedCharts(int count) const
+{
+    charts::GraficosPanel& p = window().panel(info().panel);
+    for (int c = 0; c < count; ++c)
+        if (p.Creado[c])
+            p.CrearGrafico(c, window().sheet(index_));
 }
 
 bool LogWindowPage::shownByRecords(const OptionInputs& in, std::string_view name) const
@@ -205,6 +226,11 @@ void LogWindowPage::clearPhaseToPhaseBoxes() const
 {
     for (int b : { charts::Canal12, charts::Canal23, charts::Canal31 })
         chrome().channels[std::size_t(b)] = { false, false };
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::Summary>(PageController& pages)
+{
+    return std::make_unique<LogWindowPage>(pages, LogPage::Summary);
 }
 
 } // namespace pages

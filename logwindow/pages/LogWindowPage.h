@@ -4,10 +4,12 @@
 // series boxes show when it becomes the active page, which of its options the log's records
 // allow and how it redraws through its builder. Pages without charts of their own yet use this
 // class as it stands.
+#include "charts/BuilderContext.h"
 #include "charts/VerticalScale.h"
 #include "logview/PageTable.h"
 #include "logview/SavedScales.h"
 #include "model/Instrument.h"
+#include "print/ReportSource.h"
 
 #include <functional>
 #include <string_view>
@@ -46,6 +48,8 @@ public:
 
     // Builds the table's option controls on top of the page's sheet.
     void buildOptions(QWidget* sheet);
+    // After the survey of a freshly read log: the charts its records call for.
+    virtual void createCharts() { }
     // The page became the active one; the table's layout of the shared controls is applied.
     virtual void enter() { }
     // Rebuilds the page's charts for the current time window.
@@ -53,6 +57,19 @@ public:
     // The page is shown and drawn for the time window (a log with records is open): pages
     // that show more than the time window draw it now.
     virtual void shown() { }
+    // A report cell: chart `chart` of the page drawn on `target` over [start, end] with the
+    // page's own options; `display` is the report's view of a harmonics page (AsPage keeps
+    // the page's). Nothing for a page the report does not print.
+    virtual void drawReportCell(platform::Chart& /*target*/,
+        const charts::BuilderContext& /*context*/, int /*chart*/, double /*start*/, double /*end*/,
+        print::HarmonicsDisplay /*display*/)
+    {
+    }
+    // A page whose time axis counts samples: the user's band over samples [first, last].
+    virtual void zoomSamples(int /*first*/, int /*last*/) { }
+    // Its Restore zoom: every sample again; false for a page without such a zoom.
+    virtual bool restoreSampleZoom() { return false; }
+    virtual bool sampleZoomed() const { return false; }
     // After a log is read: the options its records allow. The table's rule by default.
     virtual void enableOptions(const OptionInputs& in);
     // After the first time window is open: the page's first item of the log.
@@ -80,6 +97,12 @@ protected:
     void channelsFromPanel() const;
     // The three phase-to-phase boxes off.
     void clearPhaseToPhaseBoxes() const;
+    // Whether the log counts records of any of `counters`.
+    bool counted(std::initializer_list<Counter> counters) const;
+    // Chart `chart` of the page's panel, created and shown.
+    void createChart(int chart) const;
+    // The charts 0 to `count` - 1 that the survey flagged created.
+    void createFlaggedCharts(int count) const;
     // Whether the table's rule of control `name` allows it for the log.
     bool shownByRecords(const OptionInputs& in, std::string_view name) const;
     // Shows and enables `name` when `on`, else hides and disables it.
@@ -115,6 +138,10 @@ private:
 
     int index_;
     std::vector<QWidget*> controls_;
+
+public:
+    // Built for the current time window, for a page the table draws once per window.
+    bool drawnForWindow = false;
 };
 
 } // namespace pages

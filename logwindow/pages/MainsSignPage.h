@@ -10,6 +10,9 @@ namespace pages {
 class MainsSignPage : public CheckBoxPage<SeriesChartPage, charts::MainsSignOptionCount> {
 public:
     MainsSignPage(PageController& pages, int index) : CheckBoxPage(pages, index, true) { }
+    void createCharts() override;
+    void drawReportCell(platform::Chart& target, const charts::BuilderContext& context, int chart,
+        double start, double end, print::HarmonicsDisplay display) override;
     void redraw() override;
 
 protected:

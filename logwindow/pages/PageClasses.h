@@ -1,4 +1,7 @@
 #pragma once
+// Each page's class is made where it is written: the page's own source defines
+// MakePageOf<its LogPage value>, and the window makes every page of the table through it.
+#include "logwindow/core/PageTable.h"
 
 #include <memory>
 
@@ -8,7 +11,9 @@ namespace pages {
 
 class LogWindowPage;
 
-// The page object of page `index`: its own class where it has one, else the plain page.
+template<int Page> std::unique_ptr<LogWindowPage> MakePageOf(PageController& pages);
+
+// The page object of page `index`.
 std::unique_ptr<LogWindowPage> MakePage(PageController& pages, int index);
 
 } // namespace pages

@@ -5,8 +5,24 @@
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/OptionBoxes.h"
+#include "logwindow/pages/PageClasses.h"
 
 namespace pages {
+
+void PowerHarmPage::createCharts()
+{
+    createFlaggedCharts(charts::kChartsPerPanel);
+}
+
+void PowerHarmPage::drawReportCell(platform::Chart& target, const charts::BuilderContext& context,
+    int chart, double start, double end, print::HarmonicsDisplay display)
+{
+    // Each interval's spectrum takes its own scale.
+    target.leftAxis().setAutomatic(true);
+    charts::PowerHarmOptions o = options();
+    chooseView(o, charts::ArmWHistogram, display);
+    charts::GraficarPowerHarm(target, context, o, data(), chart, start, end, true);
+}
 
 namespace {
 
@@ -75,6 +91,11 @@ void PowerHarmPage::ClickCheckboxesPowerHarmonics()
     rebuildForView(
         boxes_[charts::ArmWTimeEvol]->isChecked() || boxes_[charts::ArmWPhaseAngle]->isChecked(),
         false);
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::PowerHarm>(PageController& pages)
+{
+    return std::make_unique<PowerHarmPage>(pages, LogPage::PowerHarm);
 }
 
 } // namespace pages

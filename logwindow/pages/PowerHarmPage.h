@@ -1,7 +1,7 @@
 #pragma once
 // The Power Harmonics page: harmonic power as histogram, time evolution or phase angle, drawn
 // through charts::GraficarPowerHarm.
-#include "charts/Harmonics.h"
+#include "charts/PowerHarm.h"
 #include "logwindow/pages/OptionBoxes.h"
 #include "logwindow/pages/SeriesChartPage.h"
 
@@ -14,6 +14,9 @@ namespace pages {
 class PowerHarmPage : public SeriesChartPage {
 public:
     PowerHarmPage(PageController& pages, int index) : SeriesChartPage(pages, index, false) { }
+    void createCharts() override;
+    void drawReportCell(platform::Chart& target, const charts::BuilderContext& context, int chart,
+        double start, double end, print::HarmonicsDisplay display) override;
     void enableOptions(const OptionInputs& in) override;
     void redraw() override;
     void shown() override { redraw(); }

@@ -4,6 +4,7 @@
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/PageClasses.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -13,6 +14,18 @@
 #include <iterator>
 
 namespace pages {
+
+void PowerPage::createCharts()
+{
+    createFlaggedCharts(4);
+}
+
+void PowerPage::drawReportCell(platform::Chart& target, const charts::BuilderContext& context,
+    int chart, double start, double end, print::HarmonicsDisplay /*display*/)
+{
+    charts::PowerOptions o = options();
+    charts::GraficarPower(target, context, o, chart, start, end, true);
+}
 
 namespace {
 
@@ -225,6 +238,11 @@ void PowerPage::redraw()
     drawnOnce_ = true;
     drawCharts(Pass::Redraw, w.WindowStart, w.WindowEnd);
     pages_.layoutPanel(index());
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::Power>(PageController& pages)
+{
+    return std::make_unique<PowerPage>(pages, LogPage::Power);
 }
 
 } // namespace pages

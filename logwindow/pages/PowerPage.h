@@ -17,6 +17,9 @@ bool onlyTotalsSelection(const charts::PowerOptions& checked, int powerMode);
 class PowerPage : public SeriesChartPage {
 public:
     PowerPage(PageController& pages, int index) : SeriesChartPage(pages, index, false) { }
+    void createCharts() override;
+    void drawReportCell(platform::Chart& target, const charts::BuilderContext& context, int chart,
+        double start, double end, print::HarmonicsDisplay display) override;
     void enableOptions(const OptionInputs& in) override;
     void redraw() override;
     // A channel box stores its chart's shown flag; the charts are rebuilt over the From/To

@@ -4,10 +4,17 @@
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/PageClasses.h"
 
 #include <QAbstractButton>
 
 namespace pages {
+
+void PowerUnbalancePage::createCharts()
+{
+    if (counted(LoadUnbalanceCounters))
+        createChart(kSystemChart);
+}
 
 namespace {
 
@@ -87,6 +94,11 @@ void PowerUnbalancePage::CheckLoadUnbalanceClick()
         return true;
     });
     layoutWhileRedrawing();
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::PowerUnbalance>(PageController& pages)
+{
+    return std::make_unique<PowerUnbalancePage>(pages, LogPage::PowerUnbalance);
 }
 
 } // namespace pages

@@ -13,6 +13,7 @@ namespace pages {
 class PowerUnbalancePage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
+    void createCharts() override;
     void enter() override;
     void redraw() override;
 

@@ -3,6 +3,7 @@
 #include "charts/RapidVoltageChanges.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/PageClasses.h"
 
 namespace pages {
 
@@ -15,6 +16,11 @@ void RVCPage::redraw()
 void RVCPage::shown()
 {
     redraw();
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::RVC>(PageController& pages)
+{
+    return std::make_unique<RVCPage>(pages, LogPage::RVC);
 }
 
 } // namespace pages

@@ -2,6 +2,7 @@
 
 #include "logwindow/MostrarPantalla.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/PageClasses.h"
 
 namespace pages {
 
@@ -9,6 +10,11 @@ void ScreensPage::redraw()
 {
     TVen& w = window();
     MostrarPantalla(&w, screenAt(w, w.CurrentScreen));
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::Screens>(PageController& pages)
+{
+    return std::make_unique<ScreensPage>(pages, LogPage::Screens);
 }
 
 } // namespace pages

@@ -43,6 +43,18 @@ protected:
             redraw();
     }
 
+    // The report's view in a copy of the page's options: the view boxes are the first three,
+    // histogram, time evolution and phase angle, on both harmonics pages.
+    template<class Options>
+    static void chooseView(Options& options, int histogramBox, print::HarmonicsDisplay display)
+    {
+        if (display == print::HarmonicsDisplay::AsPage)
+            return;
+        const int chosen = histogramBox + int(display) - int(print::HarmonicsDisplay::Histogram);
+        for (int box = histogramBox; box < histogramBox + 3; ++box)
+            options[std::size_t(box)].checked = box == chosen;
+    }
+
     // A harmonics page's option click, while the window redraws on a check: with the cursors
     // and max/min marks off, the cursor and legend items and the Graphic Control bar follow
     // the view (`overTime`: time evolution or phase angle), then the page is rebuilt. Cursors

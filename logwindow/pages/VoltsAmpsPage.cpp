@@ -6,11 +6,24 @@
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/OptionBoxes.h"
+#include "logwindow/pages/PageClasses.h"
 
 #include <algorithm>
 #include <initializer_list>
 
 namespace pages {
+
+void VoltsAmpsPage::createCharts()
+{
+    createFlaggedCharts(charts::kChartsPerPanel);
+}
+
+void VoltsAmpsPage::drawReportCell(platform::Chart& target, const charts::BuilderContext& context,
+    int chart, double start, double end, print::HarmonicsDisplay /*display*/)
+{
+    charts::VoltsAmpsOptions o = options();
+    charts::GraficarVoltsAmps(target, context, o, data(), chart, start, end, true);
+}
 
 namespace {
 
@@ -330,6 +343,11 @@ void VoltsAmpsPage::ClickCheckboxesVoltsAmps()
     pages_.notify();
     if (chrome().redrawOnCheck)
         redraw();
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::VoltsAmps>(PageController& pages)
+{
+    return std::make_unique<VoltsAmpsPage>(pages, LogPage::VoltsAmps);
 }
 
 } // namespace pages

@@ -13,6 +13,9 @@ namespace pages {
 class VoltsAmpsPage : public LogWindowPage {
 public:
     VoltsAmpsPage(PageController& pages, int index);
+    void createCharts() override;
+    void drawReportCell(platform::Chart& target, const charts::BuilderContext& context, int chart,
+        double start, double end, print::HarmonicsDisplay display) override;
 
     void enter() override;
     void redraw() override;

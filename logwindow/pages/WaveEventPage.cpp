@@ -5,6 +5,7 @@
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/PageClasses.h"
 #include "model/EventoVelka.h"
 #include "platform/chart/Chart.h"
 
@@ -84,6 +85,11 @@ void WaveEventPage::scrolled(int position)
     if (const auto range = charts::waveEventScrollRange(
             *w.WaveEvents[std::size_t(current)], position, w.ScrollBarPowerWave->pageStep()))
         p.Graficos[0]->bottomAxis().setMinMax(range->first, range->second);
+}
+
+template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::WaveEvent>(PageController& pages)
+{
+    return std::make_unique<WaveEventPage>(pages, LogPage::WaveEvent);
 }
 
 } // namespace pages

@@ -1,4 +1,6 @@
+#include "charts/HarmonicViews.h"
 #include "charts/Harmonics.h"
+#include "charts/PowerHarm.h"
 
 #include "BuilderTestLog.h"
 #include "charts/HarmonicStatistics.h"

@@ -7,7 +7,7 @@
 
 namespace {
 
-// Every slot a page takes (series group, drawn-once slot, menu position) is taken by exactly
+// Every slot a page takes (series group, menu position) is taken by exactly
 // one page, so a new row can neither share nor leave a gap in the window's arrays.
 TEST(PageTable, SlotsArePerPageAndWithoutGaps)
 {
@@ -17,7 +17,6 @@ TEST(PageTable, SlotsArePerPageAndWithoutGaps)
         int count;
     };
     for (const Slot& slot : { Slot { "series group", &PageInfo::seriesGroup, SeriesGroupCount },
-             Slot { "drawn once", &PageInfo::drawnSlot, DrawnOnceCount },
              Slot { "menu position", &PageInfo::menuPosition, PageMenuItemCount } }) {
         std::multiset<int> taken;
         for (const PageInfo& page : Pages)
@@ -40,7 +39,7 @@ TEST(PageTable, RowsAgreeWithThemselves)
         EXPECT_EQ(page.menuItem != nullptr, page.menuCaption != nullptr);
         // Charts and drawing once need the page's panel.
         if (page.panel < 0) {
-            EXPECT_TRUE(page.charts == 0 && page.drawnSlot < 0);
+            EXPECT_TRUE(page.charts == 0 && !page.drawnOnce);
         }
         EXPECT_FALSE(page.restoresSeries && page.seriesGroup < 0);
         // The program finds controls by their names: one name, one control.

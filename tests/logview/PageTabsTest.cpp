@@ -1,3 +1,4 @@
+#include "logview/PageTable.h"
 #include "logview/PageTabs.h"
 
 #include <gtest/gtest.h>

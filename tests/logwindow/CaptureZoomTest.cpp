@@ -5,6 +5,7 @@
 #include "logwindow/PageChromeBinding.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/TransientsPage.h"
 #include "model/EventoVelka.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
@@ -87,7 +88,7 @@ protected:
         window = CaptureLog(host, "MTM");
         window->IrATransitorio(1);
         QApplication::processEvents();
-        chart = window->GrTransients();
+        chart = transients().chart();
         ASSERT_NE(chart, nullptr);
         ASSERT_GT(chart->seriesCount(), 0);
         plot = chart->childAt(chart->plotRect().center());
@@ -112,6 +113,11 @@ protected:
     }
 
     const PageChrome& chrome() const { return window->PageControl->chrome(); }
+    pages::TransientsPage& transients() const
+    {
+        return static_cast<pages::TransientsPage&>(
+            window->PageControl->page(LogPage::Transients));
+    }
 
     QMenu menu;
     CaptureHost host;
@@ -135,7 +141,7 @@ TEST_F(TransientsZoom, DragZoomsToTheRectangleAndRestoreGoesBackExactly)
     EXPECT_NEAR(chart->bottomAxis().maximum(), x1, 1e-9);
     EXPECT_NEAR(chart->leftAxis().minimum(), yLow, 1e-9);
     EXPECT_NEAR(chart->leftAxis().maximum(), yTop, 1e-9);
-    EXPECT_EQ(window->GrTransientsZoomed, 1);
+    EXPECT_TRUE(transients().bandZoomed());
     EXPECT_TRUE(chrome().restoreZoom);
     EXPECT_TRUE(chrome().transientsRestoreZoom);
     EXPECT_EQ(cursorWhileDrawn, Qt::BitmapCursor) << "the magnifier";
@@ -147,9 +153,9 @@ TEST_F(TransientsZoom, DragZoomsToTheRectangleAndRestoreGoesBackExactly)
     EXPECT_EQ(rangesOf(*chart), zoomed);
     EXPECT_EQ(chart->zoomDepth(), 1);
 
-    window->TransientsRestoreZoomClick();
+    transients().restoreBandZoom();
     EXPECT_EQ(rangesOf(*chart), original);
-    EXPECT_EQ(window->GrTransientsZoomed, 0);
+    EXPECT_FALSE(transients().bandZoomed());
     EXPECT_FALSE(chrome().transientsRestoreZoom);
     EXPECT_TRUE(chrome().restoreZoom);
 
@@ -167,13 +173,13 @@ TEST_F(TransientsZoom, ClickOrFlatDragChangesNothing)
     QTest::mouseRelease(plot, Qt::LeftButton, {}, p);
     EXPECT_EQ(rangesOf(*chart), original);
     EXPECT_EQ(chart->zoomDepth(), 0);
-    EXPECT_EQ(window->GrTransientsZoomed, 0);
+    EXPECT_FALSE(transients().bandZoomed());
     EXPECT_FALSE(chrome().transientsRestoreZoom);
     // A drag along one row or column draws no rectangle.
     drag(p, QPoint(p.x() + 80, p.y()));
     drag(p, QPoint(p.x(), p.y() + 80));
     EXPECT_EQ(rangesOf(*chart), original);
-    EXPECT_EQ(window->GrTransientsZoomed, 0);
+    EXPECT_FALSE(transients().bandZoomed());
     // The right button starts no band either; it opens the Transients pop-up.
     QContextMenuEvent request(QContextMenuEvent::Mouse, p, plot->mapToGlobal(p));
     QApplication::sendEvent(plot, &request);
@@ -192,19 +198,30 @@ TEST_F(TransientsZoom, BandBeyondTheDataIsCutAtTheBottomAxisEnds)
     const double end = chart->bottomAxis().maximum();
     drag(inPlot(0.5, 0.3), QPoint(r.right() + 40, r.top() + r.height() * 6 / 10));
     EXPECT_NEAR(chart->bottomAxis().maximum(), end, 1e-9);
-    EXPECT_EQ(window->GrTransientsZoomed, 1);
+    EXPECT_TRUE(transients().bandZoomed());
 }
 
 TEST_F(TransientsZoom, WindowsRestoreZoomAlsoEndsTheChartZoom)
 {
     drag(inPlot(0.2, 0.2), inPlot(0.5, 0.5));
-    ASSERT_EQ(window->GrTransientsZoomed, 1);
+    ASSERT_TRUE(transients().bandZoomed());
     window->RestaurarZoom();
-    EXPECT_EQ(window->GrTransientsZoomed, 0);
+    EXPECT_FALSE(transients().bandZoomed());
     EXPECT_FALSE(chrome().transientsRestoreZoom);
     EXPECT_FALSE(chrome().restoreZoom);
     EXPECT_EQ(chart->zoomDepth(), 0);
     EXPECT_EQ(rangesOf(*chart), original);
+}
+
+TEST_F(TransientsZoom, RestoreAfterASampleZoomDrawsEverySampleAgain)
+{
+    const std::size_t all = chart->series(0).count();
+    window->PageControl->ZoomSamples(LogPage::Transients, 10, 50);
+    window->RefrescarPagina();
+    ASSERT_LT(chart->series(0).count(), all);
+    window->RestaurarZoom();
+    EXPECT_EQ(chart->series(0).count(), all) << "the zoomed window's end must not stay";
+    EXPECT_FALSE(chrome().restoreZoom);
 }
 
 // ---- Screens ----

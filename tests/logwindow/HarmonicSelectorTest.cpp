@@ -1,5 +1,7 @@
 #include "logwindow/LogWindowHost.h"
+#include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/HarmonicsPage.h"
 #include "model/CacheManager.h"
 #include "model/MedidaRecords.h"
 #include "model/RecordOperations.h"
@@ -36,15 +38,16 @@ TEST(HarmonicSelector, ChosenScaleConvertsTheLogAndTheCacheAndIsKept)
     }
     w->PrepararVistas();
     ASSERT_EQ(w->CacheActiva()->GetVHarm(VHarm::KindTag).size(), 1u);
+    auto& page = static_cast<pages::HarmonicsPage&>(w->PageControl->page(LogPage::NuevosArmonicos));
 
-    w->SelectorHarmChange(3);
+    page.SelectorHarmChange(3);
     EXPECT_EQ(w->Config.Armon, 2);
     EXPECT_FLOAT_EQ(
         w->CacheActiva()->GetVHarm(VHarm::KindTag)[0].orders[0][3].average.magnitude, 10.0f);
     // The scale already held converts nothing but is kept.
-    w->SelectorHarmChange(3);
+    page.SelectorHarmChange(3);
     EXPECT_FLOAT_EQ(static_cast<VHarm*>(w->Records.Get(2))->orders[0][3].average.magnitude, 10.0f);
-    w->SelectorHarmChange(0);
+    page.SelectorHarmChange(0);
     EXPECT_EQ(w->Config.Armon, 2);
     area.closeAllSubWindows();
 }

@@ -5,6 +5,7 @@
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageChromeBinding.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/LogWindowPage.h"
 #include "model/ChannelMask.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
@@ -150,7 +151,7 @@ TEST_F(PageControllerTest, PowerPageSwitchesAndDrawsItsDefaultQuantity)
     EXPECT_TRUE(chrome().channels[charts::Canal1].enabled);
     EXPECT_FALSE(chrome().channels[charts::Canal12].enabled);
     EXPECT_FALSE(chrome().graph[EventsGraph].enabled);
-    EXPECT_EQ(window->PageDrawn[1], 1);
+    EXPECT_TRUE(window->PageControl->page(LogPage::Power).drawnForWindow);
 }
 
 TEST_F(PageControllerTest, PowerUnbalanceBoxesRebuildOrHideTheSystemChart)

@@ -1,4 +1,6 @@
+#include "logwindow/pages/StatisticsPage.h"
 #include "logwindow/LogWindowHost.h"
+#include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
@@ -84,7 +86,10 @@ TEST(StatisticsPageOfALogWindow, EachInstrumentOffersItsParametersAndShowsTheFir
         for (int i = 1; i < page.CBParam->count(); ++i)
             items.push_back(page.CBParam->itemText(i));
         EXPECT_EQ(items, c.items);
-        EXPECT_EQ(w.StatsKindList.size(), c.items.size());
+        EXPECT_EQ(static_cast<pages::StatisticsPage&>(w.PageControl->page(LogPage::Statistics))
+                      .kinds()
+                      .size(),
+            c.items.size());
 
         w.HojaPestanyas->setCurrentIndex(LogPage::Statistics);
         EXPECT_EQ(page.GrStatistics->title(), c.title);
