@@ -6,6 +6,7 @@
 #include "instruments/ProtocoloIdent.h"
 #include "instruments/SerialSession.h"
 #include "model/Instrument.h"
+#include "platform/SerialPortList.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,10 +53,7 @@ enum class AfterDownload {
 
 // The instrument's own USB port: a port whose description or manufacturer contains
 // `contains` is listed as `display`.
-struct PortEntry {
-    const char* contains;
-    const char* display;
-};
+using PortEntry = platform::InstrumentPortName;
 
 struct InstrumentRow {
     Instrument instrument;

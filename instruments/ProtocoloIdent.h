@@ -55,7 +55,7 @@ private:
     void WaitThenSend(int seconds, int replyTimeoutMs);
     void ArmWaitTimer();
     void SetIdentity(IdentityText which, const std::string& text);
-    void FinishAs(char type);
+    void FinishAs(int type);
     bool ReplyComplete() const;
 
     bool waiting_ = false;
