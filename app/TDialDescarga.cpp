@@ -249,7 +249,7 @@ void TDialDescarga::SelectProtocolByPort()
     if (selected.isEmpty()) {
         MessageAndClose("CadenaSelectSerial");
     } else if (entry && entry->probe == Probe::ByPortEntry) {
-        OnIdentified(entry->identificationCodes.front());
+        OnIdentified(InstrumentCode(entry->instrument));
     } else if (vp_.IsRecorderEntry(vp_.SelectorPserie->currentIndex())) {
         StartIdentification(Probe::Recorder);
     } else if (entry) {
@@ -298,6 +298,7 @@ void TDialDescarga::StartIdentification(instruments::Probe probe)
         session_->Purge();
     session_->Attach(Ident, [this](int code) { OnIdentified(code); });
     Ident.RestartCount = 0;
+    Ident.Instruments = Instruments;
     session_->Call([this, recorder] {
         if (recorder)
             Ident.ProbeRecorder();

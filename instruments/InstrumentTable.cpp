@@ -70,11 +70,11 @@ std::vector<InstrumentRow>& Rows()
         // The recorder keeps the line of its identification: 500000 Bd with handshake. The
         // settings dialect ends its download with a code of its own.
         { .instrument = Instrument::Recorder6250,
-            .identificationCodes = "1",
             .finishCodes = "1S",
             .typeText = "6250",
             .portTypeText = "6250",
             .probe = Probe::Recorder,
+            .directoryAnswer = { nullptr, nullptr },
             .probeBeforeAnalyser = false,
             .line = std::nullopt,
             .logLine = "XMODEM device",
@@ -91,11 +91,11 @@ std::vector<InstrumentRow>& Rows()
             .displayName = "DREXO KS6250" },
         // The clamp meter's own port names it; its download asks for the area first.
         { .instrument = Instrument::ClampMeter582,
-            .identificationCodes = "3",
             .finishCodes = "3",
             .typeText = "Drexo 582",
             .portTypeText = "Drexo 582",
             .probe = Probe::ByPortEntry,
+            .directoryAnswer = { "{250,", "Drexo 582 Detected" },
             .probeBeforeAnalyser = false,
             .line = SerialLineSetup { 115200, true },
             .logLine = nullptr,
@@ -112,11 +112,12 @@ std::vector<InstrumentRow>& Rows()
             .displayName = "DREXO 582" },
         // The logger speaks on the line the identification left: 115200 Bd, no handshake.
         { .instrument = Instrument::Logger6280,
-            .identificationCodes = "F",
             .finishCodes = "F",
             .typeText = "6280",
             .portTypeText = "6280USB",
             .probe = Probe::Logger,
+            // Its directory answer leads on to the version and identity questions.
+            .directoryAnswer = { nullptr, nullptr },
             .probeBeforeAnalyser = true,
             .line = std::nullopt,
             .logLine = "DX6280",
@@ -190,9 +191,8 @@ std::vector<PortEntry> InstrumentPortEntries()
 Identification Identify(int code, std::span<const InstrumentRow> rows)
 {
     const Instrument instrument = InstrumentFromCode(static_cast<char>(code));
-    if (const InstrumentRow* row = Find(rows, [&](const InstrumentRow& row) {
-            return row.identificationCodes.find(static_cast<char>(code)) != std::string_view::npos;
-        }))
+    if (const InstrumentRow* row = Find(
+            rows, [&](const InstrumentRow& row) { return InstrumentCode(row.instrument) == code; }))
         return { IdentificationStatus::Found, row->instrument, row };
     if (code == reply::Busy)
         return { IdentificationStatus::Busy, instrument, nullptr };

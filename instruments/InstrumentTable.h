@@ -56,15 +56,18 @@ enum class AfterDownload {
 using PortEntry = platform::InstrumentPortName;
 
 struct InstrumentRow {
+    // Its type character is also what the identification reports for it.
     Instrument instrument;
-    // The codes its identification reports for it, and those its download ends well with.
-    std::string_view identificationCodes;
+    // The codes its download ends well with.
     std::string_view finishCodes;
     // Remembered as the type of the last instrument found; `portTypeText` instead when it
     // was found on its own port entry.
     const char* typeText;
     const char* portTypeText;
     Probe probe;
+    // The logger probe's directory command: a reply holding `marker` names this instrument,
+    // and `log` goes to the log. Empty for an instrument that answers it otherwise.
+    DirectoryAnswer directoryAnswer;
     // With this type remembered, the probe goes first, and the analyser path only after it.
     bool probeBeforeAnalyser;
     // Set when the download needs its own line; otherwise the port stays as the probe left it.

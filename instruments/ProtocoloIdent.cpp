@@ -1,5 +1,6 @@
 #include "instruments/ProtocoloIdent.h"
 
+#include "instruments/InstrumentTable.h"
 #include "instruments/ReplyCodes.h"
 
 #include <algorithm>
@@ -42,7 +43,8 @@ bool ParseInt(const std::string& digits, int& value)
 
 } // namespace
 
-ProtocoloIdent::ProtocoloIdent(CalendarClock clock) : Protocolo('?', std::move(clock))
+ProtocoloIdent::ProtocoloIdent(CalendarClock clock)
+    : Protocolo('?', std::move(clock)), Instruments(InstrumentTable())
 {
     ResetReceive();
     MemoryImage.clear();
@@ -259,10 +261,15 @@ void ProtocoloIdent::CheckDirectoryReply()
 {
     Timer(false, RetryIntervalMs);
     const std::string reply = ReceivedText();
-    if (Pos(reply, "{250,") != 0) {
-        Log("Drexo 582 Detected");
-        FinishAs(codes::ClampMeter);
-    } else if (Pos(reply, "{102,") != 0) {
+    for (const InstrumentRow& row : Instruments) {
+        const DirectoryAnswer& answer = row.directoryAnswer;
+        if (answer.marker && Pos(reply, answer.marker) != 0) {
+            Log(answer.log);
+            FinishAs(InstrumentCode(row.instrument));
+            return;
+        }
+    }
+    if (Pos(reply, "{102,") != 0) {
         RetryCount = 0;
         ReplyHandler = &ProtocoloIdent::ParseVersionReply;
         ExpectedLength = 0;

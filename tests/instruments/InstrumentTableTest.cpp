@@ -17,13 +17,10 @@ using instruments::InstrumentTable;
 TEST(InstrumentTable, EveryInstrumentCodeAndPortHasOneRowAndOnlyImageInstrumentsHaveOne)
 {
     std::set<Instrument> instruments;
-    std::set<char> codes;
     std::set<std::string> ports;
     for (const instruments::InstrumentRow& row : InstrumentTable()) {
         EXPECT_TRUE(instruments.insert(row.instrument).second) << InstrumentCode(row.instrument);
         EXPECT_EQ(InstrumentRowOf(row.instrument), &row);
-        for (char code : row.identificationCodes)
-            EXPECT_TRUE(codes.insert(code).second) << code;
         EXPECT_TRUE(ports.insert(row.port.display).second) << row.port.display;
         EXPECT_EQ(instruments::InstrumentRowOfPort(row.port.display, InstrumentTable()), &row);
         EXPECT_NE(row.decoder, nullptr) << row.displayName;
