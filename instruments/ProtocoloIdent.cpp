@@ -44,7 +44,8 @@ bool ParseInt(const std::string& digits, int& value)
 } // namespace
 
 ProtocoloIdent::ProtocoloIdent(CalendarClock clock)
-    : Protocolo('?', std::move(clock)), Instruments(InstrumentTable())
+    : Protocolo(InstrumentCode(Instrument::Unknown), std::move(clock)),
+      Instruments(InstrumentTable())
 {
     ResetReceive();
     MemoryImage.clear();
@@ -174,7 +175,7 @@ bool ProtocoloIdent::TimedOut()
 
 void ProtocoloIdent::CheckProbeEcho()
 {
-    if (ReceiveBuffer[0] != '?') {
+    if (ReceiveBuffer[0] != codes::RecorderEcho) {
         Log("MandaI con BufferSerie[0]!='?'");
         return;
     }
@@ -222,7 +223,7 @@ RecorderKind ClassifyRecorderBytes(std::uint8_t b1, std::uint8_t b2, std::uint8_
 
 void ProtocoloIdent::ClassifyRecorder()
 {
-    if (ReceiveBuffer[0] != '?') {
+    if (ReceiveBuffer[0] != codes::RecorderEcho) {
         Config.instrumentType = Instrument::Unknown;
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace instruments::reply {
 
@@ -16,6 +17,12 @@ inline constexpr int ClampMeter = InstrumentCode(Instrument::ClampMeter582);
 inline constexpr int Logger = InstrumentCode(Instrument::Logger6280);
 // A recorder of the settings dialect that ends its download with this code.
 inline constexpr int RecorderSettingsDialect = 'S';
+
+// ---- Characters of the recorders' replies ----
+// Every answer of a recorder starts with the echo of the question mark that asked it.
+inline constexpr std::uint8_t RecorderEcho = '?';
+// Some firmware answers the flicker-interval question without the echo, its letter first.
+inline constexpr std::uint8_t FlickerIntervalEcho = 'F';
 
 // ---- The identification's own codes ----
 inline constexpr int NothingFound = InstrumentCode(Instrument::Unknown);
