@@ -5,9 +5,10 @@
 #include "app/LogOpeningWzd.h"
 #include "app/MainTexts.h"
 #include "app/MarksOff.h"
+#include "app/Translation.h"
 #include "app/Utilities.h"
+#include "instruments/InstrumentTable.h"
 #include "decoders/AnalyserFileReaders.h"
-#include "decoders/DecoderRegistry.h"
 #include "logfile/WzdxFile.h"
 #include "logwindow/TVen.h"
 #include "model/UtilCaption.h"
@@ -328,7 +329,7 @@ int LogOpening::OpenDownloadedLog(
     window->Config = config;
     SetLogWindowCaption(*window, QStringLiteral("0"));
     // Without a decoder for the instrument there is nothing to show.
-    const decoders::DecoderRow* row = decoders::DecoderRowOf(config.instrumentType);
+    const instruments::InstrumentRow* row = instruments::InstrumentRowOf(config.instrumentType);
     if (!row || !row->decoder) {
         discard(window);
         return 0;
@@ -346,9 +347,15 @@ int LogOpening::OpenDownloadedLog(
         discard(window);
         return 0;
     }
-    // What the log lacks (undrawn screens, a cut download) is said before it opens.
-    if (!decoded.notice.empty())
-        ShowMessageBox(QString::fromStdString(decoded.notice));
+    // What the log lacks (undrawn screens, a cut download, undated records) is said before it
+    // opens.
+    QString notice = QString::fromStdString(decoded.notice);
+    if (decoded.undated > 0)
+        notice += (notice.isEmpty() ? QString() : QStringLiteral("\n")) +
+            TranslateText(N_("Records without a valid time were left out of the log: %1"))
+                .arg(decoded.undated);
+    if (!notice.isEmpty())
+        ShowMessageBox(notice);
     window->PrepararVistas();
     if (!window)
         return 0;

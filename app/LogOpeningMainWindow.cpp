@@ -56,8 +56,12 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
     vp_.setAcceptDrops(true);
     vp_.installEventFilter(this);
     SetFileCommands(false);
-    vp_.DialDescarga->OpenDownloadedLog = [this](const Configuration& config) {
-        return opening_.OpenDownloadedLog(config, vp_.DownloadBuffer, vp_.DownloadTimeBase);
+    vp_.DialDescarga->OpenDownloadedLog = [this](const Configuration& config,
+                                              const decoders::DownloadImage& image) {
+        return opening_.OpenDownloadedLog(config,
+            QByteArray::fromRawData(reinterpret_cast<const char*>(image.bytes.data()),
+                static_cast<qsizetype>(image.bytes.size())),
+            image.timeBase);
     };
     vp_.DialDescarga->OpenAnalyserDownload = [this](const QString& data, const QString& screen,
                                                  int mode) {

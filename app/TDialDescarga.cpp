@@ -7,7 +7,7 @@
 #include "app/Translation.h"
 #include "app/Utilities.h"
 
-#include "instruments/Protocolo6280.h"
+#include "instruments/ReplyCodes.h"
 #include "model/Configuration.h"
 #include "model/DateTime.h"
 #include "platform/SerialPortList.h"
@@ -29,45 +29,20 @@
 
 namespace {
 
-constexpr SerialLineSetup RecorderProbeLine { 500000, true };
-constexpr SerialLineSetup LoggerProbeLine { 115200, false };
-constexpr int DefaultTimeoutMs = 1000;
-constexpr int IdentifiedWaitMs = 200;
-constexpr int RestartedWaitMs = 500;
-constexpr int CloseWaitMs = 1000;
+constexpr instruments::SerialLineSetup RecorderProbeLine { 500000, true };
+constexpr instruments::SerialLineSetup LoggerProbeLine { 115200, false };
 
 QString FromInstrument(const std::string& text)
 {
     return QString::fromStdString(platform::windows1252ToUtf8(text));
 }
 
-// Keeps count of the calls into a protocol that are running, so that a protocol dropped
-// from inside one of them is deleted only after the outermost has returned.
-class ProtocolCall {
-public:
-    ProtocolCall(int& depth, std::vector<std::unique_ptr<instruments::Protocolo>>& retired)
-        : depth_(depth), retired_(retired)
-    {
-        ++depth_;
-    }
-    ~ProtocolCall()
-    {
-        if (--depth_ == 0)
-            retired_.clear();
-    }
-    ProtocolCall(const ProtocolCall&) = delete;
-    ProtocolCall& operator=(const ProtocolCall&) = delete;
-
-private:
-    int& depth_;
-    std::vector<std::unique_ptr<instruments::Protocolo>>& retired_;
-};
-
 } // namespace
 
 TDialDescarga::TDialDescarga(TVP& mainWindow)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      DownloadProtocols(DownloadProtocolTable()), AnalyserPath(RunAnalyserPath),
+      Instruments(instruments::InstrumentTable().begin(), instruments::InstrumentTable().end()),
+      AnalyserPath(RunAnalyserPath),
       ShowMessage([](const QString& text, const QString& caption, QMessageBox::Icon icon) {
           ShowMessageBox(text, caption, icon);
       }),
@@ -118,13 +93,15 @@ TDialDescarga::TDialDescarga(TVP& mainWindow)
         std::initializer_list<QWidget*> { LabelSelectArea, BotonArea1, BotonArea2, BotonArea3 })
         area->hide();
 
-    RelojRespuesta = new QTimer(this);
-    RelojRespuesta->setTimerType(Qt::PreciseTimer);
-    RelojRespuesta->setInterval(2000);
-    connect(RelojRespuesta, &QTimer::timeout, this, &TDialDescarga::ExcesoTiempo);
-
-    ComPort = new QSerialPort(this);
-    connect(ComPort, &QSerialPort::readyRead, this, &TDialDescarga::DatosSerieDisponiblesComPort);
+    session_ = new instruments::SerialSession(this);
+    session_->OnLog = [this](const std::string& line) { LogToMemo(line); };
+    session_->OnProgress = [this](const std::int32_t* percent) { ShowProgress(percent); };
+    session_->OnError = [this](const std::string& what) {
+        LogToMemo("Error: " + what);
+        MessageAndClose("CadenaConnectionBroke");
+    };
+    ComPort = session_->Port();
+    RelojRespuesta = session_->ResponseTimer();
 
     connect(
         BotonYes, &QPushButton::clicked, this, [this] { Guarded([this] { BotonYesClick(); }); });
@@ -139,7 +116,7 @@ TDialDescarga::TDialDescarga(TVP& mainWindow)
             [this, n = area++] { Guarded([this, n] { BotonAreaClick(n); }); });
 
     Ident.OnIdentity = [this](instruments::IdentityText which, const std::string& text) {
-        vp_.InstrumentIdentity[static_cast<std::size_t>(which)] = FromInstrument(text);
+        SetIdentity(which, text);
     };
     Ident.OnIncorrectResponse = [this] { IncorrectResponse(); };
 
@@ -148,8 +125,8 @@ TDialDescarga::TDialDescarga(TVP& mainWindow)
 
 TDialDescarga::~TDialDescarga()
 {
-    if (CurrentProtocol)
-        CurrentProtocol->DetachCallbacks();
+    // The identification is a member: the session, a child, outlives it.
+    session_->Drop();
 }
 
 QString TDialDescarga::Text(const char* name) const
@@ -209,13 +186,14 @@ void TDialDescarga::FormClose()
 {
     if (closing_)
         return;
-    SetResponseTimer(false, DefaultTimeoutMs);
+    session_->SetResponseTimer(false, session_->Waits.reply);
     {
         auto settings = platform::OpenSettings();
         settings->setValue(platform::SerialPortValue, vp_.SelectorPserie->currentIndex());
         settings->setValue(platform::InstrumentTypeValue, InstrumentTypeText);
     }
-    DropProtocol();
+    session_->Drop();
+    running_ = nullptr;
     HideKeepMeasuringChoice();
     closing_ = true;
     if (analyserRunning_) {
@@ -226,19 +204,18 @@ void TDialDescarga::FormClose()
             AbortAnalyser();
         return;
     }
-    if (!ComPort->isOpen()) {
+    if (!session_->IsOpen()) {
         FinishClose();
         return;
     }
     // The instrument may still be answering: let it finish before the line goes.
-    PurgePort();
-    After(CloseWaitMs, [this] { FinishClose(); });
+    session_->Purge();
+    session_->After(session_->Waits.close, [this] { FinishClose(); });
 }
 
 void TDialDescarga::FinishClose()
 {
-    if (ComPort->isOpen())
-        ComPort->close();
+    session_->Close();
     closing_ = false;
     vp_.SetWindowEnabled(true);
     if (OnMainWindowEnabled)
@@ -263,18 +240,24 @@ void TDialDescarga::IdentificarEquipo()
 
 void TDialDescarga::SelectProtocolByPort()
 {
+    using instruments::Probe;
     const QString selected = vp_.SelectorPserie->currentText();
+    const instruments::InstrumentRow* entry =
+        instruments::InstrumentRowOfPort(selected.toStdString(), Instruments);
+    const instruments::InstrumentRow* remembered =
+        instruments::InstrumentRowOfType(InstrumentTypeText.toStdString(), Instruments);
     if (selected.isEmpty()) {
         MessageAndClose("CadenaSelectSerial");
-    } else if (selected == QLatin1String("DREXO 582")) {
-        OnIdentified('3');
+    } else if (entry && entry->probe == Probe::ByPortEntry) {
+        OnIdentified(InstrumentCode(entry->instrument));
     } else if (vp_.IsRecorderEntry(vp_.SelectorPserie->currentIndex())) {
-        StartRecorderIdentification();
-    } else if (selected == QLatin1String("DREXO 6280") ||
-        InstrumentTypeText == QLatin1String("6280")) {
-        StartLoggerIdentification();
+        StartIdentification(Probe::Recorder);
+    } else if (entry) {
+        StartIdentification(entry->probe);
+    } else if (remembered && remembered->probeBeforeAnalyser) {
+        StartIdentification(remembered->probe);
     } else {
-        TryAnalyserPath([this] { StartLoggerIdentification(); });
+        TryAnalyserPath([this] { StartIdentification(Probe::Logger); });
     }
 }
 
@@ -300,46 +283,28 @@ void TDialDescarga::TryAnalyserPath(std::function<void()> notFound)
     });
 }
 
-void TDialDescarga::StartRecorderIdentification()
+void TDialDescarga::StartIdentification(instruments::Probe probe)
 {
-    PurgePort();
-    if (!OpenPort(RecorderProbeLine)) {
+    const bool recorder = probe == instruments::Probe::Recorder;
+    // The recorder's line is purged before it opens, the logger's after.
+    if (recorder)
+        session_->Purge();
+    if (!OpenPort(recorder ? RecorderProbeLine : LoggerProbeLine)) {
         BotonCancel->show();
         MessageAndClose("CadenaErrorWhilePort");
         return;
     }
-    StartIdentification(&instruments::ProtocoloIdent::ProbeRecorder);
-}
-
-void TDialDescarga::StartLoggerIdentification()
-{
-    if (!OpenPort(LoggerProbeLine)) {
-        BotonCancel->show();
-        MessageAndClose("CadenaErrorWhilePort");
-        return;
-    }
-    PurgePort();
-    StartIdentification(&instruments::ProtocoloIdent::ProbeLogger);
-}
-
-void TDialDescarga::StartIdentification(void (instruments::ProtocoloIdent::*probe)())
-{
-    Attach(Ident, [this](int code) { OnIdentified(code); });
+    if (!recorder)
+        session_->Purge();
+    session_->Attach(Ident, [this](int code) { OnIdentified(code); });
     Ident.RestartCount = 0;
-    ProtocolCall call(protocolCalls_, retired_);
-    (Ident.*probe)();
-}
-
-void TDialDescarga::Attach(instruments::Protocolo& protocol, std::function<void(int)> onFinished)
-{
-    CurrentProtocol = &protocol;
-    protocol.ResetReceive();
-    instruments::ResetProtocol(
-        protocol, [this](const std::string& line) { LogToMemo(line); },
-        [this](const std::int32_t* percent) { ShowProgress(percent); },
-        [this](const std::string& text) { SendToPort(text); });
-    protocol.OnTimer = [this](bool enable, int ms) { SetResponseTimer(enable, ms); };
-    protocol.OnFinished = std::move(onFinished);
+    Ident.Instruments = Instruments;
+    session_->Call([this, recorder] {
+        if (recorder)
+            Ident.ProbeRecorder();
+        else
+            Ident.ProbeLogger();
+    });
 }
 
 void TDialDescarga::IncorrectResponse()
@@ -356,64 +321,51 @@ void TDialDescarga::IncorrectResponse()
 
 void TDialDescarga::OnIdentified(int code)
 {
-    SetResponseTimer(false, DefaultTimeoutMs);
-    DropProtocol();
-    After(IdentifiedWaitMs, [this, code] { DispatchIdentified(code); });
+    session_->SetResponseTimer(false, session_->Waits.reply);
+    session_->Drop();
+    const instruments::Identification found = instruments::Identify(code, Instruments);
+    session_->After(session_->Waits.identified, [this, found] { DispatchIdentified(found); });
 }
 
-void TDialDescarga::DispatchIdentified(int code)
+void TDialDescarga::DispatchIdentified(const instruments::Identification& found)
 {
-    switch (code) {
-    case '1':
-        InstrumentTypeText = QStringLiteral("6250");
-        CreateDownloadProtocol('1');
+    using Status = instruments::IdentificationStatus;
+    switch (found.status) {
+    case Status::Found: {
+        const instruments::InstrumentRow& row = *found.row;
+        InstrumentTypeText = QString::fromLatin1(
+            vp_.SelectorPserie->currentText() == QLatin1String(row.port.display)
+                ? row.portTypeText
+                : row.typeText);
+        CreateDownloadProtocol(row);
         return;
-    case '3':
-        InstrumentTypeText = QStringLiteral("Drexo 582");
-        CreateDownloadProtocol('3');
-        return;
-    case 'F':
-        InstrumentTypeText = vp_.SelectorPserie->currentText() == QLatin1String("DREXO 6280")
-            ? QStringLiteral("6280USB")
-            : QStringLiteral("6280");
-        CreateDownloadProtocol('F');
-        return;
-    case 'L':
+    }
+    case Status::Busy:
         MessageAndClose("CadenaPleaseSetThe");
         return;
-    // 't' and 's' are recognised recorders too, whose protocol the program does not have.
-    case 'A':
-    case 'D':
-    case 'H':
-    case 'N':
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'T':
-    case 'a':
-    case 'q':
-    case 't':
-    case 's':
+    case Status::NotSupported:
         MessageAndClose("CadenaInstrNotSupp");
         return;
-    case 'X':
+    case Status::OldFirmware:
         // The box is the dialog's modal child: a disabled dialog would disable it too.
         Message(MainWindowTitle() + Text("CadenaFW6280_1") + QLatin1Char('\n') +
                 Text("CadenaFW6280_2") + QLatin1Char('\n') + Text("CadenaFW6280_3"),
             QStringLiteral("Lumarix"), QMessageBox::Critical);
-        if (ComPort->isOpen())
-            ComPort->close();
-        DropProtocol();
+        session_->Close();
+        session_->Drop();
         close();
         return;
-    default:
+    case Status::NothingFound:
         break;
     }
     const auto nothingFound = [this] {
         Message(Text("CadenaNoInstrDetected"), {}, QMessageBox::Critical);
         close();
     };
-    if (InstrumentTypeText == QLatin1String("6280")) {
+    // The probe of a remembered instrument went first: the analyser comes after it.
+    const instruments::InstrumentRow* remembered =
+        instruments::InstrumentRowOfType(InstrumentTypeText.toStdString(), Instruments);
+    if (remembered && remembered->probeBeforeAnalyser) {
         TryAnalyserPath(nothingFound);
         return;
     }
@@ -423,35 +375,27 @@ void TDialDescarga::DispatchIdentified(int code)
         nothingFound();
 }
 
-const DownloadProtocolRow* TDialDescarga::RowFor(char code) const
+void TDialDescarga::CreateDownloadProtocol(const instruments::InstrumentRow& row)
 {
-    for (const DownloadProtocolRow& row : DownloadProtocols)
-        if (row.code == code)
-            return &row;
-    return nullptr;
-}
-
-void TDialDescarga::CreateDownloadProtocol(char code)
-{
-    const DownloadProtocolRow* row = RowFor(code);
-    if (!row) {
+    if (!row.createDownload) {
         MessageAndClose("CadenaInstrNotSupp");
         return;
     }
-    if (row->line) {
-        PurgePort();
-        if (!OpenPort(*row->line)) {
+    if (row.line) {
+        session_->Purge();
+        if (!OpenPort(*row.line)) {
             BotonCancel->show();
             MessageAndClose("CadenaErrorWhilePort");
             return;
         }
     }
-    if (row->logLine)
-        LogToMemo(row->logLine);
-    download_ = row->create(*this);
-    Attach(*download_, [this](int finished) { OnDownloadFinished(finished); });
-    ProtocolCall call(protocolCalls_, retired_);
-    download_->Start();
+    if (row.logLine)
+        LogToMemo(row.logLine);
+    running_ = &row;
+    instruments::DownloadSession& downloadSession = *this;
+    instruments::Protocolo& download = session_->Adopt(row.createDownload(downloadSession),
+        [this](int finished) { OnDownloadFinished(finished); });
+    session_->Call([&download] { download.Start(); });
 }
 
 namespace {
@@ -465,85 +409,63 @@ std::string CodeText(int code)
     return std::to_string(code);
 }
 
-QString LoggerFailureText(int code)
-{
-    using instruments::Protocolo6280;
-    if (code == Protocolo6280::FinishedUnknownLayout)
-        return TranslateText(
-            "The logger recorded in a mode this program cannot read; nothing was downloaded.");
-    if (code == Protocolo6280::FinishedDamagedDirectory)
-        return TranslateText("The logger's memory directory is damaged; nothing was downloaded.");
-    return TranslateText(
-        "The logger does not send every record its memory directory lists; nothing was "
-        "downloaded.");
-}
-
 } // namespace
 
 void TDialDescarga::OnDownloadFinished(int code)
 {
-    const bool complete = code == '3' || code == 'F' || code == '1' || code == 'S';
+    const instruments::InstrumentRow* row = running_;
+    const bool complete = row && code > 0 && code <= 0xFF &&
+        row->finishCodes.find(static_cast<char>(code)) != std::string_view::npos;
     LogToMemo(std::string(complete ? "Download complete" : "Download ended") +
         ". Received Code=" + CodeText(code));
-    SetResponseTimer(false, 1);
-    const auto copyIdentity = [this] {
-        Configuration& config = download_->Config;
+    session_->SetResponseTimer(false, 1);
+    if (complete) {
+        // The decoders, widget-free, read the identity from the configuration.
+        Configuration& config = session_->Owned()->Config;
         config.model = vp_.InstrumentIdentity[0].toStdString();
         config.firmware = vp_.InstrumentIdentity[1].toStdString();
         config.serialNumber = vp_.InstrumentIdentity[2].toStdString();
-    };
-    switch (code) {
-    case 0:
-        DropProtocol();
-        MessageAndClose("CadenaConnectionBroke");
-        return;
-    // The logger's decoder, widget-free, reads the identity from the configuration too.
-    case '3':
-    case 'F':
-        copyIdentity();
+        if (row->after == instruments::AfterDownload::KeepMeasuring) {
+            ShowKeepMeasuringChoice();
+            return;
+        }
         HandOverDownload();
-        DropProtocol();
+        session_->Drop();
         close();
-        return;
-    case instruments::Protocolo6280::FinishedBusy:
-        DropProtocol();
-        MessageAndClose("CadenaPleaseSetThe");
-        return;
-    case instruments::Protocolo6280::FinishedUnknownLayout:
-    case instruments::Protocolo6280::FinishedDamagedDirectory:
-    case instruments::Protocolo6280::FinishedPieceMissing:
-        DropProtocol();
-        Message(LoggerFailureText(code));
-        close();
-        return;
-    case '1':
-    case 'S':
-        ShowKeepMeasuringChoice();
-        copyIdentity();
-        return;
-    default:
-        DropProtocol();
-        MessageAndClose("CadenaSorryThisInstr");
         return;
     }
+    session_->Drop();
+    if (code == instruments::reply::Broken) {
+        MessageAndClose("CadenaConnectionBroke");
+        return;
+    }
+    if (code == instruments::reply::Busy) {
+        MessageAndClose("CadenaPleaseSetThe");
+        return;
+    }
+    if (const char* failure = row && row->failure ? row->failure(code) : nullptr) {
+        Message(TranslateText(failure));
+        close();
+        return;
+    }
+    MessageAndClose("CadenaSorryThisInstr");
 }
 
 void TDialDescarga::HandOverDownload()
 {
-    if (!download_)
+    const instruments::Protocolo* download = session_->Owned();
+    if (!download)
         return;
-    vp_.DownloadBuffer = QByteArray(reinterpret_cast<const char*>(download_->MemoryImage.data()),
-        static_cast<qsizetype>(download_->MemoryImage.size()));
     double timeBase = 0;
-    if (download_->StartTime > 0) {
-        DateTimeParts parts = DecodeDateTime(download_->StartTime);
+    if (download->StartTime > 0) {
+        DateTimeParts parts = DecodeDateTime(download->StartTime);
         parts.millisecond = 0;
-        timeBase = EncodeDateTime(parts).value_or(download_->StartTime);
+        timeBase = EncodeDateTime(parts).value_or(download->StartTime);
     }
-    vp_.DownloadTimeBase = timeBase;
-    const Configuration config = download_->Config;
+    const decoders::DownloadImage image { std::as_bytes(std::span(download->MemoryImage)),
+        timeBase };
     // A decoder that refuses the image would otherwise leave the user without a word.
-    if (OpenDownloadedLog && OpenDownloadedLog(config) == 0)
+    if (OpenDownloadedLog && OpenDownloadedLog(download->Config, image) == 0)
         Message(TranslateText("The downloaded data could not be opened."));
 }
 
@@ -567,29 +489,28 @@ void TDialDescarga::HideKeepMeasuringChoice()
 
 void TDialDescarga::RunRecorderCommand(RecorderCommand command, std::function<void(int)> then)
 {
-    const DownloadProtocolRow* row =
-        download_ ? RowFor(InstrumentCode(download_->Config.instrumentType)) : nullptr;
-    if (!row || !(row->*command)) {
+    instruments::Protocolo* download = session_->Owned();
+    if (!download || !running_ || !(running_->*command)) {
         OnMeasurementRestarted('N');
         return;
     }
-    download_->OnFinished = std::move(then);
-    ProtocolCall call(protocolCalls_, retired_);
-    (row->*command)(*download_);
+    download->OnFinished = std::move(then);
+    const auto& run = running_->*command;
+    session_->Call([&run, download] { run(*download); });
 }
 
 void TDialDescarga::BotonYesClick()
 {
     HideKeepMeasuringChoice();
-    RunRecorderCommand(
-        &DownloadProtocolRow::restartRecording, [this](int code) { OnMeasurementRestarted(code); });
+    RunRecorderCommand(&instruments::InstrumentRow::restartRecording,
+        [this](int code) { OnMeasurementRestarted(code); });
 }
 
 void TDialDescarga::BotonYesEraseClick()
 {
     HideKeepMeasuringChoice();
     RunRecorderCommand(
-        &DownloadProtocolRow::eraseMemory, [this](int code) { OnEraseFinished(code); });
+        &instruments::InstrumentRow::eraseMemory, [this](int code) { OnEraseFinished(code); });
 }
 
 void TDialDescarga::BotonNoClick()
@@ -600,31 +521,31 @@ void TDialDescarga::BotonNoClick()
 
 void TDialDescarga::OnEraseFinished(int /*code*/)
 {
-    RunRecorderCommand(
-        &DownloadProtocolRow::restartRecording, [this](int code) { OnMeasurementRestarted(code); });
+    RunRecorderCommand(&instruments::InstrumentRow::restartRecording,
+        [this](int code) { OnMeasurementRestarted(code); });
 }
 
 void TDialDescarga::OnMeasurementRestarted(int code)
 {
-    SetResponseTimer(false, 1);
+    session_->SetResponseTimer(false, 1);
     LogToMemo("Measurement restarted. Received Code=" + CodeText(code));
     HandOverDownload();
     const auto finish = [this] {
-        if (ComPort->isOpen())
-            ComPort->close();
-        DropProtocol();
+        session_->Close();
+        session_->Drop();
+        running_ = nullptr;
         close();
     };
-    if (!ComPort->isOpen()) {
+    if (!session_->IsOpen()) {
         finish();
         return;
     }
-    PurgePort();
-    DropProtocol();
-    After(RestartedWaitMs, finish);
+    session_->Purge();
+    session_->Drop();
+    session_->After(session_->Waits.restarted, finish);
 }
 
-void TDialDescarga::OnAreasOffered(bool area1, bool area2, bool area3)
+void TDialDescarga::OfferAreas(bool area1, bool area2, bool area3)
 {
     LabelSelectArea->show();
     BotonArea1->setVisible(area1);
@@ -637,19 +558,36 @@ void TDialDescarga::BotonAreaClick(int area)
     for (QWidget* widget :
         std::initializer_list<QWidget*> { LabelSelectArea, BotonArea1, BotonArea2, BotonArea3 })
         widget->hide();
-    const DownloadProtocolRow* row =
-        download_ ? RowFor(InstrumentCode(download_->Config.instrumentType)) : nullptr;
-    if (!row || !row->selectArea)
+    instruments::Protocolo* download = session_->Owned();
+    if (!download || !running_ || !running_->selectArea)
         return;
-    ProtocolCall call(protocolCalls_, retired_);
-    row->selectArea(*download_, area);
+    const auto& select = running_->selectArea;
+    session_->Call([&select, download, area] { select(*download, area); });
 }
 
 void TDialDescarga::BotonCancelClick()
 {
-    SetResponseTimer(false, DefaultTimeoutMs);
+    session_->SetResponseTimer(false, session_->Waits.reply);
     BotonCancel->setText(Text("CadenaCancel"));
     close();
+}
+
+// ---- What the download protocols may ask ----
+
+void TDialDescarga::RunStep(const std::function<void()>& step)
+{
+    session_->Call(step);
+}
+
+void TDialDescarga::SetIdentity(instruments::IdentityText which, const std::string& text)
+{
+    vp_.InstrumentIdentity[static_cast<std::size_t>(which)] = FromInstrument(text);
+}
+
+void TDialDescarga::Tell(const char* textName)
+{
+    if (ShowMessage)
+        ShowMessage(Text(textName), QStringLiteral("Lumarix"), QMessageBox::Critical);
 }
 
 // ---- Protocol callbacks ----
@@ -665,128 +603,14 @@ void TDialDescarga::ShowProgress(const std::int32_t* percent)
         BarraDescarga->setValue(*percent);
 }
 
-void TDialDescarga::SendToPort(const std::string& text)
-{
-    if (!ComPort->isOpen())
-        return;
-    // Qt's clear() would also drop its own unsent bytes: purge only what came in.
-    ComPort->clear(QSerialPort::Input);
-    ComPort->write(text.data(), static_cast<qint64>(text.size()));
-    ComPort->flush();
-}
-
-void TDialDescarga::SetResponseTimer(bool enable, int milliseconds)
-{
-    // Any setting of the timer supersedes a pending step of the dialog.
-    step_ = nullptr;
-    timerSetInTimeout_ = true;
-    RelojRespuesta->stop();
-    RelojRespuesta->setInterval(milliseconds);
-    if (enable)
-        RelojRespuesta->start();
-}
-
-void TDialDescarga::After(int milliseconds, std::function<void()> step)
-{
-    SetResponseTimer(true, milliseconds);
-    step_ = std::move(step);
-}
-
-void TDialDescarga::ExcesoTiempo()
-{
-    Guarded([this] {
-        if (step_) {
-            auto step = std::move(step_);
-            step_ = nullptr;
-            RelojRespuesta->stop();
-            step();
-            return;
-        }
-        SetResponseTimer(false, DefaultTimeoutMs);
-        if (!CurrentProtocol)
-            return;
-        timerSetInTimeout_ = false;
-        ProtocolCall call(protocolCalls_, retired_);
-        const bool keepWaiting = CurrentProtocol->TimedOut();
-        // A protocol that set the timer itself (its own wait) keeps that setting.
-        if (!timerSetInTimeout_)
-            SetResponseTimer(keepWaiting, DefaultTimeoutMs);
-    });
-}
-
-void TDialDescarga::DatosSerieDisponiblesComPort()
-{
-    Guarded([this] {
-        if (!ComPort->isOpen())
-            return;
-        const QByteArray bytes = ComPort->readAll();
-        if (bytes.isEmpty() || !CurrentProtocol)
-            return;
-        ProtocolCall call(protocolCalls_, retired_);
-        CurrentProtocol->BytesReceived(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-            static_cast<std::size_t>(bytes.size()));
-    });
-}
-
-void TDialDescarga::RunProtocolStep(const std::function<void()>& step)
-{
-    Guarded([&] {
-        if (!CurrentProtocol)
-            return;
-        ProtocolCall call(protocolCalls_, retired_);
-        step();
-    });
-}
-
-void TDialDescarga::DropProtocol()
-{
-    if (!step_)
-        RelojRespuesta->stop();
-    if (CurrentProtocol)
-        CurrentProtocol->DetachCallbacks();
-    CurrentProtocol = nullptr;
-    if (download_) {
-        retired_.push_back(std::move(download_));
-        if (protocolCalls_ == 0)
-            retired_.clear();
-    }
-}
-
 // ---- Port ----
 
-void TDialDescarga::SetLine(const SerialLineSetup& line)
-{
-    ComPort->setBaudRate(line.baudRate);
-    ComPort->setDataBits(QSerialPort::Data8);
-    ComPort->setParity(QSerialPort::NoParity);
-    ComPort->setStopBits(QSerialPort::OneStop);
-    ComPort->setFlowControl(
-        line.handshake ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
-}
-
-bool TDialDescarga::OpenPort(const SerialLineSetup& line)
+bool TDialDescarga::OpenPort(const instruments::SerialLineSetup& line)
 {
     if (vp_.PortDeviceNames.isEmpty())
         vp_.RebuildPortLists();
-    if (ComPort->isOpen())
-        ComPort->close();
-    ComPort->setPortName(PortName);
-    SetLine(line);
-    if (!ComPort->open(QIODevice::ReadWrite)) {
-        LogToMemo(ComPort->errorString().toStdString());
-        return false;
-    }
-    // A line without modem lines (a pseudo-terminal) refuses DTR, which is not an error.
-    if (line.handshake)
-        ComPort->setDataTerminalReady(true);
-    ComPort->clearError();
-    return true;
-}
-
-void TDialDescarga::PurgePort()
-{
-    if (ComPort->isOpen())
-        ComPort->clear(QSerialPort::AllDirections);
+    session_->SetPortName(PortName);
+    return session_->Open(line);
 }
 
 // ---- Messages and errors ----
@@ -805,11 +629,5 @@ void TDialDescarga::MessageAndClose(const char* textName)
 
 void TDialDescarga::Guarded(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        LogToMemo(std::string("Error: ") + error.what());
-        DropProtocol();
-        MessageAndClose("CadenaConnectionBroke");
-    }
+    session_->Guarded(handler);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The download dialog: owns the serial port, the response timer, the identification and the
-// running download protocol; finds the instrument on the selected port and hands a finished
-// download to the main window. Every wait is a step of its one timer, never a nested loop.
-#include "app/DownloadProtocolTable.h"
+// The download dialog: finds the instrument on the selected port through its serial session,
+// runs the download protocol of the instrument's row and hands a finished download to the
+// main window. Every wait is a step of the session's one timer, never a nested loop.
+#include "decoders/InstrumentDecoder.h"
+#include "instruments/InstrumentTable.h"
 #include "instruments/ProtocoloIdent.h"
+#include "instruments/SerialSession.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -23,7 +25,7 @@ class QTimer;
 class TVP;
 struct Configuration;
 
-class TDialDescarga : public QDialog {
+class TDialDescarga : public QDialog, private instruments::DownloadSession {
     Q_OBJECT
 public:
     // Reads the remembered port and instrument type (a first start stores the defaults).
@@ -31,7 +33,6 @@ public:
     ~TDialDescarga() override;
 
     QProgressBar* BarraDescarga = nullptr;
-    QTimer* RelojRespuesta = nullptr;
     QLabel* LabelDownloadComplete = nullptr;
     QLabel* LabelSelectArea = nullptr;
     QLabel* MensajeQ58 = nullptr;
@@ -39,21 +40,23 @@ public:
     QPushButton *BotonArea1 = nullptr, *BotonArea2 = nullptr, *BotonArea3 = nullptr;
     QPlainTextEdit* Memo = nullptr;
     QPushButton* BotonCancel = nullptr;
-    QSerialPort* ComPort = nullptr;
+    QSerialPort* ComPort = nullptr; // the session's
+    QTimer* RelojRespuesta = nullptr; // the session's response timer
 
     int AnalyserMode = 0;
     QString InstrumentTypeText; // "Q5x", "6250", "6280", "6280USB" or "Drexo 582"
     bool AnalyserErrorShown = false;
     QString IdText;
     instruments::ProtocoloIdent Ident;
-    instruments::Protocolo* CurrentProtocol = nullptr;
     QString PortName;
 
     // ---- Seams (the program's defaults; tests put their own in) ----
-    std::vector<DownloadProtocolRow> DownloadProtocols;
+    std::vector<instruments::InstrumentRow> Instruments;
     std::function<void(TDialDescarga&, std::function<void(bool opened)>)> AnalyserPath;
-    // Opens the hand-over as a new log; 0 when the decoder refused it.
-    std::function<int(const Configuration&)> OpenDownloadedLog;
+    // Opens the downloaded image as a new log; 0 when the decoder refused it. The image lives
+    // only through the call.
+    std::function<int(const Configuration&, const decoders::DownloadImage& image)>
+        OpenDownloadedLog;
     // Opens an analyser download (log store, current screen, mode index) as a new log.
     std::function<int(const QString& dataPath, const QString& screenPath, int mode)>
         OpenAnalyserDownload;
@@ -64,19 +67,19 @@ public:
     // Set by the analyser road while the library works for it: asks the library to give up.
     std::function<void()> AbortAnalyser;
 
+    // The port, the response timer, the running protocol and the waits.
+    instruments::SerialSession& Session() { return *session_; }
+
     // The Download command, after the dialog is shown.
     void IdentificarEquipo();
 
     // ---- Protocol callbacks ----
     void LogToMemo(const std::string& line);
     void ShowProgress(const std::int32_t* percent);
-    void SendToPort(const std::string& text);
-    void SetResponseTimer(bool enable, int milliseconds);
     void OnIdentified(int code);
     void OnDownloadFinished(int code);
     void OnMeasurementRestarted(int code);
     void OnEraseFinished(int code);
-    void OnAreasOffered(bool area1, bool area2, bool area3);
 
     // ---- Buttons ----
     void BotonYesClick();
@@ -84,10 +87,6 @@ public:
     void BotonNoClick();
     void BotonCancelClick();
     void BotonAreaClick(int area);
-
-    // A timed step of the running protocol's own (its echo pauses): guarded, and the
-    // protocol kept alive until it returns.
-    void RunProtocolStep(const std::function<void()>& step);
 
     // The port of the selected entry as a device path ("COMn" is /dev/ttyS(n-1)).
     QString SelectedPortName() const;
@@ -105,41 +104,34 @@ protected:
     void reject() override;
 
 private:
+    // ---- What the download protocols may ask ----
+    void RunStep(const std::function<void()>& step) override;
+    void SetIdentity(instruments::IdentityText which, const std::string& text) override;
+    void OfferAreas(bool area1, bool area2, bool area3) override;
+    void Tell(const char* textName) override;
+
     void ReadRegistry();
     void FormShow();
     void FormClose();
     void SelectProtocolByPort();
-    void StartRecorderIdentification();
-    void StartLoggerIdentification();
-    void StartIdentification(void (instruments::ProtocoloIdent::*probe)());
-    void DispatchIdentified(int code);
+    void StartIdentification(instruments::Probe probe);
+    void DispatchIdentified(const instruments::Identification& found);
     // A log opened or an error shown ends the download; `notFound` runs when no analyser
     // answered.
     void TryAnalyserPath(std::function<void()> notFound);
     // The port closed and the main window given back.
     void FinishClose();
-    void CreateDownloadProtocol(char code);
-    void Attach(instruments::Protocolo& protocol, std::function<void(int)> onFinished);
+    void CreateDownloadProtocol(const instruments::InstrumentRow& row);
     void HandOverDownload();
     void HideKeepMeasuringChoice();
-    using RecorderCommand = std::function<void(instruments::Protocolo&)> DownloadProtocolRow::*;
-    // A closing command of the recorder, `then` called when it ends; without the command the
-    // measurement counts as not restarted.
+    using RecorderCommand = std::function<void(instruments::Protocolo&)> instruments::InstrumentRow::*;
+    // A closing command of the instrument, `then` called when it ends; without the command
+    // the measurement counts as not restarted.
     void RunRecorderCommand(RecorderCommand command, std::function<void(int)> then);
     void ShowKeepMeasuringChoice();
-    const DownloadProtocolRow* RowFor(char code) const;
 
-    bool OpenPort(const SerialLineSetup& line);
-    void SetLine(const SerialLineSetup& line);
-    void PurgePort();
-
-    void ExcesoTiempo();
-    void DatosSerieDisponiblesComPort();
+    bool OpenPort(const instruments::SerialLineSetup& line);
     void IncorrectResponse();
-    // The protocol lets go of the port and the timer; deleted once no call into it runs.
-    void DropProtocol();
-    // One timed step of the dialog on the response timer; replaces a pending one.
-    void After(int milliseconds, std::function<void()> step);
     // Runs a handler; an error that escapes ends the download with the connection message.
     void Guarded(const std::function<void()>& handler);
     void Message(const QString& text, const QString& caption = {},
@@ -147,11 +139,8 @@ private:
     void MessageAndClose(const char* textName);
 
     TVP& vp_;
-    std::unique_ptr<instruments::Protocolo> download_;
-    std::vector<std::unique_ptr<instruments::Protocolo>> retired_;
-    std::function<void()> step_;
-    int protocolCalls_ = 0; // calls into a protocol now running
-    bool timerSetInTimeout_ = false;
+    instruments::SerialSession* session_;
+    const instruments::InstrumentRow* running_ = nullptr; // the row whose download runs
     bool incorrectShown_ = false;
     bool closing_ = false;
     bool analyserRunning_ = false;

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr qint32 RecorderBaudRate = 500000;
+constexpr instruments::SerialLineSetup RecorderLine { 500000, false };
 constexpr int ReadSteps = 7;
 constexpr int ReadStepsWithoutIdentification = 5;
 // The memory of recorders that cannot say its size.
@@ -59,7 +59,7 @@ void SelectByValue(QComboBox& list, int value)
 
 TSettings6250::TSettings6250(TVP& mainWindow)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      Protocol([this](const std::function<void()>& step) { Guarded(step); }),
+      Protocol([this](const std::function<void()>& step) { session_->Call(step); }),
       AskYesNo([](const QString& text) {
           return ShowMessageBox(text, QStringLiteral("Lumarix"), QMessageBox::Warning,
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
@@ -142,20 +142,19 @@ TSettings6250::TSettings6250(TVP& mainWindow)
     layout->addWidget(Memo);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    closeWait_ = new QTimer(this);
-    closeWait_->setSingleShot(true);
-    closeWait_->setInterval(LastStepWaitMs);
-    connect(closeWait_, &QTimer::timeout, this, [this] {
-        ClosePort();
-        close();
-        unsetCursor();
-    });
-    RelojRespuesta = new QTimer(this);
-    connect(RelojRespuesta, &QTimer::timeout, this,
-        [this] { Guarded([this] { RelojRespuestaTimer(); }); });
-    ComPort = new QSerialPort(this);
-    connect(
-        ComPort, &QSerialPort::readyRead, this, [this] { Guarded([this] { ComPortRxChar(); }); });
+    session_ = new instruments::SerialSession(this);
+    session_->Waits.close = LastStepWaitMs;
+    session_->OnLog = [this](const std::string& line) {
+        Memo->appendPlainText(FromInstrument(line));
+    };
+    session_->OnError = [this](const std::string& what) {
+        Memo->appendPlainText(TranslateText("Error: ") + QString::fromLocal8Bit(what.c_str()));
+        NoAnswer();
+    };
+    // The dialog counts the time-outs itself and has the request sent again.
+    session_->OnTimeout = [this] { RelojRespuestaTimer(); };
+    RelojRespuesta = session_->ResponseTimer();
+    ComPort = session_->Port();
 
     connect(
         BotonRead, &QPushButton::clicked, this, [this] { Guarded([this] { BotonReadClick(); }); });
@@ -175,6 +174,8 @@ TSettings6250::TSettings6250(TVP& mainWindow)
 TSettings6250::~TSettings6250()
 {
     ClosePort();
+    // The protocol is a member: the session, a child, outlives it.
+    session_->Drop();
     Protocol.DetachCallbacks();
 }
 
@@ -195,12 +196,7 @@ void TSettings6250::Step()
 
 void TSettings6250::Guarded(const std::function<void()>& call)
 {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Memo->appendPlainText(TranslateText("Error: ") + QString::fromLocal8Bit(error.what()));
-        NoAnswer();
-    }
+    session_->Guarded(call);
 }
 
 // ---- Showing and closing ----
@@ -225,7 +221,7 @@ void TSettings6250::FormShow()
     TimeoutCount = 0;
     BarraProgreso->setMaximum(ReadSteps);
     Status("CadenaReadingFirmware");
-    if (ComPort->isOpen() || !OpenPort()) {
+    if (session_->IsOpen() || !OpenPort()) {
         ShowMessage(Text("CadenaErrorWhilePort"));
         vp_.SettingsAborted = true;
         return;
@@ -258,61 +254,24 @@ bool TSettings6250::OpenPort()
 {
     if (vp_.PortDeviceNames.isEmpty())
         vp_.RebuildPortLists();
-    ComPort->setPortName(
+    session_->SetPortName(
         platform::SerialDevicePath(vp_.PortDeviceName(vp_.SelectorPserie->currentIndex())));
-    ComPort->setBaudRate(RecorderBaudRate);
-    ComPort->setDataBits(QSerialPort::Data8);
-    ComPort->setParity(QSerialPort::NoParity);
-    ComPort->setStopBits(QSerialPort::OneStop);
-    ComPort->setFlowControl(QSerialPort::NoFlowControl);
-    if (!ComPort->open(QIODevice::ReadWrite)) {
-        Memo->appendPlainText(ComPort->errorString());
-        return false;
-    }
-    return ComPort->isOpen();
+    return session_->Open(RecorderLine);
 }
 
 // The protocol and its timers stop before the line goes: a reply handler must not send on a
 // closed port.
 void TSettings6250::ClosePort()
 {
-    closeWait_->stop();
-    RelojRespuesta->stop();
+    session_->SetResponseTimer(false, ReplyTimeoutMs);
     Protocol.StopPacing();
-    if (ComPort->isOpen())
-        ComPort->close();
+    session_->Close();
 }
 
 void TSettings6250::AttachProtocol()
 {
-    instruments::ResetProtocol(
-        Protocol, [this](const std::string& line) { Memo->appendPlainText(FromInstrument(line)); },
-        [](const std::int32_t*) {},
-        [this](const std::string& text) {
-            if (!ComPort->isOpen())
-                return;
-            ComPort->clear(QSerialPort::Input);
-            ComPort->write(text.data(), static_cast<qint64>(text.size()));
-            ComPort->flush();
-        });
-    Protocol.OnTimer = [this](bool enable, int milliseconds) {
-        RelojRespuesta->stop();
-        RelojRespuesta->setInterval(milliseconds);
-        if (enable)
-            RelojRespuesta->start();
-    };
-    Protocol.OnFinished = [this](int) { NoAnswer(); };
+    session_->Attach(Protocol, [this](int) { NoAnswer(); });
     Protocol.ReplyTimeout = static_cast<std::uint32_t>(ReplyTimeoutMs);
-}
-
-void TSettings6250::ComPortRxChar()
-{
-    if (!ComPort->isOpen())
-        return;
-    const QByteArray bytes = ComPort->readAll();
-    if (!bytes.isEmpty())
-        Protocol.BytesReceived(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-            static_cast<std::size_t>(bytes.size()));
 }
 
 void TSettings6250::RelojRespuestaTimer()
@@ -343,7 +302,7 @@ void TSettings6250::RelojRespuestaTimer()
 // The recorder stays silent: nothing more is asked, and the user may read again or leave.
 void TSettings6250::NoAnswer()
 {
-    RelojRespuesta->stop();
+    session_->SetResponseTimer(false, ReplyTimeoutMs);
     Protocol.StopPacing();
     StatusBar6250->showMessage(TranslateText("The recorder does not answer"));
     BotonRead->setEnabled(true);
@@ -771,8 +730,11 @@ void TSettings6250::ApplyFinished()
 // the line's old settings under it.
 void TSettings6250::CloseAfterLastStep()
 {
-    RelojRespuesta->stop();
-    closeWait_->start();
+    session_->After(session_->Waits.close, [this] {
+        ClosePort();
+        close();
+        unsetCursor();
+    });
 }
 
 void TSettings6250::BotonEraseClick()

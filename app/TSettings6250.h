@@ -2,7 +2,8 @@
 // The KS6250 recorder's settings: read as a chain of single requests, each reply storing a
 // value, filling a control and sending the next request; applied as runs of one-unit steps
 // (the recorder takes no values, only "one up" and "one down").
-#include "app/PacedRecorderProtocol.h"
+#include "instruments/PacedRecorderProtocol.h"
+#include "instruments/SerialSession.h"
 
 #include <QDialog>
 
@@ -45,8 +46,8 @@ public:
     QProgressBar* BarraProgreso = nullptr;
     QLabel *FWlabel = nullptr, *SNlabel = nullptr;
     QPlainTextEdit* Memo = nullptr;
-    QTimer* RelojRespuesta = nullptr;
-    QSerialPort* ComPort = nullptr;
+    QTimer* RelojRespuesta = nullptr; // the session's response timer
+    QSerialPort* ComPort = nullptr; // the session's
 
     int SettingsMode = 0; // 0 port closed, 1 normal, 2 recorder without identification
     int TimeoutCount = 0;
@@ -56,6 +57,9 @@ public:
     std::function<bool(const QString& text)> AskYesNo;
     std::function<void(const QString& text)> ShowMessage;
     int ReplyTimeoutMs = 5000; // of every request
+
+    // The port, the response timer and the guard around the protocol.
+    instruments::SerialSession& Session() { return *session_; }
 
     void BotonReadClick();
     void BotonApplyClick();
@@ -115,12 +119,11 @@ private:
     void SetTransientControls(bool enabled);
 
     void RelojRespuestaTimer();
-    void ComPortRxChar();
     // A call into the protocol; an error that escapes stops the exchange.
     void Guarded(const std::function<void()>& call);
 
     TVP& vp_;
-    QTimer* closeWait_ = nullptr;
+    instruments::SerialSession* session_ = nullptr;
     int memoryUsed_ = 0;
     int minutesRead_ = 0, secondsRead_ = 0, dipRead_ = 0, swellRead_ = 0, transientRead_ = 0;
     int flickerRead_ = 10, flickerWanted_ = 10;

@@ -59,8 +59,6 @@ public:
     MeasurementNameMap MeasurementNames;
     bool RedrawOnCheck = true;
     bool SettingsAborted = false;
-    double DownloadTimeBase = 0;
-    QByteArray DownloadBuffer;
     bool TransientShown = false;
     bool EventProfilesReady = false;
     bool InrushShown = false;

@@ -14,6 +14,7 @@
 #include "app/Translation.h"
 #include "app/Utilities.h"
 
+#include "instruments/InstrumentTable.h"
 #include "platform/SerialPortList.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
@@ -33,7 +34,11 @@
 
 TVP* VP = nullptr;
 
-TVP::TVP(QWidget* parent) : QMainWindow(parent), ListPorts(platform::ListSerialPorts)
+TVP::TVP(QWidget* parent)
+    : QMainWindow(parent), ListPorts([](QStringList& displayTexts, QStringList& portNames) {
+          platform::ListSerialPorts(
+              displayTexts, portNames, instruments::InstrumentPortEntries());
+      })
 {
     if (!VP)
         VP = this;
@@ -285,7 +290,9 @@ bool TVP::IsRecorderEntry(int index) const
 {
     if (index < 0 || index >= SelectorPserie->count())
         return false;
-    if (SelectorPserie->itemText(index) == QLatin1String("DREXO KS6250"))
+    const instruments::InstrumentRow* recorder =
+        instruments::InstrumentRowOf(Instrument::Recorder6250);
+    if (recorder && SelectorPserie->itemText(index) == QLatin1String(recorder->port.display))
         return true;
     const QString marked = platform::OpenSettings()->value(platform::RecorderPortsValue).toString();
     return marked.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).contains(PortDeviceName(index));

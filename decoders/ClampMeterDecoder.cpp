@@ -21,6 +21,7 @@ DecodeResult ClampMeterDecoder::Decode(const DownloadImage& image, LogDocument& 
     result.ok = decoded.result != 0;
     if (!result.ok)
         return result;
+    result.undated = decoded.undated;
     const auto tell = [&](const std::string& text) {
         if (text.empty())
             return;

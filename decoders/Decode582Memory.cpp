@@ -45,8 +45,8 @@ public:
     std::uint8_t u8(std::size_t offset) const { return at(offset).u8(); }
     std::int8_t exponent(std::size_t offset) const { return at(offset).read<std::int8_t>(); }
 
-    // The date and time bytes from `offset` (year minus 2000 first); 0 when they form none.
-    double time(std::size_t offset) const
+    // The date and time bytes from `offset` (year minus 2000 first); none when they form none.
+    std::optional<double> when(std::size_t offset) const
     {
         DateTimeParts parts;
         parts.year = 2000 + u8(offset);
@@ -55,8 +55,9 @@ public:
         parts.hour = u8(offset + 3);
         parts.minute = u8(offset + 4);
         parts.second = u8(offset + 5);
-        return EncodeDateTime(parts).value_or(0);
+        return EncodeDateTime(parts);
     }
+    double time(std::size_t offset) const { return when(offset).value_or(0); }
 
     // raw x 10^e x 0.001, e the signed exponent byte at `exponentOffset`.
     float scaled(std::size_t valueOffset, std::size_t exponentOffset) const
@@ -271,10 +272,11 @@ std::uint32_t ImageLong(std::span<const std::uint8_t> image, std::size_t offset)
     return cursor.u32();
 }
 
-// Walks the record entries from `walk`; leaves it where the screens begin.
+// Walks the record entries from `walk`; leaves it where the screens begin. An entry whose date
+// bytes form no date is left out and counted in `undated`.
 void DecodeRecords(BinaryCursor& walk, std::span<const std::uint8_t> image,
     std::uint32_t recordCount, std::uint16_t function, Configuration& configuration,
-    qz::vector& records)
+    qz::vector& records, std::uint32_t& undated)
 {
     const std::uint16_t source = ImageWord(image, 22);
     const std::uint16_t reference = ImageWord(image, 24);
@@ -306,6 +308,10 @@ void DecodeRecords(BinaryCursor& walk, std::span<const std::uint8_t> image,
 
     for (std::uint32_t i = 0; i < recordCount; ++i) {
         const Entry entry(walk.bytes(entrySize));
+        if (!entry.when(6)) {
+            ++undated;
+            continue;
+        }
         switch (function) {
         case 0:
         case 1:
@@ -394,7 +400,8 @@ ClampDecodeResult Decode582Memory(Configuration& configuration, qz::vector& reco
             configuration.interval = interval / kSecondsPerDay;
             configuration.appMode = static_cast<std::int16_t>(function);
             walk.skip(26);
-            DecodeRecords(walk, image, recordCount, function, configuration, records);
+            DecodeRecords(
+                walk, image, recordCount, function, configuration, records, outcome.undated);
         } else {
             configuration.appMode = static_cast<std::int16_t>(function);
             walk.skip(20);

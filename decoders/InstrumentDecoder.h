@@ -2,6 +2,7 @@
 // What a decoder of an instrument's downloaded memory image offers. Decoders are widget-free:
 // the download subsystem hands them the bytes it received.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -13,6 +14,8 @@ struct DecodeResult {
     bool ok = false;
     std::string message; // the reason of a failure, for the user; empty on success
     std::string notice = {}; // told to the user although the log opens (what it lacks)
+    // Records the image gave no sound time, left out of the log; the user is told how many.
+    std::uint32_t undated = 0;
 
     explicit operator bool() const { return ok; }
 };

@@ -9,9 +9,12 @@ DecodeResult RecorderDecoder::Decode(const DownloadImage& image, LogDocument& lo
 {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(image.bytes.data()), image.bytes.size());
-    if (!DecodeRecorderMemory(log.Config, log.Records, bytes, image.timeBase))
+    std::uint32_t undated = 0;
+    if (!DecodeRecorderMemory(log.Config, log.Records, bytes, image.timeBase, &undated))
         return { false, {} };
-    return { true, {} };
+    DecodeResult result { true, {} };
+    result.undated = undated;
+    return result;
 }
 
 } // namespace decoders

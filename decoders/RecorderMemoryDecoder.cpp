@@ -100,13 +100,15 @@ public:
     {
         const std::uint8_t type = p[0] & 0x1F;
         const std::uint8_t channel = p[0] >> 5;
+        if (type != Harmonics)
+            droppingHarmonics_ = false;
         switch (type) {
         case MainStamp:
             mainStamp(p);
             break;
         case FlickerStamp:
             if (SetTimestampTable(p, 0, flickerTimes_))
-                timeBaseKnown_ = true;
+                timeBaseKnown_ = flickerTimesKnown_ = true;
             break;
         case HalfCycle:
             currentChannel_ = p[1] >> 4;
@@ -185,6 +187,9 @@ public:
         }
         return !records.IsEmpty();
     }
+
+    // Records left out because the image gave them no time of their own.
+    std::uint32_t Undated() const { return undated_; }
 
 private:
     template<class Record, class... Args>
@@ -286,11 +291,15 @@ private:
         SetChannelBit(record.channelMask, channel, true);
     }
 
-    // The time of a new THD or flicker set of one channel.
-    double setTime(SetTiming& timing, std::uint8_t channel)
+    // The time of a new THD or flicker set of one channel; none while newer firmware has
+    // written no flicker stamp, whose times the sets take.
+    std::optional<double> setTime(SetTiming& timing, std::uint8_t channel)
     {
-        if (newFirmware_)
+        if (newFirmware_) {
+            if (!flickerTimesKnown_)
+                return std::nullopt;
             return flickerTimes_[channel] + offset_;
+        }
         if (intervalMinutes_ > 10 && timing.afterValue) {
             timing.afterValue = false;
             const double time = mainTimes_[channel] + offset_ - timing.period;
@@ -304,12 +313,21 @@ private:
     {
         if (channel == 0 && p[1] == 0) {
             thdTime_ = setTime(thd_, 0);
-            append<THD>(flicker_, configuration_.instrumentType,
-                static_cast<unsigned>(configuration_.Topol), true, false)
-                .time = thdTime_;
+            droppingHarmonics_ = false;
+            if (thdTime_)
+                append<THD>(flicker_, configuration_.instrumentType,
+                    static_cast<unsigned>(configuration_.Topol), true, false)
+                    .time = *thdTime_;
+        }
+        // A set whose start the image lost (or that has no time) is left out whole.
+        if (!thdTime_ || droppingHarmonics_) {
+            if (!droppingHarmonics_)
+                ++undated_;
+            droppingHarmonics_ = true;
+            return;
         }
         if (flicker_.empty() || flicker_.back()->kindTag != VHarm::KindTag)
-            append<VHarm>(flicker_).time = thdTime_;
+            append<VHarm>(flicker_).time = *thdTime_;
         DecodeHarmonics(static_cast<VHarm&>(*flicker_.back()), p, channel);
     }
 
@@ -321,7 +339,12 @@ private:
             !(pstChannels_ & bit)) {
             record = static_cast<Pst*>(flicker_.back().get());
         } else {
-            pstTime_ = setTime(pst_, channel);
+            const auto time = setTime(pst_, channel);
+            if (!time) {
+                ++undated_;
+                return;
+            }
+            pstTime_ = *time;
             record = &append<Pst>(flicker_, static_cast<unsigned>(configuration_.Topol));
             pstChannels_ = 0;
         }
@@ -364,11 +387,14 @@ private:
     RecorderTimeTable flickerTimes_ {};
     RecorderTimeTable interruptionStarts_ {};
     bool timeBaseKnown_ = false;
+    bool flickerTimesKnown_ = false;
     unsigned currentChannel_ = 0;
 
     SetTiming thd_;
     SetTiming pst_;
-    double thdTime_ = 0;
+    std::optional<double> thdTime_; // none until a set has started with a time
+    bool droppingHarmonics_ = false; // the set being read is left out
+    std::uint32_t undated_ = 0;
     double pstTime_ = 0;
     unsigned pstChannels_ = 0; // channels already in the last Pst
     std::array<double, PstPerPlt> pstCubes_ {};
@@ -393,10 +419,12 @@ std::optional<double> DecodeEventTime(PackedRecord record)
 }
 
 bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
-    std::span<const std::uint8_t> image, double timeBase)
+    std::span<const std::uint8_t> image, double timeBase, std::uint32_t* undated)
 {
     RecorderDecode decode(configuration, records.Arena(), timeBase);
     for (std::size_t at = 0; at + RecordSize <= image.size(); at += RecordSize)
         decode.Take(image.subspan(at).first<RecordSize>());
+    if (undated)
+        *undated = decode.Undated();
     return decode.Finish(records);
 }

@@ -22,6 +22,7 @@ std::optional<double> DecodeEventTime(PackedRecord record);
 
 // Adds the image's records to the log's list, timeBase (the clock difference between the
 // computer and the recorder) added to every time; may set configuration.FNom. True when the
-// list holds a record afterwards.
+// list holds a record afterwards. `undated` receives the count of records left out for want
+// of a time (a harmonics set that lost its start, flicker before any flicker stamp).
 bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
-    std::span<const std::uint8_t> image, double timeBase);
+    std::span<const std::uint8_t> image, double timeBase, std::uint32_t* undated = nullptr);

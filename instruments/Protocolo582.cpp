@@ -37,7 +37,8 @@ bool CheckFrame(std::uint32_t length, const std::uint8_t* data)
 
 } // namespace
 
-Protocolo582::Protocolo582(CalendarClock clock) : Protocolo('3', std::move(clock))
+Protocolo582::Protocolo582(CalendarClock clock)
+    : Protocolo(InstrumentCode(Instrument::ClampMeter582), std::move(clock))
 {
     ReplyHandler = &Protocolo582::HandleDirectory;
     MemoryImage.clear();

@@ -293,7 +293,8 @@ void Protocolo6250::ContinueAfterIdentification()
 
 void Protocolo6250::HandleFlickerInterval()
 {
-    if (!EchoedQuestion() && !(ReceivedCount > 1 && ReceiveBuffer[1] == 'F'))
+    if (!EchoedQuestion() &&
+        !(ReceivedCount > 1 && ReceiveBuffer[1] == reply::FlickerIntervalEcho))
         return;
     Config.secondInterval = static_cast<double>(Number(2, 3)) / 1440.0;
     Send6250("?X1", 9, &Protocolo6250::HandleSerialNumber);

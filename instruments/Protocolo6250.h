@@ -4,6 +4,7 @@
 // from Start; the settings dialog uses the single requests, each answering through OnReply
 // (or OnReplyFlag), and the step commands that move a setting by one unit.
 #include "instruments/ProtocoloIdent.h"
+#include "instruments/ReplyCodes.h"
 #include "instruments/ProtocoloTORVAN.h"
 #include "instruments/XmodemReceiver.h"
 
@@ -75,7 +76,10 @@ private:
     // atol of a fixed field of the reply; highBits clears the two top bits of the bytes
     // whose offsets are set in the mask first.
     long Number(std::size_t first, std::size_t count, unsigned clearMask = 0) const;
-    bool EchoedQuestion() const { return ReceivedCount > 0 && ReceiveBuffer[0] == '?'; }
+    bool EchoedQuestion() const
+    {
+        return ReceivedCount > 0 && ReceiveBuffer[0] == reply::RecorderEcho;
+    }
     void Reply(long value);
 
     // Download chain.

@@ -39,7 +39,8 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 
 } // namespace
 
-Protocolo6280::Protocolo6280(CalendarClock clock) : Protocolo('F', std::move(clock))
+Protocolo6280::Protocolo6280(CalendarClock clock)
+    : Protocolo(InstrumentCode(Instrument::Logger6280), std::move(clock))
 {
     ResetReceive();
     MemoryImage.clear();

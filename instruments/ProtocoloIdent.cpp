@@ -1,9 +1,14 @@
 #include "instruments/ProtocoloIdent.h"
 
+#include "instruments/InstrumentTable.h"
+#include "instruments/ReplyCodes.h"
+
 #include <algorithm>
 #include <charconv>
 
 namespace instruments {
+
+namespace codes = reply;
 
 namespace {
 
@@ -38,7 +43,9 @@ bool ParseInt(const std::string& digits, int& value)
 
 } // namespace
 
-ProtocoloIdent::ProtocoloIdent(CalendarClock clock) : Protocolo('?', std::move(clock))
+ProtocoloIdent::ProtocoloIdent(CalendarClock clock)
+    : Protocolo(InstrumentCode(Instrument::Unknown), std::move(clock)),
+      Instruments(InstrumentTable())
 {
     ResetReceive();
     MemoryImage.clear();
@@ -63,9 +70,9 @@ void ProtocoloIdent::SetIdentity(IdentityText which, const std::string& text)
         OnIdentity(which, text);
 }
 
-void ProtocoloIdent::FinishAs(char type)
+void ProtocoloIdent::FinishAs(int type)
 {
-    Config.instrumentType = InstrumentFromCode(type);
+    Config.instrumentType = InstrumentFromCode(static_cast<char>(type));
     Finished(type);
 }
 
@@ -160,7 +167,7 @@ bool ProtocoloIdent::TimedOut()
         return true;
     }
     ExpectedLength = 0;
-    FinishAs('?');
+    FinishAs(codes::NothingFound);
     return false;
 }
 
@@ -168,7 +175,7 @@ bool ProtocoloIdent::TimedOut()
 
 void ProtocoloIdent::CheckProbeEcho()
 {
-    if (ReceiveBuffer[0] != '?') {
+    if (ReceiveBuffer[0] != codes::RecorderEcho) {
         Log("MandaI con BufferSerie[0]!='?'");
         return;
     }
@@ -183,7 +190,7 @@ namespace {
 
 struct RecorderKind {
     const char* log; // nullptr: nothing logged
-    char type;
+    int type;
     std::uint32_t memorySize;
 };
 
@@ -192,23 +199,23 @@ RecorderKind ClassifyRecorderBytes(std::uint8_t b1, std::uint8_t b2, std::uint8_
     switch (b1 >> 6) {
     case 0:
         if ((b2 >> 6) != 0)
-            return { "QZP-1 Detected", 'R', 2162688 };
-        return { "Ombra R Detected", 'N', 130304 };
+            return { "QZP-1 Detected", codes::RecorderQzp, 2162688 };
+        return { "Ombra R Detected", codes::RecorderOmbra, 130304 };
     case 1:
         switch (b3 >> 6) {
         case 0:
-            return { "MultiTORVAN", 'T', 1032234 };
+            return { "MultiTORVAN", codes::RecorderMulti, 1032234 };
         case 1:
-            return { "TORVAN NT", 't', 4324848 };
+            return { "TORVAN NT", codes::RecorderNt, 4324848 };
         case 3:
-            return { "TORVAN ST", 's', 4324848 };
+            return { "TORVAN ST", codes::RecorderSt, 4324848 };
         default:
-            return { nullptr, '?', 0 };
+            return { nullptr, codes::NothingFound, 0 };
         }
     case 2:
-        return { nullptr, '1', 2162160 };
+        return { nullptr, codes::Recorder, 2162160 };
     default:
-        return { "Unknown response", '?', 0 };
+        return { "Unknown response", codes::NothingFound, 0 };
     }
 }
 
@@ -216,7 +223,7 @@ RecorderKind ClassifyRecorderBytes(std::uint8_t b1, std::uint8_t b2, std::uint8_
 
 void ProtocoloIdent::ClassifyRecorder()
 {
-    if (ReceiveBuffer[0] != '?') {
+    if (ReceiveBuffer[0] != codes::RecorderEcho) {
         Config.instrumentType = Instrument::Unknown;
         return;
     }
@@ -255,19 +262,24 @@ void ProtocoloIdent::CheckDirectoryReply()
 {
     Timer(false, RetryIntervalMs);
     const std::string reply = ReceivedText();
-    if (Pos(reply, "{250,") != 0) {
-        Log("Drexo 582 Detected");
-        FinishAs('3');
-    } else if (Pos(reply, "{102,") != 0) {
+    for (const InstrumentRow& row : Instruments) {
+        const DirectoryAnswer& answer = row.directoryAnswer;
+        if (answer.marker && Pos(reply, answer.marker) != 0) {
+            Log(answer.log);
+            FinishAs(InstrumentCode(row.instrument));
+            return;
+        }
+    }
+    if (Pos(reply, "{102,") != 0) {
         RetryCount = 0;
         ReplyHandler = &ProtocoloIdent::ParseVersionReply;
         ExpectedLength = 0;
         ResetReceive();
         SendCommand("VC?\r");
     } else if (Pos(reply, "{busy}") != 0) {
-        FinishAs('L');
+        FinishAs(codes::Busy);
     } else if (++RestartCount > MaxRestarts) {
-        FinishAs('?');
+        FinishAs(codes::NothingFound);
     } else {
         ProbeLogger();
     }
@@ -299,7 +311,7 @@ void ProtocoloIdent::ParseVersionReply()
         SetIdentity(IdentityText::Firmware,
             rest.substr(0, rest.size() - std::min<std::size_t>(2, rest.size())));
         if (firmware < 110)
-            Config.instrumentType = InstrumentFromCode('X');
+            Config.instrumentType = InstrumentFromCode(codes::OldLoggerFirmware);
         RetryCount = 0;
         ReplyHandler = &ProtocoloIdent::ParseIdReply;
         ExpectedLength = 0;
@@ -315,17 +327,17 @@ void ProtocoloIdent::ParseVersionReply()
     const std::size_t marker = Pos(reply, ", V");
     const std::size_t d = marker != 0 ? marker + 3 : 3;
     const std::string digit = Copy(reply, d, 1);
-    char type = 'A';
+    int type = codes::AnalyserH7W;
     if (digit == "3" || digit == "4") {
         Log("H7W R3.x");
-        type = 'a';
+        type = codes::AnalyserH7W3;
     } else {
         int number = 0;
         if (!ParseInt(Copy(reply, d + 2, 2), number))
             number = 0;
         if (number >= 10 && number <= 19) {
             Log("Vantor H7V Detected");
-            type = 'P';
+            type = codes::AnalyserH7V;
         } else {
             Log("Vantor H7W Detected");
         }

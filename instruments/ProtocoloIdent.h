@@ -6,12 +6,21 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace instruments {
 
 // Index of an identity text, in the order the main window keeps them.
 enum class IdentityText { Model = 0, Firmware = 1, SerialNumber = 2 };
+
+// How an instrument answers the logger probe's directory command.
+struct DirectoryAnswer {
+    const char* marker; // a reply holding it names the instrument; nullptr: none
+    const char* log;
+};
+
+struct InstrumentRow;
 
 class ProtocoloIdent : public Protocolo {
 public:
@@ -20,6 +29,8 @@ public:
     std::int32_t OkCount = 0;
     std::uint32_t RestartCount = 0; // the owner sets it to 0 before each probe
     void (ProtocoloIdent::*ReplyHandler)() = nullptr;
+    // The instruments the probes tell apart; the program's table unless the owner sets it.
+    std::span<const InstrumentRow> Instruments;
 
     // The logger probe's model, firmware and serial-number texts.
     std::function<void(IdentityText which, const std::string& text)> OnIdentity;
@@ -55,7 +66,7 @@ private:
     void WaitThenSend(int seconds, int replyTimeoutMs);
     void ArmWaitTimer();
     void SetIdentity(IdentityText which, const std::string& text);
-    void FinishAs(char type);
+    void FinishAs(int type);
     bool ReplyComplete() const;
 
     bool waiting_ = false;

@@ -1,5 +1,7 @@
 #include "instruments/ProtocoloTORVAN.h"
 
+#include "instruments/ReplyCodes.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -13,7 +15,8 @@ constexpr int CommandTimeoutMs = 1000;
 
 } // namespace
 
-ProtocoloTORVAN::ProtocoloTORVAN(CalendarClock clock) : Protocolo('N', std::move(clock))
+ProtocoloTORVAN::ProtocoloTORVAN(CalendarClock clock)
+    : Protocolo(reply::RecorderOmbra, std::move(clock))
 {
     ResetReceive();
     MemoryImage.clear();

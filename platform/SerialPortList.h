@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -20,16 +21,26 @@ struct SerialPortRecord {
     std::optional<std::uint16_t> productId;
 };
 
-// The selector text of a port, or nothing for a port that is not listed.
-std::optional<QString> PortDisplayName(const SerialPortRecord& port);
+// An instrument's own USB port: a port whose description or manufacturer contains `contains`
+// (case-sensitive) is listed as `display`.
+struct InstrumentPortName {
+    const char* contains;
+    const char* display;
+};
+
+// The selector text of a port, or nothing for a port that is not listed. Bluetooth links are
+// never listed; the instruments' names come before the analysers'.
+std::optional<QString> PortDisplayName(
+    const SerialPortRecord& port, std::span<const InstrumentPortName> instruments);
 
 // Empties both lists, then adds the display text and the device path of every listed port at
 // the same index, in the order given.
-void NameSerialPorts(
-    const std::vector<SerialPortRecord>& ports, QStringList& displayTexts, QStringList& portNames);
+void NameSerialPorts(const std::vector<SerialPortRecord>& ports, QStringList& displayTexts,
+    QStringList& portNames, std::span<const InstrumentPortName> instruments);
 
 // NameSerialPorts over the ports the system enumerates.
-void ListSerialPorts(QStringList& displayTexts, QStringList& portNames);
+void ListSerialPorts(QStringList& displayTexts, QStringList& portNames,
+    std::span<const InstrumentPortName> instruments);
 
 // The device to open for a port name: "COMn" is the n-th built-in port /dev/ttyS(n-1);
 // anything else is a device path already.

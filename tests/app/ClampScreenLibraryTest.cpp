@@ -4,7 +4,7 @@
 #include "TestPaths.h"
 
 #include "app/ClampScreenLibrary.h"
-#include "decoders/DecoderRegistry.h"
+#include "instruments/InstrumentTable.h"
 #include "model/DateTime.h"
 #include "model/Info.h"
 #include "model/LogDocument.h"
@@ -68,7 +68,7 @@ protected:
         log_->Config.firmware = "V2.05";
         log_->Config.serialNumber = "58200042";
         const decoders::InstrumentDecoder* decoder =
-            decoders::DecoderRowOf(Instrument::ClampMeter582)->decoder;
+            instruments::InstrumentRowOf(Instrument::ClampMeter582)->decoder;
         return decoder->Decode({ std::as_bytes(std::span(image)), 0 }, *log_);
     }
     const Info& Identity() const { return *static_cast<const Info*>(log_->Records.Last()); }

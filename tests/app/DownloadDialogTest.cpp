@@ -103,6 +103,31 @@ protected:
     }
     QString Text(const char* name) const { return window->Text(name); }
     QString Log() const { return dialog->Memo->toPlainText(); }
+    // The instrument stays recognised, its download answered "not supported".
+    void DropDownload(Instrument instrument)
+    {
+        instruments::InstrumentRow* row = Row(instrument);
+        ASSERT_NE(row, nullptr);
+        row->createDownload = nullptr;
+    }
+    // The instrument's row, its download replaced by one that finishes with `code`.
+    void FinishWith(Instrument instrument, int code, bool throws = false)
+    {
+        instruments::InstrumentRow* row = Row(instrument);
+        ASSERT_NE(row, nullptr);
+        row->createDownload = [code, throws](instruments::DownloadSession&) {
+            return std::make_unique<FinishingProtocol>(code, throws);
+        };
+    }
+    instruments::InstrumentRow* Row(Instrument instrument)
+    {
+        for (instruments::InstrumentRow& row : dialog->Instruments)
+            if (row.instrument == instrument)
+                return &row;
+        return nullptr;
+    }
+    // What the dialog handed over to be opened.
+    QByteArray handedImage;
 };
 
 TEST_F(DownloadDialogTest, FirstStartStoresPortZeroAndTheAnalyserType)
@@ -172,8 +197,7 @@ TEST_P(DispatchTest, EachIdentifiedInstrumentGetsItsAnswer)
         sim.SetVersionReply(c.versionReply);
     Start("Q5x", c.entry);
     // The recorder's own download runs against its own simulator.
-    std::erase_if(
-        dialog->DownloadProtocols, [](const DownloadProtocolRow& row) { return row.code == '1'; });
+    DropDownload(Instrument::Recorder6250);
     ASSERT_TRUE(Finished());
     ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString() << Log().toStdString();
     EXPECT_TRUE(messages[0].contains(Text(c.message))) << messages[0].toStdString();
@@ -226,8 +250,7 @@ TEST_F(DownloadDialogTest, FixedPortMarkedAsTheRecordersIsProbedAsARecorder)
     platform::OpenSettings()->setValue(
         platform::RecorderPortsValue, QString::fromStdString(sim.SlavePath()) + "\r\n");
     Start("Q5x");
-    std::erase_if(
-        dialog->DownloadProtocols, [](const DownloadProtocolRow& row) { return row.code == '1'; });
+    DropDownload(Instrument::Recorder6250);
     ASSERT_TRUE(Finished());
     EXPECT_EQ(messages, QStringList { Text("CadenaInstrNotSupp") });
     EXPECT_EQ(dialog->InstrumentTypeText, "6250");
@@ -289,7 +312,7 @@ TEST_F(DownloadDialogTest, CancelAndCloseBoxInTheMiddleOfAProbe)
         EXPECT_FALSE(window->isEnabled());
         ASSERT_TRUE(Finished(3000));
         EXPECT_FALSE(dialog->ComPort->isOpen());
-        EXPECT_EQ(dialog->CurrentProtocol, nullptr);
+        EXPECT_EQ(dialog->Session().Current(), nullptr);
         const int sent = sim.Received("");
         WaitUntil([] { return false; }, 1500);
         EXPECT_EQ(sim.Received(""), sent); // no retry after the close
@@ -346,12 +369,13 @@ TEST_P(DownloadFinishTest, FinishedDownloadIsHandedOverOrExplained)
     int handOvers = 0;
     Configuration handedOver;
     Start("6280");
-    dialog->DownloadProtocols = { DownloadProtocolRow { 'F', "DX6280", std::nullopt,
-        [&c](TDialDescarga&) { return std::make_unique<FinishingProtocol>(c.code, c.throws); }, {},
-        {}, {} } };
-    dialog->OpenDownloadedLog = [&](const Configuration& config) {
+    FinishWith(Instrument::Logger6280, c.code, c.throws);
+    dialog->OpenDownloadedLog = [&](const Configuration& config,
+                                    const decoders::DownloadImage& image) {
         ++handOvers;
         handedOver = config;
+        handedImage = QByteArray(
+            reinterpret_cast<const char*>(image.bytes.data()), qsizetype(image.bytes.size()));
         return c.opened;
     };
     ASSERT_TRUE(Finished());
@@ -362,12 +386,12 @@ TEST_P(DownloadFinishTest, FinishedDownloadIsHandedOverOrExplained)
     if (c.code == 'F' && !c.throws) {
         EXPECT_EQ(handOvers, 1);
         EXPECT_EQ(handedOver.instrumentType, Instrument::Logger6280);
-        EXPECT_EQ(window->DownloadBuffer, QByteArray("\x62\x80\x00", 3));
+        EXPECT_EQ(handedImage, QByteArray("\x62\x80\x00", 3));
         EXPECT_TRUE(Log().contains("Download complete. Received Code=F"));
     } else {
         EXPECT_EQ(handOvers, 0);
     }
-    EXPECT_EQ(dialog->CurrentProtocol, nullptr);
+    EXPECT_EQ(dialog->Session().Current(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, DownloadFinishTest,
@@ -383,10 +407,10 @@ TEST_F(DownloadDialogTest, RecorderDownloadAsksWhetherToKeepMeasuring)
     sim.SetKind(Sim::Kind::Recorder);
     int handOvers = 0;
     Start("Q5x", "DREXO KS6250");
-    dialog->DownloadProtocols = { DownloadProtocolRow { '1', "XMODEM device", std::nullopt,
-        [](TDialDescarga&) { return std::make_unique<FinishingProtocol>('1', false); }, {}, {},
-        {} } };
-    dialog->OpenDownloadedLog = [&](const Configuration&) { return ++handOvers; };
+    FinishWith(Instrument::Recorder6250, '1');
+    dialog->OpenDownloadedLog = [&](const Configuration&, const decoders::DownloadImage&) {
+        return ++handOvers;
+    };
     ASSERT_TRUE(WaitUntil([this] { return dialog->BotonNo->isVisible(); }));
     EXPECT_TRUE(dialog->LabelDownloadComplete->isVisible());
     EXPECT_FALSE(dialog->BotonCancel->isVisible());

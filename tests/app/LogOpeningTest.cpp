@@ -4,7 +4,8 @@
 #include "app/BatchCheck.h"
 #include "app/LogOpeningHost.h"
 #include "app/Utilities.h"
-#include "decoders/DecoderRegistry.h"
+#include "decoders/InstrumentDecoder.h"
+#include "instruments/InstrumentTable.h"
 #include "logwindow/TVen.h"
 #include "model/Records.h"
 
@@ -115,13 +116,13 @@ TEST_F(LogOpeningTest, DecodedDownloadIsAnUnsavedLogTitledByItsNumber)
         }
     } decoder;
     const decoders::InstrumentDecoder* previous =
-        decoders::ReplaceDecoder(Instrument::Recorder6250, &decoder);
+        instruments::ReplaceDecoder(Instrument::Recorder6250, &decoder);
     Configuration config;
     config.instrumentType = Instrument::Recorder6250;
     config.Topol = 5;
     EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), 1);
     EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45001.0), 1);
-    decoders::ReplaceDecoder(Instrument::Recorder6250, previous);
+    instruments::ReplaceDecoder(Instrument::Recorder6250, previous);
     const QList<TVen*> windows = host.logWindows();
     ASSERT_EQ(windows.size(), 2);
     const QString first = windows[0]->windowTitle();

@@ -9,7 +9,7 @@
 #include "app/TVP.h"
 #include "app/Translation.h"
 #include "app/Utilities.h"
-#include "decoders/DecoderRegistry.h"
+#include "instruments/InstrumentTable.h"
 #include "model/LogDocument.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
 
@@ -44,6 +44,7 @@ protected:
     void Start()
     {
         const QString pty = QString::fromStdString(sim.SlavePath());
+        handedImage.clear();
         window = std::make_unique<TVP>();
         window->ListPorts = [pty](QStringList& texts, QStringList& devices) {
             texts = QStringList { QStringLiteral("DREXO KS6250") };
@@ -55,15 +56,14 @@ protected:
         dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
             messages << text;
         };
-        dialog->OpenDownloadedLog = [this](const Configuration& config) {
+        dialog->OpenDownloadedLog = [this](const Configuration& config,
+                                        const decoders::DownloadImage& image) {
             handedOver = config;
+            handedImage.assign(reinterpret_cast<const std::uint8_t*>(image.bytes.data()),
+                reinterpret_cast<const std::uint8_t*>(image.bytes.data()) + image.bytes.size());
             log = std::make_unique<LogDocument>();
             log->Config = config;
-            const auto* row = decoders::DecoderRowOf(config.instrumentType);
-            const decoders::DownloadImage image { std::as_bytes(std::span(
-                                                      window->DownloadBuffer.constData(),
-                                                      std::size_t(window->DownloadBuffer.size()))),
-                window->DownloadTimeBase };
+            const auto* row = instruments::InstrumentRowOf(config.instrumentType);
             return row && row->decoder && row->decoder->Decode(image, *log) ? 1 : 0;
         };
         window->FileDownloadClick();
@@ -81,6 +81,7 @@ protected:
     TDialDescarga* dialog = nullptr;
     QStringList messages;
     Configuration handedOver;
+    std::vector<std::uint8_t> handedImage;
     std::unique_ptr<LogDocument> log;
 };
 
@@ -109,14 +110,12 @@ TEST_F(RecorderDownloadTest, DownloadOpensTheMemoryAndRestartsAsAnswered)
         ASSERT_TRUE(WaitUntil([this] { return dialog->BotonNo->isVisible(); }, 20000))
             << Log().toStdString();
         EXPECT_EQ(dialog->BarraDescarga->value(), 100);
-        EXPECT_EQ(window->DownloadBuffer.size(), 0); // handed over only after the answer
+        EXPECT_TRUE(handedImage.empty()); // handed over only after the answer
         (dialog->*c.button)->click();
         ASSERT_TRUE(Finished()) << Log().toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 
-        ASSERT_EQ(window->DownloadBuffer.size(), static_cast<qsizetype>(memory.size()));
-        EXPECT_TRUE(std::equal(memory.begin(), memory.end(),
-            reinterpret_cast<const std::uint8_t*>(window->DownloadBuffer.constData())));
+        EXPECT_EQ(handedImage, memory);
         EXPECT_EQ(handedOver.instrumentType, Instrument::Recorder6250);
         EXPECT_EQ(handedOver.model, "DREXO KS6250");
         EXPECT_EQ(handedOver.firmware, "1.25");

@@ -45,6 +45,7 @@ struct Decoded {
     Configuration configuration;
     qz::vector records;
     bool result = false;
+    std::uint32_t undated = 0;
 
     Decoded(
         const std::vector<std::uint8_t>& image, const std::string& firmware, int intervalMinutes)
@@ -54,7 +55,7 @@ struct Decoded {
         configuration.interval = intervalMinutes * Minute;
         configuration.PT = 1;
         configuration.ST = 1000;
-        result = DecodeRecorderMemory(configuration, records, image, Offset);
+        result = DecodeRecorderMemory(configuration, records, image, Offset, &undated);
         EXPECT_TRUE(EveryRecordInTheLogsArena(records));
     }
 
@@ -281,6 +282,35 @@ TEST(RecorderMemoryDecoder, OlderFirmwareAlternatesTheThdPeriodsOfAFifteenMinute
             thds[static_cast<std::size_t>(i)]->time, At(T, expected[i]) + Offset, Tolerance);
         EXPECT_EQ(
             harmonics[static_cast<std::size_t>(i)]->time, thds[static_cast<std::size_t>(i)]->time);
+    }
+}
+
+TEST(RecorderMemoryDecoder, SetsWithoutATimeOfTheirOwnAreLeftOutAndCounted)
+{
+    // A damaged image: the first set lost its start, the second is whole. Newer firmware
+    // dates sets by the flicker stamp, which the second image lacks.
+    Image damaged;
+    damaged << TimeStamp(6, T) << Harmonics(1, 0, { 10, 10, 10, 10 })
+            << Harmonics(2, 0, { 10, 10, 10, 10 }) << HalfCycle(0, 1, 1, 1)
+            << Harmonics(0, 0, { 10, 10, 10, 10 }) << Harmonics(1, 0, { 10, 10, 10, 10 });
+    Image unstamped;
+    unstamped << TimeStamp(6, T) << Harmonics(0, 0, { 10, 10, 10, 10 }) << Flicker(0, 1, 0)
+              << HalfCycle(0, 1, 1, 1);
+    struct Case {
+        const char* name;
+        const Image& image;
+        const char* firmware;
+        std::size_t sets;
+        std::uint32_t undated;
+    };
+    for (const Case& c : { Case { "lost start", damaged, "1.25", 1, 1 },
+             Case { "no flicker stamp", unstamped, "1.26", 0, 2 } }) {
+        Decoded d(c.image.bytes(), c.firmware, 1);
+        EXPECT_EQ(d.OfKind(THD::KindTag).size(), c.sets) << c.name;
+        EXPECT_EQ(d.OfKind(VHarm::KindTag).size(), c.sets) << c.name;
+        EXPECT_EQ(d.undated, c.undated) << c.name;
+        for (std::uint32_t i = 0; i < d.records.Count(); ++i)
+            EXPECT_NEAR(d.records.Get(i)->time, At(T) + Offset, Tolerance) << c.name;
     }
 }
 

@@ -105,6 +105,21 @@ TEST(Decode582Memory, IntervalIsASpanOfTimeAlsoAboveAnHour)
 
 // ---- record entries ----
 
+TEST(Decode582Memory, EntriesWhoseDateBytesFormNoDateAreLeftOutAndCounted)
+{
+    clamp::Image image;
+    image.records.push_back(Timed(clamp::kTrendEntry));
+    auto undated = Timed(clamp::kTrendEntry);
+    undated.time(6, 2024, 13, 4, 10, 20, 30);
+    image.records.push_back(undated);
+    image.records.push_back(Timed(clamp::kTrendEntry));
+    Decoded d;
+    Decode(d, image.bytes());
+    EXPECT_EQ(d.outcome.undated, 1u);
+    for (std::uint32_t i = 0; i < d.log.Records.Count(); ++i)
+        EXPECT_EQ(d.log.Records.Get(i)->time, Stamp(2024, 3, 4, 10, 20, 30)) << i;
+}
+
 TEST(Decode582Memory, TrendEntriesFillTheMeasuredChannelAndMarkTheOther)
 {
     for (int function : { 0, 1 }) {

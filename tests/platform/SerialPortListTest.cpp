@@ -6,6 +6,10 @@ using platform::SerialPortRecord;
 
 namespace {
 
+// Ports of instruments as an instrument table names them.
+const platform::InstrumentPortName Instruments[] = { { "DREXO 6250", "DREXO KS6250" },
+    { "Drexo 582", "DREXO 582" }, { "Drexo 6280", "DREXO 6280" } };
+
 SerialPortRecord Port(const char* name, const char* description,
     std::optional<std::uint16_t> vendor = {}, std::optional<std::uint16_t> product = {})
 {
@@ -34,7 +38,7 @@ TEST(SerialPortNaming, InstrumentPortsAreNamedAfterTheInstrument)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port.description.toStdString() + " on " + c.port.portName.toStdString());
-        const std::optional<QString> display = platform::PortDisplayName(c.port);
+        const std::optional<QString> display = platform::PortDisplayName(c.port, Instruments);
         ASSERT_EQ(display.has_value(), c.display != nullptr);
         if (display) {
             EXPECT_EQ(*display, c.display);
@@ -47,7 +51,7 @@ TEST(SerialPortNaming, ListsStayParallelAndInSystemOrder)
     QStringList texts { "stale" }, names { "stale" };
     platform::NameSerialPorts(
         { Port("ttyUSB3", "Bluetooth"), Port("ttyUSB0", "Drexo 6280"), Port("ttyS4", "") }, texts,
-        names);
+        names, Instruments);
     EXPECT_EQ(texts, QStringList({ "DREXO 6280", "ttyS4" }));
     EXPECT_EQ(names, QStringList({ "/dev/ttyUSB0", "/dev/ttyS4" }));
 }

@@ -1,4 +1,4 @@
-#include "app/PacedRecorderProtocol.h"
+#include "instruments/PacedRecorderProtocol.h"
 
 #include <QTimer>
 
