@@ -6,17 +6,22 @@
 #include "app/MeasurementNames.h"
 #include "app/Translation.h"
 #include "app/Utilities.h"
+#include "export/core/KelmarindExport.h"
 #include "logwindow/TVen.h"
 #include "model/KindFacts.h"
+#include "model/RecordList.h"
 #include "tests/logwindow/MarksHost.h"
 #include "texts/Catalogue.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +162,26 @@ TEST_F(GermanCatalogue, MessageBoxesShowTheTranslatedReaderMessage)
     const std::string written = ::testing::internal::GetCapturedStderr();
     SetBatchMessages(false);
     EXPECT_NE(written.find("Datei kann nicht gelesen werden."), std::string::npos) << written;
+}
+
+// A notice that carries a path is translated as a whole, the path put in its place.
+TEST_F(GermanCatalogue, KelmarindNoticeWithAPathIsTranslated)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kelmarind-de-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    qz::vector records;
+    exportcore::KelmarindJob job;
+    job.names = exportcore::KelmarindFileNames((dir / "site").string());
+    job.records = &records;
+    job.eventListPath = "/nonexistent/events.dat";
+    const std::atomic<bool> cancel { false };
+    const exportcore::ExportResult result = exportcore::ExportKelmarind(job, cancel);
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(result.message.find("Die Ereignisdatei enthält nur die Kopfzeile: Es gibt keine "
+                                  "Ereignisliste des Analysators (/nonexistent/events.dat)."),
+        std::string::npos)
+        << result.message;
 }
 
 } // namespace
