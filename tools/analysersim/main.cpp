@@ -3,7 +3,7 @@
 // read; an input line "run" takes it off hold ("hold" puts it back).
 //   analyser_simulator [trend|scope] [delay ms]
 // "trend" (the default): a day of one-minute records of three phase voltages near 230 V, their
-// currents and the frequency, with a dip, a swell and an interruption, and one screen.
+// currents and the frequency, with dips, a swell and an interruption, and the screen on display.
 // "scope": four waveform channels, three voltages and a current. The delay comes before each
 // block sent, to cut the line during a transfer.
 #include "AnalyserContent.h"
@@ -27,9 +27,10 @@ std::uint16_t Round(double v)
 
 Bytes Trends()
 {
-    // Voltages and currents in hundredths, the frequency in thousandths.
+    // Voltages and currents in hundredths, the frequency in thousandths; the currents are
+    // channels 4 to 6.
     const std::vector<TrendQuantity> quantities { { 1, 0, 0, 0.01f }, { 1, 0, 1, 0.01f },
-        { 1, 0, 2, 0.01f }, { 6, 0, 0, 0.01f }, { 6, 0, 1, 0.01f }, { 6, 0, 2, 0.01f },
+        { 1, 0, 2, 0.01f }, { 6, 0, 4, 0.01f }, { 6, 0, 5, 0.01f }, { 6, 0, 6, 0.01f },
         { 4, 0, 0, 0.001f } };
     const auto values = [](std::uint32_t r, std::size_t q) {
         const double day = kTwoPi * r / 1440;
@@ -44,8 +45,9 @@ Bytes Trends()
             average = 50000 + 20 * std::sin(r / 7.0);
             spread = 15;
         }
-        return std::array<std::uint16_t, 4> { Round(average - spread), Round(average),
-            Round(average + spread), 0 };
+        // Minimum, maximum, average, flags.
+        return std::array<std::uint16_t, 4> { Round(average - spread), Round(average + spread),
+            Round(average), 0 };
     };
     return TrendData("20241203000000.000", 1440, 60000, quantities, values);
 }
@@ -61,7 +63,8 @@ const char* kEvents = "20241202235959.000,20241204000000.000\r"
 Bytes Screen()
 {
     std::array<std::uint8_t, 192> palette {};
-    const std::uint8_t colours[][3] { { 0, 0, 24 }, { 255, 220, 0 }, { 90, 90, 90 } };
+    // Blue, green, red, as in a bitmap's colour table: dark blue, yellow, grey.
+    const std::uint8_t colours[][3] { { 24, 0, 0 }, { 0, 220, 255 }, { 90, 90, 90 } };
     for (std::size_t c = 0; c < 3; ++c)
         for (std::size_t k = 0; k < 3; ++k)
             palette[c * 3 + k] = colours[c][k];
@@ -108,6 +111,8 @@ int main(int argc, char** argv)
         OfferTrends(simulator, "WYE", Trends(), kEvents);
     }
     simulator.SetBlockDelayMs(delayMs);
+    // The screen on display; no stored screens.
+    OfferScreenList(simulator, {});
     OfferScreen(simulator, "", Screen());
     std::cout << simulator.SlavePath() << std::endl;
     for (std::string line; std::getline(std::cin, line);) {
