@@ -9,10 +9,11 @@
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include <numeric>
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -107,9 +108,6 @@ void headGrid(QTableWidget& grid, const BuilderContext& context, std::span<const
     grid.setRowCount(int(voltages.size()) + 2);
     grid.horizontalHeader()->hide();
     grid.verticalHeader()->hide();
-    for (std::size_t c = 0; c < widths.size(); ++c)
-        grid.setColumnWidth(int(c), widths[c]);
-    grid.setFixedWidth(std::accumulate(widths.begin(), widths.end(), 0) + int(widths.size()));
     setCell(grid, 0, 0, context.text(voltageTitle));
     setCell(grid, durationTitleColumn, 0, context.text("CadenaDuration"));
     for (std::size_t c = 0; c < durations.size(); ++c)
@@ -118,6 +116,19 @@ void headGrid(QTableWidget& grid, const BuilderContext& context, std::span<const
                          : QString::fromLatin1(c == 0 ? "t < 10" : "60000 < t"));
     for (std::size_t r = 0; r < voltages.size(); ++r)
         setCell(grid, 0, int(r) + 2, context.text(voltages[r]));
+    // A longer translation widens its column instead of being cut.
+    constexpr int kCellMargins = 10;
+    const QFontMetrics metrics = grid.fontMetrics();
+    int total = 0;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        int width = widths[std::size_t(c)];
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (const QTableWidgetItem* item = grid.item(r, c))
+                width = std::max(width, metrics.horizontalAdvance(item->text()) + kCellMargins);
+        grid.setColumnWidth(c, width);
+        total += width;
+    }
+    grid.setFixedWidth(total + grid.columnCount());
 }
 
 // The points and counts of the events of channels whose events are counted.

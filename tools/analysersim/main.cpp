@@ -27,11 +27,11 @@ std::uint16_t Round(double v)
 
 Bytes Trends()
 {
-    // Voltages and currents in hundredths, the frequency in thousandths; the currents are
-    // channels 4 to 6.
+    // Voltages, currents and the frequency in hundredths (the values are signed); the currents
+    // are channels 4 to 6.
     const std::vector<TrendQuantity> quantities { { 1, 0, 0, 0.01f }, { 1, 0, 1, 0.01f },
         { 1, 0, 2, 0.01f }, { 6, 0, 4, 0.01f }, { 6, 0, 5, 0.01f }, { 6, 0, 6, 0.01f },
-        { 4, 0, 0, 0.001f } };
+        { 4, 0, 0, 0.01f } };
     const auto values = [](std::uint32_t r, std::size_t q) {
         const double day = kTwoPi * r / 1440;
         double average = 0, spread = 0;
@@ -42,8 +42,8 @@ Bytes Trends()
             average = 1000 + 600 * std::sin(day - 1) + 50.0 * (q - 3);
             spread = 80;
         } else {
-            average = 50000 + 20 * std::sin(r / 7.0);
-            spread = 15;
+            average = 5000 + 2 * std::sin(r / 7.0);
+            spread = 2;
         }
         // Minimum, maximum, average, flags.
         return std::array<std::uint16_t, 4> { Round(average - spread), Round(average + spread),
