@@ -8,6 +8,8 @@
 #include "model/RecordList.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+#include "texts/Catalogue.h"
+#include "texts/TextTable.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -25,9 +27,16 @@ using platform::ChartAxisId;
 using platform::SeriesKind;
 
 constexpr double kLeftMaximum = 350; // % of nominal
-const QString kDipsTitle = QStringLiteral("Dips");
-const QString kSwellsTitle = QStringLiteral("Swells");
-const QString kInterruptionsTitle = QStringLiteral("Intr");
+// The event series' titles, shown in the legend in the reader's language; the same texts find
+// the series again.
+const char* const kDipsTitle = N_("Dips");
+const char* const kSwellsTitle = N_("Swells");
+const char* const kInterruptionsTitle = N_("Intr");
+
+QString eventTitle(const char* english)
+{
+    return QString::fromUtf8(texts::Catalogue(english));
+}
 
 constexpr int kDipGridWidths[] = { 120, 40, 85, 85, 90, 95, 100, 55 };
 constexpr int kSwellGridWidths[] = { 110, 40, 85, 90, 100, 55 };
@@ -219,16 +228,16 @@ void GraficarDipsSwells(const DipsSwellsForm& form, const BuilderContext& contex
     platform::Chart& chart = form.chart;
     TablaDips dipCounts {};
     TablaSwells swellCounts {};
-    for (const QString& title : { kDipsTitle, kSwellsTitle, kInterruptionsTitle })
-        chart.removeSeriesTitled(title);
+    for (const char* title : { kDipsTitle, kSwellsTitle, kInterruptionsTitle })
+        chart.removeSeriesTitled(eventTitle(title));
 
     const bool shown = context.pageSeries[LogPage::VoltsAmps].events;
-    platform::ChartSeries& dipSeries = addEvents(chart, kDipsTitle,
+    platform::ChartSeries& dipSeries = addEvents(chart, eventTitle(kDipsTitle),
         platform::colorFromBgr(0x008000), platform::PointerStyle::DownTriangle, shown);
-    platform::ChartSeries& swellSeries =
-        addEvents(chart, kSwellsTitle, Qt::red, platform::PointerStyle::Triangle, shown);
-    platform::ChartSeries& cutSeries = addEvents(
-        chart, kInterruptionsTitle, Qt::yellow, platform::PointerStyle::DownTriangle, shown);
+    platform::ChartSeries& swellSeries = addEvents(
+        chart, eventTitle(kSwellsTitle), Qt::red, platform::PointerStyle::Triangle, shown);
+    platform::ChartSeries& cutSeries = addEvents(chart, eventTitle(kInterruptionsTitle), Qt::yellow,
+        platform::PointerStyle::DownTriangle, shown);
     chart.legend().setVisible(legend);
     if (context.records && context.config)
         collect(context, dipSeries, swellSeries, cutSeries, dipCounts, swellCounts, start, end);

@@ -1,19 +1,23 @@
 // The table of texts, its translation through a catalogue and the kind-name map.
-#include "TestPaths.h"
 #include "app/MainTexts.h"
+#include "TestPaths.h"
 #include "app/CatalogueTranslator.h"
 #include "app/LogOpeningWzd.h"
 #include "app/MeasurementNames.h"
 #include "app/Translation.h"
 #include "app/Utilities.h"
+#include "charts/BuilderContext.h"
+#include "charts/DipsSwells.h"
 #include "export/core/KelmarindExport.h"
 #include "logwindow/TVen.h"
 #include "model/KindFacts.h"
 #include "model/RecordList.h"
+#include "platform/chart/Chart.h"
 #include "tests/logwindow/MarksHost.h"
 #include "texts/Catalogue.h"
 
 #include <QCoreApplication>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -182,6 +186,25 @@ TEST_F(GermanCatalogue, KelmarindNoticeWithAPathIsTranslated)
                                   "Ereignisliste des Analysators (/nonexistent/events.dat)."),
         std::string::npos)
         << result.message;
+}
+
+// The event series are named in the legend in the reader's language, and drawing again
+// replaces them rather than adding a second set.
+TEST_F(GermanCatalogue, DipsAndSwellsLegendIsTranslated)
+{
+    platform::Chart chart;
+    QTableWidget dips, swells;
+    const charts::DipsSwellsForm form { chart, dips, swells };
+    const charts::BuilderContext context;
+    charts::PrepararDipsSwells(form, context);
+    for (int draw = 0; draw < 2; ++draw)
+        charts::GraficarDipsSwells(form, context, 0, 1, true);
+    QStringList titles;
+    for (int i = 0; i < chart.seriesCount(); ++i)
+        titles << chart.series(i).title();
+    EXPECT_EQ(titles,
+        QStringList({ "ITIC", "ITIC", "CBEMA", "CBEMA", "Spannungseinbrüche",
+            "Spannungsüberhöhungen", "Unterbr." }));
 }
 
 } // namespace

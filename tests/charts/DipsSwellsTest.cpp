@@ -298,8 +298,8 @@ TEST_F(DipsSwellsPage, LongerCaptionsWidenTheirColumnInsteadOfBeingCut)
             total += grid->columnWidth(c);
             for (int r = 0; r < grid->rowCount(); ++r) {
                 if (const QTableWidgetItem* item = grid->item(r, c)) {
-                    EXPECT_LT(grid->fontMetrics().horizontalAdvance(item->text()),
-                        grid->columnWidth(c))
+                    EXPECT_LT(
+                        grid->fontMetrics().horizontalAdvance(item->text()), grid->columnWidth(c))
                         << item->text().toStdString();
                 }
             }
