@@ -13,9 +13,11 @@
 #include "model/KindFacts.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
+#include "print/TDlgReport.h"
 #include "tests/logwindow/MarksHost.h"
 #include "texts/Catalogue.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -205,6 +207,15 @@ TEST_F(GermanCatalogue, DipsAndSwellsLegendIsTranslated)
     EXPECT_EQ(titles,
         QStringList({ "ITIC", "ITIC", "CBEMA", "CBEMA", "Spannungseinbrüche",
             "Spannungsüberhöhungen", "Unterbr." }));
+}
+
+TEST_F(GermanCatalogue, ReportIntervalsAreTranslated)
+{
+    CatalogueTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    const print::TDlgReport dialog;
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(dialog.ComboVA->itemText(1), "1 Tag");
 }
 
 } // namespace
