@@ -189,7 +189,13 @@ QString PrintedLogWindow::cell(print::PrintedGrid grid, int row, int column) con
 
 QString PrintedLogWindow::summaryCell(summary::GridIndex grid, int row, int column) const
 {
-    return window_.Summary ? tableCell(window_.Summary->grid(grid), row, column) : QString();
+    if (!window_.Summary)
+        return {};
+    const QTableWidget* table = window_.Summary->grid(grid);
+    const QTableWidgetItem* item = table ? table->item(row, column) : nullptr;
+    if (item && item->data(SummarySheet::PrintedTextRole).isValid())
+        return item->data(SummarySheet::PrintedTextRole).toString();
+    return tableCell(table, row, column);
 }
 
 QString PrintedLogWindow::text(print::PrintedText name) const

@@ -8,11 +8,14 @@
 #include "model/RecordList.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+#include "texts/Catalogue.h"
+#include "texts/TextTable.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include <numeric>
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -24,9 +27,16 @@ using platform::ChartAxisId;
 using platform::SeriesKind;
 
 constexpr double kLeftMaximum = 350; // % of nominal
-const QString kDipsTitle = QStringLiteral("Dips");
-const QString kSwellsTitle = QStringLiteral("Swells");
-const QString kInterruptionsTitle = QStringLiteral("Intr");
+// The event series' titles, shown in the legend in the reader's language; the same texts find
+// the series again.
+const char* const kDipsTitle = N_("Dips");
+const char* const kSwellsTitle = N_("Swells");
+const char* const kInterruptionsTitle = N_("Intr");
+
+QString eventTitle(const char* english)
+{
+    return QString::fromUtf8(texts::Catalogue(english));
+}
 
 constexpr int kDipGridWidths[] = { 120, 40, 85, 85, 90, 95, 100, 55 };
 constexpr int kSwellGridWidths[] = { 110, 40, 85, 90, 100, 55 };
@@ -107,9 +117,6 @@ void headGrid(QTableWidget& grid, const BuilderContext& context, std::span<const
     grid.setRowCount(int(voltages.size()) + 2);
     grid.horizontalHeader()->hide();
     grid.verticalHeader()->hide();
-    for (std::size_t c = 0; c < widths.size(); ++c)
-        grid.setColumnWidth(int(c), widths[c]);
-    grid.setFixedWidth(std::accumulate(widths.begin(), widths.end(), 0) + int(widths.size()));
     setCell(grid, 0, 0, context.text(voltageTitle));
     setCell(grid, durationTitleColumn, 0, context.text("CadenaDuration"));
     for (std::size_t c = 0; c < durations.size(); ++c)
@@ -118,6 +125,19 @@ void headGrid(QTableWidget& grid, const BuilderContext& context, std::span<const
                          : QString::fromLatin1(c == 0 ? "t < 10" : "60000 < t"));
     for (std::size_t r = 0; r < voltages.size(); ++r)
         setCell(grid, 0, int(r) + 2, context.text(voltages[r]));
+    // A longer translation widens its column instead of being cut.
+    constexpr int kCellMargins = 10;
+    const QFontMetrics metrics = grid.fontMetrics();
+    int total = 0;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        int width = widths[std::size_t(c)];
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (const QTableWidgetItem* item = grid.item(r, c))
+                width = std::max(width, metrics.horizontalAdvance(item->text()) + kCellMargins);
+        grid.setColumnWidth(c, width);
+        total += width;
+    }
+    grid.setFixedWidth(total + grid.columnCount());
 }
 
 // The points and counts of the events of channels whose events are counted.
@@ -208,16 +228,16 @@ void GraficarDipsSwells(const DipsSwellsForm& form, const BuilderContext& contex
     platform::Chart& chart = form.chart;
     TablaDips dipCounts {};
     TablaSwells swellCounts {};
-    for (const QString& title : { kDipsTitle, kSwellsTitle, kInterruptionsTitle })
-        chart.removeSeriesTitled(title);
+    for (const char* title : { kDipsTitle, kSwellsTitle, kInterruptionsTitle })
+        chart.removeSeriesTitled(eventTitle(title));
 
     const bool shown = context.pageSeries[LogPage::VoltsAmps].events;
-    platform::ChartSeries& dipSeries = addEvents(chart, kDipsTitle,
+    platform::ChartSeries& dipSeries = addEvents(chart, eventTitle(kDipsTitle),
         platform::colorFromBgr(0x008000), platform::PointerStyle::DownTriangle, shown);
-    platform::ChartSeries& swellSeries =
-        addEvents(chart, kSwellsTitle, Qt::red, platform::PointerStyle::Triangle, shown);
-    platform::ChartSeries& cutSeries = addEvents(
-        chart, kInterruptionsTitle, Qt::yellow, platform::PointerStyle::DownTriangle, shown);
+    platform::ChartSeries& swellSeries = addEvents(
+        chart, eventTitle(kSwellsTitle), Qt::red, platform::PointerStyle::Triangle, shown);
+    platform::ChartSeries& cutSeries = addEvents(chart, eventTitle(kInterruptionsTitle), Qt::yellow,
+        platform::PointerStyle::DownTriangle, shown);
     chart.legend().setVisible(legend);
     if (context.records && context.config)
         collect(context, dipSeries, swellSeries, cutSeries, dipCounts, swellCounts, start, end);

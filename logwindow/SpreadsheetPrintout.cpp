@@ -22,6 +22,19 @@ public:
         if (!text.empty())
             canvas_.drawText(x, y, QString::fromUtf8(text.data(), qsizetype(text.size())));
     }
+    void textOutWithin(int x, int y, int width, std::string_view text) override
+    {
+        constexpr int kSmallestPoints = 4;
+        const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        const int points = canvas_.fontSize();
+        int smaller = points;
+        while (smaller > kSmallestPoints && canvas_.textWidth(shown) > width)
+            canvas_.setFontSize(--smaller);
+        if (!shown.isEmpty())
+            canvas_.drawText(x, y, shown);
+        if (smaller != points)
+            canvas_.setFontSize(points);
+    }
     void setPenWidth(int width) override { canvas_.setPenWidth(width); }
     void line(int x1, int y1, int x2, int y2) override { canvas_.drawLine(x1, y1, x2, y2); }
     void landscapeHeader(std::string_view title, std::string_view caption) override

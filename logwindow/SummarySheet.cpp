@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 struct GridSpec {
@@ -121,6 +123,21 @@ void SummarySheet::fill(const summary::SummaryTables& tables)
                         QString::fromStdString(rows[std::size_t(r)][std::size_t(c)])));
         const int rowsHeight = grid->verticalHeader()->defaultSectionSize() * grid->rowCount();
         grid->setFixedHeight(rowsHeight + 2 * grid->frameWidth());
+    }
+}
+
+void SummarySheet::setPrintedTexts(const summary::SummaryTables& printed)
+{
+    for (int i = 0; i < summary::GridCount; ++i) {
+        QTableWidget* grid = grids_[std::size_t(i)];
+        const summary::Grid& rows = printed.grids[std::size_t(i)];
+        for (int r = 0; r < std::min(grid->rowCount(), int(rows.size())); ++r)
+            for (int c = 0; c < 2; ++c) {
+                QTableWidgetItem* item = grid->item(r, c);
+                const QString text = QString::fromStdString(rows[std::size_t(r)][std::size_t(c)]);
+                if (item && item->text() != text)
+                    item->setData(PrintedTextRole, text);
+            }
     }
 }
 

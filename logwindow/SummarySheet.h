@@ -19,6 +19,10 @@ public:
 
     // Fills the grids; they keep what they show until the next fill.
     void fill(const summary::SummaryTables& tables);
+    // The same tables as a printout words them (dates with four-digit years): each cell that
+    // reads otherwise on paper keeps its printed text under PrintedTextRole.
+    void setPrintedTexts(const summary::SummaryTables& printed);
+    static constexpr int PrintedTextRole = Qt::UserRole + 1;
     QTableWidget* grid(summary::GridIndex index) const { return grids_[std::size_t(index)]; }
 
     QLineEdit* EditRecLoc = nullptr;

@@ -5,6 +5,7 @@
 #include "model/Records.h"
 #include "model/TimeWindow.h"
 #include "platform/SystemRegionalFormats.h"
+#include "platform/core/PrintedDates.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -133,14 +134,19 @@ void TVen::RellenarResumen()
     in.line = [this](std::string_view list, int index) {
         return host_.textLine(list, index).toStdString();
     };
-    in.dateTime = [](double t) {
-        const long long ms = DateTimeSpanMs(t) % 1000;
-        return platform::dateTimeText(t, platform::systemRegionalFormats()) + ' ' +
-            std::to_string(ms < 0 ? ms + 1000 : ms);
+    const auto dateTimeIn = [](const platform::RegionalFormats& formats) {
+        return [formats](double t) {
+            const long long ms = DateTimeSpanMs(t) % 1000;
+            return platform::dateTimeText(t, formats) + ' ' +
+                std::to_string(ms < 0 ? ms + 1000 : ms);
+        };
     };
+    in.dateTime = dateTimeIn(platform::systemRegionalFormats());
     in.decimalSeparator = platform::systemRegionalFormats().decimalSeparator;
     const summary::SummaryTables tables = summary::BuildSummary(in);
     if (tables.derivedAppMode)
         Config.appMode = *tables.derivedAppMode;
     Summary->fill(tables);
+    in.dateTime = dateTimeIn(platform::withFourDigitYear(platform::systemRegionalFormats()));
+    Summary->setPrintedTexts(summary::BuildSummary(in));
 }

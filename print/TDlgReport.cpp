@@ -6,6 +6,7 @@
 #include "platform/SystemRegionalFormats.h"
 #include "platform/core/FormatDateTime.h"
 #include "print/ReportLogo.h"
+#include "texts/TextTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,8 +59,9 @@ const PresenceRow kPresence[] = {
     { ReportSection::Inrush, { 48 } },
 };
 
-const char* const kGroupIntervalItems[] = { "1 week", "1 day", "12 hours", "6 hours", "3 hours",
-    "1 hour", "30 minutes", "15 minutes", "10 minutes", "5 minutes", "1 minute" };
+const char* const kGroupIntervalItems[] = { N_("1 week"), N_("1 day"), N_("12 hours"),
+    N_("6 hours"), N_("3 hours"), N_("1 hour"), N_("30 minutes"), N_("15 minutes"),
+    N_("10 minutes"), N_("5 minutes"), N_("1 minute") };
 
 bool holdsAny(const qz::vector& records, std::initializer_list<int> kinds)
 {

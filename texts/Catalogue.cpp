@@ -2,8 +2,6 @@
 
 #include <libintl.h>
 
-#include <string>
-
 namespace texts {
 
 const char* Catalogue(const char* english)
@@ -19,6 +17,17 @@ const char* Catalogue(const char* context, const char* english)
     const std::string key = std::string(context) + '\4' + english;
     const char* found = dgettext("lumarix", key.c_str());
     return found == key.c_str() ? english : found;
+}
+
+std::string Fill(std::string text, std::initializer_list<std::string> values)
+{
+    int n = 1;
+    for (const std::string& value : values) {
+        const std::string place = "%" + std::to_string(n++);
+        if (const std::size_t at = text.find(place); at != std::string::npos)
+            text.replace(at, place.size(), value);
+    }
+    return text;
 }
 
 } // namespace texts

@@ -10,6 +10,8 @@
 #include "model/VHarm.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
+#include "texts/Catalogue.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <array>
@@ -352,8 +354,8 @@ ExportResult WriteKelmarindTrend(const qz::vector& records, int wiring, double e
     if (!first) {
         rows.header(std::nullopt);
         return { ExportResult::Done,
-            "The log holds no unbalance records, which give the Kelmarind trend its start: "
-            "the trend file holds its header only." };
+            texts::Catalogue(N_("The log holds no unbalance records, which give the Kelmarind "
+                                "trend its start: the trend file holds its header only.")) };
     }
     const double t0 = first->time;
     rows.header(t0 - kRowStep);
@@ -393,15 +395,18 @@ ExportResult ExportKelmarind(const KelmarindJob& job, const std::atomic<bool>& c
         trend.commit();
     } catch (const std::exception& e) {
         return { ExportResult::Failed,
-            "Cannot open file: " + job.names.trend + " (" + e.what() + ")" };
+            texts::Fill(texts::Catalogue(N_("Cannot open file: %1 (%2)")),
+                { job.names.trend, texts::Catalogue(e.what()) }) };
     }
     std::string bytes(KelmarindEventsHeader);
     if (job.eventListPath.empty()) {
-        say("The events file holds its header only: the analyser's event list belongs to the "
-            "log of the last analyser download, and this log is not it.");
+        say(texts::Catalogue(N_("The events file holds its header only: the analyser's event "
+                                "list belongs to the log of the last analyser download, and "
+                                "this log is not it.")));
     } else if (std::ifstream in(job.eventListPath, std::ios::binary); !in) {
-        say("The events file holds its header only: there is no analyser event list (" +
-            job.eventListPath + ").");
+        say(texts::Fill(texts::Catalogue(N_("The events file holds its header only: there is "
+                                            "no analyser event list (%1).")),
+            { job.eventListPath }));
     } else {
         std::ostringstream list;
         list << in.rdbuf();
@@ -412,8 +417,9 @@ ExportResult ExportKelmarind(const KelmarindJob& job, const std::atomic<bool>& c
         events.putBytes(bytes.data(), bytes.size());
         events.commit();
     } catch (const std::exception& e) {
-        say("The trend file was written, the events file was not: " + job.names.events + " (" +
-            e.what() + ")");
+        say(texts::Fill(
+            texts::Catalogue(N_("The trend file was written, the events file was not: %1 (%2)")),
+            { job.names.events, texts::Catalogue(e.what()) }));
     }
     return { ExportResult::Done, notice };
 }

@@ -53,7 +53,9 @@ protected:
     }
 };
 
-// A legend entry that can leave its symbol out (legends kept only for their width).
+// A legend entry that can leave its symbol out (legends kept only for their width). A name
+// longer than a legend of fixed width holds, as translations can be, ends in an ellipsis
+// rather than being cut at the frame.
 class LegendEntry : public QCPPlottableLegendItem {
 public:
     LegendEntry(QCPLegend* legend, QCPAbstractPlottable* plottable, bool symbol)
@@ -64,16 +66,22 @@ public:
 protected:
     void draw(QCPPainter* painter) override
     {
-        if (symbol_) {
-            QCPPlottableLegendItem::draw(painter);
-            return;
-        }
         painter->setFont(getFont());
         painter->setPen(QPen(getTextColor()));
         const QSize icon = mParentLegend->iconSize();
-        painter->drawText(mRect.x() + icon.width() + mParentLegend->iconTextPadding(), mRect.y(),
-            mRect.width(), std::max(mRect.height(), icon.height()), Qt::TextDontClip,
-            mPlottable->name());
+        const int textLeft = icon.width() + mParentLegend->iconTextPadding();
+        const QString name = mPlottable->name();
+        const QString shown = painter->fontMetrics().elidedText(
+            name, Qt::ElideRight, std::max(0, mRect.width() - textLeft));
+        if (symbol_) {
+            // The toolkit draws the symbol with the name; it gets the shortened one meanwhile.
+            mPlottable->setName(shown);
+            QCPPlottableLegendItem::draw(painter);
+            mPlottable->setName(name);
+            return;
+        }
+        painter->drawText(mRect.x() + textLeft, mRect.y(), mRect.width() - textLeft,
+            std::max(mRect.height(), icon.height()), Qt::TextDontClip, shown);
     }
 
 private:

@@ -34,17 +34,7 @@ std::string T(const char* english)
     return texts::Catalogue(english);
 }
 
-// A translated text with its %1, %2 ... filled in.
-std::string Fill(std::string text, std::initializer_list<std::string> values)
-{
-    int n = 1;
-    for (const std::string& value : values) {
-        const std::string place = "%" + std::to_string(n++);
-        if (const std::size_t at = text.find(place); at != std::string::npos)
-            text.replace(at, place.size(), value);
-    }
-    return text;
-}
+using texts::Fill;
 
 std::string Number(double value, std::string_view pattern)
 {

@@ -14,6 +14,12 @@ public:
     virtual void setFontSize(int points) = 0;
     virtual int textHeight(std::string_view text) const = 0;
     virtual void textOut(int x, int y, std::string_view text) = 0;
+    // A column head that should stay within `width` pixels; a canvas that measures text draws a
+    // longer one (a translation, say) smaller rather than over its neighbour or the frame.
+    virtual void textOutWithin(int x, int y, int /*width*/, std::string_view text)
+    {
+        textOut(x, y, text);
+    }
     virtual void setPenWidth(int width) = 0;
     virtual void line(int x1, int y1, int x2, int y2) = 0;
     // The printed page's landscape frame (title, caption, page number) that every page starts

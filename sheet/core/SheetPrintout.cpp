@@ -30,16 +30,21 @@ void printHeader(PrintPage& page)
 
     const int c = page.columns.width;
     const int L = page.lineHeight;
+    // A head keeps a gap to the next column, and the last ones stay inside the frame.
+    const int frameRight = int(0.975 * width);
+    const auto putHead = [&](int x, const std::string& text) {
+        canvas.textOutWithin(x, page.y, std::min(c, frameRight - x) - c / 10, text);
+    };
     const std::string series[] = { settings.caption("CadenaMin"), settings.caption("CadenaAvg"),
         settings.caption("CadenaMax") };
-    const auto groupHeads = [&](auto name) {
+    const auto groupHeads = [&](auto nameOf) {
         int x = page.columns.heads;
         for (int g = 0; g < 4; ++g) {
             if (!page.flags.groups[std::size_t(g)])
                 continue;
-            const std::string head = name(log.gridHead(3 + 3 * g));
+            const std::string name = nameOf(log.gridHead(3 + 3 * g));
             for (const std::string& s : series) {
-                canvas.textOut(x, page.y, head + " " + s);
+                putHead(x, name + " " + s);
                 x += c;
             }
         }
@@ -56,14 +61,14 @@ void printHeader(PrintPage& page)
     if (page.flags.groups[4]) {
         const std::string total = settings.caption("CadenaTotal");
         for (const std::string& s : series) {
-            canvas.textOut(x, page.y, total + " " + s);
+            putHead(x, total + " " + s);
             x += c;
         }
     }
     page.y += L;
     canvas.setPenWidth(1);
     page.y = int(page.y + 0.3 * L);
-    canvas.line(int(0.025 * width), page.y, int(0.975 * width), page.y);
+    canvas.line(int(0.025 * width), page.y, frameRight, page.y);
     page.y = int(page.y + 0.3 * L);
 }
 

@@ -1,22 +1,33 @@
 // The table of texts, its translation through a catalogue and the kind-name map.
-#include "TestPaths.h"
 #include "app/MainTexts.h"
+#include "TestPaths.h"
 #include "app/CatalogueTranslator.h"
 #include "app/LogOpeningWzd.h"
 #include "app/MeasurementNames.h"
 #include "app/Translation.h"
 #include "app/Utilities.h"
+#include "charts/BuilderContext.h"
+#include "charts/DipsSwells.h"
+#include "export/core/KelmarindExport.h"
 #include "logwindow/TVen.h"
 #include "model/KindFacts.h"
+#include "model/RecordList.h"
+#include "platform/chart/Chart.h"
+#include "print/TDlgReport.h"
 #include "tests/logwindow/MarksHost.h"
 #include "texts/Catalogue.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +168,54 @@ TEST_F(GermanCatalogue, MessageBoxesShowTheTranslatedReaderMessage)
     const std::string written = ::testing::internal::GetCapturedStderr();
     SetBatchMessages(false);
     EXPECT_NE(written.find("Datei kann nicht gelesen werden."), std::string::npos) << written;
+}
+
+// A notice that carries a path is translated as a whole, the path put in its place.
+TEST_F(GermanCatalogue, KelmarindNoticeWithAPathIsTranslated)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kelmarind-de-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    qz::vector records;
+    exportcore::KelmarindJob job;
+    job.names = exportcore::KelmarindFileNames((dir / "site").string());
+    job.records = &records;
+    job.eventListPath = "/nonexistent/events.dat";
+    const std::atomic<bool> cancel { false };
+    const exportcore::ExportResult result = exportcore::ExportKelmarind(job, cancel);
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(result.message.find("Die Ereignisdatei enthält nur die Kopfzeile: Es gibt keine "
+                                  "Ereignisliste des Analysators (/nonexistent/events.dat)."),
+        std::string::npos)
+        << result.message;
+}
+
+// The event series are named in the legend in the reader's language, and drawing again
+// replaces them rather than adding a second set.
+TEST_F(GermanCatalogue, DipsAndSwellsLegendIsTranslated)
+{
+    platform::Chart chart;
+    QTableWidget dips, swells;
+    const charts::DipsSwellsForm form { chart, dips, swells };
+    const charts::BuilderContext context;
+    charts::PrepararDipsSwells(form, context);
+    for (int draw = 0; draw < 2; ++draw)
+        charts::GraficarDipsSwells(form, context, 0, 1, true);
+    QStringList titles;
+    for (int i = 0; i < chart.seriesCount(); ++i)
+        titles << chart.series(i).title();
+    EXPECT_EQ(titles,
+        QStringList({ "ITIC", "ITIC", "CBEMA", "CBEMA", "Spannungseinbrüche",
+            "Spannungsüberhöhungen", "Unterbr." }));
+}
+
+TEST_F(GermanCatalogue, ReportIntervalsAreTranslated)
+{
+    CatalogueTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    const print::TDlgReport dialog;
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(dialog.ComboVA->itemText(1), "1 Tag");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/LogOpening.h"
 #include "app/PrintedLogWindow.h"
 #include "logwindow/PageController.h"
+#include "logwindow/SummarySheet.h"
 #include "logwindow/TVen.h"
 #include "logview/PageTable.h"
 #include "logwindow/pages/HarmonicsPage.h"
@@ -18,7 +19,9 @@
 #include "tests/support/PdfTestPrinter.h"
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QLineEdit>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +181,20 @@ TEST_F(ReportSectionsTest, WholeLogSectionsPrintEveryCapture)
             EXPECT_GT(item.text.size(), c.title.size()) << int(c.section);
         }
     }
+}
+
+// Printouts give the year in four digits, the page as the desktop writes its dates.
+TEST_F(ReportSectionsTest, SummaryPrintsTheRecordingTimesWithFourDigitYears)
+{
+    const QString year = QString::number(
+        QDate(1899, 12, 30).addDays(qint64(std::floor(window->Records.FirstTime()))).year());
+    PrintedLogWindow log(*window);
+    for (int row : { 2, 3 }) {
+        const QString printed = log.cell(print::PrintedGrid::MeasSummary, row, 1);
+        EXPECT_TRUE(printed.contains(year)) << printed.toStdString();
+    }
+    EXPECT_EQ(log.cell(print::PrintedGrid::MeasSummary, 0, 0),
+        window->Summary->grid(summary::MeasSummary)->item(0, 0)->text());
 }
 
 TEST_F(ReportSectionsTest, ReportOfEverySectionReachesPaper)

@@ -270,4 +270,48 @@ TEST_F(DipsSwellsPage, TopAxisFollowsTheNominalFrequency)
     }
 }
 
+// Translated captions longer than the columns were made for, as a German desktop has them.
+class LongCaptions : public charts::BuilderTexts {
+public:
+    QString text(std::string_view name) const override
+    {
+        if (name == "CadenaSwellVoltage" || name == "CadenaResidualVoltage")
+            return QStringLiteral("Überhöhungsspannung u[%] mit Zusatz");
+        if (name == "CadenaDuration")
+            return QStringLiteral("Dauer der Ereignisse t[ms]");
+        return charts::englishBuilderTexts().text(name);
+    }
+    QString line(std::string_view list, int index) const override
+    {
+        return charts::englishBuilderTexts().line(list, index);
+    }
+};
+
+TEST_F(DipsSwellsPage, LongerCaptionsWidenTheirColumnInsteadOfBeingCut)
+{
+    const LongCaptions texts;
+    context().texts = &texts;
+    charts::PrepararDipsSwells(form, log.ctx);
+    for (QTableWidget* grid : { &dips, &swells }) {
+        int total = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            total += grid->columnWidth(c);
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                if (const QTableWidgetItem* item = grid->item(r, c)) {
+                    EXPECT_LT(
+                        grid->fontMetrics().horizontalAdvance(item->text()), grid->columnWidth(c))
+                        << item->text().toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(grid->width(), total + grid->columnCount());
+    }
+    // No column gets narrower than it was made.
+    log.ctx.texts = &charts::englishBuilderTexts();
+    prepare();
+    const int made[] = { 120, 40, 85, 85, 90, 95, 100, 55 };
+    for (int c = 0; c < dips.columnCount(); ++c)
+        EXPECT_GE(dips.columnWidth(c), made[c]) << c;
+}
+
 } // namespace

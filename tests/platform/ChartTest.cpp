@@ -492,6 +492,22 @@ TEST(ChartLegend, ListsWhatFitsAndScrollsWithTheWheel)
     EXPECT_TRUE(chart.toSvg(chart.size()).contains("Order 0<"));
 }
 
+TEST(ChartLegend, NameLongerThanAFixedWidthEndsInAnEllipsis)
+{
+    Chart chart;
+    chart.resize(500, 200);
+    const QString longName = QStringLiteral("200-ms-Periode Mittelwert der Spannung");
+    chart.addSeries(SeriesKind::Line).setTitle(QStringLiteral("Min"));
+    chart.addSeries(SeriesKind::Line).setTitle(longName);
+    chart.legend().setWidth(120);
+    chart.legend().setVisible(true);
+    const QString svg = QString::fromUtf8(chart.toSvg(chart.size()));
+    EXPECT_TRUE(svg.contains(">Min<"));
+    EXPECT_FALSE(svg.contains(longName));
+    EXPECT_TRUE(svg.contains(QStringLiteral("200-ms-")));
+    EXPECT_TRUE(svg.contains(QChar(0x2026)));
+}
+
 TEST(ChartEvents, MouseAndKeysReachTheChartsSignals)
 {
     Chart chart;

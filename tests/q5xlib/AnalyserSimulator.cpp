@@ -160,6 +160,12 @@ AnalyserSimulator::Bytes AnalyserSimulator::ReceivedBlockFlags() const
     return receivedFlags_;
 }
 
+void AnalyserSimulator::SetBlockDelayMs(int ms)
+{
+    std::lock_guard lock(mutex_);
+    blockDelayMs_ = ms;
+}
+
 void AnalyserSimulator::SleepMs(int ms)
 {
     line_.SleepMs(ms);
@@ -278,12 +284,16 @@ void AnalyserSimulator::SendBlocks(const std::vector<Bytes>& blocks)
         bool last = index + 1 == blocks.size();
         for (std::size_t transmission = 0;; ++transmission) {
             BlockFault fault = BlockFault::None;
+            int delayMs = 0;
             {
                 std::lock_guard lock(mutex_);
                 auto faults = blockFaults_.find(index);
                 if (faults != blockFaults_.end() && transmission < faults->second.size())
                     fault = faults->second[transmission];
+                delayMs = blockDelayMs_;
             }
+            if (delayMs > 0)
+                SleepMs(delayMs);
             Bytes body { static_cast<std::uint8_t>(last ? 1 : 0) };
             std::size_t length = fault == BlockFault::Oversize ? kOversizeLength : payload.size();
             body.push_back(static_cast<std::uint8_t>(length >> 8));

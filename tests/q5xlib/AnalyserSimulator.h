@@ -70,6 +70,8 @@ public:
     // Answers to the blocks the library sends, one digit each in order ('-': no answer);
     // when they run out, a good block is answered '0' and a bad one '1'.
     void SetSentBlockAnswers(std::string digits);
+    // A pause before each block sent to the library, to watch a transfer in progress.
+    void SetBlockDelayMs(int ms);
 
     int Sends(const std::string& command) const;
     int Escapes() const;
@@ -108,6 +110,7 @@ private:
     std::map<std::string, std::pair<int, int>> delays_;
     std::map<std::size_t, std::vector<BlockFault>> blockFaults_;
     std::string sentBlockAnswers_;
+    int blockDelayMs_ = 0;
     std::map<std::string, int> sends_;
     int escapes_ = 0;
     std::string libraryAnswers_;

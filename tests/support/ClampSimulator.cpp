@@ -73,13 +73,21 @@ std::vector<std::string> Replies(const Image& image, const std::string& command)
     return frames;
 }
 
+void Simulator::SetReplyDelayMs(int ms)
+{
+    std::lock_guard lock(mutex_);
+    delayMs_ = ms;
+}
+
 void Simulator::Answer(const std::string& command)
 {
     std::vector<std::string> frames = Replies(image_, command);
     std::string prefix;
+    int delayMs = 0;
     {
         std::lock_guard lock(mutex_);
         commands_.push_back(command);
+        delayMs = delayMs_;
         for (auto it = injections_.begin(); it != injections_.end(); ++it) {
             if (!command.starts_with(it->command) || it->times == 0)
                 continue;
@@ -111,6 +119,8 @@ void Simulator::Answer(const std::string& command)
     std::string reply = prefix;
     for (const std::string& frame : frames)
         reply += frame;
+    if (delayMs > 0)
+        line_.SleepMs(delayMs);
     if (!frames.empty())
         line_.Write(reply);
 }

@@ -45,6 +45,8 @@ public:
     // The commands received, without their "\r", in order.
     std::vector<std::string> Commands() const;
     int Received(const std::string& command) const;
+    // A pause before each reply, to watch a download in progress.
+    void SetReplyDelayMs(int ms);
 
 private:
     struct Injection {
@@ -62,6 +64,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> commands_;
     std::vector<Injection> injections_;
+    int delayMs_ = 0;
     std::thread thread_;
 };
 

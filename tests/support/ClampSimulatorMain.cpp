@@ -2,9 +2,11 @@
 // add as a fixed port and answers until its input ends. The instrument holds a voltage
 // recording of 30 minutes in area 1 and one of 10 minutes in area 3 (both read back as the
 // same records) and one saved screen.
+//   clamp_simulator [reply delay ms]
 #include "ClampSimulator.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -19,9 +21,11 @@ clamp::Image Recording()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     clamp::Simulator simulator(Recording());
+    if (argc > 1)
+        simulator.SetReplyDelayMs(std::atoi(argv[1]));
     std::cout << simulator.SlavePath() << std::endl;
     for (std::string line; std::getline(std::cin, line);) { }
     return 0;

@@ -103,6 +103,34 @@ TEST(SheetPrintout, HeaderNamesVoltageAndCurrentOfEveryCheckedGroup)
     EXPECT_EQ(canvas.row(0, int(rule + 0.3 * L)).at(p.caption), "Vrms ph-n");
 }
 
+// Longer heads, as translations have, are given the room of their column less a gap, and the
+// last ones no more than reaches the frame.
+TEST(SheetPrintout, HeadsAreGivenTheirColumnAndStayInsideTheFrame)
+{
+    struct WidthCanvas : RecordingCanvas {
+        std::map<std::string, std::pair<int, int>> within; // head: x, width
+        void textOutWithin(int x, int y, int width, std::string_view text) override
+        {
+            within[std::string(text)] = { x, width };
+            textOut(x, y, text);
+        }
+    };
+    TestPrintLog log;
+    log.printFlags = { true, { true, true, true, true, true } };
+    log.records.push_back(voltage(1));
+    WidthCanvas canvas;
+    sheet::PrintSpreadsheet(log, canvas);
+    const auto p = sheet::ChoosePrintColumns(canvas.width, log.printFlags);
+    const int frameRight = int(0.975 * canvas.width);
+    ASSERT_TRUE(canvas.within.count("Total Max"));
+    for (const auto& [text, place] : canvas.within) {
+        EXPECT_LE(place.second, p.width - p.width / 10) << text;
+        EXPECT_LE(place.first + place.second, frameRight) << text;
+        EXPECT_GT(place.second, 0) << text;
+    }
+    EXPECT_LT(canvas.within.at("Total Max").second, p.width - p.width / 10);
+}
+
 TEST(SheetPrintout, BreaksAfterTheLineThatReachesTheLimitExactly)
 {
     // Page height 3175: the first line stands at 488 and the 64th ends at 0.96 x 3175 = 3048.
