@@ -23,6 +23,24 @@ function(lumarix_light_debug)
   endforeach()
 endfunction()
 
+# lumarix_unity(<target> [ALONE files...]): compiles the target's files in batches, one
+# translation unit per batch. Test and benchmark files spend most of their compile time on the
+# same Qt, GoogleTest and standard headers and on the same inline code; a batch pays for them once.
+# Every file of a batch shares one scope, so two files that define the same name in an anonymous
+# namespace clash: rename the helper, or name the file after ALONE to compile it on its own.
+# LUMARIX_UNITY_BATCH=0 puts each target into one batch, which shows every clash at once.
+# A batch includes each of its files once, so GCC's warning about anonymous-namespace types in
+# included files (meant for headers included by many) does not apply.
+set(LUMARIX_UNITY_BATCH 8 CACHE STRING "Files per unity batch of the test and benchmark targets")
+function(lumarix_unity target)
+  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMARIX_UNITY_BATCH})
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  foreach(_file ${ARG_ALONE})
+    set_source_files_properties(${_file} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 # lumarix_library(<target> [SOURCES_DIR dir] [LINK libs...])
 # Builds a static library from the .cpp files of the calling folder. Every folder owns one
 # library, so adding a file never means editing a shared list.

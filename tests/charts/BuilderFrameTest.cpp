@@ -8,8 +8,6 @@
 namespace {
 
 using namespace buildertest;
-constexpr double kSecond = 1.0 / 86400.0;
-constexpr double kHour = 1.0 / 24.0;
 
 struct AxisCase {
     double length;

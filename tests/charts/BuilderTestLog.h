@@ -20,6 +20,9 @@ namespace buildertest {
 
 inline constexpr double kStart = 46000.0; // a date-time in days
 inline constexpr double kMinute = 1.0 / 1440.0;
+inline constexpr double kSecond = 1.0 / 86400.0;
+inline constexpr double kMillisecond = 1.0 / 86400000.0;
+inline constexpr double kHour = 1.0 / 24.0;
 
 inline double at(double minutes)
 {

@@ -12,7 +12,7 @@ namespace {
 using charts::ReadoutContext;
 using charts::ReadoutSeries;
 
-ReadoutSeries at(const char* title, double value, QString label = {})
+ReadoutSeries readout(const char* title, double value, QString label = {})
 {
     return { title, value, true, std::move(label), 10 };
 }
@@ -47,8 +47,8 @@ QString lines(std::initializer_list<const char*> parts)
 
 TEST(CursorReadout, GroupsMaximumAverageMinimumByPlace)
 {
-    const std::vector<ReadoutSeries> series { at("L1 Min", 1), at("L1 Avg", 2), at("L1 Max", 3),
-        at("L2 Max", 4.5), at("Marca", 9), at("Dip", 9) };
+    const std::vector<ReadoutSeries> series { readout("L1 Min", 1), readout("L1 Avg", 2), readout("L1 Max", 3),
+        readout("L2 Max", 4.5), readout("Marca", 9), readout("Dip", 9) };
     EXPECT_EQ(compose(contextOf(7), series),
         lines({ "Time: 03/03/2026 10:20:30", "L1 Max 3", "L1 Avg 2", "L1 Min 1", "L2 Max 4.5" }));
 
@@ -68,14 +68,14 @@ TEST(CursorReadout, PlacesPerPageFirstOrLastWins)
     EXPECT_FALSE(power.contains("P8 Max"));
 
     ReadoutContext profile = contextOf(5, 0.5 / 1440.0 + 2.0 / 86400.0); // 00:32 after the event
-    const QString text = compose(profile, { at("A Min", 1), at("B Min", 2) });
+    const QString text = compose(profile, { readout("A Min", 1), readout("B Min", 2) });
     EXPECT_EQ(text, lines({ "Time: 00:32", "B Min 2" }));
 }
 
 TEST(CursorReadout, SkipsSeriesWithoutAValueAndReservedTitles)
 {
     ReadoutSeries before { "L2 Max", std::nullopt, false, {}, 3 };
-    const std::vector<ReadoutSeries> series { before, at("ignorar Max", 5), at("Superior", 3) };
+    const std::vector<ReadoutSeries> series { before, readout("ignorar Max", 5), readout("Superior", 3) };
     EXPECT_EQ(compose(contextOf(8), series), "Time: 03/03/2026 10:20:30");
     EXPECT_EQ(compose(contextOf(0), series), "");
     EXPECT_EQ(compose(contextOf(18), series), "");
@@ -83,7 +83,7 @@ TEST(CursorReadout, SkipsSeriesWithoutAValueAndReservedTitles)
 
 TEST(CursorReadout, VoltsAmpsTrimsTitlesAndReadsAverageAtTheEnd)
 {
-    const std::vector<ReadoutSeries> series { at("  L1 Avg  ", 230), at("Avg of L1 phase", 1) };
+    const std::vector<ReadoutSeries> series { readout("  L1 Avg  ", 230), readout("Avg of L1 phase", 1) };
     EXPECT_EQ(compose(contextOf(2), series), lines({ "Time: 03/03/2026 10:20:30", "L1 Avg 230" }));
 }
 
@@ -96,13 +96,13 @@ TEST(CursorReadout, UnitPrefixesFromTheChartsExponents)
     ReadoutContext power = contextOf(8);
     power.chart = 1;
     power.exponents = exponents;
-    EXPECT_TRUE(compose(power, { at("W Max", 0.231) }).endsWith("W Max 0.231k"));
-    EXPECT_TRUE(compose(power, { at("PF Max", 0.9) }).endsWith("PF Max 0.9"));
+    EXPECT_TRUE(compose(power, { readout("W Max", 0.231) }).endsWith("W Max 0.231k"));
+    EXPECT_TRUE(compose(power, { readout("PF Max", 0.9) }).endsWith("PF Max 0.9"));
     ReadoutContext energy = power;
     energy.page = 10;
-    EXPECT_TRUE(compose(energy, { at("Active Energy Max", 2) }).endsWith("Max 2M"));
+    EXPECT_TRUE(compose(energy, { readout("Active Energy Max", 2) }).endsWith("Max 2M"));
     // "Reactive Energy" holds "Active Energy" too; the reactive test comes first.
-    EXPECT_TRUE(compose(energy, { at("Reactive Energy Max", 2) }).endsWith("Max 2"));
+    EXPECT_TRUE(compose(energy, { readout("Reactive Energy Max", 2) }).endsWith("Max 2"));
 }
 
 TEST(CursorReadout, TransientTimeInSecondsOrMilliseconds)
@@ -114,7 +114,7 @@ TEST(CursorReadout, TransientTimeInSecondsOrMilliseconds)
     EXPECT_EQ(compose(contextOf(6, 2.25, ','), {}), "2sec 250msec");
     EXPECT_EQ(compose(contextOf(6, 2.2505, ','), {}), "2sec 250,5msec");
     const QString text = compose(
-        contextOf(6, 1.0), { at("Channel 1 A", 1), at("Channel 1 B", 2), at("Channel Max", 3) });
+        contextOf(6, 1.0), { readout("Channel 1 A", 1), readout("Channel 1 B", 2), readout("Channel Max", 3) });
     EXPECT_EQ(text, lines({ "1sec 0msec", "Channel Max 3", "Channel 1 B 2" }));
 }
 
@@ -122,8 +122,8 @@ TEST(CursorReadout, FlickerDirectLinesThenVoltageChangeGroups)
 {
     ReadoutContext c = contextOf(12);
     c.instrumentType = '1';
-    const std::vector<ReadoutSeries> series { at("∆V/V Min", 1), at("∆V/V Min 2", 2),
-        at("Pst", 0.5), { "Plt", 0.7, false, {}, 2 }, at("PInst", 0.1) };
+    const std::vector<ReadoutSeries> series { readout("∆V/V Min", 1), readout("∆V/V Min 2", 2),
+        readout("Pst", 0.5), { "Plt", 0.7, false, {}, 2 }, readout("PInst", 0.1) };
     EXPECT_EQ(compose(c, series),
         lines({ "Time: 03/03/2026 10:20:30", "Pst 0.5", "PInst 0.1", "∆V/V Min 1" }));
     c.instrumentType = 'F';
@@ -134,14 +134,14 @@ TEST(CursorReadout, SpectrumHeadingsAndHarmonicsLines)
 {
     ReadoutContext c = contextOf(19, 5);
     c.spectrum = true;
-    const std::vector<ReadoutSeries> bars { at("Min", 1, "5"), at("Max", 4, "5") };
+    const std::vector<ReadoutSeries> bars { readout("Min", 1, "5"), readout("Max", 4, "5") };
     EXPECT_EQ(compose(c, bars), lines({ "Order 5", "Max 4", "Min 1" }));
-    EXPECT_EQ(compose(c, { at("Avg", 3, "THD") }), lines({ "THD", "Avg 3" }));
+    EXPECT_EQ(compose(c, { readout("Avg", 3, "THD") }), lines({ "THD", "Avg 3" }));
     c.minimumShown = false; // an unchecked Min still reads, among the direct lines
     EXPECT_EQ(compose(c, bars), lines({ "Order 5", "Min 1", "Max 4" }));
     ReadoutContext power = contextOf(15, 2);
     power.spectrum = true;
-    EXPECT_EQ(compose(power, { at("Max", 1, "K-Factor W") }), lines({ "K-Factor W", "Max 1" }));
+    EXPECT_EQ(compose(power, { readout("Max", 1, "K-Factor W") }), lines({ "K-Factor W", "Max 1" }));
     ReadoutContext time = contextOf(19);
     EXPECT_EQ(compose(time, {}), "Time: 10:20:30");
 }
@@ -151,13 +151,13 @@ TEST(CursorReadout, ChannelPagesFollowTheChannelBoxes)
     ReadoutContext c = contextOf(16, 3.5);
     c.channelNames = { "L1(V)", "L2(V)", "L3(V)", "N(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)" };
     c.channelShown[1] = false;
-    EXPECT_EQ(compose(c, { at("L1(V)", 1), at("L2(V)", 2) }), lines({ "3sec 500msec", "L1(V) 1" }));
+    EXPECT_EQ(compose(c, { readout("L1(V)", 1), readout("L2(V)", 2) }), lines({ "3sec 500msec", "L1(V) 1" }));
     ReadoutContext wave = c;
     wave.page = 20;
     wave.x = *platform::encodeDateTime(2026, 3, 3, 10, 20, 30, 5);
-    EXPECT_EQ(compose(wave, { at("NoName", 1) }), "Time: 10:20:30 5msec");
+    EXPECT_EQ(compose(wave, { readout("NoName", 1) }), "Time: 10:20:30 5msec");
     ReadoutContext inrush = contextOf(17, 1.5);
-    EXPECT_EQ(compose(inrush, { at("A Min", 1), at("A Max", 2) }),
+    EXPECT_EQ(compose(inrush, { readout("A Min", 1), readout("A Max", 2) }),
         lines({ "Time: 1sec 500msec", "A Max 2", "A Min 1" }));
 }
 

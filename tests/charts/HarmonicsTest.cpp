@@ -53,7 +53,7 @@ struct Position {
 };
 
 // The spectrum's position at x, read from its three series.
-Position at(const platform::Chart& chart, double x)
+Position spectrumAt(const platform::Chart& chart, double x)
 {
     const auto& avg = chart.series(0);
     const int i = avg.locateX(x);
@@ -107,7 +107,7 @@ TEST_F(HarmonicsPage, SpectrumShowsTheWorkedExampleOnACurrentChart)
     for (const Expected& e : { Expected { 0, "K-Factor A", 2.808 }, Expected { 1, "TDD", 11.87 },
              Expected { 2, "THD", 23.75 }, Expected { 8, "5", 20 }, Expected { 10, "7", 12 },
              Expected { 6, "3", 0 } }) {
-        const Position p = at(plot, e.x);
+        const Position p = spectrumAt(plot, e.x);
         EXPECT_EQ(p.label, QString::fromUtf8(e.label));
         EXPECT_NEAR(p.avg, e.value, 1e-4) << e.label;
         EXPECT_NEAR(p.min, e.value, 1e-4) << e.label;
@@ -135,13 +135,13 @@ TEST_F(HarmonicsPage, VoltageChartHasNoKFactorAndThdOnlyOfItsGroup)
     ASSERT_EQ(plot.seriesCount(), 3);
     EXPECT_EQ(plot.series(0).color(), platform::colorFromBgr(charts::color::Blue));
     for (double x : { 0.0, 2.0 }) { // K-factor, THD (only current THD records)
-        const Position p = at(plot, x);
+        const Position p = spectrumAt(plot, x);
         EXPECT_EQ(p.avg, 0.0);
         EXPECT_EQ(p.min, 0.0);
         EXPECT_EQ(p.max, 0.0);
     }
-    EXPECT_DOUBLE_EQ(at(plot, 6).avg, 3.0);
-    EXPECT_DOUBLE_EQ(at(plot, 8).avg, 2.0);
+    EXPECT_DOUBLE_EQ(spectrumAt(plot, 6).avg, 3.0);
+    EXPECT_DOUBLE_EQ(spectrumAt(plot, 8).avg, 2.0);
 }
 
 TEST_F(HarmonicsPage, ThdExtremesAndRestPositions)
@@ -150,13 +150,13 @@ TEST_F(HarmonicsPage, ThdExtremesAndRestPositions)
         log.add(single(72, buildertest::at(20 + v), 5, v));
     checked(charts::ArmRest) = true;
     build(5, buildertest::at(20), buildertest::at(60));
-    const Position thd = at(plot, 2);
+    const Position thd = spectrumAt(plot, 2);
     EXPECT_DOUBLE_EQ(thd.avg, 24.0);
     EXPECT_DOUBLE_EQ(thd.min, 22.0);
     EXPECT_DOUBLE_EQ(thd.max, 26.0);
     // Rest: orders 12 to 50 at 15 to 53, without data 0.
-    EXPECT_EQ(at(plot, 53).label, QStringLiteral("50"));
-    EXPECT_EQ(at(plot, 53).avg, 0.0);
+    EXPECT_EQ(spectrumAt(plot, 53).label, QStringLiteral("50"));
+    EXPECT_EQ(spectrumAt(plot, 53).avg, 0.0);
     EXPECT_EQ(plot.series(0).count(), 1u + 3u + 39u);
 }
 
@@ -207,7 +207,7 @@ TEST_F(HarmonicsPage, DefaultOrderAppearsInTheHistogramAtOnceAndInTimeViewsNextB
     checked(charts::ArmTHD) = false;
     build(4);
     EXPECT_TRUE(checked(charts::Arm0 + 3));
-    EXPECT_EQ(at(plot, 6).label, QStringLiteral("3"));
+    EXPECT_EQ(spectrumAt(plot, 6).label, QStringLiteral("3"));
 
     checked(charts::Arm0 + 3) = false;
     checked(charts::ArmHistogram) = false;
@@ -359,14 +359,14 @@ TEST_F(PowerHarmonicsPage, SpectrumPositionsKThdAndOrders)
     checked(charts::CheckKFactorW) = true;
     build();
     ASSERT_EQ(plot.seriesCount(), 3);
-    EXPECT_EQ(at(plot, 0).label, QStringLiteral("K-Factor W"));
-    EXPECT_DOUBLE_EQ(at(plot, 0).avg, 1.5);
-    const Position thd = at(plot, 1);
+    EXPECT_EQ(spectrumAt(plot, 0).label, QStringLiteral("K-Factor W"));
+    EXPECT_DOUBLE_EQ(spectrumAt(plot, 0).avg, 1.5);
+    const Position thd = spectrumAt(plot, 1);
     EXPECT_EQ(thd.label, QStringLiteral("THD"));
     EXPECT_DOUBLE_EQ(thd.avg, 9.5);
     EXPECT_DOUBLE_EQ(thd.max, 12.0); // the records' own extremes: 9 + 2, 10 + 2
     EXPECT_DOUBLE_EQ(thd.min, 7.0);
-    EXPECT_DOUBLE_EQ(at(plot, 5).avg, 8.0); // order 3
+    EXPECT_DOUBLE_EQ(spectrumAt(plot, 5).avg, 8.0); // order 3
     EXPECT_EQ(plot.leftAxis().title(), QStringLiteral("L2N %H1 (W)"));
 }
 
@@ -385,7 +385,7 @@ TEST_F(PowerHarmonicsPage, LoggerKeepsThePhasesPowerAtTheCurrentBits)
             buildertest::at(10), true);
     };
     buildLogger();
-    const Position thd = at(plot, 1);
+    const Position thd = spectrumAt(plot, 1);
     EXPECT_EQ(thd.label, QStringLiteral("THD"));
     EXPECT_DOUBLE_EQ(thd.avg, 53.5); // 3 and 4, plus 10 per channel at channel 5
     checked(charts::ArmWHistogram) = false;

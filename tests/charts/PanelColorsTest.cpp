@@ -92,7 +92,7 @@ TEST(PanelPages, MapsPagesToPanels)
     EXPECT_EQ(charts::chartsOfPage(13), 0);
 }
 
-class FakeHost : public charts::PanelHost {
+class ColourHost : public charts::PanelHost {
 public:
     QWidget voltsAmps;
     std::array<std::uint32_t, charts::kColorTableSize> table {};
@@ -110,7 +110,7 @@ public:
 
 TEST(GraficosPanelHost, CreatingAChartFillsThePageColoursAndRepaintRunsThePendingRefreshOnce)
 {
-    FakeHost host;
+    ColourHost host;
     host.table.fill(kColorNeverSet);
     host.table[1] = 0x00FF00;
     charts::setPanelHost(&host);

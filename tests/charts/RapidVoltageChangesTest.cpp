@@ -12,7 +12,6 @@ namespace {
 using namespace buildertest;
 using charts::ChangeClass;
 
-constexpr double kHour = 1.0 / 24.0;
 
 TEST(RapidVoltageChangeClasses, BoundsBelongToTheSmallClass)
 {

@@ -16,11 +16,9 @@ using charts::AgruparNivel;
 using charts::IncrementRoutine;
 using charts::LevelRoutine;
 
-constexpr double kSecond = 1.0 / 86400.0;
-constexpr double kHour = 1.0 / 24.0;
 
 // Records held contiguously, handed to the routines as the cache would.
-struct Records {
+struct RegroupRecords {
     std::vector<Medida> list;
 
     // Valid until the next add.
@@ -61,7 +59,7 @@ TEST(Regrouping, LevelBucketsKeepExtremesAndMeanAtTheFirstRecordsTime)
 {
     // One record a second for a minute of a 2-hour window with a 1 s log: 1 s buckets would
     // hold one record each, so a 15 s interval makes four buckets of fifteen.
-    Records r;
+    RegroupRecords r;
     for (int i = 0; i < 60; ++i)
         r.add(87, at(0) + i * kSecond, 0x0F, float(i));
     const double from = at(0);
@@ -80,7 +78,7 @@ TEST(Regrouping, LevelBucketsKeepExtremesAndMeanAtTheFirstRecordsTime)
 
 TEST(Regrouping, RecordsOneBucketApartEachMakeTheirOwnBucketAndGapsStay)
 {
-    Records r;
+    RegroupRecords r;
     // 1-day window: 30 s buckets; records 30 s apart, a little early, then a gap.
     for (int i = 0; i < 5; ++i)
         r.add(87, at(0) + (30 * i - 0.005) * kSecond, 0x01, float(i));
@@ -107,7 +105,7 @@ TEST(Regrouping, DividesOnlyTheRoutinesKindsAndSkipsNumbersThatAreNot)
         { LevelRoutine::EfficiencyFactor, 18, 1000 },
     };
     for (const Case& c : cases) {
-        Records r;
+        RegroupRecords r;
         r.add(c.kind, at(0), 0x0F, 4000);
         r.add(c.kind, at(0) + kSecond, 0x0F, 4000)->avgValues[0] =
             std::numeric_limits<float>::quiet_NaN();
@@ -120,7 +118,7 @@ TEST(Regrouping, DividesOnlyTheRoutinesKindsAndSkipsNumbersThatAreNot)
 
 TEST(Regrouping, RecordsWithoutTheChannelOrKindEmitNothing)
 {
-    Records r;
+    RegroupRecords r;
     r.add(87, at(0), 0x01, 1);
     r.add(86, at(1), 0x02, 1);
     EXPECT_TRUE(
@@ -150,7 +148,7 @@ TEST(Regrouping, UnbalancePowerTakesEveryRecordOfTheKind)
 
 TEST(Regrouping, IncrementsOfACounterDropTheBucketWithoutAPreviousReading)
 {
-    Records r;
+    RegroupRecords r;
     for (int i = 0; i < 300; ++i)
         r.add(87, at(0) + i * kSecond, 0x01, float(i));
     const std::int32_t exponents[8] = { 1 };
@@ -166,7 +164,7 @@ TEST(Regrouping, IncrementsOfACounterDropTheBucketWithoutAPreviousReading)
 
 TEST(Regrouping, IncrementsEdgeCases)
 {
-    Records r;
+    RegroupRecords r;
     r.add(87, at(0), 0x01, 5);
     r.add(87, at(1), 0x01, 7);
     // A single bucket has nothing to rise from.
@@ -190,7 +188,7 @@ TEST(Regrouping, IncrementsEdgeCases)
 
 TEST(Regrouping, LoadUnbalanceIncrementsKeepThreeTotals)
 {
-    Records r;
+    RegroupRecords r;
     r.add(20, at(0), 0x01, 10);
     r.add(20, at(1), 0x01, 15);
     r.add(20, at(2), 0x01, 25)->minValues[0] = 100;

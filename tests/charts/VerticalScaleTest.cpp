@@ -11,7 +11,7 @@ namespace {
 using charts::scaleAxis;
 using platform::ChartAxisId;
 
-struct ScaleCase {
+struct ScaleTableCase {
     const char* what;
     double maximum;
     double minimum;
@@ -23,11 +23,11 @@ struct ScaleCase {
     double shownMaximum;
 };
 
-class VerticalScaleTable : public ::testing::TestWithParam<ScaleCase> { };
+class VerticalScaleTable : public ::testing::TestWithParam<ScaleTableCase> { };
 
 TEST_P(VerticalScaleTable, RoundsWidensAndSpacesLabels)
 {
-    const ScaleCase& c = GetParam();
+    const ScaleTableCase& c = GetParam();
     const charts::AxisScale s = scaleAxis(c.maximum, c.minimum, c.manual);
     EXPECT_NEAR(s.minimum, c.expectedMinimum, 1e-12) << c.what;
     EXPECT_NEAR(s.maximum, c.expectedMaximum, 1e-12) << c.what;
@@ -37,16 +37,16 @@ TEST_P(VerticalScaleTable, RoundsWidensAndSpacesLabels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, VerticalScaleTable,
-    ::testing::Values(ScaleCase { "step 50", 237, 0, false, 0, 250, 50, -25, 275 },
-        ScaleCase { "tiny range", 0.004, 0, false, 0, 0.004, 0.0008, -0.0004, 0.0044 },
-        ScaleCase { "step 0.01", 0.04, 0.001, false, 0, 0.04, 0.008, -0.004, 0.044 },
-        ScaleCase { "symmetric", 5, -5, false, -5, 5, 2, -6, 6 },
-        ScaleCase {
+    ::testing::Values(ScaleTableCase { "step 50", 237, 0, false, 0, 250, 50, -25, 275 },
+        ScaleTableCase { "tiny range", 0.004, 0, false, 0, 0.004, 0.0008, -0.0004, 0.0044 },
+        ScaleTableCase { "step 0.01", 0.04, 0.001, false, 0, 0.04, 0.008, -0.004, 0.044 },
+        ScaleTableCase { "symmetric", 5, -5, false, -5, 5, 2, -6, 6 },
+        ScaleTableCase {
             "no series", charts::kNoMaximum, charts::kNoMinimum, false, 0, 1, 0.2, -0.1, 1.1 },
-        ScaleCase { "one value", 230, 230, false, 229, 231, 0.4, 228.8, 231.2 },
-        ScaleCase { "manual exact", 300, 0, true, 0, 300, 60, 0, 300 },
-        ScaleCase { "manual equal", 50, 50, true, 49, 51, 0.4, 49, 51 },
-        ScaleCase {
+        ScaleTableCase { "one value", 230, 230, false, 229, 231, 0.4, 228.8, 231.2 },
+        ScaleTableCase { "manual exact", 300, 0, true, 0, 300, 60, 0, 300 },
+        ScaleTableCase { "manual equal", 50, 50, true, 49, 51, 0.4, 49, 51 },
+        ScaleTableCase {
             "manual empty", charts::kNoMaximum, charts::kNoMinimum, true, 0, 1, 0.2, 0, 1 }));
 
 TEST(VerticalScale, SeriesRangeTakesFiniteEndsOfTheAxisOwnSeries)

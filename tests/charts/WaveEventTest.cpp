@@ -10,7 +10,6 @@ namespace {
 
 using namespace buildertest;
 
-constexpr double kMillisecond = 1.0 / 86400000.0;
 
 class WaveEventPage : public ::testing::Test {
 protected:

@@ -11,7 +11,6 @@ namespace {
 using namespace buildertest;
 
 constexpr std::uint8_t kWaveform = 55;
-constexpr double kMillisecond = 1.0 / 86400000.0;
 
 class WaveformPage : public ::testing::Test {
 protected:
