@@ -7,7 +7,7 @@
 #include "logwindow/pages/OptionBoxes.h"
 #include "logwindow/pages/PageClasses.h"
 #include "logwindow/PageControls.h"
-#include "logwindow/core/HarmonicScale.h"
+#include "logview/HarmonicScale.h"
 #include "model/CacheManager.h"
 #include "model/Records.h"
 #include "model/VHarm.h"
