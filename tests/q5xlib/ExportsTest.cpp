@@ -124,6 +124,16 @@ public:
     std::string folder_;
 };
 
+// The progress counters belong to the loaded library and keep the last transfer's figures, so
+// this suite comes first in the program, before any transfer.
+class FreshLibrary : public ExportsTest { };
+
+TEST_F(FreshLibrary, ProgressCountersAnswerWithoutConnection)
+{
+    EXPECT_EQ(lib_.QueryBytesReceived(), 0u);
+    EXPECT_EQ(lib_.QueryStoreSize(), 0u);
+}
+
 // ---- One case per result code ----
 
 struct CodeCase {
@@ -433,12 +443,6 @@ for r, row in enumerate(rows, start=1):
 )";
     std::ofstream(folder_ + "check.py") << script;
     EXPECT_EQ(std::system(("python3 " + folder_ + "check.py " + out + "/000V_RMS.csv").c_str()), 0);
-}
-
-TEST_F(ExportsTest, ProgressCountersAnswerWithoutConnection)
-{
-    EXPECT_EQ(lib_.QueryBytesReceived(), 0u);
-    EXPECT_EQ(lib_.QueryStoreSize(), 0u);
 }
 
 } // namespace
