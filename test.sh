@@ -16,7 +16,11 @@ chmod 700 "$runtime"
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 
-# A failing test runs again, up to three times in all: the serial protocol tests time their
-# exchanges over pseudo-terminals and can miss a window on a loaded machine; a real fault
-# fails every run.
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)" --repeat until-pass:3 "$@"
+# Every test must pass the first time, except those that time their exchanges with an instrument
+# simulator over pseudo-terminals (labels <folder>_pty): they can miss a window on a loaded
+# machine, so a failing one runs again, up to three times in all; a real fault fails every run.
+status=0
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)" -LE '_pty$' "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)" -L '_pty$' \
+  --repeat until-pass:3 "$@" || status=$?
+exit "$status"

@@ -8,6 +8,10 @@ if(LUMARIX_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_compile_options(lumarix_options INTERFACE ${_san})
   target_link_options(lumarix_options INTERFACE ${_san})
+  # The sanitizer build runs the tests. GCC's variable tracking at -O1 took from a third to three
+  # quarters of a file's compile time there; the debug information keeps its types, variables and
+  # line tables without it, and the reports' stack traces need only the lines.
+  target_compile_options(lumarix_options INTERFACE $<$<CONFIG:Debug>:-fno-var-tracking>)
 endif()
 
 # lumarix_light_debug(<targets>...): for tests and benchmarks, whose files are long runs of

@@ -26,7 +26,7 @@ using test::PrintTo;
 
 using test::AnalyserSimulator;
 
-constexpr int kPort = 7;
+constexpr int kLibraryPort = 7;
 constexpr int kRate = 115200;
 
 struct Library {
@@ -98,7 +98,7 @@ class ExportsTest : public testing::Test {
 public:
     void SetUp() override
     {
-        ASSERT_EQ(lib_.BindPort(kPort, sim_.SlavePath().c_str()), Q5X_OK);
+        ASSERT_EQ(lib_.BindPort(kLibraryPort, sim_.SlavePath().c_str()), Q5X_OK);
         sim_.SetListenRate(kRate);
         std::string pattern = (std::filesystem::temp_directory_path() / "q5xXXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -108,11 +108,11 @@ public:
     void TearDown() override
     {
         lib_.Disconnect();
-        lib_.BindPort(kPort, nullptr);
+        lib_.BindPort(kLibraryPort, nullptr);
         std::filesystem::remove_all(folder_);
     }
 
-    int Connect() { return lib_.Connect(kPort, kRate, ""); }
+    int Connect() { return lib_.Connect(kLibraryPort, kRate, ""); }
     int GetLogStore(const std::string& name)
     {
         return lib_.GetLogStore(folder_.c_str(), name.c_str());
@@ -123,6 +123,16 @@ public:
     AnalyserSimulator sim_;
     std::string folder_;
 };
+
+// The progress counters belong to the loaded library and keep the last transfer's figures, so
+// this suite comes first in the program, before any transfer.
+class FreshLibrary : public ExportsTest { };
+
+TEST_F(FreshLibrary, ProgressCountersAnswerWithoutConnection)
+{
+    EXPECT_EQ(lib_.QueryBytesReceived(), 0u);
+    EXPECT_EQ(lib_.QueryStoreSize(), 0u);
+}
 
 // ---- One case per result code ----
 
@@ -182,10 +192,10 @@ INSTANTIATE_TEST_SUITE_P(ExportsTest, ResultCode,
             },
             Q5X_PORT_UNAVAILABLE },
         CodeCase { "RateNotInTable", Nothing,
-            [](ExportsTest& t) { return InitCommunication(t, kPort, 14400); },
+            [](ExportsTest& t) { return InitCommunication(t, kLibraryPort, 14400); },
             Q5X_RATE_NOT_SUPPORTED },
         CodeCase { "AnalyserSilent", [](AnalyserSimulator& sim) { sim.SetListenRate(0); },
-            [](ExportsTest& t) { return InitCommunication(t, kPort, 57600); }, Q5X_NO_ANSWER },
+            [](ExportsTest& t) { return InitCommunication(t, kLibraryPort, 57600); }, Q5X_NO_ANSWER },
         CodeCase { "OtherInstrument",
             [](AnalyserSimulator& sim) { sim.SetIdentity("DREXO Q49 V1.00"); }, Connect,
             Q5X_NOT_AN_ANALYSER },
@@ -247,11 +257,11 @@ TEST_F(ExportsTest, InitCommunicationFindsTheAnalyserMovesItAndClosesThePort)
 {
     sim_.SetListenRate(19200);
     char identity[101] {};
-    ASSERT_EQ(lib_.InitCommunication(kPort, 57600, identity), Q5X_OK);
+    ASSERT_EQ(lib_.InitCommunication(kLibraryPort, 57600, identity), Q5X_OK);
     EXPECT_STREQ(identity, "DREXO Q57 V2.10");
     EXPECT_EQ(sim_.ListenRate(), 57600);
     EXPECT_EQ(lib_.Disconnect(), Q5X_NOT_CONNECTED);
-    EXPECT_EQ(lib_.Connect(kPort, 57600, nullptr), Q5X_OK);
+    EXPECT_EQ(lib_.Connect(kLibraryPort, 57600, nullptr), Q5X_OK);
     EXPECT_EQ(lib_.QueryInstrumentDataRevisionNr(), 2);
     EXPECT_EQ(lib_.Disconnect(), Q5X_OK);
 }
@@ -267,7 +277,7 @@ TEST_F(ExportsTest, AbortFromAnotherThreadEndsTheRunningCallAndDisconnectClearsI
     };
     const Case cases[] {
         { "rate search", [](AnalyserSimulator& sim) { sim.SetListenRate(0); },
-            [](ExportsTest& t) { return InitCommunication(t, kPort, 57600); } },
+            [](ExportsTest& t) { return InitCommunication(t, kLibraryPort, 57600); } },
         { "log store",
             [](AnalyserSimulator& sim) {
                 OnHold(sim);
@@ -300,7 +310,7 @@ TEST_F(ExportsTest, InitCommunicationKeepsTheIdentityOfARefusedInstrument)
     sim_.SetListenRate(19200);
     sim_.SetIdentity("DREXO Q58-II V1.00");
     char identity[101] {};
-    EXPECT_EQ(lib_.InitCommunication(kPort, 19200, identity), Q5X_SECOND_GENERATION);
+    EXPECT_EQ(lib_.InitCommunication(kLibraryPort, 19200, identity), Q5X_SECOND_GENERATION);
     EXPECT_STREQ(identity, "DREXO Q58-II V1.00");
     EXPECT_EQ(lib_.Disconnect(), Q5X_NOT_CONNECTED);
 }
@@ -433,12 +443,6 @@ for r, row in enumerate(rows, start=1):
 )";
     std::ofstream(folder_ + "check.py") << script;
     EXPECT_EQ(std::system(("python3 " + folder_ + "check.py " + out + "/000V_RMS.csv").c_str()), 0);
-}
-
-TEST_F(ExportsTest, ProgressCountersAnswerWithoutConnection)
-{
-    EXPECT_EQ(lib_.QueryBytesReceived(), 0u);
-    EXPECT_EQ(lib_.QueryStoreSize(), 0u);
 }
 
 } // namespace

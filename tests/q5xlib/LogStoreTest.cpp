@@ -16,7 +16,7 @@ using test::PrintTo;
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint16_t kVrms = 266;
+constexpr std::uint16_t kVrmsQuantity = 266;
 
 void Append(Bytes& file, const LogStoreFrameBuilder& builder)
 {
@@ -30,7 +30,7 @@ void HeaderFrame(LogStoreFrameBuilder& builder, int quantities)
     builder.PutStartDate(2024, 3, 9);
     builder.PutStartTime(13, 45, 7, 250);
     for (int q = 0; q < quantities; ++q)
-        builder.PutQuantityScale(ItemWord(kVrms, static_cast<unsigned>(q)), 0.01f, 0.0f);
+        builder.PutQuantityScale(ItemWord(kVrmsQuantity, static_cast<unsigned>(q)), 0.01f, 0.0f);
     builder.CloseFrame(0, static_cast<std::uint16_t>(3 + quantities));
 }
 
@@ -38,7 +38,7 @@ void TrendFrame(LogStoreFrameBuilder& builder, std::uint64_t ms)
 {
     builder.BeginFrame();
     builder.PutRecordTime(ms);
-    builder.PutQuantityValues(ItemWord(kVrms, 0), 1, 23000, 23010, 22990);
+    builder.PutQuantityValues(ItemWord(kVrmsQuantity, 0), 1, 23000, 23010, 22990);
     builder.CloseFrame(0, 2);
 }
 
