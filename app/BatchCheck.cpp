@@ -4,6 +4,7 @@
 #include "app/LogOpeningHost.h"
 #include "app/LogOpeningWzd.h"
 #include "app/Utilities.h"
+#include "logview/LogView.h"
 #include "logwindow/TVen.h"
 
 #include <QByteArray>
@@ -70,11 +71,12 @@ int RunBatchCheck(const QString& path, std::ostream& out)
 
     std::unique_ptr<TVen> window;
     try {
-        window = std::make_unique<TVen>(host);
-        if (!ReadWzdLog(path, *window)) {
+        auto view = std::make_unique<LogView>();
+        if (!ReadWzdLog(path, *view)) {
             print(out, openFailed);
             return finish(out, true);
         }
+        window = std::make_unique<TVen>(host, std::move(view));
         window->PrepararVistas();
         opening.SetLogWindowCaption(*window, path);
     } catch (const std::exception&) {

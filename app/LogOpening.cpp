@@ -10,6 +10,7 @@
 #include "instruments/InstrumentTable.h"
 #include "decoders/AnalyserFileReaders.h"
 #include "logfile/WzdxFile.h"
+#include "logview/LogView.h"
 #include "logwindow/TVen.h"
 #include "model/UtilCaption.h"
 #include "platform/core/LargeBlockAllocator.h"
@@ -42,6 +43,24 @@ public:
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The loading form and the busy cursor while a log is read and prepared. One turn of the event
+// loop lets the form paint before the work starts; no window of the log exists yet.
+class Loading {
+public:
+    explicit Loading(LogOpeningHost& host) : host_(host)
+    {
+        host_.showLoadingForm(true);
+        host_.delay(0);
+    }
+    ~Loading() { host_.showLoadingForm(false); }
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+
+private:
+    LogOpeningHost& host_;
+    BusyCursor busy_;
 };
 
 QMdiSubWindow* mdiChildOf(TVen& window)
@@ -143,43 +162,30 @@ LogOpening::Reader LogOpening::ReaderForPath(const QString& path)
     return Reader::None;
 }
 
-TVen* LogOpening::newWindow()
+std::unique_ptr<LogView> LogOpening::read(const QString& path, Reader reader)
 {
-    auto* window = new TVen(host_);
-    host_.addLogWindow(*window);
-    return window;
-}
-
-// A window that never got its log: gone, and the windows its construction hid shown again.
-void LogOpening::discard(TVen* window)
-{
-    if (window) {
-        window->Modified = 0;
-        window->EndPreparation(false);
-        closeLogWindow(*window);
-    }
-    TVen::ShowHostWindows(host_);
-}
-
-bool LogOpening::read(TVen& window, const QString& path, Reader reader)
-{
+    auto view = std::make_unique<LogView>();
+    bool read = false;
     switch (reader) {
     case Reader::Wzd:
-        return ReadWzdLog(path, window);
+        read = ReadWzdLog(path, *view);
+        break;
     case Reader::Wzdx: {
         // A store that cannot read the file is a failed open, not an empty log.
-        const StoreResult loaded = LoadWzdx(window.Document, localPath(path));
+        const StoreResult loaded = LoadWzdx(view->Document, localPath(path));
         if (!loaded)
             ShowMessageBox(host_.text("CadenaCantReadFile") + QLatin1Char(' ') +
                 QString::fromStdString(loaded.error));
-        return static_cast<bool>(loaded);
+        read = static_cast<bool>(loaded);
+        break;
     }
     case Reader::LogStore:
-        return readLogStore(path, window.Document);
+        read = readLogStore(path, view->Document);
+        break;
     case Reader::None:
         break;
     }
-    return false;
+    return read ? std::move(view) : nullptr;
 }
 
 void LogOpening::SetLogWindowCaption(TVen& window, const QString& path)
@@ -200,18 +206,26 @@ void LogOpening::cascadeWhenMany()
         area->cascadeSubWindows();
 }
 
-bool LogOpening::present(TVen& window, const QString& path)
+TVen* LogOpening::present(std::unique_ptr<LogView> view, const Presenting& how)
 {
-    QPointer<TVen> guard(&window);
-    SetLogWindowCaption(window, path);
-    window.ZoomInAllowed = 1;
-    host_.enableZoomIn(true);
+    QPointer<TVen> window = new TVen(host_, std::move(view));
+    host_.addLogWindow(*window);
+    SetLogWindowCaption(*window, how.path);
+    // Zooming is allowed before the views are prepared: the page takes its zoom state then.
+    if (how.zoomIn) {
+        window->ZoomInAllowed = 1;
+        host_.enableZoomIn(true);
+    }
     host_.setFileCommands(true);
-    window.PrepararVistas();
-    if (!guard)
-        return false;
-    cascadeWhenMany();
-    return true;
+    window->Modified = how.modified ? 1 : 0;
+    window->PrepararVistas();
+    if (!window)
+        return nullptr;
+    if (how.cascade)
+        cascadeWhenMany();
+    if (how.front)
+        bringToFront(*window);
+    return window;
 }
 
 // The new log is the one the user works on next: the main window's commands, channel boxes
@@ -245,15 +259,11 @@ TVen* LogOpening::OpenChosenFile(const QString& path)
             host_.openLimitFile(path);
         return nullptr;
     }
-    QPointer<TVen> window = newWindow();
-    if (!read(*window, path, reader) || !window) {
-        discard(window);
+    Loading loading(host_);
+    std::unique_ptr<LogView> view = read(path, reader);
+    if (!view)
         return nullptr;
-    }
-    if (!present(*window, path))
-        return nullptr;
-    bringToFront(*window);
-    return window;
+    return present(std::move(view), { path });
 }
 
 void LogOpening::DropFiles(const QStringList& paths)
@@ -279,14 +289,13 @@ void LogOpening::DropFiles(const QStringList& paths)
             reader = Reader::Wzdx;
         if (reader == Reader::None)
             continue;
-        QPointer<TVen> window = newWindow();
-        if (!read(*window, path, reader) || !window) {
-            discard(window);
+        Loading loading(host_);
+        std::unique_ptr<LogView> view = read(path, reader);
+        if (!view)
             break;
-        }
-        if (!present(*window, path))
+        last = present(std::move(view), { path, true, false, false });
+        if (!last)
             break;
-        last = window;
     }
     if (last)
         bringToFront(*last);
@@ -305,48 +314,39 @@ void LogOpening::OpenFromCommandLine(const QString& path, const QStringList& arg
     if (ReaderForPath(file) != Reader::Wzd)
         return;
     host_.clearSplashPending();
-    QPointer<TVen> window = newWindow();
-    if (!ReadWzdLog(file, *window) || !window) {
-        discard(window);
-        return;
-    }
-    // Zooming is allowed before the views are prepared: the page takes its zoom state then.
-    window->ZoomInAllowed = 1;
-    window->PrepararVistas();
-    if (!window)
-        return;
-    SetLogWindowCaption(*window, file);
-    host_.enableZoomIn(true);
-    host_.setFileCommands(true);
-    bringToFront(*window);
+    Loading loading(host_);
+    std::unique_ptr<LogView> view = read(file, Reader::Wzd);
+    if (view)
+        present(std::move(view), { file, true, false, true, false });
 }
 
-int LogOpening::OpenDownloadedLog(
+TVen* LogOpening::OpenDownloadedLog(
     const Configuration& config, const QByteArray& image, double timeBase)
 {
     MarksOff marksOff(host_);
-    QPointer<TVen> window = newWindow();
-    window->Config = config;
-    SetLogWindowCaption(*window, QStringLiteral("0"));
+    Loading loading(host_);
+    // A download that gives no log is said once, here, with the decoder's reason.
+    const auto refuse = [](const std::string& reason) -> TVen* {
+        QString text = TranslateText("The downloaded data could not be opened.");
+        if (!reason.empty())
+            text += QLatin1Char('\n') + QString::fromStdString(reason);
+        ShowMessageBox(text, QString(), QMessageBox::Critical);
+        return nullptr;
+    };
+    auto view = std::make_unique<LogView>();
+    view->Config = config;
     // Without a decoder for the instrument there is nothing to show.
     const instruments::InstrumentRow* row = instruments::InstrumentRowOf(config.instrumentType);
-    if (!row || !row->decoder) {
-        discard(window);
-        return 0;
-    }
+    if (!row || !row->decoder)
+        return refuse({});
     if (row->fixedWiring)
-        window->Config.Topol = *row->fixedWiring;
+        view->Config.Topol = *row->fixedWiring;
     const decoders::DownloadImage download {
         std::as_bytes(std::span(image.data(), static_cast<std::size_t>(image.size()))), timeBase
     };
-    const decoders::DecodeResult decoded = row->decoder->Decode(download, window->Document);
-    if (!decoded) {
-        if (!decoded.message.empty())
-            ShowMessageBox(
-                QString::fromStdString(decoded.message), QString(), QMessageBox::Critical);
-        discard(window);
-        return 0;
-    }
+    const decoders::DecodeResult decoded = row->decoder->Decode(download, view->Document);
+    if (!decoded)
+        return refuse(decoded.message);
     // What the log lacks (undrawn screens, a cut download, undated records) is said before it
     // opens.
     QString notice = QString::fromStdString(decoded.notice);
@@ -356,54 +356,39 @@ int LogOpening::OpenDownloadedLog(
                 .arg(decoded.undated);
     if (!notice.isEmpty())
         ShowMessageBox(notice);
-    window->PrepararVistas();
-    if (!window)
-        return 0;
-    window->Modified = 1;
-    host_.setFileCommands(true);
-    cascadeWhenMany();
-    bringToFront(*window);
+    TVen* window = present(std::move(view), { QStringLiteral("0"), false, true });
     downloaded_ = window;
-    return 1;
+    return window;
 }
 
-int LogOpening::OpenAnalyserDownload(
+TVen* LogOpening::OpenAnalyserDownload(
     const QString& dataPath, const QString& screenPath, int appMode)
 {
     MarksOff marksOff(host_);
+    Loading loading(host_);
     const decoders::AnalyserFileReaders& readers = decoders::AnalyserFileReaders::installed();
-    QPointer<TVen> window = newWindow();
-    window->Config.appMode = appMode;
+    auto view = std::make_unique<LogView>();
+    view->Config.appMode = appMode;
     // Set before reading: the reader closes the log with an identity record of these texts.
     const auto identity = host_.instrumentIdentity();
-    window->Config.serialNumber = identity[0].toStdString();
-    window->Config.firmware = identity[1].toStdString();
-    window->Config.model = identity[2].toStdString();
-    if (!readLogStore(dataPath, window->Document)) {
-        discard(window);
-        return 1;
-    }
+    view->Config.serialNumber = identity[0].toStdString();
+    view->Config.firmware = identity[1].toStdString();
+    view->Config.model = identity[2].toStdString();
+    if (!readLogStore(dataPath, view->Document))
+        return nullptr;
     if (readers.loadScreenBitmap) {
-        readers.loadScreenBitmap(localPath(screenPath), window->Document);
+        readers.loadScreenBitmap(localPath(screenPath), view->Document);
         for (int n = 1; n <= 49; ++n) {
             const QString screen = host_.tempFolder() + QStringLiteral("Q5xScreen%1.bmp").arg(n);
             if (QFileInfo(screen).isReadable() && QFileInfo(screen).size() > 0)
-                readers.loadScreenBitmap(localPath(screen), window->Document);
+                readers.loadScreenBitmap(localPath(screen), view->Document);
         }
     }
-    SetLogWindowCaption(*window, QStringLiteral("0"));
-    MarkAnalyserDownload(*window);
-    window->ZoomInAllowed = 1;
-    host_.enableZoomIn(true);
-    host_.setFileCommands(true);
-    window->Modified = 1;
-    window->PrepararVistas();
-    if (!window)
-        return 0;
-    cascadeWhenMany();
-    bringToFront(*window);
+    TVen* window = present(std::move(view), { QStringLiteral("0"), true, true });
+    if (window)
+        MarkAnalyserDownload(*window);
     downloaded_ = window;
-    return 0;
+    return window;
 }
 
 void LogOpening::FrontDownloadedLog()
@@ -459,7 +444,7 @@ bool LogOpening::SaveAsWzd(TVen& window, const QString& path)
     bool written = false;
     {
         BusyCursor busy;
-        written = WriteWzdLog(path, window);
+        written = WriteWzdLog(path, window.View);
     }
     // A failed write leaves the log modified, so closing still asks.
     if (!written)

@@ -5,13 +5,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class Configuration;
 class LogOpeningHost;
 class TVen;
 struct LogDocument;
+struct LogView;
 
 // How a log file enters the program and how it is written out. Every entry takes the main
-// window as a LogOpeningHost, so the main window's handlers are one call each.
+// window as a LogOpeningHost, so the main window's handlers are one call each. Every road
+// reads or decodes the log into a view before any window exists, then presents it through one
+// sequence; each returns the new log window, or null when none was made (the user was told).
 class LogOpening {
 public:
     explicit LogOpening(LogOpeningHost& host);
@@ -29,10 +34,10 @@ public:
     // The command line (arguments without the program name) or, with a path, a second start.
     // Only wzd logs open this way.
     void OpenFromCommandLine(const QString& path, const QStringList& arguments);
-    // A finished serial download; 1 when a log window was made.
-    int OpenDownloadedLog(const Configuration& config, const QByteArray& image, double timeBase);
-    // A finished analyser download; 0 when a log window was made.
-    int OpenAnalyserDownload(const QString& dataPath, const QString& screenPath, int appMode);
+    // A finished serial download: the instrument's configuration and its memory image.
+    TVen* OpenDownloadedLog(const Configuration& config, const QByteArray& image, double timeBase);
+    // A finished analyser download: its log-store file, current screen and application mode.
+    TVen* OpenAnalyserDownload(const QString& dataPath, const QString& screenPath, int appMode);
     // A download's log opens while the dialog still holds the main window disabled, so its
     // activation does not take: once the main window takes input again, the log is made the
     // active one, as an opened file is.
@@ -58,13 +63,24 @@ public:
     static constexpr unsigned long long LargeLogBytes = 524'288'000;
 
 private:
-    TVen* newWindow();
-    bool read(TVen& window, const QString& path, Reader reader);
+    // A file read into a new view; null, with the reader's message shown, when it failed.
+    std::unique_ptr<LogView> read(const QString& path, Reader reader);
     // The installed log-store reader; its message, when it gives one, is shown.
     static bool readLogStore(const QString& path, LogDocument& log);
-    void discard(TVen* window);
-    // Steps of presenting a filled window up to the cascade; false when the window is gone.
-    bool present(TVen& window, const QString& path);
+
+    // How a road presents its log: the file's path ("0" for a download), whether zooming in is
+    // offered, whether the log starts as modified (never saved), whether it becomes the active
+    // window at once, and whether the windows are cascaded when there are several.
+    struct Presenting {
+        QString path = QStringLiteral("0");
+        bool zoomIn = true;
+        bool modified = false;
+        bool front = true;
+        bool cascade = true;
+    };
+    // The one sequence that turns a filled view into a shown log window; null when the window
+    // went while it was prepared.
+    TVen* present(std::unique_ptr<LogView> view, const Presenting& how);
     void bringToFront(TVen& window);
     void cascadeWhenMany();
 

@@ -48,7 +48,7 @@ QComboBox* LogOpeningFrame::PhaseSelector() const
 
 EventPositions LogOpeningFrame::Events() const
 {
-    const TVen& w = *window_;
+    const LogView& w = window_->View;
     EventPositions e;
     e.CurrentProfile = w.CurrentProfile;
     e.ProfileCount = static_cast<int>(w.Profiles.size());

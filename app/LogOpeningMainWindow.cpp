@@ -56,16 +56,20 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
     vp_.setAcceptDrops(true);
     vp_.installEventFilter(this);
     SetFileCommands(false);
+    // The opening tells the user why a download gave no log, so the dialog adds no box of its
+    // own: it hears of a refusal only from openers that say nothing.
     vp_.DialDescarga->OpenDownloadedLog = [this](const Configuration& config,
                                               const decoders::DownloadImage& image) {
-        return opening_.OpenDownloadedLog(config,
+        opening_.OpenDownloadedLog(config,
             QByteArray::fromRawData(reinterpret_cast<const char*>(image.bytes.data()),
                 static_cast<qsizetype>(image.bytes.size())),
             image.timeBase);
+        return 1;
     };
     vp_.DialDescarga->OpenAnalyserDownload = [this](const QString& data, const QString& screen,
                                                  int mode) {
-        return opening_.OpenAnalyserDownload(data, screen, mode);
+        // The dialog's convention for this road: 0 when a log window was made.
+        return opening_.OpenAnalyserDownload(data, screen, mode) ? 0 : 1;
     };
     vp_.DialDescarga->OnMainWindowEnabled = [this] { opening_.FrontDownloadedLog(); };
 }

@@ -5,7 +5,7 @@
 #include "logfile/WzdTexts.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdWriter.h"
-#include "logwindow/TVen.h"
+#include "logview/LogView.h"
 
 #include <QFile>
 
@@ -18,9 +18,9 @@ std::filesystem::path localPath(const QString& path)
 
 } // namespace
 
-bool ReadWzdLog(const QString& path, TVen& window)
+bool ReadWzdLog(const QString& path, LogView& log)
 {
-    const logfile::WzdReadResult read = logfile::LoadWzdFile(localPath(path), window.Document);
+    const logfile::WzdReadResult read = logfile::LoadWzdFile(localPath(path), log.Document);
     if (!read) {
         if (!read.message.empty())
             ShowMessageBox(TranslateText(read.message.c_str()), QStringLiteral(" "),
@@ -28,14 +28,14 @@ bool ReadWzdLog(const QString& path, TVen& window)
                                                                    : QMessageBox::Warning);
         return false;
     }
-    window.OldWzdFile = (read.oldWzdFile || window.Config.LXVer < 3000) ? 1 : 0;
-    window.MeasurementStart = read.measurementStart;
+    log.OldWzdFile = (read.oldWzdFile || log.Config.LXVer < 3000) ? 1 : 0;
+    log.MeasurementStart = read.measurementStart;
     return true;
 }
 
-bool WriteWzdLog(const QString& path, TVen& window)
+bool WriteWzdLog(const QString& path, LogView& log)
 {
-    const logfile::WzdWriteResult written = logfile::SaveWzdFile(localPath(path), window.Document);
+    const logfile::WzdWriteResult written = logfile::SaveWzdFile(localPath(path), log.Document);
     if (!written)
         ShowMessageBox(SaveFailureMessage(written.problem, written.detail));
     return static_cast<bool>(written);

@@ -6,12 +6,12 @@
 
 #include <string>
 
-class TVen;
+struct LogView;
 
-// The wzd reader and writer on a log window's document. Failures are reported to the user
-// (on standard error during the batch check) and give false.
-bool ReadWzdLog(const QString& path, TVen& window);
-bool WriteWzdLog(const QString& path, TVen& window);
+// The wzd reader and writer on a log's view. Failures are reported to the user (on standard
+// error during the batch check) and give false.
+bool ReadWzdLog(const QString& path, LogView& log);
+bool WriteWzdLog(const QString& path, LogView& log);
 
 // "Can not write file." and why, in the user's words; `detail` is the system's description
 // of a problem it has no words for here.

@@ -110,7 +110,7 @@ const Fixture& GeneratedLog(LogKind kind)
             for (std::uint32_t i = 0; i < bench::RecordCount(); ++i)
                 window.Records.Add(LoggerRecord(window.Records.Arena(), i));
             f->path = f->dir.filePath(QStringLiteral("logger.wzd"));
-            if (!WriteWzdLog(f->path, window))
+            if (!WriteWzdLog(f->path, window.View))
                 f->path.clear();
         } else {
             window.Config.instrumentType = Instrument::AnalyserQ56;
@@ -148,7 +148,7 @@ bool ReadLog(const QString& path, TVen& window)
 {
     return path.endsWith(QLatin1String(".wzdx"))
         ? static_cast<bool>(LoadWzdx(window.Document, path.toStdString()))
-        : ReadWzdLog(path, window);
+        : ReadWzdLog(path, window.View);
 }
 
 void ReportSizes(benchmark::State& state, const QString& path)

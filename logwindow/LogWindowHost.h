@@ -1,5 +1,9 @@
 #pragma once
-
+// What a log window needs of the main window, split by role: the list of log windows and their
+// menu, the main window's controls that follow the active log, the chart options, the texts and
+// message boxes, and the pop-up menus and Summary edit targets. The main window implements every
+// role through LogWindowHost; code that needs one role takes that role. A batch run or a test may
+// use the defaults, which leave every main-window duty undone.
 #include <QList>
 #include <QStringList>
 
@@ -9,11 +13,10 @@
 class QMenu;
 class TVen;
 
-// What a log window needs of the main window. The main window implements it; a batch run or a
-// test may use the defaults, which leave every main-window duty undone.
-class LogWindowHost {
+// The log windows of the program and the Windows menu.
+class LogWindowList {
 public:
-    virtual ~LogWindowHost() = default;
+    virtual ~LogWindowList() = default;
 
     // Every log window of the program, in creation order.
     virtual QList<TVen*> logWindows() const { return {}; }
@@ -22,11 +25,23 @@ public:
     // A log window is closing: drop its Windows-menu item, disable the log commands when it is
     // the last one.
     virtual void logWindowClosing(TVen& /*window*/) { }
+    virtual void addWindowMenuItem(TVen& /*window*/) { }
     virtual void refreshActiveLog() { }
-    // The event navigation buttons for the active log window.
-    virtual void updateEventButtons() { }
     // The Save as command as if its button had been pressed, on this window.
     virtual void saveLogWindow(TVen& /*window*/) { }
+    virtual void showLoadingForm(bool /*show*/) { }
+    // A pause with the event loop running, so the loading form can paint.
+    virtual void delay(int /*milliseconds*/) { }
+};
+
+// The main window's tool bars, channel boxes, event commands and time pickers, which follow the
+// active log window.
+class LogWindowControls {
+public:
+    virtual ~LogWindowControls() = default;
+
+    // The event navigation buttons for the active log window.
+    virtual void updateEventButtons() { }
     // Captions of the main window's eleven channel boxes: Canal1-Canal8, Canal12, Canal23, Canal31.
     virtual void setChannelCaptions(const QStringList& /*captions*/) { }
     // Flags the event commands of the main window consult.
@@ -36,7 +51,21 @@ public:
     // Tool bars after a log has been prepared: Time & Zoom shown unless the log holds screens
     // only; Graphic Control and Events hidden; Channels shown.
     virtual void showToolbarsForNewLog(bool /*timeAndZoomVisible*/) { }
-    virtual void addWindowMenuItem(TVen& /*window*/) { }
+    // The active page of `window` changed or was shown again: the event box and its buttons
+    // follow it.
+    virtual void refillEventBox(TVen& /*window*/) { }
+    // The From and To pickers of the Time & Zoom tool bar, as date-times; 0 leaves a picker.
+    virtual void setTimePickers(double /*from*/, double /*to*/) { }
+    virtual std::pair<double, double> timePickers() const { return { 0, 0 }; }
+    // Limits both pickers to the days of [first, last].
+    virtual void limitTimePickers(double /*first*/, double /*last*/) { }
+};
+
+// The program-wide options of the charts: colours, legends, redraw, cursors and max/min marks.
+class LogChartOptions {
+public:
+    virtual ~LogChartOptions() = default;
+
     // The window's charts exist: the pages whose colours every new window takes get them.
     virtual void applyNewWindowColors(TVen& /*window*/) { }
     virtual bool legendShown() const { return true; }
@@ -54,25 +83,28 @@ public:
     // was in: a window that becomes the active one gets what the option shows.
     virtual void applyCursors(bool on) { setCursorsOn(on); }
     virtual void applyMaxMin(bool on) { setMaxMinOn(on); }
-    // The active page of `window` changed or was shown again: the event box and its buttons
-    // follow it.
-    virtual void refillEventBox(TVen& /*window*/) { }
-    virtual void showLoadingForm(bool /*show*/) { }
-    // A pause with the event loop running, so the loading form can paint.
-    virtual void delay(int /*milliseconds*/) { }
-    // A text of the program's text table by name, and a line of one of its lists, in the
-    // user's language; empty where the host has no table.
+};
+
+// The program's texts in the user's language, and its message boxes.
+class LogWindowTexts {
+public:
+    virtual ~LogWindowTexts() = default;
+
+    // A text of the program's text table by name, and a line of one of its lists; empty where
+    // the host has no table.
     virtual QString text(std::string_view /*name*/) const { return {}; }
     virtual QString textLine(std::string_view /*list*/, int /*index*/) const { return {}; }
-    // The From and To pickers of the Time & Zoom tool bar, as date-times; 0 leaves a picker.
-    virtual void setTimePickers(double /*from*/, double /*to*/) { }
-    virtual std::pair<double, double> timePickers() const { return { 0, 0 }; }
-    // Limits both pickers to the days of [first, last].
-    virtual void limitTimePickers(double /*first*/, double /*last*/) { }
     // An error message box with an empty caption.
     virtual void showError(const QString& /*text*/) { }
     // A plain message box.
     virtual void showMessage(const QString& /*text*/) { }
+};
+
+// The main window's pop-up menus over a page, and the target of its Edit commands.
+class LogWindowMenus {
+public:
+    virtual ~LogWindowMenus() = default;
+
     // The pop-up menu of a page's own picture or chart (Transients, Screens) or of the Summary
     // page's texts; null for none.
     virtual QMenu* pagePopupMenu(int /*page*/) const { return nullptr; }
@@ -81,3 +113,9 @@ public:
     virtual void setSummaryEditFocus(int /*field*/) { }
     virtual void summaryEditPressed(int field) { setSummaryEditFocus(field); }
 };
+
+class LogWindowHost : public LogWindowList,
+                      public LogWindowControls,
+                      public LogChartOptions,
+                      public LogWindowTexts,
+                      public LogWindowMenus { };

@@ -7,7 +7,7 @@ class MarksOff {
 public:
     enum Scope { CursorsAndMaxMin, MaxMinOnly };
 
-    explicit MarksOff(LogWindowHost& host, Scope scope = CursorsAndMaxMin)
+    explicit MarksOff(LogChartOptions& host, Scope scope = CursorsAndMaxMin)
         : host_(host), cursors_(scope == CursorsAndMaxMin && host.cursorsOn()),
           maxMin_(host.maxMinOn())
     {
@@ -27,7 +27,7 @@ public:
     MarksOff& operator=(const MarksOff&) = delete;
 
 private:
-    LogWindowHost& host_;
+    LogChartOptions& host_;
     bool cursors_;
     bool maxMin_;
 };

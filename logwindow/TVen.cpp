@@ -58,20 +58,16 @@ std::array<std::array<std::uint8_t, 4>, SeriesGroupCount> InitialPageSeries()
 
 } // namespace
 
-TVen::TVen(LogWindowHost& host, QWidget* parent)
-    : QWidget(parent), Config(Document.Config), Records(Document.Records),
-      Screens(Document.Screens), host_(host)
+TVen::TVen(LogWindowHost& host, std::unique_ptr<LogView> view, QWidget* parent)
+    : QWidget(parent), view_(view ? std::move(view) : std::make_unique<LogView>()), host_(host)
 {
     buildPages();
     PageControl = std::make_unique<PageController>(*this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     busyCursor_ = true;
-    const QList<TVen*> windows = host_.logWindows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        (*it)->setShownInFrame(false);
+    // The log is read before the window is made and prepared without a turn of the event
+    // loop, so the window is only seen once it is whole.
     setShownInFrame(false);
-    host_.showLoadingForm(true);
-    host_.delay(500);
     HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
     PageSeries = InitialPageSeries();
     WindowMenuItem = new QAction(QStringLiteral("Nueva ventana hija"), this);
@@ -135,11 +131,11 @@ void TVen::buildSpreadsheet()
     static_cast<QVBoxLayout*>(sheets_[LogPage::Spreadsheet]->layout())
         ->insertWidget(0, Spreadsheet, 1);
     sheet::SpreadsheetPage::LogInputs in;
-    in.records = &Records;
-    in.filterMap = &SpreadFilterMap;
+    in.records = &View.Records;
+    in.filterMap = &View.SpreadFilterMap;
     in.log = [this] { return sheetLog(); };
-    in.channelCaptions = [this] { return channelBoxCaptions(Config.NomFa); };
-    in.windowStart = [this] { return WindowStart; };
+    in.channelCaptions = [&view = View] { return channelBoxCaptions(view.Config.NomFa); };
+    in.windowStart = [&view = View] { return view.WindowStart; };
     in.openTransient = [this](int number) {
         // An analyser shows its transients as wave events.
         if (Config.instrumentType == Instrument::AnalyserQ56)
@@ -222,13 +218,6 @@ int TVen::IndiceHoja() const
     return HojaPestanyas->currentIndex();
 }
 
-void TVen::ShowHostWindows(LogWindowHost& host)
-{
-    const QList<TVen*> windows = host.logWindows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        (*it)->setShownInFrame(true);
-}
-
 void TVen::setShownInFrame(bool shown)
 {
     QWidget* child = nullptr;
@@ -274,7 +263,6 @@ void TVen::DetectarTensionNominal()
 void TVen::PrepararVistas()
 {
     ZoomFactor = 1;
-    host_.delay(500);
     // An analyser log's records are read from its file in one go for the survey and the first
     // page; the pass ends with this call, before any user action.
     const qz::vector::ReadPass pass(Records);
@@ -326,7 +314,7 @@ void TVen::PrepararVistas()
     for (int page = 0; page < LogPage::Count; ++page)
         layOutCharts(page);
     PageControl->CambiarPagina();
-    ShowHostWindows(host_);
+    setShownInFrame(true);
     host_.showLoadingForm(false);
     if (busyCursor_) {
         QApplication::restoreOverrideCursor();
@@ -382,14 +370,14 @@ bool TVen::eventFilter(QObject* watched, QEvent* event)
 void TVen::prepareStatistics(const QStringList& channelCaptions)
 {
     stats::StatsPage::LogInputs in;
-    in.config = &Config;
-    in.records = &Records;
-    in.count = [this](std::uint8_t kind, stats::CountSide side) {
+    in.config = &View.Config;
+    in.records = &View.Records;
+    in.count = [&view = View](std::uint8_t kind, stats::CountSide side) {
         const KindCounters c = CountersOfKind(kind);
         const int counter = side == stats::CountSide::Voltage ? c.voltage
             : side == stats::CountSide::Current               ? c.current
                                                               : c.all;
-        return counter < 0 ? 0 : RecordCounts[std::size_t(counter)];
+        return counter < 0 ? 0 : view.RecordCounts[std::size_t(counter)];
     };
     in.pageFlag = [this](stats::FlagPage page, int slot) {
         static constexpr std::array<int, 6> kPanelOfPage { Pages[LogPage::VoltsAmps].panel,

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "charts/GraficosPanel.h"
+#include "logview/LogView.h"
 #include "logview/PageTable.h"
 #include "logview/RecordCounters.h"
 #include "logview/RecordSurvey.h"
-#include "model/LogDocument.h"
 #include "prefs/core/WindowColors.h"
 #include "sheet/core/SheetLog.h"
 
@@ -38,23 +38,25 @@ namespace stats {
 class StatsPage;
 }
 
-// The window of one open log: an MDI child with 21 pages. It owns the log (configuration,
-// records, screens), the record cache of the current time window and sixteen chart panels,
-// and it is the store that charts, statistics, spreadsheet, export and printing read.
+// The window of one open log: an MDI child with 21 pages. It owns the log's view (the log
+// and everything known of it without widgets, which charts, statistics, spreadsheet, export
+// and printing read), the record cache of the current time window and sixteen chart panels.
 class TVen : public QWidget {
     Q_OBJECT
 
+    std::unique_ptr<LogView> view_;
+
 public:
-    // Hidden until PrepararVistas has run; every other log window of the host is hidden too,
-    // so no half-built window is ever seen.
-    explicit TVen(LogWindowHost& host, QWidget* parent = nullptr);
+    // Takes a view whose document a reader has filled (an empty one when none is given).
+    // Hidden until PrepararVistas has run.
+    explicit TVen(LogWindowHost& host, std::unique_ptr<LogView> view = {}, QWidget* parent = nullptr);
     ~TVen() override;
 
     TVen(const TVen&) = delete;
     TVen& operator=(const TVen&) = delete;
 
-    // After a reader or decoder has filled Config, Records and Screens: counts, charts, tabs,
-    // the first cache and the first page; then shows the host's log windows again.
+    // After a reader or decoder has filled the view's document: counts, charts, tabs, the first
+    // cache and the first page; then shows the window.
     void PrepararVistas();
 
     // Each page creates the charts its records call for.
@@ -143,8 +145,6 @@ public:
 
     // Activation by the MDI area.
     void VentanaActivada();
-    // Shows every log window of the host again (the end of preparing, or a failed open).
-    static void ShowHostWindows(LogWindowHost& host);
     // Shows or hides the window in its frame (its MDI child when it has one).
     void setShownInFrame(bool shown);
     // The host's pop-up menu of `page` on a right click over `widget`.
@@ -155,7 +155,7 @@ public:
     const charts::GraficosPanel& panel(int index) const { return Panels[index]; }
     // The chart panel of a page that has one.
     charts::GraficosPanel& panelOf(int page) { return Panels[Pages[std::size_t(page)].panel]; }
-    std::int32_t count(Counter c) const { return RecordCounts[c]; }
+    std::int32_t count(Counter c) const { return View.count(c); }
     // The record cache the chart builders read: the report's own while a report is built.
     CacheManager* CacheActiva() const { return UseReportCache ? ReportCache : Cache.get(); }
     QWidget* sheet(int page) const { return sheets_[page]; }
@@ -163,62 +163,59 @@ public:
     // The log's settings, exponents and chart flags as the spreadsheet reads them.
     sheet::SheetLog sheetLog() const;
 
-    // The log. Readers and writers take the document.
-    LogDocument Document;
-    Configuration& Config;
-    qz::vector& Records;
-    ScreenList& Screens;
+    // The view this window owns. The names below are the window code's names for its members;
+    // a new member of the view needs none.
+    LogView& View = *view_;
+    LogDocument& Document = View.Document;
+    Configuration& Config = View.Config;
+    qz::vector& Records = View.Records;
+    ScreenList& Screens = View.Screens;
 
     std::unique_ptr<CacheManager> Cache;
     std::uint8_t ViewsReady = 0;
-    std::map<std::uint8_t, bool> SpreadFilterMap;
-    std::vector<EventoVelka*> WaveEvents;
-    std::vector<PerfilRMS*> Profiles;
+    std::map<std::uint8_t, bool>& SpreadFilterMap = View.SpreadFilterMap;
+    std::vector<EventoVelka*>& WaveEvents = View.WaveEvents;
+    std::vector<PerfilRMS*>& Profiles = View.Profiles;
     std::uint8_t WaveEventsPresent = 0;
     std::uint8_t WaveEventTabVisible = 0;
     std::uint8_t ZoomInAllowed = 0;
     std::uint8_t ZoomOutAllowed = 0;
     std::int32_t ScreenZoom = 0;
-    std::int32_t ZoomFactor = 0;
-    std::uint8_t Modified = 0;
+    std::int32_t& ZoomFactor = View.ZoomFactor;
+    std::uint8_t& Modified = View.Modified;
     QAction* WindowMenuItem = nullptr;
-    double RangeStart = 0;
-    double RangeEnd = 0;
-    double WindowStart = 0;
-    double WindowEnd = 0;
-    std::int32_t FirstEvent = -1;
-    std::int32_t LastEvent = -1;
-    std::int32_t FirstTransient = -1;
-    std::int32_t CurrentTransient = -1;
-    std::int32_t LastTransient = -1;
-    std::int32_t CurrentScreen = -1;
+    double& RangeStart = View.RangeStart;
+    double& RangeEnd = View.RangeEnd;
+    double& WindowStart = View.WindowStart;
+    double& WindowEnd = View.WindowEnd;
+    std::int32_t& FirstEvent = View.FirstEvent;
+    std::int32_t& LastEvent = View.LastEvent;
+    std::int32_t& FirstTransient = View.FirstTransient;
+    std::int32_t& CurrentTransient = View.CurrentTransient;
+    std::int32_t& LastTransient = View.LastTransient;
+    std::int32_t& CurrentScreen = View.CurrentScreen;
     ChannelFlags ChannelPresent {};
     ChannelFlags EventChannels {};
     ChannelFlags TransientChannels {};
     ChannelFlags WaveformChecked {};
     ChannelFlags WaveformPresent {};
     ChannelFlags WaveEventChecked {};
-    std::int32_t CurrentProfile = -1;
+    std::int32_t& CurrentProfile = View.CurrentProfile;
     std::int32_t LossesChannel = 0;
-    double WindowLength = 0;
-    std::int32_t CurrentWaveEvent = -1;
+    double& WindowLength = View.WindowLength;
+    std::int32_t& CurrentWaveEvent = View.CurrentWaveEvent;
     std::array<charts::GraficosPanel, PanelCount> Panels;
-    RecordCountArray RecordCounts {};
+    RecordCountArray& RecordCounts = View.RecordCounts;
     std::uint8_t JustCreated = 0;
-    std::uint8_t SheetCellSelected = 0;
-    QString SheetCellText;
-    std::int32_t FirstInrush = -1;
-    std::int32_t LastInrush = -1;
-    std::int32_t InrushCount = 0;
-    std::int32_t CurrentInrush = -1;
+    std::int32_t& FirstInrush = View.FirstInrush;
+    std::int32_t& LastInrush = View.LastInrush;
+    std::int32_t& InrushCount = View.InrushCount;
+    std::int32_t& CurrentInrush = View.CurrentInrush;
     // Per series page (SeriesPages order): Max, Avg, Min, Events shown.
     std::array<std::array<std::uint8_t, 4>, SeriesGroupCount> PageSeries {};
     std::uint8_t UseReportCache = 0;
-    // The log came from a wzd file of a program version below 3000, or held legacy spectra.
-    std::uint8_t OldWzdFile = 0;
-    // Time of the record after the first non-event record of a wzd log; event marks before it
-    // are not drawn.
-    double MeasurementStart = 0;
+    std::uint8_t& OldWzdFile = View.OldWzdFile;
+    double& MeasurementStart = View.MeasurementStart;
     double ReportWindowStart = 0;
     double ReportWindowEnd = 0;
     CacheManager* ReportCache = nullptr;

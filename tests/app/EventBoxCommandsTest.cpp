@@ -118,17 +118,17 @@ TEST_F(EventBoxCommandsTest, ProfilesInrushAndScreensArePickedOrTypedByNumber)
         int page;
         const char* label;
         const char* message;
-        std::int32_t TVen::*current;
+        std::int32_t LogView::*current;
         std::array<int, 2> picked; // the current index after the pick and after "3"
     };
     const Case cases[] = {
         { "MRMRMRM", 0, LogPage::EventProf, "Event Profile No. ",
-            "Event Profile index out of limits (1 -3)", &TVen::CurrentProfile, { 1, 2 } },
+            "Event Profile index out of limits (1 -3)", &LogView::CurrentProfile, { 1, 2 } },
         // The current inrush capture is a record index: 3 and 5 here.
         { "M0M0M0M", 0, LogPage::Inrush, "Inrush Current No. ",
-            "Inrush Current index out of limits (1 -3)", &TVen::CurrentInrush, { 3, 5 } },
+            "Inrush Current index out of limits (1 -3)", &LogView::CurrentInrush, { 3, 5 } },
         { "M", 3, LogPage::Screens, "Screen No. ", "Screen index out of limits (1 -3)",
-            &TVen::CurrentScreen, { 1, 2 } },
+            &LogView::CurrentScreen, { 1, 2 } },
     };
     for (const Case& c : cases) {
         messages.clear();
@@ -136,13 +136,13 @@ TEST_F(EventBoxCommandsTest, ProfilesInrushAndScreensArePickedOrTypedByNumber)
         ASSERT_EQ(box().count(), 3) << c.label;
         EXPECT_EQ(window.LabelNumGrafica->text(), c.label);
         pick(1);
-        EXPECT_EQ(log->*c.current, c.picked[0]) << c.label;
+        EXPECT_EQ(log->View.*c.current, c.picked[0]) << c.label;
         EXPECT_EQ(box().currentIndex(), 1) << c.label;
         type("3");
-        EXPECT_EQ(log->*c.current, c.picked[1]) << c.label;
+        EXPECT_EQ(log->View.*c.current, c.picked[1]) << c.label;
         type("4");
         EXPECT_EQ(messages, QStringList { c.message });
-        EXPECT_EQ(log->*c.current, c.picked[1]) << c.label;
+        EXPECT_EQ(log->View.*c.current, c.picked[1]) << c.label;
         EXPECT_EQ(box().currentText(), "3") << c.label;
     }
 }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <unistd.h>
@@ -96,9 +97,35 @@ TEST_F(LogOpeningTest, DownloadWithoutDecoderOpensNothing)
 {
     Configuration config;
     config.instrumentType = Instrument::Recorder6250;
-    EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), 0);
-    EXPECT_EQ(opening.OpenAnalyserDownload(dir.filePath("Data1.DAT"), {}, 3), 1);
+    EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), nullptr);
+    EXPECT_EQ(opening.OpenAnalyserDownload(dir.filePath("Data1.DAT"), {}, 3), nullptr);
     EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+// A logger image that fits no mode was said twice, once by the decoder and once more as "could
+// not be opened": one message now says both.
+TEST_F(LogOpeningTest, RefusedDownloadIsSaidOnceWithItsReason)
+{
+    struct RefusingDecoder : decoders::InstrumentDecoder {
+        decoders::DecodeResult Decode(const decoders::DownloadImage&, LogDocument&) const override
+        {
+            return { false, "The instrument memory is damaged: no recording mode fits." };
+        }
+    } decoder;
+    const decoders::InstrumentDecoder* previous =
+        instruments::ReplaceDecoder(Instrument::Logger6280, &decoder);
+    Configuration config;
+    config.instrumentType = Instrument::Logger6280;
+    testing::internal::CaptureStderr();
+    TVen* window = opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    instruments::ReplaceDecoder(Instrument::Logger6280, previous);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_TRUE(host.logWindows().isEmpty());
+    const std::size_t first = said.find("could not be opened.");
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("could not be opened.", first + 1), std::string::npos) << said;
+    EXPECT_NE(said.find("no recording mode fits"), std::string::npos) << said;
 }
 
 TEST_F(LogOpeningTest, DecodedDownloadIsAnUnsavedLogTitledByItsNumber)
@@ -120,8 +147,8 @@ TEST_F(LogOpeningTest, DecodedDownloadIsAnUnsavedLogTitledByItsNumber)
     Configuration config;
     config.instrumentType = Instrument::Recorder6250;
     config.Topol = 5;
-    EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), 1);
-    EXPECT_EQ(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45001.0), 1);
+    EXPECT_NE(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), nullptr);
+    EXPECT_NE(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45001.0), nullptr);
     instruments::ReplaceDecoder(Instrument::Recorder6250, previous);
     const QList<TVen*> windows = host.logWindows();
     ASSERT_EQ(windows.size(), 2);

@@ -163,7 +163,7 @@ TEST_F(GermanCatalogue, MessageBoxesShowTheTranslatedReaderMessage)
     ::testing::internal::CaptureStderr();
     MarksHost host;
     auto* window = new TVen(host);
-    EXPECT_FALSE(ReadWzdLog(QStringLiteral("/nonexistent/folder/log.wzd"), *window));
+    EXPECT_FALSE(ReadWzdLog(QStringLiteral("/nonexistent/folder/log.wzd"), window->View));
     delete window;
     const std::string written = ::testing::internal::GetCapturedStderr();
     SetBatchMessages(false);

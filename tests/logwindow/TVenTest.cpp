@@ -338,21 +338,31 @@ TEST_F(TVenTest, ClosingAsksOnlyForModifiedLogsAndCancelKeepsTheWindow)
     EXPECT_EQ(host.closings, 1);
 }
 
-TEST_F(TVenTest, OtherWindowsStayHiddenUntilTheNewOneIsPrepared)
+// The log is read before its window exists, so preparing it never waits with the event loop
+// running: no half-made window can be seen, and the other windows stay as they are.
+TEST_F(TVenTest, PreparingShowsTheWholeWindowWithoutTurningTheEventLoop)
 {
     Window first(host);
     first.add(77);
     first.window->PrepararVistas();
     EXPECT_TRUE(first.window->isVisible());
 
-    Window second(host);
-    second.add(77);
-    bool firstShownMeanwhile = true;
-    host.onDelay = [&] { firstShownMeanwhile = first.window->isVisible(); };
-    second.window->PrepararVistas();
-    EXPECT_FALSE(firstShownMeanwhile);
+    auto view = std::make_unique<LogView>();
+    Base* record = MakeRecord(77).release();
+    record->time = 45000.0;
+    record->channelMask = 0x01;
+    if (LayoutOf(77) == RecordLayout::Medida)
+        static_cast<Medida*>(record)->sizeArrays(1);
+    view->Records.Add(RecordPtr(record));
+    auto* second = new TVen(host, std::move(view));
+    host.area.addSubWindow(second);
+    EXPECT_EQ(second->Records.Count(), 1u);
+    bool turned = false;
+    host.onDelay = [&] { turned = true; };
+    second->PrepararVistas();
+    EXPECT_FALSE(turned);
     EXPECT_TRUE(first.window->isVisible());
-    EXPECT_TRUE(second.window->isVisible());
+    EXPECT_TRUE(second->isVisible());
 }
 
 TEST_F(TVenTest, SpreadsheetPrintoutReadsTheWindowsRangeAndPage)

@@ -1,0 +1,69 @@
+#pragma once
+// One open log as everything but its widgets reads it: the document, what the survey of its
+// records found, the time window shown, where the event pages stand, and the spreadsheet's and
+// the statistics' choices. A reader fills the document before any window exists; the log
+// window owns the view from then on, and pages, printouts, export, spreadsheet and statistics
+// read it.
+#include "logview/RecordCounters.h"
+#include "model/LogDocument.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+struct EventoVelka;
+struct PerfilRMS;
+
+struct LogView {
+    LogView() = default;
+    LogView(const LogView&) = delete;
+    LogView& operator=(const LogView&) = delete;
+
+    LogDocument Document;
+    Configuration& Config = Document.Config;
+    qz::vector& Records = Document.Records;
+    ScreenList& Screens = Document.Screens;
+    // The log came from a wzd file of a program version below 3000, or held legacy spectra.
+    std::uint8_t OldWzdFile = 0;
+    // Time of the record after the first non-event record of a wzd log; event marks before it
+    // are not drawn.
+    double MeasurementStart = 0;
+    // Changed since it was read or last saved.
+    std::uint8_t Modified = 0;
+
+    // The survey: records per counter, the event profiles and wave events in log order.
+    RecordCountArray RecordCounts {};
+    std::vector<PerfilRMS*> Profiles;
+    std::vector<EventoVelka*> WaveEvents;
+
+    // The time window: the log's range, the window shown, its length and zoom step.
+    double RangeStart = 0;
+    double RangeEnd = 0;
+    double WindowStart = 0;
+    double WindowEnd = 0;
+    double WindowLength = 0;
+    std::int32_t ZoomFactor = 0;
+
+    // Event positions: first and last of each list and the item shown, -1 for none.
+    std::int32_t FirstEvent = -1;
+    std::int32_t LastEvent = -1;
+    std::int32_t FirstTransient = -1;
+    std::int32_t CurrentTransient = -1;
+    std::int32_t LastTransient = -1;
+    std::int32_t CurrentScreen = -1;
+    std::int32_t CurrentProfile = -1;
+    std::int32_t CurrentWaveEvent = -1;
+    std::int32_t FirstInrush = -1;
+    std::int32_t LastInrush = -1;
+    std::int32_t InrushCount = 0;
+    std::int32_t CurrentInrush = -1;
+
+    // The spreadsheet's kind filter: kinds shown.
+    std::map<std::uint8_t, bool> SpreadFilterMap;
+    // The statistics page's parameter list and its choice of kind and phase.
+    std::vector<std::uint8_t> StatsKindList;
+    std::uint8_t StatsKind = 32;
+    std::int32_t StatsPhase = -1;
+
+    std::int32_t count(Counter c) const { return RecordCounts[c]; }
+};
