@@ -6,7 +6,7 @@
 #include "app/PrintedLogWindow.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "logwindow/pages/HarmonicsPage.h"
 #include "model/PerfilRMS.h"
 #include "model/Records.h"
