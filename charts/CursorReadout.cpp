@@ -205,8 +205,9 @@ public:
     QString transients(std::span<const ReadoutSeries> series) const
     {
         const ReadoutTexts& t = c_.texts;
-        QString text =
-            InstrumentFromCode(c_.instrumentType) == Instrument::Recorder6250 ? split(t.msec, t.usec, true) : split(t.sec, t.msec, false);
+        QString text = InstrumentFromCode(c_.instrumentType) == Instrument::Recorder6250
+            ? split(t.msec, t.usec, true)
+            : split(t.sec, t.msec, false);
         QString maxLine;
         QString channelLine;
         for (const ReadoutSeries& s : series) {
@@ -237,7 +238,8 @@ public:
                     dvv.put(dvv.avg, l);
                 if (has(s.title, t.max) && c_.maximumShown)
                     dvv.put(dvv.max, l);
-            } else if (InstrumentFromCode(c_.instrumentType) == Instrument::Recorder6250 && s.title == QStringLiteral("Plt")) {
+            } else if (InstrumentFromCode(c_.instrumentType) == Instrument::Recorder6250 &&
+                s.title == QStringLiteral("Plt")) {
                 // Long-term flicker has a point every two hours: shown only at its own times.
                 if (s.exact)
                     text += l;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logview/RecordCounters.h"
+#include "model/KindFacts.h"
 
 #include <array>
 #include <cstddef>
@@ -70,13 +71,7 @@ struct RecordSurvey {
 RecordSurvey SurveyRecords(
     const Configuration& config, qz::vector& records, std::size_t screenCount);
 
-// The counters a kind's records are tallied in: all of them, and separately those with a
-// voltage or a current channel; -1 where the kind has no such counter.
-struct KindCounters {
-    int all = -1;
-    int voltage = -1;
-    int current = -1;
-};
+// The counters of the kind's row.
 KindCounters CountersOfKind(std::uint8_t kind);
 
 // The nominal frequency (Hz) that a mean measured frequency suggests: 400 above the midpoint

@@ -2,7 +2,7 @@
 
 #include "logwindow/TVen.h"
 #include "model/Base.h"
-#include "model/RecordKinds.h"
+#include "model/KindFacts.h"
 #include "model/RecordList.h"
 #include "platform/core/PrintedDates.h"
 #include "sheet/SpreadsheetPage.h"
@@ -33,33 +33,14 @@ int panelOf(sheet::ChartPage page)
     return 0;
 }
 
-// The counters of a two-line kind's voltage and current records.
+// The counters of a two-line kind's voltage and current records; the 200 ms counters for a
+// kind that has none.
 std::pair<Counter, Counter> countersOf(std::uint8_t kind)
 {
-    switch (kind) {
-    case MedidaHalfCycle::KindTag:
-        return { CountMedidaHalfCycleV, CountMedidaHalfCycleA };
-    case THD::KindTag:
-        return { CountTHDV, CountTHDA };
-    case MedidaCrestFactor::KindTag:
-        return { CountMedidaCrestFactorV, CountMedidaCrestFactorA };
-    case MedidaPeak::KindTag:
-        return { CountMedidaPeakV, CountMedidaPeakA };
-    case MedidaFund::KindTag:
-        return { CountMedidaFundV, CountMedidaFundA };
-    case MedidaDC::KindTag:
-        return { CountMedidaDCV, CountMedidaDCA };
-    case THD_GF::KindTag:
-        return { CountTHD_GFV, CountTHD_GFA };
-    case THD_GR::KindTag:
-        return { CountTHD_GRV, CountTHD_GRA };
-    case THD_SF::KindTag:
-        return { CountTHD_SFV, CountTHD_SFA };
-    case THD_SR::KindTag:
-        return { CountTHD_SRV, CountTHD_SRA };
-    default:
+    const KindCounters c = FactsOf(kind).counters();
+    if (c.voltage < 0 || c.current < 0)
         return { CountMedidaV, CountMedidaA };
-    }
+    return { Counter(c.voltage), Counter(c.current) };
 }
 
 std::string utf8(const QString& text)

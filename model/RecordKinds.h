@@ -1,6 +1,7 @@
 #pragma once
 // The one table by kind tag. Every kind-dependent operation (delete, copy, size, cache
-// family, file bodies, unit texts) is derived from it, so adding a kind is one row.
+// family, file bodies, unit texts) is derived from it. Adding a kind: its class (a line in
+// the header of its layout), its entry here and its row of view columns in KindFacts.cpp.
 // Tags 4 and 5 and every tag above 151 have no class: operations over them do nothing.
 #include "model/Records.h"
 

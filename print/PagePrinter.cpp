@@ -273,8 +273,8 @@ void PagePrinter::PrintSummaryPage()
     row = drawSummaryRows(PrintedGrid::MeasSummary, 1, 8, row, L, secondValueX);
     bool extended = false;
     if (type == Instrument::Recorder6250 || type == Instrument::AnalyserQ56) {
-        row = drawSummaryRows(
-            PrintedGrid::MeasSummary, 9, type == Instrument::Recorder6250 ? 11 : 21, row + L, L, secondValueX);
+        row = drawSummaryRows(PrintedGrid::MeasSummary, 9,
+            type == Instrument::Recorder6250 ? 11 : 21, row + L, L, secondValueX);
         extended = true;
     }
     y = row + (extended ? 3 : 2) * L;

@@ -4,6 +4,7 @@
 #include "model/Dip.h"
 #include "model/Espectro.h"
 #include "model/Interrupcion.h"
+#include "model/KindFacts.h"
 #include "model/Medida.h"
 #include "model/Pst.h"
 #include "model/RecordKinds.h"
@@ -207,23 +208,29 @@ Table makeTable()
     using P = ChartPage;
 
     // RMS values, inputs and outputs.
-    t[RMSVoltPhN::KindTag] = scaledBy(channels("CadenaVrmsPhN", RMSVoltPhN::KindTag, Unit::Channel), P::VoltsAmps, 5);
-    t[RMSVoltPhPh::KindTag] = scaledBy(channels("CadenaVrmsPhPh", RMSVoltPhPh::KindTag, Unit::Channel), P::VoltsAmps, 5);
-    t[RMSCurrent::KindTag] = scaledBy(channels("CadenaARms", RMSCurrent::KindTag, Unit::Class), P::VoltsAmps, 5);
+    t[RMSVoltPhN::KindTag] =
+        scaledBy(channels("CadenaVrmsPhN", RMSVoltPhN::KindTag, Unit::Channel), P::VoltsAmps, 5);
+    t[RMSVoltPhPh::KindTag] =
+        scaledBy(channels("CadenaVrmsPhPh", RMSVoltPhPh::KindTag, Unit::Channel), P::VoltsAmps, 5);
+    t[RMSCurrent::KindTag] =
+        scaledBy(channels("CadenaARms", RMSCurrent::KindTag, Unit::Class), P::VoltsAmps, 5);
     t[RMSCurrent::KindTag].first = 4;
     t[RMSCurrent::KindTag].last = 7;
     t[RMSCurrent::KindTag].groupBase = 4;
-    t[Vin::KindTag] = scaledBy(channels("CadenaVIn", RMSVoltPhN::KindTag, Unit::Slot), P::VoltsAmps, 5);
+    t[Vin::KindTag] =
+        scaledBy(channels("CadenaVIn", RMSVoltPhN::KindTag, Unit::Slot), P::VoltsAmps, 5);
     t[Vin::KindTag].last = 0;
-    t[Ain::KindTag] = scaledBy(channels("CadenaAIn", RMSCurrent::KindTag, Unit::Slot), P::VoltsAmps, 5);
+    t[Ain::KindTag] =
+        scaledBy(channels("CadenaAIn", RMSCurrent::KindTag, Unit::Slot), P::VoltsAmps, 5);
     t[Ain::KindTag].first = t[Ain::KindTag].last = t[Ain::KindTag].groupBase = 4;
-    t[Vout::KindTag] = scaledBy(channels("CadenaVOut", RMSVoltPhN::KindTag, Unit::Slot), P::VoltsAmps, 5);
+    t[Vout::KindTag] =
+        scaledBy(channels("CadenaVOut", RMSVoltPhN::KindTag, Unit::Slot), P::VoltsAmps, 5);
     t[Vout::KindTag].cells = Cells::AvgOnly;
     t[Aout::KindTag] = t[Vout::KindTag];
     t[Aout::KindTag].caption = "CadenaAOut";
     t[Aout::KindTag].unitKind = RMSCurrent::KindTag;
-    for (auto [k, caption] : { Captioned { Win::KindTag, "CadenaWIn" },
-             Captioned { Wout::KindTag, "CadenaWOut" } }) {
+    for (auto [k, caption] :
+        { Captioned { Win::KindTag, "CadenaWIn" }, Captioned { Wout::KindTag, "CadenaWOut" } }) {
         t[k] = power(caption, PActiva::KindTag, ClassicTotal);
         t[k].first = 3;
         t[k].atTotal = true; // whatever the boxes
@@ -235,23 +242,28 @@ Table makeTable()
     t[WFundClassic::KindTag] = power("CadenaWFundClassic", PActiva::KindTag, ClassicTotal);
     t[VAPos::KindTag] = power("CadenaVAFund", VAPos::KindTag, ClassicTotal);
     t[VAFundClassic::KindTag] = power("CadenaVAFundClassic", PActiva::KindTag, ClassicTotal);
-    t[HarmDistortion::KindTag] = power("CadenaHarmonicPower", HarmDistortion::KindTag, ClassicTotal);
+    t[HarmDistortion::KindTag] =
+        power("CadenaHarmonicPower", HarmDistortion::KindTag, ClassicTotal);
     t[VARFund::KindTag] = power("CadenaVARClassic", PActiva::KindTag, ClassicTotal);
     t[VAFullClassic::KindTag] = power("CadenaVAFullClassic", PActiva::KindTag, ClassicTotal);
-    t[EfficiencyFactor::KindTag] = power("CadenaEfficiencyFactor", EfficiencyFactor::KindTag, ClassicTotal, 2);
-    t[HarmPollution::KindTag] = power("CadenaHarmonicPollution", EfficiencyFactor::KindTag, ClassicTotal, 2);
+    t[EfficiencyFactor::KindTag] =
+        power("CadenaEfficiencyFactor", EfficiencyFactor::KindTag, ClassicTotal, 2);
+    t[HarmPollution::KindTag] =
+        power("CadenaHarmonicPollution", EfficiencyFactor::KindTag, ClassicTotal, 2);
     t[WFundIEEE::KindTag] = power("CadenaWFundIEEE", PActiva::KindTag, IeeeTotal);
     t[VAFullIEEE::KindTag] = power("CadenaVAFullIEEE", PActiva::KindTag, IeeeTotal);
     t[VAFundIEEE::KindTag] = power("CadenaVAFundIEEE", PActiva::KindTag, IeeeTotal);
     t[VARFundIEEE::KindTag] = power("CadenaVARIEEE", PActiva::KindTag, IeeeTotal);
     t[HarmDist_IEEE::KindTag] = power("CadenaHarmDistIEEE", HarmDistortion::KindTag, IeeeTotal);
-    t[EffFactor_IEEE::KindTag] = power("CadenaEffFactorIEEE", EfficiencyFactor::KindTag, AnyNeutralTotal, 2);
+    t[EffFactor_IEEE::KindTag] =
+        power("CadenaEffFactorIEEE", EfficiencyFactor::KindTag, AnyNeutralTotal, 2);
     t[PF_IEEE::KindTag] = factor("CadenaPFIEEE", IeeeTotal, Empty::Factor);
     t[DPF_IEEE::KindTag] = factor("CadenaDPFIEEE", IeeeTotal, Empty::Factor);
     t[CosPhi_IEEE::KindTag] = factor("CadenaCosPhiIEEE", IeeeTotal, Empty::CosPhi);
     t[PF_Classic::KindTag] = factor("CadenaPFClassic", ClassicTotal, Empty::Factor);
     t[DPF_Classic::KindTag] = factor("CadenaDPFClassic", ClassicTotal, Empty::Factor);
-    t[CosPhi_Classic::KindTag] = factor("CadenaCosPhiClassic", { Wirings({ 1, 4 }), "F5" }, Empty::CosPhi);
+    t[CosPhi_Classic::KindTag] =
+        factor("CadenaCosPhiClassic", { Wirings({ 1, 4 }), "F5" }, Empty::CosPhi);
     t[PAparente::KindTag] = power("CadenaApparentPower", PAparente::KindTag, ClassicTotal);
     t[PReactiva::KindTag] = power("CadenaReactivePower", PReactiva::KindTag, ClassicTotal);
     t[PActiva::KindTag] = power("CadenaActivePower", PActiva::KindTag, ClassicTotal);
@@ -260,10 +272,12 @@ Table makeTable()
     t[DFactorPotencia::KindTag] = factor("CheckDPF", { Wirings({ 1, 4, 5 }), "F" }, Empty::Factor);
     t[DFactorPotencia::KindTag].controlCaption = true;
     t[CosenoPhi::KindTag] = factor("CadenaCosPhi", { Wirings({ 1, 4 }), "F5" }, Empty::CosPhi);
-    t[DPotencia::KindTag] = power("CadenaDistortionPower", DPotencia::KindTag, { Wirings({ 1, 4, 5 }), "F" });
-    t[DVV::KindTag] = withTotal(
-        shownOn(scaledBy(channels("CadenaDVV", DVV::KindTag, Unit::Class), P::Flicker, 0), P::Flicker),
-        ClassicTotal);
+    t[DPotencia::KindTag] =
+        power("CadenaDistortionPower", DPotencia::KindTag, { Wirings({ 1, 4, 5 }), "F" });
+    t[DVV::KindTag] =
+        withTotal(shownOn(scaledBy(channels("CadenaDVV", DVV::KindTag, Unit::Class), P::Flicker, 0),
+                      P::Flicker),
+            ClassicTotal);
 
     // Energies, tolerances and the positive-sequence factor.
     const auto energy = [](const char* caption, std::uint8_t unitKind, Unit unit, TotalRule rule,
@@ -275,27 +289,36 @@ Table makeTable()
         s.cells = Cells::ByInstrument;
         return s;
     };
-    t[EAparente::KindTag] = energy("CadenaApparentEnergy", EAparente::KindTag, Unit::Class, ClassicTotal, 7, 0);
-    t[EReactiva::KindTag] = energy("CadenaReactiveEnergy", EReactiva::KindTag, Unit::Class, ClassicTotal, 7, 4);
-    t[EActiva::KindTag] = energy("CadenaActiveEnergy", EActiva::KindTag, Unit::Class, ClassicTotal, 8, 0);
-    t[EForward::KindTag] = energy("CadenaWhForward", EForward::KindTag, Unit::Slot, AnyNeutralTotal, 8, 4);
-    t[EReverse::KindTag] = energy("CadenaWhReverse", EReverse::KindTag, Unit::Slot, AnyNeutralTotal, 9, 0);
+    t[EAparente::KindTag] =
+        energy("CadenaApparentEnergy", EAparente::KindTag, Unit::Class, ClassicTotal, 7, 0);
+    t[EReactiva::KindTag] =
+        energy("CadenaReactiveEnergy", EReactiva::KindTag, Unit::Class, ClassicTotal, 7, 4);
+    t[EActiva::KindTag] =
+        energy("CadenaActiveEnergy", EActiva::KindTag, Unit::Class, ClassicTotal, 8, 0);
+    t[EForward::KindTag] =
+        energy("CadenaWhForward", EForward::KindTag, Unit::Slot, AnyNeutralTotal, 8, 4);
+    t[EReverse::KindTag] =
+        energy("CadenaWhReverse", EReverse::KindTag, Unit::Slot, AnyNeutralTotal, 9, 0);
     t[PF_Pos::KindTag] = energy("CadenaPF_Pos", 0, Unit::None, AnyNeutralTotal, 0, 0);
     t[PF_Pos::KindTag].scaled = false;
     t[VoltTol::KindTag] = withTotal(
-        shownOn(scaledBy(channels("CadenaVTol", Medida::KindTag, Unit::Class), P::VoltsAmps, 0), P::VoltsAmps),
+        shownOn(scaledBy(channels("CadenaVTol", Medida::KindTag, Unit::Class), P::VoltsAmps, 0),
+            P::VoltsAmps),
         AnyNeutralTotal);
     t[VoltMod::KindTag] = t[VoltTol::KindTag];
     t[VoltMod::KindTag].caption = "CadenaVMod";
 
     // Harmonics, K-factors, flicker and mains signalling.
     t[KFactorA::KindTag] = shownOn(
-        scaledBy(channels("CadenaKFactorA", KFactorA::KindTag, Unit::Channel), P::Harmonics, 0), P::Harmonics);
+        scaledBy(channels("CadenaKFactorA", KFactorA::KindTag, Unit::Channel), P::Harmonics, 0),
+        P::Harmonics);
     t[KFactorA::KindTag].first = 4;
     t[KFactorA::KindTag].last = 7;
     t[KFactorA::KindTag].groupBase = 4;
-    t[KFactorW::KindTag] = shownOn(scaledBy(channels("CadenaKFactorW", KFactorW::KindTag, Unit::Channel), P::PowerHarmonics, 0),
-        P::PowerHarmonics);
+    t[KFactorW::KindTag] =
+        shownOn(scaledBy(channels("CadenaKFactorW", KFactorW::KindTag, Unit::Channel),
+                    P::PowerHarmonics, 0),
+            P::PowerHarmonics);
     t[KFactorW::KindTag].special = Special::SkipAfterPhase3;
     t[THDW::KindTag] = channels("CadenaTHDW", THDW::KindTag, Unit::Class);
     t[THDW_GF::KindTag] = channels("CadenaTHDW", THD_GF::KindTag, Unit::Channel);
@@ -306,7 +329,8 @@ Table makeTable()
     t[Pst::KindTag].suffix = " ";
     t[Plt::KindTag] = t[Pst::KindTag];
     t[Plt::KindTag].caption = "CadenaPlt";
-    t[EspectroFW::KindTag] = onePerChannel("CadenaPowerHarmPhase", Cells::SpectrumInAvg, P::PowerHarmonics, 3);
+    t[EspectroFW::KindTag] =
+        onePerChannel("CadenaPowerHarmPhase", Cells::SpectrumInAvg, P::PowerHarmonics, 3);
     const auto mains = [](const char* caption, std::uint8_t unitKind) {
         LineSpec s =
             shownOn(scaledBy(channels(caption, unitKind, Unit::Class), P::MainsSignaling, 0),
@@ -322,25 +346,32 @@ Table makeTable()
     t[Mains2V3s::KindTag].caption2 = "Cadena2V3s";
 
     // Two-line measurement kinds.
-    t[Medida::KindTag] = scaledBy(twoLine("CadenaVoltage", "CadenaCurrent", Medida::KindTag, Unit::Channel), P::VoltsAmps, 5);
+    t[Medida::KindTag] = scaledBy(
+        twoLine("CadenaVoltage", "CadenaCurrent", Medida::KindTag, Unit::Channel), P::VoltsAmps, 5);
     t[Medida::KindTag].special = Special::Clamp666;
-    t[MedidaHalfCycle::KindTag] = scaledBy(twoLine("CadenaHalfCycleVoltage", "CadenaHalfCycleCurrent", Medida::KindTag, Unit::Channel),
+    t[MedidaHalfCycle::KindTag] = scaledBy(
+        twoLine("CadenaHalfCycleVoltage", "CadenaHalfCycleCurrent", Medida::KindTag, Unit::Channel),
         P::VoltsAmps, 2);
     t[MedidaHalfCycle::KindTag].special = Special::HalfCycle;
-    t[MedidaPeak::KindTag] = scaledBy(
-        twoLine("CadenaPeakVoltage", "CadenaPeakCurrent", Medida::KindTag, Unit::Channel), P::VoltsAmps, 1);
-    t[MedidaCrestFactor::KindTag] = scaledBy(
-        twoLine("CadenaCrestFactor", "CadenaCrestFactor", Medida::KindTag, Unit::Class), P::VoltsAmps, 0);
+    t[MedidaPeak::KindTag] =
+        scaledBy(twoLine("CadenaPeakVoltage", "CadenaPeakCurrent", Medida::KindTag, Unit::Channel),
+            P::VoltsAmps, 1);
+    t[MedidaCrestFactor::KindTag] =
+        scaledBy(twoLine("CadenaCrestFactor", "CadenaCrestFactor", Medida::KindTag, Unit::Class),
+            P::VoltsAmps, 0);
     t[MedidaCrestFactor::KindTag].empty = Empty::Crest;
     t[THD::KindTag] = twoLine("CadenaTHDV", "CadenaTHDA", THD::KindTag, Unit::Class);
     t[THD::KindTag].special = Special::RecorderAvgLine1;
-    t[MedidaFund::KindTag] = scaledBy(
-        twoLine("CadenaFundVoltage", "CadenaFundCurrent", Medida::KindTag, Unit::Channel), P::VoltsAmps, 4);
+    t[MedidaFund::KindTag] =
+        scaledBy(twoLine("CadenaFundVoltage", "CadenaFundCurrent", Medida::KindTag, Unit::Channel),
+            P::VoltsAmps, 4);
     t[MedidaDC::KindTag] =
-        scaledBy(twoLine("CadenaDCVoltage", "CadenaDCCurrent", Medida::KindTag, Unit::Channel), P::VoltsAmps, 0);
+        scaledBy(twoLine("CadenaDCVoltage", "CadenaDCCurrent", Medida::KindTag, Unit::Channel),
+            P::VoltsAmps, 0);
     t[MedidaDC::KindTag].special = Special::Clamp666;
     for (int k : { THD_GF::KindTag, THD_GR::KindTag, THD_SF::KindTag, THD_SR::KindTag }) {
-        t[k] = shownOn(twoLine("CadenaTHDV", "CadenaTHDA", THD_GF::KindTag, Unit::Channel), P::Harmonics);
+        t[k] = shownOn(
+            twoLine("CadenaTHDV", "CadenaTHDA", THD_GF::KindTag, Unit::Channel), P::Harmonics);
         t[k].special = Special::RecorderAvgLine1;
     }
 
@@ -354,68 +385,74 @@ Table makeTable()
     t[FrecTolPerc::KindTag] = single("CadenaHzTolPerc", FrecTol::KindTag, Unit::Class, false);
     t[FrecMod::KindTag] = single("CadenaHzMod", FrecTol::KindTag, Unit::Class, false);
     t[FrecModPerc::KindTag] = single("CadenaHzModPerc", FrecTol::KindTag, Unit::Class, false);
-    t[UnbalanceVn::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaVn");
-    t[SequenceVzero::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVzero");
-    t[SequenceVpos::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVpos");
-    t[SequenceVneg::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVneg");
-    t[UnbalanceVz::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaVz");
-    t[UnbalanceAz::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaAz");
+    t[UnbalanceVn::KindTag] =
+        single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaVn");
+    t[SequenceVzero::KindTag] =
+        single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVzero");
+    t[SequenceVpos::KindTag] =
+        single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVpos");
+    t[SequenceVneg::KindTag] =
+        single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVneg");
+    t[UnbalanceVz::KindTag] =
+        single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaVz");
+    t[UnbalanceAz::KindTag] =
+        single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaAz");
     t[VoltImbal::KindTag] = single("CadenaVImb", UnbalanceVn::KindTag, Unit::Class, true);
     t[AmpImbal::KindTag] = single("CadenaAImb", AmpImbal::KindTag, Unit::Class, true);
-    t[SequenceAzero::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaAzero");
-    t[UnbalanceAn::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaAn");
-    t[SequenceApos::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaApos");
-    t[SequenceAneg::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaAneg");
-    t[UnbPower_IEEE::KindTag] = single("CadenaUnbPowerIEEE", UnbalancePower::KindTag, Unit::Class, true);
-    t[UnbalancePower::KindTag] = scaledBy(single("CadenaUnbalancePower", UnbalancePower::KindTag, Unit::Class, true), P::Power, 1);
+    t[SequenceAzero::KindTag] =
+        single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaAzero");
+    t[UnbalanceAn::KindTag] =
+        single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaAn");
+    t[SequenceApos::KindTag] =
+        single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaApos");
+    t[SequenceAneg::KindTag] =
+        single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaAneg");
+    t[UnbPower_IEEE::KindTag] =
+        single("CadenaUnbPowerIEEE", UnbalancePower::KindTag, Unit::Class, true);
+    t[UnbalancePower::KindTag] = scaledBy(
+        single("CadenaUnbalancePower", UnbalancePower::KindTag, Unit::Class, true), P::Power, 1);
     t[UnbalancePower::KindTag].fixedChart3 = true;
     // Inductive and capacitive unbalances are shown in the units of the reactive one.
     const struct {
         std::uint8_t kind, unitKind;
         const char* caption;
-    } loadUnbalance[] = {
-        { ActLoadUnbalance::KindTag, ActLoadUnbalance::KindTag, "CadenaActLoadUnbal" },
-        { ActLoadUnbalancePhase::KindTag, ActLoadUnbalancePhase::KindTag, "CadenaActLoadUnbalAngle" },
+    } loadUnbalance[] = { { ActLoadUnbalance::KindTag, ActLoadUnbalance::KindTag,
+                              "CadenaActLoadUnbal" },
+        { ActLoadUnbalancePhase::KindTag, ActLoadUnbalancePhase::KindTag,
+            "CadenaActLoadUnbalAngle" },
         { ReactLoadUnbalance::KindTag, ReactLoadUnbalance::KindTag, "CadenaReactLoadUnbal" },
-        { ReactLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag, "CadenaReactLoadUnbalAngle" },
+        { ReactLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag,
+            "CadenaReactLoadUnbalAngle" },
         { InducLoadUnbalance::KindTag, ReactLoadUnbalance::KindTag, "CadenaIndLoadUnbal" },
-        { InducLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag, "CadenaIndLoadUnbalAngle" },
+        { InducLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag,
+            "CadenaIndLoadUnbalAngle" },
         { CapacLoadUnbalance::KindTag, ReactLoadUnbalance::KindTag, "CadenaCapLoadUnbal" },
-        { CapacLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag, "CadenaCapLoadUnbalAngle" },
+        { CapacLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag,
+            "CadenaCapLoadUnbalAngle" },
         { TotalLoadUnbalance::KindTag, TotalLoadUnbalance::KindTag, "CadenaTotLoadUnbal" },
-        { TotalLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag, "CadenaTotLoadUnbalAngle" } };
+        { TotalLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag,
+            "CadenaTotLoadUnbalAngle" } };
     for (auto [kind, unitKind, caption] : loadUnbalance)
         t[kind] = single(caption, unitKind, Unit::Class, true);
-    const Captioned losses[] = { { LossActive::KindTag, "CadenaLossAct" },
-        { LossReactive::KindTag, "CadenaLossReact" }, { LossUnbalance::KindTag, "CadenaLossUnbal" },
-        { LossHarmonic::KindTag, "CadenaLossHarm" }, { LossNeutral::KindTag, "CadenaLossNeutral" },
-        { LossTotal::KindTag, "CadenaLossTotal" } };
-    for (auto [kind, caption] : losses)
-        t[kind] = single(caption, ActLoadUnbalance::KindTag, Unit::Class, true);
-    const Captioned actualCosts[] = { { ActualCostActive::KindTag, "CadenaActCostAct" },
-        { ActualCostReactive::KindTag, "CadenaActCostReact" },
-        { ActualCostUnbalance::KindTag, "CadenaActCostUnbal" },
-        { ActualCostHarmonic::KindTag, "CadenaActCostHarm" },
-        { ActualCostNeutral::KindTag, "CadenaActCostNeutral" },
-        { ActualCostTotal::KindTag, "CadenaActCostTotal" } };
-    for (auto [kind, caption] : actualCosts)
-        t[kind] = single(caption, 0, Unit::None, true);
-    const Captioned energyLosses[] = { { EnergyLossActive::KindTag, "CadenaEnergyLossAct" },
-        { EnergyLossReactive::KindTag, "CadenaEnergyLossReact" },
-        { EnergyLossUnbalance::KindTag, "CadenaEnergyLossUnb" },
-        { EnergyLossHarmonic::KindTag, "CadenaEnergyLossHarm" },
-        { EnergyLossNeutral::KindTag, "CadenaEnergyLossNeut" },
-        { EnergyLossTotal::KindTag, "CadenaEnergyLossTot" } };
-    for (auto [kind, caption] : energyLosses)
-        t[kind] = single(caption, kind, Unit::Slot, true);
-    const Captioned accumulated[] = { { CurrencyCostActive::KindTag, "CadenaCurrCostAct" },
-        { CurrencyCostReactive::KindTag, "CadenaCurrCostReact" },
-        { CurrencyCostUnbalance::KindTag, "CadenaCurrCostUnb" },
-        { CurrencyCostHarmonic::KindTag, "CadenaCurrCostHarm" },
-        { CurrencyCostNeutral::KindTag, "CadenaCurrCostNeut" },
-        { CurrencyCostTotal::KindTag, "CadenaCurrCostTot" } };
-    for (auto [kind, caption] : accumulated)
-        t[kind] = single(caption, 0, Unit::Currency, true);
+    const std::uint8_t losses[] = { LossActive::KindTag, LossReactive::KindTag,
+        LossUnbalance::KindTag, LossHarmonic::KindTag, LossNeutral::KindTag, LossTotal::KindTag };
+    for (std::uint8_t kind : losses)
+        t[kind] = single(FactsOf(kind).nameKey, ActLoadUnbalance::KindTag, Unit::Class, true);
+    const std::uint8_t actualCosts[] = { ActualCostActive::KindTag, ActualCostReactive::KindTag,
+        ActualCostUnbalance::KindTag, ActualCostHarmonic::KindTag, ActualCostNeutral::KindTag,
+        ActualCostTotal::KindTag };
+    for (std::uint8_t kind : actualCosts)
+        t[kind] = single(FactsOf(kind).nameKey, 0, Unit::None, true);
+    const std::uint8_t energyLosses[] = { EnergyLossActive::KindTag, EnergyLossReactive::KindTag,
+        EnergyLossUnbalance::KindTag, EnergyLossHarmonic::KindTag, EnergyLossNeutral::KindTag,
+        EnergyLossTotal::KindTag };
+    for (std::uint8_t kind : energyLosses)
+        t[kind] = single(FactsOf(kind).nameKey, kind, Unit::Slot, true);
+    const std::uint8_t accumulated[] = { CurrencyCostActive::KindTag, CurrencyCostReactive::KindTag,
+        CurrencyCostUnbalance::KindTag, CurrencyCostHarmonic::KindTag, CurrencyCostNeutral::KindTag,
+        CurrencyCostTotal::KindTag };
+    for (std::uint8_t kind : accumulated)
+        t[kind] = single(FactsOf(kind).nameKey, 0, Unit::Currency, true);
 
     // Events.
     t[Dip::KindTag].family = Family::Event;
@@ -666,7 +703,8 @@ void Line::channelLoop(int first, int last, int groupBase, int line)
         const bool shown = chartTest(c);
         bool printed = false;
         if (slot >= 0 && shown) {
-            if (spec_.special == Special::Clamp666 && type == Instrument::ClampMeter582 && c == first) {
+            if (spec_.special == Special::Clamp666 && type == Instrument::ClampMeter582 &&
+                c == first) {
                 const auto v = medidaSlot(record_, slot);
                 if (v && v->min == -666.0f && v->avg == -666.0f && v->max == -666.0f)
                     return;
@@ -718,7 +756,8 @@ bool Line::printChannel(int x, int c, int slot, int line)
     if (spec_.cells == Cells::AvgOnly)
         min = max = false;
     if (spec_.cells == Cells::ByInstrument) {
-        min = type != Instrument::Logger6280 && type != Instrument::AnalyserLogStore && type != Instrument::ClampMeter582;
+        min = type != Instrument::Logger6280 && type != Instrument::AnalyserLogStore &&
+            type != Instrument::ClampMeter582;
         avg = type != Instrument::ClampMeter582;
         max = type != Instrument::Logger6280 && type != Instrument::AnalyserLogStore;
     }
@@ -748,12 +787,14 @@ void Line::twoLines()
 {
     const std::uint8_t kind = record_.kindTag;
     if (log_.voltageRecords(kind) != 0) {
-        startLine(spec_.prefix + std::string(kind == MedidaCrestFactor::KindTag ? "V " : "") + caption(spec_.caption));
+        startLine(spec_.prefix + std::string(kind == MedidaCrestFactor::KindTag ? "V " : "") +
+            caption(spec_.caption));
         channelLoop(0, 3, 0, 0);
         endLine();
     }
     if (log_.currentRecords(kind) != 0) {
-        startLine(std::string(kind == MedidaCrestFactor::KindTag ? "A " : "") + caption(spec_.caption2));
+        startLine(
+            std::string(kind == MedidaCrestFactor::KindTag ? "A " : "") + caption(spec_.caption2));
         channelLoop(4, 7, 4, 1);
         endLine();
     }

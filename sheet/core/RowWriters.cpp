@@ -4,6 +4,7 @@
 #include "model/Dip.h"
 #include "model/Espectro.h"
 #include "model/Interrupcion.h"
+#include "model/KindFacts.h"
 #include "model/Medida.h"
 #include "model/Pst.h"
 #include "model/RecordKinds.h"
@@ -199,36 +200,46 @@ Table makeTable()
 
     t[Frecuencia10s::KindTag] = single("CadenaFrequency10s", Frecuencia10s::KindTag);
     t[WFund::KindTag] = power("CadenaWFund", PActiva::KindTag, E::Power, G::NotClassicOnAnalyserII);
-    t[WFundClassic::KindTag] = power("CadenaWFundClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
+    t[WFundClassic::KindTag] =
+        power("CadenaWFundClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
     t[WFundIEEE::KindTag] = power("CadenaWFundIEEE", PActiva::KindTag, E::Power, G::Ieee);
     t[VAPos::KindTag] = power("CadenaVAFund", VAPos::KindTag, E::Power, G::NotClassicOnAnalyserII);
-    t[VAFundClassic::KindTag] = power("CadenaVAFundClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
-    t[HarmDistortion::KindTag] = power("CadenaHarmonicPower", HarmDistortion::KindTag, E::Power, G::None);
+    t[VAFundClassic::KindTag] =
+        power("CadenaVAFundClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
+    t[HarmDistortion::KindTag] =
+        power("CadenaHarmonicPower", HarmDistortion::KindTag, E::Power, G::None);
     t[UnbalancePower::KindTag] = single("CadenaUnbalancePower", UnbalancePower::KindTag);
     t[UnbalancePower::KindTag].scaled = true;
     t[UnbalancePower::KindTag].exponents = E::UnbalancePower;
-    t[VARFund::KindTag] = power("CadenaVARClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
-    const Captioned classicFactors[] = { { PF_Classic::KindTag, "CadenaPFClassic" },
-        { DPF_Classic::KindTag, "CadenaDPFClassic" },
-        { CosPhi_Classic::KindTag, "CadenaCosPhiClassic" } };
-    for (auto [kind, caption] : classicFactors) {
-        t[kind] = power(caption, 0, E::Power, G::ClassicOrWiring3);
+    t[VARFund::KindTag] =
+        power("CadenaVARClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
+    const std::uint8_t classicFactors[] = { PF_Classic::KindTag, DPF_Classic::KindTag,
+        CosPhi_Classic::KindTag };
+    for (std::uint8_t kind : classicFactors) {
+        t[kind] = power(FactsOf(kind).nameKey, 0, E::Power, G::ClassicOrWiring3);
         t[kind].scaled = false;
         t[kind].unitArg = UnitArg::None;
     }
-    t[EfficiencyFactor::KindTag] = power("CadenaEfficiencyFactor", EfficiencyFactor::KindTag, E::Efficiency, G::None);
+    t[EfficiencyFactor::KindTag] =
+        power("CadenaEfficiencyFactor", EfficiencyFactor::KindTag, E::Efficiency, G::None);
     t[EfficiencyFactor::KindTag].variant = Variant::NoneLow3;
-    t[HarmPollution::KindTag] = power("CadenaHarmonicPollution", EfficiencyFactor::KindTag, E::Efficiency, G::None);
+    t[HarmPollution::KindTag] =
+        power("CadenaHarmonicPollution", EfficiencyFactor::KindTag, E::Efficiency, G::None);
     t[ActLoadUnbalance::KindTag] = channel3("CadenaActLoadUnbal", ActLoadUnbalance::KindTag);
-    t[ActLoadUnbalancePhase::KindTag] = channel3("CadenaActLoadUnbalAngle", ActLoadUnbalancePhase::KindTag);
+    t[ActLoadUnbalancePhase::KindTag] =
+        channel3("CadenaActLoadUnbalAngle", ActLoadUnbalancePhase::KindTag);
     t[ReactLoadUnbalance::KindTag] = channel3("CadenaReactLoadUnbal", ReactLoadUnbalance::KindTag);
-    t[ReactLoadUnbalancePhase::KindTag] = channel3("CadenaReactLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
+    t[ReactLoadUnbalancePhase::KindTag] =
+        channel3("CadenaReactLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
     t[InducLoadUnbalance::KindTag] = channel3("CadenaIndLoadUnbal", ReactLoadUnbalance::KindTag);
-    t[InducLoadUnbalancePhase::KindTag] = channel3("CadenaIndLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
+    t[InducLoadUnbalancePhase::KindTag] =
+        channel3("CadenaIndLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
     t[CapacLoadUnbalance::KindTag] = channel3("CadenaCapLoadUnbal", ReactLoadUnbalance::KindTag);
-    t[CapacLoadUnbalancePhase::KindTag] = channel3("CadenaCapLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
+    t[CapacLoadUnbalancePhase::KindTag] =
+        channel3("CadenaCapLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
     t[TotalLoadUnbalance::KindTag] = channel3("CadenaTotLoadUnbal", TotalLoadUnbalance::KindTag);
-    t[TotalLoadUnbalancePhase::KindTag] = channel3("CadenaTotLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
+    t[TotalLoadUnbalancePhase::KindTag] =
+        channel3("CadenaTotLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
 
     // Energies, losses and costs: never scaled; channel 3 is the total.
     for (auto [kind, caption] : { Captioned { EForward::KindTag, "CadenaWhForward" },
@@ -237,48 +248,38 @@ Table makeTable()
         t[kind].groupShift = true;
         t[kind].cells = Cells::AvgSIInMax;
     }
-    const Captioned losses[] = { { LossActive::KindTag, "CadenaLossAct" },
-        { LossReactive::KindTag, "CadenaLossReact" }, { LossUnbalance::KindTag, "CadenaLossUnbal" },
-        { LossHarmonic::KindTag, "CadenaLossHarm" }, { LossNeutral::KindTag, "CadenaLossNeutral" },
-        { LossTotal::KindTag, "CadenaLossTotal" } };
-    for (auto [kind, caption] : losses) {
-        t[kind] = walk(caption, ActLoadUnbalance::KindTag, UnitArg::Slot);
+    const std::uint8_t losses[] = { LossActive::KindTag, LossReactive::KindTag,
+        LossUnbalance::KindTag, LossHarmonic::KindTag, LossNeutral::KindTag, LossTotal::KindTag };
+    for (std::uint8_t kind : losses) {
+        t[kind] = walk(FactsOf(kind).nameKey, ActLoadUnbalance::KindTag, UnitArg::Slot);
         t[kind].groupShift = true;
     }
-    const Captioned actualCosts[] = { { ActualCostActive::KindTag, "CadenaActCostAct" },
-        { ActualCostReactive::KindTag, "CadenaActCostReact" },
-        { ActualCostUnbalance::KindTag, "CadenaActCostUnbal" },
-        { ActualCostHarmonic::KindTag, "CadenaActCostHarm" },
-        { ActualCostNeutral::KindTag, "CadenaActCostNeutral" },
-        { ActualCostTotal::KindTag, "CadenaActCostTotal" } };
-    for (auto [kind, caption] : actualCosts) {
-        t[kind] = walk(caption, 0, UnitArg::None);
+    const std::uint8_t actualCosts[] = { ActualCostActive::KindTag, ActualCostReactive::KindTag,
+        ActualCostUnbalance::KindTag, ActualCostHarmonic::KindTag, ActualCostNeutral::KindTag,
+        ActualCostTotal::KindTag };
+    for (std::uint8_t kind : actualCosts) {
+        t[kind] = walk(FactsOf(kind).nameKey, 0, UnitArg::None);
         t[kind].groupShift = true;
     }
-    const Captioned energyLosses[] = { { EnergyLossActive::KindTag, "CadenaEnergyLossAct" },
-        { EnergyLossReactive::KindTag, "CadenaEnergyLossReact" },
-        { EnergyLossUnbalance::KindTag, "CadenaEnergyLossUnb" },
-        { EnergyLossHarmonic::KindTag, "CadenaEnergyLossHarm" },
-        { EnergyLossNeutral::KindTag, "CadenaEnergyLossNeut" },
-        { EnergyLossTotal::KindTag, "CadenaEnergyLossTot" } };
-    for (auto [kind, caption] : energyLosses) {
-        t[kind] = walk(caption, kind, UnitArg::Slot);
+    const std::uint8_t energyLosses[] = { EnergyLossActive::KindTag, EnergyLossReactive::KindTag,
+        EnergyLossUnbalance::KindTag, EnergyLossHarmonic::KindTag, EnergyLossNeutral::KindTag,
+        EnergyLossTotal::KindTag };
+    for (std::uint8_t kind : energyLosses) {
+        t[kind] = walk(FactsOf(kind).nameKey, kind, UnitArg::Slot);
         t[kind].groupShift = true;
     }
-    const Captioned accumulated[] = { { CurrencyCostActive::KindTag, "CadenaCurrCostAct" },
-        { CurrencyCostReactive::KindTag, "CadenaCurrCostReact" },
-        { CurrencyCostUnbalance::KindTag, "CadenaCurrCostUnb" },
-        { CurrencyCostHarmonic::KindTag, "CadenaCurrCostHarm" },
-        { CurrencyCostNeutral::KindTag, "CadenaCurrCostNeut" } };
-    for (auto [kind, caption] : accumulated) {
-        t[kind] = walk(caption, 0, UnitArg::None);
+    const std::uint8_t accumulated[] = { CurrencyCostActive::KindTag, CurrencyCostReactive::KindTag,
+        CurrencyCostUnbalance::KindTag, CurrencyCostHarmonic::KindTag,
+        CurrencyCostNeutral::KindTag };
+    for (std::uint8_t kind : accumulated) {
+        t[kind] = walk(FactsOf(kind).nameKey, 0, UnitArg::None);
         t[kind].groupShift = true;
         t[kind].suffix = Suffix::PerHour;
     }
-    const Captioned factors[] = { { FactorPotencia::KindTag, "CadenaPowerFactor" },
-        { DFactorPotencia::KindTag, "CadenaDPF" }, { CosenoPhi::KindTag, "CadenaCosPhi" } };
-    for (auto [kind, caption] : factors) {
-        t[kind] = walk(caption, 0, UnitArg::None);
+    const std::uint8_t factors[] = { FactorPotencia::KindTag, DFactorPotencia::KindTag,
+        CosenoPhi::KindTag };
+    for (std::uint8_t kind : factors) {
+        t[kind] = walk(FactsOf(kind).nameKey, 0, UnitArg::None);
         t[kind].groupShift = true;
         t[kind].variant = Variant::PowerFactorAbsent;
     }
@@ -296,7 +297,8 @@ Table makeTable()
     t[SequenceAzero::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, "CadenaAzero");
 
     // Events and the measurements of the recorders and the clamp meter.
-    t[PAparente::KindTag] = power("CadenaApparentPower", PAparente::KindTag, E::Power, G::NotClassicOnAnalyserII);
+    t[PAparente::KindTag] =
+        power("CadenaApparentPower", PAparente::KindTag, E::Power, G::NotClassicOnAnalyserII);
     t[Dip::KindTag].shape = Shape::Dip;
     t[Dip::KindTag].caption = "CadenaDip";
     t[Swell::KindTag].shape = Shape::Swell;
@@ -310,7 +312,8 @@ Table makeTable()
     t[Frecuencia::KindTag] = single("CadenaFrequency", Frecuencia::KindTag);
     t[Frecuencia::KindTag].shape = Shape::Frequency;
     t[UnbalanceVn::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, "CadenaVn");
-    t[MedidaHalfCycle::KindTag] = twoRow("CadenaHalfCycleVoltage", "CadenaHalfCycleCurrent", Medida::KindTag, UnitArg::Channel);
+    t[MedidaHalfCycle::KindTag] = twoRow(
+        "CadenaHalfCycleVoltage", "CadenaHalfCycleCurrent", Medida::KindTag, UnitArg::Channel);
     t[MedidaHalfCycle::KindTag].scaled = true;
     t[MedidaHalfCycle::KindTag].exponents = E::HalfCycle;
     t[MedidaPeak::KindTag] = t[MedidaHalfCycle::KindTag];
@@ -322,7 +325,8 @@ Table makeTable()
     t[Medida::KindTag].caption2 = "CadenaCurrent";
     t[Medida::KindTag].exponents = E::VoltCurrent;
     t[Medida::KindTag].variant = Variant::Minus666;
-    t[MedidaCrestFactor::KindTag] = twoRow("CadenaCrestFactorVoltage", "CadenaCrestFactorCurrent", 0, UnitArg::None);
+    t[MedidaCrestFactor::KindTag] =
+        twoRow("CadenaCrestFactorVoltage", "CadenaCrestFactorCurrent", 0, UnitArg::None);
     t[MedidaCrestFactor::KindTag].scaled = true;
     t[MedidaCrestFactor::KindTag].variant = Variant::CrestAbsent;
     t[THD::KindTag] = twoRow("CadenaTHDV", "CadenaTHDA", THD::KindTag, UnitArg::Slot);
@@ -350,7 +354,8 @@ Table makeTable()
     t[PReactiva::KindTag] = power("CadenaReactivePower", PReactiva::KindTag, E::Power, G::None);
     t[PActiva::KindTag] = power("CadenaActivePower", PActiva::KindTag, E::Power, G::None);
     t[PActiva::KindTag].variant = Variant::NoneLow2;
-    t[VAFullClassic::KindTag] = power("CadenaVAFullClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
+    t[VAFullClassic::KindTag] =
+        power("CadenaVAFullClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
     t[DPotencia::KindTag] = power("CadenaDistortionPower", DPotencia::KindTag, E::Power, G::None);
     t[THDW::KindTag] = walk("CadenaTHDW", THDW::KindTag, UnitArg::Slot);
     t[THDW::KindTag].pattern = "0.##";
@@ -363,7 +368,8 @@ Table makeTable()
     t[EspectroFW::KindTag].shape = Shape::PhaseSpectrum;
     t[EspectroFW::KindTag].caption = "CadenaPowerHarmPhase";
     t[EspectroFW::KindTag].pattern = "0.##";
-    t[MedidaFund::KindTag] = twoRow("CadenaFundVoltage", "CadenaFundCurrent", Medida::KindTag, UnitArg::Channel);
+    t[MedidaFund::KindTag] =
+        twoRow("CadenaFundVoltage", "CadenaFundCurrent", Medida::KindTag, UnitArg::Channel);
     t[MedidaFund::KindTag].scaled = true;
     t[MedidaFund::KindTag].exponents = E::Fundamental;
     t[Pst1min::KindTag] = t[Pst::KindTag];
@@ -414,18 +420,20 @@ Table makeTable()
     t[VoltTol::KindTag].caption = "CadenaVTol";
     t[VoltMod::KindTag] = t[PF_Pos::KindTag];
     t[VoltMod::KindTag].caption = "CadenaVMod";
-    const Captioned ieeeFactors[] = { { PF_IEEE::KindTag, "CadenaPF_IEEE" },
-        { DPF_IEEE::KindTag, "CadenaDPF_IEEE" }, { CosPhi_IEEE::KindTag, "CadenaCosPhiIEEE" } };
-    for (auto [kind, caption] : ieeeFactors) {
+    const std::uint8_t ieeeFactors[] = { PF_IEEE::KindTag, DPF_IEEE::KindTag,
+        CosPhi_IEEE::KindTag };
+    for (std::uint8_t kind : ieeeFactors) {
         t[kind] = t[PF_Pos::KindTag];
-        t[kind].caption = caption;
+        t[kind].caption = FactsOf(kind).nameKey;
         t[kind].guard = G::Ieee;
     }
     t[VAFullIEEE::KindTag] = power("CadenaVAFullIEEE", PActiva::KindTag, E::Power, G::Ieee);
     t[VAFundIEEE::KindTag] = power("CadenaVAFundIEEE", PActiva::KindTag, E::Power, G::Ieee);
     t[VARFundIEEE::KindTag] = power("CadenaVARIEEE", PActiva::KindTag, E::Power, G::Ieee);
-    t[HarmDist_IEEE::KindTag] = power("CadenaHarmDistIEEE", HarmDistortion::KindTag, E::Power, G::None);
-    t[EffFactor_IEEE::KindTag] = power("CadenaEffFactorIEEE", EfficiencyFactor::KindTag, E::Efficiency, G::None);
+    t[HarmDist_IEEE::KindTag] =
+        power("CadenaHarmDistIEEE", HarmDistortion::KindTag, E::Power, G::None);
+    t[EffFactor_IEEE::KindTag] =
+        power("CadenaEffFactorIEEE", EfficiencyFactor::KindTag, E::Efficiency, G::None);
     t[DVV::KindTag] = power("CadenaDVV", DVV::KindTag, E::Flicker, G::None);
     t[DVV::KindTag].unitArg = UnitArg::Record; // the class text, no marks
     // Inputs read slot 0 in the units of the voltage and current kinds; powers their own text.
@@ -444,8 +452,9 @@ Table makeTable()
         t[kind].unitKind = unitKind;
         t[kind].blankBeforeUnit = isPower;
     }
-    for (auto [kind, unitKind, caption] : { Captioned2 { Vout::KindTag, RMSVoltPhN::KindTag, "CadenaVOut" },
-             Captioned2 { Aout::KindTag, RMSCurrent::KindTag, "CadenaAOut" } }) {
+    for (auto [kind, unitKind, caption] :
+        { Captioned2 { Vout::KindTag, RMSVoltPhN::KindTag, "CadenaVOut" },
+            Captioned2 { Aout::KindTag, RMSCurrent::KindTag, "CadenaAOut" } }) {
         t[kind] = walk(caption, unitKind, UnitArg::Slot);
         t[kind].shape = Shape::EveryChannel;
         t[kind].cells = Cells::Avg;
@@ -633,7 +642,8 @@ void Writer::replaceAbsent(SheetRow& target, int group)
         static const char* const plainMarker[3] = { "99", "0", "0" };
         static const char* const cosPhiMarker[3] = { "99.01", "0.01", "0.01" };
         absent = lo && mid && hi &&
-            ValuesRead(*lo, *mid, *hi, spec_.pattern, kind_ == CosenoPhi::KindTag ? cosPhiMarker : plainMarker);
+            ValuesRead(*lo, *mid, *hi, spec_.pattern,
+                kind_ == CosenoPhi::KindTag ? cosPhiMarker : plainMarker);
     } else if (spec_.variant == Variant::CrestAbsent) {
         const auto has = [](const std::string& cell) {
             return cell.find("327.67") != std::string::npos ||
@@ -703,7 +713,8 @@ void Writer::channelLoop(SheetRow& target, int from, int to, int groupBase,
             break;
         case Cells::Avg:
             // Current outputs take the exponents of the current channels.
-            writeTriple(target, group, kind_ == Aout::KindTag ? c + 4 : c, slot, false, true, false);
+            writeTriple(
+                target, group, kind_ == Aout::KindTag ? c + 4 : c, slot, false, true, false);
             break;
         case Cells::AvgOfSet: {
             const auto& p = static_cast<const Pst&>(record_);
@@ -773,7 +784,8 @@ void Writer::twoRows()
         channelLoop(row(), 0, 3, 0, spec_.caption, voltage);
     if (voltage)
         ++cursor_.counter;
-    const int currentSlot = kind_ == Medida::KindTag && clamp && m.channelCount > 1 ? 1 : ChannelSlot(4, mask);
+    const int currentSlot =
+        kind_ == Medida::KindTag && clamp && m.channelCount > 1 ? 1 : ChannelSlot(4, mask);
     if (clamp && TestChannelBit(4, mask) && notMeasured(m, currentSlot))
         return;
     bool anyCurrent = false;
@@ -834,7 +846,8 @@ void Writer::firstSlot()
 {
     SheetRow& target = row();
     target[CaptionColumn] = caption(spec_.caption);
-    writeTriple(target, kind_ == Win::KindTag || kind_ == Wout::KindTag ? 4 : 0, 0, 0, true, true, true);
+    writeTriple(
+        target, kind_ == Win::KindTag || kind_ == Wout::KindTag ? 4 : 0, 0, 0, true, true, true);
     ++cursor_.counter;
 }
 

@@ -1,5 +1,6 @@
 #include "stats/core/StatsSelectors.h"
 
+#include "model/KindFacts.h"
 #include "model/RecordKinds.h"
 
 #include <algorithm>
@@ -148,166 +149,6 @@ constexpr ParameterItem kItems[] = {
     { "CadenaKFactorW", KFactorW::KindTag, CountSide::All },
     { "CadenaPowerHarmonics", WHarm::KindTag, CountSide::All },};
 
-struct GroupRow {
-    std::uint8_t kind;
-    KindGroup group;
-};
-
-constexpr GroupRow kGroups[] = {
-    // VoltsAmps
-    { RMSVoltPhN::KindTag, KindGroup::VoltsAmps },
-    { RMSVoltPhPh::KindTag, KindGroup::VoltsAmps },
-    { RMSCurrent::KindTag, KindGroup::VoltsAmps },
-    { MedidaPhi::KindTag, KindGroup::VoltsAmps },
-    { MedidaHalfCycle::KindTag, KindGroup::VoltsAmps },
-    { MedidaCrestFactor::KindTag, KindGroup::VoltsAmps },
-    { Medida::KindTag, KindGroup::VoltsAmps },
-    { MedidaPeak::KindTag, KindGroup::VoltsAmps },
-    { MedidaFund::KindTag, KindGroup::VoltsAmps },
-    { MedidaDC::KindTag, KindGroup::VoltsAmps },
-    { VoltTol::KindTag, KindGroup::VoltsAmps },
-    { VoltMod::KindTag, KindGroup::VoltsAmps },
-    { Vout::KindTag, KindGroup::VoltsAmps },
-    { Aout::KindTag, KindGroup::VoltsAmps },
-    // Single
-    { Frecuencia10s::KindTag, KindGroup::Single },
-    { UnbalancePower::KindTag, KindGroup::Single },
-    { ActLoadUnbalance::KindTag, KindGroup::Single },
-    { ActLoadUnbalancePhase::KindTag, KindGroup::Single },
-    { ReactLoadUnbalance::KindTag, KindGroup::Single },
-    { ReactLoadUnbalancePhase::KindTag, KindGroup::Single },
-    { InducLoadUnbalance::KindTag, KindGroup::Single },
-    { InducLoadUnbalancePhase::KindTag, KindGroup::Single },
-    { CapacLoadUnbalance::KindTag, KindGroup::Single },
-    { CapacLoadUnbalancePhase::KindTag, KindGroup::Single },
-    { TotalLoadUnbalance::KindTag, KindGroup::Single },
-    { TotalLoadUnbalancePhase::KindTag, KindGroup::Single },
-    { LossActive::KindTag, KindGroup::Single },
-    { LossReactive::KindTag, KindGroup::Single },
-    { LossUnbalance::KindTag, KindGroup::Single },
-    { LossHarmonic::KindTag, KindGroup::Single },
-    { LossNeutral::KindTag, KindGroup::Single },
-    { LossTotal::KindTag, KindGroup::Single },
-    { SequenceAzero::KindTag, KindGroup::Single },
-    { Frecuencia::KindTag, KindGroup::Single },
-    { UnbalanceVn::KindTag, KindGroup::Single },
-    { SequenceVzero::KindTag, KindGroup::Single },
-    { SequenceVpos::KindTag, KindGroup::Single },
-    { SequenceVneg::KindTag, KindGroup::Single },
-    { UnbalanceAz::KindTag, KindGroup::Single },
-    { UnbalanceVz::KindTag, KindGroup::Single },
-    { UnbalanceAn::KindTag, KindGroup::Single },
-    { SequenceApos::KindTag, KindGroup::Single },
-    { SequenceAneg::KindTag, KindGroup::Single },
-    { VoltImbal::KindTag, KindGroup::Single },
-    { AmpImbal::KindTag, KindGroup::Single },
-    { FrecTol::KindTag, KindGroup::Single },
-    { FrecTolPerc::KindTag, KindGroup::Single },
-    { FrecMod::KindTag, KindGroup::Single },
-    { FrecModPerc::KindTag, KindGroup::Single },
-    { Vin::KindTag, KindGroup::Single },
-    { Ain::KindTag, KindGroup::Single },
-    { Win::KindTag, KindGroup::Single },
-    { Wout::KindTag, KindGroup::Single },
-    // Power
-    { WFundClassic::KindTag, KindGroup::Power },
-    { WFundIEEE::KindTag, KindGroup::Power },
-    { VAPos::KindTag, KindGroup::Power },
-    { VAFundClassic::KindTag, KindGroup::Power },
-    { HarmDistortion::KindTag, KindGroup::Power },
-    { VARFund::KindTag, KindGroup::Power },
-    { PF_Classic::KindTag, KindGroup::Power },
-    { DPF_Classic::KindTag, KindGroup::Power },
-    { CosPhi_Classic::KindTag, KindGroup::Power },
-    { EfficiencyFactor::KindTag, KindGroup::Power },
-    { HarmPollution::KindTag, KindGroup::Power },
-    { FactorPotencia::KindTag, KindGroup::Power },
-    { DFactorPotencia::KindTag, KindGroup::Power },
-    { CosenoPhi::KindTag, KindGroup::Power },
-    { PAparente::KindTag, KindGroup::Power },
-    { PReactiva::KindTag, KindGroup::Power },
-    { PActiva::KindTag, KindGroup::Power },
-    { VAFullClassic::KindTag, KindGroup::Power },
-    { DPotencia::KindTag, KindGroup::Power },
-    { PF_Pos::KindTag, KindGroup::Power },
-    { VAFullIEEE::KindTag, KindGroup::Power },
-    { VAFundIEEE::KindTag, KindGroup::Power },
-    { VARFundIEEE::KindTag, KindGroup::Power },
-    { PF_IEEE::KindTag, KindGroup::Power },
-    { DPF_IEEE::KindTag, KindGroup::Power },
-    { CosPhi_IEEE::KindTag, KindGroup::Power },
-    { HarmDist_IEEE::KindTag, KindGroup::Power },
-    { UnbPower_IEEE::KindTag, KindGroup::Power },
-    { EffFactor_IEEE::KindTag, KindGroup::Power },
-    // Flicker
-    { PInst::KindTag, KindGroup::Flicker },
-    { Pst::KindTag, KindGroup::Flicker },
-    { Plt::KindTag, KindGroup::Flicker },
-    { Pst1min::KindTag, KindGroup::Flicker },
-    { DVV::KindTag, KindGroup::Flicker },
-    // Energy
-    { EAparente::KindTag, KindGroup::Energy },
-    { EReactiva::KindTag, KindGroup::Energy },
-    { EActiva::KindTag, KindGroup::Energy },
-    // ForwardReverse
-    { EForward::KindTag, KindGroup::ForwardReverse },
-    { EReverse::KindTag, KindGroup::ForwardReverse },
-    // Mains
-    { Mains1::KindTag, KindGroup::Mains },
-    { Mains1V3s::KindTag, KindGroup::Mains },
-    { Mains2::KindTag, KindGroup::Mains },
-    { Mains2V3s::KindTag, KindGroup::Mains },
-    // KFactorA
-    { KFactorA::KindTag, KindGroup::KFactorA },
-    // Thd
-    { THD::KindTag, KindGroup::Thd },
-    { THD_GF::KindTag, KindGroup::Thd },
-    { THD_GR::KindTag, KindGroup::Thd },
-    { THD_SF::KindTag, KindGroup::Thd },
-    { THD_SR::KindTag, KindGroup::Thd },
-    // VoltageHarmonics
-    { VHarm::KindTag, KindGroup::VoltageHarmonics },
-    // CurrentHarmonics
-    { AHarm::KindTag, KindGroup::CurrentHarmonics },
-    // PowerHarmonics
-    { WHarm::KindTag, KindGroup::PowerHarmonics },
-    // Unprepared
-    { WFund::KindTag, KindGroup::Unprepared },
-    { ActualCostActive::KindTag, KindGroup::Unprepared },
-    { ActualCostReactive::KindTag, KindGroup::Unprepared },
-    { ActualCostUnbalance::KindTag, KindGroup::Unprepared },
-    { ActualCostHarmonic::KindTag, KindGroup::Unprepared },
-    { ActualCostNeutral::KindTag, KindGroup::Unprepared },
-    { ActualCostTotal::KindTag, KindGroup::Unprepared },
-    { EnergyLossActive::KindTag, KindGroup::Unprepared },
-    { EnergyLossReactive::KindTag, KindGroup::Unprepared },
-    { EnergyLossUnbalance::KindTag, KindGroup::Unprepared },
-    { EnergyLossHarmonic::KindTag, KindGroup::Unprepared },
-    { KFactorW::KindTag, KindGroup::Unprepared },
-    { EnergyLossNeutral::KindTag, KindGroup::Unprepared },
-    { EnergyLossTotal::KindTag, KindGroup::Unprepared },
-    { CurrencyCostActive::KindTag, KindGroup::Unprepared },
-    { CurrencyCostReactive::KindTag, KindGroup::Unprepared },
-    { CurrencyCostUnbalance::KindTag, KindGroup::Unprepared },
-    { CurrencyCostHarmonic::KindTag, KindGroup::Unprepared },
-    { CurrencyCostNeutral::KindTag, KindGroup::Unprepared },
-    { CurrencyCostTotal::KindTag, KindGroup::Unprepared },
-    { THDW::KindTag, KindGroup::Unprepared },
-    { THDW_GF::KindTag, KindGroup::Unprepared },
-    { THDW_GR::KindTag, KindGroup::Unprepared },};
-// clang-format on
-
-constexpr std::array<KindGroup, 256> buildGroupTable()
-{
-    std::array<KindGroup, 256> table {};
-    table.fill(KindGroup::None);
-    for (const GroupRow& row : kGroups)
-        table[row.kind] = row.group;
-    return table;
-}
-
-constexpr std::array<KindGroup, 256> kGroupByKind = buildGroupTable();
-
 constexpr int Canal12 = 8;
 
 bool oneOf(
@@ -404,7 +245,7 @@ std::vector<ParameterEntry> parameterList(
 
 KindGroup kindGroupOf(std::uint8_t kind)
 {
-    return kGroupByKind[kind];
+    return FactsOf(kind).statsGroup;
 }
 
 std::optional<std::string> phaseEntryText(std::string_view caption, bool current)

@@ -2,6 +2,7 @@
 // The choices of the statistics page: which parameters a log offers, which phases, series
 // and harmonic orders go with each, and which channel slot a phase name means.
 #include "model/Instrument.h"
+#include "model/KindColumns.h"
 #include "stats/core/StatsTexts.h"
 
 #include <array>
@@ -43,22 +44,8 @@ using RecordCount = std::function<int(std::uint8_t kind, CountSide side)>;
 std::vector<ParameterEntry> parameterList(
     const RecordCount& count, bool loggerPhaseToPhase, const StatsTexts& texts);
 
-enum class KindGroup : std::uint8_t {
-    VoltsAmps,
-    Single,
-    Power,
-    Flicker,
-    Energy,
-    ForwardReverse,
-    Mains,
-    KFactorA,
-    Thd,
-    VoltageHarmonics,
-    CurrentHarmonics,
-    PowerHarmonics,
-    Unprepared, // losses, costs and power variants: prepared here like power by record mask
-    None,
-};
+// How the selectors are prepared for a kind: the column of its row.
+using KindGroup = ::StatsGroup;
 
 KindGroup kindGroupOf(std::uint8_t kind);
 

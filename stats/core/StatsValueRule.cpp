@@ -1,6 +1,7 @@
 #include "stats/core/StatsValueRule.h"
 
 #include "model/ChannelMask.h"
+#include "model/KindFacts.h"
 #include "model/RecordKinds.h"
 
 #include <array>
@@ -10,162 +11,6 @@
 namespace stats {
 
 namespace {
-
-struct RuleRow {
-    std::uint8_t kind;
-    ValueRule rule;
-};
-
-// clang-format off
-constexpr RuleRow kRules[] = {
-    // ChannelValue
-    { RMSVoltPhN::KindTag, ValueRule::ChannelValue },
-    { RMSVoltPhPh::KindTag, ValueRule::ChannelValue },
-    { RMSCurrent::KindTag, ValueRule::ChannelValue },
-    { MedidaPhi::KindTag, ValueRule::ChannelValue },
-    { WFund::KindTag, ValueRule::ChannelValue },
-    { WFundClassic::KindTag, ValueRule::ChannelValue },
-    { WFundIEEE::KindTag, ValueRule::ChannelValue },
-    { VAPos::KindTag, ValueRule::ChannelValue },
-    { VAFundClassic::KindTag, ValueRule::ChannelValue },
-    { HarmDistortion::KindTag, ValueRule::ChannelValue },
-    { VARFund::KindTag, ValueRule::ChannelValue },
-    { PF_Classic::KindTag, ValueRule::ChannelValue },
-    { DPF_Classic::KindTag, ValueRule::ChannelValue },
-    { CosPhi_Classic::KindTag, ValueRule::ChannelValue },
-    { EfficiencyFactor::KindTag, ValueRule::ChannelValue },
-    { HarmPollution::KindTag, ValueRule::ChannelValue },
-    { ActLoadUnbalance::KindTag, ValueRule::ChannelValue },
-    { ActLoadUnbalancePhase::KindTag, ValueRule::ChannelValue },
-    { ReactLoadUnbalance::KindTag, ValueRule::ChannelValue },
-    { ReactLoadUnbalancePhase::KindTag, ValueRule::ChannelValue },
-    { InducLoadUnbalance::KindTag, ValueRule::ChannelValue },
-    { InducLoadUnbalancePhase::KindTag, ValueRule::ChannelValue },
-    { CapacLoadUnbalance::KindTag, ValueRule::ChannelValue },
-    { CapacLoadUnbalancePhase::KindTag, ValueRule::ChannelValue },
-    { TotalLoadUnbalance::KindTag, ValueRule::ChannelValue },
-    { TotalLoadUnbalancePhase::KindTag, ValueRule::ChannelValue },
-    { EForward::KindTag, ValueRule::ChannelValue },
-    { EReverse::KindTag, ValueRule::ChannelValue },
-    { LossActive::KindTag, ValueRule::ChannelValue },
-    { LossReactive::KindTag, ValueRule::ChannelValue },
-    { LossUnbalance::KindTag, ValueRule::ChannelValue },
-    { LossHarmonic::KindTag, ValueRule::ChannelValue },
-    { LossNeutral::KindTag, ValueRule::ChannelValue },
-    { LossTotal::KindTag, ValueRule::ChannelValue },
-    { ActualCostActive::KindTag, ValueRule::ChannelValue },
-    { ActualCostReactive::KindTag, ValueRule::ChannelValue },
-    { ActualCostUnbalance::KindTag, ValueRule::ChannelValue },
-    { ActualCostHarmonic::KindTag, ValueRule::ChannelValue },
-    { ActualCostNeutral::KindTag, ValueRule::ChannelValue },
-    { ActualCostTotal::KindTag, ValueRule::ChannelValue },
-    { EnergyLossActive::KindTag, ValueRule::ChannelValue },
-    { EnergyLossReactive::KindTag, ValueRule::ChannelValue },
-    { EnergyLossUnbalance::KindTag, ValueRule::ChannelValue },
-    { EnergyLossHarmonic::KindTag, ValueRule::ChannelValue },
-    { FactorPotencia::KindTag, ValueRule::ChannelValue },
-    { DFactorPotencia::KindTag, ValueRule::ChannelValue },
-    { CosenoPhi::KindTag, ValueRule::ChannelValue },
-    { KFactorA::KindTag, ValueRule::ChannelValue },
-    { KFactorW::KindTag, ValueRule::ChannelValue },
-    { EnergyLossNeutral::KindTag, ValueRule::ChannelValue },
-    { EnergyLossTotal::KindTag, ValueRule::ChannelValue },
-    { CurrencyCostActive::KindTag, ValueRule::ChannelValue },
-    { CurrencyCostReactive::KindTag, ValueRule::ChannelValue },
-    { CurrencyCostUnbalance::KindTag, ValueRule::ChannelValue },
-    { CurrencyCostHarmonic::KindTag, ValueRule::ChannelValue },
-    { CurrencyCostNeutral::KindTag, ValueRule::ChannelValue },
-    { PAparente::KindTag, ValueRule::ChannelValue },
-    { THD::KindTag, ValueRule::ChannelValue },
-    { MedidaCrestFactor::KindTag, ValueRule::ChannelValue },
-    { Medida::KindTag, ValueRule::ChannelValue },
-    { Mains1::KindTag, ValueRule::ChannelValue },
-    { Mains1V3s::KindTag, ValueRule::ChannelValue },
-    { MedidaPeak::KindTag, ValueRule::ChannelValue },
-    { PReactiva::KindTag, ValueRule::ChannelValue },
-    { PActiva::KindTag, ValueRule::ChannelValue },
-    { CurrencyCostTotal::KindTag, ValueRule::ChannelValue },
-    { VAFullClassic::KindTag, ValueRule::ChannelValue },
-    { MedidaFund::KindTag, ValueRule::ChannelValue },
-    { DPotencia::KindTag, ValueRule::ChannelValue },
-    { THDW::KindTag, ValueRule::ChannelValue },
-    { MedidaDC::KindTag, ValueRule::ChannelValue },
-    { Mains2::KindTag, ValueRule::ChannelValue },
-    { Mains2V3s::KindTag, ValueRule::ChannelValue },
-    { THD_GF::KindTag, ValueRule::ChannelValue },
-    { THD_GR::KindTag, ValueRule::ChannelValue },
-    { THD_SF::KindTag, ValueRule::ChannelValue },
-    { THD_SR::KindTag, ValueRule::ChannelValue },
-    { THDW_GF::KindTag, ValueRule::ChannelValue },
-    { THDW_GR::KindTag, ValueRule::ChannelValue },
-    { PF_Pos::KindTag, ValueRule::ChannelValue },
-    { VoltTol::KindTag, ValueRule::ChannelValue },
-    { VoltMod::KindTag, ValueRule::ChannelValue },
-    { VAFullIEEE::KindTag, ValueRule::ChannelValue },
-    { VAFundIEEE::KindTag, ValueRule::ChannelValue },
-    { VARFundIEEE::KindTag, ValueRule::ChannelValue },
-    { PF_IEEE::KindTag, ValueRule::ChannelValue },
-    { DPF_IEEE::KindTag, ValueRule::ChannelValue },
-    { CosPhi_IEEE::KindTag, ValueRule::ChannelValue },
-    { HarmDist_IEEE::KindTag, ValueRule::ChannelValue },
-    { EffFactor_IEEE::KindTag, ValueRule::ChannelValue },
-    { Vout::KindTag, ValueRule::ChannelValue },
-    { DVV::KindTag, ValueRule::ChannelValue },
-    // HalfCycleValue
-    { MedidaHalfCycle::KindTag, ValueRule::HalfCycleValue },
-    // OutSideCurrent
-    { Aout::KindTag, ValueRule::OutSideCurrent },
-    // InputSide
-    { Vin::KindTag, ValueRule::InputSide },
-    { Ain::KindTag, ValueRule::InputSide },
-    { Win::KindTag, ValueRule::InputSide },
-    { Wout::KindTag, ValueRule::InputSide },
-    // SingleValue
-    { Frecuencia10s::KindTag, ValueRule::SingleValue },
-    { UnbalancePower::KindTag, ValueRule::SingleValue },
-    { SequenceAzero::KindTag, ValueRule::SingleValue },
-    { Frecuencia::KindTag, ValueRule::SingleValue },
-    { UnbalanceVn::KindTag, ValueRule::SingleValue },
-    { SequenceVzero::KindTag, ValueRule::SingleValue },
-    { SequenceVpos::KindTag, ValueRule::SingleValue },
-    { SequenceVneg::KindTag, ValueRule::SingleValue },
-    { UnbalanceAz::KindTag, ValueRule::SingleValue },
-    { UnbalanceVz::KindTag, ValueRule::SingleValue },
-    { UnbalanceAn::KindTag, ValueRule::SingleValue },
-    { SequenceApos::KindTag, ValueRule::SingleValue },
-    { SequenceAneg::KindTag, ValueRule::SingleValue },
-    { VoltImbal::KindTag, ValueRule::SingleValue },
-    { AmpImbal::KindTag, ValueRule::SingleValue },
-    { FrecTol::KindTag, ValueRule::SingleValue },
-    { FrecTolPerc::KindTag, ValueRule::SingleValue },
-    { FrecMod::KindTag, ValueRule::SingleValue },
-    { FrecModPerc::KindTag, ValueRule::SingleValue },
-    { UnbPower_IEEE::KindTag, ValueRule::SingleValue },
-    // FlickerValue
-    { PInst::KindTag, ValueRule::FlickerValue },
-    { Pst::KindTag, ValueRule::FlickerValue },
-    { Plt::KindTag, ValueRule::FlickerValue },
-    { Pst1min::KindTag, ValueRule::FlickerValue },
-    // EnergyValue
-    { EAparente::KindTag, ValueRule::EnergyValue },
-    { EReactiva::KindTag, ValueRule::EnergyValue },
-    { EActiva::KindTag, ValueRule::EnergyValue },
-    // VoltageHarmonic
-    { VHarm::KindTag, ValueRule::VoltageHarmonic },
-    { WHarm::KindTag, ValueRule::VoltageHarmonic },
-    // CurrentHarmonic
-    { AHarm::KindTag, ValueRule::CurrentHarmonic },};
-// clang-format on
-
-constexpr std::array<ValueRule, 256> buildRuleTable()
-{
-    std::array<ValueRule, 256> table {};
-    for (const RuleRow& row : kRules)
-        table[row.kind] = row.rule;
-    return table;
-}
-
-constexpr std::array<ValueRule, 256> kRuleByKind = buildRuleTable();
 
 std::optional<double> finite(float v)
 {
@@ -230,7 +75,7 @@ std::optional<double> harmonic(const VHarm& h, int block, int series, int order)
 
 ValueRule valueRuleOf(std::uint8_t kind)
 {
-    return kRuleByKind[kind];
+    return FactsOf(kind).statsValue;
 }
 
 std::optional<double> statisticValue(const Base& record, const ValueQuery& q)

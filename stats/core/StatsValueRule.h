@@ -3,6 +3,7 @@
 // series and harmonic order. One rule serves the summary, the histogram and the extreme
 // tables, so they always agree.
 #include "model/Instrument.h"
+#include "model/KindColumns.h"
 #include <cstdint>
 #include <optional>
 
@@ -10,18 +11,8 @@ struct Base;
 
 namespace stats {
 
-enum class ValueRule : std::uint8_t {
-    None,
-    ChannelValue, // element ChannelSlot(slot) of the chosen set
-    HalfCycleValue, // as ChannelValue, for instruments that measure half cycles
-    OutSideCurrent, // the current set follows the three voltage bits of the mask
-    InputSide, // one channel at element 0, whatever the slot
-    SingleValue, // one triple for the whole system
-    FlickerValue, // one set; the series is not consulted
-    EnergyValue, // counters: the maximum set, the average set for some analysers
-    VoltageHarmonic, // block = slot
-    CurrentHarmonic, // block = slot - 4
-};
+// The column of the kind's row.
+using ValueRule = ::StatsValue;
 
 ValueRule valueRuleOf(std::uint8_t kind);
 

@@ -1,0 +1,222 @@
+#pragma once
+// The vocabulary of the view columns of the kind table: how the record walk counts, charts
+// and scales a kind, and how the statistics page groups and reads it. Plain values; the
+// views that read them give them their meaning.
+#include "model/ExportParams.h"
+#include "model/RecordCounters.h"
+
+#include <cstdint>
+
+// How the record walk picks the channels of a record it examines.
+enum class SurveyChannels : std::uint8_t {
+    Skip, // not examined at all
+    All8, // every set bit 0-7
+    Low4, // every set bit 0-3
+    Currents, // every set bit 4-7
+    Bit0,
+    Bit3,
+    Bit4,
+    Bit0And4,
+    HighFromLow, // c = 0-3 where bit c+4 is set; charted as c+4
+    LowAsHigh, // c = 0-3 from bits 0-3; charted as c+4
+    Phases4, // every set bit 0-7; bit c+4 stands for phase c, charted as c
+    PerRecord, // no mask test
+};
+
+enum class SurveyTally : std::uint8_t {
+    None,
+    Own,
+    VoltCurrent,
+    PerRecord,
+    PerRecordAndVoltCurrent
+};
+
+// The value that raises a chart's exponent.
+enum class SurveyValue : std::uint8_t {
+    None,
+    MaxAtChannel, // max[c]
+    MaxAtChannelMinus4, // max[c-4]
+    MaxFirst, // max[0]
+    MaxAt3, // max[3]
+    MaxAtSlot, // max[slot(c)]
+    AvgAtSlot, // avg[slot(c)]
+    SingleMax, // the one system value of an unbalance-layout record
+};
+
+// Kinds the walk treats in a way of their own.
+enum class SurveySpecial : std::uint8_t {
+    None,
+    ClampMedida,
+    ClampDC,
+    Logger, // spectrum kinds of the logger: channel 7 dropped
+    Thd,
+    Energy, // exponents shared by the four channels of one quantity
+    Event,
+    Profile,
+    Transient,
+    Inrush,
+    Waveform,
+    WaveEvent,
+    Frequency,
+};
+
+// What the record walk does with a kind: the counters it tallies, the chart panel it marks
+// and the exponent it raises. Built from the constructors below and refined by the members.
+struct SurveyRule {
+    SurveySpecial special = SurveySpecial::None;
+    SurveyChannels channels = SurveyChannels::Skip;
+    SurveyTally tally = SurveyTally::None;
+    std::int16_t counter = -1;
+    std::int16_t counterA = -1;
+    std::int16_t counterPerRecord = -1;
+    std::int8_t chartPanel = -1;
+    std::int8_t expPanel = -1;
+    std::int8_t expBlock = 0;
+    std::int8_t expEntry = 0; // energy: the quantity's first exponent entry in its block
+    SurveyValue value = SurveyValue::None;
+    bool absolute = false;
+    bool recordMask = false; // channels by the record's own mask, not its index entry
+
+    constexpr SurveyRule chart(int panel) const
+    {
+        SurveyRule r = *this;
+        r.chartPanel = static_cast<std::int8_t>(panel);
+        return r;
+    }
+    constexpr SurveyRule exponent(int panel, int block, SurveyValue v, int entry = 0) const
+    {
+        SurveyRule r = *this;
+        r.expPanel = static_cast<std::int8_t>(panel);
+        r.expBlock = static_cast<std::int8_t>(block);
+        r.expEntry = static_cast<std::int8_t>(entry);
+        r.value = v;
+        return r;
+    }
+    // Exponents from the magnitude of the values.
+    constexpr SurveyRule magnitude() const
+    {
+        SurveyRule r = *this;
+        r.absolute = true;
+        return r;
+    }
+    constexpr SurveyRule as(SurveySpecial s) const
+    {
+        SurveyRule r = *this;
+        r.special = s;
+        return r;
+    }
+    constexpr SurveyRule by(SurveyChannels c) const
+    {
+        SurveyRule r = *this;
+        r.channels = c;
+        return r;
+    }
+    constexpr SurveyRule ownMask() const
+    {
+        SurveyRule r = *this;
+        r.recordMask = true;
+        return r;
+    }
+    // Each record also counts once in `perRecord`, whatever its channels.
+    constexpr SurveyRule alsoCounted(Counter perRecord) const
+    {
+        SurveyRule r = *this;
+        r.tally = SurveyTally::PerRecordAndVoltCurrent;
+        r.counterPerRecord = static_cast<std::int16_t>(perRecord);
+        return r;
+    }
+};
+
+// Counted once per record with a present channel.
+constexpr SurveyRule Counted(SurveyChannels channels, Counter counter)
+{
+    SurveyRule r;
+    r.channels = channels;
+    r.tally = SurveyTally::Own;
+    r.counter = static_cast<std::int16_t>(counter);
+    return r;
+}
+
+// Counted in `voltage` when a voltage channel is present, in `current` for a current one.
+constexpr SurveyRule CountedVoltCurrent(Counter voltage, Counter current)
+{
+    SurveyRule r;
+    r.channels = SurveyChannels::All8;
+    r.tally = SurveyTally::VoltCurrent;
+    r.counter = static_cast<std::int16_t>(voltage);
+    r.counterA = static_cast<std::int16_t>(current);
+    return r;
+}
+
+// Counted once per record, whatever its channels.
+constexpr SurveyRule CountedPerRecord(Counter counter)
+{
+    SurveyRule r;
+    r.channels = SurveyChannels::PerRecord;
+    r.tally = SurveyTally::PerRecord;
+    r.counter = static_cast<std::int16_t>(counter);
+    return r;
+}
+
+// Not counted; the walk handles it as `special` says.
+constexpr SurveyRule Walked(SurveySpecial special, SurveyChannels channels)
+{
+    SurveyRule r;
+    r.special = special;
+    r.channels = channels;
+    return r;
+}
+
+// The statistics page's preparation of the selectors of a kind.
+enum class StatsGroup : std::uint8_t {
+    VoltsAmps,
+    Single,
+    Power,
+    Flicker,
+    Energy,
+    ForwardReverse,
+    Mains,
+    KFactorA,
+    Thd,
+    VoltageHarmonics,
+    CurrentHarmonics,
+    PowerHarmonics,
+    Unprepared, // losses, costs and power variants: prepared like power by record mask
+    None,
+};
+
+// Which number a record gives the statistics page for a chosen slot, series and order.
+enum class StatsValue : std::uint8_t {
+    None,
+    ChannelValue, // element ChannelSlot(slot) of the chosen set
+    HalfCycleValue, // as ChannelValue, for instruments that measure half cycles
+    OutSideCurrent, // the current set follows the three voltage bits of the mask
+    InputSide, // one channel at element 0, whatever the slot
+    SingleValue, // one triple for the whole system
+    FlickerValue, // one set; the series is not consulted
+    EnergyValue, // counters: the maximum set, the average set for some analysers
+    VoltageHarmonic, // block = slot
+    CurrentHarmonic, // block = slot - 4
+};
+
+// The export columns a kind's records fill.
+struct ExportCells {
+    exportcore::Param first = exportcore::ParamCount; // voltage channels, or the only parameter
+    exportcore::Param second = exportcore::ParamCount; // current channels, or spectrum phases
+    std::int8_t powerMode = -1; // written only in this power mode; -1 always
+    bool noMarks = false; // status cells without marks
+};
+
+constexpr ExportCells ExportOne(exportcore::Param p, int powerMode = -1)
+{
+    return { p, exportcore::ParamCount, static_cast<std::int8_t>(powerMode) };
+}
+constexpr ExportCells ExportTwo(exportcore::Param voltage, exportcore::Param current)
+{
+    return { voltage, current };
+}
+constexpr ExportCells ExportUnmarked(
+    exportcore::Param p, exportcore::Param second = exportcore::ParamCount)
+{
+    return { p, second, -1, true };
+}

@@ -1,0 +1,56 @@
+#include "model/KindFacts.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A row copied from its neighbour and not fully edited would count two kinds in one counter
+// and mix their records in every view that reads the count.
+TEST(KindFacts, EveryCounterBelongsToOneKind)
+{
+    std::map<int, int> owner;
+    for (int tag = 0; tag < 256; ++tag) {
+        const KindCounters c = FactsOf(static_cast<std::uint8_t>(tag)).counters();
+        for (int counter : { c.all, c.voltage, c.current }) {
+            if (counter < 0)
+                continue;
+            EXPECT_LT(counter, CounterCount) << tag;
+            const auto [it, fresh] = owner.emplace(counter, tag);
+            EXPECT_TRUE(fresh) << "counter " << counter << " of kinds " << it->second << " and "
+                               << tag;
+        }
+    }
+}
+
+TEST(KindFacts, TagsWithoutARowAreNotCountedShownOrExported)
+{
+    for (int tag : { 4, 5, 152, 200, 255 }) {
+        const KindFacts& f = FactsOf(static_cast<std::uint8_t>(tag));
+        EXPECT_FALSE(f.named()) << tag;
+        EXPECT_EQ(f.survey.channels, SurveyChannels::Skip) << tag;
+        EXPECT_EQ(f.exportCells.first, exportcore::ParamCount) << tag;
+        EXPECT_EQ(f.exportCells.second, exportcore::ParamCount) << tag;
+        EXPECT_EQ(f.statsGroup, StatsGroup::None) << tag;
+        EXPECT_EQ(f.statsValue, StatsValue::None) << tag;
+    }
+}
+
+// What a view offers must be counted: the export and the statistics page offer a kind by its
+// record counts, so a kind with cells or a statistics value but no counter is never offered.
+TEST(KindFacts, KindsTheViewsOfferAreCounted)
+{
+    for (int tag = 0; tag < KindTagCount; ++tag) {
+        const KindFacts& f = FactsOf(static_cast<std::uint8_t>(tag));
+        const KindCounters c = f.counters();
+        const bool counted = c.all >= 0 || c.voltage >= 0;
+        const bool offered = f.exportCells.first != exportcore::ParamCount ||
+            f.exportCells.second != exportcore::ParamCount || f.statsValue != StatsValue::None;
+        if (offered) {
+            EXPECT_TRUE(counted) << RecordClassName(static_cast<std::uint8_t>(tag));
+        }
+    }
+}
+
+} // namespace
