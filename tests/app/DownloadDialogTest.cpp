@@ -81,6 +81,9 @@ protected:
         window->AppendFixedPorts();
         window->SelectorPserie->setCurrentIndex(0);
         dialog = window->DialDescarga.get();
+        // The simulator answers at once: the dialog's own pauses need not last their seconds.
+        dialog->Session().Waits.identified = 20;
+        dialog->Session().Waits.close = 100;
         dialog->InstrumentTypeText = rememberedType;
         if (!realBoxes)
             dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
@@ -306,7 +309,7 @@ TEST_F(DownloadDialogTest, CancelAndCloseBoxInTheMiddleOfAProbe)
         else
             dialog->close();
         EXPECT_FALSE(dialog->isVisible());
-        // The line stays open a second for the instrument to finish, the main window
+        // The line stays open a moment for the instrument to finish, the main window
         // disabled meanwhile.
         EXPECT_TRUE(dialog->Closing());
         EXPECT_FALSE(window->isEnabled());
