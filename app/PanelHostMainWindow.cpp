@@ -5,7 +5,7 @@
 #include "app/Translation.h"
 #include "charts/BuilderFrame.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/ChannelNames.h"
 #include "model/Transitorio.h"
 #include "platform/SystemRegionalFormats.h"

@@ -20,7 +20,7 @@
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "logwindow/pages/LogWindowPage.h"
 #include "model/CacheManager.h"
 #include "model/RecordOperations.h"

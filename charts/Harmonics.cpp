@@ -5,7 +5,7 @@
 #include "charts/GraficosPanel.h"
 #include "charts/HarmonicStatistics.h"
 #include "charts/VerticalScale.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/CacheManager.h"
 #include "model/ChannelMask.h"
 #include "model/Configuration.h"

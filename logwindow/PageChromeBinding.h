@@ -5,7 +5,7 @@
 // user's clicks on those controls reach the active window's pages.
 #include "charts/BuilderContext.h"
 #include "logwindow/PageChrome.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 // moves. The controller keeps the main window's shared controls as the active page set them.
 #include "charts/BuilderContext.h"
 #include "logwindow/PageChrome.h"
-#include "logwindow/core/PageTabs.h"
+#include "logview/PageTabs.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "charts/GraficosPanel.h"
-#include "logwindow/core/PageTable.h"
-#include "logwindow/core/RecordCounters.h"
-#include "logwindow/core/RecordSurvey.h"
+#include "logview/PageTable.h"
+#include "logview/RecordCounters.h"
+#include "logview/RecordSurvey.h"
 #include "model/LogDocument.h"
 #include "prefs/core/WindowColors.h"
 #include "sheet/core/SheetLog.h"

@@ -1,6 +1,6 @@
 #include "charts/PanelHost.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 prefs::PanelOfPage TVen::PanelColorsOfPage()
 {

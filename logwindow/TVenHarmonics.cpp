@@ -1,7 +1,7 @@
 // The harmonic scale selector of the Harmonics page.
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/HarmonicScale.h"
+#include "logview/HarmonicScale.h"
 #include "model/CacheManager.h"
 #include "model/VHarm.h"
 

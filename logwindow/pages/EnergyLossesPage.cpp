@@ -5,7 +5,7 @@
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTabs.h"
+#include "logview/PageTabs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/AggregationEdits.h"
+#include "logview/AggregationEdits.h"
 #include "model/MedidaRecords.h"
 #include "model/TimeWindow.h"
 

@@ -4,7 +4,7 @@
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/AggregationEdits.h"
+#include "logview/AggregationEdits.h"
 
 #include <QLineEdit>
 #include <QLocale>

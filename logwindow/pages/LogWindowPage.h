@@ -5,8 +5,8 @@
 // allow and how it redraws through its builder. Pages without charts of their own yet use this
 // class as it stands.
 #include "charts/VerticalScale.h"
-#include "logwindow/core/PageTable.h"
-#include "logwindow/core/SavedScales.h"
+#include "logview/PageTable.h"
+#include "logview/SavedScales.h"
 #include "model/Instrument.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "app/LogOpeningHost.h"
 #include "app/Utilities.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
 #include "tests/support/MadeLogs.h"

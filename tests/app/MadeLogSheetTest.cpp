@@ -3,7 +3,7 @@
 #include "FrameHost.h"
 #include "app/LogOpening.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/ChannelMask.h"
 #include "model/Records.h"
 #include "platform/SystemRegionalFormats.h"

@@ -8,7 +8,7 @@
 #include "app/TVP.h"
 #include "app/Utilities.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartTypes.h"
 #include "prefs/ColorTable.h"

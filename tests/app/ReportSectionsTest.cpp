@@ -7,7 +7,7 @@
 #include "logwindow/PageController.h"
 #include "logwindow/SummarySheet.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "logwindow/pages/HarmonicsPage.h"
 #include "model/PerfilRMS.h"
 #include "model/Records.h"

@@ -1,5 +1,5 @@
 #include "prefs/core/ColorDialogModel.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "prefs/core/WindowColors.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "logwindow/MostrarPantalla.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "tools/capturedemo/CaptureDemoLog.h"
 
 #include <QAbstractButton>

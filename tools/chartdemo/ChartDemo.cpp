@@ -5,7 +5,7 @@
 #include "app/ProgramWindow.h"
 #include "app/Utilities.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartAxis.h"
 #include "platform/chart/ChartSeries.h"

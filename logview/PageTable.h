@@ -12,7 +12,7 @@
 //     line in logwindow/pages/PageClasses.cpp;
 //  3. charts/: the builder that draws it.
 // Adding a record kind: its row in model/RecordKinds.h and model/KindFacts.h (see there).
-#include "logwindow/core/RecordCounters.h"
+#include "logview/RecordCounters.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "logwindow/core/PageTabs.h"
+#include "logview/PageTabs.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Which page tabs a freshly read log shows, decided from what its records hold.
-#include "logwindow/core/PageTable.h"
-#include "logwindow/core/RecordCounters.h"
+#include "logview/PageTable.h"
+#include "logview/RecordCounters.h"
 #include "model/Instrument.h"
 
 #include <array>
