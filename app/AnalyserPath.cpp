@@ -140,7 +140,7 @@ void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString
         done({});
         return;
     }
-    host.Note(QStringLiteral("Looking for an analyser on %1 at %2 Bd...")
+    host.Note(TranslateText("Looking for an analyser on %1 at %2 Bd...")
                   .arg(devicePath)
                   .arg(kAnalyserRate));
     auto idText = std::make_shared<std::array<char, 128>>();
@@ -149,13 +149,13 @@ void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString
             if (found != 0 || host.Cancelled()) {
                 disconnect();
                 if (found != 0)
-                    host.Note(QStringLiteral("No analyser answered."));
+                    host.Note(TranslateText("No analyser answered."));
                 done({});
                 return;
             }
             const QString identity = QString::fromLatin1(idText->data());
             host.ShowIdentityText(identity);
-            host.Note(QStringLiteral("Analyser found: %1").arg(identity));
+            host.Note(TranslateText("Analyser found: %1").arg(identity));
             const auto [model, firmware] = SplitIdentity(identity);
             host.SetIdentity(model, firmware);
             ConnectAndDownload(library, port, tempFolder, host, disconnect, done);

@@ -50,6 +50,9 @@ QString tableCell(const QTableWidget* table, int row, int column)
     return item ? item->text() : QString();
 }
 
+// The ITIC and CBEMA curves the Dips and Swells chart holds before its events are drawn.
+constexpr int kDipsSwellsCurves = 4;
+
 // A page chart's scale, copied to the hidden chart before a builder redraws it, so that a
 // scale the user set on the page holds on paper too.
 void copyScale(platform::Chart& to, platform::Chart* from)
@@ -415,6 +418,11 @@ platform::Chart* PrintedLogWindow::prepareWholeLogChart(print::ReportSection sec
         return chart(LogPage::Waveform, 0);
     case print::ReportSection::DipsSwells:
         if (platform::Chart* c = chart(LogPage::DipsSwells, 0)) {
+            // A page never shown holds its four curves and no events yet: they are drawn as
+            // showing the page would.
+            if (c->seriesCount() <= kDipsSwellsCurves && window_.PageControl &&
+                !window_.Records.IsEmpty())
+                window_.PageControl->page(LogPage::DipsSwells).shown();
             c->legend().setVisible(true);
             // White as every report chart; a page printout leaves it in the menu colour.
             c->setBackground(Qt::white);

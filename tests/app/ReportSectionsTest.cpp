@@ -197,6 +197,19 @@ TEST_F(ReportSectionsTest, SummaryPrintsTheRecordingTimesWithFourDigitYears)
         window->Summary->grid(summary::MeasSummary)->item(0, 0)->text());
 }
 
+// A report made before the Dips and Swells page was ever shown prints its events all the same.
+TEST_F(ReportSectionsTest, DipsAndSwellsSectionHasItsEventsWithoutAVisitToThePage)
+{
+    ASSERT_GT(window->Records.CountOfKind(Dip::KindTag), 0u);
+    const auto drawn = charts(ReportSection::DipsSwells);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].series, 7); // two curves of each kind, dips, swells, interruptions
+    int points = 0;
+    for (int i = 4; i < drawn[0].chart->seriesCount(); ++i)
+        points += int(drawn[0].chart->series(i).count());
+    EXPECT_GT(points, 0);
+}
+
 TEST_F(ReportSectionsTest, ReportOfEverySectionReachesPaper)
 {
     for (int page : { LogPage::NuevosArmonicos, LogPage::Power, LogPage::Energy,
