@@ -3,7 +3,7 @@
 // grids, and, for a report, one hidden chart and one record cache per interval. Restores the
 // window's report state when it goes.
 #include "charts/BuilderContext.h"
-#include "logwindow/core/SummaryTables.h"
+#include "logview/SummaryTables.h"
 #include "print/ReportSource.h"
 
 #include <memory>

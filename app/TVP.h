@@ -4,7 +4,7 @@
 // serial-port selector).
 #include "app/MainTexts.h"
 #include "app/MeasurementNames.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <QByteArray>
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 // wired into one builder context), shared by the chart benchmarks.
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
-#include "logwindow/core/RecordSurvey.h"
+#include "logview/RecordSurvey.h"
 #include "model/CacheManager.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"

@@ -2,7 +2,7 @@
 // the log holds, also when it has no fundamental records to refer to.
 #include "PeakMemory.h"
 #include "logfile/WzdxFile.h"
-#include "logwindow/core/HarmonicScale.h"
+#include "logview/HarmonicScale.h"
 #include "model/LogDocument.h"
 #include "model/MedidaRecords.h"
 #include "model/RecordOperations.h"

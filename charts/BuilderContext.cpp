@@ -1,6 +1,6 @@
 #include "charts/BuilderContext.h"
 
-#include "logwindow/core/RecordSurvey.h"
+#include "logview/RecordSurvey.h"
 
 namespace charts {
 

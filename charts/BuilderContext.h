@@ -4,7 +4,7 @@
 // window's channel boxes, colours and texts. Builders never see the windows themselves.
 #include "charts/BuilderTexts.h"
 #include "charts/PanelPages.h"
-#include "logwindow/core/RecordCounters.h"
+#include "logview/RecordCounters.h"
 #include "prefs/core/ColorSlots.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "charts/CursorReadout.h"
 
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "platform/chart/ChartReservedTitles.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"

@@ -3,7 +3,7 @@
 #include "charts/BuilderFrame.h"
 #include "charts/DipSwellTable.h"
 #include "charts/EventMarks.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/Records.h"

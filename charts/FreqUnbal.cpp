@@ -4,7 +4,7 @@
 #include "charts/EventMarks.h"
 #include "charts/MinAvgMax.h"
 #include "charts/VerticalScale.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/CacheManager.h"
 #include "platform/chart/Chart.h"
 

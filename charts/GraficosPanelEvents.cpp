@@ -2,7 +2,7 @@
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
 #include "charts/ReadoutBox.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "platform/SystemRegionalFormats.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartInteraction.h"

@@ -1,7 +1,7 @@
 #include "charts/Harmonics.h"
 
 #include "charts/HarmonicViews.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 namespace charts {
 

@@ -4,7 +4,7 @@
 #include "charts/BuilderTexts.h"
 #include "charts/GraficosPanel.h"
 #include "charts/VerticalScale.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/InrushCurrent.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"

@@ -6,7 +6,7 @@
 #include "charts/GraficosPanel.h"
 #include "charts/Regrouping.h"
 #include "charts/VerticalScale.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/CacheManager.h"
 #include "model/Configuration.h"
 #include "model/Records.h"

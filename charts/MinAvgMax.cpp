@@ -1,6 +1,6 @@
 #include "charts/MinAvgMax.h"
 
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/CacheManager.h"
 #include "model/ChannelMask.h"
 #include "model/KindFacts.h"

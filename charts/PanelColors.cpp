@@ -1,6 +1,6 @@
 #include "charts/PanelColors.h"
 
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "prefs/core/ColorSlots.h"
 
 namespace charts {

@@ -1,6 +1,6 @@
 #include "charts/PanelPages.h"
 
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 namespace charts {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Which chart panel of a log window serves which page, and how many charts it stacks.
-#include "logwindow/core/PageTable.h"
-#include "logwindow/core/RecordSurvey.h"
+#include "logview/PageTable.h"
+#include "logview/RecordSurvey.h"
 
 namespace charts {
 

@@ -1,7 +1,7 @@
 #include "charts/PowerHarm.h"
 
 #include "charts/HarmonicViews.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 namespace charts {
 

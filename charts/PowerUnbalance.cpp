@@ -6,7 +6,7 @@
 #include "charts/EventMarks.h"
 #include "charts/GraficosPanel.h"
 #include "charts/MinAvgMax.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/CacheManager.h"
 #include "model/Configuration.h"
 #include "model/Records.h"

@@ -3,7 +3,7 @@
 #include "charts/BuilderFrame.h"
 #include "charts/GraficosPanel.h"
 #include "charts/VerticalScale.h"
-#include "logwindow/core/RecordCounters.h"
+#include "logview/RecordCounters.h"
 #include "model/ChannelNames.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"

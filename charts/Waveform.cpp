@@ -3,7 +3,7 @@
 #include "charts/BuilderFrame.h"
 #include "charts/GraficosPanel.h"
 #include "charts/VerticalScale.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/ChannelMask.h"
 #include "model/ChannelNames.h"
 #include "model/Configuration.h"

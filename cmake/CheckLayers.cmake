@@ -6,9 +6,8 @@
 set(_layers
   "texts=0" "platform/core=0"
   "model=1"
-  "logfile=2"
+  "logfile=2" "logview=2"
   "decoders=3" "stats/core=3" "sheet/core=3" "export/core=3" "print/core=3" "prefs/core=3"
-  "logwindow/core=2"
   "platform=4"
   "platform/chart=5"
   "charts=6"

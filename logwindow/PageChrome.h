@@ -3,7 +3,7 @@
 // tool bars, graph and channel boxes, zoom and time-range commands, page-dependent menu items.
 // The log window sets this state; the main window shows it and reports the user's clicks back.
 #include "charts/BuilderContext.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Summary page of a log window: five read-only grids about the instrument, the program,
 // the measurement, the recordings and the events, and the three free texts of the log.
-#include "logwindow/core/SummaryTables.h"
+#include "logview/SummaryTables.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "charts/GraficosPanel.h"
-#include "logwindow/core/PageTable.h"
-#include "logwindow/core/RecordCounters.h"
-#include "logwindow/core/RecordSurvey.h"
+#include "logview/PageTable.h"
+#include "logview/RecordCounters.h"
+#include "logview/RecordSurvey.h"
 #include "model/LogDocument.h"
 #include "prefs/core/WindowColors.h"
 #include "sheet/core/SheetLog.h"
@@ -134,7 +134,6 @@ public:
     // window's charts, even when the option already was in that state.
     void ConmutarCursores(bool on);
     void ConmutarMaxMin(bool on);
-
 
     // The Screens page's magnification, 1 to 3: step +1 or -1, 0 back to 1; the zoom
     // commands follow it (TVenScreenZoom.cpp).

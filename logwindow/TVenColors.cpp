@@ -1,6 +1,6 @@
 #include "charts/PanelHost.h"
+#include "logview/PageTable.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTable.h"
 
 prefs::PanelOfPage TVen::PanelColorsOfPage()
 {

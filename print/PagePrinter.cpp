@@ -1,6 +1,6 @@
 #include "print/PagePrinter.h"
 
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "platform/chart/Chart.h"
 #include "print/PrintCanvas.h"
 

@@ -1,6 +1,6 @@
 #include "print/ReportPrinter.h"
 
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
 #include "print/PagePrinter.h"

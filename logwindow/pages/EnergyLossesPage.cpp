@@ -1,11 +1,11 @@
 #include "logwindow/pages/EnergyLossesPage.h"
 
+#include "logview/PageTabs.h"
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/PageTabs.h"
 #include "logwindow/pages/PageClasses.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "logwindow/pages/EnergyPage.h"
 
 #include "charts/GraficosPanel.h"
+#include "logview/AggregationEdits.h"
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/AggregationEdits.h"
 #include "logwindow/pages/PageClasses.h"
 #include "model/MedidaRecords.h"
 #include "model/TimeWindow.h"

@@ -1,10 +1,10 @@
 #include "logwindow/pages/LogWindowPage.h"
 
 #include "charts/GraficosPanel.h"
+#include "logview/AggregationEdits.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
-#include "logwindow/core/AggregationEdits.h"
 #include "logwindow/pages/PageClasses.h"
 
 #include <QLineEdit>

@@ -6,8 +6,8 @@
 // class as it stands.
 #include "charts/BuilderContext.h"
 #include "charts/VerticalScale.h"
-#include "logwindow/core/PageTable.h"
-#include "logwindow/core/SavedScales.h"
+#include "logview/PageTable.h"
+#include "logview/SavedScales.h"
 #include "model/Instrument.h"
 #include "print/ReportSource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Each page's class is made where it is written: the page's own source defines
 // MakePageOf<its LogPage value>, and the window makes every page of the table through it.
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "prefs/core/ColorDialogTable.h"
 
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <algorithm>
 #include <array>

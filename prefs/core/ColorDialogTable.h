@@ -1,7 +1,7 @@
 #pragma once
 // The thirteen colour dialogs as tables: per page its rows, each row's presence test and its
 // colour buttons, each button's slots and chart-panel entries. One dialog class shows them.
-#include "logwindow/core/RecordCounters.h"
+#include "logview/RecordCounters.h"
 #include "prefs/core/ColorSlots.h"
 
 #include <span>

@@ -1,6 +1,6 @@
 #include "prefs/core/ColorSlots.h"
 
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <initializer_list>
 #include <string>

@@ -3,7 +3,7 @@
 // name, default, page and chart-panel entry, stored or not) that the load and save, the chart
 // panels, the log window and the colour dialogs all read. Colours are blue-green-red values
 // (0x00BBGGRR); a QColor is made only at the painter, through the chart layer's conversion.
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // over all of them and a chart panel, gathered into a builder context.
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
-#include "logwindow/core/RecordSurvey.h"
+#include "logview/RecordSurvey.h"
 #include "model/CacheManager.h"
 #include "model/ChannelMask.h"
 #include "model/Configuration.h"

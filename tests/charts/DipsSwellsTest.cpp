@@ -2,7 +2,7 @@
 #include "charts/DipSwellTable.h"
 
 #include "BuilderTestLog.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "platform/chart/Chart.h"
 
 #include <QTableWidget>

@@ -1,8 +1,8 @@
 #include "charts/EnergyLosses.h"
 
 #include "BuilderTestLog.h"
-#include "logwindow/core/PageTable.h"
-#include "logwindow/core/RecordSurvey.h"
+#include "logview/PageTable.h"
+#include "logview/RecordSurvey.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
 

@@ -1,7 +1,7 @@
 #include "charts/EventProfiles.h"
 
 #include "BuilderTestLog.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "platform/chart/Chart.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "charts/Inrush.h"
 
 #include "BuilderTestLog.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/InrushCurrent.h"
 #include "platform/chart/Chart.h"
 

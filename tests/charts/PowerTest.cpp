@@ -1,7 +1,7 @@
 #include "charts/Power.h"
 
 #include "BuilderTestLog.h"
-#include "logwindow/core/RecordSurvey.h"
+#include "logview/RecordSurvey.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
 

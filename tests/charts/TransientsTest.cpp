@@ -1,7 +1,7 @@
 #include "charts/Transients.h"
 
 #include "BuilderTestLog.h"
-#include "logwindow/core/RecordCounters.h"
+#include "logview/RecordCounters.h"
 #include "model/UnbalanceVn.h"
 #include "platform/chart/Chart.h"
 #include "prefs/core/ColorSlots.h"

@@ -1,5 +1,5 @@
 #include "prefs/core/ColorDialogModel.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "prefs/core/WindowColors.h"
 
 #include <gtest/gtest.h>
@@ -264,8 +264,8 @@ TEST(RowColors, SlotsStayThePagesOwnAndMakeItsDialog)
             const prefs::ColorSlot& slot = prefs::colorSlot(colors.firstSlot + k);
             EXPECT_EQ(slot.page, page) << "slot " << colors.firstSlot + k;
             EXPECT_EQ(slot.panelEntry, colors.firstEntry + k);
-            EXPECT_EQ(slot.defaultColor,
-                colors.rows[std::size_t(k / 3)].defaults[std::size_t(k % 3)]);
+            EXPECT_EQ(
+                slot.defaultColor, colors.rows[std::size_t(k / 3)].defaults[std::size_t(k % 3)]);
         }
         const prefs::ColorDialogSpec* dialog = prefs::colorDialogForPage(page);
         ASSERT_NE(dialog, nullptr);

@@ -1,5 +1,5 @@
 #include "prefs/ColorTable.h"
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <QSettings>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 // A log as printouts see it, filled by the test: grids by id, texts, charts per page.
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
 #include "print/PrintedLog.h"

@@ -1,4 +1,4 @@
-#include "logwindow/core/HarmonicScale.h"
+#include "logview/HarmonicScale.h"
 
 #include "logfile/WzdxFile.h"
 #include "model/LogDocument.h"

@@ -1,4 +1,4 @@
-#include "logwindow/core/RecordSurvey.h"
+#include "logview/RecordSurvey.h"
 
 #include "model/Configuration.h"
 #include "model/MedidaRecords.h"

@@ -12,8 +12,8 @@
 //     page, its option rules, its redraw and its report cells through its builder;
 //  3. charts/: the builder that draws it.
 // Adding a record kind: its row in model/RecordKinds.h and model/KindFacts.h (see there).
-#include "logwindow/core/PageTabs.h"
-#include "logwindow/core/RecordCounters.h"
+#include "logview/PageTabs.h"
+#include "logview/RecordCounters.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // The cells of the Summary page's five grids, worked out from a log's configuration, its record
 // counts and what its window holds. Texts of the program's table are looked up through the
 // callbacks, so the rules stay free of the user interface.
-#include "logwindow/core/RecordCounters.h"
+#include "logview/RecordCounters.h"
 #include "model/Configuration.h"
 
 #include <array>

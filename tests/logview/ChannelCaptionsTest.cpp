@@ -1,6 +1,6 @@
-#include "logwindow/core/ChannelCaptions.h"
+#include "logview/ChannelCaptions.h"
 
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <gtest/gtest.h>
 

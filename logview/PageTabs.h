@@ -1,7 +1,7 @@
 #pragma once
 // What a freshly read log offers the pages' tab rules: its record counts and the few facts the
 // counts do not tell. Each page's rule is a column of its row in PageTable.h.
-#include "logwindow/core/RecordCounters.h"
+#include "logview/RecordCounters.h"
 #include "model/Instrument.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "logwindow/core/SummaryTables.h"
+#include "logview/SummaryTables.h"
 
 #include "model/TimeWindow.h"
 #include "platform/core/FormatGeneral.h"

@@ -1,4 +1,4 @@
-#include "logwindow/core/HarmonicScale.h"
+#include "logview/HarmonicScale.h"
 
 #include "model/ChannelMask.h"
 #include "model/Medida.h"

@@ -1,4 +1,4 @@
-#include "logwindow/core/AggregationEdits.h"
+#include "logview/AggregationEdits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "logwindow/core/RecordCounters.h"
+#include "logview/RecordCounters.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "logwindow/core/PageTabs.h"
+#include "logview/PageTabs.h"
 
-#include "logwindow/core/PageTable.h"
+#include "logview/PageTable.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "logwindow/core/SavedScales.h"
+#include "logview/SavedScales.h"
 
 #include <algorithm>
 #include <array>
