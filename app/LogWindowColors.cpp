@@ -1,7 +1,7 @@
 #include "app/LogWindowColors.h"
 
-#include "logwindow/TVen.h"
 #include "logview/PageTable.h"
+#include "logwindow/TVen.h"
 #include "model/MedidaRecords.h"
 
 prefs::PanelOfPage panelsOfWindow(TVen& window)

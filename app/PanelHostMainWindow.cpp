@@ -4,9 +4,10 @@
 #include "app/TVP.h"
 #include "app/Translation.h"
 #include "charts/BuilderFrame.h"
+#include "logview/PageTable.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
-#include "logview/PageTable.h"
+#include "logwindow/pages/LogWindowPage.h"
 #include "model/ChannelNames.h"
 #include "model/Transitorio.h"
 #include "platform/SystemRegionalFormats.h"
@@ -14,7 +15,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -250,10 +250,8 @@ charts::ReadoutContext PanelHostMainWindow::readoutContext(int page) const
         const ChannelNameTable& names = GetChannelNames(window->Config.NomFa);
         for (const auto& name : names)
             c.channelNames << QString::fromLatin1(name.data(), qsizetype(name.size()));
-        const char* mode = page == LogPage::PowerHarm ? "ArmWHistogram" : "ArmHistogram";
-        if (const QWidget* sheet = window->sheet(page))
-            if (const auto* histogram = sheet->findChild<QRadioButton*>(QLatin1String(mode)))
-                c.spectrum = histogram->isChecked();
+        if (page >= 0 && page < LogPage::Count && window->PageControl)
+            c.spectrum = window->PageControl->page(page).showsSpectrum();
     }
     return c;
 }

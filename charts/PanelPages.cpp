@@ -4,8 +4,6 @@
 
 namespace charts {
 
-static_assert(kPageCount == LogPage::Count);
-
 int panelOfPage(int page)
 {
     return page >= 0 && page < kPageCount ? Pages[static_cast<std::size_t>(page)].panel : -1;

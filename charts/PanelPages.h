@@ -1,9 +1,12 @@
 #pragma once
 // Which chart panel of a log window serves which page, and how many charts it stacks.
+#include "logview/PageTable.h"
+#include "logview/RecordSurvey.h"
+
 namespace charts {
 
-inline constexpr int kPageCount = 21;
-inline constexpr int kPanelCount = 16;
+inline constexpr int kPageCount = LogPage::Count;
+inline constexpr int kPanelCount = PanelCount;
 inline constexpr int kChartsPerPanel = 8;
 
 // Panel index 0-14 of page 0-20; -1 for pages without a panel.

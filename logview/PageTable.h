@@ -15,6 +15,7 @@
 #include "logview/PageTabs.h"
 #include "logview/RecordCounters.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -91,6 +92,54 @@ struct PageControlSpec {
 
 using SeriesChoice = std::array<std::uint8_t, 4>; // Max, Avg, Min, Events shown
 
+// Series colours as the colour table holds them, blue-green-red (0x00BBGGRR).
+namespace series_color {
+inline constexpr std::uint32_t Black = 0x00000000u;
+inline constexpr std::uint32_t Red = 0x000000FFu;
+inline constexpr std::uint32_t Green = 0x00008000u;
+inline constexpr std::uint32_t Olive = 0x00008080u;
+inline constexpr std::uint32_t Lime = 0x0000FF00u;
+inline constexpr std::uint32_t Navy = 0x00800000u;
+inline constexpr std::uint32_t Purple = 0x00800080u;
+inline constexpr std::uint32_t Gray = 0x00808080u;
+inline constexpr std::uint32_t Silver = 0x00C0C0C0u;
+inline constexpr std::uint32_t Blue = 0x00FF0000u;
+inline constexpr std::uint32_t Fuchsia = 0x00FF00FFu;
+
+// Max, Avg and Min colours of one quantity; the dialogs share these.
+using Triple = std::array<std::uint32_t, 3>;
+inline constexpr Triple RedBlackGreen { Red, Black, Green };
+inline constexpr Triple PurpleBlueGray { Purple, Blue, Gray };
+inline constexpr Triple FuchsiaLimeNavy { Fuchsia, Lime, Navy };
+inline constexpr Triple BlackPurpleLime { Black, Purple, Lime };
+inline constexpr Triple NavyFuchsiaGreen { Navy, Fuchsia, Green };
+inline constexpr Triple GrayBlueRed { Gray, Blue, Red };
+inline constexpr Triple BluePurpleFuchsia { Blue, Purple, Fuchsia };
+inline constexpr Triple OliveGrayLime { Olive, Gray, Lime };
+inline constexpr Triple SilverLimeNavy { Silver, Lime, Navy };
+} // namespace series_color
+
+// One quantity of a page's colour dialog: a row of Max, Avg and Min buttons over three slots
+// of the program's colour table, stored as "Color<stem>0" to "Color<stem>2".
+struct PageColorRow {
+    const char* stem;
+    const char* caption; // a text of the main window's text table
+    std::initializer_list<Counter> shownBy; // the row is enabled when any of them counts
+    series_color::Triple defaults;
+};
+
+// A page's series colours when each quantity has its three: consecutive slots of the colour
+// table from `firstSlot`, feeding the page's chart-panel colour entries from `firstEntry`.
+struct PageColors {
+    int firstSlot = -1; // none
+    int firstEntry = 0;
+    const char* title = nullptr; // caption of the page's colour dialog
+    bool refreshed = false; // copied into the panel at every refresh of the window
+    std::span<const PageColorRow> rows {};
+
+    constexpr int slotCount() const { return firstSlot < 0 ? 0 : 3 * int(rows.size()); }
+};
+
 struct PageInfo {
     const char* sheetName;
     const char* caption;
@@ -110,6 +159,7 @@ struct PageInfo {
     // Its created charts select the channels an export writes; the export keeps one selection
     // per such page, in page order.
     bool exportsChannels = false;
+    PageColors colors {};
     std::span<const PageControlSpec> controls {};
     TabRule tab = nullptr; // its tab after a log is read; none keeps it
 };
@@ -282,6 +332,72 @@ inline constexpr PageControlSpec HarmonicsControls[] = {
     { C, "CheckInterarm", TextKey("Interharmonics") },
 };
 
+using namespace series_color;
+
+inline constexpr PageColorRow VoltsAmpsColors[] = {
+    { "Voltage", "CadenaVoltage",
+        { CountRMSVoltPhN, CountRMSVoltPhPh, CountMedidaV, CountMedidaHalfCycleV, CountMedidaPeakV,
+            CountMedidaFundV, CountMedidaDCV },
+        RedBlackGreen },
+    { "Current", "CadenaCurrent",
+        { CountRMSCurrent, CountMedidaA, CountMedidaHalfCycleA, CountMedidaPeakA, CountMedidaFundA,
+            CountMedidaDCA },
+        RedBlackGreen },
+    { "CrestFactor", "CadenaCrestFactor", { CountMedidaCrestFactorV, CountMedidaCrestFactorA },
+        BluePurpleFuchsia },
+    { "VoltTol", "CadenaVTol", { CountVoltTol }, BluePurpleFuchsia },
+    { "VoltMod", "CadenaVMod", { CountVoltMod }, OliveGrayLime },
+};
+
+inline constexpr PageColorRow MainsSignColors[] = {
+    { "Mains1V3s", "CadenaMains1V3s", { CountMains1V3s }, RedBlackGreen },
+    { "Mains2V3s", "CadenaMains2V3s", { CountMains2V3s }, PurpleBlueGray },
+    { "Mains1", "CadenaMains1", { CountMains1 }, BluePurpleFuchsia },
+    { "Mains2", "CadenaMains2", { CountMains2 }, SilverLimeNavy },
+};
+
+inline constexpr PageColorRow PowerUnbalanceColors[] = {
+    { "ActUnbal", "LabelActLoadUnbal", { CountActLoadUnbalance }, RedBlackGreen },
+    { "ActUnbalAngle", "LabelActLoadUnbalAngle", { CountActLoadUnbalancePhase }, RedBlackGreen },
+    { "ReactUnbal", "LabelReactLoadUnbal", { CountReactLoadUnbalance }, PurpleBlueGray },
+    { "ReactUnbalAngle", "LabelReactLoadUnbalAngle", { CountReactLoadUnbalancePhase },
+        PurpleBlueGray },
+    { "IndUnbal", "LabelIndLoadUnbal", { CountInducLoadUnbalance }, FuchsiaLimeNavy },
+    { "IndUnbalAngle", "LabelIndLoadUnbalAngle", { CountInducLoadUnbalancePhase },
+        FuchsiaLimeNavy },
+    { "CapUnbal", "LabelCapLoadUnbal", { CountCapacLoadUnbalance }, BlackPurpleLime },
+    { "CapUnbalAngle", "LabelCapLoadUnbalAngle", { CountCapacLoadUnbalancePhase },
+        BlackPurpleLime },
+    { "TotalUnbal", "LabelTotalLoadUnbal", { CountTotalLoadUnbalance }, NavyFuchsiaGreen },
+    { "TotalUnbalAngle", "LabelTotalLoadUnbalAngle", { CountTotalLoadUnbalancePhase },
+        NavyFuchsiaGreen },
+};
+
+inline constexpr PageColorRow EnergyLossesColors[] = {
+    { "Active", "CadenaActive",
+        { CountLossActive, CountActualCostActive, CountEnergyLossActive, CountCurrencyCostActive },
+        RedBlackGreen },
+    { "Reactive", "CadenaReactive",
+        { CountLossReactive, CountActualCostReactive, CountEnergyLossReactive,
+            CountCurrencyCostReactive },
+        PurpleBlueGray },
+    { "Unbalance", "CadenaUnbalance",
+        { CountLossUnbalance, CountActualCostUnbalance, CountEnergyLossUnbalance,
+            CountCurrencyCostUnbalance },
+        FuchsiaLimeNavy },
+    { "Harmonic", "CadenaHarmonic",
+        { CountLossHarmonic, CountActualCostHarmonic, CountEnergyLossHarmonic,
+            CountCurrencyCostHarmonic },
+        BlackPurpleLime },
+    { "Neutral", "CadenaNeutral",
+        { CountLossNeutral, CountActualCostNeutral, CountEnergyLossNeutral,
+            CountCurrencyCostNeutral },
+        NavyFuchsiaGreen },
+    { "Total", "CadenaTotal",
+        { CountLossTotal, CountActualCostTotal, CountEnergyLossTotal, CountCurrencyCostTotal },
+        GrayBlueRed },
+};
+
 } // namespace page_rows
 
 // By page index. Power Unbalance and Energy Losses leave most shared controls to the page
@@ -323,6 +439,10 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .restoresSeries = true,
             .drawnOnce = true,
             .exportsChannels = true,
+            .colors = { .firstSlot = 0,
+                .title = "LabelVoltsAmpsColors",
+                .refreshed = true,
+                .rows = VoltsAmpsColors },
             .controls = VoltsAmpsControls,
             .tab =
                 [](const TabInputs& in) {
@@ -442,6 +562,9 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .restoresSeries = true,
             .drawnOnce = true,
             .exportsChannels = true,
+            .colors = { .firstSlot = 138,
+                .title = "CadenaPowerUnbalance",
+                .rows = PowerUnbalanceColors },
             .controls = PowerUnbalanceControls,
             .tab = [](const TabInputs& in) { return TabShownIf(in.has(LoadUnbalanceCounters)); },
         },
@@ -480,6 +603,9 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .initialSeries = { 0, 1, 0, 0 },
             .drawnOnce = true,
             .exportsChannels = true,
+            .colors = { .firstSlot = 168,
+                .title = "LabelEnergyLossesColors",
+                .rows = EnergyLossesColors },
             .controls = EnergyLossesControls,
             .tab = [](const TabInputs& in) { return TabShownIf(AnyLoss(in.counts)); },
         },
@@ -528,6 +654,10 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .restoresSeries = true,
             .drawnOnce = true,
             .exportsChannels = true,
+            .colors = { .firstSlot = 186,
+                .title = "CadenaMainsSignaling",
+                .refreshed = true,
+                .rows = MainsSignColors },
             .controls = MainsSignControls,
             .tab =
                 [](const TabInputs& in) {
@@ -626,6 +756,16 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
 }();
 
 inline constexpr int SeriesGroupCount = 12;
+
+// Slots of the program's colour table: those the rows declare, after the ones the colour
+// dialogs of prefs/core keep.
+inline constexpr int ColorSlotCount = [] {
+    int slots = 228;
+    for (const PageInfo& page : Pages)
+        if (page.colors.firstSlot >= 0)
+            slots = std::max(slots, page.colors.firstSlot + page.colors.slotCount());
+    return slots;
+}();
 
 // The pages whose charts select exported channels.
 inline constexpr int ChannelExportPages = [] {

@@ -4,8 +4,8 @@
 // zoom buttons and page-dependent menu items while the window is the active one, and the
 // user's clicks on those controls reach the active window's pages.
 #include "charts/BuilderContext.h"
-#include "logwindow/PageChrome.h"
 #include "logview/PageTable.h"
+#include "logwindow/PageChrome.h"
 
 #include <QPointer>
 

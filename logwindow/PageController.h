@@ -3,6 +3,7 @@
 // to the active one when the page changes, the main window's boxes change or the time window
 // moves. The controller keeps the main window's shared controls as the active page set them.
 #include "charts/BuilderContext.h"
+#include "logview/PageTable.h"
 #include "logwindow/PageChrome.h"
 #include "logview/PageTable.h"
 #include "logview/PageTabs.h"

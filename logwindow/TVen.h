@@ -137,7 +137,6 @@ public:
     void ConmutarCursores(bool on);
     void ConmutarMaxMin(bool on);
 
-
     // The Screens page's magnification, 1 to 3: step +1 or -1, 0 back to 1; the zoom
     // commands follow it (TVenScreenZoom.cpp).
     void ZoomScreen(int step);

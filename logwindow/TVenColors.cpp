@@ -1,6 +1,6 @@
 #include "charts/PanelHost.h"
-#include "logwindow/TVen.h"
 #include "logview/PageTable.h"
+#include "logwindow/TVen.h"
 
 prefs::PanelOfPage TVen::PanelColorsOfPage()
 {

@@ -1,5 +1,6 @@
 #include "logwindow/pages/EnergyLossesPage.h"
 
+#include "logview/PageTabs.h"
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"

@@ -1,6 +1,7 @@
 #include "logwindow/pages/EnergyPage.h"
 
 #include "charts/GraficosPanel.h"
+#include "logview/AggregationEdits.h"
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"

@@ -1,13 +1,15 @@
 #include "logwindow/pages/HarmonicsPage.h"
 
 #include "charts/GraficosPanel.h"
+#include "logview/HarmonicScale.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
+#include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/OptionBoxes.h"
 #include "logwindow/pages/PageClasses.h"
-#include "logwindow/PageControls.h"
 #include "logview/HarmonicScale.h"
+#include "logwindow/PageControls.h"
 #include "model/CacheManager.h"
 #include "model/Records.h"
 #include "model/VHarm.h"
@@ -48,8 +50,8 @@ void HarmonicsPage::optionsBuilt()
     if (selector->count() == 0)
         selector->addItems({ PageText("- Select mode -"), QStringLiteral("%f"),
             QStringLiteral("%r"), QStringLiteral("rms") });
-    QObject::connect(selector, &QComboBox::activated, selector,
-        [this](int item) { SelectorHarmChange(item); });
+    QObject::connect(
+        selector, &QComboBox::activated, selector, [this](int item) { SelectorHarmChange(item); });
 }
 
 void HarmonicsPage::SelectorHarmChange(int item)

@@ -31,6 +31,7 @@ public:
     void SelectorHarmChange(int item);
 
     charts::HarmonicsOptions options() const { return readOptionBoxes(boxes_); }
+    bool showsSpectrum() const override { return boxes_[charts::ArmHistogram]->isChecked(); }
 
     charts::HarmonicsData data() const;
 

@@ -1,6 +1,7 @@
 #include "logwindow/pages/LogWindowPage.h"
 
 #include "charts/GraficosPanel.h"
+#include "logview/AggregationEdits.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"

@@ -70,6 +70,8 @@ public:
     // Its Restore zoom: every sample again; false for a page without such a zoom.
     virtual bool restoreSampleZoom() { return false; }
     virtual bool sampleZoomed() const { return false; }
+    // Its charts show a spectrum (no time axis) in the view the user chose.
+    virtual bool showsSpectrum() const { return false; }
     // After a log is read: the options its records allow. The table's rule by default.
     virtual void enableOptions(const OptionInputs& in);
     // After the first time window is open: the page's first item of the log.

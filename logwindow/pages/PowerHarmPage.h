@@ -26,6 +26,7 @@ public:
     void ClickCheckboxesPowerHarmonics();
 
     charts::PowerHarmOptions options() const { return readOptionBoxes(boxes_); }
+    bool showsSpectrum() const override { return boxes_[charts::ArmWHistogram]->isChecked(); }
 
     charts::PowerHarmData data() const;
 

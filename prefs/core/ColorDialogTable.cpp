@@ -99,17 +99,20 @@ std::vector<ColorDialogSpec> makeDialogs()
 {
     std::vector<ColorDialogSpec> d;
 
-    d.push_back({ LogPage::VoltsAmps, "LabelVoltsAmpsColors", false, false,
-        tripleRows(0, 0,
-            { { "CadenaVoltage",
-                  { CountRMSVoltPhN, CountRMSVoltPhPh, CountMedidaV, CountMedidaHalfCycleV,
-                      CountMedidaPeakV, CountMedidaFundV, CountMedidaDCV } },
-                { "CadenaCurrent",
-                    { CountRMSCurrent, CountMedidaA, CountMedidaHalfCycleA, CountMedidaPeakA,
-                        CountMedidaFundA, CountMedidaDCA } },
-                { "CadenaCrestFactor", { CountMedidaCrestFactorV, CountMedidaCrestFactorA } },
-                { "CadenaVTol", { CountVoltTol } }, { "CadenaVMod", { CountVoltMod } } }),
-        {}, {} });
+    // The pages whose rows declare their colours: a row of three buttons per quantity.
+    for (int page = 0; page < LogPage::Count; ++page) {
+        const PageColors& colors = Pages[std::size_t(page)].colors;
+        if (colors.firstSlot < 0)
+            continue;
+        ColorDialogSpec dialog { page, colors.title, false, false, {}, {}, {} };
+        int k = 0;
+        for (const PageColorRow& row : colors.rows) {
+            dialog.rows.push_back(tripleRow(
+                row.caption, counters(row.shownBy), colors.firstSlot + k, colors.firstEntry + k));
+            k += 3;
+        }
+        d.push_back(std::move(dialog));
+    }
 
     d.push_back({ LogPage::FreqUnbal, "CadenaFreqUnbal", false, false,
         tripleRows(15, 0,
@@ -168,12 +171,6 @@ std::vector<ColorDialogSpec> makeDialogs()
             singleRow("CadenaWhReverse", counters({ CountEReverse }), 96, 12) },
         {}, {} });
 
-    d.push_back({ LogPage::MainsSign, "CadenaMainsSignaling", false, false,
-        tripleRows(186, 0,
-            { { "CadenaMains1V3s", { CountMains1V3s } }, { "CadenaMains2V3s", { CountMains2V3s } },
-                { "CadenaMains1", { CountMains1 } }, { "CadenaMains2", { CountMains2 } } }),
-        {}, {} });
-
     {
         ColorRowSpec profile = tripleRow("CadenaVoltage", only(PresenceSource::Profiles), 198, 0);
         profile.buttons[1].visible = false;
@@ -194,42 +191,6 @@ std::vector<ColorDialogSpec> makeDialogs()
         channelDialog(LogPage::Waveform, "CadenaWaveform", PresenceSource::WaveformRecords, 209));
     d.push_back({ LogPage::Transients, "CadenaTransient", true, false,
         { channelRow("CadenaVoltage", counters({ CountTransitorio }), 201, 0) }, {}, {} });
-
-    d.push_back({ LogPage::PowerUnbalance, "CadenaPowerUnbalance", false, false,
-        tripleRows(138, 0,
-            { { "LabelActLoadUnbal", { CountActLoadUnbalance } },
-                { "LabelActLoadUnbalAngle", { CountActLoadUnbalancePhase } },
-                { "LabelReactLoadUnbal", { CountReactLoadUnbalance } },
-                { "LabelReactLoadUnbalAngle", { CountReactLoadUnbalancePhase } },
-                { "LabelIndLoadUnbal", { CountInducLoadUnbalance } },
-                { "LabelIndLoadUnbalAngle", { CountInducLoadUnbalancePhase } },
-                { "LabelCapLoadUnbal", { CountCapacLoadUnbalance } },
-                { "LabelCapLoadUnbalAngle", { CountCapacLoadUnbalancePhase } },
-                { "LabelTotalLoadUnbal", { CountTotalLoadUnbalance } },
-                { "LabelTotalLoadUnbalAngle", { CountTotalLoadUnbalancePhase } } }),
-        {}, {} });
-
-    d.push_back({ LogPage::EnergyLosses, "LabelEnergyLossesColors", false, false,
-        tripleRows(168, 0,
-            { { "CadenaActive",
-                  { CountLossActive, CountActualCostActive, CountEnergyLossActive,
-                      CountCurrencyCostActive } },
-                { "CadenaReactive",
-                    { CountLossReactive, CountActualCostReactive, CountEnergyLossReactive,
-                        CountCurrencyCostReactive } },
-                { "CadenaUnbalance",
-                    { CountLossUnbalance, CountActualCostUnbalance, CountEnergyLossUnbalance,
-                        CountCurrencyCostUnbalance } },
-                { "CadenaHarmonic",
-                    { CountLossHarmonic, CountActualCostHarmonic, CountEnergyLossHarmonic,
-                        CountCurrencyCostHarmonic } },
-                { "CadenaNeutral",
-                    { CountLossNeutral, CountActualCostNeutral, CountEnergyLossNeutral,
-                        CountCurrencyCostNeutral } },
-                { "CadenaTotal",
-                    { CountLossTotal, CountActualCostTotal, CountEnergyLossTotal,
-                        CountCurrencyCostTotal } } }),
-        {}, {} });
 
     d.push_back(
         channelDialog(LogPage::WaveEvent, "CadenaWaveEvent", PresenceSource::WaveEvents, 220));

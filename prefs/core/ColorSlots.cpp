@@ -9,18 +9,15 @@ namespace prefs {
 
 namespace {
 
-using Triple = std::array<Bgr, 3>;
+using series_color::Triple;
 
 // The (Max, Avg, Min) triples the dialogs share.
-constexpr Triple T1 { kRed, kBlack, kGreen };
-constexpr Triple T2 { kPurple, kBlue, kGray };
-constexpr Triple T3 { kFuchsia, kLime, kNavy };
-constexpr Triple T4 { kBlack, kPurple, kLime };
-constexpr Triple T5 { kNavy, kFuchsia, kGreen };
-constexpr Triple T6 { kGray, kBlue, kRed };
-constexpr Triple kCrest { kBlue, kPurple, kFuchsia };
-constexpr Triple kModulation { kOlive, kGray, kLime };
-constexpr Triple kMainsPercent2 { kSilver, kLime, kNavy };
+constexpr Triple T1 = series_color::RedBlackGreen;
+constexpr Triple T2 = series_color::PurpleBlueGray;
+constexpr Triple T3 = series_color::FuchsiaLimeNavy;
+constexpr Triple T4 = series_color::BlackPurpleLime;
+constexpr Triple T5 = series_color::NavyFuchsiaGreen;
+constexpr Triple T6 = series_color::GrayBlueRed;
 
 constexpr Triple same(Bgr c)
 {
@@ -54,9 +51,6 @@ Catalogue makeCatalogue()
     for (ColorSlot& s : c.slots)
         s = { {}, kUnsetColor, -1, -1, false };
     const Block blocks[] = {
-        { 0, LogPage::VoltsAmps, 0, 1, false,
-            { "Voltage", "Current", "CrestFactor", "VoltTol", "VoltMod" },
-            { T1, T1, kCrest, kCrest, kModulation }, {} },
         { 15, LogPage::FreqUnbal, 0, 1, false,
             { "Frequency", "Frequency10s", "UnbalVn", "UnbalVz", "UnbalAn", "UnbalAz",
                 "SequenceVpos", "SequenceVneg", "SequenceVzero", "SequenceApos", "SequenceAneg",
@@ -73,40 +67,42 @@ Catalogue makeCatalogue()
             { T1, T1, T1, T1, T1, T1, T1 }, {} },
         { 126, LogPage::Power, 21, 1, false, { "HarmDist", "UnbPower", "EffFactor" },
             { T1, T1, T1 }, {} },
-        { 138, LogPage::PowerUnbalance, 0, 1, false,
-            { "ActUnbal", "ActUnbalAngle", "ReactUnbal", "ReactUnbalAngle", "IndUnbal",
-                "IndUnbalAngle", "CapUnbal", "CapUnbalAngle", "TotalUnbal", "TotalUnbalAngle" },
-            { T1, T1, T2, T2, T3, T3, T4, T4, T5, T5 }, {} },
-        { 168, LogPage::EnergyLosses, 0, 1, false,
-            { "Active", "Reactive", "Unbalance", "Harmonic", "Neutral", "Total" },
-            { T1, T2, T3, T4, T5, T6 }, {} },
-        { 186, LogPage::MainsSign, 0, 1, false, { "Mains1V3s", "Mains2V3s", "Mains1", "Mains2" },
-            { T1, T2, kCrest, kMainsPercent2 }, {} },
         { 198, LogPage::EventProf, 0, 1, false, { "EventProf" }, { T1 }, {} },
         { 201, LogPage::Transients, 0, 1, true, { "Transient" }, {}, kTransientCh },
         { 209, LogPage::Waveform, 0, 3, true, { "Waveform" }, {}, kCh },
         { 217, LogPage::Inrush, 0, 1, false, { "Inrush" }, { T1 }, {} },
         { 220, LogPage::WaveEvent, 0, 3, true, { "WaveEvent" }, {}, kCh },
     };
+    const auto put = [&c](int slot, std::string name, Bgr color, int page, int entry) {
+        c.names[std::size_t(slot)] = std::move(name);
+        c.slots[std::size_t(slot)] = { {}, color, page, entry, true };
+    };
+    for (int page = 0; page < LogPage::Count; ++page) {
+        const PageColors& colors = Pages[std::size_t(page)].colors;
+        if (colors.firstSlot < 0)
+            continue;
+        int k = 0;
+        for (const PageColorRow& row : colors.rows)
+            for (int d = 0; d < 3; ++d, ++k)
+                put(colors.firstSlot + k, "Color" + std::string(row.stem) + char('0' + d),
+                    row.defaults[std::size_t(d)], page, colors.firstEntry + k);
+    }
     for (const Block& b : blocks) {
         int k = 0;
-        const auto put = [&](std::string name, Bgr color) {
-            const int slot = b.firstSlot + k;
-            c.names[std::size_t(slot)] = std::move(name);
-            c.slots[std::size_t(slot)] = { {}, color, b.page, b.firstEntry + k * b.entryStride,
-                true };
+        const auto putNext = [&](std::string name, Bgr color) {
+            put(b.firstSlot + k, std::move(name), color, b.page, b.firstEntry + k * b.entryStride);
             ++k;
         };
         if (b.channels) {
             const std::string stem(*b.stems.begin());
             int channel = 0;
             for (Bgr color : b.channelColors)
-                put("Color" + stem + char('0' + channel++), color);
+                putNext("Color" + stem + char('0' + channel++), color);
         } else {
             auto triple = b.triples.begin();
             for (std::string_view stem : b.stems) {
                 for (int d = 0; d < 3; ++d)
-                    put("Color" + std::string(stem) + char('0' + d), (*triple)[std::size_t(d)]);
+                    putNext("Color" + std::string(stem) + char('0' + d), (*triple)[std::size_t(d)]);
                 ++triple;
             }
         }

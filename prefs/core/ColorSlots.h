@@ -1,8 +1,10 @@
 #pragma once
-// The program-wide colour table of the chart series: one catalogue of its 228 slots (value
+// The program-wide colour table of the chart series: one catalogue of its slots (value
 // name, default, page and chart-panel entry, stored or not) that the load and save, the chart
 // panels, the log window and the colour dialogs all read. Colours are blue-green-red values
 // (0x00BBGGRR); a QColor is made only at the painter, through the chart layer's conversion.
+#include "logview/PageTable.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,7 +15,7 @@ namespace prefs {
 
 using Bgr = std::uint32_t;
 
-inline constexpr int kColorSlotCount = 228;
+inline constexpr int kColorSlotCount = ColorSlotCount;
 // Entries of one chart panel's colour table that a page can use.
 inline constexpr int kPanelEntryCount = 54;
 
@@ -21,17 +23,17 @@ inline constexpr int kPanelEntryCount = 54;
 // shows (the platform's "inactive border" system colour).
 inline constexpr Bgr kUnsetColor = 0xFF00000Bu;
 
-inline constexpr Bgr kBlack = 0x00000000u;
-inline constexpr Bgr kRed = 0x000000FFu;
-inline constexpr Bgr kGreen = 0x00008000u;
-inline constexpr Bgr kOlive = 0x00008080u;
-inline constexpr Bgr kLime = 0x0000FF00u;
-inline constexpr Bgr kNavy = 0x00800000u;
-inline constexpr Bgr kPurple = 0x00800080u;
-inline constexpr Bgr kGray = 0x00808080u;
-inline constexpr Bgr kSilver = 0x00C0C0C0u;
-inline constexpr Bgr kBlue = 0x00FF0000u;
-inline constexpr Bgr kFuchsia = 0x00FF00FFu;
+inline constexpr Bgr kBlack = series_color::Black;
+inline constexpr Bgr kRed = series_color::Red;
+inline constexpr Bgr kGreen = series_color::Green;
+inline constexpr Bgr kOlive = series_color::Olive;
+inline constexpr Bgr kLime = series_color::Lime;
+inline constexpr Bgr kNavy = series_color::Navy;
+inline constexpr Bgr kPurple = series_color::Purple;
+inline constexpr Bgr kGray = series_color::Gray;
+inline constexpr Bgr kSilver = series_color::Silver;
+inline constexpr Bgr kBlue = series_color::Blue;
+inline constexpr Bgr kFuchsia = series_color::Fuchsia;
 
 using ColorTableSpan = std::span<Bgr, kColorSlotCount>;
 using ConstColorTableSpan = std::span<const Bgr, kColorSlotCount>;

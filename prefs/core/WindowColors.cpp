@@ -3,6 +3,9 @@
 #include "logview/PageTable.h"
 #include "prefs/core/ColorDialogTable.h"
 
+#include <iterator>
+#include <vector>
+
 namespace prefs {
 
 namespace {
@@ -17,23 +20,34 @@ void copyDialogPages(ColorTableSpan table, const PanelOfPage& panelOfPage, bool 
     }
 }
 
+// Runs of the pages whose colours prefs/core keeps.
+constexpr WindowColorRun kDialogRuns[] = {
+    { 201, 201, LogPage::Transients, 0, 1 },
+    { 15, 68, LogPage::FreqUnbal, 0, 1 },
+    { 99, 119, LogPage::Power, 0, 1 },
+    { 69, 80, LogPage::Flicker, 0, 1 },
+    { 84, 98, LogPage::Energy, 0, 1 },
+    { 198, 200, LogPage::EventProf, 0, 1 },
+    { 209, 216, LogPage::Waveform, 0, 3 },
+    { 217, 219, LogPage::Inrush, 0, 1 },
+    { 220, 227, LogPage::WaveEvent, 0, 3 },
+};
+
 } // namespace
 
 std::span<const WindowColorRun> windowColorRuns()
 {
-    static constexpr WindowColorRun runs[] = {
-        { 0, 14, LogPage::VoltsAmps, 0, 1 },
-        { 201, 201, LogPage::Transients, 0, 1 },
-        { 15, 68, LogPage::FreqUnbal, 0, 1 },
-        { 99, 119, LogPage::Power, 0, 1 },
-        { 69, 80, LogPage::Flicker, 0, 1 },
-        { 84, 98, LogPage::Energy, 0, 1 },
-        { 186, 197, LogPage::MainsSign, 0, 1 },
-        { 198, 200, LogPage::EventProf, 0, 1 },
-        { 209, 216, LogPage::Waveform, 0, 3 },
-        { 217, 219, LogPage::Inrush, 0, 1 },
-        { 220, 227, LogPage::WaveEvent, 0, 3 },
-    };
+    static const std::vector<WindowColorRun> runs = [] {
+        std::vector<WindowColorRun> all;
+        for (int page = 0; page < LogPage::Count; ++page) {
+            const PageColors& colors = Pages[std::size_t(page)].colors;
+            if (colors.firstSlot >= 0 && colors.refreshed)
+                all.push_back({ colors.firstSlot, colors.firstSlot + colors.slotCount() - 1, page,
+                    colors.firstEntry, 1 });
+        }
+        all.insert(all.end(), std::begin(kDialogRuns), std::end(kDialogRuns));
+        return all;
+    }();
     return runs;
 }
 

@@ -2,8 +2,8 @@
 // lists the first record under its caption with its values in the user's number format.
 #include "FrameHost.h"
 #include "app/LogOpening.h"
-#include "logwindow/TVen.h"
 #include "logview/PageTable.h"
+#include "logwindow/TVen.h"
 #include "model/ChannelMask.h"
 #include "model/Records.h"
 #include "platform/SystemRegionalFormats.h"

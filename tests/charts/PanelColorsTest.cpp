@@ -84,7 +84,7 @@ TEST(PanelPages, MapsPagesToPanels)
         14 };
     for (int page = 0; page < 21; ++page)
         EXPECT_EQ(charts::panelOfPage(page), expected[page]) << page;
-    EXPECT_EQ(charts::panelOfPage(21), -1);
+    EXPECT_EQ(charts::panelOfPage(LogPage::Count), -1);
     EXPECT_EQ(charts::panelOfPage(-1), -1);
     EXPECT_EQ(charts::chartsOfPage(2), 8);
     EXPECT_EQ(charts::chartsOfPage(19), 4);

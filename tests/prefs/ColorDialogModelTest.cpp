@@ -248,3 +248,29 @@ TEST(WindowColors, RefreshCopiesOnlyTheRunsAndResolvesUnsetSlots)
 }
 
 } // namespace
+
+namespace {
+
+// A row's colours are its page's own slots (no block of prefs/core writes over them) and
+// make its dialog, one row of buttons per quantity.
+TEST(RowColors, SlotsStayThePagesOwnAndMakeItsDialog)
+{
+    for (int page = 0; page < LogPage::Count; ++page) {
+        const PageColors& colors = Pages[std::size_t(page)].colors;
+        if (colors.firstSlot < 0)
+            continue;
+        SCOPED_TRACE(Pages[std::size_t(page)].sheetName);
+        for (int k = 0; k < colors.slotCount(); ++k) {
+            const prefs::ColorSlot& slot = prefs::colorSlot(colors.firstSlot + k);
+            EXPECT_EQ(slot.page, page) << "slot " << colors.firstSlot + k;
+            EXPECT_EQ(slot.panelEntry, colors.firstEntry + k);
+            EXPECT_EQ(
+                slot.defaultColor, colors.rows[std::size_t(k / 3)].defaults[std::size_t(k % 3)]);
+        }
+        const prefs::ColorDialogSpec* dialog = prefs::colorDialogForPage(page);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->rows.size(), colors.rows.size());
+    }
+}
+
+} // namespace

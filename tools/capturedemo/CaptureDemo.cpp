@@ -3,11 +3,11 @@
 // PREFIX-<page>.png of the pages that draw it.
 #include "charts/PanelHost.h"
 #include "logfile/WzdWriter.h"
+#include "logview/PageTable.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/MostrarPantalla.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
-#include "logview/PageTable.h"
 #include "tools/capturedemo/CaptureDemoLog.h"
 
 #include <QAbstractButton>

@@ -4,8 +4,8 @@
 // (dialogs included); then prints the Screens page of SCREENS.wzd to FOLDER/screens-page.pdf.
 #include "app/ProgramWindow.h"
 #include "app/Utilities.h"
-#include "logwindow/TVen.h"
 #include "logview/PageTable.h"
+#include "logwindow/TVen.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartAxis.h"
 #include "platform/chart/ChartSeries.h"

@@ -1,10 +1,10 @@
 // usage: lumarix_harmonicsdemo OUTPUT_PREFIX
 // Writes PREFIX-<log>-<page>-<view>.png for an analyser log and a 26-order logger log.
 #include "HarmonicsDemoLog.h"
+#include "logview/PageTable.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
-#include "logview/PageTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
