@@ -50,9 +50,7 @@ endfunction()
 # table. Caught here: a kind table indexed by number (`t[71]`), a kind or instrument compared
 # with a number or a character (`kind == 77`, `type == '1'`), and `case 77:` or `case 'T':` in
 # a switch over a kind or an instrument. Comparisons with 0 and the tag range are allowed.
-set(_named_exempt "model" "logfile"
-  # Protocol replies and identification characters, reworked there as named constants.
-  "instruments" "app/TDialDescarga")
+set(_named_exempt "model" "logfile")
 set(_kind_word "(^|[^A-Za-z_])([Kk]ind|[Tt]ag|[Ii]nstrument|[Tt]ype)[A-Za-z_]*(\\(\\))?")
 set(_raw_value "([1-9][0-9]*|'[^']+')")
 function(_check_names file)
