@@ -2,6 +2,7 @@
 
 #include "model/KindFacts.h"
 #include "model/RecordKinds.h"
+#include "texts/PhaseLists.h"
 
 #include <algorithm>
 #include <charconv>
@@ -451,10 +452,8 @@ int phaseSlot(
         phase.remove_suffix(1);
 
     int index = 3;
-    static constexpr std::string_view kLists[] = { "FasesEU", "FasesUS", "FasesEU_Delta",
-        "FasesUS_Delta", "CorrientesEU", "CorrientesUS" };
     for (int n = 0; n < 3 && index == 3; ++n)
-        for (std::string_view list : kLists)
+        for (std::string_view list : ::texts::kPhaseListNames)
             if (!phase.empty() && texts.line(list, n) == phase) {
                 index = n;
                 break;
@@ -472,12 +471,15 @@ int phaseSlot(
         const bool neutralMark =
             phase.size() > 1 && phase.substr(1).find('N') != std::string_view::npos;
         bool voltageName = neutralMark;
-        for (std::string_view list : { "FasesEU", "FasesUS" })
+        for (char naming : { 'E', 'U' }) {
+            const auto named = [&](::texts::PhaseList list, int n) {
+                return !phase.empty() && texts.line(::texts::phaseListName(list, naming), n) == phase;
+            };
             for (int n = 0; n < 4; ++n)
-                voltageName = voltageName || (!phase.empty() && texts.line(list, n) == phase);
-        for (std::string_view list : { "FasesEU_Delta", "FasesUS_Delta" })
+                voltageName = voltageName || named(::texts::PhaseList::Voltages, n);
             for (int n = 0; n < 3; ++n)
-                voltageName = voltageName || (!phase.empty() && texts.line(list, n) == phase);
+                voltageName = voltageName || named(::texts::PhaseList::DeltaVoltages, n);
+        }
         return voltageName ? index : index + 4;
     }
     return index;
