@@ -1619,8 +1619,20 @@ constexpr KindRow kRows[] = {
 constexpr std::array<KindFacts, KindTagCount> buildFacts()
 {
     std::array<KindFacts, KindTagCount> facts {};
-    for (const KindRow& row : kRows)
-        facts[row.tag] = row.facts;
+    int next = CounterCount;
+    const auto number = [&next](std::int16_t& counter) {
+        if (counter == OwnCounter)
+            counter = static_cast<std::int16_t>(next++);
+    };
+    for (const KindRow& row : kRows) {
+        KindFacts f = row.facts;
+        number(f.survey.counter);
+        number(f.survey.counterA);
+        number(f.survey.counterPerRecord);
+        facts[row.tag] = f;
+    }
+    if (next > CounterSlots)
+        throw "more kinds with a counter of their own than OwnCounterCapacity";
     return facts;
 }
 
