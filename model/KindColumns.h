@@ -199,21 +199,34 @@ enum class StatsValue : std::uint8_t {
     CurrentHarmonic, // block = slot - 4
 };
 
+// The channels the statistics page offers for an item of the Voltage and Current page.
+enum class StatsPhases : std::uint8_t {
+    None,
+    Voltages, // the four voltage channels
+    LineVoltages, // the three phase-to-phase voltages
+    Currents, // the four current channels
+    LineVoltageOutputs, // as LineVoltages, at a fixed average series
+    CurrentOutputs, // the three phase currents, at a fixed average series
+};
+
 // Where a kind stands in the statistics page's parameter list, which is sorted by `position`,
 // and the text name of its item. A kind counted by side has a second item for its current
-// records, just after the first; an item of either side is present when records of either are.
+// records, just after the first; its items offer the voltage and the current channels. An
+// item of either side is present when records of either are.
 struct StatsListing {
     std::int16_t position = -1; // -1: not listed
     const char* label = nullptr;
     const char* currentLabel = nullptr;
     bool eitherSide = false;
+    StatsPhases phases = StatsPhases::None;
 
     constexpr bool listed() const { return position >= 0; }
 };
 
-constexpr StatsListing Listed(int position, const char* label)
+constexpr StatsListing Listed(
+    int position, const char* label, StatsPhases phases = StatsPhases::None)
 {
-    return { static_cast<std::int16_t>(position), label };
+    return { static_cast<std::int16_t>(position), label, nullptr, false, phases };
 }
 constexpr StatsListing ListedBySide(int position, const char* voltage, const char* current)
 {

@@ -9,6 +9,7 @@ using S = SurveySpecial;
 using V = SurveyValue;
 using G = StatsGroup;
 using SV = StatsValue;
+using SP = StatsPhases;
 using namespace exportcore;
 using GS = sheet::GridShape;
 using GC = sheet::GridChannels;
@@ -51,7 +52,7 @@ constexpr KindRow kRows[] = {
           .exportCells = ExportOne(CBVoltagePhN),
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
-          .statsListing = Listed(20, "CadenaVrmsPhN"),
+          .statsListing = Listed(20, "CadenaVrmsPhN", SP::Voltages),
           .sheetLayout = { .caption = "CadenaVrmsPhN", .unitKind = RMSVoltPhN::KindTag,
               .grid = { .shape = GS::FirstPresent, .scaled = true, .unitArg = UA::Slot,
                 .variant = GV::AvgOnlyLow3 },
@@ -63,7 +64,7 @@ constexpr KindRow kRows[] = {
           .exportCells = ExportOne(CBVoltagePhPh),
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
-          .statsListing = Listed(30, "CadenaVrmsPhPh"),
+          .statsListing = Listed(30, "CadenaVrmsPhPh", SP::LineVoltages),
           .sheetLayout = { .caption = "CadenaVrmsPhPh", .unitKind = RMSVoltPhPh::KindTag,
               .grid = { .shape = GS::FirstPresent, .scaled = true, .unitArg = UA::Slot },
               .print = { .family = PF::Channels, .scaled = true, .block = 5, .unit = PU::Channel } } } },
@@ -75,7 +76,7 @@ constexpr KindRow kRows[] = {
           .exportCells = ExportOne(CBCurrent).offeredByOthers(),
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
-          .statsListing = Listed(40, "CadenaARms"),
+          .statsListing = Listed(40, "CadenaARms", SP::Currents),
           .sheetLayout = { .caption = "CadenaARms", .unitKind = RMSCurrent::KindTag,
               .grid = { .shape = GS::FirstPresent, .channels = GC::All8, .scaled = true,
                 .unitArg = UA::Slot, .variant = GV::AdjustedSlot },
@@ -1345,7 +1346,7 @@ constexpr KindRow kRows[] = {
           .exportCells = ExportOne(CBVoltTol),
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
-          .statsListing = Listed(170, "CadenaVTol"),
+          .statsListing = Listed(170, "CadenaVTol", SP::Voltages),
           .sheetLayout = { .caption = "CadenaVTol", .unitKind = Medida::KindTag,
               .grid = GridTotalWalk(),
               .print = { .family = PF::Channels, .total = AnyNeutralTotal, .chart = PC::PerChannel,
@@ -1367,7 +1368,7 @@ constexpr KindRow kRows[] = {
           .exportCells = ExportOne(CBVoltMod),
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
-          .statsListing = Listed(190, "CadenaVMod"),
+          .statsListing = Listed(190, "CadenaVMod", SP::Voltages),
           .sheetLayout = { .caption = "CadenaVMod", .unitKind = Medida::KindTag,
               .grid = GridTotalWalk(),
               .print = { .family = PF::Channels, .total = AnyNeutralTotal, .chart = PC::PerChannel,
@@ -1543,7 +1544,7 @@ constexpr KindRow kRows[] = {
           .exportCells = ExportOne(CBVout),
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
-          .statsListing = Listed(230, "CadenaVOut"),
+          .statsListing = Listed(230, "CadenaVOut", SP::LineVoltageOutputs),
           .sheetLayout = { .caption = "CadenaVOut", .unitKind = RMSVoltPhN::KindTag,
               .grid = { .shape = GS::EveryChannel, .cells = GCell::Avg, .scaled = true,
                 .unitArg = UA::Slot, .blankBeforeUnit = true },
@@ -1566,7 +1567,7 @@ constexpr KindRow kRows[] = {
           .exportCells = ExportOne(CBAout),
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::OutSideCurrent,
-          .statsListing = Listed(240, "CadenaAOut"),
+          .statsListing = Listed(240, "CadenaAOut", SP::CurrentOutputs),
           .sheetLayout = { .caption = "CadenaAOut", .unitKind = RMSCurrent::KindTag,
               .grid = { .shape = GS::EveryChannel, .cells = GCell::Avg, .scaled = true,
                 .unitArg = UA::Slot, .blankBeforeUnit = true },

@@ -29,8 +29,8 @@ std::vector<ParameterItem> itemsOfRows()
             placed.push_back({ l.position, { l.label, kind, CountSide::Voltage } });
             placed.push_back({ l.position, { l.currentLabel, kind, CountSide::Current } });
         } else {
-            placed.push_back(
-                { l.position, { l.label, kind, l.eitherSide ? CountSide::Either : CountSide::All } });
+            placed.push_back({ l.position,
+                { l.label, kind, l.eitherSide ? CountSide::Either : CountSide::All } });
         }
     }
     std::stable_sort(placed.begin(), placed.end(),
@@ -48,6 +48,21 @@ const std::vector<ParameterItem>& items()
 }
 
 constexpr int Canal12 = 8;
+
+// The channels the first item of the list whose text is `text` offers.
+StatsPhases phasesOfText(std::string_view text, const StatsTexts& texts)
+{
+    for (const ParameterItem& item : items()) {
+        if (parameterText(item.label, texts) != text)
+            continue;
+        if (item.side == CountSide::Voltage)
+            return StatsPhases::Voltages;
+        if (item.side == CountSide::Current)
+            return StatsPhases::Currents;
+        return FactsOf(item.kind).statsListing.phases;
+    }
+    return StatsPhases::None;
+}
 
 bool oneOf(
     std::string_view text, const StatsTexts& texts, std::initializer_list<std::string_view> names)
@@ -193,27 +208,31 @@ SelectorPlan prepareSelectors(std::uint8_t kind, std::string_view text, const Se
 
     switch (kindGroupOf(kind)) {
     case KindGroup::VoltsAmps: {
-        const bool out = oneOf(text, texts, { "CadenaVOut", "CadenaAOut" });
+        const StatsPhases phases = phasesOfText(text, texts);
         refill(FlagPage::VoltsAmps, [&](PhaseBuilder& b) {
-            if (oneOf(text, texts,
-                    { "NormalPeriodVoltage", "CadenaHalfCycleVoltage", "CadenaPeakVoltage",
-                        "CadenaDCVoltage", "CadenaFundVoltage", "CadenaCrestFactorVoltage",
-                        "CadenaVrmsPhN", "CadenaVoltagePhi", "CadenaVTol", "CadenaVMod" })) {
+            switch (phases) {
+            case StatsPhases::Voltages:
                 for (int s = 0; s < 4; ++s)
                     b.add(s, s);
-            } else if (oneOf(text, texts, { "CadenaVrmsPhPh", "CadenaVOut" })) {
+                break;
+            case StatsPhases::LineVoltages:
+            case StatsPhases::LineVoltageOutputs:
                 for (int s = 0; s < 3; ++s)
                     b.add(s, Canal12 + s);
-            } else if (oneOf(text, texts,
-                           { "NormalPeriodCurrent", "CadenaHalfCycleCurrent", "CadenaPeakCurrent",
-                               "CadenaDCCurrent", "CadenaFundCurrent", "CadenaCrestFactorCurrent",
-                               "CadenaARms", "CadenaCurrentPhi", "CadenaAOut" })) {
-                const int last = oneOf(text, texts, { "CadenaAOut" }) ? 6 : 7;
+                break;
+            case StatsPhases::Currents:
+            case StatsPhases::CurrentOutputs: {
+                const int last = phases == StatsPhases::CurrentOutputs ? 6 : 7;
                 for (int s = 4; s <= last; ++s)
                     b.add(s, s);
+                break;
+            }
+            case StatsPhases::None:
+                break;
             }
         });
-        series(2, !out);
+        series(
+            2, phases != StatsPhases::LineVoltageOutputs && phases != StatsPhases::CurrentOutputs);
         break;
     }
     case KindGroup::Single:
@@ -370,7 +389,8 @@ int phaseSlot(
         bool voltageName = neutralMark;
         for (char naming : { 'E', 'U' }) {
             const auto named = [&](::texts::PhaseList list, int n) {
-                return !phase.empty() && texts.line(::texts::phaseListName(list, naming), n) == phase;
+                return !phase.empty() &&
+                    texts.line(::texts::phaseListName(list, naming), n) == phase;
             };
             for (int n = 0; n < 4; ++n)
                 voltageName = voltageName || named(::texts::PhaseList::Voltages, n);
