@@ -12,13 +12,13 @@ namespace instruments {
 
 namespace {
 
-constexpr std::string_view kFrameStart = "{102,dat,";
-constexpr std::uint32_t kFrameOverhead = 17; // start, length, spare byte, check, "}\r"
+constexpr std::string_view k6280FrameStart = "{102,dat,";
+constexpr std::uint32_t k6280FrameOverhead = 17; // start, length, spare byte, check, "}\r"
 constexpr std::uint32_t kPayloadOffset = 15;
 constexpr std::uint32_t kDirectoryFrameLength = decoders::kLoggerDirectoryBytes + 2;
 constexpr int kRequestTimeoutMs = 2500;
 constexpr int kRetryTimeoutMs = 1000; // what the owner restarts its timer with
-constexpr std::uint32_t kAlarmBytes = 7000;
+constexpr std::uint32_t k6280AlarmBytes = 7000;
 constexpr int kResendLimit = 4;
 
 // Directory fields the download reads or fills in (byte offsets, little-endian).
@@ -72,7 +72,7 @@ void Protocolo6280::BytesReceived(const std::uint8_t* bytes, std::size_t count)
         Log(N_("Alarma"));
         return; // dropped whole; the time-out asks again
     }
-    if (ReceivedCount > kAlarmBytes)
+    if (ReceivedCount > k6280AlarmBytes)
         Log(N_("Alarma"));
     const std::string text = ReceivedText();
     const auto close = text.find("}\r\n");
@@ -80,15 +80,15 @@ void Protocolo6280::BytesReceived(const std::uint8_t* bytes, std::size_t count)
         Dispatch();
         return;
     }
-    if (ReceivedCount < kFrameOverhead)
+    if (ReceivedCount < k6280FrameOverhead)
         return;
-    if (std::memcmp(ReceiveBuffer.data(), kFrameStart.data(), kFrameStart.size()) != 0) {
+    if (std::memcmp(ReceiveBuffer.data(), k6280FrameStart.data(), k6280FrameStart.size()) != 0) {
         // One byte per arrival: garbage ahead of a frame is worn away as bytes keep coming.
         std::memmove(ReceiveBuffer.data(), ReceiveBuffer.data() + 1, ReceivedCount - 1);
         --ReceivedCount;
         ReceiveBuffer[ReceivedCount] = 0;
     }
-    const std::uint64_t frameBytes = std::uint64_t { FrameLength() } + kFrameOverhead;
+    const std::uint64_t frameBytes = std::uint64_t { FrameLength() } + k6280FrameOverhead;
     if (frameBytes > ReceiveCapacity) {
         // Never assembled past the buffer: dropped, and the time-out asks again.
         Log(N_("Frame too long for the receive buffer"));
@@ -124,7 +124,7 @@ std::uint32_t Protocolo6280::FrameLength() const
 bool Protocolo6280::CheckFrameCrc()
 {
     const std::uint32_t length = FrameLength();
-    if (ClassifyReply(ReceivedText()) != 2 || length + kFrameOverhead > ReceivedCount)
+    if (ClassifyReply(ReceivedText()) != 2 || length + k6280FrameOverhead > ReceivedCount)
         return false;
     const std::uint8_t* data = ReceiveBuffer.data() + 13;
     const std::uint16_t stored = static_cast<std::uint16_t>(data[length] | data[length + 1] << 8);

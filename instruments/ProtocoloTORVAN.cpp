@@ -10,7 +10,7 @@ namespace instruments {
 
 namespace {
 
-constexpr char Ack = 0x06;
+constexpr char kTorvanAck = 0x06;
 constexpr int EraseTimeoutMs = 5000;
 constexpr int CommandTimeoutMs = 1000;
 
@@ -175,7 +175,7 @@ void ProtocoloTORVAN::FinishAsEndOfTransmission()
     if (MemoryImage.size() > TotalExpected)
         MemoryImage.resize(TotalExpected);
     ResetReceive();
-    LastCommand = std::string(1, Ack);
+    LastCommand = std::string(1, kTorvanAck);
     Send(LastCommand);
     Finished('1');
 }

@@ -62,6 +62,9 @@ protected:
         window.AppendFixedPorts();
         window.SelectorPserie->setCurrentIndex(0);
         dialog = window.DialDescarga.get();
+        // The simulator answers at once: the dialog's own pauses need not last their seconds.
+        dialog->Session().Waits.identified = 20;
+        dialog->Session().Waits.close = 100;
         dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
             messages << text;
         };
