@@ -19,6 +19,8 @@ enum KindFlag : std::uint8_t {
     KindSingleValue = 2,
     // The Power page's Max, Avg and Min choice applies to its series wherever it is drawn.
     KindPowerSeries = 4,
+    // A trend record: a log holding one offers the trend export.
+    KindTrend = 8,
 };
 
 // The counters a kind's records are tallied in: all of them, and separately those with a
@@ -46,6 +48,7 @@ struct KindFacts {
     constexpr bool scaled() const { return flags & KindScaled; }
     constexpr bool singleValue() const { return flags & KindSingleValue; }
     constexpr bool powerSeries() const { return flags & KindPowerSeries; }
+    constexpr bool trend() const { return flags & KindTrend; }
     constexpr bool named() const { return nameKey != nullptr; }
     KindCounters counters() const;
 };

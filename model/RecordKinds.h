@@ -164,7 +164,14 @@
     X(151, DVV)
 // clang-format on
 
-inline constexpr int KindTagCount = 152; // tags 0 to 151
+// One past the highest tag of the table.
+inline constexpr int KindTagCount = [] {
+    int count = 0;
+#define LUMARIX_KIND_TAG_END(tag, T) count = (tag) + 1 > count ? (tag) + 1 : count;
+    LUMARIX_RECORD_KINDS(LUMARIX_KIND_TAG_END)
+#undef LUMARIX_KIND_TAG_END
+    return count;
+}();
 
 #define LUMARIX_CHECK_KIND(tag, T)                                                                 \
     static_assert(T::KindTag == (tag), #T " carries the tag of its row");                          \
