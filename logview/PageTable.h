@@ -11,7 +11,7 @@
 //     the charts it creates for a freshly read log, what it does when it becomes the active
 //     page, its option rules, its redraw and its report cells through its builder;
 //  3. charts/: the builder that draws it.
-// Adding a record kind: its row in model/RecordKinds.h and model/KindFacts.h (see there).
+// Adding a record kind: its class and its row (see model/RecordKinds.h).
 #include "logview/PageTabs.h"
 #include "logview/RecordCounters.h"
 

@@ -1,8 +1,13 @@
 #pragma once
 // The one table by kind tag. Every kind-dependent operation (delete, copy, size, cache
-// family, file bodies, unit texts) is derived from it. Adding a kind: its class (a line in
-// the header of its layout), its entry here and its row of view columns in KindFacts.cpp.
-// Tags 4 and 5 and every tag above 151 have no class: operations over them do nothing.
+// family, file bodies, unit texts) is derived from it. Adding a kind touches its class (a line
+// in the header of its layout, such as MedidaRecords.h) with its entry here, and its row in
+// KindFacts.cpp: how the views name, count (OwnCounter for a counter of its own), chart and
+// scale it, its spreadsheet layout, its export cells and its statistics listing. Only new
+// vocabulary goes elsewhere: a new export box (ExportParams.h, the dialog's box list and the
+// export columns), a new text, a new shape of grid row or printed line (SheetLayout.h and its
+// renderer in sheet/core).
+// Tags 4 and 5 and every tag past the last entry have no class: operations over them do nothing.
 #include "model/Records.h"
 
 #include <cstdint>
