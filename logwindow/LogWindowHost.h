@@ -12,6 +12,9 @@
 
 class QMenu;
 class TVen;
+namespace charts {
+class PanelHost;
+}
 
 // The log windows of the program and the Windows menu.
 class LogWindowList {
@@ -83,6 +86,9 @@ public:
     // was in: a window that becomes the active one gets what the option shows.
     virtual void applyCursors(bool on) { setCursorsOn(on); }
     virtual void applyMaxMin(bool on) { setMaxMinOn(on); }
+    // What the chart panels of a new window ask of the main window; null leaves them without
+    // colours, pop-up menu and refreshes.
+    virtual charts::PanelHost* panelHost() const { return nullptr; }
 };
 
 // The program's texts in the user's language, and its message boxes.

@@ -86,7 +86,7 @@ charts::BuilderContext PageController::builderContext(int page) const
         c.channels[std::size_t(i)] = chrome_.channels[std::size_t(i)].checked;
     if (c.panel)
         c.colors = std::span<const std::int32_t>(c.panel->Colores);
-    if (charts::PanelHost* host = charts::panelHost())
+    if (charts::PanelHost* host = window_.host().panelHost())
         c.colorTable = host->colorTable();
     c.legendVisible = chrome_.legendChecked;
     c.cursorsOn = window_.host().cursorsOn();

@@ -2,6 +2,7 @@
 
 #include "charts/BuilderFrame.h"
 #include "charts/DipsSwells.h"
+#include "charts/PanelHost.h"
 #include "logview/ChannelCaptions.h"
 #include "logview/PageTabs.h"
 #include "logwindow/DipsSwellsSheet.h"
@@ -61,6 +62,8 @@ std::array<std::array<std::uint8_t, 4>, SeriesGroupCount> InitialPageSeries()
 TVen::TVen(LogWindowHost& host, std::unique_ptr<LogView> view, QWidget* parent)
     : QWidget(parent), view_(view ? std::move(view) : std::make_unique<LogView>()), host_(host)
 {
+    for (charts::GraficosPanel& panel : Panels)
+        panel.Host = host_.panelHost();
     buildPages();
     PageControl = std::make_unique<PageController>(*this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -181,7 +184,9 @@ void TVen::buildPages()
     screens->setWidgetResizable(true);
     static_cast<QVBoxLayout*>(sheets_[LogPage::Screens]->layout())->insertWidget(0, screens, 1);
 
-    DipsSwells = new DipsSwellsSheet(sheets_[LogPage::DipsSwells]);
+    charts::PanelHost* panels = host_.panelHost();
+    DipsSwells = new DipsSwellsSheet(
+        sheets_[LogPage::DipsSwells], panels ? panels->chartPopupMenu() : nullptr);
     static_cast<QVBoxLayout*>(sheets_[LogPage::DipsSwells]->layout())
         ->insertWidget(0, DipsSwells, 1);
     GrVRT = new platform::Chart(sheets_[LogPage::RVC]);
