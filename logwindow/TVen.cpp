@@ -7,7 +7,6 @@
 #include "logview/PageTabs.h"
 #include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/LogWindowHost.h"
-#include "logwindow/MostrarPantalla.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/SummarySheet.h"
@@ -292,17 +291,10 @@ void TVen::PrepararVistas()
     if (Config.instrumentType == Instrument::Recorder6250)
         DetectarTensionNominal();
     RellenarResumen();
-    showFirstItems();
+    PageControl->ShowFirstItems();
     charts::PrepararDipsSwells(
         DipsSwells->form(), PageControl->builderContext(LogPage::DipsSwells));
 
-    for (int c = 0; c < ChartsPerPanel; ++c) {
-        if (panelOf(LogPage::VoltsAmps).Creado[c] || panelOf(LogPage::NuevosArmonicos).Creado[c] ||
-            panelOf(LogPage::Flicker).Creado[c])
-            ChannelPresent[c] = 1;
-        if (c < 4 && (panelOf(LogPage::Power).Creado[c] || panelOf(LogPage::Energy).Creado[c]))
-            ChannelPresent[c] = 1;
-    }
     host_.showToolbarsForNewLog(!(Records.IsEmpty() && !Screens.empty()));
     host_.applyNewWindowColors(*this);
 
@@ -418,51 +410,21 @@ void TVen::applySurvey(RecordSurvey&& survey)
     LastEvent = survey.lastEvent;
     FirstTransient = survey.firstTransient;
     LastTransient = survey.lastTransient;
-    FirstInrush = survey.firstInrush;
-    LastInrush = survey.lastInrush;
-    InrushCount = survey.inrushCount;
-    ChannelPresent = survey.channelPresent;
-    EventChannels = survey.eventChannels;
-    WaveformChecked = survey.waveformChecked;
-    WaveformPresent = survey.waveformPresent;
-    WaveEventChecked = survey.waveEventChecked;
+    View.FirstInrush = survey.firstInrush;
+    View.LastInrush = survey.lastInrush;
+    View.InrushCount = survey.inrushCount;
+    View.EventChannels = survey.eventChannels;
+    View.WaveformChecked = survey.waveformChecked;
+    PageControl->Surveyed(survey);
     Profiles = std::move(survey.profiles);
     WaveEvents = std::move(survey.waveEvents);
     WaveEventsPresent = survey.waveEventsPresent ? 1 : 0;
-    WaveEventTabVisible = WaveEventsPresent;
     if (survey.nominalFrequency)
         Config.FNom = *survey.nominalFrequency;
     if (!Profiles.empty())
         host_.setEventProfilesReady();
-    if (InrushCount > 0)
+    if (View.InrushCount > 0)
         host_.setInrushShown();
-}
-
-void TVen::showFirstItems()
-{
-    if (RecordCounts[CountTransitorio] != 0) {
-        CurrentTransient = FirstTransient;
-        host_.setTransientShown();
-    }
-    if (RecordCounts[CountScreens] != 0) {
-        CurrentScreen = 0;
-        ScreenZoom = 1;
-        MostrarPantalla(this, Screens.front().get());
-    }
-    if (InrushCount != 0) {
-        CurrentInrush = FirstInrush;
-        charts::GraficosPanel& p = panelOf(LogPage::Inrush);
-        for (int c = 1; c < ChartsPerPanel; ++c)
-            p.Visible[c] = p.Creado[c] = 0;
-        p.Visible[0] = p.Creado[0] = 1;
-    }
-    if (!WaveEvents.empty()) {
-        CurrentWaveEvent = 0;
-        charts::GraficosPanel& p = panelOf(LogPage::WaveEvent);
-        p.Visible[0] = p.Creado[0] = 1;
-        p.CrearGrafico(0, sheets_[LogPage::WaveEvent]);
-    }
-    PageControl->ShowFirstItems();
 }
 
 void TVen::offerPagePopup(QWidget* widget, int page)
@@ -506,23 +468,13 @@ void TVen::HabilitarOpcionesPaginas()
     tabInputs.empty = Records.IsEmpty();
     tabInputs.screens = !Screens.empty();
     tabInputs.profiles = !Profiles.empty();
-    tabInputs.inrushCount = InrushCount;
-    tabInputs.waveEvents = WaveEventTabVisible != 0;
+    tabInputs.inrushCount = View.InrushCount;
+    tabInputs.waveEvents = WaveEventsPresent != 0;
     const TabChoices tabs = DecideTabs(tabInputs);
     PageControl->EnableOptions(RecordCounts, Config.instrumentType, tabs);
     for (int page = 0; page < LogPage::Count; ++page)
         if (tabs[page] != TabChoice::Keep)
             setTab(page, tabs[page] == TabChoice::Show);
-
-    if (HasVoltsAmps(RecordCounts)) {
-        const charts::GraficosPanel& voltsAmps = panelOf(LogPage::VoltsAmps);
-        for (int c = 0; c < ChartsPerPanel; ++c) {
-            if (voltsAmps.Creado[c]) {
-                LossesChannel = c;
-                break;
-            }
-        }
-    }
 }
 
 void TVen::VentanaActivada()

@@ -121,7 +121,7 @@ void shoot(const DemoLog& demo, const QString& prefix)
     } else if (name == "inrush") {
         showPage(w, LogPage::Inrush);
         save(w, base + "-code0.png");
-        w.CurrentInrush = w.LastInrush;
+        w.View.CurrentInrush = w.View.LastInrush;
         w.PageControl->RedibujarPagina();
         save(w, base + "-code5.png");
     } else if (name == "screens") {
