@@ -1,9 +1,9 @@
 #pragma once
 // What a log window needs of the main window, split by role: the list of log windows and their
-// menu, the main window's controls that follow the active log, the chart options, the texts and
-// message boxes, and the pop-up menus and Summary edit targets. The main window implements every
-// role through LogWindowHost; code that needs one role takes that role. A batch run or a test may
-// use the defaults, which leave every main-window duty undone.
+// menu, the main window's controls that follow the active log, the chart options and the chart
+// panels' host, the texts and message boxes, and the pop-up menus and Summary edit targets. The
+// main window implements every role through LogWindowHost; code that needs one role takes that
+// role. A batch run or a test may use the defaults, which leave every main-window duty undone.
 #include <QList>
 #include <QStringList>
 
