@@ -11,7 +11,7 @@
 
 namespace {
 
-std::filesystem::path localPath(const QString& path)
+std::filesystem::path localWzdPath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
@@ -20,7 +20,7 @@ std::filesystem::path localPath(const QString& path)
 
 bool ReadWzdLog(const QString& path, LogView& log)
 {
-    const logfile::WzdReadResult read = logfile::LoadWzdFile(localPath(path), log.Document);
+    const logfile::WzdReadResult read = logfile::LoadWzdFile(localWzdPath(path), log.Document);
     if (!read) {
         if (!read.message.empty())
             ShowMessageBox(TranslateText(read.message.c_str()), QStringLiteral(" "),
@@ -35,7 +35,7 @@ bool ReadWzdLog(const QString& path, LogView& log)
 
 bool WriteWzdLog(const QString& path, LogView& log)
 {
-    const logfile::WzdWriteResult written = logfile::SaveWzdFile(localPath(path), log.Document);
+    const logfile::WzdWriteResult written = logfile::SaveWzdFile(localWzdPath(path), log.Document);
     if (!written)
         ShowMessageBox(SaveFailureMessage(written.problem, written.detail));
     return static_cast<bool>(written);

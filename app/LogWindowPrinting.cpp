@@ -23,12 +23,12 @@
 namespace {
 
 // The hourglass while a printout runs.
-class BusyCursor {
+class PrintingBusyCursor {
 public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
+    PrintingBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~PrintingBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    PrintingBusyCursor(const PrintingBusyCursor&) = delete;
+    PrintingBusyCursor& operator=(const PrintingBusyCursor&) = delete;
 };
 
 double nowAsDateTime()
@@ -71,7 +71,7 @@ bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::
     if (page == LogPage::Screens || page < 0 || page >= LogPage::Count ||
         (page == LogPage::Spreadsheet && !window.Spreadsheet))
         return false;
-    BusyCursor busy;
+    PrintingBusyCursor busy;
     printer.setDocName(texts.jobTitle);
     print::PainterCanvas canvas(printer);
     if (!canvas.isActive())
@@ -93,7 +93,7 @@ print::ReportOutcome printLogWindowReport(TVen& window, QPrinter& printer,
     const print::ReportChoices& choices, const print::PrintTexts& texts, const QImage* logo,
     print::TDlgReport* dialog)
 {
-    BusyCursor busy;
+    PrintingBusyCursor busy;
     PrintedLogWindow log(window);
     print::ReportPrinter::StatusSink status;
     print::ReportPrinter::Pump pump;

@@ -45,7 +45,7 @@ constexpr Choice MainIntervals[] = { { "1s", 1 }, { "2s", 2 }, { "5s", 5 }, { "1
 constexpr Choice FlickerIntervals[] = { { "1m", 1 }, { "5m", 5 }, { "10m", 10 }, { "15m", 15 },
     { "20m", 20 } };
 
-QString FromInstrument(const std::string& text)
+QString SettingsFromInstrument(const std::string& text)
 {
     return QString::fromStdString(platform::windows1252ToUtf8(text));
 }
@@ -145,7 +145,7 @@ TSettings6250::TSettings6250(TVP& mainWindow)
     session_ = new instruments::SerialSession(this);
     session_->Waits.close = LastStepWaitMs;
     session_->OnLog = [this](const std::string& line) {
-        Memo->appendPlainText(FromInstrument(line));
+        Memo->appendPlainText(QString::fromStdString(line));
     };
     session_->OnError = [this](const std::string& what) {
         Memo->appendPlainText(TranslateText("Error: ") + QString::fromLocal8Bit(what.c_str()));
@@ -332,7 +332,7 @@ void TSettings6250::IdentificationRead(int)
 {
     Step();
     Status("CadenaReadingMinutes");
-    firmwareText_ = FromInstrument(Protocol.IdentificationText()).trimmed();
+    firmwareText_ = SettingsFromInstrument(Protocol.IdentificationText()).trimmed();
     Protocol.Config.firmware = firmwareText_.toStdString();
     firmware_ = Protocol.FirmwareVersion;
     if (firmware_ >= 123) {

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kRecords = 1'000'000;
-constexpr double kStart = 45000.0;
+constexpr int kPowerRecords = 1'000'000;
+constexpr double kPowerStart = 45000.0;
 constexpr double kSecond = 1.0 / 86400.0;
 
 Medida* record(std::uint8_t tag, double time, float value)
@@ -37,8 +37,8 @@ struct PowerLog : bench::ChartBenchLog {
     {
         config.instrumentType = Instrument::Logger6280;
         config.interval = kSecond;
-        for (int i = 0; i < kRecords; ++i) {
-            const double t = kStart + i * kSecond;
+        for (int i = 0; i < kPowerRecords; ++i) {
+            const double t = kPowerStart + i * kSecond;
             // A daily swing, so buckets differ.
             const float swing = float(i % 86400) / 100.0f;
             records.Add(RecordPtr(record(PActiva::KindTag, t, 5000.0f + swing)));

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::size_t kRecords = 1'000'000;
+constexpr std::size_t kReadoutRecords = 1'000'000;
 constexpr int kCharts = 8;
 
 struct Page {
@@ -31,15 +31,15 @@ Page& page()
     static Page p = [] {
         Page made;
         made.first = platform::encodeDateTime(2024, 3, 1).value();
-        std::vector<double> x(kRecords);
-        for (std::size_t i = 0; i < kRecords; ++i)
+        std::vector<double> x(kReadoutRecords);
+        for (std::size_t i = 0; i < kReadoutRecords; ++i)
             x[i] = made.first + double(i) / 86400.0;
         const char* titles[3] = { "L1 Max", "L1 Avg", "L1 Min" };
         for (int c = 0; c < kCharts; ++c) {
             made.charts[std::size_t(c)] = std::make_unique<platform::Chart>();
             for (int s = 0; s < 3; ++s) {
-                std::vector<double> y(kRecords);
-                for (std::size_t i = 0; i < kRecords; ++i)
+                std::vector<double> y(kReadoutRecords);
+                for (std::size_t i = 0; i < kReadoutRecords; ++i)
                     y[i] = 230.0 + (s - 1) * 4.0 + 3.0 * std::sin(double(i) * 1e-4 + c);
                 platform::ChartSeries& series =
                     made.charts[std::size_t(c)]->addSeries(platform::SeriesKind::Line);

@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr std::uint32_t kRecords = 1'000'000;
+constexpr std::uint32_t kHarmonicRecords = 1'000'000;
 
 // Every tenth record voltage or current harmonics (100,000 in all), the others RMS and, when
 // asked, fundamental records.
 void FillHarmonicLog(qz::vector& list, bool withFundamental)
 {
-    for (std::uint32_t i = 0; i < kRecords; ++i) {
+    for (std::uint32_t i = 0; i < kHarmonicRecords; ++i) {
         const std::uint32_t k = i % 10;
         std::uint8_t tag = k == 9 ? (i % 20 == 9 ? VHarm::KindTag : AHarm::KindTag)
             : k % 2 == 0          ? Medida::KindTag
@@ -72,7 +72,7 @@ void BM_HarmonicScaleConversion(benchmark::State& state)
         benchmark::DoNotOptimize(harmonics::ConvertHarmonicScale(*list, from, to, 0));
         from = to;
     }
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetItemsProcessed(state.iterations() * kHarmonicRecords);
     state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_HarmonicScaleConversion)

@@ -28,7 +28,7 @@ Bytes FullImage(int mode, std::uint32_t records, std::size_t screens)
     return builder.Build();
 }
 
-double HeapMegabytes()
+double LoggerHeapMegabytes()
 {
     return static_cast<double>(mallinfo2().uordblks) / 1e6;
 }
@@ -38,13 +38,13 @@ void DecodeImage(benchmark::State& state, int mode, std::uint32_t records, std::
     const Bytes image = FullImage(mode, records, screens);
     double logMegabytes = 0;
     for (auto _ : state) {
-        const double before = HeapMegabytes();
+        const double before = LoggerHeapMegabytes();
         Configuration config;
         config.instrumentType = Instrument::Logger6280;
         auto list = std::make_unique<qz::vector>();
         ScreenList bitmaps;
         const auto result = decoders::Decode6280Memory(config, *list, image, bitmaps, {});
-        logMegabytes = HeapMegabytes() - before;
+        logMegabytes = LoggerHeapMegabytes() - before;
         benchmark::DoNotOptimize(result.count);
         state.PauseTiming(); // freeing the log is not decoding
         list.reset();

@@ -83,7 +83,7 @@ void BM_StatsHistogram(benchmark::State& state)
 }
 BENCHMARK(BM_StatsHistogram)->Unit(benchmark::kMillisecond);
 
-const qz::vector& MillionRecordLog()
+const qz::vector& MillionRecordStatsLog()
 {
     static const auto list = [] {
         auto records = std::make_unique<qz::vector>();
@@ -98,7 +98,7 @@ const qz::vector& MillionRecordLog()
 // extreme tables.
 void BM_StatsRefreshMillionRecords(benchmark::State& state)
 {
-    const qz::vector& log = MillionRecordLog();
+    const qz::vector& log = MillionRecordStatsLog();
     const stats::ValueQuery query { Medida::KindTag, 0, 1, -1, Instrument::Logger6280, 0 };
     for (auto _ : state) {
         benchmark::DoNotOptimize(

@@ -37,7 +37,7 @@ template<class T> T* measured(std::uint32_t i, std::uint8_t mask, int channels)
 
 // Per 20 records: voltages, currents, powers, power factors and energies on all channels,
 // frequency, unbalance, flicker, a dip, and every 200th slot voltage harmonics.
-Base* mixedRecord(std::uint32_t i)
+Base* mixedWzdRecord(std::uint32_t i)
 {
     switch (i % 20) {
     case 0:
@@ -118,7 +118,7 @@ LogDocument& millionRecordLog()
         doc->Config.instrumentType = Instrument::Logger6280;
         doc->Config.Topol = 3;
         for (std::uint32_t i = 0; i < bench::RecordCount(); ++i)
-            doc->Records.Add(RecordPtr(mixedRecord(i)));
+            doc->Records.Add(RecordPtr(mixedWzdRecord(i)));
         return doc;
     }();
     return *log;

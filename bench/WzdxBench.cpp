@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr std::uint32_t logSize = 1'000'000;
+constexpr std::uint32_t wzdxLogSize = 1'000'000;
 
 void FillLog(LogDocument& log, Instrument instrumentType = Instrument::Recorder6250)
 {
     log.Config.instrumentType = instrumentType;
-    for (std::uint32_t i = 0; i < logSize; ++i) {
+    for (std::uint32_t i = 0; i < wzdxLogSize; ++i) {
         auto* record = bench::TrendRecord(45000 + i / 86400.0, i);
         log.Records.Add(RecordPtr(record));
     }
@@ -47,8 +47,8 @@ void BM_SaveMillionRecordsAsWzdx(benchmark::State& state)
             state.SkipWithError("save failed");
     }
     state.counters["disk_bytes_per_record"] =
-        static_cast<double>(std::filesystem::file_size(path)) / logSize;
-    state.SetItemsProcessed(state.iterations() * logSize);
+        static_cast<double>(std::filesystem::file_size(path)) / wzdxLogSize;
+    state.SetItemsProcessed(state.iterations() * wzdxLogSize);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveMillionRecordsAsWzdx)->Unit(benchmark::kMillisecond);
@@ -63,13 +63,13 @@ void BM_LoadMillionRecordsFromWzdx(benchmark::State& state)
     }
     for (auto _ : state) {
         auto log = std::make_unique<LogDocument>();
-        if (!LoadWzdx(*log, path) || log->Records.Count() != logSize)
+        if (!LoadWzdx(*log, path) || log->Records.Count() != wzdxLogSize)
             state.SkipWithError("load failed");
         state.PauseTiming(); // freeing the records is not loading
         log.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * logSize);
+    state.SetItemsProcessed(state.iterations() * wzdxLogSize);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadMillionRecordsFromWzdx)->Unit(benchmark::kMillisecond);
@@ -82,9 +82,9 @@ void BM_OpenMillionRecordAnalyserLog(benchmark::State& state)
         LogDocument log;
         if (!LoadWzdx(log, path) || !log.Records.IsDelegating())
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(log.Records.Get(logSize / 2)->time);
+        benchmark::DoNotOptimize(log.Records.Get(wzdxLogSize / 2)->time);
     }
-    state.SetItemsProcessed(state.iterations() * logSize);
+    state.SetItemsProcessed(state.iterations() * wzdxLogSize);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenMillionRecordAnalyserLog)->Unit(benchmark::kMillisecond);
@@ -106,7 +106,7 @@ void BM_SaveReopenedAnalyserLogOverItsFile(benchmark::State& state)
         log.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * logSize);
+    state.SetItemsProcessed(state.iterations() * wzdxLogSize);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveReopenedAnalyserLogOverItsFile)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -24,7 +24,7 @@ namespace {
 using platform::ChartAxisId;
 
 constexpr int kPage = LogPage::EnergyLosses;
-constexpr int kTotal = 3;
+constexpr int kEnergyLossesTotal = 3;
 
 struct Mode {
     std::array<std::uint8_t, LossKindBoxCount> kinds;
@@ -90,7 +90,7 @@ bool chooseLossDefault(EnergyLossesOptions& options, const BuilderContext& conte
 ScaleMenuItems GraficarEnergyLosses(platform::Chart& chart, const BuilderContext& context,
     EnergyLossesOptions& options, int channel, double start, double end, bool legend)
 {
-    if (!context.panel || !context.config || channel < 0 || channel > kTotal)
+    if (!context.panel || !context.config || channel < 0 || channel > kEnergyLossesTotal)
         return {};
     const GraficosPanel& panel = *context.panel;
     const Configuration& config = *context.config;

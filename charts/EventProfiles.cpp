@@ -14,7 +14,7 @@ namespace charts {
 
 namespace {
 
-constexpr int kPage = LogPage::EventProf;
+constexpr int kEventProfPage = LogPage::EventProf;
 // Wirings whose profile voltages are named phase to phase.
 constexpr std::int32_t kProfileDeltaWirings[] = { 1, 4, 6 };
 
@@ -85,7 +85,7 @@ int GraficarEventProf(platform::Chart& chart, const BuilderContext& context, int
         const auto color = [&context](std::size_t i) {
             return i < context.colors.size() ? context.colors[i] : 0;
         };
-        const SeriesFlags& shown = context.pageSeries[kPage];
+        const SeriesFlags& shown = context.pageSeries[kEventProfPage];
         const auto c = std::size_t(channel);
         if (p->hasValues)
             addProfileSeries(chart, p->maxima[c], p->sampleInterval, context.text("CadenaMax"),

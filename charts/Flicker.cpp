@@ -19,17 +19,17 @@ namespace {
 
 using platform::ChartAxisId;
 
-constexpr int kPage = LogPage::Flicker;
+constexpr int kFlickerPage = LogPage::Flicker;
 constexpr std::int32_t kDeltaWirings[] = { 1, 4, 5, 6, 8 };
 
-struct Quantity {
+struct FlickerQuantity {
     std::uint8_t kind;
     const char* title;
     int colorSlot;
 };
 
 // By option; the four flicker values have one colour each, ∆V/V a Max/Avg/Min triple.
-constexpr Quantity kQuantities[FlickerOptionCount] = {
+constexpr FlickerQuantity kFlickerQuantities[FlickerOptionCount] = {
     { 75, "CadenaPst", 69 },
     { 76, "CadenaPlt", 73 },
     { 107, "CadenaPst1min", 76 },
@@ -41,7 +41,7 @@ constexpr Quantity kQuantities[FlickerOptionCount] = {
 
 std::uint8_t flickerKindOf(int option)
 {
-    return option >= 0 && option < FlickerOptionCount ? kQuantities[option].kind : 0;
+    return option >= 0 && option < FlickerOptionCount ? kFlickerQuantities[option].kind : 0;
 }
 
 void GraficarFlicker(platform::Chart& chart, const BuilderContext& context, FlickerOptions& options,
@@ -67,22 +67,22 @@ void GraficarFlicker(platform::Chart& chart, const BuilderContext& context, Flic
 
     if (context.cache) {
         for (int i = CheckPst; i <= CheckPInst; ++i) {
-            const Quantity& q = kQuantities[i];
+            const FlickerQuantity& q = kFlickerQuantities[i];
             if (!options[std::size_t(i)])
                 continue;
             const auto records = context.cache->GetPst(q.kind);
             if (!records.empty())
-                AnyadirSerieValor(chart, context.colorTriple(kPage, q.colorSlot)[0], records,
+                AnyadirSerieValor(chart, context.colorTriple(kFlickerPage, q.colorSlot)[0], records,
                     channel, ChartAxisId::Left, context.text(q.title));
         }
         if (options[CheckDVV]) {
-            const Quantity& q = kQuantities[CheckDVV];
+            const FlickerQuantity& q = kFlickerQuantities[CheckDVV];
             StairColumns values = ExtraerCanal(context.cache->GetMedida(q.kind), q.kind, channel,
                 context.panel->Exponentes[0], start, end);
             if (!values.empty())
                 AnyadirSeriesMaxMedMin(chart, context,
-                    context.colorTriple(kPage, q.colorSlot).data(), std::move(values),
-                    ChartAxisId::Left, context.text(q.title), kPage);
+                    context.colorTriple(kFlickerPage, q.colorSlot).data(), std::move(values),
+                    ChartAxisId::Left, context.text(q.title), kFlickerPage);
         }
     }
 

@@ -16,7 +16,7 @@ namespace {
 
 using platform::ChartAxisId;
 
-constexpr int kPage = LogPage::FreqUnbal;
+constexpr int kFreqUnbalPage = LogPage::FreqUnbal;
 
 enum class SeriesName {
     Caption, // the caption of that name
@@ -173,7 +173,7 @@ void GraficarFreqUnbal(platform::Chart& chart, const BuilderContext& context,
         if (context.cache) {
             StairColumns values = columnsOf(context.cache->GetUnbalanceVn(row.kind));
             if (!values.empty()) {
-                const auto colors = context.colorTriple(kPage, row.colorSlot);
+                const auto colors = context.colorTriple(kFreqUnbalPage, row.colorSlot);
                 AnyadirSeriesMaxMedMin(chart, context, colors.data(), std::move(values), row.axis,
                     seriesTitle(context, row), flagsPageOfUnbalanceKind(row.kind));
             }

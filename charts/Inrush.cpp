@@ -17,7 +17,7 @@ namespace charts {
 
 namespace {
 
-constexpr int kPage = LogPage::Inrush;
+constexpr int kInrushPage = LogPage::Inrush;
 constexpr int kColorSlot = 217; // Max; Min two slots on
 constexpr int kPointsPerLabel = 12; // twenty labels over 240 steps
 
@@ -89,8 +89,8 @@ int GraficarInrush(
     bottom.setIncrement(kPointsPerLabel * step);
     bottom.setLabelsVisible(true);
 
-    const SeriesFlags flags = context.pageSeries[kPage];
-    const auto colors = context.colorTriple(kPage, kColorSlot);
+    const SeriesFlags flags = context.pageSeries[kInrushPage];
+    const auto colors = context.colorTriple(kInrushPage, kColorSlot);
     struct Trace {
         bool present;
         const bounded_array<float, 240>& values;

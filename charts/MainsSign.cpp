@@ -20,19 +20,19 @@ namespace {
 
 using platform::ChartAxisId;
 
-constexpr int kPage = LogPage::MainsSign;
+constexpr int kMainsSignPage = LogPage::MainsSign;
 // The voltage title names phase-to-phase channels for more wirings than the per-cent title.
 constexpr std::int32_t kVoltageDeltaWirings[] = { 1, 4, 5, 6, 8 };
 constexpr std::int32_t kPercentDeltaWirings[] = { 1, 4, 6 };
 
-struct Quantity {
+struct MainsSignQuantity {
     std::uint8_t kind;
     ChartAxisId axis;
     const char* title;
     int colorSlot;
 };
 
-constexpr Quantity kQuantities[MainsSignOptionCount] = {
+constexpr MainsSignQuantity kMainsSignQuantities[MainsSignOptionCount] = {
     { 79, ChartAxisId::Left, "CadenaMains1V3s", 186 },
     { 111, ChartAxisId::Left, "CadenaMains2V3s", 189 },
     { 78, ChartAxisId::Right, "CadenaMains1", 192 },
@@ -60,7 +60,7 @@ void divideBy(StairColumns& values, int exponent)
 
 std::uint8_t mainsSignKindOf(int option)
 {
-    return option >= 0 && option < MainsSignOptionCount ? kQuantities[option].kind : 0;
+    return option >= 0 && option < MainsSignOptionCount ? kMainsSignQuantities[option].kind : 0;
 }
 
 void GraficarMainsSign(platform::Chart& chart, const BuilderContext& context,
@@ -71,7 +71,7 @@ void GraficarMainsSign(platform::Chart& chart, const BuilderContext& context,
     checkFirstHeldKind(options, context, mainsSignKindOf);
     startBuild(chart, legend, context.legendVisible);
     for (int i = 0; i < MainsSignOptionCount; ++i)
-        if (!context.holdsKind(kQuantities[i].kind))
+        if (!context.holdsKind(kMainsSignQuantities[i].kind))
             options[std::size_t(i)] = false;
 
     platform::ChartAxis& left = chart.leftAxis();
@@ -100,7 +100,7 @@ void GraficarMainsSign(platform::Chart& chart, const BuilderContext& context,
     for (int i = 0; i < MainsSignOptionCount; ++i) {
         if (!options[std::size_t(i)])
             continue;
-        const Quantity& q = kQuantities[i];
+        const MainsSignQuantity& q = kMainsSignQuantities[i];
         if (context.cache) {
             StairColumns values =
                 AgruparNivel(LevelRoutine::Mains1V3s, context.cache->GetMedida(q.kind), start, end,
@@ -109,8 +109,8 @@ void GraficarMainsSign(platform::Chart& chart, const BuilderContext& context,
                 divideBy(values, exponent);
             if (!values.empty())
                 AnyadirSeriesMaxMedMin(chart, context,
-                    context.colorTriple(kPage, q.colorSlot).data(), std::move(values), q.axis,
-                    context.text(q.title), kPage);
+                    context.colorTriple(kMainsSignPage, q.colorSlot).data(), std::move(values), q.axis,
+                    context.text(q.title), kMainsSignPage);
         }
         chart.axis(q.axis).setLabelsVisible(true);
     }

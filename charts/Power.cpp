@@ -23,8 +23,8 @@ namespace {
 
 using platform::ChartAxisId;
 
-constexpr int kPage = LogPage::Power;
-constexpr int kTotal = 3;
+constexpr int kPowerPage = LogPage::Power;
+constexpr int kPowerTotal = 3;
 
 enum class AxisText {
     Prefixed, // the unit after the prefix of the exponent
@@ -32,7 +32,7 @@ enum class AxisText {
     Literal, // the text as it stands
 };
 
-struct Quantity {
+struct PowerQuantity {
     int option;
     ChartAxisId axis;
     std::initializer_list<std::uint8_t> kinds; // tried in this order
@@ -46,7 +46,7 @@ struct Quantity {
     const char* text; // by axisText
 };
 
-const Quantity kQuantities[] = {
+const PowerQuantity kPowerQuantities[] = {
     { CheckPActiva, ChartAxisId::Left, { 87 }, LevelRoutine::PActiva, 0, false, "W", false, 99,
         AxisText::Prefixed, "W" },
     { CheckWFund, ChartAxisId::Left, { 7, 8, 9 }, LevelRoutine::PActiva, 0, false, "CadenaWFund",
@@ -79,7 +79,7 @@ const Quantity kQuantities[] = {
         true, 108, AxisText::Prefixed, "VA" },
 };
 
-static_assert(std::size(kQuantities) == PowerOptionCount, "one row per box, in box order");
+static_assert(std::size(kPowerQuantities) == PowerOptionCount, "one row per box, in box order");
 
 // Default choices, the first rule whose kinds the log holds wins.
 struct DefaultRule {
@@ -112,7 +112,7 @@ bool holdsAny(const BuilderContext& context, std::initializer_list<std::uint8_t>
 // The Total chart whose right axis always spans 0 to 1 for cos phi.
 bool cosPhiTotalChart(const Configuration& config, int channel)
 {
-    if (channel != kTotal)
+    if (channel != kPowerTotal)
         return false;
     const std::int32_t w = config.Topol;
     if (config.instrumentType == Instrument::Logger6280)
@@ -123,7 +123,7 @@ bool cosPhiTotalChart(const Configuration& config, int channel)
 
 bool anyChecked(const PowerOptions& options, ChartAxisId axis)
 {
-    for (const Quantity& q : kQuantities)
+    for (const PowerQuantity& q : kPowerQuantities)
         if (q.axis == axis && options[std::size_t(q.option)])
             return true;
     return false;
@@ -131,13 +131,13 @@ bool anyChecked(const PowerOptions& options, ChartAxisId axis)
 
 // Whether the text of `q` follows another on its axis: a box before it on the same axis is
 // checked. W in never follows, W out only W in.
-bool followsComma(const PowerOptions& options, const Quantity& q, bool cosPhiTotal)
+bool followsComma(const PowerOptions& options, const PowerQuantity& q, bool cosPhiTotal)
 {
     if (q.option == CheckWin)
         return false;
     if (q.option == CheckWout)
         return options[CheckWin];
-    for (const Quantity& before : kQuantities) {
+    for (const PowerQuantity& before : kPowerQuantities) {
         if (before.option == q.option)
             return false;
         if (before.axis != q.axis || !options[std::size_t(before.option)])
@@ -149,7 +149,7 @@ bool followsComma(const PowerOptions& options, const Quantity& q, bool cosPhiTot
     return false;
 }
 
-StairColumns regroup(const BuilderContext& context, const Quantity& q, std::uint8_t kind,
+StairColumns regroup(const BuilderContext& context, const PowerQuantity& q, std::uint8_t kind,
     int channel, double start, double end, const std::int32_t* exponents)
 {
     const double interval = context.config->interval;
@@ -175,7 +175,7 @@ void addCosPhiScale(platform::Chart& chart, const BuilderContext& context, doubl
     constexpr std::int32_t kNone[3] = {};
     const int first = chart.seriesCount();
     AnyadirSeriesMaxMedMin(chart, context, kNone, std::move(scale), ChartAxisId::Right,
-        QStringLiteral("ignorar"), kPage);
+        QStringLiteral("ignorar"), kPowerPage);
     for (int i = first; i < chart.seriesCount(); ++i)
         chart.series(i).setActive(false);
 }
@@ -184,7 +184,7 @@ void addCosPhiScale(platform::Chart& chart, const BuilderContext& context, doubl
 
 std::uint8_t powerKindOf(const BuilderContext& context, int option)
 {
-    for (const Quantity& q : kQuantities)
+    for (const PowerQuantity& q : kPowerQuantities)
         if (q.option == option)
             for (std::uint8_t k : q.kinds)
                 if (context.holdsKind(k))
@@ -214,7 +214,7 @@ bool choosePowerDefault(PowerOptions& options, const BuilderContext& context)
 ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& context,
     PowerOptions& options, int channel, double start, double end, bool legend)
 {
-    if (!context.panel || !context.config || channel < 0 || channel > kTotal)
+    if (!context.panel || !context.config || channel < 0 || channel > kPowerTotal)
         return {};
     const GraficosPanel& panel = *context.panel;
     const Configuration& config = *context.config;
@@ -229,8 +229,8 @@ ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& conte
     const bool cosPhiTotal = cosPhiTotalChart(config, channel);
     std::vector<AxisTitlePart> leftParts;
     std::vector<AxisTitlePart> rightParts;
-    for (const Quantity& q : kQuantities) {
-        if (!options[std::size_t(q.option)] || (q.totalOnly && channel != kTotal))
+    for (const PowerQuantity& q : kPowerQuantities) {
+        if (!options[std::size_t(q.option)] || (q.totalOnly && channel != kPowerTotal))
             continue;
         const std::uint8_t kind = powerKindOf(context, q.option);
         if (kind == 0)
@@ -239,11 +239,11 @@ ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& conte
         if (context.cache) {
             StairColumns values = regroup(context, q, kind, channel, start, end, exponents);
             if (!values.empty()) {
-                const auto colors = context.colorTriple(kPage, q.colorSlot);
+                const auto colors = context.colorTriple(kPowerPage, q.colorSlot);
                 const QString title =
                     q.titleIsName ? context.text(q.title) : QString::fromUtf8(q.title);
                 AnyadirSeriesMaxMedMin(
-                    chart, context, colors.data(), std::move(values), q.axis, title, kPage);
+                    chart, context, colors.data(), std::move(values), q.axis, title, kPowerPage);
             } else if (q.option == CheckCosPhi && cosPhiTotal) {
                 addCosPhiScale(chart, context, start, end, exponents);
             }
@@ -264,7 +264,7 @@ ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& conte
         (q.axis == ChartAxisId::Left ? leftParts : rightParts).push_back({ q.option, text });
     }
     const CommaRule comma = [&](int position) {
-        return followsComma(options, kQuantities[position], cosPhiTotal);
+        return followsComma(options, kPowerQuantities[position], cosPhiTotal);
     };
     const QString phase = systemPhaseName(*context.texts, config, channel);
     left.setTitle(axisTitle(phase, leftParts, comma));

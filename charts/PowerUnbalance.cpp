@@ -22,18 +22,18 @@ namespace {
 
 using platform::ChartAxisId;
 
-constexpr int kPage = LogPage::PowerUnbalance;
-constexpr int kTotal = 3;
+constexpr int kUnbalancePage = LogPage::PowerUnbalance;
+constexpr int kPowerUnbalanceTotal = 3;
 constexpr int kLoads = CheckTotalUnb + 1; // the left-axis boxes come first
 
-struct Quantity {
+struct PowerUnbalanceQuantity {
     std::uint8_t kind;
     const char* caption; // of the box, the series' title
     int colorSlot; // colour table entry of the Max colour
     const char* unit; // after the prefix; the angles' unit stands alone
 };
 
-const Quantity kQuantities[PowerUnbalanceOptionCount] = {
+const PowerUnbalanceQuantity kPowerUnbalanceQuantities[PowerUnbalanceOptionCount] = {
     { ActLoadUnbalance::KindTag, "Act Unbal", 138, "W" },
     { ReactLoadUnbalance::KindTag, "React Unbal", 144, "var" },
     { InducLoadUnbalance::KindTag, "Ind Unbal", 150, "var" },
@@ -60,13 +60,13 @@ bool anyIn(const PowerUnbalanceOptions& options, int first, int last)
 
 std::uint8_t powerUnbalanceKind(int option)
 {
-    return option >= 0 && option < PowerUnbalanceOptionCount ? kQuantities[option].kind : 0;
+    return option >= 0 && option < PowerUnbalanceOptionCount ? kPowerUnbalanceQuantities[option].kind : 0;
 }
 
 bool anyPowerUnbalanceShown(const PowerUnbalanceOptions& options, const BuilderContext& context)
 {
     for (int i = 0; i < PowerUnbalanceOptionCount; ++i)
-        if (options[std::size_t(i)] && context.holdsKind(kQuantities[i].kind))
+        if (options[std::size_t(i)] && context.holdsKind(kPowerUnbalanceQuantities[i].kind))
             return true;
     return false;
 }
@@ -76,7 +76,7 @@ bool choosePowerUnbalanceDefault(PowerUnbalanceOptions& options, const BuilderCo
     if (anyIn(options, 0, PowerUnbalanceOptionCount))
         return false;
     for (int option : kDefaultOrder)
-        if (context.holdsKind(kQuantities[option].kind))
+        if (context.holdsKind(kPowerUnbalanceQuantities[option].kind))
             return options[std::size_t(option)] = true;
     return false;
 }
@@ -84,7 +84,7 @@ bool choosePowerUnbalanceDefault(PowerUnbalanceOptions& options, const BuilderCo
 ScaleMenuItems GraficarPowerUnbalance(platform::Chart& chart, const BuilderContext& context,
     PowerUnbalanceOptions& options, int channel, double start, double end, bool legend)
 {
-    if (!context.panel || !context.config || channel < 0 || channel > kTotal)
+    if (!context.panel || !context.config || channel < 0 || channel > kPowerUnbalanceTotal)
         return {};
     const GraficosPanel& panel = *context.panel;
     const std::int32_t* exponents = panel.Exponentes[0];
@@ -98,7 +98,7 @@ ScaleMenuItems GraficarPowerUnbalance(platform::Chart& chart, const BuilderConte
     std::vector<AxisTitlePart> loads;
     std::vector<AxisTitlePart> angles;
     for (int i = 0; i < PowerUnbalanceOptionCount; ++i) {
-        const Quantity& q = kQuantities[i];
+        const PowerUnbalanceQuantity& q = kPowerUnbalanceQuantities[i];
         if (!options[std::size_t(i)] || !context.holdsKind(q.kind))
             continue;
         const bool load = i < kLoads;
@@ -109,9 +109,9 @@ ScaleMenuItems GraficarPowerUnbalance(platform::Chart& chart, const BuilderConte
                 ? context.extracts->take(records, q.kind, channel, exponents, start, end)
                 : ExtraerCanal(records, q.kind, channel, exponents, start, end);
             if (!values.empty()) {
-                const auto colors = context.colorTriple(kPage, q.colorSlot);
+                const auto colors = context.colorTriple(kUnbalancePage, q.colorSlot);
                 AnyadirSeriesMaxMedMin(chart, context, colors.data(), std::move(values), axis,
-                    QString::fromUtf8(q.caption), kPage);
+                    QString::fromUtf8(q.caption), kUnbalancePage);
             }
         }
         const QString unit = QString::fromUtf8(q.unit);

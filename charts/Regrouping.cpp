@@ -14,9 +14,9 @@ namespace charts {
 
 namespace {
 
-constexpr double kSecond = 1.0 / 86400.0; // days
+constexpr double kRegroupSecond = 1.0 / 86400.0; // days
 // A record stamped a little before a bucket's end starts the next bucket.
-constexpr double kLevelMargin = 0.010 * kSecond;
+constexpr double kLevelMargin = 0.010 * kRegroupSecond;
 constexpr double kIncrementMargin = 1e-6;
 // Starting extremes of a bucket.
 constexpr double kExtreme = 4e13;
@@ -127,7 +127,7 @@ double PasoAgrupacion(double span, double logInterval)
     } else {
         seconds = days < 4 ? 30 : days < 8 ? 60 : days < 15 ? 120 : 600;
     }
-    return std::max(seconds * kSecond, logInterval);
+    return std::max(seconds * kRegroupSecond, logInterval);
 }
 
 StairColumns AgruparNivel(LevelRoutine routine, std::span<const Medida> records, double from,

@@ -21,7 +21,7 @@ namespace {
 
 using platform::ChartAxisId;
 
-constexpr int kPage = LogPage::VoltsAmps;
+constexpr int kVoltsAmpsPage = LogPage::VoltsAmps;
 constexpr std::int32_t kApplicationModeHiddenCharts = 17;
 constexpr int kColorCount = 15;
 // Colour triples of the page (Max, Avg, Min each).
@@ -41,7 +41,7 @@ enum : std::uint8_t {
     kPhi = MedidaPhi::KindTag,
     kDip = Dip::KindTag,
     kHalfCycle = MedidaHalfCycle::KindTag,
-    kInterruption = Interrupcion::KindTag,
+    kInterruptionKind = Interrupcion::KindTag,
     kCrestFactor = MedidaCrestFactor::KindTag,
     kMedida = Medida::KindTag,
     kSwell = Swell::KindTag,
@@ -49,7 +49,7 @@ enum : std::uint8_t {
     kVrt = VRT::KindTag,
     kTransient = Transitorio::KindTag,
     kFundamental = MedidaFund::KindTag,
-    kNoMeasurement = SinMedidas::KindTag,
+    kNoMeasurementKind = SinMedidas::KindTag,
     kDC = MedidaDC::KindTag,
     kVoltTol = VoltTol::KindTag,
     kVoltMod = VoltMod::KindTag,
@@ -84,7 +84,7 @@ struct Build {
             : ExtraerCanal(records, tag, channel, exponents, start, end);
         if (!values.empty())
             AnyadirSeriesMaxMedMin(
-                chart, context, colors.data() + colorBase, std::move(values), axis, title, kPage);
+                chart, context, colors.data() + colorBase, std::move(values), axis, title, kVoltsAmpsPage);
     }
 };
 
@@ -287,9 +287,9 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     CacheManager& cache = *context.cache;
     const int interruptionChannel = config.instrumentType == Instrument::Recorder6250 ? 0 : channel;
     std::vector<const Interrupcion*> interruptions =
-        FiltrarInterrupciones(cache.GetInterrupcion(kInterruption), interruptionChannel);
+        FiltrarInterrupciones(cache.GetInterrupcion(kInterruptionKind), interruptionChannel);
     const std::vector<const Interrupcion*> gaps =
-        FiltrarInterrupciones(cache.GetInterrupcion(kNoMeasurement), interruptionChannel);
+        FiltrarInterrupciones(cache.GetInterrupcion(kNoMeasurementKind), interruptionChannel);
     interruptions.insert(interruptions.end(), gaps.begin(), gaps.end());
     const bool rightQuantity = on(CBCrestFactor) || on(CBVoltTol) || on(CBVoltMod);
     MarcarInterrupciones(chart, interruptions,

@@ -15,7 +15,7 @@ namespace charts {
 
 namespace {
 
-constexpr int kPage = LogPage::WaveEvent;
+constexpr int kWaveEventPage = LogPage::WaveEvent;
 constexpr int kFirstColorSlot = 220;
 constexpr double kMillisecond = 1.0 / 86400000.0; // in days
 
@@ -25,7 +25,7 @@ bool holdsSamples(const EventoVelka& event, int channel)
         !event.waves[std::size_t(channel)].samples.empty();
 }
 
-QString channelName(const ChannelNameTable& names, int channel)
+QString eventChannelName(const ChannelNameTable& names, int channel)
 {
     const std::string_view name = names[std::size_t(channel)];
     return QString::fromUtf8(name.data(), qsizetype(name.size()));
@@ -112,7 +112,7 @@ WaveEventView GraficarWaveEvent(platform::Chart& chart, const BuilderContext& co
         // Samples without a time of their own are left out.
         const std::size_t count = std::min(samples.size(), times.size());
         const QColor color =
-            platform::colorFromBgr(context.colorTriple(kPage, kFirstColorSlot + ch)[0]);
+            platform::colorFromBgr(context.colorTriple(kWaveEventPage, kFirstColorSlot + ch)[0]);
         if (ch < 4) {
             std::vector<double> evenX, evenY, oddX, oddY;
             evenX.reserve(count / 2 + 1);
@@ -128,7 +128,7 @@ WaveEventView GraficarWaveEvent(platform::Chart& chart, const BuilderContext& co
             odd.setShowInLegend(false);
             odd.setData(std::move(oddX), std::move(oddY));
             platform::ChartSeries& even = addLine(chart, color, platform::ChartAxisId::Left);
-            even.setTitle(channelName(names, ch));
+            even.setTitle(eventChannelName(names, ch));
             even.setData(std::move(evenX), std::move(evenY));
             // The fill belongs to its two lines and goes with them at the next build.
             chart.addBand(even, odd, color);
@@ -136,7 +136,7 @@ WaveEventView GraficarWaveEvent(platform::Chart& chart, const BuilderContext& co
             std::vector<double> x(times.begin(), times.begin() + std::ptrdiff_t(count));
             std::vector<double> y(samples.begin(), samples.begin() + std::ptrdiff_t(count));
             platform::ChartSeries& line = addLine(chart, color, platform::ChartAxisId::Right);
-            line.setTitle(channelName(names, ch));
+            line.setTitle(eventChannelName(names, ch));
             line.setLineWidth(2);
             line.setData(std::move(x), std::move(y));
         }

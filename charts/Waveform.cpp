@@ -19,8 +19,8 @@ namespace charts {
 
 namespace {
 
-constexpr int kPage = LogPage::Waveform;
-constexpr int kFirstColorSlot = 209;
+constexpr int kWaveformPage = LogPage::Waveform;
+constexpr int kWaveformFirstColorSlot = 209;
 
 // Record 0 of any kind; its value sets only when it has the measurement layout.
 const Medida* firstMeasurement(const qz::vector& records)
@@ -90,7 +90,7 @@ void GraficarWaveform(platform::Chart& chart, const BuilderContext& context,
             y.push_back(values[std::size_t(slot)]);
         }
         platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
-        s.setColor(platform::colorFromBgr(context.colorTriple(kPage, kFirstColorSlot + ch)[0]));
+        s.setColor(platform::colorFromBgr(context.colorTriple(kWaveformPage, kWaveformFirstColorSlot + ch)[0]));
         s.setTitle(QString::fromUtf8(
             names[std::size_t(ch)].data(), qsizetype(names[std::size_t(ch)].size())));
         if (ch >= 4) {

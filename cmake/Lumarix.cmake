@@ -28,14 +28,16 @@ function(lumarix_light_debug)
 endfunction()
 
 # lumarix_unity(<target> [ALONE files...]): compiles the target's files in batches, one
-# translation unit per batch. Test and benchmark files spend most of their compile time on the
-# same Qt, GoogleTest and standard headers and on the same inline code; a batch pays for them once.
+# translation unit per batch. Library, test and benchmark files spend most of their compile time
+# on the same Qt, QCustomPlot, GoogleTest and standard headers and on the same inline code; a
+# batch pays for them once.
 # Every file of a batch shares one scope, so two files that define the same name in an anonymous
 # namespace clash: rename the helper, or name the file after ALONE to compile it on its own.
 # LUMARIX_UNITY_BATCH=0 puts each target into one batch, which shows every clash at once.
 # A batch includes each of its files once, so GCC's warning about anonymous-namespace types in
 # included files (meant for headers included by many) does not apply.
-set(LUMARIX_UNITY_BATCH 8 CACHE STRING "Files per unity batch of the test and benchmark targets")
+# LUMARIX_UNITY_BATCH=1 compiles every file on its own, as while editing one file of a library.
+set(LUMARIX_UNITY_BATCH 8 CACHE STRING "Files per unity batch of the libraries, tests and benchmarks")
 function(lumarix_unity target)
   cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMARIX_UNITY_BATCH})
@@ -45,16 +47,19 @@ function(lumarix_unity target)
   endforeach()
 endfunction()
 
-# lumarix_library(<target> [SOURCES_DIR dir] [LINK libs...])
+# lumarix_library(<target> [LINK libs...] [ALONE files...])
 # Builds a static library from the .cpp files of the calling folder. Every folder owns one
-# library, so adding a file never means editing a shared list.
+# library, so adding a file never means editing a shared list. The files compile in unity
+# batches; ALONE names files, relative to the folder, that compile on their own.
 function(lumarix_library target)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;ALONE" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(_sources)
     add_library(${target} STATIC ${_sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC lumarix_options ${ARG_LINK})
+    list(TRANSFORM ARG_ALONE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    lumarix_unity(${target} ALONE ${ARG_ALONE})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

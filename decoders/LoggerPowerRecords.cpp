@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kFirstPowerMode = 11;
 constexpr unsigned kTotalChannel = 3;
-constexpr double kThdPercentPerCount = 0.1;
+constexpr double kPowerThdPercentPerCount = 0.1;
 
 enum class PowerShape {
     Wye, // three phases and their total
@@ -135,9 +135,9 @@ void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDire
             auto thd = records.Arena().New<THD>(instrumentType, wiring, true, true);
             thd->time = time;
             WriteValueSets(
-                *thd, channels.Voltages(), ReadCountSets<std::uint16_t>(r, p), kThdPercentPerCount);
+                *thd, channels.Voltages(), ReadCountSets<std::uint16_t>(r, p), kPowerThdPercentPerCount);
             WriteValueSets(*thd, channels.Currents(),
-                ReadCountSets<std::uint16_t>(r, channels.storedCurrents), kThdPercentPerCount);
+                ReadCountSets<std::uint16_t>(r, channels.storedCurrents), kPowerThdPercentPerCount);
 
             records.Add(RecordPtr(medida.release()));
             records.Add(RecordPtr(frequency.release()));

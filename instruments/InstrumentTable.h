@@ -67,13 +67,14 @@ struct InstrumentRow {
     const char* portTypeText;
     Probe probe;
     // The logger probe's directory command: a reply holding `marker` names this instrument,
-    // and `log` goes to the log. Empty for an instrument that answers it otherwise.
+    // and `log` (English, marked for the catalogue) goes to the log. Empty for an instrument
+    // that answers it otherwise.
     DirectoryAnswer directoryAnswer;
     // With this type remembered, the probe goes first, and the analyser path only after it.
     bool probeBeforeAnalyser;
     // Set when the download needs its own line; otherwise the port stays as the probe left it.
     std::optional<SerialLineSetup> line;
-    const char* logLine; // logged when the download starts; nullptr for none
+    const char* logLine; // English, logged translated when the download starts; nullptr for none
     // Empty: recognised, but answered "not supported".
     std::function<std::unique_ptr<Protocolo>(DownloadSession& session)> createDownload;
     // The English text (marked for translation) of a failure code of its download; nullptr

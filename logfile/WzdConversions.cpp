@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kMinute = 1.0 / 1440; // days
 
-[[noreturn]] void corrupted()
+[[noreturn]] void corruptedEntry()
 {
     throw CorruptFileError(kCorruptedData);
 }
@@ -30,7 +30,7 @@ double entryTime(BinaryCursor& in)
 {
     const double time = in.f64();
     if (!IsRecordTime(time))
-        corrupted();
+        corruptedEntry();
     return time;
 }
 
@@ -66,14 +66,14 @@ Spectrum readSpectrum(BinaryCursor& in)
     s.time = entryTime(in);
     const std::uint32_t n = in.u32();
     if (n > kMaxChannels)
-        corrupted();
+        corruptedEntry();
     for (unsigned i = 0; i < n; ++i) {
         s.present[i] = in.u8() != 0;
         if (!s.present[i])
             continue;
         const std::uint32_t m = in.u32();
         if (m > kMaxOrders)
-            corrupted();
+            corruptedEntry();
         in.readArray(s.values[i].data(), m);
         s.counts[i] = m;
         s.lastCount = m;
@@ -145,7 +145,7 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
             if (dip->time == 0 && !records.IsEmpty())
                 dip->time = records.Last()->time;
             if (!IsRecordTime(dip->time)) // as for the entries of every later version
-                corrupted();
+                corruptedEntry();
             dip->duration = in.f64();
             records.Add(std::move(dip));
         }
@@ -241,7 +241,7 @@ void PendingGroups::readInOut(BodyContext& c, std::uint8_t code)
     in.time = out.time = entryTime(c.in);
     const std::uint32_t n = c.in.u32();
     if (n > kMaxChannels)
-        corrupted();
+        corruptedEntry();
     for (unsigned i = 0; i < n; ++i) {
         const bool present = c.in.u8() != 0;
         c.in.u32(); // status word: present in every version, never kept

@@ -21,7 +21,7 @@ namespace exportcore {
 
 namespace {
 
-constexpr std::uint32_t kCancelStride = 4096;
+constexpr std::uint32_t kTextCancelStride = 4096;
 
 std::string trimmed(std::string_view s)
 {
@@ -98,7 +98,7 @@ private:
 
     bool cancelled(std::uint32_t i) const
     {
-        return i % kCancelStride == 0 && cancel_.load(std::memory_order_relaxed);
+        return i % kTextCancelStride == 0 && cancel_.load(std::memory_order_relaxed);
     }
 
     // First and last record of the time window, searched once; false when none lies in it.

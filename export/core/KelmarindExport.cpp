@@ -28,7 +28,7 @@ constexpr double kRowStep = 10.0 / 1440.0;
 constexpr double kTolerance = 1.0 / 86'400'000.0; // 1 ms: row times come from sums
 constexpr double kEndSnap = 0.0001; // days
 constexpr int kFirstOrder = 2, kLastOrder = 25;
-constexpr std::uint32_t kCancelStride = 1024;
+constexpr std::uint32_t kKelmarindCancelStride = 1024;
 
 // The nine kinds of a row, in row order.
 enum Group {
@@ -362,7 +362,7 @@ ExportResult WriteKelmarindTrend(const qz::vector& records, int wiring, double e
     double previous = t0 - kRowStep;
     double t = t0;
     for (std::uint32_t k = 1; t <= endTime + kTolerance; ++k) {
-        if (k % kCancelStride == 0 && cancel.load(std::memory_order_relaxed))
+        if (k % kKelmarindCancelStride == 0 && cancel.load(std::memory_order_relaxed))
             return { ExportResult::Cancelled, {} };
         rows.row(previous, t);
         previous = t;

@@ -35,7 +35,7 @@ void HarmonicsPage::drawReportCell(platform::Chart& target, const charts::Builde
 
 namespace {
 
-constexpr std::array<const char*, charts::HarmonicsBoxCount> kBoxNames { "ArmHistogram",
+constexpr std::array<const char*, charts::HarmonicsBoxCount> kHarmonicsBoxNames { "ArmHistogram",
     "ArmTimeEvol", "ArmPhaseAngle", "CheckKFactorA", "ArmTDD", "ArmTHD", "Arm0", "Arm1", "Arm2",
     "Arm3", "Arm4", "Arm5", "Arm6", "Arm7", "Arm8", "Arm9", "Arm10", "Arm11", "ArmRest",
     "CheckInterarm" };
@@ -45,7 +45,7 @@ constexpr std::array<const char*, charts::HarmonicsBoxCount> kBoxNames { "ArmHis
 void HarmonicsPage::optionsBuilt()
 {
     // The boxes start as the form has them: Histogram, THD and orders 3, 5 and 7.
-    bindOptionBoxes(boxes_, kBoxNames, charts::initialHarmonicsOptions());
+    bindOptionBoxes(boxes_, kHarmonicsBoxNames, charts::initialHarmonicsOptions());
     auto* selector = control<QComboBox>("SelectorHarm");
     if (selector->count() == 0)
         selector->addItems({ PageText("- Select mode -"), QStringLiteral("%f"),

@@ -26,7 +26,7 @@ void PowerHarmPage::drawReportCell(platform::Chart& target, const charts::Builde
 
 namespace {
 
-constexpr std::array<const char*, charts::PowerHarmBoxCount> kBoxNames { "ArmWHistogram",
+constexpr std::array<const char*, charts::PowerHarmBoxCount> kPowerHarmBoxNames { "ArmWHistogram",
     "ArmWTimeEvol", "ArmWPhaseAngle", "CheckKFactorW", "ArmWTHD", "ArmW0", "ArmW1", "ArmW2",
     "ArmW3", "ArmW4", "ArmW5", "ArmW6", "ArmW7", "ArmW8", "ArmW9", "ArmW10", "ArmW11", "ArmWRest" };
 
@@ -35,7 +35,7 @@ constexpr std::array<const char*, charts::PowerHarmBoxCount> kBoxNames { "ArmWHi
 void PowerHarmPage::optionsBuilt()
 {
     // The boxes start as the form has them: Histogram, THD and orders 3, 5 and 7.
-    bindOptionBoxes(boxes_, kBoxNames, charts::initialPowerHarmOptions());
+    bindOptionBoxes(boxes_, kPowerHarmBoxNames, charts::initialPowerHarmOptions());
 }
 
 void PowerHarmPage::enableOptions(const OptionInputs& in)

@@ -29,7 +29,7 @@ void PowerPage::drawReportCell(platform::Chart& target, const charts::BuilderCon
 
 namespace {
 
-constexpr std::array<const char*, charts::PowerOptionCount> kBoxNames { "CheckPActiva",
+constexpr std::array<const char*, charts::PowerOptionCount> kPowerBoxNames { "CheckPActiva",
     "CheckWFund", "CheckPAparente", "CheckVAFund", "CheckPReactiva", "CheckWin", "CheckWout",
     "CheckPF", "CheckDPF", "CheckCosPhi", "CheckVAHarm", "CheckVAUnb", "CheckEffFactor",
     "CheckHarmPollution", "CheckDistPower" };
@@ -72,8 +72,8 @@ bool onlyTotalsSelection(const PowerOptions& c, int powerMode)
 
 void PowerPage::optionsBuilt()
 {
-    for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
-        boxes_[i] = control<QAbstractButton>(kBoxNames[i]);
+    for (std::size_t i = 0; i < kPowerBoxNames.size(); ++i) {
+        boxes_[i] = control<QAbstractButton>(kPowerBoxNames[i]);
         QObject::connect(
             boxes_[i], &QAbstractButton::clicked, &pages_, [this] { ClickCheckboxesPower(); });
     }

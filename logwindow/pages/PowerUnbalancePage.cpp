@@ -18,7 +18,7 @@ void PowerUnbalancePage::createCharts()
 
 namespace {
 
-constexpr std::array<const char*, charts::PowerUnbalanceOptionCount> kBoxNames { "CheckActUnb",
+constexpr std::array<const char*, charts::PowerUnbalanceOptionCount> kPowerUnbalanceBoxNames { "CheckActUnb",
     "CheckReactUnb", "CheckIndUnb", "CheckCapUnb", "CheckTotalUnb", "CheckActUnbAngle",
     "CheckReactUnbAngle", "CheckIndUnbAngle", "CheckCapUnbAngle", "CheckTotalUnbAngle" };
 
@@ -26,8 +26,8 @@ constexpr std::array<const char*, charts::PowerUnbalanceOptionCount> kBoxNames {
 
 void PowerUnbalancePage::optionsBuilt()
 {
-    for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
-        boxes_[i] = control<QAbstractButton>(kBoxNames[i]);
+    for (std::size_t i = 0; i < kPowerUnbalanceBoxNames.size(); ++i) {
+        boxes_[i] = control<QAbstractButton>(kPowerUnbalanceBoxNames[i]);
         boxes_[i]->setChecked(true);
         QObject::connect(
             boxes_[i], &QAbstractButton::clicked, &pages_, [this] { CheckLoadUnbalanceClick(); });

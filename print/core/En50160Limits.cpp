@@ -51,13 +51,13 @@ constexpr Limit Table[] = {
 
 // Voltages and durations come as floats and days: 184 V of 230 V is 80 % and a 200 ms dip
 // stored in days is 0.2 s, give or take the last bits.
-constexpr double Tolerance = 1e-6;
+constexpr double kLimitTolerance = 1e-6;
 
 // The index of the first floor the value reaches, else the row after the floors.
 template<std::size_t N> int RowByFloors(const std::array<double, N>& floors, double value)
 {
     for (std::size_t i = 0; i < N; ++i)
-        if (value >= floors[i] - Tolerance)
+        if (value >= floors[i] - kLimitTolerance)
             return int(i);
     return int(N);
 }
@@ -66,7 +66,7 @@ template<std::size_t N> int RowByFloors(const std::array<double, N>& floors, dou
 template<std::size_t N> int ColumnByCeilings(const std::array<double, N>& ceilings, double value)
 {
     for (std::size_t i = 0; i < N; ++i)
-        if (value <= ceilings[i] + Tolerance)
+        if (value <= ceilings[i] + kLimitTolerance)
             return int(i);
     return int(N);
 }
