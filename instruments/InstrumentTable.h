@@ -2,7 +2,8 @@
 // The instruments this program downloads, one row each: how the identification names it, the
 // line its download runs on, its download protocol, what follows the download, the decoder of
 // its memory image, and how ports and summaries name it. An instrument joins the program as
-// its protocol, its decoder and its row in InstrumentTable.cpp.
+// its protocol, its decoder and its row in InstrumentTable.cpp, with its `Instrument` value and
+// its Summary name (logview/SummaryTables.cpp, below this layer).
 #include "instruments/ProtocoloIdent.h"
 #include "instruments/SerialSession.h"
 #include "model/Instrument.h"
