@@ -72,8 +72,8 @@ constexpr KindRow kRows[] = {
         { .flags = KindScaled | KindTrend,
           .nameKey = "CadenaARms",
           .survey = Counted(C::Currents, CountRMSCurrent).chart(0).exponent(0, 5, V::MaxAtChannelMinus4),
-          // Fills the Current box, which only the 200 ms records offer.
-          .exportCells = ExportOne(CBCurrent).offeredByOthers(),
+          // Offers the Current box too: an analyser log's currents are only in these records.
+          .exportCells = ExportOne(CBCurrent),
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(40, "CadenaARms", SP::Currents),

@@ -116,3 +116,47 @@ TEST_F(ExportMadeLogs, ASpreadsheetReadsTheCommaFile)
         (dir / "out").string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
+
+// An analyser log carries its currents only in RMS current records: the dialog must offer
+// the Current box, and the ticked box must bring the currents into the file.
+TEST_F(ExportMadeLogs, AnAnalysersCurrentsAreOfferedAndExported)
+{
+    for (char instrument : { '4', '5' }) {
+        SCOPED_TRACE(instrument);
+        wzdgen::LogSpec spec;
+        spec.instrument = instrument;
+        spec.count = 3;
+        spec.kinds = { RMSVoltPhN::KindTag, RMSCurrent::KindTag };
+        spec.identification = instrument != '5';
+        LogDocument log;
+        madelogs::ReadLog(spec, dir, log);
+
+        LogOffers offers = SurveyRecords(log.Records, false).offers;
+        offers.instrument = instrument;
+        const std::vector<Param> offered = OfferedParameters(offers, false);
+        ASSERT_EQ(offered, (std::vector<Param> { CBVoltagePhN, CBCurrent }));
+
+        ExportLogView view = LogViewOf(log.Records, log.Config);
+        view.windowStart = -1e9;
+        view.windowEnd = 1e9;
+        for (auto& page : view.charts)
+            page.fill(true);
+        ExportOptions options;
+        options.params.set(CBCurrent);
+        MemorySink sink;
+        std::atomic<bool> cancel { false };
+        ASSERT_TRUE(WriteTextExport(options, view, {}, cancel, sink));
+        const std::string& text = sink.bytes;
+        const std::size_t firstRow = text.find("\r\n");
+        ASSERT_NE(firstRow, std::string::npos);
+        EXPECT_NE(text.substr(0, firstRow).find("Current"), std::string::npos) << text;
+        // A data row holds digits past its date and time cells.
+        const std::string row = text.substr(firstRow + 2, text.find("\r\n", firstRow + 2));
+        std::size_t cells = 0, digitsAfterTime = 0;
+        for (char c : row) {
+            cells += c == '\t';
+            digitsAfterTime += cells >= 2 && c >= '0' && c <= '9';
+        }
+        EXPECT_GT(digitsAfterTime, 0u) << row;
+    }
+}
