@@ -50,14 +50,14 @@ void SampleSourcesOf(TVen& window, int page, exportcore::SampleSources& s)
     s.page = page == LogPage::Transients ? exportcore::SamplePage::Transients
         : page == LogPage::WaveEvent     ? exportcore::SamplePage::WaveEvent
                                          : exportcore::SamplePage::Other;
-    s.inrushCount = window.InrushCount;
-    s.currentInrush = window.CurrentInrush;
-    s.currentTransient = window.CurrentTransient;
-    s.waveEvents.assign(window.WaveEvents.begin(), window.WaveEvents.end());
-    s.currentWaveEvent = window.CurrentWaveEvent;
+    s.inrushCount = window.View.InrushCount;
+    s.currentInrush = window.View.CurrentInrush;
+    s.currentTransient = window.View.CurrentTransient;
+    s.waveEvents.assign(window.View.WaveEvents.begin(), window.View.WaveEvents.end());
+    s.currentWaveEvent = window.View.CurrentWaveEvent;
     for (int c = 0; c < 8; ++c) {
-        s.transientChannels[std::size_t(c)] = window.TransientChannels[std::size_t(c)] != 0;
-        s.waveformChannels[std::size_t(c)] = window.WaveformChecked[std::size_t(c)] != 0;
+        s.transientChannels[std::size_t(c)] = window.View.TransientChannels[std::size_t(c)] != 0;
+        s.waveformChannels[std::size_t(c)] = window.View.WaveformChecked[std::size_t(c)] != 0;
     }
     const charts::GraficosPanel& panel = window.panelOf(LogPage::WaveEvent);
     if (const platform::Chart* chart = panel.Graficos[0])
@@ -69,10 +69,10 @@ TDlgExport::LogFacts FactsOf(TVen& window, const MainTexts& main)
 {
     TDlgExport::LogFacts facts;
     facts.texts = TextsOf(main);
-    facts.view = exportcore::LogViewOf(window.Records, window.Config);
+    facts.view = exportcore::LogViewOf(window.View.Records, window.View.Config);
     exportcore::ExportLogView& view = facts.view;
-    view.windowStart = window.WindowStart;
-    view.windowEnd = window.WindowEnd;
+    view.windowStart = window.View.WindowStart;
+    view.windowEnd = window.View.WindowEnd;
     std::size_t chartPage = 0;
     for (const PageInfo& page : Pages) {
         if (!page.exportsChannels)
@@ -82,9 +82,9 @@ TDlgExport::LogFacts FactsOf(TVen& window, const MainTexts& main)
         ++chartPage;
     }
     for (int c = 0; c < 8; ++c)
-        view.eventChannels[std::size_t(c)] = window.EventChannels[std::size_t(c)] != 0;
+        view.eventChannels[std::size_t(c)] = window.View.EventChannels[std::size_t(c)] != 0;
     const exportcore::ExportSurvey survey =
-        exportcore::SurveyRecords(window.Records, !window.Profiles.empty());
+        exportcore::SurveyRecords(window.View.Records, !window.View.Profiles.empty());
     facts.offers = survey.offers;
     facts.offers.instrument = view.instrument;
     facts.offers.powerMode = view.powerMode;
@@ -94,7 +94,7 @@ TDlgExport::LogFacts FactsOf(TVen& window, const MainTexts& main)
     facts.caption = window.windowTitle();
     const int page = window.HojaPestanyas ? window.HojaPestanyas->currentIndex() : -1;
     facts.onWaveEventPage = page == LogPage::WaveEvent;
-    facts.logEnd = window.Records.IsEmpty() ? 0 : window.Records.LastTime();
+    facts.logEnd = window.View.Records.IsEmpty() ? 0 : window.View.Records.LastTime();
     if (IsLastAnalyserDownload(window))
         facts.eventListPath = platform::TempFolder::Path() + QStringLiteral("events.dat");
     SampleSourcesOf(window, page, view.samples);

@@ -70,6 +70,9 @@ public:
     void showMaxMinMarks(TVen& window) override { Q_EMIT MaxMinMarksDue(window); }
     void applyCursors(bool on) override;
     void applyMaxMin(bool on) override;
+    // The chart panels' host that every log window opened from now on hands to its panels.
+    void setPanelHost(charts::PanelHost* host) { panelHost_ = host; }
+    charts::PanelHost* panelHost() const override { return panelHost_; }
     void refillEventBox(TVen& window) override;
     void hideLogToolbars() override;
     void clearSplashPending() override;
@@ -94,4 +97,5 @@ private:
     TVP& vp_;
     LogOpening opening_;
     EventBoxCommands* eventBox_ = nullptr;
+    charts::PanelHost* panelHost_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// What the main window asks of a log window. The log window (an MDI child) derives from this
-// and answers for its pages, its Windows-menu item and its event positions.
+// What the main window asks of a log window. The MDI child that presents a log window
+// (LogOpeningFrame) derives from this and answers for the window's pages, its Windows-menu item
+// and its event positions.
 #include <QWidget>
 
 #include <cstdint>

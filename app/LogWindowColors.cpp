@@ -21,7 +21,7 @@ bool LogWindowColorPresence::has(const prefs::PresenceTest& test) const
     case prefs::PresenceSource::Profiles:
         return !window_.Profiles.empty();
     case prefs::PresenceSource::InrushRecords:
-        return window_.InrushCount > 0;
+        return window_.View.InrushCount > 0;
     }
     return false;
 }

@@ -22,7 +22,7 @@
 PanelHostMainWindow::PanelHostMainWindow(TVP& mainWindow, LogOpeningMainWindow& logs)
     : vp_(mainWindow), logs_(logs), dialog_(new charts::TDialogoGraficos(&mainWindow))
 {
-    charts::setPanelHost(this);
+    logs_.setPanelHost(this);
     dialog_->axisCaptionPrefix = vp_.Text("CadenaAxis");
     dialog_->maxMinOn = [this] { return maxMinOn(); };
     dialog_->setMaxMinOn = [this](bool on) { setMaxMinOn(on); };
@@ -38,8 +38,12 @@ PanelHostMainWindow::PanelHostMainWindow(TVP& mainWindow, LogOpeningMainWindow& 
 
 PanelHostMainWindow::~PanelHostMainWindow()
 {
-    if (charts::panelHost() == this)
-        charts::setPanelHost(nullptr);
+    // Windows still open go on without colours, menu and refreshes, as a new one would.
+    logs_.setPanelHost(nullptr);
+    for (TVen* window : logs_.logWindows())
+        for (charts::GraficosPanel& panel : window->Panels)
+            if (panel.Host == this)
+                panel.Host = nullptr;
 }
 
 int PanelHostMainWindow::pageOfSheet(const QWidget* sheet) const

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's answers to the chart panels of every log window. Installed for the
-// lifetime of the object.
+// The main window's answers to the chart panels of every log window. Handed to the log
+// windows opened during the lifetime of the object.
 #include "charts/PanelHost.h"
 #include "charts/TDialogoGraficos.h"
 

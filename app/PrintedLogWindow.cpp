@@ -118,22 +118,22 @@ QString PrintedLogWindow::pageCaption(int page) const
 
 double PrintedLogWindow::rangeStart() const
 {
-    return window_.RangeStart;
+    return window_.View.RangeStart;
 }
 
 double PrintedLogWindow::rangeEnd() const
 {
-    return window_.RangeEnd;
+    return window_.View.RangeEnd;
 }
 
 char PrintedLogWindow::instrumentType() const
 {
-    return char(window_.Config.instrumentType);
+    return char(window_.View.Config.instrumentType);
 }
 
 const qz::vector& PrintedLogWindow::records() const
 {
-    return window_.Records;
+    return window_.View.Records;
 }
 
 platform::Chart* PrintedLogWindow::chart(int page, int index) const
@@ -254,7 +254,7 @@ void PrintedLogWindow::setReportWindow(double start, double end)
 
 void PrintedLogWindow::beginInterval(double start, double end)
 {
-    cache_ = std::make_unique<CacheManager>(start, end, &window_.Records);
+    cache_ = std::make_unique<CacheManager>(start, end, &window_.View.Records);
     window_.ReportCache = cache_.get();
 }
 
@@ -335,7 +335,7 @@ std::optional<PrintedLogWindow::Aggregation> PrintedLogWindow::energyAggregation
 int PrintedLogWindow::wholeLogCharts(print::ReportSection section)
 {
     cells_.clear();
-    const qz::vector& records = window_.Records;
+    const qz::vector& records = window_.View.Records;
     const auto recordsOfKind = [&](std::uint8_t kind, int chartIndex) {
         for (std::uint32_t i = 0; i < records.Count(); ++i)
             if (records.Item(i).kindTag == kind)
@@ -354,9 +354,10 @@ int PrintedLogWindow::wholeLogCharts(print::ReportSection section)
             recordsOfKind(InrushCurrent::KindTag, 0);
         break;
     case print::ReportSection::EventProfiles:
-        for (std::size_t k = 0; k < window_.Profiles.size(); ++k)
+        for (std::size_t k = 0; k < window_.View.Profiles.size(); ++k)
             for (int n = 0; n < charts::kChartsPerPanel; ++n)
-                if ((window_.Profiles[k]->profileMask >> n) & 1U && chart(LogPage::EventProf, n))
+                if ((window_.View.Profiles[k]->profileMask >> n) & 1U &&
+                    chart(LogPage::EventProf, n))
                     cells_.push_back({ int(k), n });
         break;
     default:
@@ -386,7 +387,7 @@ platform::Chart* PrintedLogWindow::drawWholeLogCell(
     case print::ReportSection::Transients: {
         // Each transient with its own channels and sampling rate, not those of the one shown.
         const auto* t =
-            static_cast<const Transitorio*>(window_.Records.Get(std::uint32_t(cell.item)));
+            static_cast<const Transitorio*>(window_.View.Records.Get(std::uint32_t(cell.item)));
         for (std::size_t ch = 0; ch < context.transientChannels.size(); ++ch)
             context.transientChannels[ch] = t && ((t->channelMask >> ch) & 1U);
         const auto& transients =
@@ -413,7 +414,8 @@ platform::Chart* PrintedLogWindow::prepareWholeLogChart(print::ReportSection sec
     switch (section) {
     case print::ReportSection::Waveform:
         // Only a log that starts with a waveform has one to print; the cell stays empty else.
-        if (window_.Records.IsEmpty() || window_.Records.First()->kindTag != kWaveformKind)
+        if (window_.View.Records.IsEmpty() ||
+            window_.View.Records.First()->kindTag != kWaveformKind)
             return nullptr;
         return chart(LogPage::Waveform, 0);
     case print::ReportSection::DipsSwells:
@@ -421,7 +423,7 @@ platform::Chart* PrintedLogWindow::prepareWholeLogChart(print::ReportSection sec
             // A page never shown holds its four curves and no events yet: they are drawn as
             // showing the page would.
             if (c->seriesCount() <= kDipsSwellsCurves && window_.PageControl &&
-                !window_.Records.IsEmpty())
+                !window_.View.Records.IsEmpty())
                 window_.PageControl->page(LogPage::DipsSwells).shown();
             c->legend().setVisible(true);
             // White as every report chart; a page printout leaves it in the menu colour.
@@ -433,7 +435,7 @@ platform::Chart* PrintedLogWindow::prepareWholeLogChart(print::ReportSection sec
         if (window_.Statistics && window_.Statistics->GrStatistics &&
             window_.Statistics->GrStatistics->seriesCount() == 0) {
             // A page never shown has no time window yet: its statistics would count nothing.
-            window_.Statistics->setTimeWindow(window_.WindowStart, window_.WindowEnd);
+            window_.Statistics->setTimeWindow(window_.View.WindowStart, window_.View.WindowEnd);
             window_.Statistics->MostrarEstadisticasPorDefecto();
         }
         if (platform::Chart* c = chart(LogPage::Statistics, 0)) {

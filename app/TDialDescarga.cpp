@@ -94,10 +94,10 @@ TDialDescarga::TDialDescarga(TVP& mainWindow)
         area->hide();
 
     session_ = new instruments::SerialSession(this);
-    session_->OnLog = [this](const std::string& line) { LogToMemo(line); };
+    session_->OnLog = [this](const std::string& line) { LogToMemo(QString::fromStdString(line)); };
     session_->OnProgress = [this](const std::int32_t* percent) { ShowProgress(percent); };
     session_->OnError = [this](const std::string& what) {
-        LogToMemo("Error: " + what);
+        LogToMemo(TranslateText("Error: ") + QString::fromLocal8Bit(what.c_str()));
         MessageAndClose("CadenaConnectionBroke");
     };
     ComPort = session_->Port();
@@ -309,7 +309,7 @@ void TDialDescarga::StartIdentification(instruments::Probe probe)
 
 void TDialDescarga::IncorrectResponse()
 {
-    LogToMemo(Text("T_IncorrectResponse").toStdString());
+    LogToMemo(Text("T_IncorrectResponse"));
     if (incorrectShown_)
         return;
     incorrectShown_ = true;
@@ -390,7 +390,7 @@ void TDialDescarga::CreateDownloadProtocol(const instruments::InstrumentRow& row
         }
     }
     if (row.logLine)
-        LogToMemo(row.logLine);
+        LogToMemo(TranslateText(row.logLine));
     running_ = &row;
     instruments::DownloadSession& downloadSession = *this;
     instruments::Protocolo& download = session_->Adopt(row.createDownload(downloadSession),
@@ -402,11 +402,11 @@ namespace {
 
 // A code as the log shows it: an instrument's letter, or the number of a failure (0 and the
 // protocols' own codes are not printable).
-std::string CodeText(int code)
+QString CodeText(int code)
 {
     if (code > ' ' && code < 0x7F)
-        return std::string(1, static_cast<char>(code));
-    return std::to_string(code);
+        return QChar(code);
+    return QString::number(code);
 }
 
 } // namespace
@@ -416,8 +416,9 @@ void TDialDescarga::OnDownloadFinished(int code)
     const instruments::InstrumentRow* row = running_;
     const bool complete = row && code > 0 && code <= 0xFF &&
         row->finishCodes.find(static_cast<char>(code)) != std::string_view::npos;
-    LogToMemo(std::string(complete ? "Download complete" : "Download ended") +
-        ". Received Code=" + CodeText(code));
+    LogToMemo(TranslateText(complete ? N_("Download complete. Received Code=%1")
+                                     : N_("Download ended. Received Code=%1"))
+                  .arg(CodeText(code)));
     session_->SetResponseTimer(false, 1);
     if (complete) {
         // The decoders, widget-free, read the identity from the configuration.
@@ -528,7 +529,7 @@ void TDialDescarga::OnEraseFinished(int /*code*/)
 void TDialDescarga::OnMeasurementRestarted(int code)
 {
     session_->SetResponseTimer(false, 1);
-    LogToMemo("Measurement restarted. Received Code=" + CodeText(code));
+    LogToMemo(TranslateText("Measurement restarted. Received Code=%1").arg(CodeText(code)));
     HandOverDownload();
     const auto finish = [this] {
         session_->Close();
@@ -592,9 +593,9 @@ void TDialDescarga::Tell(const char* textName)
 
 // ---- Protocol callbacks ----
 
-void TDialDescarga::LogToMemo(const std::string& line)
+void TDialDescarga::LogToMemo(const QString& line)
 {
-    Memo->appendPlainText(FromInstrument(line));
+    Memo->appendPlainText(line);
 }
 
 void TDialDescarga::ShowProgress(const std::int32_t* percent)

@@ -74,7 +74,7 @@ public:
     void IdentificarEquipo();
 
     // ---- Protocol callbacks ----
-    void LogToMemo(const std::string& line);
+    void LogToMemo(const QString& line);
     void ShowProgress(const std::int32_t* percent);
     void OnIdentified(int code);
     void OnDownloadFinished(int code);

@@ -145,7 +145,7 @@ TSettings6250::TSettings6250(TVP& mainWindow)
     session_ = new instruments::SerialSession(this);
     session_->Waits.close = LastStepWaitMs;
     session_->OnLog = [this](const std::string& line) {
-        Memo->appendPlainText(SettingsFromInstrument(line));
+        Memo->appendPlainText(QString::fromStdString(line));
     };
     session_->OnError = [this](const std::string& what) {
         Memo->appendPlainText(TranslateText("Error: ") + QString::fromLocal8Bit(what.c_str()));

@@ -99,6 +99,16 @@ private:
     std::array<std::uint32_t, charts::kColorTableSize> table_ {};
 };
 
+// A window on its own whose panels share the sample colours.
+class SampleHost final : public LogWindowHost {
+public:
+    charts::PanelHost* panelHost() const override
+    {
+        static SampleColors colors;
+        return &colors;
+    }
+};
+
 // The daily swing with some noise of channel c (V1-V3, N, I1-I4) at day fraction `day`.
 struct SampleValues {
     unsigned noise = 12345u;
@@ -270,7 +280,7 @@ void narrow(TVen& window, double days)
 }
 
 struct Opened {
-    LogWindowHost host;
+    SampleHost host;
     std::unique_ptr<TVen> window = std::make_unique<TVen>(host);
     explicit Opened(int records, LogKind kind = LogKind::Logger, int events = 0)
     {
@@ -515,7 +525,7 @@ bool writeTour(const std::string& folder, int records, LogKind kind, int events)
 // An analyser log goes to wzdx, the only file that holds it.
 bool writeLog(const char* path, int records, LogKind kind, int events)
 {
-    LogWindowHost host;
+    SampleHost host;
     TVen window(host);
     if (kind == LogKind::Analyser) {
         fillAnalyserLog(window, records);
@@ -533,8 +543,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SampleColors colors;
-    charts::setPanelHost(&colors);
     int logRecords = 2 * 86400;
     LogKind kind = LogKind::Logger;
     int logEvents = 0;

@@ -17,8 +17,6 @@ int IndiceSerieCursor = 0;
 
 namespace {
 
-PanelHost* installedHost = nullptr;
-
 constexpr int kFontSize = 7;
 // Room kept for vertical-axis labels, so the plot areas of a page line up.
 const QString kLabelWidthSample = QStringLiteral("200,00");
@@ -31,15 +29,6 @@ constexpr int kLabelRoom = 9;
 constexpr int kBottomTitleRoom = 10;
 
 } // namespace
-
-PanelHost* panelHost()
-{
-    return installedHost;
-}
-void setPanelHost(PanelHost* host)
-{
-    installedHost = host;
-}
 
 GraficosPanel::GraficosPanel()
     : Visible {}, Creado {}, Redibujado(false), AplicarATodos(false), Exponentes {},
@@ -122,19 +111,19 @@ void GraficosPanel::CrearGrafico(int i, QWidget* owner)
         });
     QObject::connect(chart, &platform::Chart::keyPressed, chart,
         [this, chart](int key, Qt::KeyboardModifiers) { GraficoKeyDown(*chart, key); });
-    QObject::connect(chart, &platform::Chart::doubleClicked, chart, [] {
-        if (PanelHost* host = panelHost())
-            host->toggleCursors();
+    QObject::connect(chart, &platform::Chart::doubleClicked, chart, [this] {
+        if (Host)
+            Host->toggleCursors();
     });
     QObject::connect(chart, &platform::Chart::axisClicked, chart,
         [this, chart](platform::ChartAxisId axis, Qt::MouseButton, QPoint) {
-            if (PanelHost* host = panelHost())
-                host->openScaleDialog(*this, *chart, axis);
+            if (Host)
+                Host->openScaleDialog(*this, *chart, axis);
         });
     QObject::connect(chart, &platform::Chart::cursorSnapped, chart,
-        [chart](double x, double, int, int) { CursorSnapChange(chart, x); });
+        [this, chart](double x, double, int, int) { CursorSnapChange(chart, x); });
 
-    PanelHost* host = panelHost();
+    PanelHost* host = Host;
     if (QMenu* menu = host ? host->chartPopupMenu() : nullptr) {
         chart->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(chart, &QWidget::customContextMenuRequested, menu,
@@ -256,9 +245,9 @@ void GraficosPanel::Repintar()
             Graficos[i]->replot();
     if (RefrescoPendiente) {
         RefrescoPendiente = false;
-        if (PanelHost* host = panelHost()) {
-            host->refreshActiveLog();
-            host->switchCursorsOn();
+        if (Host) {
+            Host->refreshActiveLog();
+            Host->switchCursorsOn();
         }
     }
 }

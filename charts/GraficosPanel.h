@@ -45,15 +45,18 @@ public:
     void GraficoMouseUp(platform::Chart& chart, Qt::MouseButton button, QPoint position);
     void GraficoKeyDown(platform::Chart& chart, int key);
     void BanderaClick();
-    // The cursor of `sender` snapped to x: every shown chart of the active page follows and
-    // shows its read-out.
-    static void CursorSnapChange(const platform::Chart* sender, double x);
+    // The cursor of `sender` snapped to x: every shown chart of the host's active page follows
+    // and shows its read-out.
+    void CursorSnapChange(const platform::Chart* sender, double x);
 
     // The picture of the visible charts as CopiarPortapapeles composes it: as wide as the
     // last visible chart and as high as the stack.
     QSize pictureSize() const;
     void drawPicture(QPainter& painter);
 
+    // The main window's answers; null leaves the panel without colours, pop-up menu,
+    // refreshes or cursors. Set before the first chart is created.
+    PanelHost* Host = nullptr;
     bool Visible[kChartsPerPanel];
     bool Creado[kChartsPerPanel];
     bool Redibujado;

@@ -58,7 +58,7 @@ ReadoutContext PanelHost::readoutContext(int page) const
 
 void GraficosPanel::GraficoMouseDown(platform::Chart& chart, Qt::MouseButton button, QPoint at)
 {
-    PanelHost* host = panelHost();
+    PanelHost* host = Host;
     if (button == Qt::RightButton) {
         if (host)
             host->prepareScaleCommands(*this, chart);
@@ -89,7 +89,7 @@ void GraficosPanel::GraficoMouseDown(platform::Chart& chart, Qt::MouseButton but
 
 void GraficosPanel::GraficoMouseMove(platform::Chart& chart, Qt::MouseButtons buttons, QPoint at)
 {
-    PanelHost* host = panelHost();
+    PanelHost* host = Host;
     if ((buttons & Qt::LeftButton) && ZoomArmado) {
         if (host && host->cursorsOrPopupOn()) {
             RefrescoPendiente = true;
@@ -152,7 +152,7 @@ void GraficosPanel::GraficoMouseUp(platform::Chart& chart, Qt::MouseButton butto
     const auto band = platform::ChartBand::of(*target).release();
     if (target != &chart)
         platform::ChartBand::of(chart).cancel();
-    PanelHost* host = panelHost();
+    PanelHost* host = Host;
     if (!wasZooming || !band || !host)
         return;
     {
@@ -173,7 +173,7 @@ void GraficosPanel::GraficoMouseUp(platform::Chart& chart, Qt::MouseButton butto
 
 void GraficosPanel::GraficoKeyDown(platform::Chart& chart, int key)
 {
-    PanelHost* host = panelHost();
+    PanelHost* host = Host;
     if (!host || !host->cursorsOrPopupOn() || (key != Qt::Key_Left && key != Qt::Key_Right))
         return;
     const int step = key == Qt::Key_Left ? -1 : 1;
@@ -198,13 +198,13 @@ void GraficosPanel::GraficoKeyDown(platform::Chart& chart, int key)
 
 void GraficosPanel::BanderaClick()
 {
-    if (PanelHost* host = panelHost())
-        host->goToTransient(NumeroBandera, TiempoBandera);
+    if (Host)
+        Host->goToTransient(NumeroBandera, TiempoBandera);
 }
 
 void GraficosPanel::CursorSnapChange(const platform::Chart* sender, double x)
 {
-    PanelHost* host = panelHost();
+    PanelHost* host = Host;
     if (!host)
         return;
     const int page = host->activePage();

@@ -1,6 +1,6 @@
 #pragma once
 // What a chart panel needs of the main window, its colour dialogs and the active log
-// window. The main window installs one host for the whole program.
+// window. The main window hands itself to each log window, which hands it to its panels.
 #include "charts/CursorReadout.h"
 #include "charts/ZoomBand.h"
 #include "platform/chart/ChartTypes.h"
@@ -88,10 +88,5 @@ public:
     {
     }
 };
-
-// Null until the main window installs its host; panels then work without colours,
-// pop-up menu or refreshes.
-PanelHost* panelHost();
-void setPanelHost(PanelHost* host);
 
 } // namespace charts

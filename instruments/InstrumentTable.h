@@ -2,7 +2,8 @@
 // The instruments this program downloads, one row each: how the identification names it, the
 // line its download runs on, its download protocol, what follows the download, the decoder of
 // its memory image, and how ports and summaries name it. An instrument joins the program as
-// its protocol, its decoder and its row in InstrumentTable.cpp.
+// its protocol, its decoder and its row in InstrumentTable.cpp, with its `Instrument` value and
+// its Summary name (logview/SummaryTables.cpp, below this layer).
 #include "instruments/ProtocoloIdent.h"
 #include "instruments/SerialSession.h"
 #include "model/Instrument.h"
@@ -66,13 +67,14 @@ struct InstrumentRow {
     const char* portTypeText;
     Probe probe;
     // The logger probe's directory command: a reply holding `marker` names this instrument,
-    // and `log` goes to the log. Empty for an instrument that answers it otherwise.
+    // and `log` (English, marked for the catalogue) goes to the log. Empty for an instrument
+    // that answers it otherwise.
     DirectoryAnswer directoryAnswer;
     // With this type remembered, the probe goes first, and the analyser path only after it.
     bool probeBeforeAnalyser;
     // Set when the download needs its own line; otherwise the port stays as the probe left it.
     std::optional<SerialLineSetup> line;
-    const char* logLine; // logged when the download starts; nullptr for none
+    const char* logLine; // English, logged translated when the download starts; nullptr for none
     // Empty: recognised, but answered "not supported".
     std::function<std::unique_ptr<Protocolo>(DownloadSession& session)> createDownload;
     // The English text (marked for translation) of a failure code of its download; nullptr

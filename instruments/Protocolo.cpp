@@ -1,5 +1,8 @@
 #include "instruments/Protocolo.h"
 
+#include "platform/core/Windows1252.h"
+#include "texts/Catalogue.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -43,10 +46,27 @@ std::string Protocolo::ReceivedText() const
         std::find(begin, begin + ReceivedCount, std::uint8_t { 0 }) - begin);
 }
 
-void Protocolo::Log(const std::string& line)
+std::string LogLine(const char* english, std::initializer_list<std::string> values)
+{
+    // An empty message id would fetch the catalogue's header.
+    return texts::Fill(*english ? texts::Catalogue(english) : english, values);
+}
+
+std::string InstrumentText(std::string_view bytes)
+{
+    return platform::windows1252ToUtf8(bytes);
+}
+
+void Protocolo::Log(const char* english, std::initializer_list<std::string> values)
 {
     if (OnLog)
-        OnLog(line);
+        OnLog(LogLine(english, values));
+}
+
+void Protocolo::LogReceived(std::string_view bytes)
+{
+    if (OnLog)
+        OnLog(InstrumentText(bytes));
 }
 
 void Protocolo::Send(const std::string& text)

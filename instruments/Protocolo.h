@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace instruments {
@@ -21,6 +23,7 @@ CalendarClock SystemCalendarClock();
 // Callables bound to their owner. An owner that drops a protocol empties them, and a
 // protocol calls none that is empty.
 struct ProtocoloCallbacks {
+    // A line for the user, UTF-8, in the user's language.
     std::function<void(const std::string& line)> OnLog;
     std::function<void(const std::int32_t* percent)> OnProgress;
     // The instrument type character, or a failure code of the concrete protocol.
@@ -83,7 +86,10 @@ protected:
     // The received bytes as text, up to the first zero byte.
     std::string ReceivedText() const;
 
-    void Log(const std::string& line);
+    // Logs `english` (marked with N_ for the catalogue) in the user's language.
+    void Log(const char* english, std::initializer_list<std::string> values = {});
+    // Logs bytes as the instrument sent them (Windows-1252).
+    void LogReceived(std::string_view bytes);
     void Send(const std::string& text);
     void Timer(bool enable, int milliseconds);
     // Calls OnFinished; the owner may drop the protocol inside, so nothing may follow.
@@ -98,6 +104,12 @@ private:
 void ResetProtocol(Protocolo& protocol, std::function<void(const std::string&)> onLog,
     std::function<void(const std::int32_t*)> onProgress,
     std::function<void(const std::string&)> onSend);
+
+// `english` translated, its %1, %2 ... filled with `values` after the translation, so that
+// a translator may move them.
+std::string LogLine(const char* english, std::initializer_list<std::string> values = {});
+// Bytes from an instrument (Windows-1252) as a log value.
+std::string InstrumentText(std::string_view bytes);
 
 // Whole bytes per second since StartSecond; 0 within the first second.
 void UpdateTransferRate(Protocolo& protocol);

@@ -1,6 +1,7 @@
 #include "instruments/Protocolo582.h"
 
 #include "instruments/Crc16.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +21,7 @@ constexpr int kReplyTimeoutMs = 1500;
 constexpr int kRetryLimit = 3;
 constexpr std::uint32_t kAlarmBytes = 31000;
 constexpr const char* kNotAvailable = "N/A";
-constexpr const char* kRetrying = "ERROR; Retrying....";
+constexpr const char* kRetrying = N_("ERROR; Retrying....");
 
 std::uint16_t Word(const std::uint8_t* at)
 {
@@ -75,8 +76,8 @@ void Protocolo582::End(int code)
 
 void Protocolo582::Resend()
 {
-    Log("Number of received bytes =" + std::to_string(ReceivedCount));
-    Log("Retrying last command");
+    Log(N_("Number of received bytes =%1"), { std::to_string(ReceivedCount) });
+    Log(N_("Retrying last command"));
     ReceivedCount = 0;
     ExpectedLength = 0;
     Send(LastCommand);
@@ -88,7 +89,7 @@ bool Protocolo582::TimedOut()
     Resend();
     if (RetryCount < kRetryLimit)
         return true;
-    Log("Too many retries");
+    Log(N_("Too many retries"));
     if (LastCommand == "VC?\r" && OnNotResponding)
         OnNotResponding();
     // A silent instrument ends the download instead of leaving it idle.
@@ -111,11 +112,11 @@ void Protocolo582::SelectArea(int area)
 void Protocolo582::BytesReceived(const std::uint8_t* bytes, std::size_t count)
 {
     if (!AppendReceived(bytes, count)) {
-        Log("Alarm. Too many characters received");
+        Log(N_("Alarm. Too many characters received"));
         return; // dropped whole; the time-out asks again
     }
     if (ReceivedCount > kAlarmBytes)
-        Log("Alarm. Too many characters received");
+        Log(N_("Alarm. Too many characters received"));
     if (LastCommand == "VC?\r" || LastCommand == "ID?\r")
         AwaitingText();
     else
@@ -147,7 +148,7 @@ void Protocolo582::AwaitingFrames()
                 Dispatch();
             } else {
                 // Where a frame is awaited only a frame counts.
-                Log(std::string("Unexpected reply ") + std::string(rest.substr(0, close + 1)));
+                Log(N_("Unexpected reply %1"), { InstrumentText(rest.substr(0, close + 1)) });
                 Resend();
             }
             return;
@@ -171,7 +172,7 @@ void Protocolo582::AwaitingFrames()
         end += PayloadLength(static_cast<std::uint32_t>(end)) + kFrameOverhead;
         if (end > ReceiveCapacity) {
             // The announced frames would pass the buffer: refused and asked again.
-            Log("Reply too long for the buffer");
+            Log(N_("Reply too long for the buffer"));
             Resend();
             return;
         }
@@ -183,7 +184,7 @@ void Protocolo582::AwaitingFrames()
     if (!closed)
         return;
     if (ReceivedCount > end) {
-        Log("Too many bytes received");
+        Log(N_("Too many bytes received"));
         return;
     }
     Timer(false, 0);
@@ -257,17 +258,18 @@ void Protocolo582::HandleDirectory()
         Resend();
         return;
     }
-    Log("Directory response received");
+    Log(N_("Directory response received"));
     std::copy_n(ReceiveBuffer.begin() + 9, 4, DirectoryHead.begin());
     const std::uint8_t* p = Payload();
     DirectoryWord1 = Word(p);
     DirectoryWord2 = Word(p + 2);
     FirmwareMajor = Word(p + 4);
     FirmwareMinor = Word(p + 6);
-    Log("Firmware version=" + std::to_string(FirmwareMajor) + "." + std::to_string(FirmwareMinor));
+    Log(N_("Firmware version=%1.%2"),
+        { std::to_string(FirmwareMajor), std::to_string(FirmwareMinor) });
     const auto* name = reinterpret_cast<const char*>(p + 8);
     InstrumentName.assign(name, std::find(name, name + 20, '\0'));
-    Log("Inst. ID=" + InstrumentName);
+    Log(N_("Inst. ID=%1"), { InstrumentText(InstrumentName) });
     if (OnIdentity)
         OnIdentity(IdentityText::Model, InstrumentName);
     ScreenCount = Word(p + 28);
@@ -275,22 +277,22 @@ void Protocolo582::HandleDirectory()
     AreaCount2 = Word(p + 32);
     AreaCount3 = Word(p + 34);
     ConcatCount = Word(p + 36);
-    Log("ScreenCount=" + std::to_string(ScreenCount));
-    Log("Rec. area 1 count=" + std::to_string(AreaCount1));
-    Log("Rec. area 2 count=" + std::to_string(AreaCount2));
-    Log("Rec. area 3 count==" + std::to_string(AreaCount3));
-    Log("Concat. area count==" + std::to_string(ConcatCount));
+    Log(N_("ScreenCount=%1"), { std::to_string(ScreenCount) });
+    Log(N_("Rec. area 1 count=%1"), { std::to_string(AreaCount1) });
+    Log(N_("Rec. area 2 count=%1"), { std::to_string(AreaCount2) });
+    Log(N_("Rec. area 3 count==%1"), { std::to_string(AreaCount3) });
+    Log(N_("Concat. area count==%1"), { std::to_string(ConcatCount) });
     PiecesExpected = ScreenCount;
     MemoryImage.insert(MemoryImage.end(), p + 28, p + 38);
     ReceivedCount = 0;
     if (AreaCount1 + AreaCount2 + AreaCount3 + ConcatCount > 0) {
         NextRecord = 0;
-        Log("Requesting Header");
+        Log(N_("Requesting Header"));
         RequestHeader();
     } else {
         NextScreen = 0;
         MemoryImage.insert(MemoryImage.end(), 10, 0);
-        Log("Requesting Screens");
+        Log(N_("Requesting Screens"));
         RequestScreen();
     }
 }
@@ -300,7 +302,7 @@ void Protocolo582::RequestHeader()
     FramesExpected = 1;
     if (ConcatCount != 0) {
         Request("{250,hdr,recC,hdr1}\r", &Protocolo582::HandleHeader);
-        Log("Requesting Area 1-2-3");
+        Log(N_("Requesting Area 1-2-3"));
         return;
     }
     if (AreaCount1 + AreaCount2 + AreaCount3 > 1) {
@@ -311,7 +313,7 @@ void Protocolo582::RequestHeader()
     }
     const int area = AreaCount1 ? 1 : AreaCount2 ? 2 : 3;
     Request("{250,hdr,rec" + std::to_string(area) + ",hdr1}\r", &Protocolo582::HandleHeader);
-    Log("Requesting Area " + std::to_string(area));
+    Log(N_("Requesting Area %1"), { std::to_string(area) });
 }
 
 void Protocolo582::HandleAreaDirectory()
@@ -325,20 +327,20 @@ void Protocolo582::HandleHeader()
 {
     if (!FrameAt(0, kHeaderPayload))
         return; // the time-out asks again
-    Log("Header received");
+    Log(N_("Header received"));
     const std::uint8_t* p = Payload();
     RecordCount = Word(p + 2) | static_cast<std::uint32_t>(Word(p + 4)) << 16;
-    Log("u32RecordCount=" + std::to_string(RecordCount));
+    Log(N_("u32RecordCount=%1"), { std::to_string(RecordCount) });
     PiecesExpected += RecordCount;
     MemoryImage.insert(MemoryImage.end(), p + 2, p + 6);
     const std::uint16_t function = Word(p + 8);
-    Log("eInstFunc=" + std::to_string(function));
+    Log(N_("eInstFunc=%1"), { std::to_string(function) });
     MemoryImage.insert(MemoryImage.end(), p + 8, p + 10);
     if (function == 6) {
         MemoryImage.insert(MemoryImage.end(), 10, 0);
     } else {
         MemoryImage.insert(MemoryImage.end(), p + 10, p + 14);
-        Log("Avg. Interval=" + std::to_string(Word(p + 22)));
+        Log(N_("Avg. Interval=%1"), { std::to_string(Word(p + 22)) });
         MemoryImage.insert(MemoryImage.end(), p + 22, p + 26);
         if (function != 0 && function != 1)
             MemoryImage.insert(MemoryImage.end(), p + 26, p + 28);
@@ -362,7 +364,7 @@ void Protocolo582::RequestRecords()
     if (left <= RecordsPerRequest || RecordsPerRequest == 1) {
         FramesExpected = 1;
         Request("{250,rec,rec" + std::to_string(NextRecord) + "}\r", &Protocolo582::HandleRecord);
-        Log("Requesting record " + std::to_string(NextRecord));
+        Log(N_("Requesting record %1"), { std::to_string(NextRecord) });
         return;
     }
     FramesExpected = RecordsPerRequest;
@@ -376,7 +378,7 @@ bool Protocolo582::RepeatAllowed()
     Log(kRetrying);
     if (++badFrames_ < FrameRepeatLimit)
         return true;
-    Log("Too many retries");
+    Log(N_("Too many retries"));
     End(0);
     return false;
 }
@@ -447,7 +449,7 @@ bool Protocolo582::StoreScreenFrame()
 {
     if (!StoreFrame(0))
         return false;
-    Log("CRC OK");
+    Log(N_("CRC OK"));
     return true;
 }
 
@@ -465,7 +467,7 @@ void Protocolo582::RequestScreen()
     }
     FramesExpected = 1;
     Request("{250,rec,scr" + std::to_string(NextScreen + 1) + "}\r", &Protocolo582::HandleScreen);
-    Log("Requesting screen " + std::to_string(NextScreen + 1));
+    Log(N_("Requesting screen %1"), { std::to_string(NextScreen + 1) });
 }
 
 void Protocolo582::HandleEnd()

@@ -1,6 +1,7 @@
 #include "instruments/Protocolo6250.h"
 
 #include "model/DateTime.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <array>
@@ -96,17 +97,17 @@ void Protocolo6250::Start()
 {
     Downloading = false;
     receiver_.reset();
-    Log("Requesting Block Size: Minutes");
+    Log(N_("Requesting Block Size: Minutes"));
     Send6250("?I", 4, &Protocolo6250::HandleTypeAndMinutes);
 }
 
 void Protocolo6250::Resend()
 {
-    Log("Expected Bytes=" + std::to_string(ExpectedLength) +
-        " Received Bytes=" + std::to_string(ReceivedCount));
+    Log(N_("Expected Bytes=%1 Received Bytes=%2"),
+        { std::to_string(ExpectedLength), std::to_string(ReceivedCount) });
     ResetReceive();
     if (!LastCommand.empty() && (LastCommand[0] == Ack || LastCommand[0] == Nak)) {
-        Log(std::string("Sending ") + (LastCommand[0] == Nak ? "NAK. " : "ACK. "));
+        Log(LastCommand[0] == Nak ? N_("Sending NAK. ") : N_("Sending ACK. "));
         LastCommand = std::string(1, Nak);
         Send(LastCommand);
         return;
@@ -144,7 +145,7 @@ void Protocolo6250::HandleTypeAndMinutes()
     } else if (x == 0x40 && y == 0) {
         variant('T', 1032234, false);
     }
-    Log("Requesting Block Size: Seconds");
+    Log(N_("Requesting Block Size: Seconds"));
     Send6250("?J", 4, &Protocolo6250::HandleSeconds);
 }
 
@@ -215,7 +216,7 @@ void Protocolo6250::HandleClock()
     clock.year = static_cast<int>(Number(21, 3)) + 2000;
     const auto recorder = EncodeDateTime(clock);
     if (!recorder) {
-        Log("Impossible recorder clock");
+        Log(N_("Impossible recorder clock"));
         return; // the response timer asks again
     }
     StartTime = LocalDateTime(Now()) - *recorder;
@@ -249,7 +250,7 @@ void Protocolo6250::ParseIdentification()
             Resend();
             return;
         }
-        Log("The recorder does not answer");
+        Log(N_("The recorder does not answer"));
         Timer(false, static_cast<int>(ReplyTimeout));
         Finished(0);
         return;
@@ -322,7 +323,7 @@ void Protocolo6250::StartXmodemDownload()
         std::uint32_t { ReceiveBuffer[3] } << 16 | std::uint32_t { ReceiveBuffer[4] } << 24;
     if (Config.Me > 0 && TotalExpected > static_cast<std::uint32_t>(Config.Me)) {
         // A size the model cannot hold is a garbled reply, not a reason to reserve gigabytes.
-        Log("Memory size above the instrument's memory: " + std::to_string(TotalExpected));
+        Log(N_("Memory size above the instrument's memory: %1"), { std::to_string(TotalExpected) });
         Timer(false, static_cast<int>(ReplyTimeout));
         Finished(0);
         return;
@@ -343,12 +344,14 @@ void Protocolo6250::StartXmodemDownload()
         SendEchoed();
         return;
     }
-    Log("Starting XMODEM download");
+    Log(N_("Starting XMODEM download"));
     ResetReceive();
     Timer(true, TransferStartTimeoutMs);
     RetryCount = 0;
-    receiver_ = std::make_unique<XmodemReceiver>(
-        TotalExpected, [this](const std::string& line) { Log(line); });
+    receiver_ = std::make_unique<XmodemReceiver>(TotalExpected, [this](const std::string& line) {
+        if (OnLog)
+            OnLog(line);
+    });
     StartSecond = CalendarSecond();
     waitSecond_ = StartSecond;
     WaitForNextSecond();

@@ -2,6 +2,7 @@
 
 #include "decoders/LoggerImage.h"
 #include "instruments/Crc16.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,11 +69,11 @@ void Protocolo6280::BytesReceived(const std::uint8_t* bytes, std::size_t count)
     if (finished_)
         return;
     if (!AppendReceived(bytes, count)) {
-        Log("Alarma");
+        Log(N_("Alarma"));
         return; // dropped whole; the time-out asks again
     }
     if (ReceivedCount > k6280AlarmBytes)
-        Log("Alarma");
+        Log(N_("Alarma"));
     const std::string text = ReceivedText();
     const auto close = text.find("}\r\n");
     if (close != std::string::npos && close < 14) {
@@ -90,7 +91,7 @@ void Protocolo6280::BytesReceived(const std::uint8_t* bytes, std::size_t count)
     const std::uint64_t frameBytes = std::uint64_t { FrameLength() } + k6280FrameOverhead;
     if (frameBytes > ReceiveCapacity) {
         // Never assembled past the buffer: dropped, and the time-out asks again.
-        Log("Frame too long for the receive buffer");
+        Log(N_("Frame too long for the receive buffer"));
         ResetReceive();
         return;
     }
@@ -105,7 +106,7 @@ void Protocolo6280::BytesReceived(const std::uint8_t* bytes, std::size_t count)
         if (!finished_ && requests_ == armed)
             Timer(true, kRetryTimeoutMs);
     } else if (ReceivedCount > frameBytes) {
-        Log("Too Many Bytes received");
+        Log(N_("Too Many Bytes received"));
     }
 }
 
@@ -129,8 +130,9 @@ bool Protocolo6280::CheckFrameCrc()
     const std::uint16_t stored = static_cast<std::uint16_t>(data[length] | data[length + 1] << 8);
     if (Crc16Poly8005(0, data, static_cast<std::uint16_t>(length)) == stored)
         return true;
-    Log(ReceivedText());
-    Log(std::string(reinterpret_cast<const char*>(data + length), ReceivedCount - 13 - length));
+    LogReceived(ReceivedText());
+    LogReceived(std::string_view(
+        reinterpret_cast<const char*>(data + length), ReceivedCount - 13 - length));
     return false;
 }
 
@@ -171,7 +173,8 @@ void Protocolo6280::Resend()
             // Silence to one piece after the others came: is the line down, or does the
             // logger lack what its directory lists?
             lineChecked_ = true;
-            Log("No answer for piece " + std::to_string(PieceIndex - 1) + "; checking the line");
+            Log(N_("No answer for piece %1; checking the line"),
+                { std::to_string(PieceIndex - 1) });
             ReplyHandler = &Protocolo6280::AcceptAttentionAfterSilence;
             ResendCount = kResendLimit;
             Request("\r");
@@ -197,8 +200,8 @@ void Protocolo6280::AcceptAttentionAfterSilence()
 {
     if (ClassifyReply(ReceivedText()) != 1)
         return; // the running timer ends the download as a broken line
-    Log("The logger answers but does not send piece " + std::to_string(PieceIndex - 1) +
-        " its directory lists");
+    Log(N_("The logger answers but does not send piece %1 its directory lists"),
+        { std::to_string(PieceIndex - 1) });
     finished_ = true;
     Finished(FinishedPieceMissing);
 }
@@ -219,11 +222,11 @@ bool Protocolo6280::RepeatPiece(bool crcFailed)
     --PieceIndex;
     --PiecesReceived;
     if (crcFailed)
-        Log("CRC Mismatch");
+        Log(N_("CRC Mismatch"));
     if (++repeats_ < PieceRepeatLimit)
         return true;
-    Log("Piece " + std::to_string(PieceIndex) + " refused " + std::to_string(repeats_) +
-        " times; download abandoned");
+    Log(N_("Piece %1 refused %2 times; download abandoned"),
+        { std::to_string(PieceIndex), std::to_string(repeats_) });
     finished_ = true;
     // Frames that keep failing their check are the line's fault; refusals are the logger's.
     Finished(crcFailed ? 0 : FinishedPieceMissing);
@@ -236,23 +239,23 @@ void Protocolo6280::AcceptOk()
 {
     const std::string text = ReceivedText();
     if (ClassifyReply(text) != 1) {
-        Log("Response=" + text);
-        Log("{ok} NOT received. Please check connection");
+        Log(N_("Response=%1"), { InstrumentText(text) });
+        Log(N_("{ok} NOT received. Please check connection"));
         return;
     }
-    Log("{ok} Received");
+    Log(N_("{ok} Received"));
     ResendCount = 0;
     ReplyHandler = &Protocolo6280::AcceptDirectory;
     Request("{100,dir,}\r");
-    Log("Requesting Directory");
+    Log(N_("Requesting Directory"));
 }
 
 void Protocolo6280::AcceptDirectory()
 {
-    Log("Directory response received");
+    Log(N_("Directory response received"));
     const int reply = ClassifyReply(ReceivedText());
     if (reply == -1) {
-        Log("Instrument busy (Run mode). Please change to Hold mode");
+        Log(N_("Instrument busy (Run mode). Please change to Hold mode"));
         finished_ = true;
         Finished(FinishedBusy);
         return;
@@ -261,22 +264,22 @@ void Protocolo6280::AcceptDirectory()
         return;
     const std::uint32_t length = FrameLength();
     if (length < kDirectoryFrameLength) {
-        Log("Directory of " + std::to_string(length) + " bytes refused; asking again");
+        Log(N_("Directory of %1 bytes refused; asking again"), { std::to_string(length) });
         failure_ = FinishedDamagedDirectory;
         Resend();
         return;
     }
     // The fields the download needs are the first ones: a longer directory still has them.
     if (length > kDirectoryFrameLength)
-        Log("Directory of " + std::to_string(length) + " bytes: its first " +
-            std::to_string(kDirectoryFrameLength) + " read");
+        Log(N_("Directory of %1 bytes: its first %2 read"),
+            { std::to_string(length), std::to_string(kDirectoryFrameLength) });
     if (!BuildImageHead())
         return;
     // Only an accepted directory counts as an answer: stray replies must not keep the
     // resends going for ever.
     ResendCount = 0;
     ReplyHandler = &Protocolo6280::AcceptSettings;
-    Log("Requesting Header");
+    Log(N_("Requesting Header"));
     PieceIndex = 0;
     Request("{102,rec,hdr1}\r");
 }
@@ -301,7 +304,7 @@ bool Protocolo6280::BuildImageHead()
     const int mode = static_cast<int>(DirectoryField(kMode));
     const auto size = decoders::LoggerRecordSize(mode);
     if (!size && records > 0) {
-        Log("Recording mode " + std::to_string(mode) + " has no known record layout");
+        Log(N_("Recording mode %1 has no known record layout"), { std::to_string(mode) });
         finished_ = true;
         Finished(FinishedUnknownLayout);
         return false;
@@ -321,8 +324,8 @@ bool Protocolo6280::BuildImageHead()
     }
     const std::uint64_t pieces = std::uint64_t { screens } + records + thumbnails + curves;
     if (end > ImageCap || pieces > ImageCap) {
-        Log("The directory asks for more than the " + std::to_string(ImageCap >> 20) +
-            " MiB a download may hold");
+        Log(N_("The directory asks for more than the %1 MiB a download may hold"),
+            { std::to_string(ImageCap >> 20) });
         finished_ = true;
         Finished(FinishedDamagedDirectory);
         return false;
@@ -365,7 +368,7 @@ void Protocolo6280::AcceptSettings()
     ResendCount = 0;
     ReplyHandler = &Protocolo6280::AcceptPiece;
     StorePiece(DirectoryField(kSettingsOffset), decoders::kLoggerSettingsBytes);
-    Log("Requesting Records");
+    Log(N_("Requesting Records"));
     Kind = PieceKind::Record;
     PieceIndex = 0;
     RequestNextPiece();
@@ -375,9 +378,9 @@ const Protocolo6280::PieceRow& Protocolo6280::Row(PieceKind kind)
 {
     // In the order of the download; each kind's reply handling is the same but for these.
     static const PieceRow rows[] = {
-        { "{102,rec,rec", kRecordCount, kRecordsOffset, true, "Requesting Screens" },
-        { "{102,rec,scr", kScreenCount, kScreenOffset, false, "Requesting Thumbnails" },
-        { "{102,rec,thu", kThumbnailCount, kThumbnailOffset, false, "Requesting Curves" },
+        { "{102,rec,rec", kRecordCount, kRecordsOffset, true, N_("Requesting Screens") },
+        { "{102,rec,scr", kScreenCount, kScreenOffset, false, N_("Requesting Thumbnails") },
+        { "{102,rec,thu", kThumbnailCount, kThumbnailOffset, false, N_("Requesting Curves") },
         { "{102,rec,crv", kCurveCount, kCurvesOffset, true, nullptr },
     };
     return rows[static_cast<int>(kind)];

@@ -2,6 +2,7 @@
 
 #include "instruments/InstrumentTable.h"
 #include "instruments/ReplyCodes.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -138,7 +139,7 @@ void ProtocoloIdent::BytesReceived(const std::uint8_t* bytes, std::size_t count)
     if (waiting_)
         return;
     if (!AppendReceived(bytes, count)) {
-        Log("Reply too long, dropped");
+        Log(N_("Reply too long, dropped"));
         return;
     }
     if (ReplyComplete() && ReplyHandler)
@@ -160,7 +161,7 @@ bool ProtocoloIdent::TimedOut()
         return true;
     }
     ++RetryCount;
-    Log("No response on attempt " + std::to_string(RetryCount));
+    Log(N_("No response on attempt %1"), { std::to_string(RetryCount) });
     if (RetryCount < MaxTimeouts) {
         ResetReceive();
         Send(LastCommand);
@@ -176,7 +177,7 @@ bool ProtocoloIdent::TimedOut()
 void ProtocoloIdent::CheckProbeEcho()
 {
     if (ReceiveBuffer[0] != codes::RecorderEcho) {
-        Log("MandaI con BufferSerie[0]!='?'");
+        Log(N_("MandaI con BufferSerie[0]!='?'"));
         return;
     }
     // The echo stays as byte 0; the three bytes of the answer to "I" follow it.
@@ -199,8 +200,8 @@ RecorderKind ClassifyRecorderBytes(std::uint8_t b1, std::uint8_t b2, std::uint8_
     switch (b1 >> 6) {
     case 0:
         if ((b2 >> 6) != 0)
-            return { "QZP-1 Detected", codes::RecorderQzp, 2162688 };
-        return { "Ombra R Detected", codes::RecorderOmbra, 130304 };
+            return { N_("QZP-1 Detected"), codes::RecorderQzp, 2162688 };
+        return { N_("Ombra R Detected"), codes::RecorderOmbra, 130304 };
     case 1:
         switch (b3 >> 6) {
         case 0:
@@ -215,7 +216,7 @@ RecorderKind ClassifyRecorderBytes(std::uint8_t b1, std::uint8_t b2, std::uint8_
     case 2:
         return { nullptr, codes::Recorder, 2162160 };
     default:
-        return { "Unknown response", codes::NothingFound, 0 };
+        return { N_("Unknown response"), codes::NothingFound, 0 };
     }
 }
 
@@ -231,7 +232,7 @@ void ProtocoloIdent::ClassifyRecorder()
         ClassifyRecorderBytes(ReceiveBuffer[1], ReceiveBuffer[2], ReceiveBuffer[3]);
     if (kind.log)
         Log(kind.log);
-    Log("Memory size =" + std::to_string(kind.memorySize));
+    Log(N_("Memory size =%1"), { std::to_string(kind.memorySize) });
     FinishAs(kind.type);
 }
 
@@ -245,7 +246,7 @@ void ProtocoloIdent::CountOkReplies()
         return;
     }
     Timer(false, RetryIntervalMs);
-    Log("Drexo instrument detected");
+    Log(N_("Drexo instrument detected"));
     RetryCount = 0;
     ExpectedLength = 0;
     ResetReceive();
@@ -290,7 +291,7 @@ void ProtocoloIdent::ParseVersionReply()
     Timer(false, RetryIntervalMs);
     const std::string reply = ReceivedText();
     if (Pos(reply, "Drexo 6280") != 0) {
-        Log("DX6280 Detected");
+        Log(N_("DX6280 Detected"));
         Config.instrumentType = Instrument::Logger6280;
         const std::size_t v = Pos(reply, "V");
         if (v == 0) {
@@ -300,7 +301,7 @@ void ProtocoloIdent::ParseVersionReply()
         // "V01.10" reads as 110.
         int firmware = 0;
         if (!ParseInt(Copy(reply, v + 1, 2) + Copy(reply, v + 4, 2), firmware)) {
-            Log("Unreadable firmware version");
+            Log(N_("Unreadable firmware version"));
             KeepWaiting();
             return;
         }
@@ -336,10 +337,10 @@ void ProtocoloIdent::ParseVersionReply()
         if (!ParseInt(Copy(reply, d + 2, 2), number))
             number = 0;
         if (number >= 10 && number <= 19) {
-            Log("Vantor H7V Detected");
+            Log(N_("Vantor H7V Detected"));
             type = codes::AnalyserH7V;
         } else {
-            Log("Vantor H7W Detected");
+            Log(N_("Vantor H7W Detected"));
         }
     }
     FinishAs(type);

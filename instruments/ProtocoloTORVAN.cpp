@@ -1,6 +1,7 @@
 #include "instruments/ProtocoloTORVAN.h"
 
 #include "instruments/ReplyCodes.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <utility>
@@ -59,7 +60,7 @@ void ProtocoloTORVAN::SendEchoed()
         const auto* sent = reinterpret_cast<const std::uint8_t*>(LastCommand.data());
         if (ReceivedCount > LastCommand.size() ||
             !std::equal(ReceiveBuffer.begin(), ReceiveBuffer.begin() + ReceivedCount, sent)) {
-            Log("Incorrect response from instrument");
+            Log(N_("Incorrect response from instrument"));
             ReplyHandler = SavedHandler;
             ExpectedLength = SavedExpectedLength;
             return;
@@ -119,8 +120,8 @@ void ProtocoloTORVAN::PaceElapsed()
 void ProtocoloTORVAN::Resend()
 {
     ResetReceive();
-    Log("Retrying last command");
-    Log("Reintentando");
+    Log(N_("Retrying last command"));
+    Log(N_("Reintentando"));
     ReplyHandler = SavedHandler;
     ExpectedLength = SavedExpectedLength;
     EchoIndex = 0;
@@ -162,7 +163,7 @@ bool ProtocoloTORVAN::TimedOut()
         return true;
     }
     // Reported, so the owner does not wait for an end that never comes.
-    Log("Too many retries");
+    Log(N_("Too many retries"));
     Timer(false, ReplyTimeout);
     Finished(0);
     return false;
@@ -170,7 +171,7 @@ bool ProtocoloTORVAN::TimedOut()
 
 void ProtocoloTORVAN::FinishAsEndOfTransmission()
 {
-    Log("EOT received; sending ACK");
+    Log(N_("EOT received; sending ACK"));
     if (MemoryImage.size() > TotalExpected)
         MemoryImage.resize(TotalExpected);
     ResetReceive();

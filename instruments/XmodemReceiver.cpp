@@ -1,6 +1,8 @@
 #include "instruments/XmodemReceiver.h"
 
 #include "instruments/Crc16.h"
+#include "instruments/Protocolo.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 
@@ -62,7 +64,7 @@ XmodemReceiver::Step XmodemReceiver::BytesReceived(const std::uint8_t* bytes, st
             case EOT:
                 return endOfTransmission();
             case CAN:
-                log("Transfer cancelled by the recorder");
+                log(N_("Transfer cancelled by the recorder"));
                 state_ = State::Failed;
                 return {};
             default:
@@ -91,27 +93,28 @@ XmodemReceiver::Step XmodemReceiver::packetComplete()
     const std::uint16_t crc = static_cast<std::uint16_t>(
         packet_[HeaderSize + dataLength] << 8 | packet_[HeaderSize + dataLength + 1]);
     if (!numberValid)
-        return rejectPacket("Packet number mismatch");
+        return rejectPacket(N_("Packet number mismatch"));
     if (Crc16Ccitt(0, data, static_cast<std::uint16_t>(dataLength)) != crc)
-        return rejectPacket("CRC mismatch");
+        return rejectPacket(N_("CRC mismatch"));
     if (number == static_cast<std::uint8_t>(blocksReceived_) && blocksReceived_ > 0) {
         // The sender lost our ACK: it must hear one, or it repeats the block forever.
-        log("Repeated block; sending ACK");
+        log(N_("Repeated block; sending ACK"));
         packet_.clear();
         packetLength_ = 0;
         badPackets_ = 0;
         return { Byte(ACK) };
     }
     if (number != expectedNumber()) {
-        log("Packet number mismatch");
-        log("Received:" + std::to_string(number) + " Expected:" + std::to_string(expectedNumber()));
-        return rejectPacket({});
+        log(N_("Packet number mismatch"));
+        log(N_("Received:%1 Expected:%2"),
+            { std::to_string(number), std::to_string(expectedNumber()) });
+        return rejectPacket(nullptr);
     }
     if (allReceived()) {
-        log("More blocks than announced");
+        log(N_("More blocks than announced"));
         return cancel();
     }
-    log("CRC correct; sending ACK");
+    log(N_("CRC correct; sending ACK"));
     image_.insert(image_.end(), data, data + dataLength);
     ++blocksReceived_;
     resends_ = 0;
@@ -121,11 +124,11 @@ XmodemReceiver::Step XmodemReceiver::packetComplete()
     return { Byte(ACK), true };
 }
 
-XmodemReceiver::Step XmodemReceiver::rejectPacket(const std::string& reason)
+XmodemReceiver::Step XmodemReceiver::rejectPacket(const char* reason)
 {
-    if (!reason.empty())
+    if (reason)
         log(reason);
-    log("Bytes recibidos=" + std::to_string(packet_.size()));
+    log(N_("Bytes recibidos=%1"), { std::to_string(packet_.size()) });
     packet_.clear();
     packetLength_ = 0;
     if (++badPackets_ >= MaxBadPackets)
@@ -141,11 +144,11 @@ XmodemReceiver::Step XmodemReceiver::cancel()
 
 XmodemReceiver::Step XmodemReceiver::endOfTransmission()
 {
-    log("EOT received; sending ACK");
+    log(N_("EOT received; sending ACK"));
     packet_.clear();
     packetLength_ = 0;
     if (!allReceived()) {
-        log("Transfer ended before the announced size");
+        log(N_("Transfer ended before the announced size"));
         state_ = State::Failed;
         return { Byte(ACK) };
     }
@@ -162,7 +165,7 @@ XmodemReceiver::Step XmodemReceiver::TimedOut()
     packetLength_ = 0;
     if (!anyPacket_) {
         if (startRequests_ >= MaxStartRequests) {
-            log("No answer to the transfer request");
+            log(N_("No answer to the transfer request"));
             state_ = State::Failed;
             return {};
         }
@@ -176,17 +179,17 @@ XmodemReceiver::Step XmodemReceiver::TimedOut()
         return {};
     }
     if (++resends_ > MaxResends) {
-        log("Too many retries");
+        log(N_("Too many retries"));
         return cancel();
     }
-    log("Sending NAK. ");
+    log(N_("Sending NAK. "));
     return { Byte(NAK) };
 }
 
-void XmodemReceiver::log(const std::string& line) const
+void XmodemReceiver::log(const char* english, std::initializer_list<std::string> values) const
 {
     if (log_)
-        log_(line);
+        log_(LogLine(english, values));
 }
 
 } // namespace instruments

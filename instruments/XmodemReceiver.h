@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ public:
         bool progressed = false; // a new block was taken
     };
 
-    // A transfer of totalBytes; the image is reserved for it once.
+    // A transfer of totalBytes; the image is reserved for it once. `log` gets lines in the
+    // user's language.
     explicit XmodemReceiver(
         std::uint32_t totalBytes, std::function<void(const std::string&)> log = {});
 
@@ -57,9 +59,9 @@ public:
 private:
     Step packetComplete();
     Step endOfTransmission();
-    Step rejectPacket(const std::string& reason);
+    Step rejectPacket(const char* reason); // null: none logged
     Step cancel();
-    void log(const std::string& line) const;
+    void log(const char* english, std::initializer_list<std::string> values = {}) const;
     std::uint8_t expectedNumber() const { return static_cast<std::uint8_t>(blocksReceived_ + 1); }
     bool allReceived() const { return image_.size() >= totalBytes_; }
 

@@ -1,10 +1,11 @@
 #pragma once
 // One open log as everything but its widgets reads it: the document, what the survey of its
-// records found, the time window shown, where the event pages stand, and the spreadsheet's and
-// the statistics' choices. A reader fills the document before any window exists; the log
-// window owns the view from then on, and pages, printouts, export, spreadsheet and statistics
-// read it.
+// records found, the time window shown, where the event pages stand, the channels chosen where
+// export and printouts read them, and the spreadsheet's and the statistics' choices. A reader
+// fills the document before any window exists; the log window owns the view from then on, and
+// pages, printouts, export, spreadsheet and statistics read it.
 #include "logview/RecordCounters.h"
+#include "logview/RecordSurvey.h"
 #include "model/LogDocument.h"
 
 #include <cstdint>
@@ -57,6 +58,12 @@ struct LogView {
     std::int32_t LastInrush = -1;
     std::int32_t InrushCount = 0;
     std::int32_t CurrentInrush = -1;
+
+    // The channels chosen on pages whose choice the export and the printouts read: whose
+    // events the charts mark (Dips and Swells), of the transient and of the stored waveform.
+    ChannelFlags EventChannels {};
+    ChannelFlags TransientChannels {};
+    ChannelFlags WaveformChecked {};
 
     // The spreadsheet's kind filter: kinds shown.
     std::map<std::uint8_t, bool> SpreadFilterMap;

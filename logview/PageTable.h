@@ -4,14 +4,18 @@
 //
 // Adding a page:
 //  1. here: its `LogPage` value (in tab order) and its row in `Pages`: tab, chart panel, layout
-//     of the shared controls, option controls (a `PageControlSpec` list; a control whose
-//     `shownBy` counters are all 0 is hidden and disabled when the log opens), series choice,
-//     whether its charts select exported channels, and its tab rule;
+//     of the shared controls, menu item, series choice, whether it is built once per time
+//     window, whether its charts select exported channels, its three-colour quantities
+//     (`PageColors`: colour table slots, colour dialog and refresh), option controls (a
+//     `PageControlSpec` list; a control whose `shownBy` counters are all 0 is hidden and
+//     disabled when the log opens) and its tab rule;
 //  2. logwindow/pages/<Name>Page.{h,cpp}: the page class and its MakePageOf<LogPage::Name>:
 //     the charts it creates for a freshly read log, what it does when it becomes the active
-//     page, its option rules, its redraw and its report cells through its builder;
+//     page, its option rules, its first item, its redraw and its report cells through its
+//     builder;
 //  3. charts/: the builder that draws it.
-// Adding a record kind: its row in model/RecordKinds.h and model/KindFacts.h (see there).
+// Its new captions reach the translators' catalogue through `lumarix_pot` (locale/).
+// Adding a record kind: see model/RecordKinds.h.
 #include "logview/PageTabs.h"
 #include "logview/RecordCounters.h"
 

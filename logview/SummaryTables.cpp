@@ -148,24 +148,6 @@ bool AllBlank(std::string_view text, std::size_t n)
         std::all_of(text.begin(), text.begin() + long(n), [](char c) { return c == ' '; });
 }
 
-std::string ModelName(Instrument type)
-{
-    switch (type) {
-    case Instrument::Recorder6250:
-        return "DREXO KS6250";
-    case Instrument::ClampMeter582:
-        return "DREXO 582";
-    case Instrument::AnalyserLogStore:
-        return "DREXO Q57/Q58";
-    case Instrument::AnalyserQ56:
-        return "DREXO Q56-II";
-    case Instrument::Logger6280:
-        return "DREXO 6280";
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 int RecorderFirmwareNumber(std::string_view firmware)
@@ -226,6 +208,24 @@ std::string IntervalText(double interval, const std::string& msec)
         Decimal(ms / 1000 % 60) + "s " + Decimal(ms % 1000) + msec;
 }
 
+std::string InstrumentModelName(Instrument type)
+{
+    switch (type) {
+    case Instrument::Recorder6250:
+        return "DREXO KS6250";
+    case Instrument::ClampMeter582:
+        return "DREXO 582";
+    case Instrument::AnalyserLogStore:
+        return "DREXO Q57/Q58";
+    case Instrument::AnalyserQ56:
+        return "DREXO Q56-II";
+    case Instrument::Logger6280:
+        return "DREXO 6280";
+    default:
+        return {};
+    }
+}
+
 SummaryTables BuildSummary(const SummaryInputs& in)
 {
     const Configuration& c = *in.config;
@@ -240,7 +240,7 @@ SummaryTables BuildSummary(const SummaryInputs& in)
     if (c.model == "X")
         model = c.model;
     else if (type != Instrument::Unknown)
-        model = ModelName(type);
+        model = InstrumentModelName(type);
     const std::string& serial = c.serialNumber;
     const bool serialNa = AllBlank(serial, 10) || serial == "X" ||
         serial.find("fail") != std::string::npos || serial.find("--------") != std::string::npos;

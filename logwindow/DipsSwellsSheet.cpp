@@ -1,6 +1,5 @@
 #include "logwindow/DipsSwellsSheet.h"
 
-#include "charts/PanelHost.h"
 #include "platform/chart/Chart.h"
 
 #include <QAction>
@@ -34,9 +33,8 @@ QTableWidget* makeGrid(const char* name, QWidget* parent)
 
 // The main window's chart menu without the items this chart has no use for (its colours and
 // axes are fixed); they come back as the menu closes, for the other pages' charts.
-void shareChartMenu(platform::Chart* chart)
+void shareChartMenu(platform::Chart* chart, QMenu* menu)
 {
-    QMenu* menu = charts::panelHost() ? charts::panelHost()->chartPopupMenu() : nullptr;
     if (!menu)
         return;
     chart->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -61,12 +59,12 @@ void shareChartMenu(platform::Chart* chart)
 
 } // namespace
 
-DipsSwellsSheet::DipsSwellsSheet(QWidget* parent) : QWidget(parent)
+DipsSwellsSheet::DipsSwellsSheet(QWidget* parent, QMenu* chartMenu) : QWidget(parent)
 {
     GrDipsSwells = new platform::Chart(this);
     GrDipsSwells->setObjectName(QStringLiteral("GrDipsSwells"));
     GrDipsSwells->setBackground(Qt::white);
-    shareChartMenu(GrDipsSwells);
+    shareChartMenu(GrDipsSwells, chartMenu);
     ScrollBoxDipsSwells = new QScrollArea(this);
     ScrollBoxDipsSwells->setObjectName(QStringLiteral("ScrollBoxDipsSwells"));
     auto* grids = new QWidget;

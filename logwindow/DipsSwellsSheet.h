@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QMenu;
 class QScrollArea;
 class QTableWidget;
 namespace platform {
@@ -14,7 +15,8 @@ class Chart;
 class DipsSwellsSheet : public QWidget {
     Q_OBJECT
 public:
-    explicit DipsSwellsSheet(QWidget* parent = nullptr);
+    // The chart shares the main window's chart menu when one is given.
+    explicit DipsSwellsSheet(QWidget* parent = nullptr, QMenu* chartMenu = nullptr);
 
     charts::DipsSwellsForm form() const { return { *GrDipsSwells, *RejillaDips, *RejillaSwells }; }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What a log window needs of the main window, split by role: the list of log windows and their
-// menu, the main window's controls that follow the active log, the chart options, the texts and
-// message boxes, and the pop-up menus and Summary edit targets. The main window implements every
-// role through LogWindowHost; code that needs one role takes that role. A batch run or a test may
-// use the defaults, which leave every main-window duty undone.
+// menu, the main window's controls that follow the active log, the chart options and the chart
+// panels' host, the texts and message boxes, and the pop-up menus and Summary edit targets. The
+// main window implements every role through LogWindowHost; code that needs one role takes that
+// role. A batch run or a test may use the defaults, which leave every main-window duty undone.
 #include <QList>
 #include <QStringList>
 
@@ -12,6 +12,9 @@
 
 class QMenu;
 class TVen;
+namespace charts {
+class PanelHost;
+}
 
 // The log windows of the program and the Windows menu.
 class LogWindowList {
@@ -83,6 +86,9 @@ public:
     // was in: a window that becomes the active one gets what the option shows.
     virtual void applyCursors(bool on) { setCursorsOn(on); }
     virtual void applyMaxMin(bool on) { setMaxMinOn(on); }
+    // What the chart panels of a new window ask of the main window; null leaves them without
+    // colours, pop-up menu and refreshes.
+    virtual charts::PanelHost* panelHost() const { return nullptr; }
 };
 
 // The program's texts in the user's language, and its message boxes.

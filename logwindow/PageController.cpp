@@ -86,7 +86,7 @@ charts::BuilderContext PageController::builderContext(int page) const
         c.channels[std::size_t(i)] = chrome_.channels[std::size_t(i)].checked;
     if (c.panel)
         c.colors = std::span<const std::int32_t>(c.panel->Colores);
-    if (charts::PanelHost* host = charts::panelHost())
+    if (charts::PanelHost* host = window_.host().panelHost())
         c.colorTable = host->colorTable();
     c.legendVisible = chrome_.legendChecked;
     c.cursorsOn = window_.host().cursorsOn();
@@ -95,8 +95,8 @@ charts::BuilderContext PageController::builderContext(int page) const
     c.voltageExponents = window_.panel(Pages[LogPage::VoltsAmps].panel).Exponentes[0];
     c.profiles = window_.Profiles;
     for (std::size_t i = 0; i < 8; ++i) {
-        c.eventChannels[i] = window_.EventChannels[i] != 0;
-        c.transientChannels[i] = window_.TransientChannels[i] != 0;
+        c.eventChannels[i] = window_.View.EventChannels[i] != 0;
+        c.transientChannels[i] = window_.View.TransientChannels[i] != 0;
     }
     c.dateTime = &platform::systemRegionalFormats().dateTime;
     return c;
@@ -230,6 +230,12 @@ void PageController::ShowFirstItems()
 {
     for (const auto& page : pages_)
         page->showFirstItems();
+}
+
+void PageController::Surveyed(const RecordSurvey& survey)
+{
+    for (const auto& page : pages_)
+        page->surveyed(survey);
 }
 
 void PageController::CanalesDesdePanel(int panelIndex)

@@ -4,9 +4,8 @@
 // moves. The controller keeps the main window's shared controls as the active page set them.
 #include "charts/BuilderContext.h"
 #include "logview/PageTable.h"
-#include "logwindow/PageChrome.h"
-#include "logview/PageTable.h"
 #include "logview/PageTabs.h"
+#include "logwindow/PageChrome.h"
 
 #include <QObject>
 
@@ -14,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+struct RecordSurvey;
 class TVen;
 namespace pages {
 class LogWindowPage;
@@ -55,8 +55,10 @@ public:
     bool RestoreSampleZoom(int page);
     // After the survey of a freshly read log: every page's charts.
     void CreateCharts();
-    // After the first time window is open.
+    // Once a freshly read log's charts, tabs and options are set: each page's first item.
     void ShowFirstItems();
+    // Each page keeps what it needs of the survey of a freshly read log.
+    void Surveyed(const RecordSurvey& survey);
 
     // The user changed a box of the main window (its new state is in chrome()).
     void GraphBoxClicked(int box);

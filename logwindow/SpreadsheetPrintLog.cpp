@@ -132,7 +132,7 @@ int SpreadsheetPrintLog::exponent(sheet::ChartPage page, int block, int chart) c
 
 bool SpreadsheetPrintLog::eventChannel(int channel) const
 {
-    return channel >= 0 && channel < 8 && window_.EventChannels[std::size_t(channel)] != 0;
+    return channel >= 0 && channel < 8 && window_.View.EventChannels[std::size_t(channel)] != 0;
 }
 
 std::size_t SpreadsheetPrintLog::voltageRecords(std::uint8_t kind) const

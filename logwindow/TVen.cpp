@@ -2,11 +2,11 @@
 
 #include "charts/BuilderFrame.h"
 #include "charts/DipsSwells.h"
+#include "charts/PanelHost.h"
 #include "logview/ChannelCaptions.h"
 #include "logview/PageTabs.h"
 #include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/LogWindowHost.h"
-#include "logwindow/MostrarPantalla.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/SummarySheet.h"
@@ -61,6 +61,8 @@ std::array<std::array<std::uint8_t, 4>, SeriesGroupCount> InitialPageSeries()
 TVen::TVen(LogWindowHost& host, std::unique_ptr<LogView> view, QWidget* parent)
     : QWidget(parent), view_(view ? std::move(view) : std::make_unique<LogView>()), host_(host)
 {
+    for (charts::GraficosPanel& panel : Panels)
+        panel.Host = host_.panelHost();
     buildPages();
     PageControl = std::make_unique<PageController>(*this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -181,7 +183,9 @@ void TVen::buildPages()
     screens->setWidgetResizable(true);
     static_cast<QVBoxLayout*>(sheets_[LogPage::Screens]->layout())->insertWidget(0, screens, 1);
 
-    DipsSwells = new DipsSwellsSheet(sheets_[LogPage::DipsSwells]);
+    charts::PanelHost* panels = host_.panelHost();
+    DipsSwells = new DipsSwellsSheet(
+        sheets_[LogPage::DipsSwells], panels ? panels->chartPopupMenu() : nullptr);
     static_cast<QVBoxLayout*>(sheets_[LogPage::DipsSwells]->layout())
         ->insertWidget(0, DipsSwells, 1);
     GrVRT = new platform::Chart(sheets_[LogPage::RVC]);
@@ -287,17 +291,10 @@ void TVen::PrepararVistas()
     if (Config.instrumentType == Instrument::Recorder6250)
         DetectarTensionNominal();
     RellenarResumen();
-    showFirstItems();
+    PageControl->ShowFirstItems();
     charts::PrepararDipsSwells(
         DipsSwells->form(), PageControl->builderContext(LogPage::DipsSwells));
 
-    for (int c = 0; c < ChartsPerPanel; ++c) {
-        if (panelOf(LogPage::VoltsAmps).Creado[c] || panelOf(LogPage::NuevosArmonicos).Creado[c] ||
-            panelOf(LogPage::Flicker).Creado[c])
-            ChannelPresent[c] = 1;
-        if (c < 4 && (panelOf(LogPage::Power).Creado[c] || panelOf(LogPage::Energy).Creado[c]))
-            ChannelPresent[c] = 1;
-    }
     host_.showToolbarsForNewLog(!(Records.IsEmpty() && !Screens.empty()));
     host_.applyNewWindowColors(*this);
 
@@ -413,51 +410,21 @@ void TVen::applySurvey(RecordSurvey&& survey)
     LastEvent = survey.lastEvent;
     FirstTransient = survey.firstTransient;
     LastTransient = survey.lastTransient;
-    FirstInrush = survey.firstInrush;
-    LastInrush = survey.lastInrush;
-    InrushCount = survey.inrushCount;
-    ChannelPresent = survey.channelPresent;
-    EventChannels = survey.eventChannels;
-    WaveformChecked = survey.waveformChecked;
-    WaveformPresent = survey.waveformPresent;
-    WaveEventChecked = survey.waveEventChecked;
+    View.FirstInrush = survey.firstInrush;
+    View.LastInrush = survey.lastInrush;
+    View.InrushCount = survey.inrushCount;
+    View.EventChannels = survey.eventChannels;
+    View.WaveformChecked = survey.waveformChecked;
+    PageControl->Surveyed(survey);
     Profiles = std::move(survey.profiles);
     WaveEvents = std::move(survey.waveEvents);
     WaveEventsPresent = survey.waveEventsPresent ? 1 : 0;
-    WaveEventTabVisible = WaveEventsPresent;
     if (survey.nominalFrequency)
         Config.FNom = *survey.nominalFrequency;
     if (!Profiles.empty())
         host_.setEventProfilesReady();
-    if (InrushCount > 0)
+    if (View.InrushCount > 0)
         host_.setInrushShown();
-}
-
-void TVen::showFirstItems()
-{
-    if (RecordCounts[CountTransitorio] != 0) {
-        CurrentTransient = FirstTransient;
-        host_.setTransientShown();
-    }
-    if (RecordCounts[CountScreens] != 0) {
-        CurrentScreen = 0;
-        ScreenZoom = 1;
-        MostrarPantalla(this, Screens.front().get());
-    }
-    if (InrushCount != 0) {
-        CurrentInrush = FirstInrush;
-        charts::GraficosPanel& p = panelOf(LogPage::Inrush);
-        for (int c = 1; c < ChartsPerPanel; ++c)
-            p.Visible[c] = p.Creado[c] = 0;
-        p.Visible[0] = p.Creado[0] = 1;
-    }
-    if (!WaveEvents.empty()) {
-        CurrentWaveEvent = 0;
-        charts::GraficosPanel& p = panelOf(LogPage::WaveEvent);
-        p.Visible[0] = p.Creado[0] = 1;
-        p.CrearGrafico(0, sheets_[LogPage::WaveEvent]);
-    }
-    PageControl->ShowFirstItems();
 }
 
 void TVen::offerPagePopup(QWidget* widget, int page)
@@ -501,23 +468,13 @@ void TVen::HabilitarOpcionesPaginas()
     tabInputs.empty = Records.IsEmpty();
     tabInputs.screens = !Screens.empty();
     tabInputs.profiles = !Profiles.empty();
-    tabInputs.inrushCount = InrushCount;
-    tabInputs.waveEvents = WaveEventTabVisible != 0;
+    tabInputs.inrushCount = View.InrushCount;
+    tabInputs.waveEvents = WaveEventsPresent != 0;
     const TabChoices tabs = DecideTabs(tabInputs);
     PageControl->EnableOptions(RecordCounts, Config.instrumentType, tabs);
     for (int page = 0; page < LogPage::Count; ++page)
         if (tabs[page] != TabChoice::Keep)
             setTab(page, tabs[page] == TabChoice::Show);
-
-    if (HasVoltsAmps(RecordCounts)) {
-        const charts::GraficosPanel& voltsAmps = panelOf(LogPage::VoltsAmps);
-        for (int c = 0; c < ChartsPerPanel; ++c) {
-            if (voltsAmps.Creado[c]) {
-                LossesChannel = c;
-                break;
-            }
-        }
-    }
 }
 
 void TVen::VentanaActivada()

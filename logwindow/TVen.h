@@ -176,7 +176,6 @@ public:
     std::vector<EventoVelka*>& WaveEvents = View.WaveEvents;
     std::vector<PerfilRMS*>& Profiles = View.Profiles;
     std::uint8_t WaveEventsPresent = 0;
-    std::uint8_t WaveEventTabVisible = 0;
     std::uint8_t ZoomInAllowed = 0;
     std::uint8_t ZoomOutAllowed = 0;
     std::int32_t ScreenZoom = 0;
@@ -193,23 +192,11 @@ public:
     std::int32_t& CurrentTransient = View.CurrentTransient;
     std::int32_t& LastTransient = View.LastTransient;
     std::int32_t& CurrentScreen = View.CurrentScreen;
-    ChannelFlags ChannelPresent {};
-    ChannelFlags EventChannels {};
-    ChannelFlags TransientChannels {};
-    ChannelFlags WaveformChecked {};
-    ChannelFlags WaveformPresent {};
-    ChannelFlags WaveEventChecked {};
     std::int32_t& CurrentProfile = View.CurrentProfile;
-    std::int32_t LossesChannel = 0;
     double& WindowLength = View.WindowLength;
-    std::int32_t& CurrentWaveEvent = View.CurrentWaveEvent;
     std::array<charts::GraficosPanel, PanelCount> Panels;
     RecordCountArray& RecordCounts = View.RecordCounts;
     std::uint8_t JustCreated = 0;
-    std::int32_t& FirstInrush = View.FirstInrush;
-    std::int32_t& LastInrush = View.LastInrush;
-    std::int32_t& InrushCount = View.InrushCount;
-    std::int32_t& CurrentInrush = View.CurrentInrush;
     // Per series page (SeriesPages order): Max, Avg, Min, Events shown.
     std::array<std::array<std::uint8_t, 4>, SeriesGroupCount> PageSeries {};
     std::uint8_t UseReportCache = 0;
@@ -249,7 +236,6 @@ private:
     void prepareStatistics(const QStringList& channelCaptions);
     void openFirstTimeWindow();
     void layOutCharts(int page);
-    void showFirstItems();
     void setTab(int page, bool visible);
     void ShowEventPage(int page);
     void connectTimeBar();

@@ -1,5 +1,6 @@
 #include "charts/PanelHost.h"
 #include "logview/PageTable.h"
+#include "logwindow/LogWindowHost.h"
 #include "logwindow/TVen.h"
 
 prefs::PanelOfPage TVen::PanelColorsOfPage()
@@ -13,7 +14,7 @@ prefs::PanelOfPage TVen::PanelColorsOfPage()
 
 void TVen::AsignarColores()
 {
-    charts::PanelHost* host = charts::panelHost();
+    charts::PanelHost* host = host_.panelHost();
     if (!host)
         return;
     prefs::assignWindowColors(host->colorTable(), PanelColorsOfPage(),

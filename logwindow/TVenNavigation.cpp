@@ -71,7 +71,7 @@ void TVen::IrAInrush(int number)
     const std::int32_t index = FindNumbered<InrushCurrent>(Records, number);
     if (index < 0)
         return;
-    CurrentInrush = index;
+    View.CurrentInrush = index;
     ShowEventPage(LogPage::Inrush);
 }
 
@@ -96,7 +96,7 @@ void TVen::IrAEventoOnda(int index)
 {
     if (!WaveEventsPresent || !InList(index, WaveEvents.size()))
         return;
-    CurrentWaveEvent = index;
+    View.CurrentWaveEvent = index;
     ShowEventPage(LogPage::WaveEvent);
 }
 
@@ -138,13 +138,13 @@ TVen::EventItems TVen::EventItemsOf(int page) const
             NumberAt<Transitorio>(Records, CurrentTransient) - 1 };
         break;
     case LogPage::Inrush:
-        items = { InrushCount, NumberAt<InrushCurrent>(Records, CurrentInrush) - 1 };
+        items = { View.InrushCount, NumberAt<InrushCurrent>(Records, View.CurrentInrush) - 1 };
         break;
     case LogPage::Screens:
         items = { int(Screens.size()), CurrentScreen };
         break;
     case LogPage::WaveEvent:
-        items = { int(WaveEvents.size()), CurrentWaveEvent };
+        items = { int(WaveEvents.size()), View.CurrentWaveEvent };
         break;
     default:
         break;

@@ -126,7 +126,7 @@ void TVen::RellenarResumen()
     in.profiles = int(Profiles.size());
     in.screens = int(Screens.size());
     in.waveformRecords = Records.CountOfKind(Waveform::KindTag);
-    in.inrushRecords = InrushCount;
+    in.inrushRecords = View.InrushCount;
     in.powerTab = HojaPestanyas->isTabVisible(LogPage::Power);
     in.harmonicsTab = HojaPestanyas->isTabVisible(LogPage::NuevosArmonicos);
     in.dipsSwellsTab = HojaPestanyas->isTabVisible(LogPage::DipsSwells);

@@ -199,12 +199,68 @@ enum class StatsValue : std::uint8_t {
     CurrentHarmonic, // block = slot - 4
 };
 
-// The export columns a kind's records fill.
+// The channels the statistics page offers for an item of the Voltage and Current page.
+enum class StatsPhases : std::uint8_t {
+    None,
+    Voltages, // the four voltage channels
+    LineVoltages, // the three phase-to-phase voltages
+    Currents, // the four current channels
+    LineVoltageOutputs, // as LineVoltages, at a fixed average series
+    CurrentOutputs, // the three phase currents, at a fixed average series
+};
+
+// Where a kind stands in the statistics page's parameter list, which is sorted by `position`,
+// and the text name of its item. A kind counted by side has a second item for its current
+// records, just after the first; its items offer the voltage and the current channels. An
+// item of either side is present when records of either are.
+struct StatsListing {
+    std::int16_t position = -1; // -1: not listed
+    const char* label = nullptr;
+    const char* currentLabel = nullptr;
+    bool eitherSide = false;
+    StatsPhases phases = StatsPhases::None;
+
+    constexpr bool listed() const { return position >= 0; }
+};
+
+constexpr StatsListing Listed(
+    int position, const char* label, StatsPhases phases = StatsPhases::None)
+{
+    return { static_cast<std::int16_t>(position), label, nullptr, false, phases };
+}
+constexpr StatsListing ListedBySide(int position, const char* voltage, const char* current)
+{
+    return { static_cast<std::int16_t>(position), voltage, current };
+}
+constexpr StatsListing ListedEitherSide(int position, const char* label)
+{
+    return { static_cast<std::int16_t>(position), label, nullptr, true };
+}
+
+// The export columns a kind's records fill. The boxes they fill are the ones its records
+// offer in the export dialog: by the records with a voltage and with a current channel for a
+// kind counted so, else by all of them; in power mode 1 (or wiring 3) or 2 only when written
+// only in that mode.
 struct ExportCells {
     exportcore::Param first = exportcore::ParamCount; // voltage channels, or the only parameter
     exportcore::Param second = exportcore::ParamCount; // current channels, or spectrum phases
     std::int8_t powerMode = -1; // written only in this power mode; -1 always
     bool noMarks = false; // status cells without marks
+    bool offersFilled = true; // false: another kind's records offer the boxes
+    exportcore::Param alsoOffers = exportcore::ParamCount; // a box offered besides
+
+    constexpr ExportCells offering(exportcore::Param p) const
+    {
+        ExportCells c = *this;
+        c.alsoOffers = p;
+        return c;
+    }
+    constexpr ExportCells offeredByOthers() const
+    {
+        ExportCells c = *this;
+        c.offersFilled = false;
+        return c;
+    }
 };
 
 constexpr ExportCells ExportOne(exportcore::Param p, int powerMode = -1)

@@ -1,12 +1,13 @@
 #pragma once
 // What the views know of each record kind: one row per kind, keyed by its class, in
 // KindFacts.cpp. The names, the scaling, the record walk's counters, chart marks and
-// exponents, the export's cells, and the statistics page's preparation and value are its
-// columns; code outside
-// the model reads them here instead of switching on the kind. A kind without a row has no
+// exponents, the export's cells, the statistics page's list item, preparation and value, and the
+// spreadsheet layout its grid and printout share are its columns; code outside the model reads
+// them here instead of switching on the kind. A kind without a row has no
 // display name, is not counted and its values are shown as stored.
 #include "model/KindColumns.h"
 #include "model/RecordKinds.h"
+#include "model/SheetLayout.h"
 
 #include <cstdint>
 
@@ -39,6 +40,8 @@ struct KindFacts {
     ExportCells exportCells {};
     StatsGroup statsGroup = StatsGroup::None;
     StatsValue statsValue = StatsValue::None;
+    StatsListing statsListing {};
+    sheet::SheetLayout sheetLayout {};
 
     constexpr bool scaled() const { return flags & KindScaled; }
     constexpr bool singleValue() const { return flags & KindSingleValue; }

@@ -172,4 +172,10 @@ enum Counter : int {
 
 static_assert(CounterCount == 160);
 
-using RecordCountArray = std::array<std::int32_t, CounterCount>;
+// A kind whose counter no view names writes OwnCounter in its row instead of adding a name
+// here; the kind table numbers those counters after the named ones.
+inline constexpr Counter OwnCounter = static_cast<Counter>(-2);
+inline constexpr int OwnCounterCapacity = 16;
+inline constexpr int CounterSlots = CounterCount + OwnCounterCapacity;
+
+using RecordCountArray = std::array<std::int32_t, CounterSlots>;

@@ -3,6 +3,7 @@
 #include "model/ChannelMask.h"
 #include "model/Instrument.h"
 #include "model/RecordList.h"
+#include "texts/PhaseLists.h"
 
 #include <string>
 
@@ -293,14 +294,13 @@ std::uint8_t firstMaskOf(const qz::vector* records, bool loadUnbalance)
 struct Labeller {
     const ExportLogView& log;
     const ExportTexts& texts;
-    std::string list(bool currents, bool delta) const
+    std::string_view list(bool currents, bool delta) const
     {
-        const bool eu = log.naming == 'E';
-        if (currents)
-            return eu ? "CorrientesEU" : "CorrientesUS";
-        if (delta)
-            return eu ? "FasesEU_Delta" : "FasesUS_Delta";
-        return eu ? "FasesEU" : "FasesUS";
+        using ::texts::PhaseList;
+        return ::texts::phaseListName(currents ? PhaseList::Currents
+                : delta                        ? PhaseList::DeltaVoltages
+                                               : PhaseList::Voltages,
+            log.naming);
     }
     std::string name(int channel, bool currents, bool delta) const
     {

@@ -16,7 +16,7 @@ void DipsSwellsPage::enter()
     for (int i = 0; i < charts::ChannelBoxCount; ++i)
         chrome().channels[std::size_t(i)] = { i < 3, i < 3 };
     for (int i = 0; i < 3; ++i)
-        window().EventChannels[std::size_t(i)] = 1;
+        window().View.EventChannels[std::size_t(i)] = 1;
 }
 
 void DipsSwellsPage::redraw()
@@ -32,7 +32,7 @@ void DipsSwellsPage::shown()
 bool DipsSwellsPage::channelClicked(int box, bool checked)
 {
     if (box < 8)
-        window().EventChannels[std::size_t(box)] = checked;
+        window().View.EventChannels[std::size_t(box)] = checked;
     const TVen& w = window();
     if (!w.Records.IsEmpty() && w.CacheActiva())
         draw(true);

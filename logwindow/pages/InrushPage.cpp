@@ -11,8 +11,21 @@ namespace pages {
 
 void InrushPage::createCharts()
 {
-    if (window().InrushCount != 0)
+    if (window().View.InrushCount != 0)
         createChart(0);
+}
+
+void InrushPage::showFirstItems()
+{
+    LogView& view = window().View;
+    if (view.InrushCount == 0)
+        return;
+    view.CurrentInrush = view.FirstInrush;
+    // One chart shows the capture.
+    charts::GraficosPanel& p = window().panel(info().panel);
+    for (int c = 1; c < ChartsPerPanel; ++c)
+        p.Visible[c] = p.Creado[c] = 0;
+    p.Visible[0] = p.Creado[0] = 1;
 }
 
 void InrushPage::enter()
@@ -35,7 +48,7 @@ void InrushPage::redraw()
     for (int c = 0; c < charts::kChartsPerPanel; ++c) {
         if (!p.Creado[c] || !p.Graficos[c])
             continue;
-        charts::GraficarInrush(*p.Graficos[c], context, w.CurrentInrush, legend);
+        charts::GraficarInrush(*p.Graficos[c], context, w.View.CurrentInrush, legend);
         legend = false;
     }
 }

@@ -9,6 +9,7 @@ class InrushPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
     void createCharts() override;
+    void showFirstItems() override;
     void enter() override;
     void redraw() override;
     void shown() override { redraw(); }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class PageController;
+struct RecordSurvey;
 class TVen;
 class QWidget;
 struct PageChrome;
@@ -48,7 +49,9 @@ public:
 
     // Builds the table's option controls on top of the page's sheet.
     void buildOptions(QWidget* sheet);
-    // After the survey of a freshly read log: the charts its records call for.
+    // After the survey of a freshly read log: what the page keeps of it.
+    virtual void surveyed(const RecordSurvey& /*survey*/) { }
+    // Then the charts its records call for.
     virtual void createCharts() { }
     // The page became the active one; the table's layout of the shared controls is applied.
     virtual void enter() { }
@@ -74,7 +77,7 @@ public:
     virtual bool showsSpectrum() const { return false; }
     // After a log is read: the options its records allow. The table's rule by default.
     virtual void enableOptions(const OptionInputs& in);
-    // After the first time window is open: the page's first item of the log.
+    // Once the charts, tabs and options of a freshly read log are set: the page's first item.
     virtual void showFirstItems() { }
     // A channel box of the main window changed to `checked`. False when the page has drawn
     // itself again and needs no redraw for the time window.

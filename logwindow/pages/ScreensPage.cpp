@@ -6,6 +6,16 @@
 
 namespace pages {
 
+void ScreensPage::showFirstItems()
+{
+    TVen& w = window();
+    if (w.count(CountScreens) == 0)
+        return;
+    w.CurrentScreen = 0;
+    w.ScreenZoom = 1;
+    MostrarPantalla(&w, w.Screens.front().get());
+}
+
 void ScreensPage::redraw()
 {
     TVen& w = window();

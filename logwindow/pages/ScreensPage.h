@@ -7,6 +7,7 @@ namespace pages {
 class ScreensPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
+    void showFirstItems() override;
     void redraw() override;
     void shown() override { redraw(); }
 };

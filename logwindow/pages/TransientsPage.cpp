@@ -2,6 +2,7 @@
 
 #include "charts/GraficosPanel.h"
 #include "charts/Transients.h"
+#include "logwindow/LogWindowHost.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
@@ -135,6 +136,15 @@ bool TransientsPage::restoreSampleZoom()
     return true;
 }
 
+void TransientsPage::showFirstItems()
+{
+    TVen& w = window();
+    if (w.count(CountTransitorio) == 0)
+        return;
+    w.CurrentTransient = w.FirstTransient;
+    w.host().setTransientShown();
+}
+
 void TransientsPage::enter()
 {
     TVen& w = window();
@@ -145,7 +155,7 @@ void TransientsPage::enter()
         for (int i = 0; i < 8; ++i) {
             const bool bit = (mask >> i) & 1U;
             chrome().channels[std::size_t(i)] = { bit, bit };
-            w.TransientChannels[std::size_t(i)] = bit;
+            w.View.TransientChannels[std::size_t(i)] = bit;
         }
         clearPhaseToPhaseBoxes();
     }
@@ -179,7 +189,7 @@ bool TransientsPage::channelClicked(int box, bool checked)
 {
     TVen& w = window();
     if (box < 8)
-        w.TransientChannels[std::size_t(box)] = checked;
+        w.View.TransientChannels[std::size_t(box)] = checked;
     charts::GraficosPanel& p = w.panel(info().panel);
     if (p.Graficos[0]) {
         charts::RedibujarTransitorio(

@@ -15,6 +15,7 @@ class TransientsPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
     void createCharts() override;
+    void showFirstItems() override;
     void enter() override;
     void redraw() override;
     void shown() override;

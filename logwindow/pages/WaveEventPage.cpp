@@ -22,6 +22,14 @@ void WaveEventPage::optionsBuilt()
         [this](int position) { scrolled(position); });
 }
 
+void WaveEventPage::showFirstItems()
+{
+    if (window().WaveEvents.empty())
+        return;
+    window().View.CurrentWaveEvent = 0;
+    createChart(0);
+}
+
 void WaveEventPage::enter()
 {
     TVen& w = window();
@@ -30,7 +38,7 @@ void WaveEventPage::enter()
     const std::int32_t wiring = w.Config.Topol;
     const bool multi = !(wiring == 2 || wiring == 3 || wiring == 5);
     for (int i = 0; i < 8; ++i) {
-        auto& choice = w.WaveEventChecked[std::size_t(i)];
+        auto& choice = checked_[std::size_t(i)];
         const bool inner = i == 1 || i == 2 || i == 5 || i == 6;
         if (inner)
             choice = choice && multi;
@@ -47,9 +55,9 @@ void WaveEventPage::redraw()
         return;
     std::array<bool, 8> drawn {};
     for (std::size_t i = 0; i < 8; ++i)
-        drawn[i] = w.WaveEventChecked[i] != 0;
-    const charts::WaveEventView view = charts::GraficarWaveEvent(
-        *p.Graficos[0], pages_.builderContext(index()), w.WaveEvents, w.CurrentWaveEvent, drawn);
+        drawn[i] = checked_[i] != 0;
+    const charts::WaveEventView view = charts::GraficarWaveEvent(*p.Graficos[0],
+        pages_.builderContext(index()), w.WaveEvents, w.View.CurrentWaveEvent, drawn);
     QScrollBar* bar = w.ScrollBarPowerWave;
     {
         // The build places the bar; only the user's moves shift the view.
@@ -67,7 +75,7 @@ bool WaveEventPage::channelClicked(int box, bool checked)
 {
     if (box < 0 || box >= 8)
         return false;
-    window().WaveEventChecked[std::size_t(box)] = checked;
+    checked_[std::size_t(box)] = checked;
     redraw();
     return false;
 }
@@ -75,7 +83,7 @@ bool WaveEventPage::channelClicked(int box, bool checked)
 void WaveEventPage::scrolled(int position)
 {
     TVen& w = window();
-    const int current = w.CurrentWaveEvent;
+    const int current = w.View.CurrentWaveEvent;
     if (w.IndiceHoja() != index() || std::lround(w.Config.FNom) == 400 || current < 0 ||
         std::size_t(current) >= w.WaveEvents.size())
         return;

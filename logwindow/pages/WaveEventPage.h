@@ -2,6 +2,7 @@
 // The Wave Event page: the current wave event's channels, drawn through
 // charts::GraficarWaveEvent; the scroll bar under the pages moves the view over the samples.
 // Single-phase wirings have no second and third phase.
+#include "logview/RecordSurvey.h"
 #include "logwindow/pages/LogWindowPage.h"
 
 namespace pages {
@@ -9,6 +10,8 @@ namespace pages {
 class WaveEventPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
+    void surveyed(const RecordSurvey& survey) override { checked_ = survey.waveEventChecked; }
+    void showFirstItems() override;
     void enter() override;
     void redraw() override;
     void shown() override { redraw(); }
@@ -19,6 +22,9 @@ protected:
 
 private:
     void scrolled(int position);
+
+    // The channels the user chose to draw.
+    ChannelFlags checked_ {};
 };
 
 } // namespace pages

@@ -23,8 +23,8 @@ void WaveformPage::enter()
 {
     const TVen& w = window();
     for (int i = 0; i < 8; ++i)
-        chrome().channels[std::size_t(i)] = { w.WaveformChecked[std::size_t(i)] != 0,
-            w.WaveformPresent[std::size_t(i)] != 0 };
+        chrome().channels[std::size_t(i)] = { w.View.WaveformChecked[std::size_t(i)] != 0,
+            present_[std::size_t(i)] != 0 };
     clearPhaseToPhaseBoxes();
 }
 
@@ -36,7 +36,7 @@ void WaveformPage::redraw()
         return;
     std::array<bool, 8> drawn {};
     for (std::size_t i = 0; i < 8; ++i)
-        drawn[i] = w.WaveformChecked[i] != 0;
+        drawn[i] = w.View.WaveformChecked[i] != 0;
     charts::GraficarWaveform(
         *p.Graficos[0], pages_.builderContext(index()), drawn, from_, to_);
 }
@@ -45,7 +45,7 @@ bool WaveformPage::channelClicked(int box, bool checked)
 {
     if (box < 0 || box >= 8)
         return false;
-    window().WaveformChecked[std::size_t(box)] = checked;
+    window().View.WaveformChecked[std::size_t(box)] = checked;
     redraw();
     return false;
 }

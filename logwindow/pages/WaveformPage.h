@@ -1,5 +1,6 @@
 #pragma once
 // The Waveform page: the stored waveform's channels, drawn through charts::GraficarWaveform.
+#include "logview/RecordSurvey.h"
 #include "logwindow/pages/LogWindowPage.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@ namespace pages {
 class WaveformPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
+    void surveyed(const RecordSurvey& survey) override { present_ = survey.waveformPresent; }
     void createCharts() override;
     void enter() override;
     void redraw() override;
@@ -23,6 +25,8 @@ private:
     std::int32_t from_ = 0;
     std::int32_t to_ = 300;
     bool zoomed_ = false;
+    // The channels the stored waveform holds.
+    ChannelFlags present_ {};
 };
 
 } // namespace pages

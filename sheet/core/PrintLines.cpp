@@ -22,464 +22,12 @@ namespace sheet {
 
 namespace {
 
-enum class Family : std::uint8_t {
-    None,
-    Channels, // one line, a channel loop
-    TwoLine, // voltage line and current line, each on the log's counts
-    Single, // one Min/Avg/Max set of the record
-    Event, // dip, swell, interruption
-    RapidChange,
-    Transient,
-    NoMeasurements,
-    WaveEvent,
-};
-
-enum class Cells : std::uint8_t {
-    All,
-    AvgOnly,
-    OneInAvg, // the channel's single value
-    OneInMax,
-    SpectrumInAvg, // element 1 of the channel's spectrum
-    ByInstrument, // energies: the columns an instrument fills
-};
-
-enum class Unit : std::uint8_t {
-    None,
-    Class, // the unit kind's class text with the record's own status word
-    Channel, // the unit kind's value text: V/A by channel, marks of the value's slot
-    Slot, // the value text called with the slot
-    Currency, // " ", the log's currency and "/h"
-};
-
-enum class Chart : std::uint8_t {
-    None,
-    PerChannel, // chart c of the spec's page
-    AnyVoltsAmpsOrPower, // one of the sixteen charts of both pages
-    Frequency,
-};
-
-enum class Empty : std::uint8_t { None, Factor, CosPhi, Crest };
-
-enum class Special : std::uint8_t {
-    None,
-    Clamp666, // clamp meter: a line ends at a first channel holding -666 three times
-    HalfCycle,
-    RecorderAvgLine1, // recorder: the voltage line prints Avg only
-    SkipAfterPhase3, // one group more after channel 2
-    SkipAfterPhase3IfChecked,
-};
-
-// Where the total (channel 3) of a kind goes: the move from where the phases left x.
-struct TotalRule {
-    std::uint16_t countWirings = 0; // bit w: 3 columns per checked phase group
-    const char* neutralTypes = ""; // instruments moving past N with wiring 0 or 3; "*": any
-    bool ieee = false; // wiring 2: 0, 1, 3, 6, 9 columns
-};
-
-struct LineSpec {
-    Family family = Family::None;
-    const char* caption = nullptr; // main-window text name
-    const char* caption2 = nullptr; // current line, or joined after a blank
-    const char* prefix = ""; // fixed text before the caption
-    const char* suffix = ""; // fixed text after it
-    bool controlCaption = false; // the caption is a log-window control's
-    std::uint8_t first = 0, last = 3; // channels
-    std::uint8_t groupBase = 0; // group of channel c is c - groupBase
-    bool hasTotal = false; // channel 3 is the total
-    TotalRule total;
-    Chart chart = Chart::None;
-    ChartPage chartPage = ChartPage::VoltsAmps;
-    bool scaled = false;
-    ChartPage scalePage = ChartPage::VoltsAmps;
-    std::uint8_t block = 0;
-    std::int8_t chartOffset = 0; // exponent of chart c + offset; -1 .. fixed chart 3 below
-    bool fixedChart3 = false;
-    std::uint8_t unitKind = 0;
-    Unit unit = Unit::None;
-    bool blankBeforeUnit = false;
-    Cells cells = Cells::All;
-    Empty empty = Empty::None;
-    Special special = Special::None;
-    bool atTotal = false; // single sets: the total position, else the L1 group
-    const char* lastUnit = "ms."; // events' durations
-};
-
-using Table = std::array<LineSpec, KindTagCount>;
-
-struct Captioned {
-    std::uint8_t kind;
-    const char* caption;
-};
-
-constexpr std::uint16_t Wirings(std::initializer_list<int> codes)
-{
-    std::uint16_t bits = 0;
-    for (int c : codes)
-        bits = std::uint16_t(bits | (1u << c));
-    return bits;
-}
-
-const TotalRule ClassicTotal { Wirings({ 1, 4, 5 }), "F5" };
-const TotalRule IeeeTotal { Wirings({ 1, 4, 5 }), "*", true };
-const TotalRule AnyNeutralTotal { Wirings({ 1, 4, 5 }), "*" };
-
-LineSpec channels(const char* caption, std::uint8_t unitKind, Unit unit)
-{
-    LineSpec s;
-    s.family = Family::Channels;
-    s.caption = caption;
-    s.unitKind = unitKind;
-    s.unit = unit;
-    return s;
-}
-
-LineSpec scaledBy(LineSpec s, ChartPage page, std::uint8_t block, std::int8_t offset = 0)
-{
-    s.scaled = true;
-    s.scalePage = page;
-    s.block = block;
-    s.chartOffset = offset;
-    return s;
-}
-
-LineSpec shownOn(LineSpec s, ChartPage page)
-{
-    s.chart = Chart::PerChannel;
-    s.chartPage = page;
-    return s;
-}
-
-LineSpec withTotal(LineSpec s, TotalRule rule)
-{
-    s.hasTotal = true;
-    s.total = rule;
-    return s;
-}
-
-// A power of the Power page: scaled by block 0 of its charts, the total by `rule`.
-LineSpec power(const char* caption, std::uint8_t unitKind, TotalRule rule, std::uint8_t block = 0)
-{
-    return withTotal(
-        shownOn(scaledBy(channels(caption, unitKind, Unit::Class), ChartPage::Power, block),
-            ChartPage::Power),
-        rule);
-}
-
-LineSpec factor(const char* caption, TotalRule rule, Empty empty)
-{
-    LineSpec s = withTotal(shownOn(channels(caption, 0, Unit::None), ChartPage::Power), rule);
-    s.empty = empty;
-    return s;
-}
-
-LineSpec twoLine(const char* voltage, const char* current, std::uint8_t unitKind, Unit unit)
-{
-    LineSpec s = channels(voltage, unitKind, unit);
-    s.family = Family::TwoLine;
-    s.caption2 = current;
-    return s;
-}
-
-LineSpec single(const char* caption, std::uint8_t unitKind, Unit unit, bool atTotal,
-    const char* second = nullptr)
-{
-    LineSpec s;
-    s.family = Family::Single;
-    s.caption = caption;
-    s.caption2 = second;
-    s.unitKind = unitKind;
-    s.unit = unit;
-    s.atTotal = atTotal;
-    s.chart = Chart::AnyVoltsAmpsOrPower;
-    return s;
-}
-
-LineSpec onePerChannel(const char* caption, Cells cells, ChartPage page, std::uint8_t last)
-{
-    LineSpec s = shownOn(channels(caption, 0, Unit::None), page);
-    s.cells = cells;
-    s.last = last;
-    return s;
-}
-
-Table makeTable()
-{
-    Table t {};
-    using P = ChartPage;
-
-    // RMS values, inputs and outputs.
-    t[RMSVoltPhN::KindTag] =
-        scaledBy(channels("CadenaVrmsPhN", RMSVoltPhN::KindTag, Unit::Channel), P::VoltsAmps, 5);
-    t[RMSVoltPhPh::KindTag] =
-        scaledBy(channels("CadenaVrmsPhPh", RMSVoltPhPh::KindTag, Unit::Channel), P::VoltsAmps, 5);
-    t[RMSCurrent::KindTag] =
-        scaledBy(channels("CadenaARms", RMSCurrent::KindTag, Unit::Class), P::VoltsAmps, 5);
-    t[RMSCurrent::KindTag].first = 4;
-    t[RMSCurrent::KindTag].last = 7;
-    t[RMSCurrent::KindTag].groupBase = 4;
-    t[Vin::KindTag] =
-        scaledBy(channels("CadenaVIn", RMSVoltPhN::KindTag, Unit::Slot), P::VoltsAmps, 5);
-    t[Vin::KindTag].last = 0;
-    t[Ain::KindTag] =
-        scaledBy(channels("CadenaAIn", RMSCurrent::KindTag, Unit::Slot), P::VoltsAmps, 5);
-    t[Ain::KindTag].first = t[Ain::KindTag].last = t[Ain::KindTag].groupBase = 4;
-    t[Vout::KindTag] =
-        scaledBy(channels("CadenaVOut", RMSVoltPhN::KindTag, Unit::Slot), P::VoltsAmps, 5);
-    t[Vout::KindTag].cells = Cells::AvgOnly;
-    t[Aout::KindTag] = t[Vout::KindTag];
-    t[Aout::KindTag].caption = "CadenaAOut";
-    t[Aout::KindTag].unitKind = RMSCurrent::KindTag;
-    for (auto [k, caption] :
-        { Captioned { Win::KindTag, "CadenaWIn" }, Captioned { Wout::KindTag, "CadenaWOut" } }) {
-        t[k] = power(caption, PActiva::KindTag, ClassicTotal);
-        t[k].first = 3;
-        t[k].atTotal = true; // whatever the boxes
-        t[k].fixedChart3 = true;
-    }
-
-    // Powers and factors of the classic and IEEE methods.
-    t[WFund::KindTag] = power("CadenaWFund", PActiva::KindTag, ClassicTotal);
-    t[WFundClassic::KindTag] = power("CadenaWFundClassic", PActiva::KindTag, ClassicTotal);
-    t[VAPos::KindTag] = power("CadenaVAFund", VAPos::KindTag, ClassicTotal);
-    t[VAFundClassic::KindTag] = power("CadenaVAFundClassic", PActiva::KindTag, ClassicTotal);
-    t[HarmDistortion::KindTag] =
-        power("CadenaHarmonicPower", HarmDistortion::KindTag, ClassicTotal);
-    t[VARFund::KindTag] = power("CadenaVARClassic", PActiva::KindTag, ClassicTotal);
-    t[VAFullClassic::KindTag] = power("CadenaVAFullClassic", PActiva::KindTag, ClassicTotal);
-    t[EfficiencyFactor::KindTag] =
-        power("CadenaEfficiencyFactor", EfficiencyFactor::KindTag, ClassicTotal, 2);
-    t[HarmPollution::KindTag] =
-        power("CadenaHarmonicPollution", EfficiencyFactor::KindTag, ClassicTotal, 2);
-    t[WFundIEEE::KindTag] = power("CadenaWFundIEEE", PActiva::KindTag, IeeeTotal);
-    t[VAFullIEEE::KindTag] = power("CadenaVAFullIEEE", PActiva::KindTag, IeeeTotal);
-    t[VAFundIEEE::KindTag] = power("CadenaVAFundIEEE", PActiva::KindTag, IeeeTotal);
-    t[VARFundIEEE::KindTag] = power("CadenaVARIEEE", PActiva::KindTag, IeeeTotal);
-    t[HarmDist_IEEE::KindTag] = power("CadenaHarmDistIEEE", HarmDistortion::KindTag, IeeeTotal);
-    t[EffFactor_IEEE::KindTag] =
-        power("CadenaEffFactorIEEE", EfficiencyFactor::KindTag, AnyNeutralTotal, 2);
-    t[PF_IEEE::KindTag] = factor("CadenaPFIEEE", IeeeTotal, Empty::Factor);
-    t[DPF_IEEE::KindTag] = factor("CadenaDPFIEEE", IeeeTotal, Empty::Factor);
-    t[CosPhi_IEEE::KindTag] = factor("CadenaCosPhiIEEE", IeeeTotal, Empty::CosPhi);
-    t[PF_Classic::KindTag] = factor("CadenaPFClassic", ClassicTotal, Empty::Factor);
-    t[DPF_Classic::KindTag] = factor("CadenaDPFClassic", ClassicTotal, Empty::Factor);
-    t[CosPhi_Classic::KindTag] =
-        factor("CadenaCosPhiClassic", { Wirings({ 1, 4 }), "F5" }, Empty::CosPhi);
-    t[PAparente::KindTag] = power("CadenaApparentPower", PAparente::KindTag, ClassicTotal);
-    t[PReactiva::KindTag] = power("CadenaReactivePower", PReactiva::KindTag, ClassicTotal);
-    t[PActiva::KindTag] = power("CadenaActivePower", PActiva::KindTag, ClassicTotal);
-    t[FactorPotencia::KindTag] = factor("CheckPF", ClassicTotal, Empty::Factor);
-    t[FactorPotencia::KindTag].controlCaption = true;
-    t[DFactorPotencia::KindTag] = factor("CheckDPF", { Wirings({ 1, 4, 5 }), "F" }, Empty::Factor);
-    t[DFactorPotencia::KindTag].controlCaption = true;
-    t[CosenoPhi::KindTag] = factor("CadenaCosPhi", { Wirings({ 1, 4 }), "F5" }, Empty::CosPhi);
-    t[DPotencia::KindTag] =
-        power("CadenaDistortionPower", DPotencia::KindTag, { Wirings({ 1, 4, 5 }), "F" });
-    t[DVV::KindTag] =
-        withTotal(shownOn(scaledBy(channels("CadenaDVV", DVV::KindTag, Unit::Class), P::Flicker, 0),
-                      P::Flicker),
-            ClassicTotal);
-
-    // Energies, tolerances and the positive-sequence factor.
-    const auto energy = [](const char* caption, std::uint8_t unitKind, Unit unit, TotalRule rule,
-                            std::uint8_t block, std::int8_t offset) {
-        LineSpec s =
-            withTotal(shownOn(scaledBy(channels(caption, unitKind, unit), P::Energy, block, offset),
-                          P::Energy),
-                rule);
-        s.cells = Cells::ByInstrument;
-        return s;
-    };
-    t[EAparente::KindTag] =
-        energy("CadenaApparentEnergy", EAparente::KindTag, Unit::Class, ClassicTotal, 7, 0);
-    t[EReactiva::KindTag] =
-        energy("CadenaReactiveEnergy", EReactiva::KindTag, Unit::Class, ClassicTotal, 7, 4);
-    t[EActiva::KindTag] =
-        energy("CadenaActiveEnergy", EActiva::KindTag, Unit::Class, ClassicTotal, 8, 0);
-    t[EForward::KindTag] =
-        energy("CadenaWhForward", EForward::KindTag, Unit::Slot, AnyNeutralTotal, 8, 4);
-    t[EReverse::KindTag] =
-        energy("CadenaWhReverse", EReverse::KindTag, Unit::Slot, AnyNeutralTotal, 9, 0);
-    t[PF_Pos::KindTag] = energy("CadenaPF_Pos", 0, Unit::None, AnyNeutralTotal, 0, 0);
-    t[PF_Pos::KindTag].scaled = false;
-    t[VoltTol::KindTag] = withTotal(
-        shownOn(scaledBy(channels("CadenaVTol", Medida::KindTag, Unit::Class), P::VoltsAmps, 0),
-            P::VoltsAmps),
-        AnyNeutralTotal);
-    t[VoltMod::KindTag] = t[VoltTol::KindTag];
-    t[VoltMod::KindTag].caption = "CadenaVMod";
-
-    // Harmonics, K-factors, flicker and mains signalling.
-    t[KFactorA::KindTag] = shownOn(
-        scaledBy(channels("CadenaKFactorA", KFactorA::KindTag, Unit::Channel), P::Harmonics, 0),
-        P::Harmonics);
-    t[KFactorA::KindTag].first = 4;
-    t[KFactorA::KindTag].last = 7;
-    t[KFactorA::KindTag].groupBase = 4;
-    t[KFactorW::KindTag] =
-        shownOn(scaledBy(channels("CadenaKFactorW", KFactorW::KindTag, Unit::Channel),
-                    P::PowerHarmonics, 0),
-            P::PowerHarmonics);
-    t[KFactorW::KindTag].special = Special::SkipAfterPhase3;
-    t[THDW::KindTag] = channels("CadenaTHDW", THDW::KindTag, Unit::Class);
-    t[THDW_GF::KindTag] = channels("CadenaTHDW", THD_GF::KindTag, Unit::Channel);
-    t[THDW_GR::KindTag] = t[THDW_GF::KindTag];
-    t[PInst::KindTag] = onePerChannel("CadenaPInst", Cells::OneInMax, P::Flicker, 4);
-    t[Pst1min::KindTag] = onePerChannel("CadenaPst1min", Cells::OneInAvg, P::Flicker, 4);
-    t[Pst::KindTag] = onePerChannel("CadenaPst", Cells::OneInAvg, P::Flicker, 4);
-    t[Pst::KindTag].suffix = " ";
-    t[Plt::KindTag] = t[Pst::KindTag];
-    t[Plt::KindTag].caption = "CadenaPlt";
-    t[EspectroFW::KindTag] =
-        onePerChannel("CadenaPowerHarmPhase", Cells::SpectrumInAvg, P::PowerHarmonics, 3);
-    const auto mains = [](const char* caption, std::uint8_t unitKind) {
-        LineSpec s =
-            shownOn(scaledBy(channels(caption, unitKind, Unit::Class), P::MainsSignaling, 0),
-                P::MainsSignaling);
-        s.special = Special::SkipAfterPhase3IfChecked;
-        return s;
-    };
-    t[Mains1::KindTag] = mains("CadenaMains1", Mains1::KindTag);
-    t[Mains1V3s::KindTag] = mains("CadenaSignaling", Mains1V3s::KindTag);
-    t[Mains1V3s::KindTag].caption2 = "Cadena1V3s";
-    t[Mains2::KindTag] = mains("CadenaMains2", Mains1::KindTag);
-    t[Mains2V3s::KindTag] = mains("CadenaSignaling", Mains1V3s::KindTag);
-    t[Mains2V3s::KindTag].caption2 = "Cadena2V3s";
-
-    // Two-line measurement kinds.
-    t[Medida::KindTag] = scaledBy(
-        twoLine("CadenaVoltage", "CadenaCurrent", Medida::KindTag, Unit::Channel), P::VoltsAmps, 5);
-    t[Medida::KindTag].special = Special::Clamp666;
-    t[MedidaHalfCycle::KindTag] = scaledBy(
-        twoLine("CadenaHalfCycleVoltage", "CadenaHalfCycleCurrent", Medida::KindTag, Unit::Channel),
-        P::VoltsAmps, 2);
-    t[MedidaHalfCycle::KindTag].special = Special::HalfCycle;
-    t[MedidaPeak::KindTag] =
-        scaledBy(twoLine("CadenaPeakVoltage", "CadenaPeakCurrent", Medida::KindTag, Unit::Channel),
-            P::VoltsAmps, 1);
-    t[MedidaCrestFactor::KindTag] =
-        scaledBy(twoLine("CadenaCrestFactor", "CadenaCrestFactor", Medida::KindTag, Unit::Class),
-            P::VoltsAmps, 0);
-    t[MedidaCrestFactor::KindTag].empty = Empty::Crest;
-    t[THD::KindTag] = twoLine("CadenaTHDV", "CadenaTHDA", THD::KindTag, Unit::Class);
-    t[THD::KindTag].special = Special::RecorderAvgLine1;
-    t[MedidaFund::KindTag] =
-        scaledBy(twoLine("CadenaFundVoltage", "CadenaFundCurrent", Medida::KindTag, Unit::Channel),
-            P::VoltsAmps, 4);
-    t[MedidaDC::KindTag] =
-        scaledBy(twoLine("CadenaDCVoltage", "CadenaDCCurrent", Medida::KindTag, Unit::Channel),
-            P::VoltsAmps, 0);
-    t[MedidaDC::KindTag].special = Special::Clamp666;
-    for (int k : { THD_GF::KindTag, THD_GR::KindTag, THD_SF::KindTag, THD_SR::KindTag }) {
-        t[k] = shownOn(
-            twoLine("CadenaTHDV", "CadenaTHDA", THD_GF::KindTag, Unit::Channel), P::Harmonics);
-        t[k].special = Special::RecorderAvgLine1;
-    }
-
-    // Single sets: frequencies on the L1 group, the rest at the total position.
-    t[Frecuencia::KindTag] = single("CadenaFrequency", Frecuencia::KindTag, Unit::Class, false);
-    t[Frecuencia::KindTag].chart = Chart::Frequency;
-    t[Frecuencia10s::KindTag] = single("CadenaFrequency10s", FrecTol::KindTag, Unit::Class, false);
-    t[Frecuencia10s::KindTag].chart = Chart::None;
-    t[FrecTol::KindTag] = single("CadenaHzTol", FrecTol::KindTag, Unit::Class, false);
-    t[FrecTol::KindTag].chart = Chart::None;
-    t[FrecTolPerc::KindTag] = single("CadenaHzTolPerc", FrecTol::KindTag, Unit::Class, false);
-    t[FrecMod::KindTag] = single("CadenaHzMod", FrecTol::KindTag, Unit::Class, false);
-    t[FrecModPerc::KindTag] = single("CadenaHzModPerc", FrecTol::KindTag, Unit::Class, false);
-    t[UnbalanceVn::KindTag] =
-        single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaVn");
-    t[SequenceVzero::KindTag] =
-        single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVzero");
-    t[SequenceVpos::KindTag] =
-        single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVpos");
-    t[SequenceVneg::KindTag] =
-        single("CadenaUnbalance", SequenceVzero::KindTag, Unit::Class, true, "CadenaVneg");
-    t[UnbalanceVz::KindTag] =
-        single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaVz");
-    t[UnbalanceAz::KindTag] =
-        single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaAz");
-    t[VoltImbal::KindTag] = single("CadenaVImb", UnbalanceVn::KindTag, Unit::Class, true);
-    t[AmpImbal::KindTag] = single("CadenaAImb", AmpImbal::KindTag, Unit::Class, true);
-    t[SequenceAzero::KindTag] =
-        single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaAzero");
-    t[UnbalanceAn::KindTag] =
-        single("CadenaUnbalance", UnbalanceVn::KindTag, Unit::Class, true, "CadenaAn");
-    t[SequenceApos::KindTag] =
-        single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaApos");
-    t[SequenceAneg::KindTag] =
-        single("CadenaUnbalance", SequenceAzero::KindTag, Unit::Class, true, "CadenaAneg");
-    t[UnbPower_IEEE::KindTag] =
-        single("CadenaUnbPowerIEEE", UnbalancePower::KindTag, Unit::Class, true);
-    t[UnbalancePower::KindTag] = scaledBy(
-        single("CadenaUnbalancePower", UnbalancePower::KindTag, Unit::Class, true), P::Power, 1);
-    t[UnbalancePower::KindTag].fixedChart3 = true;
-    // Inductive and capacitive unbalances are shown in the units of the reactive one.
-    const struct {
-        std::uint8_t kind, unitKind;
-        const char* caption;
-    } loadUnbalance[] = { { ActLoadUnbalance::KindTag, ActLoadUnbalance::KindTag,
-                              "CadenaActLoadUnbal" },
-        { ActLoadUnbalancePhase::KindTag, ActLoadUnbalancePhase::KindTag,
-            "CadenaActLoadUnbalAngle" },
-        { ReactLoadUnbalance::KindTag, ReactLoadUnbalance::KindTag, "CadenaReactLoadUnbal" },
-        { ReactLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag,
-            "CadenaReactLoadUnbalAngle" },
-        { InducLoadUnbalance::KindTag, ReactLoadUnbalance::KindTag, "CadenaIndLoadUnbal" },
-        { InducLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag,
-            "CadenaIndLoadUnbalAngle" },
-        { CapacLoadUnbalance::KindTag, ReactLoadUnbalance::KindTag, "CadenaCapLoadUnbal" },
-        { CapacLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag,
-            "CadenaCapLoadUnbalAngle" },
-        { TotalLoadUnbalance::KindTag, TotalLoadUnbalance::KindTag, "CadenaTotLoadUnbal" },
-        { TotalLoadUnbalancePhase::KindTag, ReactLoadUnbalancePhase::KindTag,
-            "CadenaTotLoadUnbalAngle" } };
-    for (auto [kind, unitKind, caption] : loadUnbalance)
-        t[kind] = single(caption, unitKind, Unit::Class, true);
-    const std::uint8_t losses[] = { LossActive::KindTag, LossReactive::KindTag,
-        LossUnbalance::KindTag, LossHarmonic::KindTag, LossNeutral::KindTag, LossTotal::KindTag };
-    for (std::uint8_t kind : losses)
-        t[kind] = single(FactsOf(kind).nameKey, ActLoadUnbalance::KindTag, Unit::Class, true);
-    const std::uint8_t actualCosts[] = { ActualCostActive::KindTag, ActualCostReactive::KindTag,
-        ActualCostUnbalance::KindTag, ActualCostHarmonic::KindTag, ActualCostNeutral::KindTag,
-        ActualCostTotal::KindTag };
-    for (std::uint8_t kind : actualCosts)
-        t[kind] = single(FactsOf(kind).nameKey, 0, Unit::None, true);
-    const std::uint8_t energyLosses[] = { EnergyLossActive::KindTag, EnergyLossReactive::KindTag,
-        EnergyLossUnbalance::KindTag, EnergyLossHarmonic::KindTag, EnergyLossNeutral::KindTag,
-        EnergyLossTotal::KindTag };
-    for (std::uint8_t kind : energyLosses)
-        t[kind] = single(FactsOf(kind).nameKey, kind, Unit::Slot, true);
-    const std::uint8_t accumulated[] = { CurrencyCostActive::KindTag, CurrencyCostReactive::KindTag,
-        CurrencyCostUnbalance::KindTag, CurrencyCostHarmonic::KindTag, CurrencyCostNeutral::KindTag,
-        CurrencyCostTotal::KindTag };
-    for (std::uint8_t kind : accumulated)
-        t[kind] = single(FactsOf(kind).nameKey, 0, Unit::Currency, true);
-
-    // Events.
-    t[Dip::KindTag].family = Family::Event;
-    t[Dip::KindTag].caption = "CadenaDip";
-    t[Dip::KindTag].caption2 = "Low Current";
-    t[Dip::KindTag].lastUnit = "ms. ";
-    t[Swell::KindTag].family = Family::Event;
-    t[Swell::KindTag].caption = "CadenaSwell";
-    t[Swell::KindTag].caption2 = "High Current";
-    t[Interrupcion::KindTag].family = Family::Event;
-    t[Interrupcion::KindTag].caption = "CadenaInterruption";
-    t[EventoVelka::KindTag].family = Family::WaveEvent;
-    t[EventoVelka::KindTag].caption = "CadenaDip";
-    t[VRT::KindTag].family = Family::RapidChange;
-    t[VRT::KindTag].caption = "CadenaRapidVoltageChange";
-    t[Transitorio::KindTag].family = Family::Transient;
-    t[Transitorio::KindTag].caption = "CadenaTransient";
-    t[SinMedidas::KindTag].family = Family::NoMeasurements;
-    t[SinMedidas::KindTag].caption = "CadenaNoMeasurements";
-    return t;
-}
-
-const Table& table()
-{
-    static const Table t = makeTable();
-    return t;
-}
+using Family = PrintFamily;
+using Cells = PrintCells;
+using Unit = PrintUnit;
+using Chart = PrintChart;
+using Empty = EmptyMarker;
+using Special = PrintSpecial;
 
 struct Triple {
     float min, avg, max;
@@ -503,9 +51,14 @@ class Line {
 public:
     Line(PrintPage& page, const Base& record)
         : page_(page), log_(page.log), settings_(page.log.settings()), record_(record),
-          spec_(table()[record.kindTag]), c_(page.columns.width),
+          spec_(FactsOf(record.kindTag).sheetLayout.print), c_(page.columns.width),
           number_("0.###", settings_.formats.decimalSeparator)
     {
+        // The printout's own captions and unit kind stand in for the layout's where it has them.
+        const SheetLayout& layout = FactsOf(record.kindTag).sheetLayout;
+        caption_ = spec_.caption ? spec_.caption : layout.caption;
+        caption2_ = spec_.caption2 ? spec_.caption2 : layout.caption2;
+        unitKind_ = spec_.unitKind >= 0 ? std::uint8_t(spec_.unitKind) : layout.unitKind;
     }
 
     void print();
@@ -548,7 +101,10 @@ private:
     const SheetPrintLog& log_;
     const SheetLog& settings_;
     const Base& record_;
-    const LineSpec& spec_;
+    const PrintLayout& spec_;
+    const char* caption_;
+    const char* caption2_;
+    std::uint8_t unitKind_;
     int c_;
     platform::FloatFormat number_;
 };
@@ -560,10 +116,10 @@ std::string Line::caption(const char* name) const
 
 std::string Line::mainCaption() const
 {
-    std::string text = spec_.prefix + caption(spec_.caption) + spec_.suffix;
-    if (spec_.caption2 && spec_.family != Family::TwoLine && spec_.family != Family::Event) {
+    std::string text = spec_.prefix + caption(caption_) + spec_.suffix;
+    if (caption2_ && spec_.family != Family::TwoLine && spec_.family != Family::Event) {
         text += ' ';
-        text += caption(spec_.caption2);
+        text += caption(caption2_);
     }
     return text;
 }
@@ -620,11 +176,11 @@ std::string Line::unitText(int channel, int slot) const
     case Unit::None:
         return {};
     case Unit::Class:
-        return UnitTextOf(spec_.unitKind, true, record_, channel, slot, settings_.instrument);
+        return UnitTextOf(unitKind_, true, record_, channel, slot, settings_.instrument);
     case Unit::Channel:
-        return UnitTextOf(spec_.unitKind, false, record_, channel, slot, settings_.instrument);
+        return UnitTextOf(unitKind_, false, record_, channel, slot, settings_.instrument);
     case Unit::Slot:
-        return UnitTextOf(spec_.unitKind, false, record_, slot, slot, settings_.instrument);
+        return UnitTextOf(unitKind_, false, record_, slot, slot, settings_.instrument);
     case Unit::Currency:
         return " " + settings_.currency + settings_.caption("CadenaPerHour");
     }
@@ -683,7 +239,7 @@ void Line::channelLoop(int first, int last, int groupBase, int line)
         x += c_;
     for (int c = first; c <= last; ++c) {
         const int g = c - groupBase;
-        const bool isTotal = spec_.hasTotal && c == 3;
+        const bool isTotal = spec_.hasTotal() && c == 3;
         bool selected = group(isTotal ? 4 : g);
         if (spec_.special == Special::HalfCycle && line == 0 && c == 1 && !selected)
             selected = group(3);
@@ -788,13 +344,13 @@ void Line::twoLines()
     const std::uint8_t kind = record_.kindTag;
     if (log_.voltageRecords(kind) != 0) {
         startLine(spec_.prefix + std::string(kind == MedidaCrestFactor::KindTag ? "V " : "") +
-            caption(spec_.caption));
+            caption(caption_));
         channelLoop(0, 3, 0, 0);
         endLine();
     }
     if (log_.currentRecords(kind) != 0) {
         startLine(
-            std::string(kind == MedidaCrestFactor::KindTag ? "A " : "") + caption(spec_.caption2));
+            std::string(kind == MedidaCrestFactor::KindTag ? "A " : "") + caption(caption2_));
         channelLoop(4, 7, 4, 1);
         endLine();
     }
@@ -839,7 +395,7 @@ void Line::event()
     // No page has a flag for a channel beyond 7: such a record is left out.
     if (k > 7 || !log_.eventChannel(k))
         return;
-    startLine(k <= 3 || !spec_.caption2 ? caption(spec_.caption) : std::string(spec_.caption2));
+    startLine(k <= 3 || !caption2_ ? caption(caption_) : std::string(caption2_));
     if (page_.flags.duration)
         cell(page_.columns.duration, PrintDurationText(duration, spec_.lastUnit));
     int x = firstValue(true);
@@ -877,7 +433,7 @@ void Line::transient()
         if (!group(g))
             continue;
         if (log_.chartCreated(g))
-            cell(x + c_, caption(spec_.caption));
+            cell(x + c_, caption(caption_));
         x += 3 * c_;
     }
     endLine();
@@ -913,7 +469,7 @@ void Line::print()
         return noMeasurements();
     case Family::WaveEvent:
         // The wave event holds no channel, duration or value of its own.
-        startLine(caption(spec_.caption));
+        startLine(caption(caption_));
         return endLine();
     }
 }
@@ -922,7 +478,7 @@ void Line::print()
 
 bool HasPrintLine(std::uint8_t kind)
 {
-    return kind < KindTagCount && table()[kind].family != Family::None;
+    return FactsOf(kind).sheetLayout.print.family != Family::None;
 }
 
 void PrintRecordLines(PrintPage& page, const Base& record)

@@ -38,437 +38,12 @@ std::string_view UnitPrefix(int exponent)
 
 namespace {
 
-enum class Shape : std::uint8_t {
-    None,
-    FirstPresent, // caption at the first present channel; counts only when written
-    TwoRow, // voltage row and current row, each as FirstPresent
-    Loop, // caption first, then the present channels; always counts
-    Single, // the one value set of the record in the Total group
-    Channel3, // the slot of channel 3 in the Total group
-    FirstSlot, // slot 0 whatever the mask
-    Dip,
-    Swell,
-    Interruption,
-    Vrt,
-    Transient,
-    Frequency,
-    Dc,
-    PhaseSpectrum,
-    EveryChannel, // caption with every present channel; always counts
-};
-
-enum class Channels : std::uint8_t { Volt4, All8, CurrentAsLow /* c stands for c + 4 */ };
-
-enum class Cells : std::uint8_t {
-    MinAvgMax,
-    Avg,
-    AvgOfSet, // the single value set of a flicker record
-    Max,
-    AvgSIInMax, // FormatAvgSI of the slot, in the Max column
-    EnergySI, // FormatAvgSI in Avg on some analyser logs, else FormatMaxSI in Max
-};
-
-enum class UnitArg : std::uint8_t { None, Channel, Slot, Zero, Record, Constant };
-
-enum class Suffix : std::uint8_t { None, PerHour, PerYear };
-
-enum class Guard : std::uint8_t { None, NotClassicOnAnalyserII, ClassicOrWiring3, Ieee };
-
-enum class Variant : std::uint8_t {
-    None,
-    AvgOnlyLow3, // phase-to-neutral RMS: no Min/Max for channels 0-2 on average-only logs
-    AdjustedSlot, // RMS current on average-only logs
-    NoneLow3, // efficiency factor: channels 0-2 write nothing on average-only logs
-    NoneLow2, // active power: channels 0-1 write nothing on average-only logs
-    VoltAvgOnRecorder, // voltage rows of THD kinds: only Avg on the recorder
-    Minus666, // THD and 200 ms values on the clamp meter
-    PowerFactorAbsent, // power factors on analyser log stores
-    CrestAbsent, // crest factors on analyser log stores
-};
-
-struct RowSpec {
-    Shape shape = Shape::None;
-    const char* caption = nullptr;
-    const char* caption2 = nullptr; // current row, or the second caption piece
-    const char* captionFixed = nullptr; // text between the two pieces
-    Channels channels = Channels::Volt4;
-    bool groupShift = false;
-    Cells cells = Cells::MinAvgMax;
-    const char* pattern = "0.###";
-    bool scaled = false;
-    ExponentSet exponents = ExponentSet::VoltCurrent;
-    std::uint8_t unitKind = 0; // the class whose unit routine is used
-    UnitArg unitArg = UnitArg::None;
-    const char* unitConstant = "";
-    bool blankBeforeUnit = false;
-    Suffix suffix = Suffix::None;
-    Guard guard = Guard::None;
-    Variant variant = Variant::None;
-};
-
-using Table = std::array<RowSpec, KindTagCount>;
-
-struct Captioned {
-    std::uint8_t kind;
-    const char* caption;
-};
-struct Captioned2 {
-    std::uint8_t kind, unitKind;
-    const char* caption;
-};
-
-RowSpec walk(const char* caption, std::uint8_t unitKind, UnitArg arg)
-{
-    RowSpec s;
-    s.shape = Shape::Loop;
-    s.caption = caption;
-    s.unitKind = unitKind;
-    s.unitArg = arg;
-    return s;
-}
-
-RowSpec power(const char* caption, std::uint8_t unitKind, ExponentSet set, Guard guard)
-{
-    RowSpec s = walk(caption, unitKind, UnitArg::Slot);
-    s.groupShift = true;
-    s.scaled = true;
-    s.exponents = set;
-    s.guard = guard;
-    return s;
-}
-
-RowSpec twoRow(const char* volt, const char* current, std::uint8_t unitKind, UnitArg arg)
-{
-    RowSpec s;
-    s.shape = Shape::TwoRow;
-    s.caption = volt;
-    s.caption2 = current;
-    s.channels = Channels::All8;
-    s.unitKind = unitKind;
-    s.unitArg = arg;
-    return s;
-}
-
-RowSpec single(const char* caption, std::uint8_t unitKind, const char* second = nullptr)
-{
-    RowSpec s;
-    s.shape = Shape::Single;
-    s.caption = caption;
-    s.caption2 = second;
-    s.captionFixed = second ? " " : nullptr;
-    s.unitKind = unitKind;
-    s.unitArg = UnitArg::Record;
-    return s;
-}
-
-RowSpec channel3(const char* caption, std::uint8_t unitKind)
-{
-    RowSpec s;
-    s.shape = Shape::Channel3;
-    s.caption = caption;
-    s.unitKind = unitKind;
-    s.unitArg = UnitArg::Slot;
-    return s;
-}
-
-Table makeTable()
-{
-    Table t {};
-    using E = ExponentSet;
-    using G = Guard;
-
-    // RMS values: the caption comes with the first present channel.
-    t[RMSVoltPhN::KindTag].shape = Shape::FirstPresent;
-    t[RMSVoltPhN::KindTag].caption = "CadenaVrmsPhN";
-    t[RMSVoltPhN::KindTag].scaled = true;
-    t[RMSVoltPhN::KindTag].unitKind = RMSVoltPhN::KindTag;
-    t[RMSVoltPhN::KindTag].unitArg = UnitArg::Slot;
-    t[RMSVoltPhN::KindTag].variant = Variant::AvgOnlyLow3;
-    t[RMSVoltPhPh::KindTag] = t[RMSVoltPhN::KindTag];
-    t[RMSVoltPhPh::KindTag].caption = "CadenaVrmsPhPh";
-    t[RMSVoltPhPh::KindTag].unitKind = RMSVoltPhPh::KindTag;
-    t[RMSVoltPhPh::KindTag].variant = Variant::None;
-    t[RMSCurrent::KindTag] = t[RMSVoltPhPh::KindTag];
-    t[RMSCurrent::KindTag].caption = "CadenaARms";
-    t[RMSCurrent::KindTag].unitKind = RMSCurrent::KindTag;
-    t[RMSCurrent::KindTag].channels = Channels::All8; // only the current half is visited
-    t[RMSCurrent::KindTag].variant = Variant::AdjustedSlot;
-    t[MedidaPhi::KindTag] = twoRow("CadenaVoltagePhi", "CadenaCurrentPhi", 0, UnitArg::Constant);
-    t[MedidaPhi::KindTag].scaled = true;
-    t[MedidaPhi::KindTag].exponents = E::PhaseAngle;
-    t[MedidaPhi::KindTag].unitConstant = "\u00BA";
-
-    t[Frecuencia10s::KindTag] = single("CadenaFrequency10s", Frecuencia10s::KindTag);
-    t[WFund::KindTag] = power("CadenaWFund", PActiva::KindTag, E::Power, G::NotClassicOnAnalyserII);
-    t[WFundClassic::KindTag] =
-        power("CadenaWFundClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
-    t[WFundIEEE::KindTag] = power("CadenaWFundIEEE", PActiva::KindTag, E::Power, G::Ieee);
-    t[VAPos::KindTag] = power("CadenaVAFund", VAPos::KindTag, E::Power, G::NotClassicOnAnalyserII);
-    t[VAFundClassic::KindTag] =
-        power("CadenaVAFundClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
-    t[HarmDistortion::KindTag] =
-        power("CadenaHarmonicPower", HarmDistortion::KindTag, E::Power, G::None);
-    t[UnbalancePower::KindTag] = single("CadenaUnbalancePower", UnbalancePower::KindTag);
-    t[UnbalancePower::KindTag].scaled = true;
-    t[UnbalancePower::KindTag].exponents = E::UnbalancePower;
-    t[VARFund::KindTag] =
-        power("CadenaVARClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
-    const std::uint8_t classicFactors[] = { PF_Classic::KindTag, DPF_Classic::KindTag,
-        CosPhi_Classic::KindTag };
-    for (std::uint8_t kind : classicFactors) {
-        t[kind] = power(FactsOf(kind).nameKey, 0, E::Power, G::ClassicOrWiring3);
-        t[kind].scaled = false;
-        t[kind].unitArg = UnitArg::None;
-    }
-    t[EfficiencyFactor::KindTag] =
-        power("CadenaEfficiencyFactor", EfficiencyFactor::KindTag, E::Efficiency, G::None);
-    t[EfficiencyFactor::KindTag].variant = Variant::NoneLow3;
-    t[HarmPollution::KindTag] =
-        power("CadenaHarmonicPollution", EfficiencyFactor::KindTag, E::Efficiency, G::None);
-    t[ActLoadUnbalance::KindTag] = channel3("CadenaActLoadUnbal", ActLoadUnbalance::KindTag);
-    t[ActLoadUnbalancePhase::KindTag] =
-        channel3("CadenaActLoadUnbalAngle", ActLoadUnbalancePhase::KindTag);
-    t[ReactLoadUnbalance::KindTag] = channel3("CadenaReactLoadUnbal", ReactLoadUnbalance::KindTag);
-    t[ReactLoadUnbalancePhase::KindTag] =
-        channel3("CadenaReactLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
-    t[InducLoadUnbalance::KindTag] = channel3("CadenaIndLoadUnbal", ReactLoadUnbalance::KindTag);
-    t[InducLoadUnbalancePhase::KindTag] =
-        channel3("CadenaIndLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
-    t[CapacLoadUnbalance::KindTag] = channel3("CadenaCapLoadUnbal", ReactLoadUnbalance::KindTag);
-    t[CapacLoadUnbalancePhase::KindTag] =
-        channel3("CadenaCapLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
-    t[TotalLoadUnbalance::KindTag] = channel3("CadenaTotLoadUnbal", TotalLoadUnbalance::KindTag);
-    t[TotalLoadUnbalancePhase::KindTag] =
-        channel3("CadenaTotLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag);
-
-    // Energies, losses and costs: never scaled; channel 3 is the total.
-    for (auto [kind, caption] : { Captioned { EForward::KindTag, "CadenaWhForward" },
-             Captioned { EReverse::KindTag, "CadenaWhReverse" } }) {
-        t[kind] = walk(caption, EActiva::KindTag, UnitArg::Slot);
-        t[kind].groupShift = true;
-        t[kind].cells = Cells::AvgSIInMax;
-    }
-    const std::uint8_t losses[] = { LossActive::KindTag, LossReactive::KindTag,
-        LossUnbalance::KindTag, LossHarmonic::KindTag, LossNeutral::KindTag, LossTotal::KindTag };
-    for (std::uint8_t kind : losses) {
-        t[kind] = walk(FactsOf(kind).nameKey, ActLoadUnbalance::KindTag, UnitArg::Slot);
-        t[kind].groupShift = true;
-    }
-    const std::uint8_t actualCosts[] = { ActualCostActive::KindTag, ActualCostReactive::KindTag,
-        ActualCostUnbalance::KindTag, ActualCostHarmonic::KindTag, ActualCostNeutral::KindTag,
-        ActualCostTotal::KindTag };
-    for (std::uint8_t kind : actualCosts) {
-        t[kind] = walk(FactsOf(kind).nameKey, 0, UnitArg::None);
-        t[kind].groupShift = true;
-    }
-    const std::uint8_t energyLosses[] = { EnergyLossActive::KindTag, EnergyLossReactive::KindTag,
-        EnergyLossUnbalance::KindTag, EnergyLossHarmonic::KindTag, EnergyLossNeutral::KindTag,
-        EnergyLossTotal::KindTag };
-    for (std::uint8_t kind : energyLosses) {
-        t[kind] = walk(FactsOf(kind).nameKey, kind, UnitArg::Slot);
-        t[kind].groupShift = true;
-    }
-    const std::uint8_t accumulated[] = { CurrencyCostActive::KindTag, CurrencyCostReactive::KindTag,
-        CurrencyCostUnbalance::KindTag, CurrencyCostHarmonic::KindTag,
-        CurrencyCostNeutral::KindTag };
-    for (std::uint8_t kind : accumulated) {
-        t[kind] = walk(FactsOf(kind).nameKey, 0, UnitArg::None);
-        t[kind].groupShift = true;
-        t[kind].suffix = Suffix::PerHour;
-    }
-    const std::uint8_t factors[] = { FactorPotencia::KindTag, DFactorPotencia::KindTag,
-        CosenoPhi::KindTag };
-    for (std::uint8_t kind : factors) {
-        t[kind] = walk(FactsOf(kind).nameKey, 0, UnitArg::None);
-        t[kind].groupShift = true;
-        t[kind].variant = Variant::PowerFactorAbsent;
-    }
-    t[KFactorA::KindTag] = walk("CadenaKFactorA", KFactorA::KindTag, UnitArg::Slot);
-    t[KFactorA::KindTag].channels = Channels::CurrentAsLow;
-    t[KFactorA::KindTag].pattern = "0.##";
-    t[PInst::KindTag] = walk("CadenaPInst", 0, UnitArg::None);
-    t[PInst::KindTag].channels = Channels::All8;
-    t[PInst::KindTag].cells = Cells::AvgOfSet;
-    t[KFactorW::KindTag] = walk("CadenaKFactorW", KFactorW::KindTag, UnitArg::Slot);
-    t[KFactorW::KindTag].pattern = "0.##";
-    t[EAparente::KindTag] = walk("CadenaApparentEnergy", EAparente::KindTag, UnitArg::Slot);
-    t[EAparente::KindTag].groupShift = true;
-    t[EAparente::KindTag].cells = Cells::EnergySI;
-    t[SequenceAzero::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, "CadenaAzero");
-
-    // Events and the measurements of the recorders and the clamp meter.
-    t[PAparente::KindTag] =
-        power("CadenaApparentPower", PAparente::KindTag, E::Power, G::NotClassicOnAnalyserII);
-    t[Dip::KindTag].shape = Shape::Dip;
-    t[Dip::KindTag].caption = "CadenaDip";
-    t[Swell::KindTag].shape = Shape::Swell;
-    t[Swell::KindTag].caption = "CadenaSwell";
-    t[Interrupcion::KindTag].shape = Shape::Interruption;
-    t[Interrupcion::KindTag].caption = "CadenaInterruption";
-    t[VRT::KindTag].shape = Shape::Vrt;
-    t[VRT::KindTag].caption = "CadenaRapidVoltageChange";
-    t[Transitorio::KindTag].shape = Shape::Transient;
-    t[Transitorio::KindTag].caption = "CadenaTransient";
-    t[Frecuencia::KindTag] = single("CadenaFrequency", Frecuencia::KindTag);
-    t[Frecuencia::KindTag].shape = Shape::Frequency;
-    t[UnbalanceVn::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, "CadenaVn");
-    t[MedidaHalfCycle::KindTag] = twoRow(
-        "CadenaHalfCycleVoltage", "CadenaHalfCycleCurrent", Medida::KindTag, UnitArg::Channel);
-    t[MedidaHalfCycle::KindTag].scaled = true;
-    t[MedidaHalfCycle::KindTag].exponents = E::HalfCycle;
-    t[MedidaPeak::KindTag] = t[MedidaHalfCycle::KindTag];
-    t[MedidaPeak::KindTag].caption = "CadenaPeakVoltage";
-    t[MedidaPeak::KindTag].caption2 = "CadenaPeakCurrent";
-    t[MedidaPeak::KindTag].exponents = E::Peak;
-    t[Medida::KindTag] = t[MedidaHalfCycle::KindTag];
-    t[Medida::KindTag].caption = "CadenaVoltage";
-    t[Medida::KindTag].caption2 = "CadenaCurrent";
-    t[Medida::KindTag].exponents = E::VoltCurrent;
-    t[Medida::KindTag].variant = Variant::Minus666;
-    t[MedidaCrestFactor::KindTag] =
-        twoRow("CadenaCrestFactorVoltage", "CadenaCrestFactorCurrent", 0, UnitArg::None);
-    t[MedidaCrestFactor::KindTag].scaled = true;
-    t[MedidaCrestFactor::KindTag].variant = Variant::CrestAbsent;
-    t[THD::KindTag] = twoRow("CadenaTHDV", "CadenaTHDA", THD::KindTag, UnitArg::Slot);
-    t[THD::KindTag].pattern = "0.##";
-    t[THD::KindTag].variant = Variant::Minus666;
-    t[Pst::KindTag] = walk("CadenaPst", 0, UnitArg::None);
-    t[Pst::KindTag].channels = Channels::All8;
-    t[Pst::KindTag].cells = Cells::AvgOfSet;
-    t[Plt::KindTag] = t[Pst::KindTag];
-    t[Plt::KindTag].caption = "CadenaPlt";
-    // The second signalling frequency is shown in the units of the first.
-    const struct {
-        std::uint8_t kind, unitKind;
-        const char* fixed;
-    } mains[] = { { Mains1::KindTag, Mains1::KindTag, " 1%" },
-        { Mains1V3s::KindTag, Mains1V3s::KindTag, " 1V3s" },
-        { Mains2::KindTag, Mains1::KindTag, " 2%" },
-        { Mains2V3s::KindTag, Mains1V3s::KindTag, " 2V3s" } };
-    for (auto [kind, unitKind, fixed] : mains) {
-        t[kind] = walk("CadenaMainsSignaling", unitKind, UnitArg::Slot);
-        t[kind].captionFixed = fixed;
-    }
-
-    // Powers of the analysers and the loggers.
-    t[PReactiva::KindTag] = power("CadenaReactivePower", PReactiva::KindTag, E::Power, G::None);
-    t[PActiva::KindTag] = power("CadenaActivePower", PActiva::KindTag, E::Power, G::None);
-    t[PActiva::KindTag].variant = Variant::NoneLow2;
-    t[VAFullClassic::KindTag] =
-        power("CadenaVAFullClassic", PActiva::KindTag, E::Power, G::ClassicOrWiring3);
-    t[DPotencia::KindTag] = power("CadenaDistortionPower", DPotencia::KindTag, E::Power, G::None);
-    t[THDW::KindTag] = walk("CadenaTHDW", THDW::KindTag, UnitArg::Slot);
-    t[THDW::KindTag].pattern = "0.##";
-    t[SequenceVzero::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, "CadenaVzero");
-    t[SequenceVpos::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, "CadenaVpos");
-    t[SequenceVneg::KindTag] = single("CadenaUnbalance", SequenceVzero::KindTag, "CadenaVneg");
-    t[CurrencyCostTotal::KindTag] = walk("CadenaCurrCostTot", 0, UnitArg::None);
-    t[CurrencyCostTotal::KindTag].groupShift = true;
-    t[CurrencyCostTotal::KindTag].suffix = Suffix::PerYear;
-    t[EspectroFW::KindTag].shape = Shape::PhaseSpectrum;
-    t[EspectroFW::KindTag].caption = "CadenaPowerHarmPhase";
-    t[EspectroFW::KindTag].pattern = "0.##";
-    t[MedidaFund::KindTag] =
-        twoRow("CadenaFundVoltage", "CadenaFundCurrent", Medida::KindTag, UnitArg::Channel);
-    t[MedidaFund::KindTag].scaled = true;
-    t[MedidaFund::KindTag].exponents = E::Fundamental;
-    t[Pst1min::KindTag] = t[Pst::KindTag];
-    t[Pst1min::KindTag].caption = "CadenaPst1min";
-    t[MedidaDC::KindTag].shape = Shape::Dc;
-    t[MedidaDC::KindTag].caption = "CadenaDCVoltage";
-    t[MedidaDC::KindTag].caption2 = "CadenaDCCurrent";
-    t[MedidaDC::KindTag].unitKind = Medida::KindTag;
-    t[MedidaDC::KindTag].unitArg = UnitArg::Channel;
-    t[MedidaDC::KindTag].blankBeforeUnit = true;
-    for (int k : { THD_GF::KindTag, THD_GR::KindTag, THD_SF::KindTag, THD_SR::KindTag }) {
-        t[k] = twoRow("CadenaTHDV", "CadenaTHDA", THD_GF::KindTag, UnitArg::Channel);
-        t[k].pattern = "0.##";
-        t[k].blankBeforeUnit = true;
-        t[k].variant = Variant::VoltAvgOnRecorder;
-    }
-    t[THD::KindTag].variant = Variant::Minus666; // and the recorder rule, applied by its writer
-
-    // Kinds of the second-generation analysers.
-    t[UnbalanceAz::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, "CadenaAz");
-    t[UnbalanceVz::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, "CadenaVz");
-    t[UnbalanceAn::KindTag] = single("CadenaUnbalance", UnbalanceVn::KindTag, "CadenaAn");
-    t[SequenceApos::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, "CadenaApos");
-    t[SequenceAneg::KindTag] = single("CadenaUnbalance", SequenceAzero::KindTag, "CadenaAneg");
-    t[VoltImbal::KindTag] = single("CadenaVImb", UnbalanceVn::KindTag);
-    t[AmpImbal::KindTag] = single("CadenaAImb", AmpImbal::KindTag);
-    t[FrecTol::KindTag] = single("CadenaHzTol", FrecTol::KindTag);
-    t[FrecTolPerc::KindTag] = single("CadenaHzTolPerc", FrecTol::KindTag);
-    t[FrecMod::KindTag] = single("CadenaHzMod", FrecTol::KindTag);
-    t[FrecModPerc::KindTag] = single("CadenaHzModPerc", FrecTol::KindTag);
-    t[UnbPower_IEEE::KindTag] = single("CadenaUnbPowerIEEE", UnbalancePower::KindTag);
-    t[UnbPower_IEEE::KindTag].scaled = true;
-    t[UnbPower_IEEE::KindTag].exponents = E::UnbalancePower;
-    for (auto [kind, caption] : { Captioned { EReactiva::KindTag, "CadenaReactiveEnergy" },
-             Captioned { EActiva::KindTag, "CadenaActiveEnergy" } }) {
-        t[kind] = walk(caption, kind, UnitArg::Slot);
-        t[kind].groupShift = true;
-        t[kind].cells = Cells::EnergySI;
-    }
-    for (int k : { THDW_GF::KindTag, THDW_GR::KindTag }) {
-        t[k] = walk("CadenaTHDW", THD_GF::KindTag, UnitArg::Channel);
-        t[k].pattern = "0.##";
-        t[k].blankBeforeUnit = true;
-    }
-    t[PF_Pos::KindTag] = walk("CadenaPF_Pos", 0, UnitArg::None);
-    t[PF_Pos::KindTag].groupShift = true;
-    t[VoltTol::KindTag] = t[PF_Pos::KindTag];
-    t[VoltTol::KindTag].caption = "CadenaVTol";
-    t[VoltMod::KindTag] = t[PF_Pos::KindTag];
-    t[VoltMod::KindTag].caption = "CadenaVMod";
-    const std::uint8_t ieeeFactors[] = { PF_IEEE::KindTag, DPF_IEEE::KindTag,
-        CosPhi_IEEE::KindTag };
-    for (std::uint8_t kind : ieeeFactors) {
-        t[kind] = t[PF_Pos::KindTag];
-        t[kind].caption = FactsOf(kind).nameKey;
-        t[kind].guard = G::Ieee;
-    }
-    t[VAFullIEEE::KindTag] = power("CadenaVAFullIEEE", PActiva::KindTag, E::Power, G::Ieee);
-    t[VAFundIEEE::KindTag] = power("CadenaVAFundIEEE", PActiva::KindTag, E::Power, G::Ieee);
-    t[VARFundIEEE::KindTag] = power("CadenaVARIEEE", PActiva::KindTag, E::Power, G::Ieee);
-    t[HarmDist_IEEE::KindTag] =
-        power("CadenaHarmDistIEEE", HarmDistortion::KindTag, E::Power, G::None);
-    t[EffFactor_IEEE::KindTag] =
-        power("CadenaEffFactorIEEE", EfficiencyFactor::KindTag, E::Efficiency, G::None);
-    t[DVV::KindTag] = power("CadenaDVV", DVV::KindTag, E::Flicker, G::None);
-    t[DVV::KindTag].unitArg = UnitArg::Record; // the class text, no marks
-    // Inputs read slot 0 in the units of the voltage and current kinds; powers their own text.
-    const struct {
-        std::uint8_t kind, unitKind;
-        const char* caption;
-        bool power;
-    } inputs[] = { { Vin::KindTag, RMSVoltPhN::KindTag, "CadenaVIn", false },
-        { Ain::KindTag, RMSCurrent::KindTag, "CadenaAIn", false },
-        { Win::KindTag, PActiva::KindTag, "CadenaWIn", true },
-        { Wout::KindTag, PActiva::KindTag, "CadenaWOut", true } };
-    for (auto [kind, unitKind, caption, isPower] : inputs) {
-        t[kind].shape = Shape::FirstSlot;
-        t[kind].caption = caption;
-        t[kind].unitArg = isPower ? UnitArg::Record : UnitArg::Zero;
-        t[kind].unitKind = unitKind;
-        t[kind].blankBeforeUnit = isPower;
-    }
-    for (auto [kind, unitKind, caption] :
-        { Captioned2 { Vout::KindTag, RMSVoltPhN::KindTag, "CadenaVOut" },
-            Captioned2 { Aout::KindTag, RMSCurrent::KindTag, "CadenaAOut" } }) {
-        t[kind] = walk(caption, unitKind, UnitArg::Slot);
-        t[kind].shape = Shape::EveryChannel;
-        t[kind].cells = Cells::Avg;
-        t[kind].scaled = true;
-        t[kind].blankBeforeUnit = true;
-    }
-    return t;
-}
-
-const Table& table()
-{
-    static const Table t = makeTable();
-    return t;
-}
+using Shape = GridShape;
+using Channels = GridChannels;
+using Cells = GridCells;
+using Suffix = CurrencySuffix;
+using Guard = PowerGuard;
+using Variant = GridVariant;
 
 // The unit text of `unitKind`'s routine, marked with the status words of `record`.
 std::string unitOf(
@@ -493,7 +68,8 @@ std::optional<float> valueAt(const Medida& m, Set set, int slot)
 class Writer {
 public:
     Writer(const SheetLog& log, const Base& record, std::uint8_t kind, RowCursor& cursor)
-        : log_(log), record_(record), kind_(kind), spec_(table()[kind]), cursor_(cursor),
+        : log_(log), record_(record), kind_(kind), layout_(FactsOf(kind).sheetLayout),
+          spec_(layout_.grid), cursor_(cursor),
           format3_("0.###", log.formats.decimalSeparator),
           format2_("0.##", log.formats.decimalSeparator),
           twoDecimals_(std::string_view(spec_.pattern) == "0.##")
@@ -536,7 +112,8 @@ private:
     const SheetLog& log_;
     const Base& record_;
     std::uint8_t kind_;
-    const RowSpec& spec_;
+    const SheetLayout& layout_;
+    const GridLayout& spec_;
     RowCursor& cursor_;
     platform::FloatFormat format3_;
     platform::FloatFormat format2_;
@@ -550,9 +127,9 @@ std::string Writer::caption(const char* key) const
     std::string text = log_.caption(key);
     if (spec_.captionFixed)
         text += spec_.captionFixed;
-    if (key == spec_.caption && spec_.caption2 && spec_.shape != Shape::TwoRow &&
+    if (key == layout_.caption && layout_.caption2 && spec_.shape != Shape::TwoRow &&
         spec_.shape != Shape::Dc)
-        text += log_.caption(spec_.caption2);
+        text += log_.caption(layout_.caption2);
     return text;
 }
 
@@ -564,13 +141,13 @@ std::string Writer::unitText(int channel, int slot) const
     case UnitArg::Constant:
         return spec_.unitConstant;
     case UnitArg::Channel:
-        return unitOf(spec_.unitKind, record_, channel, false, log_.instrument);
+        return unitOf(layout_.unitKind, record_, channel, false, log_.instrument);
     case UnitArg::Slot:
-        return unitOf(spec_.unitKind, record_, slot, false, log_.instrument);
+        return unitOf(layout_.unitKind, record_, slot, false, log_.instrument);
     case UnitArg::Zero:
-        return unitOf(spec_.unitKind, record_, 0, false, log_.instrument);
+        return unitOf(layout_.unitKind, record_, 0, false, log_.instrument);
     case UnitArg::Record:
-        return unitOf(spec_.unitKind, record_, 0, true, log_.instrument);
+        return unitOf(layout_.unitKind, record_, 0, true, log_.instrument);
     }
     return {};
 }
@@ -751,7 +328,7 @@ void Writer::channelLoop(SheetRow& target, int from, int to, int groupBase,
             log_.instrument == Instrument::AnalyserLogStore)
             replaceAbsent(target, group);
         if (spec_.shape == Shape::EveryChannel)
-            target[CaptionColumn] = caption(spec_.caption);
+            target[CaptionColumn] = caption(layout_.caption);
     }
 }
 
@@ -760,7 +337,7 @@ void Writer::firstPresent()
     bool written = false;
     const int from = kind_ == RMSCurrent::KindTag ? 4 : 0;
     const int to = kind_ == RMSCurrent::KindTag ? 7 : 3;
-    channelLoop(row(), from, to, from, spec_.caption, written);
+    channelLoop(row(), from, to, from, layout_.caption, written);
     if (written)
         ++cursor_.counter;
 }
@@ -781,7 +358,7 @@ void Writer::twoRows()
         spec_.variant == Variant::Minus666 && log_.instrument == Instrument::ClampMeter582;
     bool voltage = false;
     if (!(clamp && TestChannelBit(0, mask) && notMeasured(m, ChannelSlot(0, mask))))
-        channelLoop(row(), 0, 3, 0, spec_.caption, voltage);
+        channelLoop(row(), 0, 3, 0, layout_.caption, voltage);
     if (voltage)
         ++cursor_.counter;
     const int currentSlot =
@@ -797,7 +374,7 @@ void Writer::twoRows()
     ClearRow(current);
     current[TimeColumn] = cursor_.timeCell;
     bool written = false;
-    channelLoop(current, 4, 7, 4, spec_.caption2, written);
+    channelLoop(current, 4, 7, 4, layout_.caption2, written);
     if (written)
         ++cursor_.counter;
 }
@@ -808,12 +385,12 @@ void Writer::loop(bool captionEachChannel)
         return;
     SheetRow& target = row();
     if (kind_ != DPotencia::KindTag && !captionEachChannel)
-        target[CaptionColumn] = caption(spec_.caption);
+        target[CaptionColumn] = caption(layout_.caption);
     bool unused = false;
     const int to = spec_.channels == Channels::All8 ? 7 : 3;
     channelLoop(target, 0, to, 0, nullptr, unused);
     if (kind_ == DPotencia::KindTag)
-        target[CaptionColumn] = caption(spec_.caption);
+        target[CaptionColumn] = caption(layout_.caption);
     ++cursor_.counter;
 }
 
@@ -821,7 +398,7 @@ void Writer::singleSet()
 {
     const auto& u = static_cast<const UnbalanceVn&>(record_);
     SheetRow& target = row();
-    target[CaptionColumn] = caption(spec_.caption);
+    target[CaptionColumn] = caption(layout_.caption);
     const float values[] = { u.minValue, u.avgValue, u.maxValue };
     const int group =
         spec_.shape == Shape::Frequency && log_.instrument != Instrument::AnalyserLogStore ? 0 : 4;
@@ -833,7 +410,7 @@ void Writer::singleSet()
 void Writer::channel3()
 {
     SheetRow& target = row();
-    target[CaptionColumn] = caption(spec_.caption);
+    target[CaptionColumn] = caption(layout_.caption);
     // Records without channel 3 name no slot of their own: their cells stay empty.
     if (TestChannelBit(3, record_.channelMask)) {
         const int slot = ChannelSlot(3, record_.channelMask);
@@ -845,7 +422,7 @@ void Writer::channel3()
 void Writer::firstSlot()
 {
     SheetRow& target = row();
-    target[CaptionColumn] = caption(spec_.caption);
+    target[CaptionColumn] = caption(layout_.caption);
     writeTriple(
         target, kind_ == Win::KindTag || kind_ == Wout::KindTag ? 4 : 0, 0, 0, true, true, true);
     ++cursor_.counter;
@@ -855,7 +432,7 @@ void Writer::dipOrSwell(bool swell)
 {
     const auto& d = static_cast<const Dip&>(record_);
     SheetRow& target = row();
-    target[CaptionColumn] = caption(spec_.caption);
+    target[CaptionColumn] = caption(layout_.caption);
     target[DurationColumn] = DipDurationText(d.duration);
     if (d.channel < 8) {
         std::string text = format3_(d.extremeValue);
@@ -869,7 +446,7 @@ void Writer::interruption()
 {
     const auto& r = static_cast<const Interrupcion&>(record_);
     SheetRow& target = row();
-    target[CaptionColumn] = caption(spec_.caption);
+    target[CaptionColumn] = caption(layout_.caption);
     target[DurationColumn] = InterruptionDurationText(r.duration);
     if (r.channel < 8)
         target[std::size_t(ValueColumn(r.channel, 0))] = "0";
@@ -882,7 +459,7 @@ void Writer::vrt()
 {
     const auto& v = static_cast<const VRT&>(record_);
     SheetRow& target = row();
-    target[CaptionColumn] = caption(spec_.caption);
+    target[CaptionColumn] = caption(layout_.caption);
     if (v.channel < 8)
         target[std::size_t(ValueColumn(v.channel, 2))] =
             format3_(v.value) + unitOf(VRT::KindTag, record_, 0, true, log_.instrument);
@@ -893,7 +470,7 @@ void Writer::transient()
 {
     const auto& tr = static_cast<const Transitorio&>(record_);
     SheetRow& target = row();
-    target[CaptionColumn] = caption(spec_.caption);
+    target[CaptionColumn] = caption(layout_.caption);
     for (int c = 0; c < 8; ++c) {
         if (!TestChannelBit(unsigned(c), record_.channelMask))
             continue;
@@ -912,7 +489,7 @@ void Writer::dc()
         return;
     const auto& m = static_cast<const Medida&>(record_);
     const unsigned char mask = record_.channelMask;
-    const char* captions[] = { spec_.caption, spec_.caption2 };
+    const char* captions[] = { layout_.caption, layout_.caption2 };
     for (int side = 0; side < 2; ++side) {
         const int c = side * 4;
         if (!TestChannelBit(unsigned(c), mask))
@@ -936,7 +513,7 @@ void Writer::phaseSpectrum()
 {
     const auto& e = static_cast<const Espectro&>(record_);
     SheetRow& target = row();
-    target[CaptionColumn] = caption(spec_.caption);
+    target[CaptionColumn] = caption(layout_.caption);
     for (int c = 0; c < 4; ++c)
         if (TestChannelBit(unsigned(c), record_.channelMask) &&
             e.spectra[std::size_t(c)].size() > 1)
@@ -987,7 +564,7 @@ void Writer::run()
 
 bool HasRowWriter(std::uint8_t kind)
 {
-    return kind < KindTagCount && table()[kind].shape != Shape::None;
+    return FactsOf(kind).sheetLayout.grid.shape != Shape::None;
 }
 
 void WriteKindRow(const SheetLog& log, const Base& record, std::uint8_t kind, RowCursor& cursor)

@@ -3,6 +3,7 @@
 // the display exponents of its charts, the chart flags of the transient row, the program's
 // texts and the user's regional formats.
 #include "model/Instrument.h"
+#include "model/SheetLayout.h"
 #include "platform/core/RegionalFormats.h"
 
 #include <array>
@@ -11,20 +12,6 @@
 #include <string_view>
 
 namespace sheet {
-
-// Decimal exponents (multiples of 3) by which a kind's values are shown, one per channel.
-enum class ExponentSet : std::uint8_t {
-    VoltCurrent, // RMS voltages and currents, also the 200 ms values and crest factors
-    PhaseAngle,
-    HalfCycle,
-    Peak,
-    Fundamental,
-    Power, // entries 0-3: L1, L2, L3, total
-    UnbalancePower,
-    Efficiency,
-    Flicker,
-    Count
-};
 
 class SheetTexts {
 public:

@@ -14,16 +14,6 @@ struct Base;
 
 namespace sheet {
 
-enum class ChartPage : std::uint8_t {
-    VoltsAmps,
-    Power,
-    Energy,
-    Harmonics,
-    PowerHarmonics,
-    Flicker,
-    MainsSignaling,
-};
-
 // The Spreadsheet page's Duration box and its five group boxes (L1, L2, L3, N, Total).
 struct PrintFlags {
     bool duration = false;

@@ -2,6 +2,7 @@
 
 #include "model/KindFacts.h"
 #include "model/RecordKinds.h"
+#include "texts/PhaseLists.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,145 +12,57 @@ namespace stats {
 
 namespace {
 
-// clang-format off
-constexpr ParameterItem kItems[] = {
-    { "NormalPeriodVoltage", Medida::KindTag, CountSide::Voltage },
-    { "NormalPeriodCurrent", Medida::KindTag, CountSide::Current },
-    { "CadenaVrmsPhN", RMSVoltPhN::KindTag, CountSide::All },
-    { "CadenaVrmsPhPh", RMSVoltPhPh::KindTag, CountSide::All },
-    { "CadenaARms", RMSCurrent::KindTag, CountSide::All },
-    { "CadenaHalfCycleVoltage", MedidaHalfCycle::KindTag, CountSide::Voltage },
-    { "CadenaHalfCycleCurrent", MedidaHalfCycle::KindTag, CountSide::Current },
-    { "CadenaPeakVoltage", MedidaPeak::KindTag, CountSide::Voltage },
-    { "CadenaPeakCurrent", MedidaPeak::KindTag, CountSide::Current },
-    { "CadenaFundVoltage", MedidaFund::KindTag, CountSide::Voltage },
-    { "CadenaFundCurrent", MedidaFund::KindTag, CountSide::Current },
-    { "CadenaDCVoltage", MedidaDC::KindTag, CountSide::Voltage },
-    { "CadenaDCCurrent", MedidaDC::KindTag, CountSide::Current },
-    { "CadenaVoltagePhi", MedidaPhi::KindTag, CountSide::Voltage },
-    { "CadenaCurrentPhi", MedidaPhi::KindTag, CountSide::Current },
-    { "CadenaCrestFactorVoltage", MedidaCrestFactor::KindTag, CountSide::Voltage },
-    { "CadenaCrestFactorCurrent", MedidaCrestFactor::KindTag, CountSide::Current },
-    { "CadenaVTol", VoltTol::KindTag, CountSide::All },
-    { "CadenaVImb", VoltImbal::KindTag, CountSide::All },
-    { "CadenaVMod", VoltMod::KindTag, CountSide::All },
-    { "CadenaAImb", AmpImbal::KindTag, CountSide::All },
-    { "CadenaVIn", Vin::KindTag, CountSide::All },
-    { "CadenaAIn", Ain::KindTag, CountSide::All },
-    { "CadenaVOut", Vout::KindTag, CountSide::All },
-    { "CadenaAOut", Aout::KindTag, CountSide::All },
-    { "CadenaFrequency", Frecuencia::KindTag, CountSide::All },
-    { "CadenaFrequency10s", Frecuencia10s::KindTag, CountSide::All },
-    { "CadenaUnbalanceVn", UnbalanceVn::KindTag, CountSide::All },
-    { "CadenaUnbalanceVz", UnbalanceVz::KindTag, CountSide::All },
-    { "CadenaUnbalanceAn", UnbalanceAn::KindTag, CountSide::All },
-    { "CadenaUnbalanceAz", UnbalanceAz::KindTag, CountSide::All },
-    { "CadenaUnbalanceVpos", SequenceVpos::KindTag, CountSide::All },
-    { "CadenaUnbalanceVneg", SequenceVneg::KindTag, CountSide::All },
-    { "CadenaUnbalanceVzero", SequenceVzero::KindTag, CountSide::All },
-    { "CadenaUnbalanceApos", SequenceApos::KindTag, CountSide::All },
-    { "CadenaUnbalanceAneg", SequenceAneg::KindTag, CountSide::All },
-    { "CadenaUnbalanceAzero", SequenceAzero::KindTag, CountSide::All },
-    { "CadenaHzTol", FrecTol::KindTag, CountSide::All },
-    { "CadenaHzTolPerc", FrecTolPerc::KindTag, CountSide::All },
-    { "CadenaHzMod", FrecMod::KindTag, CountSide::All },
-    { "CadenaHzModPerc", FrecModPerc::KindTag, CountSide::All },
-    { "CadenaActivePower", PActiva::KindTag, CountSide::All },
-    { "CadenaReactivePower", PReactiva::KindTag, CountSide::All },
-    { "CadenaApparentPower", PAparente::KindTag, CountSide::All },
-    { "CadenaDistortionPower", DPotencia::KindTag, CountSide::All },
-    { "CadenaPowerFactor", FactorPotencia::KindTag, CountSide::All },
-    { "CadenaDPF", DFactorPotencia::KindTag, CountSide::All },
-    { "CadenaCosPhi", CosenoPhi::KindTag, CountSide::All },
-    { "CadenaPFClassic", PF_Classic::KindTag, CountSide::All },
-    { "CadenaPF_Pos", PF_Pos::KindTag, CountSide::All },
-    { "CadenaDPFClassic", DPF_Classic::KindTag, CountSide::All },
-    { "CadenaCosPhiClassic", CosPhi_Classic::KindTag, CountSide::All },
-    { "CadenaWFund", WFund::KindTag, CountSide::All },
-    { "CadenaWFundClassic", WFundClassic::KindTag, CountSide::All },
-    { "CadenaVAFund", VAPos::KindTag, CountSide::All },
-    { "CadenaVAFundClassic", VAFundClassic::KindTag, CountSide::All },
-    { "CadenaVAFullClassic", VAFullClassic::KindTag, CountSide::All },
-    { "CadenaEfficiencyFactor", EfficiencyFactor::KindTag, CountSide::All },
-    { "CadenaHarmonicPollution", HarmPollution::KindTag, CountSide::All },
-    { "CadenaVARClassic", VARFund::KindTag, CountSide::All },
-    { "CadenaWIn", Win::KindTag, CountSide::All },
-    { "CadenaWOut", Wout::KindTag, CountSide::All },
-    { "CadenaVAFullIEEE", VAFullIEEE::KindTag, CountSide::All },
-    { "CadenaVARIEEE", VARFundIEEE::KindTag, CountSide::All },
-    { "CadenaPF_IEEE", PF_IEEE::KindTag, CountSide::All },
-    { "CadenaHarmDistIEEE", HarmDist_IEEE::KindTag, CountSide::All },
-    { "CadenaWFundIEEE", WFundIEEE::KindTag, CountSide::All },
-    { "CadenaVAFundIEEE", VAFundIEEE::KindTag, CountSide::All },
-    { "CadenaCosPhiIEEE", CosPhi_IEEE::KindTag, CountSide::All },
-    { "CadenaUnbPowerIEEE", UnbPower_IEEE::KindTag, CountSide::All },
-    { "CadenaDPF_IEEE", DPF_IEEE::KindTag, CountSide::All },
-    { "CadenaEffFactorIEEE", EffFactor_IEEE::KindTag, CountSide::All },
-    { "CadenaHarmonicPower", HarmDistortion::KindTag, CountSide::All },
-    { "CadenaUnbalancePower", UnbalancePower::KindTag, CountSide::All },
-    { "CadenaActLoadUnbal", ActLoadUnbalance::KindTag, CountSide::All },
-    { "CadenaReactLoadUnbal", ReactLoadUnbalance::KindTag, CountSide::All },
-    { "CadenaIndLoadUnbal", InducLoadUnbalance::KindTag, CountSide::All },
-    { "CadenaCapLoadUnbal", CapacLoadUnbalance::KindTag, CountSide::All },
-    { "CadenaTotLoadUnbal", TotalLoadUnbalance::KindTag, CountSide::All },
-    { "CadenaActLoadUnbalAngle", ActLoadUnbalancePhase::KindTag, CountSide::All },
-    { "CadenaReactLoadUnbalAngle", ReactLoadUnbalancePhase::KindTag, CountSide::All },
-    { "CadenaIndLoadUnbalAngle", InducLoadUnbalancePhase::KindTag, CountSide::All },
-    { "CadenaCapLoadUnbalAngle", CapacLoadUnbalancePhase::KindTag, CountSide::All },
-    { "CadenaTotLoadUnbalAngle", TotalLoadUnbalancePhase::KindTag, CountSide::All },
-    { "CadenaActiveEnergy", EActiva::KindTag, CountSide::All },
-    { "CadenaReactiveEnergy", EReactiva::KindTag, CountSide::All },
-    { "CadenaApparentEnergy", EAparente::KindTag, CountSide::All },
-    { "CadenaWhForward", EForward::KindTag, CountSide::All },
-    { "CadenaWhReverse", EReverse::KindTag, CountSide::All },
-    { "CadenaLossAct", LossActive::KindTag, CountSide::All },
-    { "CadenaLossReact", LossReactive::KindTag, CountSide::All },
-    { "CadenaLossUnbal", LossUnbalance::KindTag, CountSide::All },
-    { "CadenaLossHarm", LossHarmonic::KindTag, CountSide::All },
-    { "CadenaLossNeutral", LossNeutral::KindTag, CountSide::All },
-    { "CadenaLossTotal", LossTotal::KindTag, CountSide::All },
-    { "CadenaActualCostAct", ActualCostActive::KindTag, CountSide::All },
-    { "CadenaActualCostReact", ActualCostReactive::KindTag, CountSide::All },
-    { "CadenaActualCostUnb", ActualCostUnbalance::KindTag, CountSide::All },
-    { "CadenaActualCostHarm", ActualCostHarmonic::KindTag, CountSide::All },
-    { "CadenaActualCostNeutral", ActualCostNeutral::KindTag, CountSide::All },
-    { "CadenaActualCostTot", ActualCostTotal::KindTag, CountSide::All },
-    { "CadenaEnergyLossAct", EnergyLossActive::KindTag, CountSide::All },
-    { "CadenaEnergyLossReact", EnergyLossReactive::KindTag, CountSide::All },
-    { "CadenaEnergyLossUnb", EnergyLossUnbalance::KindTag, CountSide::All },
-    { "CadenaEnergyLossHarm", EnergyLossHarmonic::KindTag, CountSide::All },
-    { "CadenaEnergyLossNeut", EnergyLossNeutral::KindTag, CountSide::All },
-    { "CadenaEnergyLossTot", EnergyLossTotal::KindTag, CountSide::All },
-    { "CadenaCurrCostAct", CurrencyCostActive::KindTag, CountSide::All },
-    { "CadenaCurrCostReact", CurrencyCostReactive::KindTag, CountSide::All },
-    { "CadenaCurrCostUnb", CurrencyCostUnbalance::KindTag, CountSide::All },
-    { "CadenaCurrCostHarm", CurrencyCostHarmonic::KindTag, CountSide::All },
-    { "CadenaCurrCostNeut", CurrencyCostNeutral::KindTag, CountSide::All },
-    { "CadenaCurrCostTot", CurrencyCostTotal::KindTag, CountSide::All },
-    { "CadenaPst", Pst::KindTag, CountSide::All },
-    { "CadenaPlt", Plt::KindTag, CountSide::All },
-    { "CadenaPst1min", Pst1min::KindTag, CountSide::All },
-    { "CadenaPInst", PInst::KindTag, CountSide::All },
-    { "CadenaDVV", DVV::KindTag, CountSide::All },
-    { "CadenaMains1V3s", Mains1V3s::KindTag, CountSide::All },
-    { "CadenaMains2V3s", Mains2V3s::KindTag, CountSide::All },
-    { "CadenaMains1", Mains1::KindTag, CountSide::All },
-    { "CadenaMains2", Mains2::KindTag, CountSide::All },
-    { "CadenaKFactorA", KFactorA::KindTag, CountSide::All },
-    { "CadenaTHD", THD::KindTag, CountSide::Either },
-    { "CadenaTHD", THD_GF::KindTag, CountSide::All },
-    { "CadenaTHD", THD_GR::KindTag, CountSide::All },
-    { "CadenaTHD", THD_SF::KindTag, CountSide::All },
-    { "CadenaTHD", THD_SR::KindTag, CountSide::All },
-    { "CadenaVoltsHarmonics", VHarm::KindTag, CountSide::All },
-    { "CadenaAmpsHarmonics", AHarm::KindTag, CountSide::All },
-    { "CadenaTHDW", THDW::KindTag, CountSide::All },
-    { "CadenaTHDW", THDW_GF::KindTag, CountSide::All },
-    { "CadenaTHDW", THDW_GR::KindTag, CountSide::All },
-    { "CadenaKFactorW", KFactorW::KindTag, CountSide::All },
-    { "CadenaPowerHarmonics", WHarm::KindTag, CountSide::All },};
+// The list items of the kinds' rows, by their position.
+std::vector<ParameterItem> itemsOfRows()
+{
+    struct Placed {
+        int position;
+        ParameterItem item;
+    };
+    std::vector<Placed> placed;
+    for (int tag = 0; tag < KindTagCount; ++tag) {
+        const StatsListing& l = FactsOf(std::uint8_t(tag)).statsListing;
+        if (!l.listed())
+            continue;
+        const auto kind = std::uint8_t(tag);
+        if (l.currentLabel) {
+            placed.push_back({ l.position, { l.label, kind, CountSide::Voltage } });
+            placed.push_back({ l.position, { l.currentLabel, kind, CountSide::Current } });
+        } else {
+            placed.push_back({ l.position,
+                { l.label, kind, l.eitherSide ? CountSide::Either : CountSide::All } });
+        }
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+        [](const Placed& a, const Placed& b) { return a.position < b.position; });
+    std::vector<ParameterItem> items;
+    for (const Placed& p : placed)
+        items.push_back(p.item);
+    return items;
+}
+
+const std::vector<ParameterItem>& items()
+{
+    static const std::vector<ParameterItem> list = itemsOfRows();
+    return list;
+}
 
 constexpr int Canal12 = 8;
+
+// The channels the first item of the list whose text is `text` offers.
+StatsPhases phasesOfText(std::string_view text, const StatsTexts& texts)
+{
+    for (const ParameterItem& item : items()) {
+        if (parameterText(item.label, texts) != text)
+            continue;
+        if (item.side == CountSide::Voltage)
+            return StatsPhases::Voltages;
+        if (item.side == CountSide::Current)
+            return StatsPhases::Currents;
+        return FactsOf(item.kind).statsListing.phases;
+    }
+    return StatsPhases::None;
+}
 
 bool oneOf(
     std::string_view text, const StatsTexts& texts, std::initializer_list<std::string_view> names)
@@ -207,7 +120,7 @@ private:
 
 std::span<const ParameterItem> parameterItems()
 {
-    return kItems;
+    return items();
 }
 
 std::string parameterText(std::string_view label, const StatsTexts& texts)
@@ -223,15 +136,15 @@ std::vector<ParameterEntry> parameterList(
     const RecordCount& count, bool loggerPhaseToPhase, const StatsTexts& texts)
 {
     std::vector<ParameterEntry> list;
-    for (std::size_t i = 0; i < std::size(kItems); ++i) {
-        const ParameterItem& item = kItems[i];
+    for (const ParameterItem& item : items()) {
         std::uint8_t kind = item.kind;
         bool present = false;
         if (item.side == CountSide::Either)
             present = count(kind, CountSide::Voltage) > 0 || count(kind, CountSide::Current) > 0;
         else
             present = count(kind, item.side) > 0;
-        if (loggerPhaseToPhase && i == 0)
+        // The logger's phase-to-phase RMS voltage takes the place of its 200 ms voltage.
+        if (loggerPhaseToPhase && item.kind == Medida::KindTag && item.side == CountSide::Voltage)
             present = false;
         if (loggerPhaseToPhase && item.kind == RMSVoltPhPh::KindTag) {
             present = true;
@@ -295,27 +208,31 @@ SelectorPlan prepareSelectors(std::uint8_t kind, std::string_view text, const Se
 
     switch (kindGroupOf(kind)) {
     case KindGroup::VoltsAmps: {
-        const bool out = oneOf(text, texts, { "CadenaVOut", "CadenaAOut" });
+        const StatsPhases phases = phasesOfText(text, texts);
         refill(FlagPage::VoltsAmps, [&](PhaseBuilder& b) {
-            if (oneOf(text, texts,
-                    { "NormalPeriodVoltage", "CadenaHalfCycleVoltage", "CadenaPeakVoltage",
-                        "CadenaDCVoltage", "CadenaFundVoltage", "CadenaCrestFactorVoltage",
-                        "CadenaVrmsPhN", "CadenaVoltagePhi", "CadenaVTol", "CadenaVMod" })) {
+            switch (phases) {
+            case StatsPhases::Voltages:
                 for (int s = 0; s < 4; ++s)
                     b.add(s, s);
-            } else if (oneOf(text, texts, { "CadenaVrmsPhPh", "CadenaVOut" })) {
+                break;
+            case StatsPhases::LineVoltages:
+            case StatsPhases::LineVoltageOutputs:
                 for (int s = 0; s < 3; ++s)
                     b.add(s, Canal12 + s);
-            } else if (oneOf(text, texts,
-                           { "NormalPeriodCurrent", "CadenaHalfCycleCurrent", "CadenaPeakCurrent",
-                               "CadenaDCCurrent", "CadenaFundCurrent", "CadenaCrestFactorCurrent",
-                               "CadenaARms", "CadenaCurrentPhi", "CadenaAOut" })) {
-                const int last = oneOf(text, texts, { "CadenaAOut" }) ? 6 : 7;
+                break;
+            case StatsPhases::Currents:
+            case StatsPhases::CurrentOutputs: {
+                const int last = phases == StatsPhases::CurrentOutputs ? 6 : 7;
                 for (int s = 4; s <= last; ++s)
                     b.add(s, s);
+                break;
+            }
+            case StatsPhases::None:
+                break;
             }
         });
-        series(2, !out);
+        series(
+            2, phases != StatsPhases::LineVoltageOutputs && phases != StatsPhases::CurrentOutputs);
         break;
     }
     case KindGroup::Single:
@@ -451,10 +368,8 @@ int phaseSlot(
         phase.remove_suffix(1);
 
     int index = 3;
-    static constexpr std::string_view kLists[] = { "FasesEU", "FasesUS", "FasesEU_Delta",
-        "FasesUS_Delta", "CorrientesEU", "CorrientesUS" };
     for (int n = 0; n < 3 && index == 3; ++n)
-        for (std::string_view list : kLists)
+        for (std::string_view list : ::texts::kPhaseListNames)
             if (!phase.empty() && texts.line(list, n) == phase) {
                 index = n;
                 break;
@@ -472,12 +387,16 @@ int phaseSlot(
         const bool neutralMark =
             phase.size() > 1 && phase.substr(1).find('N') != std::string_view::npos;
         bool voltageName = neutralMark;
-        for (std::string_view list : { "FasesEU", "FasesUS" })
+        for (char naming : { 'E', 'U' }) {
+            const auto named = [&](::texts::PhaseList list, int n) {
+                return !phase.empty() &&
+                    texts.line(::texts::phaseListName(list, naming), n) == phase;
+            };
             for (int n = 0; n < 4; ++n)
-                voltageName = voltageName || (!phase.empty() && texts.line(list, n) == phase);
-        for (std::string_view list : { "FasesEU_Delta", "FasesUS_Delta" })
+                voltageName = voltageName || named(::texts::PhaseList::Voltages, n);
             for (int n = 0; n < 3; ++n)
-                voltageName = voltageName || (!phase.empty() && texts.line(list, n) == phase);
+                voltageName = voltageName || named(::texts::PhaseList::DeltaVoltages, n);
+        }
         return voltageName ? index : index + 4;
     }
     return index;

@@ -25,7 +25,7 @@ struct ParameterItem {
     CountSide side;
 };
 
-// The 135 items in list order.
+// The items of the kinds' rows, in list order.
 std::span<const ParameterItem> parameterItems();
 
 // The entry text of an item: its label's caption, or the 200 ms period caption with

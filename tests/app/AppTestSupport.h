@@ -1,6 +1,7 @@
 #pragma once
-// Shared by the main-window tests: a private temporary folder and settings per test, and a
-// wait that keeps the event loop running.
+// Shared by the main-window tests: a private temporary folder and settings per test, a wait
+// that keeps the event loop running, and German messages for a while.
+#include "app/Translation.h"
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
 {
@@ -22,6 +26,30 @@ inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds =
     }
     return true;
 }
+
+// Switches the messages to the German catalogue under `localeFolder` while it lives.
+class GermanMessages {
+public:
+    explicit GermanMessages(const QString& localeFolder)
+    {
+        const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+        previous_ = messages ? messages : "C";
+        // LANGUAGE is honoured only under a locale other than C.
+        EXPECT_NE(std::setlocale(LC_MESSAGES, "C.UTF-8"), nullptr);
+        setenv("LANGUAGE", "de", 1);
+        InitTranslation(localeFolder);
+    }
+    ~GermanMessages()
+    {
+        unsetenv("LANGUAGE");
+        std::setlocale(LC_MESSAGES, previous_.c_str());
+    }
+    GermanMessages(const GermanMessages&) = delete;
+    GermanMessages& operator=(const GermanMessages&) = delete;
+
+private:
+    std::string previous_;
+};
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -73,7 +73,7 @@ TEST_F(ChartCommandsTest, MarksAndCursorsFollowTheirItems)
     charts::IndiceSerieCursor = 0;
     charts::GraficoActual = &chart;
     const double x = chart.series(0).x(0);
-    charts::GraficosPanel::CursorSnapChange(&chart, x);
+    log->panelOf(LogPage::VoltsAmps).CursorSnapChange(&chart, x);
     EXPECT_GT(countTitled(*log, platform::kTitleMarca), 0);
     EXPECT_TRUE(chart.series(chart.seriesCount() - 1).label(0).startsWith("Time: "));
     window.ViewCursors->trigger();

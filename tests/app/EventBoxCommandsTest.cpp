@@ -216,7 +216,7 @@ TEST_F(EventBoxCommandsTest, EventMarkClickShowsItsTransientOrItsWaveEvent)
     analyser->WaveEvents[1]->time = analyser->Records.Get(3)->time;
     host.goToTransient(0, analyser->Records.Get(3)->time);
     EXPECT_EQ(analyser->IndiceHoja(), LogPage::WaveEvent);
-    EXPECT_EQ(analyser->CurrentWaveEvent, 1);
+    EXPECT_EQ(analyser->View.CurrentWaveEvent, 1);
     EXPECT_EQ(box().currentIndex(), 1);
 }
 

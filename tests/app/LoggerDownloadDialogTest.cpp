@@ -2,6 +2,7 @@
 // log of the main window.
 #include "AppTestSupport.h"
 #include "LoggerSimulator.h"
+#include "TestPaths.h"
 
 #include "app/LogOpeningMainWindow.h"
 #include "app/PortSelector.h"
@@ -259,6 +260,36 @@ TEST_F(LoggerDownloadDialogTest, FailuresNameWhatHappened)
         EXPECT_FALSE(Log().contains(QChar(0)));
         EXPECT_TRUE(logs.logWindows().isEmpty());
     }
+}
+
+// On a German desktop the memo reads German, with the numbers in their places.
+TEST_F(LoggerDownloadDialogTest, MemoReadsInTheUsersLanguage)
+{
+    const GermanMessages german { QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR) };
+    sim.Inject("{100,dir,}", LoggerFault::LongerPayload);
+    sim.Inject("{102,rec,rec0}", LoggerFault::BadCrc);
+    Start();
+    ASSERT_TRUE(Finished()) << Log().toStdString();
+    const QStringList memo = Log().split('\n');
+    const char* const german_lines[] = {
+        "Drexo-Gerät erkannt",
+        "DX6280 erkannt",
+        "{ok} empfangen",
+        "Verzeichnis wird angefordert",
+        "Verzeichnisantwort empfangen",
+        "Verzeichnis mit 62 Bytes: die ersten 48 gelesen",
+        "Kopfdaten werden angefordert",
+        "Datensätze werden angefordert",
+        "CRC-Fehler",
+        "Bildschirme werden angefordert",
+        "Miniaturbilder werden angefordert",
+        "Kurven werden angefordert",
+        "Herunterladen abgeschlossen. Empfangener Code=F",
+    };
+    for (const char* line : german_lines)
+        EXPECT_TRUE(memo.contains(QString::fromUtf8(line))) << line << "\n" << Log().toStdString();
+    for (const char* english : { "Requesting", "Received", "Directory" })
+        EXPECT_FALSE(Log().contains(english)) << english;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The table of texts, its translation through a catalogue and the kind-name map.
 #include "app/MainTexts.h"
+#include "AppTestSupport.h"
 #include "TestPaths.h"
 #include "app/CatalogueTranslator.h"
 #include "app/LogOpeningWzd.h"
@@ -23,8 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <clocale>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -92,26 +91,10 @@ TEST(MeasurementNames, JoinTextsWithTheFixedPieces)
         EXPECT_EQ(MeasurementName(names, c.tag), QString::fromUtf8(c.name)) << c.tag;
 }
 
-// Switches the messages to German for one test and back afterwards.
+// German messages for one test, from the test catalogue.
 class GermanCatalogue : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-        previousMessages_ = messages ? messages : "C";
-        // LANGUAGE is honoured only under a locale other than C.
-        ASSERT_NE(std::setlocale(LC_MESSAGES, "C.UTF-8"), nullptr);
-        setenv("LANGUAGE", "de", 1);
-        InitTranslation(QStringLiteral(LUMARIX_TEST_LOCALE_DIR));
-    }
-    void TearDown() override
-    {
-        unsetenv("LANGUAGE");
-        std::setlocale(LC_MESSAGES, previousMessages_.c_str());
-    }
-
 private:
-    std::string previousMessages_;
+    GermanMessages german_ { QStringLiteral(LUMARIX_TEST_LOCALE_DIR) };
 };
 
 TEST_F(GermanCatalogue, ChangesKindNamesButNotTheirFixedPieces)

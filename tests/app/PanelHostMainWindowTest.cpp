@@ -8,6 +8,7 @@
 #include "app/TVP.h"
 #include "app/Utilities.h"
 #include "logview/PageTable.h"
+#include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartTypes.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QMdiArea>
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -56,7 +58,21 @@ TEST_F(PanelHostMainWindowTest, SheetsOfAnyOpenLogHaveTheirPageAndOthersNone)
     EXPECT_EQ(host.pageOfSheet(log), -1);
     EXPECT_EQ(host.pageOfSheet(&window), -1);
     EXPECT_EQ(host.pageOfSheet(nullptr), -1);
-    EXPECT_EQ(charts::panelHost(), &host);
+    EXPECT_EQ(log->panel(0).Host, &host);
+}
+
+TEST_F(PanelHostMainWindowTest, OpenLogsForgetAHostThatEnds)
+{
+    auto other = std::make_unique<PanelHostMainWindow>(window, logs);
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->panelOf(LogPage::VoltsAmps).Host, other.get());
+    other.reset();
+    EXPECT_EQ(logs.panelHost(), nullptr);
+    for (const charts::GraficosPanel& panel : log->Panels)
+        EXPECT_EQ(panel.Host, nullptr);
+    // A redraw without a host leaves the page without refreshes, and does not fail.
+    log->PageControl->RedibujarPagina();
 }
 
 } // namespace

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         host.panel = &panel;
-        charts::setPanelHost(&host);
+        panel.Host = &host;
         panel.Creado[0] = panel.Visible[0] = true;
         panel.CrearGrafico(0, &sheet);
         chart = panel.Graficos[0];
@@ -59,7 +59,6 @@ protected:
         plot = chart->childAt(chart->plotRect().center());
         ASSERT_NE(plot, nullptr);
     }
-    void TearDown() override { charts::setPanelHost(nullptr); }
 
     QPoint at(double day) const
     {

@@ -113,9 +113,9 @@ TEST(GraficosPanelHost, CreatingAChartFillsThePageColoursAndRepaintRunsThePendin
     ColourHost host;
     host.table.fill(kColorNeverSet);
     host.table[1] = 0x00FF00;
-    charts::setPanelHost(&host);
     {
         charts::GraficosPanel panel;
+        panel.Host = &host;
         panel.Creado[0] = panel.Visible[0] = true;
         panel.CrearGrafico(0, &host.voltsAmps);
         EXPECT_EQ(panel.Colores[0], 0x10000);
@@ -131,7 +131,6 @@ TEST(GraficosPanelHost, CreatingAChartFillsThePageColoursAndRepaintRunsThePendin
         EXPECT_EQ(host.cursorsOn, 1);
         EXPECT_FALSE(panel.RefrescoPendiente);
     }
-    charts::setPanelHost(nullptr);
 }
 
 } // namespace

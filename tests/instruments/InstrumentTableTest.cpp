@@ -1,5 +1,6 @@
 #include "instruments/InstrumentTable.h"
 #include "instruments/ReplyCodes.h"
+#include "logview/SummaryTables.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ TEST(InstrumentTable, EveryInstrumentCodeAndPortHasOneRowAndOnlyImageInstruments
             << row.displayName;
         EXPECT_EQ(row.after == instruments::AfterDownload::ChooseArea, bool(row.selectArea))
             << row.displayName;
+        // The Summary names a log's instrument as its row does.
+        EXPECT_EQ(summary::InstrumentModelName(row.instrument), row.displayName);
     }
     for (Instrument fromFiles : { Instrument::AnalyserLogStore, Instrument::AnalyserQ56,
              Instrument::Unknown, InstrumentFromCode('x') })

@@ -51,7 +51,7 @@ TEST(EventNavigation, TransientAndInrushNumbersPickTheNthRecordOfTheirKind)
     EXPECT_EQ(w->CurrentTransient, 7);
     EXPECT_EQ(w->HojaPestanyas->currentIndex(), LogPage::Transients);
     w->IrAInrush(2);
-    EXPECT_EQ(w->CurrentInrush, 8);
+    EXPECT_EQ(w->View.CurrentInrush, 8);
     EXPECT_EQ(w->HojaPestanyas->currentIndex(), LogPage::Inrush);
 
     // Numbers that match no record leave the current one and the page as they were.
@@ -59,7 +59,7 @@ TEST(EventNavigation, TransientAndInrushNumbersPickTheNthRecordOfTheirKind)
         w->IrATransitorio(number);
         w->IrAInrush(number);
         EXPECT_EQ(w->CurrentTransient, 7) << number;
-        EXPECT_EQ(w->CurrentInrush, 8) << number;
+        EXPECT_EQ(w->View.CurrentInrush, 8) << number;
         EXPECT_EQ(w->HojaPestanyas->currentIndex(), LogPage::Inrush) << number;
     }
 }
@@ -73,21 +73,21 @@ TEST(EventNavigation, WaveEventOfATransientIsTheOneAtItsTime)
     w->WaveEvents[1]->time = TimeOf(*w, 1);
     w->WaveEvents[0]->time = kNavigationStart + 100 * kNavigationMinute;
     w->IrAEventoOndaDeTransitorio(1);
-    EXPECT_EQ(w->CurrentWaveEvent, 1);
+    EXPECT_EQ(w->View.CurrentWaveEvent, 1);
     EXPECT_EQ(w->HojaPestanyas->currentIndex(), LogPage::WaveEvent);
 
     // A transient whose time no wave event has, and one that does not exist.
     w->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
     w->IrAEventoOndaDeTransitorio(2);
     w->IrAEventoOndaDeTransitorio(9);
-    EXPECT_EQ(w->CurrentWaveEvent, 1);
+    EXPECT_EQ(w->View.CurrentWaveEvent, 1);
     EXPECT_EQ(w->HojaPestanyas->currentIndex(), LogPage::VoltsAmps);
 
     w->IrAEventoOnda(0);
-    EXPECT_EQ(w->CurrentWaveEvent, 0);
+    EXPECT_EQ(w->View.CurrentWaveEvent, 0);
     for (int index : { -1, 2 })
         w->IrAEventoOnda(index);
-    EXPECT_EQ(w->CurrentWaveEvent, 0);
+    EXPECT_EQ(w->View.CurrentWaveEvent, 0);
 }
 
 TEST(EventNavigation, WaveEventsNeedALogThatHasThem)
@@ -96,7 +96,7 @@ TEST(EventNavigation, WaveEventsNeedALogThatHasThem)
     TVen* w = EventLog(host, "MTM");
     w->IrAEventoOndaDeTransitorio(1);
     w->IrAEventoOnda(0);
-    EXPECT_EQ(w->CurrentWaveEvent, -1);
+    EXPECT_EQ(w->View.CurrentWaveEvent, -1);
     EXPECT_NE(w->HojaPestanyas->currentIndex(), LogPage::WaveEvent);
 }
 

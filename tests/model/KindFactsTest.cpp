@@ -16,7 +16,7 @@ TEST(KindFacts, EveryCounterBelongsToOneKind)
         for (int counter : { c.all, c.voltage, c.current }) {
             if (counter < 0)
                 continue;
-            EXPECT_LT(counter, CounterCount) << tag;
+            EXPECT_LT(counter, CounterSlots) << tag;
             const auto [it, fresh] = owner.emplace(counter, tag);
             EXPECT_TRUE(fresh) << "counter " << counter << " of kinds " << it->second << " and "
                                << tag;

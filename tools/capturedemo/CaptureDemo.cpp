@@ -43,6 +43,16 @@ private:
     std::array<std::uint32_t, charts::kColorTableSize> table_ {};
 };
 
+// A window on its own whose panels share the default colours.
+class DemoHost final : public LogWindowHost {
+public:
+    charts::PanelHost* panelHost() const override
+    {
+        static DefaultColors colors;
+        return &colors;
+    }
+};
+
 using Maker = std::function<void(LogDocument&)>;
 
 struct DemoLog {
@@ -80,7 +90,7 @@ void showPage(TVen& w, int page)
 
 void shoot(const DemoLog& demo, const QString& prefix)
 {
-    LogWindowHost host;
+    DemoHost host;
     TVen w(host);
     demo.make(w.Document);
     w.PrepararVistas();
@@ -111,7 +121,7 @@ void shoot(const DemoLog& demo, const QString& prefix)
     } else if (name == "inrush") {
         showPage(w, LogPage::Inrush);
         save(w, base + "-code0.png");
-        w.CurrentInrush = w.LastInrush;
+        w.View.CurrentInrush = w.View.LastInrush;
         w.PageControl->RedibujarPagina();
         save(w, base + "-code5.png");
     } else if (name == "screens") {
@@ -137,8 +147,6 @@ void shoot(const DemoLog& demo, const QString& prefix)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    DefaultColors colors;
-    charts::setPanelHost(&colors);
     if (argc == 3 && std::string(argv[1]) == "--wzd") {
         for (const DemoLog& demo : kLogs) {
             LogDocument log;
