@@ -1,17 +1,24 @@
-# One CTest test per GoogleTest suite: `<program> --gtest_filter=<suite>.*`.
+# One CTest test per GoogleTest suite, or per run of consecutive suites:
+# `<program> --gtest_filter=<suite>.*:<suite>.*...`.
 #
-# Every test process starts the address sanitizer and, for most programs, Qt: about a second of
-# processor time before the first assertion, which one process per test paid about 1400 times a
-# run. A suite's tests share their fixture code and already run together whenever the program is
-# started by hand. As with gtest_discover_tests' PRE_TEST mode, the suites are listed from the
-# built program when CTest runs, so the build never runs a test program.
+# Every test process starts the address sanitizer and, for most programs, Qt: up to a second of
+# processor time before the first assertion (the program's whole run took 44 s of processor time
+# in one process, 85 s in one per suite). A suite's tests share their fixture code, and all of a
+# program's suites already run together whenever the program is started by hand. As with
+# gtest_discover_tests' PRE_TEST mode, the suites are listed from the built program when CTest
+# runs, so the build never runs a test program.
 
-# lumarix_test_suites(<target> PREFIX <prefix> LABEL <label> [FILTER <gtest filter>])
-# Tests are named <prefix>.<suite> (two programs may have suites of one name). The program runs
-# through its CROSSCOMPILING_EMULATOR (the tests' environment), in the folder's build directory.
-# A suite's time limit grows with its number of tests.
+# lumarix_test_suites(<target> PREFIX <prefix> LABEL <label> [FILTER <gtest filter>] [BATCH n])
+# Tests are named <prefix>.<suite> (two programs may have suites of one name). BATCH joins
+# consecutive suites until they hold at least n tests, named <prefix>.<first suite>..<last suite>;
+# they run in the program's own order. The program runs through its CROSSCOMPILING_EMULATOR (the
+# tests' environment), in the folder's build directory. A test's time limit grows with its number
+# of tests.
 function(lumarix_test_suites target)
-  cmake_parse_arguments(ARG "" "PREFIX;LABEL;FILTER" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX;LABEL;FILTER;BATCH" "" ${ARGN})
+  if(NOT ARG_BATCH)
+    set(ARG_BATCH 1)
+  endif()
   if(NOT ARG_FILTER)
     set(ARG_FILTER "*")
   endif()
@@ -26,8 +33,7 @@ function(lumarix_test_suites target)
     "    include([==[${LUMARIX_TEST_SUITES_SCRIPT}]==])\n"
     "    lumarix_write_test_suites([==[$<TARGET_FILE:${target}>]==] [==[${_emulator}]==]\n"
     "      [==[${ARG_FILTER}]==] [==[${ARG_PREFIX}]==] [==[${ARG_LABEL}]==]\n"
-    "      [==[${CMAKE_CURRENT_BINARY_DIR}]==]"
-    " [==[${_base}.cmake]==])\n"
+    "      [==[${CMAKE_CURRENT_BINARY_DIR}]==] [==[${_base}.cmake]==] ${ARG_BATCH})\n"
     "  endif()\n"
     "  include([==[${_base}.cmake]==])\n"
     "else()\n"
@@ -39,7 +45,7 @@ endfunction()
 set(LUMARIX_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
 # Run by CTest: lists the program's suites that the filter selects and writes their tests.
-function(lumarix_write_test_suites program emulator filter prefix label directory output)
+function(lumarix_write_test_suites program emulator filter prefix label directory output batch)
   execute_process(COMMAND ${emulator} ${program} --gtest_list_tests --gtest_filter=${filter}
     WORKING_DIRECTORY ${directory}
     OUTPUT_VARIABLE _list ERROR_VARIABLE _errors RESULT_VARIABLE _result TIMEOUT 120)
@@ -62,16 +68,34 @@ function(lumarix_write_test_suites program emulator filter prefix label director
     endif()
   endforeach()
   set(_script "")
+  set(_group)
+  set(_count 0)
+  list(LENGTH _suites _left)
   foreach(_suite IN LISTS _suites)
-    set(_count ${_count_${_suite}})
+    list(APPEND _group ${_suite})
+    math(EXPR _count "${_count} + ${_count_${_suite}}")
+    math(EXPR _left "${_left} - 1")
+    if(_count LESS batch AND _left GREATER 0)
+      continue()
+    endif()
+    list(GET _group 0 _first)
+    list(GET _group -1 _last)
+    set(_name ${prefix}.${_first})
+    if(NOT _first STREQUAL _last)
+      string(APPEND _name "..${_last}")
+    endif()
+    list(TRANSFORM _group APPEND ".*")
+    string(JOIN ":" _filter ${_group})
     math(EXPR _timeout "240 + 60 * ${_count}")
-    string(APPEND _script "add_test([==[${prefix}.${_suite}]==]")
+    string(APPEND _script "add_test([==[${_name}]==]")
     foreach(_word IN LISTS emulator)
       string(APPEND _script " [==[${_word}]==]")
     endforeach()
-    string(APPEND _script " [==[${program}]==] [==[--gtest_filter=${_suite}.*]==])\n"
-      "set_tests_properties([==[${prefix}.${_suite}]==] PROPERTIES LABELS [==[${label}]==]"
+    string(APPEND _script " [==[${program}]==] [==[--gtest_filter=${_filter}]==])\n"
+      "set_tests_properties([==[${_name}]==] PROPERTIES LABELS [==[${label}]==]"
       " WORKING_DIRECTORY [==[${directory}]==] TIMEOUT ${_timeout} COST ${_count})\n")
+    set(_group)
+    set(_count 0)
   endforeach()
   file(WRITE ${output} "${_script}")
 endfunction()

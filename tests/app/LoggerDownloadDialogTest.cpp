@@ -22,7 +22,7 @@
 namespace {
 
 using loggertest::Bytes;
-using Fault = loggertest::LoggerSimulator::Fault;
+using LoggerFault = loggertest::LoggerSimulator::Fault;
 
 Bytes MakeImage(int mode)
 {
@@ -148,7 +148,7 @@ TEST_F(LoggerDownloadDialogTest, DownloadedLogIsTheActiveOneOnceTheDialogHasClos
 TEST_F(LoggerDownloadDialogTest, CancelDuringTheTransferOpensNoLog)
 {
     // The logger keeps silent at the second record: the press falls inside the transfer.
-    sim.Inject("{102,rec,rec1}", Fault::Silence);
+    sim.Inject("{102,rec,rec1}", LoggerFault::Silence);
     Start();
     ASSERT_TRUE(WaitUntil([this] { return sim.Received("{102,rec,rec1}") > 0; }))
         << Log().toStdString();
@@ -163,11 +163,11 @@ TEST_F(LoggerDownloadDialogTest, CancelDuringTheTransferOpensNoLog)
 
 TEST_F(LoggerDownloadDialogTest, FaultsOnTheLineAreAskedAgainAndTheLogIsWhole)
 {
-    sim.Inject("{102,rec,rec0}", Fault::BadCrc);
-    sim.Inject("{102,rec,rec1}", Fault::Silence);
-    sim.Inject("{102,rec,rec2}", Fault::SplitFrame);
-    sim.Inject("{102,rec,hdr1}", Fault::Garbage);
-    sim.Inject("{102,rec,scr0}", Fault::ExtraBytes);
+    sim.Inject("{102,rec,rec0}", LoggerFault::BadCrc);
+    sim.Inject("{102,rec,rec1}", LoggerFault::Silence);
+    sim.Inject("{102,rec,rec2}", LoggerFault::SplitFrame);
+    sim.Inject("{102,rec,hdr1}", LoggerFault::Garbage);
+    sim.Inject("{102,rec,scr0}", LoggerFault::ExtraBytes);
     Start();
     ASSERT_TRUE(Finished()) << Log().toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -186,12 +186,12 @@ TEST_F(LoggerDownloadDialogTest, FaultsOnTheLineAreAskedAgainAndTheLogIsWhole)
 TEST_F(LoggerDownloadDialogTest, SilenceAndBusyEndWithTheirMessages)
 {
     struct Case {
-        Fault fault;
+        LoggerFault fault;
         int times;
         const char* text;
     };
-    const Case cases[] = { { Fault::Silence, 5, "CadenaConnectionBroke" },
-        { Fault::Busy, 1, "CadenaPleaseSetThe" } };
+    const Case cases[] = { { LoggerFault::Silence, 5, "CadenaConnectionBroke" },
+        { LoggerFault::Busy, 1, "CadenaPleaseSetThe" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         messages.clear();
@@ -207,7 +207,7 @@ TEST_F(LoggerDownloadDialogTest, SilenceAndBusyEndWithTheirMessages)
 TEST_F(LoggerDownloadDialogTest, DirectoryOfAnotherLengthIsReadOrRefusedWithAWord)
 {
     // Longer: its first fields are the directory, and the log opens whole.
-    sim.Inject("{100,dir,}", Fault::LongerPayload);
+    sim.Inject("{100,dir,}", LoggerFault::LongerPayload);
     Start();
     ASSERT_TRUE(Finished()) << Log().toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -220,7 +220,7 @@ TEST_F(LoggerDownloadDialogTest, DirectoryOfAnotherLengthIsReadOrRefusedWithAWor
 
     // Shorter every time: asked for five times, then a message that says so.
     for (int n = 0; n < 5; ++n)
-        sim.Inject("{100,dir,}", Fault::ShorterPayload);
+        sim.Inject("{100,dir,}", LoggerFault::ShorterPayload);
     const int asked = sim.Received("{100,dir,}");
     Start();
     ASSERT_TRUE(Finished()) << Log().toStdString();
@@ -266,8 +266,8 @@ TEST_F(LoggerDownloadDialogTest, FailuresNameWhatHappened)
 TEST_F(LoggerDownloadDialogTest, MemoReadsInTheUsersLanguage)
 {
     const GermanMessages german { QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR) };
-    sim.Inject("{100,dir,}", Fault::LongerPayload);
-    sim.Inject("{102,rec,rec0}", Fault::BadCrc);
+    sim.Inject("{100,dir,}", LoggerFault::LongerPayload);
+    sim.Inject("{102,rec,rec0}", LoggerFault::BadCrc);
     Start();
     ASSERT_TRUE(Finished()) << Log().toStdString();
     const QStringList memo = Log().split('\n');

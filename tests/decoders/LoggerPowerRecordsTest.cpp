@@ -24,7 +24,7 @@ struct PowerLayout {
     int phases;
     std::size_t active, powerFactor, cosPhi, activeEnergy;
 };
-constexpr PowerLayout kLayouts[] = {
+constexpr PowerLayout kPowerLayouts[] = {
     { 11, 3, 94, 130, 148, 166 },
     { 12, 2, 70, 94, 106, 118 },
     { 13, 1, 46, 58, 64, 70 },
@@ -44,11 +44,11 @@ Bytes PowerRecord(const PowerLayout& l, const std::vector<std::int16_t>& watts)
     return r;
 }
 
-struct Decoded {
+struct DecodedPower {
     qz::vector records;
     LoggerScales scales;
 
-    Decoded(const PowerLayout& l, int wiring, const std::vector<std::int16_t>& watts)
+    DecodedPower(const PowerLayout& l, int wiring, const std::vector<std::int16_t>& watts)
     {
         LoggerImageBuilder builder;
         builder.settings.applicationMode = static_cast<std::int16_t>(l.mode);
@@ -83,7 +83,7 @@ const std::vector<std::uint8_t> kFullOrder { Medida::KindTag, Frecuencia::KindTa
 
 TEST(LoggerPowerRecords, ThreePhaseWyeHasPhasesAndTotals)
 {
-    const Decoded d(kLayouts[0], 0, { 100, 200, -50 });
+    const DecodedPower d(kPowerLayouts[0], 0, { 100, 200, -50 });
     EXPECT_EQ(d.Tags(),
         (std::vector<std::uint8_t> { Medida::KindTag, Frecuencia::KindTag, PActiva::KindTag,
             PReactiva::KindTag, PAparente::KindTag, FactorPotencia::KindTag, DPotencia::KindTag,
@@ -103,7 +103,7 @@ TEST(LoggerPowerRecords, ThreePhaseWyeHasPhasesAndTotals)
 
 TEST(LoggerPowerRecords, DeltaHasOnlyTheTotalFromTheFirstPhase)
 {
-    const Decoded d(kLayouts[0], 4, { 100, 200, -50 });
+    const DecodedPower d(kPowerLayouts[0], 4, { 100, 200, -50 });
     EXPECT_EQ(d.records.Count(), 9u);
     EXPECT_EQ(d.Find(DPotencia::KindTag), nullptr);
     EXPECT_EQ(d.Find(CosenoPhi::KindTag), nullptr);
@@ -120,7 +120,7 @@ TEST(LoggerPowerRecords, DeltaHasOnlyTheTotalFromTheFirstPhase)
 
 TEST(LoggerPowerRecords, SplitPhaseAveragesThePowerFactorAndKeepsCosPerPhase)
 {
-    const Decoded d(kLayouts[1], 3, { 100, 200 });
+    const DecodedPower d(kPowerLayouts[1], 3, { 100, 200 });
     EXPECT_EQ(d.Tags(), kFullOrder);
     EXPECT_EQ(d.Find(FactorPotencia::KindTag)->channelMask, 0x0B);
     EXPECT_FLOAT_EQ(d.Find(FactorPotencia::KindTag)->avgValues[2], 0.905f);
@@ -131,7 +131,7 @@ TEST(LoggerPowerRecords, SplitPhaseAveragesThePowerFactorAndKeepsCosPerPhase)
 
 TEST(LoggerPowerRecords, SinglePhaseHasChannelZeroOnly)
 {
-    const Decoded d(kLayouts[2], 2, { 100 });
+    const DecodedPower d(kPowerLayouts[2], 2, { 100 });
     EXPECT_EQ(d.Tags(), kFullOrder);
     for (std::uint32_t i = 0; i < d.records.Count(); ++i) {
         const Base& record = *d.records.Get(i);
@@ -145,7 +145,7 @@ TEST(LoggerPowerRecords, SinglePhaseHasChannelZeroOnly)
 
 TEST(LoggerPowerRecords, ModeNotSuitingTheWiringSetsPhaseBitsAndMakesNoTotal)
 {
-    const Decoded d(kLayouts[0], 2, { 100, 200, -50 });
+    const DecodedPower d(kPowerLayouts[0], 2, { 100, 200, -50 });
     const Medida& active = *d.Find(PActiva::KindTag);
     EXPECT_EQ(active.channelMask, 0x07);
     EXPECT_EQ(active.channelCount, 3);
@@ -159,7 +159,7 @@ TEST(LoggerPowerRecords, CurrentsKeepTheirChannelsWhateverTheWiring)
         LoggerImageBuilder builder;
         builder.settings.applicationMode = 11;
         builder.settings.wiring = static_cast<std::int16_t>(wiring);
-        Bytes r = PowerRecord(kLayouts[0], { 100, 200, -50 });
+        Bytes r = PowerRecord(kPowerLayouts[0], { 100, 200, -50 });
         for (std::size_t i = 0; i < 4; ++i)
             Put16(r, 10 + 2 * i, static_cast<std::uint16_t>(1000 * (i + 1)));
         for (std::size_t i = 0; i < 3; ++i)

@@ -17,7 +17,7 @@ using namespace exportcore;
 
 namespace {
 
-class MemorySink : public ByteSink {
+class MadeLogSink : public ByteSink {
 public:
     void write(const char* data, std::size_t n) override { bytes.append(data, n); }
     std::string bytes;
@@ -81,7 +81,7 @@ TEST_F(ExportMadeLogs, EveryRowHasTheHeaderCellCount)
             options.params.set();
             options.status = true;
             options.onlyEvents = events;
-            MemorySink sink;
+            MadeLogSink sink;
             std::atomic<bool> cancel { false };
             ASSERT_TRUE(WriteTextExport(options, made.view, {}, cancel, sink));
             std::string_view text = sink.bytes;

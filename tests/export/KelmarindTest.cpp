@@ -26,8 +26,8 @@ using exporttest::split;
 
 namespace {
 
-constexpr double kDay = 46000.0;
-constexpr double kMinute = 1.0 / 1440.0;
+constexpr double kKelmarindDay = 46000.0;
+constexpr double kKelmarindMinute = 1.0 / 1440.0;
 
 std::string text(double v)
 {
@@ -209,18 +209,18 @@ TEST(KelmarindTrend, BytesMatchTheIndependentWriter)
     for (int wiring : { 0, 4 }) {
         SCOPED_TRACE(wiring);
         Log log(wiring);
-        const double t0 = kDay + 600 * kMinute; // 10:00
-        log.medida(Medida::KindTag, t0 - 5 * kMinute, wiring == 0 ? 8 : 7, 228.0f);
+        const double t0 = kKelmarindDay + 600 * kKelmarindMinute; // 10:00
+        log.medida(Medida::KindTag, t0 - 5 * kKelmarindMinute, wiring == 0 ? 8 : 7, 228.0f);
         log.interval(t0, 0.0f);
-        log.interval(t0 + 4 * kMinute, 1.0f, 4); // inside the second row's interval
+        log.interval(t0 + 4 * kKelmarindMinute, 1.0f, 4); // inside the second row's interval
         // Records on a boundary lie in two rows' intervals. Without RMS and THD records at
         // 10:10 the row of 10:20 has a gap in both.
-        log.interval(t0 + 10 * kMinute, 2.0f, 0, false);
+        log.interval(t0 + 10 * kKelmarindMinute, 2.0f, 0, false);
         // The last row's RMS record has fewer channels and is unstable.
-        log.medida(Medida::KindTag, t0 + 25 * kMinute, wiring == 0 ? 6 : 4, 231.5f, 2);
-        log.harmonics(t0 + 25 * kMinute, 10, 0.75f); // orders 10 to 25 missing
-        log.interval(t0 + 29 * kMinute + 55.0 / 86400, 3.0f, 0, false);
-        const double end = t0 + 29 * kMinute + 55.0 / 86400;
+        log.medida(Medida::KindTag, t0 + 25 * kKelmarindMinute, wiring == 0 ? 6 : 4, 231.5f, 2);
+        log.harmonics(t0 + 25 * kKelmarindMinute, 10, 0.75f); // orders 10 to 25 missing
+        log.interval(t0 + 29 * kKelmarindMinute + 55.0 / 86400, 3.0f, 0, false);
+        const double end = t0 + 29 * kKelmarindMinute + 55.0 / 86400;
         log.described << "end " << text(end) << '\n';
 
         const std::string ours = log.trend(end);
@@ -264,10 +264,10 @@ TEST(KelmarindTrend, RowTimesAndNumbers)
     };
     for (const auto& c : cases) {
         Log log(0);
-        const double t0 = kDay + 600 * kMinute;
+        const double t0 = kKelmarindDay + 600 * kKelmarindMinute;
         log.single(UnbalanceVn::KindTag, t0, 0, 0.5f, 0);
         log.single(Frecuencia::KindTag, t0, -1.25f, 50, 230.1f);
-        const std::string bytes = log.trend(t0 + c.endMinutes * kMinute);
+        const std::string bytes = log.trend(t0 + c.endMinutes * kKelmarindMinute);
         const auto rows = lines(bytes, "\r\n");
         ASSERT_EQ(rows.size(), 2 + c.times.size()) << c.endMinutes;
         for (std::size_t i = 0; i < c.times.size(); ++i)
@@ -284,10 +284,10 @@ TEST(KelmarindTrend, RowTimesAndNumbers)
 TEST(KelmarindTrend, NoUnbalanceRecordGivesTheHeaderAndAMessage)
 {
     Log log(4);
-    log.medida(Medida::KindTag, kDay, 7, 230);
+    log.medida(Medida::KindTag, kKelmarindDay, 7, 230);
     std::atomic<bool> cancel { false };
     MemorySink sink;
-    const ExportResult result = WriteKelmarindTrend(log.records, 4, kDay, cancel, sink);
+    const ExportResult result = WriteKelmarindTrend(log.records, 4, kKelmarindDay, cancel, sink);
     EXPECT_EQ(result.status, ExportResult::Done);
     EXPECT_NE(result.message.find("header only"), std::string::npos);
     const auto rows = lines(sink.bytes, "\r\n");
@@ -346,12 +346,12 @@ TEST(KelmarindEvents, BytesMatchTheIndependentWriter)
 TEST_F(KelmarindFiles, EventListOnlyForTheDownloadedLog)
 {
     Log log(0);
-    log.interval(kDay, 0);
+    log.interval(kKelmarindDay, 0);
     writeFile(dir / "events.dat", "20120304050607\r20120304050700,L1,DIP,1.5,210.2V\r");
     KelmarindJob job;
     job.names = KelmarindFileNames((dir / "site").string());
     job.records = &log.records;
-    job.endTime = kDay;
+    job.endTime = kKelmarindDay;
     std::atomic<bool> cancel { false };
 
     ExportResult result = ExportKelmarind(job, cancel);
@@ -374,10 +374,10 @@ TEST_F(KelmarindFiles, EventListOnlyForTheDownloadedLog)
 TEST_F(KelmarindFiles, FailuresAndCancelLeaveNoHalfFiles)
 {
     Log log(0);
-    log.interval(kDay, 0);
+    log.interval(kKelmarindDay, 0);
     KelmarindJob job;
     job.records = &log.records;
-    job.endTime = kDay;
+    job.endTime = kKelmarindDay;
     std::atomic<bool> cancel { true };
     job.names = KelmarindFileNames((dir / "site").string());
     EXPECT_EQ(ExportKelmarind(job, cancel).status, ExportResult::Cancelled);

@@ -26,7 +26,7 @@ using exporttest::split;
 
 namespace {
 
-constexpr double kDay = 46000.0;
+constexpr double kTablesDay = 46000.0;
 
 struct Tables : ::testing::Test {
     std::unique_ptr<qz::vector> owned = std::make_unique<qz::vector>();
@@ -171,8 +171,8 @@ TEST_F(Tables, WaveEventTitlesAndEightWaveforms)
 {
     auto* e = add(new EventoVelka);
     e->timeAxis.resize(2);
-    e->timeAxis[0] = kDay + 0.5;
-    e->timeAxis[1] = kDay + 0.5 + 0.020 / 86400;
+    e->timeAxis[0] = kTablesDay + 0.5;
+    e->timeAxis[1] = kTablesDay + 0.5 + 0.020 / 86400;
     e->waves.resize(3); // fewer than eight
     for (std::uint32_t w = 0; w < 3; ++w) {
         e->waves[w].samples.resize(w == 2 ? 1 : 2);

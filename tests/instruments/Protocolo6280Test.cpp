@@ -32,7 +32,7 @@ Bytes DirectoryPayload(
     return d;
 }
 
-struct Owner {
+struct Owner6280 {
     Protocolo6280 protocol;
     std::vector<std::string> sent;
     std::vector<std::string> log;
@@ -43,7 +43,7 @@ struct Owner {
     std::function<void(const std::string& command)> instrument;
     std::vector<std::string> pending;
 
-    Owner()
+    Owner6280()
     {
         protocol.OnSend = [this](const std::string& text) {
             sent.push_back(text);
@@ -104,7 +104,7 @@ std::uint32_t DirectoryValue(const Protocolo6280& p, std::size_t offset)
 
 TEST(Protocolo6280, DirectoryLaysOutTheImageAndCountsThePieces)
 {
-    Owner owner;
+    Owner6280 owner;
     owner.toDirectory();
     EXPECT_EQ(owner.sent.back(), "{100,dir,}\r");
     owner.feed(LoggerFrame(DirectoryPayload(2, 3, 1, 10, 0)));
@@ -122,7 +122,7 @@ TEST(Protocolo6280, DirectoryLaysOutTheImageAndCountsThePieces)
 
 TEST(Protocolo6280, CurvePiecesOfModeFourLieTwelveBytesApart)
 {
-    Owner owner;
+    Owner6280 owner;
     owner.toRecords(DirectoryPayload(0, 0, 4, 0, 4));
     for (int n = 0; n < 4; ++n) {
         ASSERT_EQ(owner.sent.back(), "{102,rec,crv" + std::to_string(n) + "}\r");
@@ -159,7 +159,7 @@ TEST(Protocolo6280, DownloadAssemblesTheImageTheInstrumentHolds)
             builder.curvePieces.assign(2, Bytes(8, 0xF0));
         const Bytes image = builder.Build();
 
-        Owner owner;
+        Owner6280 owner;
         owner.serve(image);
         owner.protocol.Start();
         owner.pump();
@@ -177,7 +177,7 @@ TEST(Protocolo6280, DownloadAssemblesTheImageTheInstrumentHolds)
 
 TEST(Protocolo6280, FirstRecordReportsOneShareOfTheExpectedPieces)
 {
-    Owner owner;
+    Owner6280 owner;
     owner.toRecords(DirectoryPayload(0, 1, 0, 6, 0));
     owner.progress.clear();
     owner.feed(LoggerFrame(Bytes(64, 1)));
@@ -189,7 +189,7 @@ TEST(Protocolo6280, FirstRecordReportsOneShareOfTheExpectedPieces)
 
 TEST(Protocolo6280, FrameInSeveralPartsIsHandledOnceWhenComplete)
 {
-    Owner owner;
+    Owner6280 owner;
     owner.toRecords(DirectoryPayload(0, 0, 0, 2, 0));
     const std::string frame = LoggerFrame(Bytes(64, 9));
     const std::size_t before = owner.sent.size();
@@ -203,7 +203,7 @@ TEST(Protocolo6280, FrameInSeveralPartsIsHandledOnceWhenComplete)
 
 TEST(Protocolo6280, GarbageBeforeAFrameIsWornAwayOneByteAnArrival)
 {
-    Owner owner;
+    Owner6280 owner;
     owner.toRecords(DirectoryPayload(0, 0, 0, 2, 0));
     const std::string frame = LoggerFrame(Bytes(64, 9));
     owner.feed("xy" + frame.substr(0, 20));
@@ -216,7 +216,7 @@ TEST(Protocolo6280, GarbageBeforeAFrameIsWornAwayOneByteAnArrival)
 
 TEST(Protocolo6280, SwappedCrcAsksForTheSameRecordAgain)
 {
-    Owner owner;
+    Owner6280 owner;
     owner.toRecords(DirectoryPayload(0, 0, 0, 2, 0));
     Bytes record(64, 0);
     record[0] = 1; // makes the two CRC bytes differ
@@ -230,7 +230,7 @@ TEST(Protocolo6280, SwappedCrcAsksForTheSameRecordAgain)
 
 TEST(Protocolo6280, MoreBytesThanTheFrameAnnouncesWaitForTheTimeOut)
 {
-    Owner owner;
+    Owner6280 owner;
     owner.toRecords(DirectoryPayload(0, 0, 0, 2, 0));
     const std::size_t before = owner.sent.size();
     owner.feed(LoggerFrame(Bytes(64, 9)) + "}\r");
@@ -240,7 +240,7 @@ TEST(Protocolo6280, MoreBytesThanTheFrameAnnouncesWaitForTheTimeOut)
 
 TEST(Protocolo6280, FrameLongerThanTheReceiveBufferIsDropped)
 {
-    Owner owner;
+    Owner6280 owner;
     owner.toRecords(DirectoryPayload(0, 0, 0, 2, 0));
     std::string head = "{102,dat,";
     head += std::string("\xFF\xFF\x00\x00", 4);
@@ -273,7 +273,7 @@ TEST(Protocolo6280, RejectedPieceRepeatsAreBounded)
             Protocolo6280::FinishedPieceMissing },
     };
     for (const Case& c : cases) {
-        Owner owner;
+        Owner6280 owner;
         owner.toRecords(c.directory);
         for (int n = 1; n < Protocolo6280::PieceRepeatLimit; ++n) {
             owner.feed(c.reply);
@@ -307,7 +307,7 @@ TEST(Protocolo6280, DirectoriesThatCannotBeLaidOutEndTheDownload)
         { "fail", "{fail}\r\n", std::nullopt },
     };
     for (const Case& c : cases) {
-        Owner owner;
+        Owner6280 owner;
         owner.toDirectory();
         owner.feed(c.reply);
         EXPECT_EQ(owner.finished, c.finished) << c.name;
@@ -320,7 +320,7 @@ TEST(Protocolo6280, LongerDirectoryIsReadFromItsFirstFields)
 {
     Bytes longer = DirectoryPayload(2, 3, 1, 10, 0);
     longer.resize(longer.size() + 14, 0xEE);
-    Owner owner;
+    Owner6280 owner;
     owner.toDirectory();
     owner.feed(LoggerFrame(longer));
     EXPECT_FALSE(owner.finished);
@@ -334,7 +334,7 @@ TEST(Protocolo6280, ShortDirectoryIsAskedForAgainThenEndsAsDamaged)
 {
     Bytes shorter = DirectoryPayload(0, 0, 0, 1, 0);
     shorter.resize(30);
-    Owner owner;
+    Owner6280 owner;
     owner.toDirectory();
     for (int n = 0; n < 5; ++n) {
         ASSERT_FALSE(owner.finished) << n;
@@ -344,7 +344,7 @@ TEST(Protocolo6280, ShortDirectoryIsAskedForAgainThenEndsAsDamaged)
     EXPECT_EQ(owner.finished, Protocolo6280::FinishedDamagedDirectory);
 
     // A short directory and then silence is a broken line, told by the timer.
-    Owner silent;
+    Owner6280 silent;
     silent.toDirectory();
     silent.feed(LoggerFrame(shorter));
     EXPECT_TRUE(silent.timerArmed);
@@ -356,7 +356,7 @@ TEST(Protocolo6280, ShortDirectoryIsAskedForAgainThenEndsAsDamaged)
 TEST(Protocolo6280, UnansweredPieceOnALiveLineEndsAsMissing)
 {
     for (const bool lineUp : { true, false }) {
-        Owner owner;
+        Owner6280 owner;
         owner.toRecords(DirectoryPayload(0, 0, 0, 3, 0));
         for (int n = 0; n < 5; ++n)
             owner.protocol.TimedOut();
@@ -373,14 +373,14 @@ TEST(Protocolo6280, UnansweredPieceOnALiveLineEndsAsMissing)
 
 TEST(Protocolo6280, ModeWithoutLayoutButNoRecordsStillDownloadsItsScreens)
 {
-    Owner owner;
+    Owner6280 owner;
     owner.toRecords(DirectoryPayload(0, 1, 6, 0, 0));
     EXPECT_EQ(owner.sent.back(), "{102,rec,scr0}\r");
 }
 
 TEST(Protocolo6280, UnansweredCommandIsSentFiveTimesThenTheDownloadEnds)
 {
-    Owner owner;
+    Owner6280 owner;
     owner.protocol.Start();
     EXPECT_TRUE(owner.timerArmed);
     for (int n = 0; n < 4; ++n)
@@ -394,7 +394,7 @@ TEST(Protocolo6280, UnansweredCommandIsSentFiveTimesThenTheDownloadEnds)
 TEST(Protocolo6280, StrayRepliesToTheDirectoryDoNotKeepTheResendsGoing)
 {
     for (const char* reply : { "{102,dir}\r\n", "{fail}\r\n" }) {
-        Owner owner;
+        Owner6280 owner;
         owner.toDirectory();
         for (int n = 0; n < 5 && !owner.finished; ++n) {
             owner.feed(reply);

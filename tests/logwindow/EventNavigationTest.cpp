@@ -23,8 +23,8 @@ public:
     int buttonUpdates = 0;
 };
 
-constexpr double Start = 45000.0;
-constexpr double Minute = 1.0 / 1440;
+constexpr double kNavigationStart = 45000.0;
+constexpr double kNavigationMinute = 1.0 / 1440;
 
 // Voltage records with transients, inrush captures and wave events between them, in the
 // order of `tags`; every record one minute after the last.
@@ -32,8 +32,8 @@ TVen* EventLog(NavigationHost& host, std::string_view tags)
 {
     auto* window = new TVen(host);
     host.area.addSubWindow(window);
-    window->Config.interval = Minute;
-    madelogs::AddTaggedRecords(window->Records, tags, Start, Minute);
+    window->Config.interval = kNavigationMinute;
+    madelogs::AddTaggedRecords(window->Records, tags, kNavigationStart, kNavigationMinute);
     window->PrepararVistas();
     return window;
 }
@@ -71,7 +71,7 @@ TEST(EventNavigation, WaveEventOfATransientIsTheOneAtItsTime)
     ASSERT_EQ(w->WaveEvents.size(), 2u);
     // The second wave event carries the first transient's time.
     w->WaveEvents[1]->time = TimeOf(*w, 1);
-    w->WaveEvents[0]->time = Start + 100 * Minute;
+    w->WaveEvents[0]->time = kNavigationStart + 100 * kNavigationMinute;
     w->IrAEventoOndaDeTransitorio(1);
     EXPECT_EQ(w->View.CurrentWaveEvent, 1);
     EXPECT_EQ(w->HojaPestanyas->currentIndex(), LogPage::WaveEvent);

@@ -60,18 +60,18 @@ public:
     int maxMinSwitches = 0;
 };
 
-constexpr double Minute = 1.0 / 1440;
-constexpr double Start = 45000.0;
+constexpr double kWindowMinute = 1.0 / 1440;
+constexpr double kWindowStart = 45000.0;
 
 // A log of `days` days of 10-minute voltage records, prepared on the Voltage and Current page.
-TVen* TenMinuteLog(PickerHost& host, int days, double interval = 10 * Minute)
+TVen* TenMinuteLog(PickerHost& host, int days, double interval = 10 * kWindowMinute)
 {
     auto* window = new TVen(host);
     host.area.addSubWindow(window);
     window->Config.interval = interval;
     for (int i = 0; i <= days * 144; ++i) {
         Base* record = MakeRecord(77).release();
-        record->time = Start + i * 10 * Minute;
+        record->time = kWindowStart + i * 10 * kWindowMinute;
         record->channelMask = 0x01;
         static_cast<Medida*>(record)->sizeArrays(1);
         window->Records.Add(RecordPtr(record));
@@ -106,8 +106,8 @@ TEST_F(TimeWindowControls, ZoomStepsScrollAndRestoreMoveTheBarPickersAndCache)
     TVen& w = *TenMinuteLog(host, 10);
     const double last = w.Records.LastTime();
     EXPECT_EQ(BarOf(w), (Bar { 1440, 1440, 0, false }));
-    EXPECT_EQ(host.limits, std::make_pair(Start, last));
-    EXPECT_DOUBLE_EQ(host.from, Start);
+    EXPECT_EQ(host.limits, std::make_pair(kWindowStart, last));
+    EXPECT_DOUBLE_EQ(host.from, kWindowStart);
 
     w.ZoomMas();
     EXPECT_EQ(w.ZoomFactor, 2);
@@ -128,7 +128,7 @@ TEST_F(TimeWindowControls, ZoomStepsScrollAndRestoreMoveTheBarPickersAndCache)
     w.BarraDesplGrafico->triggerAction(QAbstractSlider::SliderMove);
     EXPECT_DOUBLE_EQ(w.WindowStart, before);
     w.BarraDesplGrafico->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_DOUBLE_EQ(w.WindowStart, Start);
+    EXPECT_DOUBLE_EQ(w.WindowStart, kWindowStart);
 
     w.ZoomMenos();
     EXPECT_EQ(w.ZoomFactor, 1);
@@ -139,7 +139,7 @@ TEST_F(TimeWindowControls, ZoomStepsScrollAndRestoreMoveTheBarPickersAndCache)
     w.ZoomMas();
     w.RestaurarZoom();
     EXPECT_EQ(w.ZoomFactor, 1);
-    EXPECT_DOUBLE_EQ(w.WindowStart, Start);
+    EXPECT_DOUBLE_EQ(w.WindowStart, kWindowStart);
     EXPECT_TRUE(host.maxMin);
     EXPECT_EQ(host.maxMinSwitches, 2);
 }
@@ -153,7 +153,7 @@ TEST_F(TimeWindowControls, ZoomInStopsAtTwoIntervals)
         ++steps;
     }
     EXPECT_LT(steps, 40);
-    EXPECT_LE(w.WindowEnd - w.WindowStart, 2 * 10 * Minute + 1e-9);
+    EXPECT_LE(w.WindowEnd - w.WindowStart, 2 * 10 * kWindowMinute + 1e-9);
     EXPECT_FALSE(w.PageControl->chrome().zoomIn);
 }
 
@@ -165,25 +165,25 @@ TEST_F(TimeWindowControls, UpdateTimeTakesTheRangeAndRoundsTheZoomUp)
         int zoom;
     };
     for (const Case c : { Case { 2, 5 }, Case { 3, 4 }, Case { 1, 10 } }) {
-        host.from = Start + 1;
-        host.to = Start + 1 + c.days;
+        host.from = kWindowStart + 1;
+        host.to = kWindowStart + 1 + c.days;
         ASSERT_TRUE(w.AplicarTiempo());
         EXPECT_EQ(w.ZoomFactor, c.zoom) << c.days;
-        EXPECT_DOUBLE_EQ(w.WindowStart, Start + 1);
-        EXPECT_DOUBLE_EQ(w.RangeEnd, Start + 1 + c.days);
+        EXPECT_DOUBLE_EQ(w.WindowStart, kWindowStart + 1);
+        EXPECT_DOUBLE_EQ(w.RangeEnd, kWindowStart + 1 + c.days);
         EXPECT_DOUBLE_EQ(w.Cache->To(), w.WindowEnd);
     }
 
     // A From before the log is moved to its first record.
-    host.from = Start - 3;
-    host.to = Start + 2;
+    host.from = kWindowStart - 3;
+    host.to = kWindowStart + 2;
     ASSERT_TRUE(w.AplicarTiempo());
-    EXPECT_DOUBLE_EQ(host.from, Start);
-    EXPECT_DOUBLE_EQ(w.WindowStart, Start);
+    EXPECT_DOUBLE_EQ(host.from, kWindowStart);
+    EXPECT_DOUBLE_EQ(w.WindowStart, kWindowStart);
 
     const double shown = w.WindowStart;
-    host.from = Start + 5;
-    host.to = Start + 4;
+    host.from = kWindowStart + 5;
+    host.to = kWindowStart + 4;
     EXPECT_FALSE(w.AplicarTiempo());
     EXPECT_EQ(host.errors, QStringList { "Invalid time selected" });
     EXPECT_DOUBLE_EQ(w.WindowStart, shown);
@@ -195,15 +195,15 @@ TEST_F(TimeWindowControls, ZeroIntervalZeroRangeAndDamagedTimesStayUsable)
     EXPECT_FALSE(zero.BarraDesplGrafico->isEnabled());
     zero.ZoomMas();
     EXPECT_GE(zero.ZoomFactor, 1);
-    host.from = host.to = Start + 1;
+    host.from = host.to = kWindowStart + 1;
     EXPECT_TRUE(zero.AplicarTiempo());
     EXPECT_EQ(zero.ZoomFactor, 1);
     zero.BarraDesplGraficoScroll(7);
 
     TVen& damaged = *TenMinuteLog(host, 1, std::numeric_limits<double>::quiet_NaN());
     EXPECT_FALSE(damaged.BarraDesplGrafico->isEnabled());
-    host.from = Start;
-    host.to = Start + 0.5;
+    host.from = kWindowStart;
+    host.to = kWindowStart + 0.5;
     EXPECT_TRUE(damaged.AplicarTiempo());
     EXPECT_EQ(damaged.ZoomFactor, 1);
     damaged.ZoomMas();

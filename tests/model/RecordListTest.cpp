@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double minute = 1.0 / 1440;
-constexpr double t1000 = 45000 + 10 * 60 * minute; // 10:00
+constexpr double listMinute = 1.0 / 1440;
+constexpr double t1000 = 45000 + 10 * 60 * listMinute; // 10:00
 
 Base* MakeAt(std::uint8_t tag, double time, std::uint8_t mask = 0x07)
 {
@@ -46,12 +46,12 @@ TEST(RecordList, NewListIsEmpty)
 TEST(RecordList, MeasurementsAppendInArrivalOrderAndCountByKind)
 {
     qz::vector list;
-    list.Add(RecordPtr(MakeAt('M', t1000 + 10 * minute)));
+    list.Add(RecordPtr(MakeAt('M', t1000 + 10 * listMinute)));
     list.Add(RecordPtr(MakeAt('M', t1000))); // older: still appended
-    list.Add(RecordPtr(MakeAt('W', t1000 + 5 * minute, 0x08)));
+    list.Add(RecordPtr(MakeAt('W', t1000 + 5 * listMinute, 0x08)));
     EXPECT_EQ(
-        Times(list), (std::vector<double> { t1000 + 10 * minute, t1000, t1000 + 5 * minute }));
-    EXPECT_EQ(list.LastTime(), t1000 + 10 * minute);
+        Times(list), (std::vector<double> { t1000 + 10 * listMinute, t1000, t1000 + 5 * listMinute }));
+    EXPECT_EQ(list.LastTime(), t1000 + 10 * listMinute);
     EXPECT_EQ(list.CountOfKind('M'), 2);
     EXPECT_EQ(list.CountOfKind('W'), 1);
     EXPECT_EQ(+list.Item(2).kindTag, 'W');
@@ -62,9 +62,9 @@ TEST(RecordList, MeasurementsAppendInArrivalOrderAndCountByKind)
 TEST(RecordList, LateEventGoesAfterRecordsOfTheSameTime)
 {
     qz::vector list;
-    for (double t : { t1000, t1000 + 5 * minute, t1000 + 5 * minute, t1000 + 10 * minute })
+    for (double t : { t1000, t1000 + 5 * listMinute, t1000 + 5 * listMinute, t1000 + 10 * listMinute })
         list.Add(RecordPtr(MakeAt('M', t)));
-    list.Add(RecordPtr(MakeAt('D', t1000 + 5 * minute, 0x01)));
+    list.Add(RecordPtr(MakeAt('D', t1000 + 5 * listMinute, 0x01)));
     ASSERT_EQ(list.Count(), 5u);
     EXPECT_EQ(list.Get(3)->kindTag, 'D');
     EXPECT_EQ(+list.Item(3).kindTag, 'D');
@@ -72,7 +72,7 @@ TEST(RecordList, LateEventGoesAfterRecordsOfTheSameTime)
     EXPECT_EQ(+list.Item(4).kindTag, 'M');
 
     // Same time as the last record: appended.
-    list.Add(RecordPtr(MakeAt('T', t1000 + 10 * minute)));
+    list.Add(RecordPtr(MakeAt('T', t1000 + 10 * listMinute)));
     EXPECT_EQ(list.Get(5)->kindTag, 'T');
 
     // Positions of one kind, also behind the inserted event.
@@ -86,17 +86,17 @@ TEST(RecordList, TimeSearches)
 {
     qz::vector list;
     for (int m : { 0, 5, 5, 10, 15 })
-        list.Add(RecordPtr(MakeAt('M', t1000 + m * minute)));
+        list.Add(RecordPtr(MakeAt('M', t1000 + m * listMinute)));
     struct Case {
         double t;
         int first;
         int last;
     };
     const Case cases[] = {
-        { t1000 - minute, 0, 0 }, // before every record: last gives 0
-        { t1000, 0, 0 }, { t1000 + 5 * minute, 1, 2 }, { t1000 + 7 * minute, 3, 2 },
-        { t1000 + 15 * minute, 4, 4 },
-        { t1000 + 20 * minute, 0, 4 }, // after every record: first gives 0
+        { t1000 - listMinute, 0, 0 }, // before every record: last gives 0
+        { t1000, 0, 0 }, { t1000 + 5 * listMinute, 1, 2 }, { t1000 + 7 * listMinute, 3, 2 },
+        { t1000 + 15 * listMinute, 4, 4 },
+        { t1000 + 20 * listMinute, 0, 4 }, // after every record: first gives 0
     };
     for (const Case& c : cases) {
         EXPECT_EQ(list.FirstIndexFrom(c.t), c.first) << c.t;
@@ -118,9 +118,9 @@ TEST(RecordList, TimeSearchesAnswerAsALinearScan)
     for (const auto& times : lists) {
         qz::vector list;
         for (double t : times)
-            list.Add(RecordPtr(MakeAt('M', t1000 + t * minute)));
+            list.Add(RecordPtr(MakeAt('M', t1000 + t * listMinute)));
         for (double probe = -0.5; probe <= 9; probe += 0.5) {
-            const double t = t1000 + probe * minute;
+            const double t = t1000 + probe * listMinute;
             int first = 0, last = 0;
             for (int i = 0; i < int(times.size()); ++i)
                 if (list.Get(i)->time >= t) {
@@ -143,13 +143,13 @@ TEST(RecordList, RemoveLastHandsTheRecordToTheCaller)
 {
     qz::vector list;
     list.Add(RecordPtr(MakeAt('M', t1000)));
-    list.Add(RecordPtr(MakeAt('D', t1000 + minute)));
+    list.Add(RecordPtr(MakeAt('D', t1000 + listMinute)));
     Base* last = list.Last();
     list.RemoveLast();
     EXPECT_EQ(list.Count(), 1u);
     EXPECT_EQ(list.CountOfKind('D'), 0);
     EXPECT_EQ(list.Items().size(), 1u);
-    EXPECT_EQ(last->time, t1000 + minute); // still valid
+    EXPECT_EQ(last->time, t1000 + listMinute); // still valid
     DeleteRecord(last);
 }
 
@@ -157,10 +157,10 @@ TEST(RecordList, MemorySizeCountsTheClassOfEachKind)
 {
     qz::vector list;
     for (int i = 0; i < 1000; ++i)
-        list.Add(RecordPtr(MakeAt('M', t1000 + i * minute)));
+        list.Add(RecordPtr(MakeAt('M', t1000 + i * listMinute)));
     for (int i = 0; i < 10; ++i)
-        list.Add(RecordPtr(MakeAt('T', t1000 + 1000 * minute)));
-    list.Add(RecordPtr(MakeAt(150, t1000 + 1000 * minute))); // not estimated
+        list.Add(RecordPtr(MakeAt('T', t1000 + 1000 * listMinute)));
+    list.Add(RecordPtr(MakeAt(150, t1000 + 1000 * listMinute))); // not estimated
     EXPECT_EQ(list.MemorySize(), 1000 * RecordSize('M') + 10 * RecordSize('T'));
     static_assert(sizeof(list.MemorySize()) == 8, "large logs exceed 4 GiB");
 }

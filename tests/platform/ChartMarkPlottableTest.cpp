@@ -14,7 +14,7 @@ namespace {
 using platform::ChartMarkPlottable;
 using platform::makeChartColumn;
 
-const QSize kImage(700, 300);
+const QSize kMarkImage(700, 300);
 
 struct Marks {
     std::vector<double> x;
@@ -40,7 +40,7 @@ struct Plot {
 
     explicit Plot(const Marks& m)
     {
-        plot.resize(kImage);
+        plot.resize(kMarkImage);
         plot.yAxis->setRange(0, 200);
         plot.xAxis->setRange(m.x.front(), m.x.back());
         marks->setData(makeChartColumn(m.x), makeChartColumn(m.y), m.x.size());
@@ -56,9 +56,9 @@ struct Plot {
     void draw()
     {
         placed.clear();
-        QImage image(kImage, QImage::Format_RGB32);
+        QImage image(kMarkImage, QImage::Format_RGB32);
         QCPPainter painter(&image);
-        plot.toPainter(&painter, kImage.width(), kImage.height());
+        plot.toPainter(&painter, kMarkImage.width(), kMarkImage.height());
     }
 };
 
@@ -136,7 +136,7 @@ TEST(ChartMarkPlottable, LabelsNeverOverlapAndTheExtremesGetTheirs)
 TEST(ChartMarkPlottable, SeriesOfColumnsReachEveryMark)
 {
     platform::Chart chart;
-    chart.resize(kImage);
+    chart.resize(kMarkImage);
     const Marks m = dense();
     auto& dips = chart.addSeries(platform::SeriesKind::Points);
     dips.setTitle(QStringLiteral("Dip"));
@@ -151,7 +151,7 @@ TEST(ChartMarkPlottable, SeriesOfColumnsReachEveryMark)
     EXPECT_EQ(dips.y(123'456), double(m.y[123'456]));
     chart.bottomAxis().setMinMax(123'450, 123'460);
     chart.leftAxis().setMinMax(0, 200);
-    (void)chart.toImage(kImage);
+    (void)chart.toImage(kMarkImage);
     const QRect plot = chart.plotRect();
     const double x = plot.left() + plot.width() * 0.6;
     const double y = plot.bottom() - plot.height() * (m.y[123'456] / 200.0);

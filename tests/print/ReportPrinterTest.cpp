@@ -16,8 +16,8 @@ using print::ReportSection;
 
 namespace {
 
-constexpr double kDay = 45000;
-constexpr double kMinute = 1.0 / 1440;
+constexpr double kReportDay = 45000;
+constexpr double kReportMinute = 1.0 / 1440;
 
 class FakeReportSource : public FakePrintedLog, public print::ReportSource {
 public:
@@ -26,7 +26,7 @@ public:
         // 10:00 to 13:00 every 10 minutes: three one-hour intervals.
         for (int k = 0; k <= 18; ++k) {
             RecordPtr record = MakeRecord('M');
-            record->time = kDay + 10.0 / 24 + k * 10 * kMinute;
+            record->time = kReportDay + 10.0 / 24 + k * 10 * kReportMinute;
             list.Add(std::move(record));
         }
         hidden.setTitle(QStringLiteral("hidden"));
@@ -85,7 +85,7 @@ print::ReportChoices choices()
 {
     print::ReportChoices c;
     c.summary = false;
-    c.period = { kDay, 0, kDay, 23, 5, false }; // 1 hour
+    c.period = { kReportDay, 0, kReportDay, 23, 5, false }; // 1 hour
     return c;
 }
 
@@ -97,7 +97,7 @@ std::vector<int> chartsPerPage(const RecordingCanvas& canvas)
     return counts;
 }
 
-print::PrintTexts texts()
+print::PrintTexts reportTexts()
 {
     print::PrintTexts t;
     t.frame.now = QStringLiteral("now");
@@ -115,7 +115,7 @@ TEST(ReportPrinter, ChartsGoThreeToAPageEachClosedByItsHeader)
     c[ReportSection::VoltsAmps] = true;
     c[ReportSection::Statistics] = true;
     RecordingCanvas canvas(1400, 2000);
-    print::ReportPrinter(canvas, source, texts(), {}).PrintReport(c);
+    print::ReportPrinter(canvas, source, reportTexts(), {}).PrintReport(c);
     EXPECT_EQ(chartsPerPage(canvas), (std::vector<int> { 3, 1 }));
     // Every page ends with the portrait header: its page text is drawn after the charts.
     for (int page = 1; page <= 2; ++page) {
@@ -138,11 +138,11 @@ TEST(ReportPrinter, IntervalChartsFollowTheShownFlagsAndCarryTheirIntervalTitle)
     auto c = choices();
     c[ReportSection::VoltsAmps] = true;
     RecordingCanvas canvas(1400, 2000);
-    print::ReportPrinter printer(canvas, source, texts(), {});
+    print::ReportPrinter printer(canvas, source, reportTexts(), {});
     printer.PrintReport(c);
     const auto charts = canvas.itemsOf(DrawnItem::Chart);
     ASSERT_EQ(charts.size(), 6u);
-    const QString first = printer.IntervalTitle(kDay + 10.0 / 24, kDay + 11.0 / 24);
+    const QString first = printer.IntervalTitle(kReportDay + 10.0 / 24, kReportDay + 11.0 / 24);
     EXPECT_EQ(charts[0].text, QStringLiteral("Page2. ") + first);
     EXPECT_EQ(charts[1].text, charts[0].text);
     EXPECT_EQ(first, QStringLiteral("From 15/03/2023 10:00:00 To 15/03/2023 11:00:00"));
@@ -155,7 +155,7 @@ TEST(ReportPrinter, SummaryAloneLeavesAHeaderOnlyPageAfterIt)
     auto c = choices();
     c.summary = true;
     RecordingCanvas canvas(1400, 2000);
-    print::ReportPrinter(canvas, source, texts(), {}).PrintReport(c);
+    print::ReportPrinter(canvas, source, reportTexts(), {}).PrintReport(c);
     EXPECT_EQ(canvas.pageNumber(), 3);
     EXPECT_TRUE(canvas.itemsOf(DrawnItem::Chart).empty());
     EXPECT_EQ(canvas.findText(QStringLiteral("Page 3"))->page, 3);
@@ -169,7 +169,7 @@ TEST(ReportPrinter, WaveformWithoutWaveformRecordLeavesAnEmptyCell)
     c[ReportSection::Waveform] = true;
     c[ReportSection::DipsSwells] = true;
     RecordingCanvas canvas(1400, 2000);
-    print::ReportPrinter(canvas, source, texts(), {}).PrintReport(c);
+    print::ReportPrinter(canvas, source, reportTexts(), {}).PrintReport(c);
     const auto charts = canvas.itemsOf(DrawnItem::Chart);
     ASSERT_EQ(charts.size(), 1u);
     EXPECT_EQ(charts[0].y, print::PageFrame::chartCellRect(1, 1, 3, 1400, 2000).top());
@@ -184,7 +184,7 @@ TEST(ReportPrinter, FailingFrequencyIntervalIsSkippedNotRepeated)
     auto c = choices();
     c[ReportSection::Frequency] = true;
     RecordingCanvas canvas(1400, 2000);
-    print::ReportPrinter(canvas, source, texts(), {}).PrintReport(c);
+    print::ReportPrinter(canvas, source, reportTexts(), {}).PrintReport(c);
     EXPECT_EQ(source.drawn, 3);
     EXPECT_EQ(canvas.itemsOf(DrawnItem::Chart).size(), 2u);
     EXPECT_EQ(source.open, 0);
@@ -201,7 +201,7 @@ TEST(ReportJob, FailureAbortsTheDocumentAndSaysWhatFailed)
     c[ReportSection::Power] = true;
     const QString path = dir.filePath(QStringLiteral("failed.pdf"));
     auto printer = testsupport::makePdfPrinter(path, QPageLayout::Portrait);
-    const print::ReportJobResult result = print::runReportJob(*printer, source, c, texts(), {});
+    const print::ReportJobResult result = print::runReportJob(*printer, source, c, reportTexts(), {});
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failure, QStringLiteral("builder failed"));
     EXPECT_EQ(source.open, 0);
@@ -210,7 +210,7 @@ TEST(ReportJob, FailureAbortsTheDocumentAndSaysWhatFailed)
     source.failingSection = ReportSection::Count;
     const QString good = dir.filePath(QStringLiteral("good.pdf"));
     printer = testsupport::makePdfPrinter(good, QPageLayout::Portrait);
-    EXPECT_TRUE(print::runReportJob(*printer, source, c, texts(), {}).ok);
+    EXPECT_TRUE(print::runReportJob(*printer, source, c, reportTexts(), {}).ok);
     EXPECT_EQ(testsupport::pdfInfoField(good, QStringLiteral("Pages")), QStringLiteral("1"));
 }
 
@@ -224,7 +224,7 @@ TEST(ReportPrinter, ProgressNamesThePageAndTheReportsPages)
     c[ReportSection::Power] = true;
     c[ReportSection::Transients] = true;
     RecordingCanvas canvas(1400, 2000);
-    print::ReportPrinter report(canvas, source, texts(), {});
+    print::ReportPrinter report(canvas, source, reportTexts(), {});
     std::vector<QString> said;
     report.setStatusSink([&](const QString& text) { said.push_back(text); });
     int pumped = 0;
@@ -261,7 +261,7 @@ TEST(ReportJob, ACancelStopsAtOnceAndLeavesNoFile)
         int pumped = 0;
         const int drawnBefore = source.drawn;
         const print::ReportJobResult result = print::runReportJob(
-            *printer, source, c, texts(), {}, nullptr, {}, [&] { return ++pumped < stopAt; });
+            *printer, source, c, reportTexts(), {}, nullptr, {}, [&] { return ++pumped < stopAt; });
         EXPECT_FALSE(result.ok);
         EXPECT_TRUE(result.cancelled);
         EXPECT_EQ(pumped, stopAt);

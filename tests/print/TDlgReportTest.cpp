@@ -19,7 +19,7 @@ double at(int year, int month, int day, int hour, int minute)
     return platform::encodeDateTime(year, month, day, hour, minute).value();
 }
 
-void addAt(qz::vector& list, double time, std::uint8_t kind = 77)
+void addRecordAt(qz::vector& list, double time, std::uint8_t kind = 77)
 {
     RecordPtr record = MakeRecord(kind);
     record->time = time;
@@ -60,8 +60,8 @@ QString shortDate(int day, int month, int year)
 TEST(TDlgReport, OneDayLogOffersItsHours)
 {
     qz::vector list;
-    addAt(list, at(2026, 5, 12, 10, 15));
-    addAt(list, at(2026, 5, 12, 14, 40));
+    addRecordAt(list, at(2026, 5, 12, 10, 15));
+    addRecordAt(list, at(2026, 5, 12, 14, 40));
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
     EXPECT_EQ(items(dialog.CBInitialDate), QStringList { shortDate(12, 5, 2026) });
@@ -80,9 +80,9 @@ TEST(TDlgReport, OneDayLogOffersItsHours)
 TEST(TDlgReport, LogOverSeveralDaysAndDateChanges)
 {
     qz::vector list;
-    addAt(list, at(2026, 5, 12, 22, 5));
-    addAt(list, at(2026, 5, 14, 3, 10));
-    addAt(list, at(2026, 5, 14, 9, 0), MapaDeBits::KindTag); // a stored screen does not count
+    addRecordAt(list, at(2026, 5, 12, 22, 5));
+    addRecordAt(list, at(2026, 5, 14, 3, 10));
+    addRecordAt(list, at(2026, 5, 14, 9, 0), MapaDeBits::KindTag); // a stored screen does not count
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
     EXPECT_EQ(items(dialog.CBInitialDate),
@@ -98,8 +98,8 @@ TEST(TDlgReport, LogOverSeveralDaysAndDateChanges)
 TEST(TDlgReport, DatesAcrossAMonthEnd)
 {
     qz::vector list;
-    addAt(list, at(2026, 1, 30, 8, 0));
-    addAt(list, at(2026, 2, 2, 12, 0));
+    addRecordAt(list, at(2026, 1, 30, 8, 0));
+    addRecordAt(list, at(2026, 2, 2, 12, 0));
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
     EXPECT_EQ(items(dialog.CBInitialDate),
@@ -114,7 +114,7 @@ TEST(TDlgReport, DatesAcrossAMonthEnd)
 TEST(TDlgReport, GroupIntervalFollowsTheRecordingInterval)
 {
     qz::vector list;
-    addAt(list, at(2026, 5, 12, 10, 0));
+    addRecordAt(list, at(2026, 5, 12, 10, 0));
     struct Case {
         double minutes;
         int item;
@@ -130,8 +130,8 @@ TEST(TDlgReport, GroupIntervalFollowsTheRecordingInterval)
 TEST(TDlgReport, SectionsWithoutDataStayUncheckedAndHarmonicsOfferWhatIsThere)
 {
     qz::vector list;
-    addAt(list, at(2026, 5, 12, 10, 0), 98);
-    addAt(list, at(2026, 5, 12, 10, 10), 68);
+    addRecordAt(list, at(2026, 5, 12, 10, 0), 98);
+    addRecordAt(list, at(2026, 5, 12, 10, 10), 68);
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
     EXPECT_TRUE(dialog.CBHarmonics->isChecked());
@@ -146,7 +146,7 @@ TEST(TDlgReport, SectionsWithoutDataStayUncheckedAndHarmonicsOfferWhatIsThere)
 TEST(TDlgReport, FailedRunSaysWhatFailedAndEnablesOkAgain)
 {
     qz::vector list;
-    addAt(list, at(2026, 5, 12, 10, 0));
+    addRecordAt(list, at(2026, 5, 12, 10, 0));
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
     int runs = 0;
@@ -164,7 +164,7 @@ TEST(TDlgReport, FailedRunSaysWhatFailedAndEnablesOkAgain)
 TEST(TDlgReport, WhatBecomesOfARunDecidesWhetherTheDialogStays)
 {
     qz::vector list;
-    addAt(list, at(2026, 5, 12, 10, 0));
+    addRecordAt(list, at(2026, 5, 12, 10, 0));
     print::TDlgReport dialog;
     struct Case {
         print::ReportOutcome outcome;
@@ -197,7 +197,7 @@ TEST(TDlgReport, WhatBecomesOfARunDecidesWhetherTheDialogStays)
 TEST(TDlgReport, CancelWhilePrintingAsksTheRunToStopAndKeepsTheDialog)
 {
     qz::vector list;
-    addAt(list, at(2026, 5, 12, 10, 0));
+    addRecordAt(list, at(2026, 5, 12, 10, 0));
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
     dialog.show();
@@ -220,7 +220,7 @@ TEST(TDlgReport, CancelWhilePrintingAsksTheRunToStopAndKeepsTheDialog)
 TEST(TDlgReport, NothingChosenIsSaidInsteadOfPrintingABlankPage)
 {
     qz::vector list;
-    addAt(list, at(2026, 5, 12, 10, 0));
+    addRecordAt(list, at(2026, 5, 12, 10, 0));
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
     for (QCheckBox* box :
@@ -246,8 +246,8 @@ TEST(TDlgReport, NothingChosenIsSaidInsteadOfPrintingABlankPage)
 TEST(TDlgReport, TheHarmonicsDisplaysReachTheChoices)
 {
     qz::vector list;
-    addAt(list, at(2026, 5, 12, 10, 0), 92);
-    addAt(list, at(2026, 5, 12, 10, 10), 99);
+    addRecordAt(list, at(2026, 5, 12, 10, 0), 92);
+    addRecordAt(list, at(2026, 5, 12, 10, 10), 99);
     print::TDlgReport dialog;
     dialog.FormShow({ &list, 10.0 / 1440, false });
     EXPECT_EQ(dialog.choices().harmonics, print::HarmonicsDisplay::Histogram);

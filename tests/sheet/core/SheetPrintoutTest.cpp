@@ -187,7 +187,7 @@ TEST(SheetPrintout, PrintsTheRangeUpToTheFirstLaterRecord)
 }
 
 // One record printed on a page; the texts of its lines by column.
-struct Cell {
+struct PrintedCell {
     int column; // -1: caption, -2: duration, 0..: value columns from the first value position
     std::string text;
 };
@@ -195,7 +195,7 @@ struct Cell {
 struct KindCase {
     const char* name;
     std::function<void(TestPrintLog&)> setup;
-    std::vector<std::vector<Cell>> lines;
+    std::vector<std::vector<PrintedCell>> lines;
     bool eventDuration = false; // the kind prints a duration cell at x2
 };
 
@@ -228,7 +228,7 @@ TEST_P(PrintedKinds, PrintTheseCells)
     std::vector<std::map<int, std::string>> expected;
     for (const auto& line : k.lines) {
         std::map<int, std::string> cells;
-        for (const Cell& cell : line) {
+        for (const PrintedCell& cell : line) {
             const int x = cell.column == -1 ? p.caption
                 : cell.column == -2         ? p.duration
                                             : first + cell.column * p.width;
@@ -255,7 +255,7 @@ void groups(TestPrintLog& log, std::array<bool, 5> g, bool duration = false)
     log.printFlags = { duration, g };
 }
 
-const KindCase kindCases[] = {
+const KindCase kPrintedKindCases[] = {
     { "ApparentEnergyAvgOnlyOnTheLogger",
         [](TestPrintLog& log) {
             log.records.push_back(medidaRecord(56, 0b0001, { { 1, 12345.6f, 2 } }));
@@ -478,7 +478,7 @@ const KindCase kindCases[] = {
         { { { -1, "" }, { 6, "1 W" }, { 7, "2 W" }, { 8, "3 W" } } } },
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PrintedKinds, testing::ValuesIn(kindCases),
+INSTANTIATE_TEST_SUITE_P(Kinds, PrintedKinds, testing::ValuesIn(kPrintedKindCases),
     [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 TEST(PrintedKinds, BadTagsPrintNothing)

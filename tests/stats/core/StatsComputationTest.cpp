@@ -16,8 +16,8 @@ using namespace stats;
 
 namespace {
 
-constexpr double kMinute = 1.0 / 1440;
-constexpr double kStart = 45000;
+constexpr double kComputationMinute = 1.0 / 1440;
+constexpr double kComputationStart = 45000;
 
 ValueQuery voltageL1Average()
 {
@@ -126,9 +126,9 @@ TEST(StatsCollect, TrueExtremesKeepTheFirstOccurrence)
     const auto c = collectValues(list, voltageL1Average(), 0, 1e9);
     ASSERT_EQ(c.values.size(), 6u);
     EXPECT_EQ(c.maximum, 2'000'000);
-    EXPECT_DOUBLE_EQ(c.timeOfMaximum, kStart + kMinute);
+    EXPECT_DOUBLE_EQ(c.timeOfMaximum, kComputationStart + kComputationMinute);
     EXPECT_EQ(c.minimum, -3);
-    EXPECT_DOUBLE_EQ(c.timeOfMinimum, kStart + 4 * kMinute);
+    EXPECT_DOUBLE_EQ(c.timeOfMinimum, kComputationStart + 4 * kComputationMinute);
 }
 
 TEST(StatsCollect, ValuesAboveTheOldStartLimitsAreExtremes)
@@ -137,7 +137,7 @@ TEST(StatsCollect, ValuesAboveTheOldStartLimitsAreExtremes)
     statstest::fill(list, { 1'500'000, 1'200'000 });
     const auto c = collectValues(list, voltageL1Average(), 0, 1e9);
     EXPECT_EQ(c.minimum, 1'200'000);
-    EXPECT_DOUBLE_EQ(c.timeOfMinimum, kStart + kMinute);
+    EXPECT_DOUBLE_EQ(c.timeOfMinimum, kComputationStart + kComputationMinute);
 }
 
 TEST(StatsCollect, NonFiniteValuesAreSkipped)
@@ -162,12 +162,12 @@ TEST(StatsCollect, WindowBoundsAreInclusiveAndOutsideWindowsAreEmpty)
         double end;
         std::vector<double> expected;
     };
-    for (const Case& c : { Case { kStart + kMinute, kStart + 3 * kMinute, { 2, 3, 4 } },
-             Case { kStart - 10, kStart - 1, {} }, Case { kStart + 1, kStart + 2, {} },
-             Case { kStart + 3 * kMinute, kStart + kMinute, {} },
-             Case { kStart + 0.5 * kMinute, kStart + 1.5 * kMinute, { 2 } } })
+    for (const Case& c : { Case { kComputationStart + kComputationMinute, kComputationStart + 3 * kComputationMinute, { 2, 3, 4 } },
+             Case { kComputationStart - 10, kComputationStart - 1, {} }, Case { kComputationStart + 1, kComputationStart + 2, {} },
+             Case { kComputationStart + 3 * kComputationMinute, kComputationStart + kComputationMinute, {} },
+             Case { kComputationStart + 0.5 * kComputationMinute, kComputationStart + 1.5 * kComputationMinute, { 2 } } })
         EXPECT_EQ(collectValues(list, q, c.start, c.end).values, c.expected)
-            << c.start - kStart << " .. " << c.end - kStart;
+            << c.start - kComputationStart << " .. " << c.end - kComputationStart;
 }
 
 TEST(StatsCollect, NoValueGivesNoSummary)
