@@ -3,6 +3,10 @@
 add_library(lumarix_options INTERFACE)
 target_compile_options(lumarix_options INTERFACE -Wall -Wextra)
 target_compile_definitions(lumarix_options INTERFACE QT_NO_KEYWORDS)
+# __FILE__ (in assertions, test macros and Qt's messages) names files relative to the source
+# tree: a unity batch includes its files by absolute path, and the clone's folder in the text
+# would keep the compiler cache from serving one clone's batches to another.
+target_compile_options(lumarix_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(LUMARIX_SANITIZE)
   # vptr checks misfire across Qt's plugin boundaries; every other UB check stays fatal.
   set(_san -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

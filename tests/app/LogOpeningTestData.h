@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QString>
 
-// The variable may not reach every discovered test; the source tree is the fallback.
+// Tests run by CTest get the variable; one run by hand from the source root finds the tree.
 inline QString WzdFixture(const char* name)
 {
     const QByteArray root = qgetenv("LUMARIX_TEST_DATA");

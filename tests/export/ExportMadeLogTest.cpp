@@ -143,7 +143,7 @@ TEST_F(ExportMadeLogs, AnAnalysersCurrentsAreOfferedAndExported)
             page.fill(true);
         ExportOptions options;
         options.params.set(CBCurrent);
-        MemorySink sink;
+        MadeLogSink sink;
         std::atomic<bool> cancel { false };
         ASSERT_TRUE(WriteTextExport(options, view, {}, cancel, sink));
         const std::string& text = sink.bytes;

@@ -22,7 +22,7 @@ constexpr double kMinute = 1.0 / 1440;
 
 inline std::filesystem::path fixture(const std::string& name)
 {
-    // The variable may not reach every discovered test; the source tree is the fallback.
+    // Tests run by CTest get the variable; one run by hand from the source root finds the tree.
     const char* root = std::getenv("LUMARIX_TEST_DATA");
     const std::filesystem::path data = root
         ? std::filesystem::path(root)
