@@ -2,6 +2,7 @@
 
 #include "model/ChannelMask.h"
 #include "model/Instrument.h"
+#include "model/RecordKinds.h"
 #include "model/RecordList.h"
 #include "texts/PhaseLists.h"
 
@@ -282,9 +283,17 @@ std::uint8_t firstMaskOf(const qz::vector* records, bool loadUnbalance)
     const std::uint32_t n = records->Count();
     for (std::uint32_t i = 0; i + 1 < n; ++i) {
         const std::uint8_t k = records->Item(i).kindTag;
+        const auto within = [k](std::uint8_t first, std::uint8_t last) {
+            return k >= first && k <= last;
+        };
+        // The load-unbalance kinds and the losses and costs, whose tags run in blocks.
         const bool match = loadUnbalance
-            ? ((k >= 20 && k <= 29) || (k >= 32 && k <= 47) || (k >= 58 && k <= 64) || k == 91)
-            : (k == 51 || k == 17 || k == 140);
+            ? (within(ActLoadUnbalance::KindTag, TotalLoadUnbalancePhase::KindTag) ||
+                  within(LossActive::KindTag, EnergyLossHarmonic::KindTag) ||
+                  within(EnergyLossNeutral::KindTag, CurrencyCostNeutral::KindTag) ||
+                  k == CurrencyCostTotal::KindTag)
+            : (k == CosenoPhi::KindTag || k == CosPhi_Classic::KindTag ||
+                  k == CosPhi_IEEE::KindTag);
         if (match)
             return records->Item(i).channelMask;
     }
