@@ -108,3 +108,10 @@ template<class Parent, std::uint8_t Tag> struct Tagged : Parent {
         this->kindTag = Tag;
     }
 };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_BASE_KINDS(X) \
+    X(Base)
+// clang-format on

@@ -31,3 +31,11 @@ struct Dip : Base {
 };
 
 struct Swell : Tagged<Dip, 'P'> { };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_DIP_KINDS(X) \
+    X(Dip) \
+    X(Swell)
+// clang-format on

@@ -26,3 +26,14 @@ struct EspectroW : Tagged<Espectro, 'a'> { }; // power spectrum
 struct EspectroF : Tagged<Espectro, 'b'> { }; // voltage and current phase spectrum
 struct EspectroFW : Tagged<Espectro, 'c'> { }; // power phase spectrum
 struct InterEspectro : Tagged<Espectro, 'i'> { }; // interharmonic spectrum
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_ESPECTRO_KINDS(X) \
+    X(Espectro) \
+    X(EspectroW) \
+    X(EspectroF) \
+    X(EspectroFW) \
+    X(InterEspectro)
+// clang-format on

@@ -52,3 +52,10 @@ struct EventoVelka : Base {
         v.unbounded("cycleInfo", self.cycleInfo);
     }
 };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_EVENTO_VELKA_KINDS(X) \
+    X(EventoVelka)
+// clang-format on

@@ -33,3 +33,10 @@ struct Info : Base {
         v.text("serial", self.serial);
     }
 };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_INFO_KINDS(X) \
+    X(Info)
+// clang-format on

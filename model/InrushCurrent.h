@@ -40,3 +40,10 @@ struct InrushCurrent : Base {
         v.scalar("extra6", self.extra6);
     }
 };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_INRUSH_CURRENT_KINDS(X) \
+    X(InrushCurrent)
+// clang-format on

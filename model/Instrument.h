@@ -1,5 +1,7 @@
 #pragma once
-// The instrument behind a log, stored in files as the one character that is its value.
+// The instrument behind a log, stored in files as the one character that is its value. An
+// instrument the program knows is declared here once: its value and its model name below.
+#include <string_view>
 
 enum class Instrument : char {
     Recorder6250 = '1',
@@ -22,6 +24,26 @@ enum class Instrument : char {
 constexpr char InstrumentCode(Instrument instrument)
 {
     return static_cast<char>(instrument);
+}
+
+// The model as summaries and reports name it; empty for a value that is no instrument of its
+// own (a settings dialect, an unknown type).
+constexpr std::string_view InstrumentModelName(Instrument instrument)
+{
+    switch (instrument) {
+    case Instrument::Recorder6250:
+        return "DREXO KS6250";
+    case Instrument::ClampMeter582:
+        return "DREXO 582";
+    case Instrument::AnalyserLogStore:
+        return "DREXO Q57/Q58";
+    case Instrument::AnalyserQ56:
+        return "DREXO Q56-II";
+    case Instrument::Logger6280:
+        return "DREXO 6280";
+    default:
+        return {};
+    }
 }
 
 // Every character is kept: a file may name an instrument this program does not know.

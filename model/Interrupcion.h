@@ -22,3 +22,11 @@ struct Interrupcion : Base {
 };
 
 struct SinMedidas : Tagged<Interrupcion, 'j'> { };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_INTERRUPCION_KINDS(X) \
+    X(Interrupcion) \
+    X(SinMedidas)
+// clang-format on

@@ -27,3 +27,10 @@ struct MapaDeBits : Base {
         v.unbounded("bytes", self.bytes);
     }
 };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_MAPA_DE_BITS_KINDS(X) \
+    X(MapaDeBits)
+// clang-format on

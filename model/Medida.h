@@ -52,3 +52,10 @@ struct Medida : Base {
         v.bounded("statusFlags", self.statusFlags);
     }
 };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_MEDIDA_KINDS(X) \
+    X(Medida)
+// clang-format on

@@ -47,3 +47,10 @@ struct PerfilRMS : Base {
             v.vector("minima", channel);
     }
 };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_PERFIL_RMS_KINDS(X) \
+    X(PerfilRMS)
+// clang-format on

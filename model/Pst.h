@@ -32,3 +32,13 @@ struct Pst1min : Tagged<Pst, 107> {
 struct PInst : Tagged<Pst, 53> {
     using Tagged::Tagged;
 }; // instantaneous flicker
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_PST_KINDS(X) \
+    X(Pst) \
+    X(Plt) \
+    X(Pst1min) \
+    X(PInst)
+// clang-format on

@@ -57,8 +57,8 @@ std::size_t RecordSize(std::uint8_t tag)
 std::string_view RecordClassName(std::uint8_t tag)
 {
     switch (tag) {
-#define LUMARIX_KIND_NAME(tag, T)                                                                  \
-    case tag:                                                                                      \
+#define LUMARIX_KIND_NAME(T)                                                                       \
+    case T::KindTag:                                                                               \
         return #T;
         LUMARIX_RECORD_KINDS(LUMARIX_KIND_NAME)
 #undef LUMARIX_KIND_NAME

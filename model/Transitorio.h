@@ -30,3 +30,10 @@ struct Transitorio : Base {
         v.scalar("sampleCount", self.sampleCount);
     }
 };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_TRANSITORIO_KINDS(X) \
+    X(Transitorio)
+// clang-format on

@@ -57,3 +57,29 @@ struct UnbalancePower : Tagged<UnbalanceVn, 13> {
     static constexpr UnitRule ClassUnit = RecordMarkedUnit("VA");
 };
 struct UnbPower_IEEE : Tagged<UnbalancePower, 142> { };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_UNBALANCE_VN_KINDS(X) \
+    X(UnbalanceVn) \
+    X(Frecuencia) \
+    X(UnbalanceVz) \
+    X(UnbalanceAn) \
+    X(UnbalanceAz) \
+    X(SequenceVzero) \
+    X(SequenceVpos) \
+    X(SequenceVneg) \
+    X(SequenceAzero) \
+    X(SequenceApos) \
+    X(SequenceAneg) \
+    X(VoltImbal) \
+    X(AmpImbal) \
+    X(FrecTol) \
+    X(FrecTolPerc) \
+    X(FrecMod) \
+    X(FrecModPerc) \
+    X(Frecuencia10s) \
+    X(UnbalancePower) \
+    X(UnbPower_IEEE)
+// clang-format on

@@ -54,3 +54,15 @@ struct WHarm : Tagged<VHarm, '^'> { };
 struct InterVHarm : Tagged<VHarm, 'f'> { };
 struct InterAHarm : Tagged<VHarm, 'g'> { };
 struct InterWHarm : Tagged<VHarm, 'p'> { }; // power interharmonics: only read from files
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_VHARM_KINDS(X) \
+    X(VHarm) \
+    X(AHarm) \
+    X(WHarm) \
+    X(InterVHarm) \
+    X(InterAHarm) \
+    X(InterWHarm)
+// clang-format on

@@ -23,3 +23,10 @@ struct VRT : Base {
         v.scalar("extra1", self.extra1);
     }
 };
+
+// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// adds its line. X(class)
+// clang-format off
+#define LUMARIX_VRT_KINDS(X) \
+    X(VRT)
+// clang-format on
