@@ -87,8 +87,7 @@ std::vector<InstrumentRow>& Rows()
             .decoder = &recorderDecoder,
             // Single-phase: its logs take wiring 2 whatever the download said.
             .fixedWiring = 2,
-            .port = { "DREXO 6250", "DREXO KS6250" },
-            .displayName = "DREXO KS6250" },
+            .port = { "DREXO 6250", "DREXO KS6250" } },
         // The clamp meter's own port names it; its download asks for the area first.
         { .instrument = Instrument::ClampMeter582,
             .finishCodes = "3",
@@ -108,8 +107,7 @@ std::vector<InstrumentRow>& Rows()
                               int area) { static_cast<Protocolo582&>(download).SelectArea(area); },
             .decoder = &decoders::ClampMeterDecoder::installed(),
             .fixedWiring = std::nullopt,
-            .port = { "Drexo 582", "DREXO 582" },
-            .displayName = "DREXO 582" },
+            .port = { "Drexo 582", "DREXO 582" } },
         // The logger speaks on the line the identification left: 115200 Bd, no handshake.
         { .instrument = Instrument::Logger6280,
             .finishCodes = "F",
@@ -129,8 +127,7 @@ std::vector<InstrumentRow>& Rows()
             .selectArea = nullptr,
             .decoder = &loggerDecoder,
             .fixedWiring = std::nullopt,
-            .port = { "Drexo 6280", "DREXO 6280" },
-            .displayName = "DREXO 6280" },
+            .port = { "Drexo 6280", "DREXO 6280" } },
     };
     return rows;
 }

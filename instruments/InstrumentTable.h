@@ -1,9 +1,9 @@
 #pragma once
 // The instruments this program downloads, one row each: how the identification names it, the
 // line its download runs on, its download protocol, what follows the download, the decoder of
-// its memory image, and how ports and summaries name it. An instrument joins the program as
-// its protocol, its decoder and its row in InstrumentTable.cpp, with its `Instrument` value and
-// its Summary name (logview/SummaryTables.cpp, below this layer).
+// its memory image, and how its port is named. An instrument joins the program as its protocol,
+// its decoder and its row in InstrumentTable.cpp; the value its files store and its model name
+// are declared in model/Instrument.h, which the decoders and views below this layer read.
 #include "instruments/ProtocoloIdent.h"
 #include "instruments/SerialSession.h"
 #include "model/Instrument.h"
@@ -90,7 +90,6 @@ struct InstrumentRow {
     // The wiring the instrument always records with, set before decoding.
     std::optional<std::int32_t> fixedWiring;
     PortEntry port;
-    const char* displayName; // the model, as summaries name it
 };
 
 // The program's rows; tests put rows of their own in for the dialog's.

@@ -208,24 +208,6 @@ std::string IntervalText(double interval, const std::string& msec)
         Decimal(ms / 1000 % 60) + "s " + Decimal(ms % 1000) + msec;
 }
 
-std::string InstrumentModelName(Instrument type)
-{
-    switch (type) {
-    case Instrument::Recorder6250:
-        return "DREXO KS6250";
-    case Instrument::ClampMeter582:
-        return "DREXO 582";
-    case Instrument::AnalyserLogStore:
-        return "DREXO Q57/Q58";
-    case Instrument::AnalyserQ56:
-        return "DREXO Q56-II";
-    case Instrument::Logger6280:
-        return "DREXO 6280";
-    default:
-        return {};
-    }
-}
-
 SummaryTables BuildSummary(const SummaryInputs& in)
 {
     const Configuration& c = *in.config;

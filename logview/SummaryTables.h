@@ -53,12 +53,6 @@ struct SummaryTables {
 
 SummaryTables BuildSummary(const SummaryInputs& in);
 
-// The model as the Summary names it; empty for an instrument it does not know. The names live
-// here because the instruments' rows (instruments/InstrumentTable.cpp) sit above this layer
-// and the analysers, downloaded along a path of their own, have none; a test holds the rows'
-// names to these.
-std::string InstrumentModelName(Instrument type);
-
 // The program, clamp-meter library and analyser library version texts for the program-version
 // code a log was written with; "N/A" (the given text) where unknown.
 std::array<std::string, 3> SoftwareVersions(std::int64_t code, const std::string& na);

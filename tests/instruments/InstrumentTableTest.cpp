@@ -1,6 +1,5 @@
 #include "instruments/InstrumentTable.h"
 #include "instruments/ReplyCodes.h"
-#include "logview/SummaryTables.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +23,16 @@ TEST(InstrumentTable, EveryInstrumentCodeAndPortHasOneRowAndOnlyImageInstruments
         EXPECT_EQ(InstrumentRowOf(row.instrument), &row);
         EXPECT_TRUE(ports.insert(row.port.display).second) << row.port.display;
         EXPECT_EQ(instruments::InstrumentRowOfPort(row.port.display, InstrumentTable()), &row);
-        EXPECT_NE(row.decoder, nullptr) << row.displayName;
-        EXPECT_TRUE(row.createDownload) << row.displayName;
+        EXPECT_NE(row.decoder, nullptr) << InstrumentModelName(row.instrument);
+        EXPECT_TRUE(row.createDownload) << InstrumentModelName(row.instrument);
         // What follows the download needs the protocol's commands for it.
         EXPECT_EQ(row.after == instruments::AfterDownload::KeepMeasuring,
             bool(row.restartRecording) && bool(row.eraseMemory))
-            << row.displayName;
+            << InstrumentModelName(row.instrument);
         EXPECT_EQ(row.after == instruments::AfterDownload::ChooseArea, bool(row.selectArea))
-            << row.displayName;
-        // The Summary names a log's instrument as its row does.
-        EXPECT_EQ(summary::InstrumentModelName(row.instrument), row.displayName);
+            << InstrumentModelName(row.instrument);
+        // Summaries name every instrument that downloads.
+        EXPECT_FALSE(InstrumentModelName(row.instrument).empty()) << InstrumentCode(row.instrument);
     }
     for (Instrument fromFiles : { Instrument::AnalyserLogStore, Instrument::AnalyserQ56,
              Instrument::Unknown, InstrumentFromCode('x') })
