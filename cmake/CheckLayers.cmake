@@ -28,8 +28,14 @@ foreach(_entry ${_layers})
   list(APPEND _folders ${_folder})
 endforeach()
 
-# The folder of a path relative to the source root: the longest listed prefix.
+# The folder of a path relative to the source root: the longest listed prefix. Answers are kept
+# in the top-level scope, where every call comes from: asking again for each include used to take
+# most of the check's time.
 function(_folder_of path out)
+  if(DEFINED _folder_of_${path})
+    set(${out} "${_folder_of_${path}}" PARENT_SCOPE)
+    return()
+  endif()
   set(_best "")
   foreach(_folder ${_folders})
     string(LENGTH "${_folder}" _n)
@@ -42,38 +48,68 @@ function(_folder_of path out)
       endif()
     endif()
   endforeach()
+  set(_folder_of_${path} "${_best}" PARENT_SCOPE)
   set(${out} "${_best}" PARENT_SCOPE)
 endfunction()
 
 # Outside the model and the file readers a record kind is named by its class (`Medida::KindTag`)
 # and an instrument by `Instrument::`, so that a kind's facts stay in its one row of the kind
-# table. Caught here: a kind table indexed by number (`t[71]`), a kind or instrument compared
-# with a number or a character (`kind == 77`, `type == '1'`), and `case 77:` or `case 'T':` in
-# a switch over a kind or an instrument. Comparisons with 0 and the tag range are allowed.
+# table. A kind word is a name that starts with Kind, Tag, Instrument or Type (either case of
+# the first letter), or a name that the same file initialises or assigns from a kind tag alone
+# (`const std::uint8_t k = records.Item(i).kindTag;`, `auto tag = Medida::KindTag;`,
+# `kind = window->RecordKind(i);`); such a name counts throughout its file. Caught here: a kind
+# table indexed by number (`t[71]`); a kind word compared, either way round, with a number or a
+# character (`kind == 77`, `77 == rec.kind`, `type == '1'`, `k >= 20 && k <= 29`), where `<`,
+# `>`, `<=` and `>=` count only when spaced as the formatter writes them, so that templates and
+# shifts pass; `case 77:` or `case 'T':` in a switch over a kind word. Allowed: comparisons with
+# 0, with the bounds of the tag's byte (255, 256) and with named bounds (`tag < KindTagCount`).
+# One fault is reported per line. The patterns keep few groups: CMake allows nine in one.
 set(_named_exempt "model" "logfile")
-set(_kind_word "(^|[^A-Za-z_])([Kk]ind|[Tt]ag|[Ii]nstrument|[Tt]ype)[A-Za-z_]*(\\(\\))?")
-set(_raw_value "([1-9][0-9]*|'[^']+')")
+set(_kind_word "([Kk]ind|[Tt]ag|[Ii]nstrument|[Tt]ype)[A-Za-z_]*\\(?\\)?")
+# A number other than 0, decimal or hexadecimal, or a character literal.
+set(_raw_value "(0[xX]0*[1-9A-Fa-f][0-9A-Fa-f]*|[1-9][0-9]*|'[^']+')")
+# A chain of members, calls (`Item(i)`) and indexes: `records.Item(i).`, `Medida::`.
+set(_path "([A-Za-z_][A-Za-z0-9_]*(\\([^()]*\\)|\\[[^]]*\\])?[.:>-]+)*")
+# `name = path.kindTag;`, also `name{...}` and through a cast to an integer.
+set(_tag_source
+  "([A-Za-z_][A-Za-z0-9_]*)[ \t]*[={][ \t]*(static_cast<[^<>]*>\\(|std::u?int[0-9]+_t\\()?${_path}([Kk]indTag|RecordKind)(\\([^()]*\\))?\\)?[ \t]*\\\\?[;,)}]")
+set(_relation "(==|!=|[ \t][<>]=?[ \t])")
 function(_check_names file)
-  set(_exempt FALSE)
   foreach(_prefix ${_named_exempt})
     string(FIND "${file}" "${_prefix}" _at)
     if(_at EQUAL 0)
-      set(_exempt TRUE)
+      return()
     endif()
   endforeach()
-  if(_exempt)
+  file(STRINGS ${SOURCE_DIR}/${file} _lines
+    REGEX "(^|[^A-Za-z0-9_])t\\[[0-9]+\\]|(==|!=|[<>]=?)[ \t]*('|[1-9]|0[xX])|[0-9'][ \t]*(==|!=|[<>]=?[ \t])|switch *\\(|case +([0-9]+|'[^']+') *:|[Kk]indTag|RecordKind")
+  if(NOT _lines)
     return()
   endif()
-  file(STRINGS ${SOURCE_DIR}/${file} _lines
-    REGEX "(^|[^A-Za-z0-9_])t\\[[0-9]+\\]|(==|!=)[ \t]*'|[A-Za-z_)] *(==|!=) *[1-9]|switch *\\(|case +([0-9]+|'[^']+') *:")
+  # A bound of the tag's byte is no kind.
+  string(REGEX REPLACE "([ \t][<>]=?[ \t]+)25[56]([^0-9]|$)" "\\1Byte\\2" _lines "${_lines}")
+  string(REGEX REPLACE "([^0-9A-Za-z_.]|^)25[56]([ \t]+[<>]=?[ \t])" "\\1Byte\\2" _lines "${_lines}")
+  set(_kind_id "${_kind_word}")
+  string(REGEX MATCHALL "${_tag_source}" _sources "${_lines}")
+  if(_sources)
+    set(_learned)
+    foreach(_source ${_sources})
+      string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*" _name "${_source}")
+      list(APPEND _learned ${_name})
+    endforeach()
+    list(REMOVE_DUPLICATES _learned)
+    list(JOIN _learned "|" _learned)
+    set(_kind_id "(${_kind_word}|${_learned})")
+  endif()
+  set(_kind "(^|[^A-Za-z0-9_])${_kind_id}")
   set(_switch_on_kind FALSE)
   foreach(_line ${_lines})
     if(_line MATCHES "^[ \t]*//")
       continue()
     endif()
     set(_raw "")
-    if(_line MATCHES "switch *\\(([^)]*)\\)")
-      if(CMAKE_MATCH_1 MATCHES "${_kind_word}")
+    if(_line MATCHES "switch *\\((.*)\\)")
+      if(CMAKE_MATCH_1 MATCHES "${_kind}([^A-Za-z0-9_]|$)")
         set(_switch_on_kind TRUE)
       else()
         set(_switch_on_kind FALSE)
@@ -84,12 +120,18 @@ function(_check_names file)
     endif()
     if(_line MATCHES "(^|[^A-Za-z0-9_])t\\[[0-9]+\\]")
       set(_raw "${CMAKE_MATCH_0}")
-    elseif(_line MATCHES "${_kind_word}[ \t]*(==|!=)[ \t]*${_raw_value}")
+    elseif(_line MATCHES "${_kind}[ \t]*${_relation}[ \t]*${_raw_value}([^.0-9]|$)")
       set(_raw "${CMAKE_MATCH_0}")
-    elseif(_line MATCHES "${_raw_value}[ \t]*(==|!=)[ \t]*([A-Za-z_]+(\\.|->))*${_kind_word}")
+    elseif(_line MATCHES "${_raw_value}[ \t]*${_relation}[ \t]*${_path}${_kind_id}([^A-Za-z0-9_]|$)")
       set(_raw "${CMAKE_MATCH_0}")
     endif()
+    if(_raw AND NOT _raw MATCHES "[]:]$")
+      # Drop the character that only ends a comparison.
+      string(REGEX REPLACE "([^(])\\)$" "\\1" _raw "${_raw}")
+      string(REGEX REPLACE "[^A-Za-z0-9_')]$" "" _raw "${_raw}")
+    endif()
     if(_raw)
+      string(REGEX REPLACE "^[^A-Za-z0-9_']+" "" _raw "${_raw}")
       list(APPEND _faults "${file}: `${_raw}` names a kind or instrument by its number or character")
     endif()
   endforeach()
