@@ -28,19 +28,17 @@ const MapaDeBits* screenAt(const TVen& ven, int index)
         : nullptr;
 }
 
-void MostrarPantalla(TVen* ven, const MapaDeBits* screen)
+void MostrarPantalla(TVen* ven, const MapaDeBits* screen, int zoom)
 {
     if (!ven || !ven->BitmapPantalla)
         return;
-    ven->ScreenZoom = std::clamp(ven->ScreenZoom, 1, 3);
     QLabel* label = ven->BitmapPantalla;
     // Each screen starts from a cleared picture, so a smaller one leaves nothing of a larger.
     label->clear();
     QImage picture;
     if (screen)
         picture = screenPicture(
-            std::span<const std::uint8_t>(screen->bytes.begin(), screen->bytes.size()),
-            ven->ScreenZoom);
+            std::span<const std::uint8_t>(screen->bytes.begin(), screen->bytes.size()), zoom);
     label->setPixmap(QPixmap::fromImage(picture));
     label->setAlignment(Qt::AlignCenter);
 }

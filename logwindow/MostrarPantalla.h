@@ -15,5 +15,6 @@ QImage screenPicture(std::span<const std::uint8_t> bytes, int zoom);
 // The window's stored screen at `index`; null outside its list.
 const MapaDeBits* screenAt(const TVen& ven, int index);
 
-// Shows `screen` (none: an empty picture) on the window's Screens page at the window's zoom.
-void MostrarPantalla(TVen* ven, const MapaDeBits* screen);
+// Shows `screen` (none: an empty picture) on the window's Screens page, scaled by `zoom` as
+// screenPicture scales it.
+void MostrarPantalla(TVen* ven, const MapaDeBits* screen, int zoom);

@@ -2,6 +2,7 @@
 
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/ScreensPage.h"
 #include "logwindow/pages/TransientsPage.h"
 
 #include <QAction>
@@ -125,13 +126,17 @@ void BindPageChrome(const PageChromeWidgets& widgets, TVen& window)
                 });
     };
     // On the Screens page the zoom commands magnify the screen.
+    auto& screensPage = static_cast<pages::ScreensPage&>(pages.page(LogPage::Screens));
     const auto screens = [&window] { return window.IndiceHoja() == LogPage::Screens; };
-    onTrigger(
-        w.zoomIn, [&window, screens] { screens() ? window.ZoomScreen(1) : window.ZoomMas(); });
-    onTrigger(
-        w.zoomOut, [&window, screens] { screens() ? window.ZoomScreen(-1) : window.ZoomMenos(); });
-    onTrigger(w.restoreZoom,
-        [&window, screens] { screens() ? window.ZoomScreen(0) : window.RestaurarZoom(); });
+    onTrigger(w.zoomIn, [&window, &screensPage, screens] {
+        screens() ? screensPage.stepZoom(1) : window.ZoomMas();
+    });
+    onTrigger(w.zoomOut, [&window, &screensPage, screens] {
+        screens() ? screensPage.stepZoom(-1) : window.ZoomMenos();
+    });
+    onTrigger(w.restoreZoom, [&window, &screensPage, screens] {
+        screens() ? screensPage.stepZoom(0) : window.RestaurarZoom();
+    });
     onTrigger(w.transientsRestoreZoom, [&pages] {
         static_cast<pages::TransientsPage&>(pages.page(LogPage::Transients)).restoreBandZoom();
     });

@@ -6,6 +6,7 @@
 #include "logwindow/TVen.h"
 #include "logwindow/pages/LogWindowPage.h"
 #include "logwindow/pages/PageClasses.h"
+#include "logwindow/pages/ScreensPage.h"
 #include "model/RecordList.h"
 #include "platform/SystemRegionalFormats.h"
 
@@ -151,7 +152,7 @@ void PageController::applyLayout(int page)
     case PageZoom::Keep:
         break;
     case PageZoom::Screens:
-        window_.RefreshScreenZoomButtons();
+        static_cast<const pages::ScreensPage&>(*pages_[LogPage::Screens]).refreshZoomButtons();
         break;
     case PageZoom::Off:
         chrome_.zoomIn = chrome_.zoomOut = chrome_.restoreZoom = false;

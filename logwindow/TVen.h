@@ -137,11 +137,6 @@ public:
     void ConmutarCursores(bool on);
     void ConmutarMaxMin(bool on);
 
-    // The Screens page's magnification, 1 to 3: step +1 or -1, 0 back to 1; the zoom
-    // commands follow it (TVenScreenZoom.cpp).
-    void ZoomScreen(int step);
-    void RefreshScreenZoomButtons();
-
     // Activation by the MDI area.
     void VentanaActivada();
     // Shows or hides the window in its frame (its MDI child when it has one).
@@ -178,7 +173,6 @@ public:
     std::uint8_t WaveEventsPresent = 0;
     std::uint8_t ZoomInAllowed = 0;
     std::uint8_t ZoomOutAllowed = 0;
-    std::int32_t ScreenZoom = 0;
     std::int32_t& ZoomFactor = View.ZoomFactor;
     std::uint8_t& Modified = View.Modified;
     QAction* WindowMenuItem = nullptr;

@@ -2,7 +2,6 @@
 #include "charts/EventProfiles.h"
 #include "charts/GraficosPanel.h"
 #include "logwindow/LogWindowHost.h"
-#include "logwindow/MostrarPantalla.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/LogWindowPage.h"
@@ -122,7 +121,7 @@ void TVen::IrAPantalla(int index)
     if (!InList(index, Screens.size()))
         return;
     CurrentScreen = index;
-    MostrarPantalla(this, Screens[std::size_t(index)].get());
+    PageControl->page(LogPage::Screens).redraw();
     host_.updateEventButtons();
 }
 

@@ -5,6 +5,7 @@
 #include "logwindow/PageChromeBinding.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/ScreensPage.h"
 #include "logwindow/pages/TransientsPage.h"
 #include "model/EventoVelka.h"
 #include "model/Records.h"
@@ -248,6 +249,8 @@ TEST(ScreenZoom, CommandsMagnifyWithinOneToThreeAndFollowTheLevel)
     sub->show();
     area->setActiveSubWindow(sub);
     window->HojaPestanyas->setCurrentIndex(LogPage::Screens);
+    const auto& screens =
+        static_cast<const pages::ScreensPage&>(window->PageControl->page(LogPage::Screens));
     EXPECT_TRUE(zoomIn.isEnabled() && popupZoomIn.isEnabled());
     EXPECT_FALSE(zoomOut.isEnabled() || restore.isEnabled());
 
@@ -261,7 +264,7 @@ TEST(ScreenZoom, CommandsMagnifyWithinOneToThreeAndFollowTheLevel)
              Step { &restore, 1, true, false }, Step { &zoomOut, 1, true, false } }) {
         s.command->setEnabled(true); // a disabled command cannot be triggered
         s.command->trigger();
-        EXPECT_EQ(window->ScreenZoom, s.zoom);
+        EXPECT_EQ(screens.zoom(), s.zoom);
         EXPECT_EQ(zoomIn.isEnabled(), s.in) << s.zoom;
         EXPECT_EQ(popupZoomIn.isEnabled(), s.in) << s.zoom;
         EXPECT_EQ(zoomOut.isEnabled(), s.out) << s.zoom;

@@ -2,9 +2,10 @@
 #include "MadeEventLog.h"
 
 #include "logwindow/LogWindowHost.h"
-#include "logwindow/MostrarPantalla.h"
+#include "logwindow/PageController.h"
 #include "logwindow/SpreadsheetPrintLog.h"
 #include "logwindow/SpreadsheetPrintout.h"
+#include "logwindow/pages/ScreensPage.h"
 #include "model/CacheManager.h"
 #include "model/MapaDeBits.h"
 #include "model/RecordKinds.h"
@@ -84,6 +85,10 @@ struct Window {
             static_cast<Medida*>(record)->sizeArrays(1);
         window->Records.Add(RecordPtr(record));
         return record;
+    }
+    pages::ScreensPage& screens() const
+    {
+        return static_cast<pages::ScreensPage&>(window->PageControl->page(LogPage::Screens));
     }
     void addScreen()
     {
@@ -290,12 +295,12 @@ TEST_F(TVenTest, LogOfScreensOnlyHasNoTimeWindowAndShowsItsFirstScreen)
     EXPECT_EQ(w.window->Cache, nullptr);
     EXPECT_EQ(w.window->WindowStart, 0);
     EXPECT_EQ(w.window->CurrentScreen, 0);
-    EXPECT_EQ(w.window->ScreenZoom, 1);
+    EXPECT_EQ(w.screens().zoom(), 1);
     EXPECT_EQ(w.window->count(CountScreens), 2);
     EXPECT_FALSE(host.timeAndZoomShown);
 }
 
-TEST_F(TVenTest, EachScreenReplacesThePictureAtTheWindowsZoom)
+TEST_F(TVenTest, EachScreenReplacesThePictureAtThePagesZoom)
 {
     Window w(host);
     w.window->Screens.push_back(madelogs::BitmapScreen(320, 240));
@@ -304,10 +309,10 @@ TEST_F(TVenTest, EachScreenReplacesThePictureAtTheWindowsZoom)
     w.window->PrepararVistas();
     const QLabel* picture = w.window->BitmapPantalla;
     EXPECT_EQ(picture->pixmap().size(), QSize(320, 240));
-    w.window->ScreenZoom = 2;
-    MostrarPantalla(w.window, w.window->Screens[1].get());
+    w.screens().stepZoom(1);
+    w.window->IrAPantalla(1);
     EXPECT_EQ(picture->pixmap().size(), QSize(200, 100));
-    MostrarPantalla(w.window, w.window->Screens[2].get());
+    w.window->IrAPantalla(2);
     EXPECT_TRUE(picture->pixmap().isNull());
 }
 

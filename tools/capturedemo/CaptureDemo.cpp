@@ -5,9 +5,9 @@
 #include "logfile/WzdWriter.h"
 #include "logview/PageTable.h"
 #include "logwindow/LogWindowHost.h"
-#include "logwindow/MostrarPantalla.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/ScreensPage.h"
 #include "tools/capturedemo/CaptureDemoLog.h"
 
 #include <QAbstractButton>
@@ -126,12 +126,13 @@ void shoot(const DemoLog& demo, const QString& prefix)
         save(w, base + "-code5.png");
     } else if (name == "screens") {
         w.HojaPestanyas->setCurrentIndex(LogPage::Screens);
+        auto& screens = static_cast<pages::ScreensPage&>(w.PageControl->page(LogPage::Screens));
         for (int zoom = 1; zoom <= 3; ++zoom) {
-            w.ScreenZoom = zoom;
-            MostrarPantalla(&w, w.Screens[0].get());
+            if (zoom > 1)
+                screens.stepZoom(1);
             save(w, base + QStringLiteral("-zoom%1.png").arg(zoom));
         }
-        MostrarPantalla(&w, w.Screens[1].get());
+        w.IrAPantalla(1);
         save(w, base + "-second.png");
     } else {
         showPage(w, LogPage::WaveEvent);
