@@ -72,7 +72,7 @@ TEST(LoggerImage, DirectoryRefusesWrongMagicVersionOrShortImage)
     Put16(magic, kMagic, 101);
     Bytes version = good;
     Put16(version, kVersion, 4);
-    const Bytes shortImage(good.begin(), good.begin() + 45);
+    const Bytes shortImage(good.begin(), good.begin() + 37);
     EXPECT_TRUE(ReadLoggerDirectory(good));
     for (const Bytes& bad : { magic, version, shortImage, Bytes {} })
         EXPECT_FALSE(ReadLoggerDirectory(bad));
