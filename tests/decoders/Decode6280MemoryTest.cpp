@@ -1,6 +1,5 @@
 // A whole logger memory image into a log: screens, settings, records, refusals.
 #include "LoggerImageBuilder.h"
-#include "LoggerPieces.h"
 
 #include "decoders/Decode6280Memory.h"
 #include "model/Configuration.h"
@@ -195,26 +194,6 @@ TEST(Decode6280Memory, ModesThatDisagreeReadTheRecordsByTheSettingsAndNameBothWh
         EXPECT_TRUE(log.records.IsEmpty()) << c.name;
         EXPECT_TRUE(log.bitmaps.empty()) << c.name;
     }
-}
-
-TEST(Decode6280Memory, DirectoryEndingAfterItsUsedFieldsIsRead)
-{
-    // The image as a 40-byte directory lays it out: every section 6 bytes earlier.
-    Bytes image = WithScreensAndRecords().Build();
-    image.erase(image.begin() + 40, image.begin() + 46);
-    for (std::size_t field : { kThumbnailOffset, kScreenOffset, kSettingsOffset, kRecordsOffset })
-        Put32(image, field, ImageField(image, field, 4) - 6);
-    Log log;
-    const auto result = log.Decode(image);
-    EXPECT_EQ(result.error, "");
-    EXPECT_EQ(result.count, 5 + 6);
-    EXPECT_EQ(log.bitmaps.size(), 5u);
-    EXPECT_EQ(log.config.appMode, 0);
-
-    // Cut before the curves offset ends, it is no directory.
-    Log cut;
-    EXPECT_EQ(cut.Decode(Bytes(image.begin(), image.begin() + 37)).count, 0);
-    EXPECT_TRUE(cut.bitmaps.empty());
 }
 
 TEST(Decode6280Memory, ApplicationModeChoosesDecoderAndAppMode)

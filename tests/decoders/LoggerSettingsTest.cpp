@@ -78,6 +78,22 @@ TEST(LoggerImage, DirectoryRefusesWrongMagicVersionOrShortImage)
         EXPECT_FALSE(ReadLoggerDirectory(bad));
 }
 
+TEST(LoggerImage, DirectoryEndingAfterTheCurvesOffsetIsRead)
+{
+    LoggerImageBuilder builder;
+    builder.records.assign(2, Record(0, Time(9, 1, 1, 0, 0, 0)));
+    const Bytes whole = builder.Build();
+    for (const std::size_t size : { 38u, 40u }) {
+        const auto d = ReadLoggerDirectory(Bytes(whole.begin(), whole.begin() + size));
+        ASSERT_TRUE(d) << size;
+        EXPECT_EQ(d->recordCount, 2u) << size;
+        EXPECT_EQ(d->recordsOffset, 46u + 96u) << size;
+        EXPECT_EQ(d->curvesOffset, 0u) << size;
+        EXPECT_EQ(d->reserved1, 0u) << size;
+        EXPECT_EQ(d->reserved2, 0u) << size;
+    }
+}
+
 TEST(LoggerImage, SectionRefusesWhatReachesPastTheEndNamingIt)
 {
     const Bytes image(100);
