@@ -273,7 +273,7 @@ std::uint32_t ImageLong(std::span<const std::uint8_t> image, std::size_t offset)
 }
 
 // Walks the record entries from `walk`; leaves it where the screens begin. An entry whose date
-// bytes form no date is left out and counted in `undated`.
+// bytes form no date is left out, its records counted in `undated`.
 void DecodeRecords(BinaryCursor& walk, std::span<const std::uint8_t> image,
     std::uint32_t recordCount, std::uint16_t function, Configuration& configuration,
     qz::vector& records, std::uint32_t& undated)
@@ -283,33 +283,39 @@ void DecodeRecords(BinaryCursor& walk, std::span<const std::uint8_t> image,
     if (function == 3 && reference <= 1)
         configuration.Armon = reference;
 
-    std::size_t entrySize = 0;
+    // An entry's size and the records it makes.
+    struct Layout {
+        std::size_t entrySize = 0;
+        std::uint32_t records = 0;
+    };
+    Layout layout;
     switch (function) {
     case 0:
     case 1:
-        entrySize = kClampTrendEntry;
+        layout = { kClampTrendEntry, 3 };
         break;
     case 3:
-        entrySize = source <= 1 ? kClampHarmonicEntry : 0;
+        if (source <= 1)
+            layout = { kClampHarmonicEntry, 4 };
         break;
     case 4:
     case 5:
-        entrySize = kClampPowerEntry;
+        layout = { kClampPowerEntry, 8 };
         break;
     case 6:
-        entrySize = kClampInrushEntry;
+        layout = { kClampInrushEntry, 1 };
         break;
     default:
         break;
     }
     // Entries of an unknown layout cannot be stepped over: the screens follow the header.
-    if (entrySize == 0)
+    if (layout.entrySize == 0)
         return;
 
     for (std::uint32_t i = 0; i < recordCount; ++i) {
-        const Entry entry(walk.bytes(entrySize));
+        const Entry entry(walk.bytes(layout.entrySize));
         if (!entry.when(6)) {
-            ++undated;
+            undated += layout.records;
             continue;
         }
         switch (function) {

@@ -37,7 +37,7 @@ struct ClampDecodeResult {
     int result = 0; // 0: the image is too short to hold anything, the log is dropped
     bool incomplete = false; // the image ended inside its header or an entry
     bool holdsScreens = false; // the image announces screens (drawn or not)
-    std::uint32_t undated = 0; // entries left out because their date bytes form no date
+    std::uint32_t undated = 0; // records left out because their entry's date bytes form no date
 };
 
 // An empty drawer skips every screen. Records of whole entries before a truncation stay.

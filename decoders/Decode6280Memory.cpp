@@ -8,8 +8,11 @@
 #include "model/Configuration.h"
 #include "model/MapaDeBits.h"
 #include "model/RecordOperations.h"
+#include "texts/Catalogue.h"
+#include "texts/TextTable.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace decoders {
@@ -68,6 +71,41 @@ void AppendScreens(LoggerImage image, std::uint32_t offset, std::uint32_t count,
     }
 }
 
+void DecodeRecordsOf(ModeGroup group, LoggerImage image, qz::vector& records,
+    const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
+    Instrument instrument)
+{
+    switch (group) {
+    case ModeGroup::Trend:
+        DecodeTrendRecords(image, records, directory, settings, scales, instrument);
+        break;
+    case ModeGroup::Harmonics:
+        DecodeHarmonicsRecords(image, records, directory, settings, scales, instrument);
+        break;
+    case ModeGroup::Power:
+        DecodePowerRecords(image, records, directory, settings, scales, instrument);
+        break;
+    case ModeGroup::Events:
+        DecodeEventRecords(image, records, directory, settings, scales);
+        break;
+    case ModeGroup::None:
+        break;
+    }
+}
+
+// Records are read by the settings' mode. When the directory, by whose mode the download laid
+// them out, names another, that is the cause of their not fitting, not the damage it shows as.
+std::string RecordsRefusal(
+    const LoggerDirectory& directory, const LoggerSettings& settings, const std::string& damage)
+{
+    if (directory.mode == settings.applicationMode)
+        return damage;
+    return texts::Fill(texts::Catalogue(N_("The logger's settings name recording mode %1, its "
+                                           "memory directory mode %2: read by the settings' "
+                                           "mode, the records do not fit (%3).")),
+        { std::to_string(settings.applicationMode), std::to_string(directory.mode), damage });
+}
+
 // Removes what a refused decoding added: the log is new, so every record past `keep` is ours.
 void DropRecordsFrom(qz::vector& records, std::uint32_t keep)
 {
@@ -107,60 +145,22 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
         return {};
     ScreenList screens;
     const std::uint32_t recordsBefore = records.Count();
-    std::string notice;
-    bool skipRecords = false;
     try {
         DecodeSavedScreens(image, screens);
         logfile::BinaryCursor settingsBlock = LoggerSection(
             image, directory->settingsOffset, 1, kLoggerSettingsBytes, "settings block");
-        LoggerSettings settings = ReadLoggerSettings(settingsBlock);
-        // The download laid the records out by the directory's mode, so they agree with it;
-        // read by another mode's size they would be garbage.
-        if (directory->recordCount > 0 &&
-            LoggerRecordSize(directory->mode) != LoggerRecordSize(settings.applicationMode)) {
-            const std::string modes = "The logger's settings name recording mode " +
-                std::to_string(settings.applicationMode) + ", its memory directory mode " +
-                std::to_string(directory->mode) + ": ";
-            const std::string records = std::to_string(directory->recordCount) + " records";
-            const bool readable = LoggerRecordSize(directory->mode).value_or(0) > 0 &&
-                ModeRowOf(directory->mode).group != ModeGroup::None;
-            if (!readable && directory->screenCount + directory->thumbnailCount == 0)
-                throw LoggerImageError(modes + "the " + records + " fit neither.");
-            notice = modes +
-                (readable ? "the " + records + " were read as mode " +
-                            std::to_string(directory->mode) + "."
-                          : "the " + records + " were left out; the screens are kept.");
-            if (readable)
-                settings.applicationMode = directory->mode;
-            else
-                skipRecords = true;
-        }
-
+        const LoggerSettings settings = ReadLoggerSettings(settingsBlock);
         Configuration decoded(config);
         ApplyLoggerSettings(settings, identity, decoded);
         if (const auto interval = LoggerInterval(settings))
             decoded.interval = *interval;
         const LoggerScales scales = MakeLoggerScales(settings, decoded.VNom);
-        const ModeRow row =
-            skipRecords ? ModeRow { ModeGroup::None, 0 } : ModeRowOf(settings.applicationMode);
-        switch (row.group) {
-        case ModeGroup::Trend:
-            DecodeTrendRecords(
-                image, records, *directory, settings, scales, decoded.instrumentType);
-            break;
-        case ModeGroup::Harmonics:
-            DecodeHarmonicsRecords(
-                image, records, *directory, settings, scales, decoded.instrumentType);
-            break;
-        case ModeGroup::Power:
-            DecodePowerRecords(
-                image, records, *directory, settings, scales, decoded.instrumentType);
-            break;
-        case ModeGroup::Events:
-            DecodeEventRecords(image, records, *directory, settings, scales);
-            break;
-        case ModeGroup::None:
-            break;
+        const ModeRow row = ModeRowOf(settings.applicationMode);
+        try {
+            DecodeRecordsOf(
+                row.group, image, records, *directory, settings, scales, decoded.instrumentType);
+        } catch (const std::runtime_error& e) {
+            throw LoggerImageError(RecordsRefusal(*directory, settings, e.what()));
         }
         if (row.group != ModeGroup::None)
             decoded.appMode = row.appMode;
@@ -175,7 +175,7 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
     }
     for (auto& bitmap : screens)
         bitmaps.push_back(std::move(bitmap));
-    return { static_cast<int>(records.Count() + bitmaps.size()), {}, notice };
+    return { static_cast<int>(records.Count() + bitmaps.size()), {} };
 }
 
 } // namespace decoders

@@ -17,8 +17,6 @@ struct LoggerDecodeResult {
     // Why a damaged image was refused, naming the section; empty otherwise (a bad directory
     // included, which the caller reports as it reports an empty download).
     std::string error;
-    // What the log lacks or reads otherwise than its settings say, for the user; the log opens.
-    std::string notice = {};
 };
 
 // On any refusal nothing is added to `records` or `bitmaps` and `config` stays as it was.

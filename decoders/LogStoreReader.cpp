@@ -51,12 +51,6 @@ double S48Days(logfile::BinaryCursor& in)
     return static_cast<double>(ms) / MillisecondsPerDay;
 }
 
-std::uint16_t PeekWord(const logfile::BinaryCursor& in)
-{
-    logfile::BinaryCursor copy = in;
-    return copy.read<std::uint16_t>();
-}
-
 // The wiring codes of the log window, by the library's code of the wiring item.
 bool MapWiring(std::uint8_t raw, unsigned& wiring)
 {
@@ -92,28 +86,41 @@ public:
         context_.wiring = config.Topol >= 0 ? static_cast<unsigned>(config.Topol) : 0;
         context_.appMode = config.appMode;
 
-        double frameTime = 0;
-        std::vector<RecordPtr> trendRecords;
-        {
-            TrendFrameReader trends(context_, log_.Records.Arena(), trendRecords);
-            while (!in_.atEnd() && ItemId(PeekWord(in_)) == kRecordTimeId) {
-                in_.read<std::uint16_t>();
-                frameTime = U48Days(in_, 1);
+        // The library writes a waveform log's events after its sample frames and a trend log's
+        // after its records: every frame is read by its kind wherever it stands.
+        // A log without trend records takes its interval from its last sample frame, or its
+        // last event frame when it holds no samples; the events' order does not change it.
+        double sampleTime = 0;
+        double eventTime = 0;
+        bool sampled = false;
+        std::vector<RecordPtr> records;
+        std::vector<RecordPtr> events;
+        TrendFrameReader trends(context_, log_.Records.Arena(), records);
+        while (!in_.atEnd()) {
+            switch (ItemId(in_.read<std::uint16_t>())) {
+            case kRecordTimeId: {
+                const double frameTime = U48Days(in_, 1);
                 trends.Read(in_, frameTime);
                 if (config.interval == 0)
                     config.interval = frameTime;
+                sampleTime = frameTime;
+                sampled = true;
+                break;
+            }
+            case kEventTimeId:
+                eventTime = ReadEventFrame(events);
+                break;
+            case kSampleTimeId:
+                sampleTime = ReadWaveformFrame(records);
+                sampled = true;
+                break;
+            default: // a word that opens no frame is passed over
+                break;
             }
         }
-        std::vector<RecordPtr> events;
-        while (!in_.atEnd() && ItemId(PeekWord(in_)) == kEventTimeId)
-            frameTime = ReadEventFrame(events);
-        AddInTimeOrder(std::move(trendRecords), std::move(events));
-        while (!in_.atEnd()) {
-            if (ItemId(in_.read<std::uint16_t>()) == kSampleTimeId)
-                frameTime = ReadWaveformFrame();
-        }
+        AddInTimeOrder(std::move(records), std::move(events));
         if (config.interval == 0)
-            config.interval = frameTime;
+            config.interval = sampled ? sampleTime : eventTime;
         AddInfo(identity);
     }
 
@@ -167,13 +174,13 @@ private:
 
     // The list places an event before the first record later than it, searching from the
     // start; merging here gives the same order with every record appended.
-    void AddInTimeOrder(std::vector<RecordPtr> trends, std::vector<RecordPtr> events)
+    void AddInTimeOrder(std::vector<RecordPtr> records, std::vector<RecordPtr> events)
     {
         // The first record later than t is the first whose running maximum exceeds t.
-        std::vector<double> runningMax(trends.size());
+        std::vector<double> runningMax(records.size());
         double highest = -std::numeric_limits<double>::infinity();
-        for (std::size_t i = 0; i < trends.size(); ++i)
-            runningMax[i] = highest = std::max(highest, trends[i]->time);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            runningMax[i] = highest = std::max(highest, records[i]->time);
         struct Placed {
             std::size_t before;
             RecordPtr event;
@@ -189,17 +196,16 @@ private:
             return a.before != b.before ? a.before < b.before : a.event->time < b.event->time;
         });
         auto next = placed.begin();
-        for (std::size_t i = 0; i <= trends.size(); ++i) {
+        for (std::size_t i = 0; i <= records.size(); ++i) {
             for (; next != placed.end() && next->before == i; ++next)
                 log_.Records.Add(std::move(next->event));
-            if (i < trends.size())
-                log_.Records.Add(std::move(trends[i]));
+            if (i < records.size())
+                log_.Records.Add(std::move(records[i]));
         }
     }
 
     double ReadEventFrame(std::vector<RecordPtr>& events)
     {
-        in_.read<std::uint16_t>();
         const double frameTime = S48Days(in_);
         const double time = context_.start + frameTime;
         for (std::uint16_t word = in_.read<std::uint16_t>(); ItemId(word) != kFrameEndId;
@@ -247,10 +253,10 @@ private:
         return frameTime;
     }
 
-    double ReadWaveformFrame()
+    double ReadWaveformFrame(std::vector<RecordPtr>& records)
     {
         const double frameTime = U48Days(in_, 1000);
-        // Added once the frame's items are in: the list takes the channels as it finds them.
+        // Kept once the frame's items are in: the list takes the channels as it finds them.
         TypedRecordPtr<Waveform> placed;
         Waveform* record = nullptr;
         unsigned element = 0;
@@ -298,7 +304,7 @@ private:
                 static_cast<float>((singleValue ? single : second) * s.gain + s.offset);
         }
         if (placed)
-            log_.Records.Add(std::move(placed));
+            records.emplace_back(std::move(placed));
         in_.skip(6);
         return frameTime;
     }

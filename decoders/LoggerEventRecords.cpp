@@ -136,8 +136,9 @@ private:
             static_cast<int>(std::clamp(std::ceil(milliseconds / 1000), -1.0e9, 1.0e9));
         TypedRecordPtr<PerfilRMS> profile =
             BuildProfile(phase.start, phase.curvePosition, position);
-        // A phase the mode keeps no curve of has no extreme to tell: left unknown.
-        if (profile && index < phases_) {
+        // A phase the mode keeps no curve of (the split-phase mode's third) takes what the
+        // profile gives for a channel it lacks: infinity for a dip, 0 for a swell.
+        if (profile) {
             const auto channel = static_cast<int>(index);
             const int last = static_cast<int>(kFirstExtremeSample) + seconds;
             event->extremeValue = std::is_same_v<Event, Swell>

@@ -2,6 +2,7 @@
 
 #include "model/DateTime.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -37,9 +38,9 @@ std::uint32_t LoggerCurvePieceSize(int mode)
 
 std::optional<LoggerDirectory> ReadLoggerDirectory(LoggerImage image)
 {
-    if (image.size() < kLoggerDirectoryBytes)
+    if (image.size() < kLoggerDirectoryUsedBytes)
         return std::nullopt;
-    logfile::BinaryCursor c(image.data(), kLoggerDirectoryBytes);
+    logfile::BinaryCursor c(image.data(), std::min(image.size(), kLoggerDirectoryBytes));
     LoggerDirectory d;
     d.magic = c.read<std::uint16_t>();
     d.version = c.read<std::uint16_t>();
@@ -55,8 +56,10 @@ std::optional<LoggerDirectory> ReadLoggerDirectory(LoggerImage image)
     d.recordsOffset = c.u32();
     d.curveCount = c.u32();
     d.curvesOffset = c.u32();
-    d.reserved1 = c.u32();
-    d.reserved2 = c.u32();
+    if (c.remaining() >= 4)
+        d.reserved1 = c.u32();
+    if (c.remaining() >= 4)
+        d.reserved2 = c.u32();
     return d;
 }
 

@@ -18,6 +18,8 @@ using LoggerImage = std::span<const std::uint8_t>;
 inline constexpr std::uint16_t ImageMagic = 102;
 inline constexpr std::uint16_t ImageVersion = 5;
 inline constexpr std::size_t kLoggerDirectoryBytes = 46;
+// The directory's fields up to the curves offset; the two reserved ones after it are never used.
+inline constexpr std::size_t kLoggerDirectoryUsedBytes = 38;
 inline constexpr std::size_t kLoggerScreenBytes = 712; // thumbnails and screens alike
 inline constexpr std::size_t kLoggerSettingsBytes = 96;
 
@@ -67,7 +69,8 @@ struct LoggerDirectory {
     std::uint32_t reserved2 = 0;
 };
 
-// Nothing when the image is shorter than the directory or its magic or version differs.
+// Nothing when the image is shorter than the directory's used fields or its magic or version
+// differs. A reserved field the image does not hold reads as 0.
 std::optional<LoggerDirectory> ReadLoggerDirectory(LoggerImage image);
 
 LoggerTime ReadLoggerTime(logfile::BinaryCursor& cursor);

@@ -16,6 +16,8 @@ constexpr std::string_view k6280FrameStart = "{102,dat,";
 constexpr std::uint32_t k6280FrameOverhead = 17; // start, length, spare byte, check, "}\r"
 constexpr std::uint32_t kPayloadOffset = 15;
 constexpr std::uint32_t kDirectoryFrameLength = decoders::kLoggerDirectoryBytes + 2;
+// A directory that ends after the curves offset still holds every field anything reads.
+constexpr std::uint32_t kShortestDirectoryFrame = decoders::kLoggerDirectoryUsedBytes + 2;
 constexpr int kRequestTimeoutMs = 2500;
 constexpr int kRetryTimeoutMs = 1000; // what the owner restarts its timer with
 constexpr std::uint32_t k6280AlarmBytes = 7000;
@@ -263,7 +265,7 @@ void Protocolo6280::AcceptDirectory()
     if (reply != 2)
         return;
     const std::uint32_t length = FrameLength();
-    if (length < kDirectoryFrameLength) {
+    if (length < kShortestDirectoryFrame) {
         Log(N_("Directory of %1 bytes refused; asking again"), { std::to_string(length) });
         failure_ = FinishedDamagedDirectory;
         Resend();
@@ -296,7 +298,10 @@ std::uint32_t Protocolo6280::DirectoryField(std::size_t offset) const
 
 bool Protocolo6280::BuildImageHead()
 {
-    std::copy_n(ReceiveBuffer.begin() + kPayloadOffset, Directory.size(), Directory.begin());
+    // The reserved fields a shorter directory lacks stay 0.
+    Directory.fill(0);
+    std::copy_n(ReceiveBuffer.begin() + kPayloadOffset,
+        std::min<std::size_t>(FrameLength() - 2, Directory.size()), Directory.begin());
     const std::uint32_t thumbnails = DirectoryField(kThumbnailCount);
     const std::uint32_t screens = DirectoryField(kScreenCount);
     const std::uint32_t records = DirectoryField(kRecordCount);

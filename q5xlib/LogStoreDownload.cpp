@@ -7,6 +7,7 @@
 #include "q5xlib/QuantityNames.h"
 #include "q5xlib/RawReplyFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -372,7 +373,11 @@ private:
             lastInterval = *interval;
             record += pairs ? kPairRecordLength : kSingleRecordLength;
         }
-        const DateFields start = entries[0].present ? entries[0].date : DateFields {};
+        // The first channel present gives the start, which the events are timed from too; a
+        // capture need not hold channel 0.
+        const auto first = std::find_if(entries.begin(), entries.end(),
+            [](const WaveformChannel& entry) { return entry.present; });
+        const DateFields start = first != entries.end() ? first->date : DateFields {};
         reference_ = DateToElapsed(start);
         PutStart(start);
         // The interval is in seconds; a damaged one must not turn into an undefined cast.

@@ -128,8 +128,6 @@ TEST(Decode6280Memory, DamagedImagesAreRefusedNamingTheSection)
         { "settings offset", kSettingsOffset, size - 95, true, "settings block" },
         { "record count", kRecordCount, 0xFFFFFFFF, true, "records" },
         { "records offset", kRecordsOffset, size - 64 * 3 + 1, true, "records" },
-        // Records read by the directory's mode, which the image cannot hold.
-        { "directory mode", kDirectoryMode, 7, false, "records" },
     };
     for (const Case& c : cases) {
         Bytes image = good;
@@ -161,38 +159,41 @@ TEST(Decode6280Memory, DamagedImagesAreRefusedNamingTheSection)
     EXPECT_TRUE(timeLog.records.IsEmpty());
 }
 
-TEST(Decode6280Memory, ModesThatDisagreeReadTheRecordsByTheDirectorysMode)
+TEST(Decode6280Memory, ModesThatDisagreeReadTheRecordsByTheSettingsAndNameBothWhenTheyDoNotFit)
 {
-    // Settings of a harmonics recording, records of a three-phase trend laid out by mode 0.
-    LoggerImageBuilder builder = WithScreensAndRecords();
-    builder.settings.applicationMode = 7;
-    Bytes image = builder.Build();
-    Put16(image, kDirectoryMode, 0);
-    Log log;
-    const auto result = log.Decode(image);
-    EXPECT_EQ(result.error, "");
-    EXPECT_EQ(result.count, 3 * 2 + 5);
-    EXPECT_EQ(log.config.appMode, 0);
-    EXPECT_NE(result.notice.find("were read as mode 0"), std::string::npos) << result.notice;
-
-    // A directory mode whose records carry nothing: the screens alone, and a word of it.
-    Put16(image, kDirectoryMode, 16);
-    Log screensOnly;
-    const auto kept = screensOnly.Decode(image);
-    EXPECT_EQ(kept.count, 5);
-    EXPECT_TRUE(screensOnly.records.IsEmpty());
-    EXPECT_NE(kept.notice.find("3 records were left out"), std::string::npos) << kept.notice;
-
-    // Nothing fits and nothing else is there: refused, once.
-    LoggerImageBuilder bare;
-    bare.records.assign(3, Record(0, Time(9, 3, 4, 12, 0, 0)));
-    Bytes nothing = bare.Build();
-    Put16(nothing, kDirectoryMode, 6);
-    Log refused;
-    const auto refusal = refused.Decode(nothing);
-    EXPECT_EQ(refusal.count, 0);
-    EXPECT_NE(refusal.error.find("fit neither"), std::string::npos) << refusal.error;
-    EXPECT_TRUE(refused.records.IsEmpty());
+    struct Case {
+        const char* name;
+        std::int16_t settingsMode;
+        std::uint16_t directoryMode;
+        bool read;
+    };
+    // Records of a three-phase trend, laid out 64 bytes apart.
+    const Case cases[] = {
+        { "settings' records fit", 0, 2, true },
+        { "impossible time stamp", 2, 0, false },
+        { "past the image end", 7, 0, false },
+    };
+    for (const Case& c : cases) {
+        LoggerImageBuilder builder = WithScreensAndRecords();
+        builder.settings.applicationMode = c.settingsMode;
+        Bytes image = builder.Build();
+        Put16(image, kDirectoryMode, c.directoryMode);
+        Log log;
+        const auto result = log.Decode(image);
+        if (c.read) {
+            EXPECT_EQ(result.error, "") << c.name;
+            EXPECT_EQ(log.records.Count(), 3u * 2) << c.name;
+            EXPECT_EQ(log.config.appMode, 0) << c.name;
+            continue;
+        }
+        EXPECT_EQ(result.count, 0) << c.name;
+        const std::string modes = "settings name recording mode " +
+            std::to_string(c.settingsMode) + ", its memory directory mode " +
+            std::to_string(c.directoryMode);
+        EXPECT_NE(result.error.find(modes), std::string::npos) << c.name << ": " << result.error;
+        EXPECT_TRUE(log.records.IsEmpty()) << c.name;
+        EXPECT_TRUE(log.bitmaps.empty()) << c.name;
+    }
 }
 
 TEST(Decode6280Memory, ApplicationModeChoosesDecoderAndAppMode)

@@ -337,6 +337,69 @@ TEST(LogStoreReader, WaveformCurrentsFollowTheVoltagesAndSkipOneElementInWiringF
     }
 }
 
+// The library writes a waveform log's events after its samples; any order reads the same log.
+TEST(LogStoreReader, EventFramesAreReadWhereverTheyStand)
+{
+    const auto header = [] {
+        return Store().Header(4, { { 769, 1, 2, 0 }, { 770, 1, 0.5f, 0 } });
+    };
+    const std::vector<std::pair<std::uint16_t, unsigned>> channels { { 769, 1 }, { 770, 1 } };
+    const auto dip = [](Store& s) -> Store& { return s.Event(261, 1, 150, 180.5f, 80); };
+    const auto swell = [](Store& s) -> Store& { return s.Event(262, 1, 50, 260.5f, 40); };
+    const auto samples = [&](Store& s, std::uint64_t us) -> Store& {
+        return s.Samples(us, channels);
+    };
+    struct Case {
+        const char* name;
+        Store store;
+    };
+    std::vector<Case> cases;
+    {
+        Store s = header();
+        samples(s, 0);
+        samples(s, 100000);
+        dip(s);
+        swell(s);
+        cases.push_back({ "events after the samples", s });
+    }
+    {
+        Store s = header();
+        dip(s);
+        swell(s);
+        samples(s, 0);
+        samples(s, 100000);
+        cases.push_back({ "events before the samples", s });
+    }
+    {
+        Store s = header();
+        samples(s, 0);
+        dip(s);
+        samples(s, 100000);
+        swell(s);
+        cases.push_back({ "events between the samples", s });
+    }
+    const double start = *EncodeDateTime({ 2024, 3, 9, 12, 0, 0 });
+    for (const Case& c : cases) {
+        LogDocument log;
+        ASSERT_TRUE(Read(c.store, log)) << c.name;
+        std::vector<std::uint8_t> tags;
+        for (std::uint32_t i = 0; i < log.Records.Count(); ++i)
+            tags.push_back(log.Records.Get(i)->kindTag);
+        // Each event before the first record later than it.
+        EXPECT_EQ(tags,
+            (std::vector<std::uint8_t> {
+                Waveform::KindTag, Swell::KindTag, Waveform::KindTag, Dip::KindTag, 'l' }))
+            << c.name;
+        const auto dips = OfKind<Dip>(log);
+        ASSERT_EQ(dips.size(), 1u) << c.name;
+        EXPECT_NEAR(dips[0]->time, start + 150 / kMsPerDay, 1e-9) << c.name;
+        EXPECT_EQ(dips[0]->channel, 1) << c.name;
+        EXPECT_FLOAT_EQ(dips[0]->extremeValue, 180.5f) << c.name;
+        // The interval of a waveform log is its last sample's time, whatever follows it.
+        EXPECT_NEAR(log.Config.interval, 100 / kMsPerDay, 1e-10) << c.name;
+    }
+}
+
 // ---- Damaged files ----
 
 TEST(LogStoreReader, EveryCutOfAGoodFileIsReadOrRefusedNeverOverrun)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace decoders;
@@ -223,12 +224,12 @@ TEST(LoggerEventRecords, SplitPhaseProfileHasTwoChannelsAndKeepsPhaseThreeEvents
         (std::vector<std::uint8_t> { PerfilRMS::KindTag, Dip::KindTag, Dip::KindTag,
             PerfilRMS::KindTag, Swell::KindTag, PerfilRMS::KindTag, Interrupcion::KindTag }));
     EXPECT_EQ(log.At<PerfilRMS>(0).profileMask, 0x03);
-    // The third phase has no curve: its events keep their time and channel, their extreme
-    // stays unknown rather than an infinity.
+    // The third phase has no curve: its events keep their time and channel, and their extreme
+    // is what a profile gives for a channel it lacks.
     EXPECT_EQ(log.At<Dip>(1).channel, 2);
-    EXPECT_EQ(log.At<Dip>(1).extremeValue, -1.0f);
+    EXPECT_EQ(log.At<Dip>(1).extremeValue, std::numeric_limits<float>::infinity());
     EXPECT_EQ(log.At<Swell>(4).channel, 2);
-    EXPECT_EQ(log.At<Swell>(4).extremeValue, -1.0f);
+    EXPECT_EQ(log.At<Swell>(4).extremeValue, 0.0f);
     EXPECT_EQ(log.At<Interrupcion>(6).channel, 2);
     EXPECT_EQ(Parts(log.At<Interrupcion>(6).time).second, 4);
     EXPECT_EQ(log.At<Dip>(2).channel, 0);

@@ -72,10 +72,26 @@ TEST(LoggerImage, DirectoryRefusesWrongMagicVersionOrShortImage)
     Put16(magic, kMagic, 101);
     Bytes version = good;
     Put16(version, kVersion, 4);
-    const Bytes shortImage(good.begin(), good.begin() + 45);
+    const Bytes shortImage(good.begin(), good.begin() + 37);
     EXPECT_TRUE(ReadLoggerDirectory(good));
     for (const Bytes& bad : { magic, version, shortImage, Bytes {} })
         EXPECT_FALSE(ReadLoggerDirectory(bad));
+}
+
+TEST(LoggerImage, DirectoryEndingAfterTheCurvesOffsetIsRead)
+{
+    LoggerImageBuilder builder;
+    builder.records.assign(2, Record(0, Time(9, 1, 1, 0, 0, 0)));
+    const Bytes whole = builder.Build();
+    for (const std::size_t size : { 38u, 40u }) {
+        const auto d = ReadLoggerDirectory(Bytes(whole.begin(), whole.begin() + size));
+        ASSERT_TRUE(d) << size;
+        EXPECT_EQ(d->recordCount, 2u) << size;
+        EXPECT_EQ(d->recordsOffset, 46u + 96u) << size;
+        EXPECT_EQ(d->curvesOffset, 0u) << size;
+        EXPECT_EQ(d->reserved1, 0u) << size;
+        EXPECT_EQ(d->reserved2, 0u) << size;
+    }
 }
 
 TEST(LoggerImage, SectionRefusesWhatReachesPastTheEndNamingIt)

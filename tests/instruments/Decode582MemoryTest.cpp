@@ -105,19 +105,34 @@ TEST(Decode582Memory, IntervalIsASpanOfTimeAlsoAboveAnHour)
 
 // ---- record entries ----
 
-TEST(Decode582Memory, EntriesWhoseDateBytesFormNoDateAreLeftOutAndCounted)
+TEST(Decode582Memory, EntriesWhoseDateBytesFormNoDateAreLeftOutAndTheirRecordsCounted)
 {
-    clamp::Image image;
-    image.records.push_back(Timed(clamp::kTrendEntry));
-    auto undated = Timed(clamp::kTrendEntry);
-    undated.time(6, 2024, 13, 4, 10, 20, 30);
-    image.records.push_back(undated);
-    image.records.push_back(Timed(clamp::kTrendEntry));
-    Decoded d;
-    Decode(d, image.bytes());
-    EXPECT_EQ(d.outcome.undated, 1u);
-    for (std::uint32_t i = 0; i < d.log.Records.Count(); ++i)
-        EXPECT_EQ(d.log.Records.Get(i)->time, Stamp(2024, 3, 4, 10, 20, 30)) << i;
+    struct Case {
+        std::uint16_t function;
+        std::size_t entry;
+        std::uint32_t recordsPerEntry;
+    };
+    const Case cases[] = { { 0, clamp::kTrendEntry, 3 }, { 3, clamp::kHarmonicEntry, 4 },
+        { 4, clamp::kPowerEntry, 8 }, { 6, clamp::kInrushEntry, 1 } };
+    for (const Case& c : cases) {
+        clamp::Image image;
+        image.function = c.function;
+        image.records.push_back(Timed(c.entry));
+        for (int n = 0; n < 2; ++n) {
+            auto undated = Timed(c.entry);
+            undated.time(6, 2024, 13, 4, 10, 20, 30);
+            image.records.push_back(undated);
+        }
+        image.records.push_back(Timed(c.entry));
+        Decoded d;
+        Decode(d, image.bytes());
+        // Two entries' records, as many as the two dated entries gave (the identity aside).
+        EXPECT_EQ(d.outcome.undated, 2 * c.recordsPerEntry) << c.function;
+        EXPECT_EQ(d.log.Records.Count() - 1, 2 * c.recordsPerEntry) << c.function;
+        for (std::uint32_t i = 0; i < d.log.Records.Count(); ++i)
+            EXPECT_EQ(d.log.Records.Get(i)->time, Stamp(2024, 3, 4, 10, 20, 30))
+                << c.function << " " << i;
+    }
 }
 
 TEST(Decode582Memory, TrendEntriesFillTheMeasuredChannelAndMarkTheOther)

@@ -294,7 +294,7 @@ TEST(Protocolo6280, DirectoriesThatCannotBeLaidOutEndTheDownload)
         std::optional<int> finished;
     };
     Bytes shortDirectory = DirectoryPayload(0, 0, 0, 1, 0);
-    shortDirectory.resize(40);
+    shortDirectory.resize(37);
     const Case cases[] = {
         { "busy", "{busy}\r\n", Protocolo6280::FinishedBusy },
         { "mode 6 with records", LoggerFrame(DirectoryPayload(0, 0, 6, 1, 0)),
@@ -303,7 +303,7 @@ TEST(Protocolo6280, DirectoriesThatCannotBeLaidOutEndTheDownload)
             Protocolo6280::FinishedUnknownLayout },
         { "gigabytes of records", LoggerFrame(DirectoryPayload(0, 0, 7, 0xFFFFFFFF, 0)),
             Protocolo6280::FinishedDamagedDirectory },
-        { "directory of 40 bytes", LoggerFrame(shortDirectory), std::nullopt },
+        { "directory of 37 bytes", LoggerFrame(shortDirectory), std::nullopt },
         { "fail", "{fail}\r\n", std::nullopt },
     };
     for (const Case& c : cases) {
@@ -328,6 +328,24 @@ TEST(Protocolo6280, LongerDirectoryIsReadFromItsFirstFields)
     EXPECT_EQ(DirectoryValue(owner.protocol, loggertest::kRecordsOffset), 3702u);
     EXPECT_EQ(owner.protocol.MemoryImage.size(), 4222u);
     EXPECT_EQ(owner.protocol.PiecesExpected, 15u);
+}
+
+TEST(Protocolo6280, DirectoryEndingAfterItsUsedFieldsIsRead)
+{
+    for (const std::size_t size : { 38u, 40u }) {
+        Bytes shorter = DirectoryPayload(2, 3, 1, 10, 0);
+        shorter.resize(size);
+        Owner6280 owner;
+        owner.toDirectory();
+        owner.feed(LoggerFrame(shorter));
+        EXPECT_FALSE(owner.finished) << size;
+        EXPECT_EQ(owner.sent.back(), "{102,rec,hdr1}\r") << size;
+        EXPECT_EQ(DirectoryValue(owner.protocol, loggertest::kRecordsOffset), 3702u) << size;
+        EXPECT_EQ(owner.protocol.MemoryImage.size(), 4222u) << size;
+        // The reserved fields it lacks are zeros, not what the frame's tail left there.
+        EXPECT_EQ(DirectoryValue(owner.protocol, 38), 0u) << size;
+        EXPECT_EQ(DirectoryValue(owner.protocol, 42), 0u) << size;
+    }
 }
 
 TEST(Protocolo6280, ShortDirectoryIsAskedForAgainThenEndsAsDamaged)

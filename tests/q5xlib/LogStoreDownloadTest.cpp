@@ -2,6 +2,8 @@
 #include "OperationsFixture.h"
 #include "decoders/LogStoreReader.h"
 #include "model/ChannelMask.h"
+#include "model/DateTime.h"
+#include "model/Dip.h"
 #include "model/LogDocument.h"
 #include "model/MedidaRecords.h"
 #include "q5xlib/AnalyserOperations.h"
@@ -223,18 +225,55 @@ TEST_F(LogStoreDownloadTest, WaveformChannelsBecomeVoltageAndCurrentItems)
         "");
     ASSERT_EQ(Download(), Q5X_OK);
     ASSERT_EQ(frames_.size(), 301u);
-    // Without channel 0 the start is all zeros.
     EXPECT_EQ(Ids(frames_[0]), (std::vector<std::uint16_t> { 256, 257, 258, 769, 770 }));
     EXPECT_EQ(frames_[0].items[3].word, ItemWord(769, 1));
     EXPECT_EQ(frames_[0].items[4].word, ItemWord(770, 1));
+    // Without channel 0 the first channel present gives the start.
     EXPECT_EQ(Bytes(frames_[0].items[1].payload.begin(), frames_[0].items[1].payload.end()),
-        (Bytes { 0, 0, 0, 0 }));
+        (Bytes { 0xE8, 0x07, 1, 1 }));
+    EXPECT_EQ(Bytes(frames_[0].items[2].payload.begin(), frames_[0].items[2].payload.end()),
+        (Bytes { 12, 0, 0, 0xF4, 0x01 }));
     // The step is the last record's interval: 100 µs.
     EXPECT_EQ(U48(frames_[3].items[0]), 200u);
     // Singles in the third value, pairs in the first two.
     EXPECT_EQ(U16(frames_[3].items[1], 6), 12);
     EXPECT_EQ(U16(frames_[3].items[2], 2), 22);
     EXPECT_EQ(U16(frames_[3].items[2], 4), 1022);
+}
+
+// A capture on channels 1 and 5 only (as a transients recording may be): its events are
+// timed from channel 1's date and read back into the log beside the samples.
+TEST_F(LogStoreDownloadTest, CaptureWithoutChannelZeroKeepsItsEvents)
+{
+    sim_.SetMode("TRANSIENTS");
+    const char* date = "20240101120000.500";
+    test::OfferWaveforms(sim_, "15",
+        { test::WaveformRecord(0.5f, 0.0002f, date, false, 10),
+            test::WaveformRecord(0.25f, 0.0002f, "20240101120000.900", true, 20) },
+        "20240101115900.000,20240101130000.000\r"
+        "20240101120001.500,L2,DIP,00:00:00:100,180.5V\r"
+        "20240101120002.000,L1,SWELL,00:00:00:040,262.0V\r");
+    ASSERT_EQ(Download(), Q5X_OK);
+    ASSERT_EQ(frames_.size(), 303u);
+    EXPECT_EQ(Ids(frames_[301]), (std::vector<std::uint16_t> { 260, 261 }));
+    EXPECT_EQ(U48(frames_[301].items[0]), 1000u);
+    EXPECT_EQ(Ids(frames_[302]), (std::vector<std::uint16_t> { 260, 262 }));
+    EXPECT_EQ(U48(frames_[302].items[0]), 1500u);
+
+    LogDocument log;
+    ASSERT_TRUE(decoders::ReadLogStoreImage(bytes_.data(), bytes_.size(), log, { "Q57", "3.04" }).ok);
+    std::vector<std::pair<std::uint8_t, double>> events;
+    for (std::uint32_t i = 0; i < log.Records.Count(); ++i) {
+        const Base& record = *log.Records.Get(i);
+        if (record.kindTag == Dip::KindTag || record.kindTag == Swell::KindTag)
+            events.emplace_back(record.kindTag, record.time);
+    }
+    const double start = *EncodeDateTime({ 2024, 1, 1, 12, 0, 0, 500 });
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].first, Dip::KindTag);
+    EXPECT_NEAR(events[0].second, start + 1.0 / 86400, 1e-9);
+    EXPECT_EQ(events[1].first, Swell::KindTag);
+    EXPECT_NEAR(events[1].second, start + 1.5 / 86400, 1e-9);
 }
 
 TEST_F(LogStoreDownloadTest, EveryWaveformChannelReadsBackAsTheSamplesSent)

@@ -1,11 +1,12 @@
 // Runs the analyser simulator by itself, for trying the program by hand: prints the terminal to
 // add as a fixed port and answers until its input ends. The analyser is on hold, ready to be
 // read; an input line "run" takes it off hold ("hold" puts it back).
-//   analyser_simulator [trend|scope] [delay ms]
+//   analyser_simulator [trend|scope|transients] [delay ms]
 // "trend" (the default): a day of one-minute records of three phase voltages near 230 V, their
 // currents and the frequency, with dips, a swell and an interruption, and the screen on display.
-// "scope": four waveform channels, three voltages and a current. The delay comes before each
-// block sent, to cut the line during a transfer.
+// "scope": four waveform channels, three voltages and a current. "transients": a capture of
+// channels 1 and 5 only (the second voltage and its current), with two dips and a swell. The
+// delay comes before each block sent, to cut the line during a transfer.
 #include "AnalyserContent.h"
 
 #include <cmath>
@@ -59,6 +60,11 @@ const char* kEvents = "20241202235959.000,20241204000000.000\r"
                       "20241203140010.000,L3,SWELL,00:00:00:060,262.4V\r"
                       "20241203181500.000,B,DIP,00:00:00:400,172.0V\r";
 
+const char* kTransientEvents = "20241203115900.000,20241203130000.000\r"
+                               "20241203120000.020,L2,DIP,00:00:00:080,176.4V\r"
+                               "20241203120000.150,L2,SWELL,00:00:00:040,259.8V\r"
+                               "20241203120001.300,L2,DIP,00:00:00:500,198.2V\r";
+
 // A dark screen with a sine trace, as the analyser would send its display.
 Bytes Screen()
 {
@@ -107,6 +113,11 @@ int main(int argc, char** argv)
             { Waveform(0.5f, 325, 0), Waveform(0.5f, 325, -kTwoPi / 3),
                 Waveform(0.5f, 325, kTwoPi / 3), Waveform(0.01f, 14, -0.5) },
             "");
+    } else if (kind == "transients") {
+        simulator.SetMode("TRANSIENTS");
+        OfferWaveforms(simulator, "15",
+            { Waveform(0.5f, 325, -kTwoPi / 3), Waveform(0.01f, 14, -kTwoPi / 3 - 0.5) },
+            kTransientEvents);
     } else {
         OfferTrends(simulator, "WYE", Trends(), kEvents);
     }
