@@ -41,11 +41,11 @@ inline constexpr int AnalyserH7W = InstrumentCode(Instrument::H7W);
 inline constexpr int AnalyserH7W3 = 'a';
 inline constexpr int AnalyserH7V = 'P';
 
-// Instruments that are recognised but whose protocol this program does not have.
-inline constexpr std::array<int, 12> Unsupported { AnalyserH7W, 'D', InstrumentCode(
-                                                       Instrument::TorvanH),
-    RecorderOmbra, AnalyserH7V, 'Q', RecorderQzp, RecorderMulti, AnalyserH7W3, 'q', RecorderNt,
-    RecorderSt };
+// Instruments that are recognised but whose protocol this program does not have. The NT and
+// ST recorders are not among them: they are answered as if nothing had been found.
+inline constexpr std::array<int, 10> Unsupported { AnalyserH7W, 'D',
+    InstrumentCode(Instrument::TorvanH), RecorderOmbra, AnalyserH7V, 'Q', RecorderQzp,
+    RecorderMulti, AnalyserH7W3, 'q' };
 
 constexpr bool IsUnsupported(int code)
 {
