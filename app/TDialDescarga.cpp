@@ -520,8 +520,12 @@ void TDialDescarga::BotonNoClick()
     OnMeasurementRestarted('N');
 }
 
-void TDialDescarga::OnEraseFinished(int /*code*/)
+void TDialDescarga::OnEraseFinished(int code)
 {
+    if (code == instruments::reply::ClosingUnanswered) {
+        OnMeasurementRestarted(code);
+        return;
+    }
     RunRecorderCommand(&instruments::InstrumentRow::restartRecording,
         [this](int code) { OnMeasurementRestarted(code); });
 }
@@ -529,7 +533,17 @@ void TDialDescarga::OnEraseFinished(int /*code*/)
 void TDialDescarga::OnMeasurementRestarted(int code)
 {
     session_->SetResponseTimer(false, 1);
-    LogToMemo(TranslateText("Measurement restarted. Received Code=%1").arg(CodeText(code)));
+    if (code == instruments::reply::ClosingUnanswered) {
+        // The recorder is gone: nothing more can come from the line, and what was downloaded
+        // is whole, so it still opens, after the user has read why the recorder may be idle.
+        session_->Close();
+        const QString text =
+            TranslateText(N_("The recorder stopped answering: it may not be recording now."));
+        LogToMemo(text);
+        Message(text);
+    } else {
+        LogToMemo(TranslateText("Measurement restarted. Received Code=%1").arg(CodeText(code)));
+    }
     HandOverDownload();
     const auto finish = [this] {
         session_->Close();

@@ -11,6 +11,9 @@
 namespace instruments::reply {
 
 inline constexpr int Broken = 0;
+// The recorder went silent at a closing command (erase, restart) after its download: what was
+// downloaded is whole, the recorder's state unknown. Outside the range of type characters.
+inline constexpr int ClosingUnanswered = 0x100;
 // A download ended well: the type character of its instrument.
 inline constexpr int Recorder = InstrumentCode(Instrument::Recorder6250);
 inline constexpr int ClampMeter = InstrumentCode(Instrument::ClampMeter582);
