@@ -100,15 +100,16 @@ int main(int argc, char** argv)
         }
     });
     poll->start(100);
-    // A line on standard input: "gone" makes the recorder fall silent, as if unplugged;
-    // "download" and "settings" run those commands; any other answers the question with Yes.
+    // A line on standard input: "gone" makes the recorder fall silent, as if unplugged, and
+    // "back" plugs it in again; "download" and "settings" run those commands; any other
+    // answers the question with Yes.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         std::string line;
         std::getline(std::cin, line);
-        if (line == "gone") {
+        if (line == "gone" || line == "back") {
             test_support::RecorderState silent = sim.State();
-            silent.silent = true;
+            silent.silent = line == "gone";
             sim.SetState(silent);
         } else if (line == "download") {
             told = false;
