@@ -63,6 +63,27 @@ private:
     BusyCursor busy_;
 };
 
+// A box raised while loading: the form, blank until the charts are drawn, must not stand
+// behind it, nor the busy cursor sit over its buttons.
+class LoadingAside {
+public:
+    explicit LoadingAside(LogOpeningHost& host) : host_(host)
+    {
+        host_.showLoadingForm(false);
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~LoadingAside()
+    {
+        QApplication::restoreOverrideCursor();
+        host_.showLoadingForm(true);
+    }
+    LoadingAside(const LoadingAside&) = delete;
+    LoadingAside& operator=(const LoadingAside&) = delete;
+
+private:
+    LogOpeningHost& host_;
+};
+
 QMdiSubWindow* mdiChildOf(TVen& window)
 {
     for (QWidget* w = window.parentWidget(); w; w = w->parentWidget())
@@ -326,10 +347,11 @@ TVen* LogOpening::OpenDownloadedLog(
     MarksOff marksOff(host_);
     Loading loading(host_);
     // A download that gives no log is said once, here, with the decoder's reason.
-    const auto refuse = [](const std::string& reason) -> TVen* {
+    const auto refuse = [this](const std::string& reason) -> TVen* {
         QString text = TranslateText("The downloaded data could not be opened.");
         if (!reason.empty())
             text += QLatin1Char('\n') + QString::fromStdString(reason);
+        LoadingAside aside(host_);
         ShowMessageBox(text, QString(), QMessageBox::Critical);
         return nullptr;
     };
@@ -354,8 +376,10 @@ TVen* LogOpening::OpenDownloadedLog(
         notice += (notice.isEmpty() ? QString() : QStringLiteral("\n")) +
             TranslateText(N_("Records without a valid time were left out of the log: %1"))
                 .arg(decoded.undated);
-    if (!notice.isEmpty())
+    if (!notice.isEmpty()) {
+        LoadingAside aside(host_);
         ShowMessageBox(notice);
+    }
     TVen* window = present(std::move(view), { QStringLiteral("0"), false, true });
     downloaded_ = window;
     return window;

@@ -317,6 +317,16 @@ void TDialDescarga::IncorrectResponse()
     QTimer::singleShot(0, this, [this] { Message(Text("T_IncorrectResponse")); });
 }
 
+// The instrument answered in the end: the advice to try again is stale and would stay over
+// the log the download opens.
+void TDialDescarga::DismissIncorrectResponse()
+{
+    const QString text = Text("T_IncorrectResponse");
+    for (QMessageBox* box : findChildren<QMessageBox*>())
+        if (box->isVisible() && box->text() == text)
+            box->reject();
+}
+
 // ---- After the identification ----
 
 void TDialDescarga::OnIdentified(int code)
@@ -332,6 +342,7 @@ void TDialDescarga::DispatchIdentified(const instruments::Identification& found)
     using Status = instruments::IdentificationStatus;
     switch (found.status) {
     case Status::Found: {
+        DismissIncorrectResponse();
         const instruments::InstrumentRow& row = *found.row;
         InstrumentTypeText = QString::fromLatin1(
             vp_.SelectorPserie->currentText() == QLatin1String(row.port.display)
@@ -392,6 +403,7 @@ void TDialDescarga::CreateDownloadProtocol(const instruments::InstrumentRow& row
     if (row.logLine)
         LogToMemo(TranslateText(row.logLine));
     running_ = &row;
+    told_ = false;
     instruments::DownloadSession& downloadSession = *this;
     instruments::Protocolo& download = session_->Adopt(row.createDownload(downloadSession),
         [this](int finished) { OnDownloadFinished(finished); });
@@ -437,7 +449,11 @@ void TDialDescarga::OnDownloadFinished(int code)
     }
     session_->Drop();
     if (code == instruments::reply::Broken) {
-        MessageAndClose("CadenaConnectionBroke");
+        // The protocol's own box has said why already (a clamp meter that never answered).
+        if (told_)
+            close();
+        else
+            MessageAndClose("CadenaConnectionBroke");
         return;
     }
     if (code == instruments::reply::Busy) {
@@ -520,8 +536,12 @@ void TDialDescarga::BotonNoClick()
     OnMeasurementRestarted('N');
 }
 
-void TDialDescarga::OnEraseFinished(int /*code*/)
+void TDialDescarga::OnEraseFinished(int code)
 {
+    if (code == instruments::reply::ClosingUnanswered) {
+        OnMeasurementRestarted(code);
+        return;
+    }
     RunRecorderCommand(&instruments::InstrumentRow::restartRecording,
         [this](int code) { OnMeasurementRestarted(code); });
 }
@@ -529,7 +549,17 @@ void TDialDescarga::OnEraseFinished(int /*code*/)
 void TDialDescarga::OnMeasurementRestarted(int code)
 {
     session_->SetResponseTimer(false, 1);
-    LogToMemo(TranslateText("Measurement restarted. Received Code=%1").arg(CodeText(code)));
+    if (code == instruments::reply::ClosingUnanswered) {
+        // The recorder is gone: nothing more can come from the line, and what was downloaded
+        // is whole, so it still opens, after the user has read why the recorder may be idle.
+        session_->Close();
+        const QString text =
+            TranslateText(N_("The recorder stopped answering: it may not be recording now."));
+        LogToMemo(text);
+        Message(text);
+    } else {
+        LogToMemo(TranslateText("Measurement restarted. Received Code=%1").arg(CodeText(code)));
+    }
     HandOverDownload();
     const auto finish = [this] {
         session_->Close();
@@ -587,6 +617,7 @@ void TDialDescarga::SetIdentity(instruments::IdentityText which, const std::stri
 
 void TDialDescarga::Tell(const char* textName)
 {
+    told_ = true;
     if (ShowMessage)
         ShowMessage(Text(textName), QStringLiteral("Lumarix"), QMessageBox::Critical);
 }

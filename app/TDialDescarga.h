@@ -132,6 +132,7 @@ private:
 
     bool OpenPort(const instruments::SerialLineSetup& line);
     void IncorrectResponse();
+    void DismissIncorrectResponse();
     // Runs a handler; an error that escapes ends the download with the connection message.
     void Guarded(const std::function<void()>& handler);
     void Message(const QString& text, const QString& caption = {},
@@ -145,4 +146,5 @@ private:
     bool closing_ = false;
     bool analyserRunning_ = false;
     bool cancelled_ = false;
+    bool told_ = false; // the running download has shown its own box
 };

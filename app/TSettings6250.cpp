@@ -13,12 +13,14 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPort>
 #include <QStatusBar>
 #include <QTimer>
@@ -213,6 +215,7 @@ void TSettings6250::FormShow()
     cb_FlickerRecordingInterval->setCurrentIndex(2);
     cb_FlickerRecordingInterval->hide();
     lb_FlickerInterval->hide();
+    CentreOnScreen();
     flickerRead_ = flickerWanted_ = 10;
     memoryErased_ = circularRead_ = false;
     firmware_ = 0;
@@ -232,9 +235,24 @@ void TSettings6250::FormShow()
     Protocol.RequestIdentification();
 }
 
+// Placed anew at every showing: a position kept from an earlier one may lie off the screen.
+void TSettings6250::CentreOnScreen()
+{
+    adjustSize();
+    const QScreen* screen = vp_.screen() ? vp_.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
 void TSettings6250::ResetControls()
 {
     cb_MainRecordingInterval->setCurrentIndex(-1);
+    // A recorder that does not answer its identification must not show an earlier one's.
+    firmwareText_.clear();
+    serialText_.clear();
+    FWlabel->clear();
+    SNlabel->clear();
     LabelTimeTypical->clear();
     for (QLineEdit* edit : { EditDipLevel, EditSwellLevel, EditTransient })
         edit->clear();
@@ -248,6 +266,11 @@ void TSettings6250::closeEvent(QCloseEvent* event)
     ClosePort();
     vp_.SetWindowEnabled(true);
     event->accept();
+}
+
+void TSettings6250::reject()
+{
+    Guarded([this] { BotonCancelClick(); });
 }
 
 bool TSettings6250::OpenPort()

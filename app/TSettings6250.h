@@ -69,9 +69,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes like Cancel: a dialog only hidden would keep the port and the main window.
+    void reject() override;
 
 private:
     void FormShow();
+    void CentreOnScreen();
     bool OpenPort();
     void ClosePort();
     void AttachProtocol();

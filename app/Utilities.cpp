@@ -47,7 +47,10 @@ QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& c
     QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
     QMessageBox::StandardButton defaultButton)
 {
-    const QString title = caption.isEmpty() ? QString::fromUtf8(gettext("Error ")) : caption;
+    // The text keeps its trailing blank for the readers that join it to others; a title
+    // does not.
+    const QString title =
+        caption.isEmpty() ? QString::fromUtf8(gettext("Error ")).trimmed() : caption;
     if (batchMessages) {
         std::cerr << title.toStdString() << ": " << text.toStdString() << '\n';
         return defaultButton;

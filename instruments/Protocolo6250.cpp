@@ -90,7 +90,14 @@ void Protocolo6250::Reply(long value)
 
 void Protocolo6250::Send6250(const std::string& command, std::uint32_t replyLength, Own handler)
 {
+    closing_ = false;
     SendCommand(command, Of(handler), replyLength, static_cast<int>(ReplyTimeout));
+}
+
+void Protocolo6250::SendClosing(const std::string& command, Own handler)
+{
+    closing_ = true;
+    SendCommand(command, Of(handler), 1, static_cast<int>(ReplyTimeout));
 }
 
 void Protocolo6250::Start()
@@ -420,6 +427,17 @@ void Protocolo6250::BytesReceived(const std::uint8_t* bytes, std::size_t count)
 
 bool Protocolo6250::TimedOut()
 {
+    if (closing_) {
+        // Every block is in by now: a silent recorder must not pass for a restarted one.
+        if (++RetryCount <= MaxResends) {
+            Resend();
+            return true;
+        }
+        Log(N_("Too many retries"));
+        Timer(false, static_cast<int>(ReplyTimeout));
+        Finished(reply::ClosingUnanswered);
+        return false;
+    }
     if (!receiver_)
         return ProtocoloTORVAN::TimedOut();
     if (receiver_->GetState() != XmodemReceiver::State::Receiving)
@@ -432,7 +450,7 @@ bool Protocolo6250::TimedOut()
 
 void Protocolo6250::EraseMemory()
 {
-    Send6250("?B", 1, &Protocolo6250::RestartMeasurement);
+    SendClosing("?B", &Protocolo6250::RestartMeasurement);
 }
 
 void Protocolo6250::RestartMeasurement()
@@ -441,15 +459,11 @@ void Protocolo6250::RestartMeasurement()
     Finished(0);
 }
 
+// The recorder may have gone since its download: the restart waits for its echo no longer
+// than any other command.
 void Protocolo6250::RestartRecording()
 {
-    ResetReceive();
-    Timer(false, static_cast<int>(ReplyTimeout));
-    ReplyHandler = Of(&Protocolo6250::FinishWithRecorderCode);
-    ExpectedLength = 1;
-    RetryCount = 0;
-    LastCommand = "?E";
-    SendEchoed();
+    SendClosing("?E", &Protocolo6250::FinishWithRecorderCode);
 }
 
 void Protocolo6250::FinishWithRecorderCode()

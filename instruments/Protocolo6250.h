@@ -73,6 +73,9 @@ private:
     static Handler Of(Own handler) { return static_cast<Handler>(handler); }
     // A command of the download chain or a single request: the response timer armed.
     void Send6250(const std::string& command, std::uint32_t replyLength, Own handler);
+    // An erase or restart after the download, without reply data: its time-outs end in
+    // ClosingUnanswered.
+    void SendClosing(const std::string& command, Own handler);
     // atol of a fixed field of the reply; highBits clears the two top bits of the bytes
     // whose offsets are set in the mask first.
     long Number(std::size_t first, std::size_t count, unsigned clearMask = 0) const;
@@ -112,6 +115,7 @@ private:
     void ReplyStep();
 
     std::unique_ptr<XmodemReceiver> receiver_;
+    bool closing_ = false; // an erase or restart after the download is out
     std::int32_t waitSecond_ = 0;
     int identificationRequests_ = 0;
 };

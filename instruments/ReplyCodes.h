@@ -11,6 +11,9 @@
 namespace instruments::reply {
 
 inline constexpr int Broken = 0;
+// The recorder went silent at a closing command (erase, restart) after its download: what was
+// downloaded is whole, the recorder's state unknown. Outside the range of type characters.
+inline constexpr int ClosingUnanswered = 0x100;
 // A download ended well: the type character of its instrument.
 inline constexpr int Recorder = InstrumentCode(Instrument::Recorder6250);
 inline constexpr int ClampMeter = InstrumentCode(Instrument::ClampMeter582);
@@ -41,11 +44,11 @@ inline constexpr int AnalyserH7W = InstrumentCode(Instrument::H7W);
 inline constexpr int AnalyserH7W3 = 'a';
 inline constexpr int AnalyserH7V = 'P';
 
-// Instruments that are recognised but whose protocol this program does not have.
-inline constexpr std::array<int, 12> Unsupported { AnalyserH7W, 'D', InstrumentCode(
-                                                       Instrument::TorvanH),
-    RecorderOmbra, AnalyserH7V, 'Q', RecorderQzp, RecorderMulti, AnalyserH7W3, 'q', RecorderNt,
-    RecorderSt };
+// Instruments that are recognised but whose protocol this program does not have. The NT and
+// ST recorders are not among them: they are answered as if nothing had been found.
+inline constexpr std::array<int, 10> Unsupported { AnalyserH7W, 'D',
+    InstrumentCode(Instrument::TorvanH), RecorderOmbra, AnalyserH7V, 'Q', RecorderQzp,
+    RecorderMulti, AnalyserH7W3, 'q' };
 
 constexpr bool IsUnsupported(int code)
 {

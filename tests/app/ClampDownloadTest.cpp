@@ -12,10 +12,13 @@
 #include "logwindow/TVen.h"
 #include "model/Info.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -42,7 +45,8 @@ protected:
         SetBatchMessages(false);
     }
 
-    void Start()
+    // `realBoxes`: the program's own message boxes instead of noting their texts.
+    void Start(bool realBoxes = false)
     {
         auto settings = platform::OpenSettings();
         settings->setValue(
@@ -55,9 +59,10 @@ protected:
         window->AppendFixedPorts();
         window->SelectorPserie->setCurrentIndex(0);
         dialog = window->DialDescarga.get();
-        dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
-            messages << text;
-        };
+        if (!realBoxes)
+            dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
+                messages << text;
+            };
         dialog->AnalyserPath = [](TDialDescarga&, std::function<void(bool)> done) { done(false); };
         window->FileDownloadClick();
     }
@@ -103,15 +108,57 @@ TEST_F(ClampDownloadTest, ChosenAreaDownloadsIntoANewLogAndABadFrameIsAskedAgain
     EXPECT_EQ(std::string(identity.serial.data(), 8), "58200042");
 }
 
-TEST_F(ClampDownloadTest, SilentInstrumentEndsInTheConnectionMessage)
+// A stray reply to the first probe raises "try downloading again"; the meter answers the
+// retry and downloads. That box once stayed open over the log the download opened.
+TEST_F(ClampDownloadTest, AdviceToTryAgainGoesWhenTheMeterAnswersAfterAll)
+{
+    SetBatchMessages(false);
+    sim.Inject("", Fault::Fail, 0, 1);
+    bool adviceSeen = false;
+    QStringList overTheLog;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (dialog && dialog->BotonArea1->isVisible())
+            dialog->BotonArea1->click();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible())
+                continue;
+            adviceSeen = adviceSeen || box->text() == window->Text("T_IncorrectResponse");
+            // Left open until the download is over: only then is it answered here.
+            if (!logs->logWindows().isEmpty() || !dialog->isVisible()) {
+                overTheLog << box->text();
+                box->accept();
+            }
+        }
+    });
+    watch.start(50);
+    Start(true);
+    ASSERT_TRUE(Finished()) << dialog->Memo->toPlainText().toStdString();
+    watch.stop();
+    EXPECT_TRUE(adviceSeen);
+    EXPECT_TRUE(overTheLog.isEmpty()) << overTheLog.join('|').toStdString();
+    EXPECT_EQ(logs->logWindows().size(), 1);
+}
+
+// One box with one piece of advice: the meter's own, not the connection message after it.
+TEST_F(ClampDownloadTest, SilentInstrumentEndsInOneNotRespondingBox)
 {
     sim.Inject("VC?", Fault::Silence, 0, -1);
     Start();
     ASSERT_TRUE(Finished());
     EXPECT_EQ(sim.Received("VC?"), 4);
-    EXPECT_EQ(messages,
-        (QStringList {
-            window->Text("Cadena582NotResponding"), window->Text("CadenaConnectionBroke") }));
+    EXPECT_EQ(messages, QStringList { window->Text("Cadena582NotResponding") });
+    EXPECT_TRUE(logs->logWindows().isEmpty());
+}
+
+// Silent later on, the meter has had no box of its own: the connection message is the one.
+TEST_F(ClampDownloadTest, InstrumentSilentAfterItsVersionEndsInTheConnectionMessage)
+{
+    sim.Inject("ID?", Fault::Silence, 0, -1);
+    Start();
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(messages, QStringList { window->Text("CadenaConnectionBroke") });
     EXPECT_TRUE(logs->logWindows().isEmpty());
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string_view>
 
 class FrameHost final : public LogOpeningHost {
@@ -36,6 +38,12 @@ public:
     void setFileCommands(bool open) override { fileCommands = open; }
     void openLimitFile(const QString& path) override { limitFile = path; }
     void refreshActiveLog() override { ++refreshes; }
+    void showLoadingForm(bool show) override
+    {
+        loadingShown = show;
+        if (onLoadingForm)
+            onLoadingForm(show);
+    }
     // Marks every text that comes from the text table.
     QString text(std::string_view name) const override
     {
@@ -47,6 +55,8 @@ public:
     bool fileCommands = false;
     QString limitFile;
     int refreshes = 0;
+    bool loadingShown = false;
+    std::function<void(bool shown)> onLoadingForm;
 };
 
 // Opens logs into a FrameHost with messages going to standard error; every window is closed

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 
 #include <unistd.h>
 
@@ -126,6 +127,46 @@ TEST_F(LogOpeningTest, RefusedDownloadIsSaidOnceWithItsReason)
     ASSERT_NE(first, std::string::npos) << said;
     EXPECT_EQ(said.find("could not be opened.", first + 1), std::string::npos) << said;
     EXPECT_NE(said.find("no recording mode fits"), std::string::npos) << said;
+}
+
+// The loading form, blank until the charts are drawn, stood behind the box of what the log
+// lacks (the clamp meter's screens without their library) and behind a refusal.
+TEST_F(LogOpeningTest, BoxesOfADownloadDoNotStandOverTheLoadingForm)
+{
+    struct Decoder : decoders::InstrumentDecoder {
+        bool refuse = false;
+        decoders::DecodeResult Decode(
+            const decoders::DownloadImage&, LogDocument& log) const override
+        {
+            if (refuse)
+                return { false, "The memory is damaged." };
+            auto* record = new Medida();
+            record->channelMask = 0x01;
+            record->sizeArrays(1);
+            log.Records.Add(RecordPtr(record));
+            return { true, {}, "The screens were not drawn." };
+        }
+    } decoder;
+    const decoders::InstrumentDecoder* previous =
+        instruments::ReplaceDecoder(Instrument::Recorder6250, &decoder);
+    host.onLoadingForm = [](bool shown) { std::cerr << (shown ? "[form on]\n" : "[form off]\n"); };
+    Configuration config;
+    config.instrumentType = Instrument::Recorder6250;
+    for (const bool refuse : { false, true }) {
+        SCOPED_TRACE(refuse ? "refused" : "opened with a notice");
+        decoder.refuse = refuse;
+        testing::internal::CaptureStderr();
+        TVen* window = opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(window != nullptr, !refuse);
+        const std::size_t box = said.find(refuse ? "The memory is damaged." : "were not drawn");
+        ASSERT_NE(box, std::string::npos) << said;
+        const std::size_t form = said.rfind("[form o", box);
+        ASSERT_NE(form, std::string::npos) << said;
+        EXPECT_EQ(said.substr(form, 10), "[form off]") << said;
+        EXPECT_FALSE(host.loadingShown);
+    }
+    instruments::ReplaceDecoder(Instrument::Recorder6250, previous);
 }
 
 TEST_F(LogOpeningTest, DecodedDownloadIsAnUnsavedLogTitledByItsNumber)

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSerialPort>
 
 #include <memory>
 
@@ -129,6 +130,49 @@ TEST_F(RecorderDownloadTest, DownloadOpensTheMemoryAndRestartsAsAnswered)
         EXPECT_EQ(after.memory.empty(), c.erased);
         EXPECT_EQ(sim.Received("C"), &c - cases + 1);
         EXPECT_TRUE(Log().contains("XMODEM device"));
+    }
+}
+
+// The recorder unplugged while the user reads the question: the closing command once waited
+// for ever, the dialog without buttons and the main window disabled. Now it gives up like any
+// other command, says why, and what was downloaded still opens.
+TEST_F(RecorderDownloadTest, RecorderGoneAtTheQuestionEndsWithAMessageAndKeepsTheData)
+{
+    struct Case {
+        const char* name;
+        QPushButton* TDialDescarga::*button;
+        bool recorded;
+        QStringList messages;
+    };
+    const QString gone =
+        TranslateText("The recorder stopped answering: it may not be recording now.");
+    const Case cases[] = {
+        { "Yes after a download", &TDialDescarga::BotonYes, true, { gone } },
+        // The empty memory's own restart went through; the one the answer asks for does not.
+        { "Yes, and erase an empty memory", &TDialDescarga::BotonYesErase, false,
+            { gone, TranslateText("The downloaded data could not be opened.") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        test_support::RecorderState state;
+        if (c.recorded)
+            state.memory = RecordedDay();
+        sim.SetState(state);
+        Start();
+        ASSERT_TRUE(WaitUntil([this] { return dialog->BotonNo->isVisible(); }, 20000))
+            << Log().toStdString();
+        const int restartsBefore = sim.State().restarts;
+        state = sim.State();
+        state.silent = true;
+        sim.SetState(state);
+        (dialog->*c.button)->click();
+        ASSERT_TRUE(Finished(20000)) << Log().toStdString();
+        EXPECT_EQ(messages, c.messages) << messages.join('|').toStdString();
+        EXPECT_EQ(handedImage, state.memory);
+        EXPECT_EQ(sim.State().restarts, restartsBefore);
+        EXPECT_FALSE(dialog->ComPort->isOpen());
+        EXPECT_TRUE(Log().contains("Too many retries"));
     }
 }
 

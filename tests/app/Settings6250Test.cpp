@@ -11,12 +11,15 @@
 #include "app/Utilities.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPort>
 #include <QStatusBar>
 #include <QTimer>
@@ -204,6 +207,75 @@ TEST_F(Settings6250Test, RecorderEntryStaysChosenWhereverTheSystemListsIt)
         EXPECT_TRUE(WaitUntil([this] { return sim.State().swell == 251; }, 3000));
         EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     }
+}
+
+// Escape and the close box once only hid the dialog: the port stayed open, the main window
+// disabled, and the program had to be killed. Each way ends as Cancel does, and the dialog
+// opens again on the freed port.
+TEST_F(Settings6250Test, EveryWayOfClosingFreesThePortAndTheMainWindow)
+{
+    struct Case {
+        const char* name;
+        bool afterRead;
+        bool escape; // otherwise the close box
+    };
+    const Case cases[] = {
+        { "Escape while reading", false, true },
+        { "Escape after reading", true, true },
+        { "close box while reading", false, false },
+        { "close box after reading", true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        Open({});
+        if (c.afterRead)
+            ASSERT_TRUE(ReadDone()) << dialog->Memo->toPlainText().toStdString();
+        else
+            ASSERT_TRUE(WaitUntil([this] { return sim.Received("?X0") >= 1; }));
+        if (c.escape) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(dialog, &escape);
+        } else {
+            dialog->close();
+        }
+        ASSERT_TRUE(Closed(3000));
+        EXPECT_FALSE(dialog->ComPort->isOpen());
+        EXPECT_FALSE(dialog->RelojRespuesta->isActive());
+
+        window->BotonSettings6250->trigger();
+        ASSERT_TRUE(ReadDone()) << dialog->Memo->toPlainText().toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        dialog->BotonCancel->click();
+        ASSERT_TRUE(Closed());
+    }
+}
+
+// A dialog moved off the screen came back there; a recorder silent at its identification
+// showed the firmware and serial number of the one read before.
+TEST_F(Settings6250Test, ReopenedDialogIsCentredAndShowsNoEarlierIdentity)
+{
+    Open({}, 1000);
+    ASSERT_TRUE(ReadDone());
+    ASSERT_FALSE(dialog->FWlabel->text().isEmpty());
+    ASSERT_EQ(dialog->SNlabel->text(), "1234567");
+    dialog->move(-400, -300);
+    dialog->BotonCancel->click();
+    ASSERT_TRUE(Closed());
+
+    RecorderState silentIdentification;
+    silentIdentification.answersIdentification = false;
+    sim.SetState(silentIdentification);
+    window->BotonSettings6250->trigger();
+    const QRect screen = window->screen()->availableGeometry();
+    const QPoint offCentre = dialog->geometry().center() - screen.center();
+    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+    ASSERT_TRUE(ReadDone()) << dialog->Memo->toPlainText().toStdString();
+    EXPECT_EQ(dialog->SettingsMode, 2);
+    EXPECT_TRUE(dialog->FWlabel->text().isEmpty()) << dialog->FWlabel->text().toStdString();
+    EXPECT_TRUE(dialog->SNlabel->text().isEmpty()) << dialog->SNlabel->text().toStdString();
+    dialog->BotonCancel->click();
+    ASSERT_TRUE(Closed());
 }
 
 TEST_F(Settings6250Test, SilentIdentificationSwitchesToTheOlderReading)

@@ -118,7 +118,8 @@ TEST(Messages, BatchModeWritesToStandardErrorWithoutABox)
     const std::string written = ::testing::internal::GetCapturedStderr();
     SetBatchMessages(false);
     EXPECT_EQ(answer, QMessageBox::No);
-    EXPECT_EQ(written, "Error : Can not read file.\n");
+    // The title without the blank its text keeps for joining to others.
+    EXPECT_EQ(written, "Error: Can not read file.\n");
 }
 
 TEST(Delay, KeepsTimersFiring)

@@ -55,7 +55,10 @@ TEST(InstrumentTable, IdentificationGivesTheInstrumentAndAStatus)
         { reply::Logger, IdentificationStatus::Found, Instrument::Logger6280 },
         { reply::Busy, IdentificationStatus::Busy, InstrumentFromCode('L') },
         { reply::OldLoggerFirmware, IdentificationStatus::OldFirmware, Instrument::Logger6280 },
-        { reply::RecorderNt, IdentificationStatus::NotSupported, Instrument::RecorderT },
+        { reply::RecorderMulti, IdentificationStatus::NotSupported, InstrumentFromCode('T') },
+        // The NT and ST recorders are told as if nothing had answered.
+        { reply::RecorderNt, IdentificationStatus::NothingFound, Instrument::Unknown },
+        { reply::RecorderSt, IdentificationStatus::NothingFound, Instrument::Unknown },
         { reply::AnalyserH7W, IdentificationStatus::NotSupported, Instrument::H7W },
         { reply::NothingFound, IdentificationStatus::NothingFound, Instrument::Unknown },
         { reply::Broken, IdentificationStatus::NothingFound, Instrument::Unknown },

@@ -1,7 +1,8 @@
 // The program's main window with the recorder simulator as its KS6250 port, for looking at
 // the recorder's download and settings as a user would (under Xvfb, with screenshots).
 // "download": downloads and answers Yes once told on standard input; "settings": opens
-// the settings dialog, which reads at once. Prints a line at each point worth a look.
+// the settings dialog, which reads at once; "idle": neither. Prints a line at each point
+// worth a look. Lines on standard input drive it further (below).
 #include "RecorderPorts.h"
 #include "RecorderSimulator.h"
 
@@ -99,18 +100,31 @@ int main(int argc, char** argv)
         }
     });
     poll->start(100);
-    // A line on standard input answers the question with Yes.
+    // A line on standard input: "gone" makes the recorder fall silent, as if unplugged, and
+    // "back" plugs it in again; "download" and "settings" run those commands; any other
+    // answers the question with Yes.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         std::string line;
         std::getline(std::cin, line);
-        if (download.BotonYes->isVisible())
+        if (line == "gone" || line == "back") {
+            test_support::RecorderState silent = sim.State();
+            silent.silent = line == "gone";
+            sim.SetState(silent);
+        } else if (line == "download") {
+            told = false;
+            window.FileDownloadClick();
+        } else if (line == "settings") {
+            told = false;
+            window.BotonSettings6250->trigger();
+        } else if (download.BotonYes->isVisible()) {
             download.BotonYes->click();
+        }
     });
     QTimer::singleShot(500, [&] {
         if (mode == QLatin1String("settings"))
             window.BotonSettings6250->trigger();
-        else
+        else if (mode != QLatin1String("idle"))
             window.FileDownloadClick();
     });
     return QApplication::exec();
