@@ -566,11 +566,12 @@ int main(int argc, char** argv)
     save(dir, "bad_wave_no_samples.wzd",
         oneEntry(95, [](File& f) { waveEvent(f, 8, 1, 0, 0, 8); }).out.bytes);
     // Time stamps no record can carry: before 31 December 1899, negative, not a number,
-    // infinite.
+    // infinite, beyond the year 9999.
     const std::pair<const char*, double> badTimes[] = { { "bad_time.wzd", 0.5 },
         { "bad_time_negative.wzd", -45000.0 },
         { "bad_time_nan.wzd", std::numeric_limits<double>::quiet_NaN() },
-        { "bad_time_inf.wzd", std::numeric_limits<double>::infinity() } };
+        { "bad_time_inf.wzd", std::numeric_limits<double>::infinity() },
+        { "bad_time_year_10000.wzd", 1e300 } };
     for (const auto& [name, time] : badTimes) {
         File f { {}, 42, {} };
         header(f.out, " 4.2", 42, Settings {});
