@@ -14,6 +14,7 @@
 #include "tools/wzdgen/WzdBodies.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace wzdgen {
@@ -29,7 +30,52 @@ struct LogSpec {
     double interval = 10 * kMinute; // days between the records of one kind
     std::vector<std::uint8_t> kinds = { 77 };
     bool identification = false; // an identification entry (code 108) before the records
+    // Every setting a wzd file holds given a value other than a new log's, notes and a second
+    // interval included.
+    bool everySetting = false;
+    // Status word of position q of the per-channel, single-value and flicker bodies: this
+    // plus q, or 0 (no marks) when this is 0.
+    std::uint32_t statusWords = 0;
 };
+
+inline std::uint32_t StatusWord(const LogSpec& spec, unsigned position)
+{
+    return spec.statusWords == 0 ? 0 : spec.statusWords + position;
+}
+
+// The settings of spec.everySetting.
+inline void SetEverySetting(Settings& s)
+{
+    for (int i = 0; i < 8; ++i) {
+        s.dip[i] = 100 + i;
+        s.swell[i] = 200 + i;
+        s.transient[i] = 300 + i;
+        s.interruptions[i] = i % 2 == 0;
+    }
+    s.me = 7;
+    s.pt = 11;
+    s.st = 1100;
+    s.pc = 5;
+    s.sc = 1005;
+    s.cnom = 5;
+    s.idiom = 3;
+    s.nomfa = 'U';
+    s.armon = 1;
+    s.confMode = 4;
+    s.pm = 2;
+    s.pd = 6;
+    s.mt = 8;
+    s.ne = 9;
+    s.np = 10;
+    s.cm = 12;
+    s.measName = "Feeder 3";
+    s.curr = "EUR";
+    s.dates[0] = kT0 - 1;
+    s.dates[1] = kT0 + 1;
+    s.twoBytes[0] = 4;
+    s.twoBytes[1] = 5;
+    s.lastValue = 2.5f;
+}
 
 inline double RecordTime(const LogSpec& spec, int i)
 {
@@ -145,14 +191,15 @@ inline void WriteValues(File& f, std::uint8_t tag, int channel, int i)
     f.out.f32(AverageValue(tag, channel, i));
 }
 
-// Per-channel bodies: channel c present by the mask, status word 0 (no marks).
-inline void WriteChannels(File& f, std::uint8_t tag, std::uint8_t mask, unsigned n, int i)
+// Per-channel bodies: channel c present by the mask.
+inline void WriteChannels(
+    File& f, const LogSpec& spec, std::uint8_t tag, std::uint8_t mask, unsigned n, int i)
 {
     f.out.u32(n);
     for (unsigned c = 0; c < n; ++c) {
         const bool present = (mask >> c) & 1;
         f.out.u8(present);
-        status(f, 0);
+        status(f, StatusWord(spec, c));
         if (present)
             WriteValues(f, tag, int(c), i);
     }
@@ -167,7 +214,7 @@ inline void WritePeriodValues(File& f, const LogSpec& spec, std::uint8_t mask, i
         const int channel = spec.instrument == '1' && q == 1 ? 3 : q;
         const bool present = spec.instrument == '1' ? (q == 0 || q == 1) : ((mask >> q) & 1);
         f.out.u8(present);
-        status(f, 0);
+        status(f, StatusWord(spec, unsigned(q)));
         if (present)
             WriteValues(f, 77, channel, i);
     }
@@ -185,11 +232,11 @@ inline bool WriteRecord(File& f, const LogSpec& spec, std::uint8_t tag, int i)
         if (tag == 144 && spec.appMode != 17)
             return false; // read as a time-only record
         entry(f, tag, t);
-        WriteChannels(f, tag, mask, 8, i);
+        WriteChannels(f, spec, tag, mask, 8, i);
         return true;
     case BodyFamily::FourChannel:
         entry(f, tag, t);
-        WriteChannels(f, tag, mask, 4, i);
+        WriteChannels(f, spec, tag, mask, 4, i);
         return true;
     case BodyFamily::PeriodValues:
         entry(f, tag, t);
@@ -198,7 +245,7 @@ inline bool WriteRecord(File& f, const LogSpec& spec, std::uint8_t tag, int i)
     case BodyFamily::SingleValue: {
         entry(f, tag, t);
         const float average = SingleAverage(spec, tag, i);
-        singleValue(f, average - 0.1f, average + 0.1f, average, 0);
+        singleValue(f, average - 0.1f, average + 0.1f, average, StatusWord(spec, 0));
         return true;
     }
     case BodyFamily::Flicker: {
@@ -208,7 +255,7 @@ inline bool WriteRecord(File& f, const LogSpec& spec, std::uint8_t tag, int i)
         for (int c = 0; c < 3; ++c) {
             const bool present = (phases >> c) & 1;
             f.out.u8(present);
-            status(f, 0);
+            status(f, StatusWord(spec, unsigned(c)));
             if (present)
                 f.out.f32(FlickerValue(c, i));
         }
@@ -291,12 +338,17 @@ inline std::vector<unsigned char> MakeLog(const LogSpec& spec)
     s.fnom = spec.nominalFrequency;
     s.appMode = spec.appMode;
     s.lxver = 4600;
+    if (spec.everySetting)
+        SetEverySetting(s);
     if (spec.identification) {
         // The settings line carries the same firmware and serial number.
         s.fw = kIdentityFirmware;
         s.ns = kIdentitySerial;
     }
-    header(f.out, " 4.2", 42, s, {}, spec.interval, 0);
+    const std::vector<std::string> notes = spec.everySetting
+        ? std::vector<std::string> { "Notes of the log", "", "second line" }
+        : std::vector<std::string> {};
+    header(f.out, " 4.2", 42, s, notes, spec.interval, spec.everySetting ? 15 * kMinute : 0);
     File body { {}, 42, {} };
     std::uint32_t entries = 0;
     if (spec.identification) {
