@@ -150,15 +150,15 @@ TEST_F(MadeLogTest, WzdThroughWzdxKeepsSettingsRecordsAndStatusWords)
         spec.statusWords = 0x1000;
         LogDocument read;
         madelogs::ReadLog(spec, dir, read);
-        ASSERT_EQ(read.Config.measurementName, "Feeder 3");
+        ASSERT_EQ(read.Config.measurementName, "Feeder 7");
         ASSERT_TRUE(logfile::SaveWzdFile(dir / "direct.wzd", read));
 
         ASSERT_TRUE(SaveWzdx(read, dir / "log.wzdx"));
         LogDocument viaWzdx;
         ASSERT_TRUE(LoadWzdx(viaWzdx, dir / "log.wzdx"));
         EXPECT_EQ(fingerprints(viaWzdx), fingerprints(read));
-        EXPECT_EQ(viaWzdx.Config.measurementName, "Feeder 3");
-        EXPECT_EQ(viaWzdx.Config.curr, "EUR");
+        EXPECT_EQ(viaWzdx.Config.measurementName, "Feeder 7");
+        EXPECT_EQ(viaWzdx.Config.curr, "\u20ac");
         EXPECT_EQ(viaWzdx.Config.dipThreshold[7], read.Config.dipThreshold[7]);
         EXPECT_EQ(viaWzdx.Config.secondInterval, 15 * wzdgen::kMinute);
         EXPECT_EQ(viaWzdx.Config.identityEntry, read.Config.identityEntry);

@@ -30,8 +30,8 @@ struct LogSpec {
     double interval = 10 * kMinute; // days between the records of one kind
     std::vector<std::uint8_t> kinds = { 77 };
     bool identification = false; // an identification entry (code 108) before the records
-    // Every setting a wzd file holds given a value other than a new log's, notes and a second
-    // interval included.
+    // Every setting a wzd file holds given a value (RichSettings), notes and a second interval
+    // included; the fields above keep theirs.
     bool everySetting = false;
     // Status word of position q of the per-channel, single-value and flicker bodies: this
     // plus q, or 0 (no marks) when this is 0.
@@ -43,39 +43,6 @@ inline std::uint32_t StatusWord(const LogSpec& spec, unsigned position)
     return spec.statusWords == 0 ? 0 : spec.statusWords + position;
 }
 
-// The settings of spec.everySetting.
-inline void SetEverySetting(Settings& s)
-{
-    for (int i = 0; i < 8; ++i) {
-        s.dip[i] = 100 + i;
-        s.swell[i] = 200 + i;
-        s.transient[i] = 300 + i;
-        s.interruptions[i] = i % 2 == 0;
-    }
-    s.me = 7;
-    s.pt = 11;
-    s.st = 1100;
-    s.pc = 5;
-    s.sc = 1005;
-    s.cnom = 5;
-    s.idiom = 3;
-    s.nomfa = 'U';
-    s.armon = 1;
-    s.confMode = 4;
-    s.pm = 2;
-    s.pd = 6;
-    s.mt = 8;
-    s.ne = 9;
-    s.np = 10;
-    s.cm = 12;
-    s.measName = "Feeder 3";
-    s.curr = "EUR";
-    s.dates[0] = kT0 - 1;
-    s.dates[1] = kT0 + 1;
-    s.twoBytes[0] = 4;
-    s.twoBytes[1] = 5;
-    s.lastValue = 2.5f;
-}
 
 inline double RecordTime(const LogSpec& spec, int i)
 {
@@ -331,22 +298,20 @@ inline bool HasPerChannelValues(std::uint8_t tag)
 inline std::vector<unsigned char> MakeLog(const LogSpec& spec)
 {
     File f { {}, 42, {} };
-    Settings s;
+    Settings s = spec.everySetting ? RichSettings() : Settings {};
     s.type = spec.instrument;
     s.topol = int(spec.wiring);
     s.vnom = spec.nominalVoltage;
     s.fnom = spec.nominalFrequency;
     s.appMode = spec.appMode;
     s.lxver = 4600;
-    if (spec.everySetting)
-        SetEverySetting(s);
     if (spec.identification) {
         // The settings line carries the same firmware and serial number.
         s.fw = kIdentityFirmware;
         s.ns = kIdentitySerial;
     }
     const std::vector<std::string> notes = spec.everySetting
-        ? std::vector<std::string> { "Notes of the log", "", "second line" }
+        ? std::vector<std::string> { "First note", "", "Caf\xe9" }
         : std::vector<std::string> {};
     header(f.out, " 4.2", 42, s, notes, spec.interval, spec.everySetting ? 15 * kMinute : 0);
     File body { {}, 42, {} };
