@@ -36,6 +36,18 @@ void statusWord(BodyContext& c, std::uint32_t& target)
         target = c.in.u32();
 }
 
+// A status word of a position without a value lands in a slot the record may not count. The
+// array is made to count every slot that holds a word, so that copies and the other file
+// format keep what saving as wzd again writes; zero words beyond the count change nothing.
+template<std::size_t N> void countStatusWords(bounded_array<std::uint32_t, N>& words)
+{
+    for (std::uint32_t slot = N; slot > words.size(); --slot)
+        if (words[slot - 1] != 0) {
+            words.resize(slot);
+            return;
+        }
+}
+
 bool isEnergy(std::uint8_t tag)
 {
     return tag == 119 || tag == 56 || tag == 118 || tag == 30 || tag == 31;
@@ -61,6 +73,7 @@ void perChannel(BodyContext& c, Medida& r, std::uint32_t limit, bool energyFix)
         ++k;
     }
     r.holdSlots(static_cast<std::int32_t>(k));
+    countStatusWords(r.statusFlags);
 }
 
 void periodValues(BodyContext& c, Medida& r)
@@ -94,6 +107,7 @@ void periodValues(BodyContext& c, Medida& r)
         }
     }
     r.holdSlots(static_cast<std::int32_t>(slots));
+    countStatusWords(r.statusFlags);
 }
 
 void singleValue(BodyContext& c, UnbalanceVn& r)
@@ -130,6 +144,7 @@ void flicker(BodyContext& c, Pst& r)
         if (!firstOnly || i == 0)
             r.values[i] = value;
     }
+    countStatusWords(r.statusFlags);
 }
 
 void harmonics(BodyContext& c, VHarm& r)
@@ -147,6 +162,7 @@ void harmonics(BodyContext& c, VHarm& r)
         r.orders[i].resize(m);
         in.readArray(reinterpret_cast<float*>(r.orders[i].data()), std::size_t { m } * 6);
     }
+    countStatusWords(r.statusFlags);
 }
 
 void transient(BodyContext& c, Transitorio& r)
@@ -273,73 +289,60 @@ void waveEvent(BodyContext& c, EventoVelka& r)
             in.readArray(r.cycleInfo[k].values[ch].data(), 4);
 }
 
-template<class T> void readBody(BodyContext& c, T& r)
+void spectrum(BodyContext& c, Espectro& r)
 {
     BinaryCursor& in = c.in;
-    switch (bodyFamilyOf(r.kindTag)) {
-    case BodyFamily::PerChannel:
-        if constexpr (std::is_base_of_v<Medida, T>)
-            perChannel(c, r, kMaxChannels, c.version == 20 && isEnergy(r.kindTag));
-        break;
-    case BodyFamily::PeriodValues:
-        if constexpr (std::is_base_of_v<Medida, T>)
-            periodValues(c, r);
-        break;
-    case BodyFamily::FourChannel:
-        if constexpr (std::is_base_of_v<Medida, T>)
-            perChannel(c, r, kMaxHarmonicChannels, false);
-        break;
-    case BodyFamily::SingleValue:
-        if constexpr (std::is_base_of_v<UnbalanceVn, T>)
-            singleValue(c, r);
-        break;
-    case BodyFamily::Flicker:
-        if constexpr (std::is_base_of_v<Pst, T>)
-            flicker(c, r);
-        break;
-    case BodyFamily::Harmonics:
-        if constexpr (std::is_base_of_v<VHarm, T>)
-            harmonics(c, r);
-        break;
-    case BodyFamily::Interruption:
-        if constexpr (std::is_base_of_v<Interrupcion, T>) {
-            r.duration = in.f64();
-            if (r.kindTag == 73 || c.version >= 40)
-                r.channel = in.u8();
-        }
-        break;
-    case BodyFamily::DipSwell:
-        if constexpr (std::is_base_of_v<Dip, T>) {
-            r.duration = in.f64();
-            r.extremeValue = in.f32();
-            r.channel = in.u8();
-        }
-        break;
-    case BodyFamily::RapidChange:
-        if constexpr (std::is_base_of_v<VRT, T>) {
-            r.value = in.f32();
-            r.channel = in.u8();
-        }
-        break;
-    case BodyFamily::Transient:
-        if constexpr (std::is_base_of_v<Transitorio, T>)
-            transient(c, r);
-        break;
-    case BodyFamily::RmsProfile:
-        if constexpr (std::is_base_of_v<PerfilRMS, T>)
-            profile(c, r);
-        break;
-    case BodyFamily::Inrush:
-        if constexpr (std::is_base_of_v<InrushCurrent, T>)
-            inrush(c, r);
-        break;
-    case BodyFamily::WaveEvent:
-        if constexpr (std::is_base_of_v<EventoVelka, T>)
-            waveEvent(c, r);
-        break;
-    default:
-        break;
+    const std::uint32_t n = count(in, kMaxChannels);
+    for (unsigned i = 0; i < n; ++i) {
+        if (in.u8() == 0)
+            continue;
+        SetChannelBit(r.channelMask, i, true);
+        const std::uint32_t m = count(in, kMaxOrders);
+        r.spectra[i].resize(m);
+        in.readArray(r.spectra[i].data(), m);
     }
+}
+
+// The body of the record's class (bodyFamilyOfClass), as the writer chose it.
+template<class T> void readBody(BodyContext& c, T& r)
+{
+    constexpr BodyFamily family = bodyFamilyOfClass<T>();
+    if constexpr (family == BodyFamily::PerChannel)
+        perChannel(c, r, kMaxChannels, c.version == 20 && isEnergy(r.kindTag));
+    else if constexpr (family == BodyFamily::PeriodValues)
+        periodValues(c, r);
+    else if constexpr (family == BodyFamily::FourChannel)
+        perChannel(c, r, kMaxHarmonicChannels, false);
+    else if constexpr (family == BodyFamily::SingleValue)
+        singleValue(c, r);
+    else if constexpr (family == BodyFamily::Flicker)
+        flicker(c, r);
+    else if constexpr (family == BodyFamily::Harmonics)
+        harmonics(c, r);
+    else if constexpr (family == BodyFamily::Spectrum)
+        spectrum(c, r);
+    else if constexpr (family == BodyFamily::Interruption) {
+        r.duration = c.in.f64();
+        // Before version 4.0 an entry without measurements named no channel.
+        if (r.kindTag != SinMedidas::KindTag || c.version >= 40)
+            r.channel = c.in.u8();
+    } else if constexpr (family == BodyFamily::DipSwell) {
+        r.duration = c.in.f64();
+        r.extremeValue = c.in.f32();
+        r.channel = c.in.u8();
+    } else if constexpr (family == BodyFamily::RapidChange) {
+        r.value = c.in.f32();
+        r.channel = c.in.u8();
+    } else if constexpr (family == BodyFamily::Transient)
+        transient(c, r);
+    else if constexpr (family == BodyFamily::RmsProfile)
+        profile(c, r);
+    else if constexpr (family == BodyFamily::Inrush)
+        inrush(c, r);
+    else if constexpr (family == BodyFamily::WaveEvent)
+        waveEvent(c, r);
+    else if constexpr (family == BodyFamily::None)
+        corrupted(); // no body of this class was ever written
 }
 
 } // namespace

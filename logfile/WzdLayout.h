@@ -1,10 +1,12 @@
 #pragma once
 // Facts of the wzd layout shared by the reader, the writer and the fixture generator.
 #include "model/DateTime.h"
+#include "model/RecordKinds.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 namespace logfile::wzd {
 
@@ -13,6 +15,9 @@ inline constexpr std::size_t kMagicBytes = 17;
 inline constexpr int kWrittenVersion = 42;
 inline constexpr int kWriterProgramVersion = 4600; // LXVer of files written here
 inline constexpr std::size_t kMaxLineBytes = 511;
+
+// The application mode whose logs hold in/out pairs, read from entries 0, 2, 87 and 144.
+inline constexpr int kAppModeInOut = 17;
 
 // Capacities of the record members that file counts must respect.
 inline constexpr std::uint32_t kMaxChannels = 8;
@@ -39,35 +44,67 @@ enum class BodyFamily : std::uint8_t {
     WaveEvent,
     Identification,
     Screen,
+    None, // a layout the file has no body for: its records are neither written nor read
 };
 
+// The body of a class's entries follows its layout; three Medida classes have bodies of
+// their own. Reader and writer both go by this, so a class added to the kind table is
+// written and read alike. A new layout needs its case here and its body in both.
+template<class T> constexpr BodyFamily bodyFamilyOfClass()
+{
+    if constexpr (std::is_same_v<T, Medida>)
+        return BodyFamily::PeriodValues;
+    else if constexpr (std::is_same_v<T, DVV>)
+        return BodyFamily::FourChannel;
+    else if constexpr (std::is_same_v<T, TDD>)
+        return BodyFamily::TimeOnly;
+    else {
+        switch (T::Layout) {
+        case RecordLayout::Base:
+            return BodyFamily::TimeOnly;
+        case RecordLayout::Medida:
+            return BodyFamily::PerChannel;
+        case RecordLayout::UnbalanceVn:
+            return BodyFamily::SingleValue;
+        case RecordLayout::Pst:
+            return BodyFamily::Flicker;
+        case RecordLayout::Espectro:
+            return BodyFamily::Spectrum;
+        case RecordLayout::VHarm:
+            return BodyFamily::Harmonics;
+        case RecordLayout::Dip:
+            return BodyFamily::DipSwell;
+        case RecordLayout::Interrupcion:
+            return BodyFamily::Interruption;
+        case RecordLayout::VRT:
+            return BodyFamily::RapidChange;
+        case RecordLayout::Transitorio:
+            return BodyFamily::Transient;
+        case RecordLayout::PerfilRMS:
+            return BodyFamily::RmsProfile;
+        case RecordLayout::MapaDeBits:
+            return BodyFamily::Screen;
+        case RecordLayout::InrushCurrent:
+            return BodyFamily::Inrush;
+        case RecordLayout::Info:
+            return BodyFamily::Identification;
+        case RecordLayout::EventoVelka:
+            return BodyFamily::WaveEvent;
+        case RecordLayout::None:
+            break;
+        }
+        return BodyFamily::None;
+    }
+}
+
+// By entry code: the family of the code's class; a code without a class is a time only.
 constexpr std::array<BodyFamily, 256> makeBodyFamilies()
 {
     std::array<BodyFamily, 256> table {};
-    for (int code = 0; code < 256; ++code)
-        table[code] = code <= 151 ? BodyFamily::PerChannel : BodyFamily::TimeOnly;
-    auto set = [&table](std::initializer_list<int> codes, BodyFamily family) {
-        for (int code : codes)
-            table[code] = family;
-    };
-    set({ 4, 5, 69, 150 }, BodyFamily::TimeOnly);
-    set({ 77 }, BodyFamily::PeriodValues);
-    set({ 151 }, BodyFamily::FourChannel);
-    set({ 6, 13, 57, 70, 85, 88, 89, 90, 116, 117, 120, 121, 122, 128, 130, 131, 132, 133, 134,
-            142 },
-        BodyFamily::SingleValue);
-    set({ 53, 75, 76, 107 }, BodyFamily::Flicker);
-    set({ 92, 93, 94, 102, 103, 112 }, BodyFamily::Harmonics);
-    set({ 65, 97, 98, 99, 105 }, BodyFamily::Spectrum);
-    set({ 73, 106 }, BodyFamily::Interruption);
-    set({ 68, 80 }, BodyFamily::DipSwell);
-    set({ 83 }, BodyFamily::RapidChange);
-    set({ 84 }, BodyFamily::Transient);
-    set({ 82 }, BodyFamily::RmsProfile);
-    set({ 48 }, BodyFamily::Inrush);
-    set({ 95 }, BodyFamily::WaveEvent);
-    set({ 108 }, BodyFamily::Identification);
-    set({ 66 }, BodyFamily::Screen);
+    table.fill(BodyFamily::TimeOnly);
+#define LUMARIX_WZD_BODY(T) table[T::KindTag] = bodyFamilyOfClass<T>();
+    LUMARIX_RECORD_KINDS(LUMARIX_WZD_BODY)
+#undef LUMARIX_WZD_BODY
     return table;
 }
 
@@ -89,7 +126,8 @@ inline bool isStorableTime(std::uint8_t kindTag, double time)
     case BodyFamily::Screen:
         return IsScreenTime(time);
     default:
-        return kindTag == 112 ? IsScreenTime(time) : IsRecordTime(time);
+        // The reader drops these entries whatever their time.
+        return kindTag == InterWHarm::KindTag ? IsScreenTime(time) : IsRecordTime(time);
     }
 }
 

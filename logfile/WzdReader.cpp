@@ -21,8 +21,6 @@ using namespace wzd;
 
 namespace {
 
-constexpr std::uint8_t kAppModeInOut = 17;
-
 std::string ansiText(BinaryCursor& in)
 {
     return platform::windows1252ToUtf8(readLine(in));
@@ -104,43 +102,45 @@ void readEntries(
             else
                 groups.flushSpectra();
         }
+        // Codes of older layouts and of entries that hold no record of their own first; every
+        // other code is a record of its class with the body of its class.
         switch (code) {
-        case 0:
-        case 2:
-        case 87:
+        case RMSVoltPhN::KindTag:
+        case RMSCurrent::KindTag:
+        case PActiva::KindTag:
             if (inOut)
                 groups.readInOut(context, code);
             else
                 readRecord(constructForEntry(arena, code, config.instrumentType, config.Topol));
             break;
-        case 144:
+        case Vin::KindTag:
             if (inOut)
-                readRecord(constructForEntry(arena, 144, config.instrumentType, config.Topol));
+                readRecord(constructForEntry(arena, code, config.instrumentType, config.Topol));
             else
                 readRecord(RecordPtr(
                     arena.New<TDD>(config.instrumentType, config.Topol, true, true).release()));
             break;
-        case 65:
-        case 98:
+        case Espectro::KindTag:
+        case EspectroF::KindTag:
             groups.readHarmonicSpectrum(context, code);
             oldWzdFile = true;
             break;
-        case 97:
-        case 99:
+        case EspectroW::KindTag:
+        case EspectroFW::KindTag:
             groups.readPowerSpectrum(context, code);
             oldWzdFile = true;
             break;
-        case 66:
+        case MapaDeBits::KindTag:
             readScreen(in, log.Screens);
             break;
-        case 105:
+        case InterEspectro::KindTag:
             readRecord(RecordPtr(arena.New<InterVHarm>().release()));
             readRecord(RecordPtr(arena.New<InterAHarm>().release()));
             break;
-        case 108:
+        case Info::KindTag:
             readIdentification(in, config);
             break;
-        case 112:
+        case InterWHarm::KindTag:
             in.f64();
             skipHarmonicsBody(context);
             break;

@@ -20,22 +20,47 @@ namespace {
 
 class EntryWriter {
 public:
-    EntryWriter(AtomicFileWriter& out, Instrument instrumentType)
-        : out_(out), instrumentType_(instrumentType)
+    EntryWriter(AtomicFileWriter& out, const Configuration& config)
+        : out_(out), instrumentType_(config.instrumentType), inOut_(config.appMode == kAppModeInOut)
     {
     }
 
     void write(const Base& record)
     {
-        // The reader would refuse the whole file for it.
+        // The reader would refuse the whole file for either.
         if (!isStorableTime(record.kindTag, record.time))
             throw WriteFailedError(kCantWriteFile, SaveProblem::ImpossibleTime);
+        if (!readsBackAsItsClass(record.kindTag))
+            throw WriteFailedError(kCantWriteFile);
         out_.put(record.kindTag);
         out_.put(record.time);
         withRecordType(record.kindTag, [&]<class T>() { body(static_cast<const T&>(record)); });
     }
 
 private:
+    // The reader takes a code-105 entry for two harmonics records, and outside in/out logs a
+    // code-144 entry for a time mark: their own bodies would misplace every later entry.
+    bool readsBackAsItsClass(std::uint8_t tag) const
+    {
+        return tag != InterEspectro::KindTag && (tag != Vin::KindTag || inOut_);
+    }
+
+    // The body of the record's class, as the reader reads it (bodyFamilyOfClass).
+    template<class T> void body(const T& r)
+    {
+        constexpr BodyFamily family = bodyFamilyOfClass<T>();
+        if constexpr (family == BodyFamily::PerChannel)
+            perChannel(r, 8);
+        else if constexpr (family == BodyFamily::PeriodValues)
+            periodValues(r);
+        else if constexpr (family == BodyFamily::FourChannel)
+            perChannel(r, 4);
+        else if constexpr (family == BodyFamily::None)
+            throw WriteFailedError(kCantWriteFile); // no body of this class is known
+        else if constexpr (family != BodyFamily::TimeOnly)
+            familyBody(r);
+    }
+
     void count(std::uint32_t n) { out_.put(n); }
 
     void perChannel(const Medida& r, unsigned channels)
@@ -81,17 +106,15 @@ private:
         out_.putBytes(values.data(), n * sizeof(values[0]));
     }
 
-    void body(const Medida& r)
+    void periodValues(const Medida& r)
     {
-        if (r.kindTag == 77 && instrumentType_ == Instrument::Recorder6250 && r.channelMask == 0x09)
+        if (instrumentType_ == Instrument::Recorder6250 && r.channelMask == 0x09)
             recorderPeriodValues(r);
-        else if (bodyFamilyOf(r.kindTag) == BodyFamily::TimeOnly)
-            return;
         else
-            perChannel(r, r.kindTag == 151 ? 4 : 8);
+            perChannel(r, 8);
     }
 
-    void body(const UnbalanceVn& r)
+    void familyBody(const UnbalanceVn& r)
     {
         count(1);
         out_.put<std::uint8_t>(1);
@@ -101,7 +124,7 @@ private:
         out_.put(r.avgValue);
     }
 
-    void body(const Pst& r)
+    void familyBody(const Pst& r)
     {
         const std::uint32_t n = std::min(r.values.size(), kMaxChannels);
         count(n);
@@ -114,7 +137,7 @@ private:
         }
     }
 
-    void body(const VHarm& r)
+    void familyBody(const VHarm& r)
     {
         out_.put(r.flag);
         count(4);
@@ -127,7 +150,7 @@ private:
         }
     }
 
-    void body(const Espectro& r)
+    void familyBody(const Espectro& r)
     {
         count(8);
         for (unsigned i = 0; i < 8; ++i) {
@@ -138,26 +161,26 @@ private:
         }
     }
 
-    void body(const Interrupcion& r)
+    void familyBody(const Interrupcion& r)
     {
         out_.put(r.duration);
         out_.put(r.channel);
     }
 
-    void body(const Dip& r)
+    void familyBody(const Dip& r)
     {
         out_.put(r.duration);
         out_.put(r.extremeValue);
         out_.put(r.channel);
     }
 
-    void body(const VRT& r)
+    void familyBody(const VRT& r)
     {
         out_.put(r.value);
         out_.put(r.channel);
     }
 
-    void body(const Transitorio& r)
+    void familyBody(const Transitorio& r)
     {
         out_.put(r.extra2);
         count(8);
@@ -169,7 +192,7 @@ private:
         }
     }
 
-    void body(const PerfilRMS& r)
+    void familyBody(const PerfilRMS& r)
     {
         out_.put(r.sampleInterval);
         out_.put(r.hasValues);
@@ -198,7 +221,7 @@ private:
         out_.putBytes(values.data(), values.size() * sizeof(float));
     }
 
-    void body(const InrushCurrent& r)
+    void familyBody(const InrushCurrent& r)
     {
         out_.put(r.extra1);
         out_.put(r.extra3);
@@ -215,7 +238,7 @@ private:
             counted(r.trace2);
     }
 
-    void body(const EventoVelka& r)
+    void familyBody(const EventoVelka& r)
     {
         const std::uint32_t samples = r.waves.size() > 0 ? r.waves[0].samples.size() : 0;
         // Five cycles when the samples split evenly into them, else one cycle holding every
@@ -246,7 +269,7 @@ private:
             out_.putBytes(r.cycleInfo[k].values.data(), sizeof(r.cycleInfo[k].values));
     }
 
-    void body(const Info& r)
+    void familyBody(const Info& r)
     {
         out_.put(r.programVersion);
         out_.putBytes(r.model.data(), 18);
@@ -255,12 +278,11 @@ private:
     }
 
     // A screen found among the records is written whole; the reader files it with the screens.
-    void body(const MapaDeBits& r) { counted(r.bytes); }
-
-    void body(const Base&) { }
+    void familyBody(const MapaDeBits& r) { counted(r.bytes); }
 
     AtomicFileWriter& out_;
     Instrument instrumentType_;
+    bool inOut_;
 };
 
 void text(AtomicFileWriter& out, std::string_view bytes)
@@ -308,7 +330,7 @@ void writeLog(AtomicFileWriter& out, const LogDocument& log)
     // A log with an identity record writes that; otherwise the identity a reader kept.
     const bool identity = c.identityEntry && log.Records.CountOfKind(Info::KindTag) == 0;
     out.put(static_cast<std::uint32_t>(log.Records.Count() + log.Screens.size() + identity));
-    EntryWriter entries(out, c.instrumentType);
+    EntryWriter entries(out, c);
     if (identity)
         entries.write(identityRecord(c));
     const qz::vector::ReadPass pass(log.Records);

@@ -1,5 +1,6 @@
 #include "logfile/WzdxSchema.h"
 
+#include "logfile/WzdxNamedFields.h"
 #include "logfile/WzdxSqlite.h"
 
 #include <string>
@@ -40,6 +41,19 @@ void CreateSchema(WzdxDatabase& db)
                "  kind INTEGER NOT NULL,"
                "  channels INTEGER NOT NULL,"
                "  body BLOB NOT NULL);");
+    db.Execute(NamedFieldsSchema().c_str());
+}
+
+bool HasNamedFields(WzdxDatabase& db)
+{
+    const std::string kinds = std::string("SELECT count(*) FROM sqlite_schema WHERE name = '") +
+        NamedFieldsTable + "'";
+    if (db.QueryInteger(kinds.c_str()) == 0)
+        return false; // a file of the first layout
+    if (db.QueryInteger((kinds + " AND type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%'").c_str()) !=
+        1)
+        throw WzdxError("the tables of the log are damaged");
+    return true;
 }
 
 void CheckSchema(WzdxDatabase& db)

@@ -2,6 +2,7 @@
 
 #include "logfile/FileAccess.h"
 #include "logfile/WzdxCodec.h"
+#include "logfile/WzdxNamedFields.h"
 #include "logfile/WzdLayout.h"
 #include "logfile/WzdxSchema.h"
 #include "model/QzConfiguration.h"
@@ -301,6 +302,7 @@ void WzdxStore::WriteHeader(const qz::Configuration& header)
     insertHeader.Bind(2, save_->expectedScreens);
     insertHeader.Bind(3, std::span<const std::uint8_t>(save_->body));
     insertHeader.Step();
+    wzdx::WriteNamedFields(db, header);
 
     save_->insertRecord = std::make_unique<WzdxStatement>(db, insertRecordSql);
     save_->insertScreen = std::make_unique<WzdxStatement>(db, insertScreenSql);
@@ -393,6 +395,8 @@ void WzdxStore::ReadHeader(qz::Configuration& header)
     wzdx::BodyReader reader(query.Blob(2));
     visitFields(header, reader);
     reader.Finish();
+    if (wzdx::HasNamedFields(db))
+        wzdx::ReadNamedFields(db, header);
     // The counts are kept twice so that a damaged header or a truncated table shows.
     if (query.Integer(0) != header.recordCount || query.Integer(1) != header.bitmapCount ||
         db.QueryInteger("SELECT count(*) FROM records") != header.recordCount ||

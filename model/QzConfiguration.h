@@ -50,9 +50,30 @@ struct Configuration {
     std::uint32_t recordCount = 0; // set when the list is saved
     std::uint16_t bitmapCount = 0;
 
-    // Every field in declaration order, with the callbacks of record visitors (Base.h); the
-    // fixed arrays of numbers go through scalar() element by element.
+    // What a log keeps beyond the flat layout above (a wzd file keeps it too). Files of that
+    // layout alone leave these at the defaults of a new log.
+    double secondInterval = 0;
+    std::int32_t Me = 0;
+    std::uint8_t secondSettingByte = 0;
+    unbounded_array<char> curr; // the whole text
+    std::uint8_t hasIdentity = 0; // the log was read with an identification entry:
+    double identityTime = 0; // its time
+    std::uint32_t identityVersion = 0; // and program version
+
+    // Every field of the flat layout in declaration order, with the callbacks of record
+    // visitors (Base.h); the fixed arrays of numbers go through scalar() element by element.
     template<class Self, class V> static void visitLayout(Self& self, V& v);
+    // The fields beyond it, each by its own name, through scalar() and unbounded().
+    template<class Self, class V> static void visitNamed(Self& self, V& v)
+    {
+        v.scalar("secondInterval", self.secondInterval);
+        v.scalar("Me", self.Me);
+        v.scalar("secondSettingByte", self.secondSettingByte);
+        v.unbounded("curr", self.curr);
+        v.scalar("hasIdentity", self.hasIdentity);
+        v.scalar("identityTime", self.identityTime);
+        v.scalar("identityVersion", self.identityVersion);
+    }
 };
 
 } // namespace qz
@@ -60,7 +81,8 @@ struct Configuration {
 // The header of a log to be saved as wzdx; record and bitmap counts are left 0.
 qz::Configuration BuildWzdxHeader(const Configuration& log);
 
-// Copies a loaded wzdx header into the configuration of the log being loaded. Fields the
+// Copies a loaded wzdx header into the configuration of the log being loaded: every field the
+// header carries, so that a log saved and opened again is the log that was saved. Fields the
 // header does not carry keep the log's values; the header's notes lines follow the log's.
 void CopyHeaderToLog(const qz::Configuration& header, Configuration& log);
 

@@ -7,7 +7,7 @@
 // statistics listing. Only new vocabulary goes elsewhere: a new export box (ExportParams.h, the
 // dialog's box list and the export columns), a new text, a new shape of grid row or printed
 // line (SheetLayout.h and its renderer in sheet/core), a new layout (its header and its list
-// below).
+// below, and its wzd body: its case in logfile/WzdLayout.h, its reader and its writer).
 // Tags 4 and 5 and every tag past the last entry have no class: operations over them do nothing.
 #include "model/Records.h"
 

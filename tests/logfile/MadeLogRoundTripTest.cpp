@@ -112,15 +112,11 @@ TEST_F(MadeLogTest, WzdSavedTwiceIsStableAndEqualsTheOriginal)
 }
 
 // The same log through wzdx: every field of every record survives, two saves agree byte for
-// byte, and saved as wzd it gives the file the wzd path gives. The wzdx header has no place
-// for an identification entry's time and version, and a loaded header leaves the sample
-// setting (a recorder log's 32000) at the new log's value, so the made logs carry no
-// identification and the recorder's setting is carried over by hand.
+// byte, and saved as wzd it gives the file the wzd path gives.
 TEST_F(MadeLogTest, WzdxSavedTwiceIsStableAndKeepsEveryRecordField)
 {
     for (const InstrumentWiring& iw : madelogs::AllInstrumentWirings()) {
         wzdgen::LogSpec spec = allKinds(iw);
-        spec.identification = false;
         LogDocument read;
         madelogs::ReadLog(spec, dir, read);
         const std::vector<std::string> expected = fingerprints(read);
@@ -128,7 +124,6 @@ TEST_F(MadeLogTest, WzdxSavedTwiceIsStableAndKeepsEveryRecordField)
         LogDocument first;
         ASSERT_TRUE(LoadWzdx(first, dir / "first.wzdx"));
         EXPECT_EQ(fingerprints(first), expected) << madelogs::NameOf(iw);
-        first.Config.sampleSetting = read.Config.sampleSetting;
         ASSERT_TRUE(SaveWzdx(first, dir / "second.wzdx"));
         EXPECT_EQ(wzdtest::bytesOf(dir / "first.wzdx"), wzdtest::bytesOf(dir / "second.wzdx"))
             << madelogs::NameOf(iw);
@@ -138,6 +133,37 @@ TEST_F(MadeLogTest, WzdxSavedTwiceIsStableAndKeepsEveryRecordField)
         ASSERT_TRUE(logfile::SaveWzdFile(dir / "via_wzdx.wzd", first));
         EXPECT_EQ(wzdtest::bytesOf(dir / "via_wzd.wzd"), wzdtest::bytesOf(dir / "via_wzdx.wzd"))
             << madelogs::NameOf(iw);
+    }
+}
+
+// What a wzd file keeps survives Save as wzdx, Open, Save as wzd: every setting, the notes, the
+// identification, every record and the status word of every position, those without a value
+// included. Both wzd saves agree byte for byte.
+TEST_F(MadeLogTest, WzdThroughWzdxKeepsSettingsRecordsAndStatusWords)
+{
+    for (const InstrumentWiring& iw : madelogs::AllInstrumentWirings()) {
+        if (iw.instrument == '5')
+            continue; // no wzd file of its own
+        SCOPED_TRACE(madelogs::NameOf(iw));
+        wzdgen::LogSpec spec = allKinds(iw);
+        spec.everySetting = true;
+        spec.statusWords = 0x1000;
+        LogDocument read;
+        madelogs::ReadLog(spec, dir, read);
+        ASSERT_EQ(read.Config.measurementName, "Feeder 7");
+        ASSERT_TRUE(logfile::SaveWzdFile(dir / "direct.wzd", read));
+
+        ASSERT_TRUE(SaveWzdx(read, dir / "log.wzdx"));
+        LogDocument viaWzdx;
+        ASSERT_TRUE(LoadWzdx(viaWzdx, dir / "log.wzdx"));
+        EXPECT_EQ(fingerprints(viaWzdx), fingerprints(read));
+        EXPECT_EQ(viaWzdx.Config.measurementName, "Feeder 7");
+        EXPECT_EQ(viaWzdx.Config.curr, "\u20ac");
+        EXPECT_EQ(viaWzdx.Config.dipThreshold[7], read.Config.dipThreshold[7]);
+        EXPECT_EQ(viaWzdx.Config.secondInterval, 15 * wzdgen::kMinute);
+        EXPECT_EQ(viaWzdx.Config.identityEntry, read.Config.identityEntry);
+        ASSERT_TRUE(logfile::SaveWzdFile(dir / "via_wzdx.wzd", viaWzdx));
+        EXPECT_EQ(wzdtest::bytesOf(dir / "via_wzdx.wzd"), wzdtest::bytesOf(dir / "direct.wzd"));
     }
 }
 

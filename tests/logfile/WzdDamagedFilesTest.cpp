@@ -37,7 +37,8 @@ TEST(WzdDamagedFiles, ReaderRefusesEachWithItsText)
         { "bad_count_screen.wzd", kCantReadFile }, { "bad_count_header_text.wzd", kCorruptedData },
         { "bad_wave_no_samples.wzd", kCorruptedData }, { "bad_time.wzd", kCorruptedData },
         { "bad_time_v10.wzd", kCorruptedData }, { "bad_time_negative.wzd", kCorruptedData },
-        { "bad_time_nan.wzd", kCorruptedData }, { "bad_time_inf.wzd", kCorruptedData }, { "bad_line_600.wzd", kCorruptedData } };
+        { "bad_time_nan.wzd", kCorruptedData }, { "bad_time_inf.wzd", kCorruptedData },
+        { "bad_time_year_10000.wzd", kCorruptedData }, { "bad_line_600.wzd", kCorruptedData } };
     for (const Damaged& damaged : files) {
         SCOPED_TRACE(damaged.file);
         ASSERT_TRUE(std::filesystem::exists(fixture(damaged.file)));

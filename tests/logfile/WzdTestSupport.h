@@ -1,10 +1,15 @@
 #pragma once
-// Shared helpers of the wzd tests: fixture paths, loading, and a byte fingerprint of a record
-// (every stored field through the record's field visitation) to compare logs.
+// Shared helpers of the wzd tests: fixture paths, loading, records with every field filled,
+// and a byte fingerprint of a record (every stored field through the record's field
+// visitation) to compare logs.
 #include "logfile/WzdReader.h"
+#include "logfile/WzdxCodec.h"
 #include "model/LogDocument.h"
 #include "model/RecordKinds.h"
+#include "model/RecordOperations.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -83,6 +88,69 @@ private:
             visitFields(element, *this);
     }
 };
+
+// Gives every field of a record a value of its own, arrays a few elements.
+class Filler {
+public:
+    explicit Filler(int seed, int skipFields = 0) : next_(seed), skip_(skipFields) { }
+
+    template<class T> void scalar(const char*, T& value)
+    {
+        if (skip_ > 0) {
+            --skip_;
+            return;
+        }
+        value = static_cast<T>(next_++ % 100 + 1);
+    }
+    template<std::size_t N> void text(const char*, std::array<char, N>& chars)
+    {
+        for (char& c : chars)
+            c = static_cast<char>('a' + next_++ % 26);
+    }
+    template<class A> void bounded(const char* name, A& array)
+    {
+        ASSERT_TRUE(array.tryResize(std::min<std::uint32_t>(array.capacity(), 3)));
+        Elements(array, name);
+    }
+    template<class A> void unbounded(const char* name, A& array)
+    {
+        array.resize(2);
+        Elements(array, name);
+    }
+    void vector(const char* name, std::vector<float>& values)
+    {
+        values.resize(3);
+        for (float& value : values)
+            scalar(name, value);
+    }
+
+private:
+    template<class A> void Elements(A& array, const char* name)
+    {
+        for (auto& element : array) {
+            if constexpr (std::is_arithmetic_v<std::remove_reference_t<decltype(element)>>)
+                scalar(name, element);
+            else
+                visitFields(element, *this);
+        }
+    }
+
+    int next_;
+    int skip_;
+};
+
+// A record of the tag, every field filled, at `time`, with the channel mask `seed`.
+inline Base* Filled(std::uint8_t tag, double time, int seed)
+{
+    RecordPtr record = MakeRecord(tag);
+    withRecordType(tag, [&]<class T>() {
+        Filler filler(seed, wzdx::ColumnFields);
+        visitFields(static_cast<T&>(*record), filler);
+    });
+    record->time = time;
+    record->channelMask = static_cast<std::uint8_t>(seed);
+    return record.release();
+}
 
 inline std::string fingerprint(const Base& record)
 {

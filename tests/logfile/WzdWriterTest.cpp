@@ -398,7 +398,7 @@ TEST_F(WzdWriter, NeitherFormatSavesATimeItsReadersWouldRefuse)
 {
     const double impossible[] = { std::numeric_limits<double>::quiet_NaN(),
         std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), -1.0,
-        0.5 };
+        0.5, 1e300, 2958466.0 /* 1 January 10000 */ };
     for (const std::string extension : { ".wzd", ".wzdx" }) {
         const auto target = path(("log" + extension).c_str());
         LogDocument good;

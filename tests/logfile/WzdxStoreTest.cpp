@@ -19,55 +19,7 @@
 
 namespace {
 
-// Gives every field of a record a value of its own, arrays a few elements.
-class Filler {
-public:
-    explicit Filler(int seed, int skipFields = 0) : next_(seed), skip_(skipFields) { }
-
-    template<class T> void scalar(const char*, T& value)
-    {
-        if (skip_ > 0) {
-            --skip_;
-            return;
-        }
-        value = static_cast<T>(next_++ % 100 + 1);
-    }
-    template<std::size_t N> void text(const char*, std::array<char, N>& chars)
-    {
-        for (char& c : chars)
-            c = static_cast<char>('a' + next_++ % 26);
-    }
-    template<class A> void bounded(const char* name, A& array)
-    {
-        ASSERT_TRUE(array.tryResize(std::min<std::uint32_t>(array.capacity(), 3)));
-        Elements(array, name);
-    }
-    template<class A> void unbounded(const char* name, A& array)
-    {
-        array.resize(2);
-        Elements(array, name);
-    }
-    void vector(const char* name, std::vector<float>& values)
-    {
-        values.resize(3);
-        for (float& value : values)
-            scalar(name, value);
-    }
-
-private:
-    template<class A> void Elements(A& array, const char* name)
-    {
-        for (auto& element : array) {
-            if constexpr (std::is_arithmetic_v<std::remove_reference_t<decltype(element)>>)
-                scalar(name, element);
-            else
-                visitFields(element, *this);
-        }
-    }
-
-    int next_;
-    int skip_;
-};
+using wzdtest::Filled;
 
 std::vector<std::uint8_t> Encoded(const Base& record)
 {
@@ -77,18 +29,6 @@ std::vector<std::uint8_t> Encoded(const Base& record)
         visitFields(static_cast<const T&>(record), writer);
     });
     return bytes;
-}
-
-Base* Filled(std::uint8_t tag, double time, int seed)
-{
-    RecordPtr record = MakeRecord(tag);
-    withRecordType(tag, [&]<class T>() {
-        Filler filler(seed, wzdx::ColumnFields);
-        visitFields(static_cast<T&>(*record), filler);
-    });
-    record->time = time;
-    record->channelMask = static_cast<std::uint8_t>(seed);
-    return record.release();
 }
 
 // A log with one filled record of every kind, in time order, and two screens.
@@ -182,6 +122,74 @@ TEST_F(WzdxStoreTest, EveryRecordClassAndScreenComesBack)
     EXPECT_EQ(loaded.Config.client, "Client");
     EXPECT_EQ(loaded.Config.VNom, 120.f);
     EXPECT_EQ(loaded.Config.notes, saved.Config.notes);
+}
+
+// Every setting of a log comes back, also those the flat header has no field for; a file
+// written before they had a place (no table of named fields, or rows missing) opens with a
+// new log's values for them, and other readers of that layout still find what they read.
+TEST_F(WzdxStoreTest, EverySettingComesBackAndFilesWithoutNamedFieldsStillOpen)
+{
+    LogDocument saved;
+    Configuration& c = saved.Config;
+    c.instrumentType = Instrument::Logger6280;
+    c.measurementName = "Feeder \u00e9";
+    c.text5 = "five";
+    c.Idiom = 3;
+    c.pd = 4;
+    c.sampleSetting = 32000;
+    c.dipThreshold[7] = 90;
+    c.swellThreshold[0] = 110;
+    c.transientThreshold[3] = 7;
+    c.interruptionRecording[2] = 1;
+    c.secondChannelFlags[5] = 1;
+    c.Armon = 1;
+    c.mt = 8;
+    c.np = 9;
+    c.secondInterval = 0.25;
+    c.Me = -12;
+    c.settingBytes = { 5, 6 };
+    c.curr = "\u20ac uro";
+    c.identityEntry = IdentityEntry { 45000.5, 4321 };
+    const auto path = dir_ / "settings.wzdx";
+    ASSERT_TRUE(SaveWzdx(saved, path));
+
+    LogDocument loaded;
+    ASSERT_TRUE(LoadWzdx(loaded, path));
+    const Configuration& l = loaded.Config;
+    EXPECT_EQ(l.measurementName, c.measurementName);
+    EXPECT_EQ(l.text5, "five");
+    EXPECT_EQ(l.Idiom, 3);
+    EXPECT_EQ(l.pd, 4);
+    EXPECT_EQ(l.sampleSetting, 32000);
+    EXPECT_EQ(l.dipThreshold, c.dipThreshold);
+    EXPECT_EQ(l.swellThreshold, c.swellThreshold);
+    EXPECT_EQ(l.transientThreshold, c.transientThreshold);
+    EXPECT_EQ(l.interruptionRecording, c.interruptionRecording);
+    EXPECT_EQ(l.secondChannelFlags, c.secondChannelFlags);
+    EXPECT_EQ(l.Armon, 1);
+    EXPECT_EQ(l.mt, 8);
+    EXPECT_EQ(l.np, 9);
+    EXPECT_EQ(l.secondInterval, 0.25);
+    EXPECT_EQ(l.Me, -12);
+    EXPECT_EQ(l.settingBytes, c.settingBytes);
+    EXPECT_EQ(l.curr, c.curr);
+    EXPECT_EQ(l.identityEntry, c.identityEntry);
+
+    for (const char* older : { "DROP TABLE header_fields", "DELETE FROM header_fields" }) {
+        SCOPED_TRACE(older);
+        ASSERT_TRUE(SaveWzdx(saved, path));
+        Alter(path, older);
+        LogDocument old;
+        ASSERT_TRUE(LoadWzdx(old, path));
+        EXPECT_EQ(old.Config.measurementName, c.measurementName); // in the header itself
+        EXPECT_EQ(old.Config.Me, 0);
+        EXPECT_EQ(old.Config.curr, "");
+        EXPECT_FALSE(old.Config.identityEntry);
+    }
+    // The header's own layout is unchanged: its schema version and its first table.
+    WzdxDatabase db(path, WzdxDatabase::Mode::ReadOnly);
+    EXPECT_EQ(db.QueryInteger("PRAGMA user_version"), 1);
+    EXPECT_EQ(db.QueryInteger("SELECT record_count FROM header WHERE id = 1"), 0);
 }
 
 TEST_F(WzdxStoreTest, EmptyLogRoundTrips)
@@ -334,6 +342,25 @@ TEST_F(WzdxStoreTest, DamagedFilesAreRefusedWithAReason)
             } },
         { "header body damaged",
             [](const auto& path) { Alter(path, "UPDATE header SET body = x'0102'"); } },
+        { "named field not a number",
+            [](const auto& path) {
+                Alter(path, "UPDATE header_fields SET value = 'seven' WHERE name = 'Me'");
+            } },
+        { "named field too large for its byte",
+            [](const auto& path) {
+                Alter(path,
+                    "UPDATE header_fields SET value = 256 WHERE name = 'secondSettingByte'");
+            } },
+        { "named field not whole",
+            [](const auto& path) {
+                Alter(path, "UPDATE header_fields SET value = 1.5 WHERE name = 'identityVersion'");
+            } },
+        { "named fields as a view",
+            [](const auto& path) {
+                Alter(path,
+                    "ALTER TABLE header_fields RENAME TO kept; CREATE VIEW header_fields AS "
+                    "SELECT * FROM kept");
+            } },
     };
     for (const Case& c : cases) {
         const auto path = SavedLog();
@@ -355,7 +382,8 @@ TEST_F(WzdxStoreTest, TimesNoLogCanHoldAreRefused)
                                "ALTER TABLE loose RENAME TO records; ";
     const std::pair<const char*, bool> times[] = { { "NULL", false }, { "'noon'", false },
         { "x'00'", false }, { "-45000", false }, { "0", false }, { "0.5", false },
-        { "9e999", false }, { "-9e999", false }, { "1", true }, { "45000.5", true } };
+        { "9e999", false }, { "-9e999", false }, { "1e300", false }, { "2958466", false },
+        { "1", true }, { "45000.5", true }, { "2958465.99", true } };
     for (const auto& [time, valid] : times) {
         SCOPED_TRACE(time);
         const auto path = SavedLog();
@@ -365,7 +393,7 @@ TEST_F(WzdxStoreTest, TimesNoLogCanHoldAreRefused)
     }
     // A screen may be stamped 0, but only with a number.
     for (const auto& [time, valid] : { std::pair { "NULL", false }, std::pair { "'noon'", false },
-             std::pair { "9e999", false }, std::pair { "0", true } }) {
+             std::pair { "9e999", false }, std::pair { "1e300", false }, std::pair { "0", true } }) {
         SCOPED_TRACE(time);
         const auto path = SavedLog();
         Alter(path,

@@ -102,7 +102,7 @@ TEST(WzdxHeader, CarriesTextsAsWindows1252AndCurrOnlyByItsInitial)
     EXPECT_EQ(BuildWzdxHeader(log).currInitial, 0);
 }
 
-TEST(WzdxHeader, CopyIntoALogTakesOnlyTheFieldsTheHeaderCarries)
+TEST(WzdxHeader, CopyIntoALogTakesEveryFieldTheHeaderCarries)
 {
     Configuration saved;
     saved.instrumentType = Instrument::AnalyserLogStore;
@@ -131,10 +131,12 @@ TEST(WzdxHeader, CopyIntoALogTakesOnlyTheFieldsTheHeaderCarries)
     EXPECT_EQ(log.confMode, -1);
     // The saved lines follow the log's own, each once: opening and saving again adds none.
     EXPECT_EQ(log.notes, (std::vector<std::string> { "existing", "line", "", "last" }));
-    // Not carried back: they keep the log's values.
-    EXPECT_EQ(log.Idiom, 0);
-    EXPECT_EQ(log.measurementName, "0");
-    EXPECT_EQ(log.sampleSetting, 6400);
+    // Carried back as well, so that a log opened again is the log that was saved.
+    EXPECT_EQ(log.Idiom, 3);
+    EXPECT_EQ(log.measurementName, "saved");
+    EXPECT_EQ(log.sampleSetting, 32000);
+    // Not carried: they keep the log's values.
+    EXPECT_EQ(log.words[0], 1);
 }
 
 } // namespace

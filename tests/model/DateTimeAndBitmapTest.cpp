@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -35,6 +36,27 @@ TEST(DateTime, DecodesToTheNearestMillisecond)
     EXPECT_EQ(parts.second, 59);
     EXPECT_EQ(parts.millisecond, 999);
     EXPECT_EQ(DecodeDateTime(-5.0).year, 1899); // out of range: the epoch, not garbage
+}
+
+TEST(DateTime, RecordTimesEndWhereTheCalendarEnds)
+{
+    const double lastDay = EncodeDateTime({ 9999, 12, 31 }).value();
+    const double lastMillisecond = EncodeDateTime({ 9999, 12, 31, 23, 59, 59, 999 }).value();
+    const struct {
+        double time;
+        bool record;
+        bool screen;
+    } cases[] = { { 0, false, true }, { 0.5, false, true }, { 1, true, true },
+        { lastDay, true, true }, { lastMillisecond, true, true }, { LastCalendarTime, true, true },
+        { lastDay + 1, false, false }, { 1e300, false, false },
+        { std::numeric_limits<double>::infinity(), false, false },
+        { std::numeric_limits<double>::quiet_NaN(), false, false } };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsRecordTime(c.time), c.record) << c.time;
+        EXPECT_EQ(IsScreenTime(c.time), c.screen) << c.time;
+    }
+    EXPECT_EQ(DecodeDateTime(LastCalendarTime).year, 9999);
+    EXPECT_EQ(DecodeDateTime(LastCalendarTime).millisecond, 999);
 }
 
 struct FileCloser {

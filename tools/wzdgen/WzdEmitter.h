@@ -58,6 +58,51 @@ struct Settings {
     float lastValue = 1.0f;
 };
 
+// Every field given a value other than a new log's, several beyond the columns of the older
+// fixed layout.
+inline Settings RichSettings()
+{
+    Settings s;
+    s.type = 'F';
+    s.dip[0] = 1234;
+    s.swell[0] = 2345;
+    s.transient[0] = 3456;
+    s.dip[5] = 205;
+    s.swell[5] = 255;
+    s.transient[5] = 5;
+    s.interruptions[5] = true;
+    s.me = 77;
+    s.pt = 13800;
+    s.st = 110000;
+    s.pc = 2000;
+    s.sc = 5;
+    s.vnom = 230.5;
+    s.cnom = 5.25;
+    s.fnom = 50;
+    s.topol = 3;
+    s.idiom = 2;
+    s.nomfa = 'U';
+    s.armon = 2;
+    s.confMode = 4;
+    s.appMode = 3;
+    s.measName = "Feeder 7";
+    s.fw = "2.31";
+    s.ns = "SN0042";
+    s.pm = 2;
+    s.curr = "\x80";
+    s.pd = 1;
+    s.mt = 2;
+    s.ne = 3;
+    s.np = 4;
+    s.cm = 5;
+    s.dates[0] = 45000.5;
+    s.dates[1] = 45001.25;
+    s.twoBytes[0] = 7;
+    s.twoBytes[1] = 9;
+    s.lastValue = 2.5f;
+    return s;
+}
+
 // Two decimals right-aligned in `width` characters, with a point whatever the locale: the
 // generator also runs inside tests that set a comma-decimal locale.
 inline std::string fixed2(double value, int width)

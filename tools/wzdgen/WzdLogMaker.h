@@ -14,6 +14,7 @@
 #include "tools/wzdgen/WzdBodies.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace wzdgen {
@@ -29,7 +30,19 @@ struct LogSpec {
     double interval = 10 * kMinute; // days between the records of one kind
     std::vector<std::uint8_t> kinds = { 77 };
     bool identification = false; // an identification entry (code 108) before the records
+    // Every setting a wzd file holds given a value (RichSettings), notes and a second interval
+    // included; the fields above keep theirs.
+    bool everySetting = false;
+    // Status word of position q of the per-channel, single-value and flicker bodies: this
+    // plus q, or 0 (no marks) when this is 0.
+    std::uint32_t statusWords = 0;
 };
+
+inline std::uint32_t StatusWord(const LogSpec& spec, unsigned position)
+{
+    return spec.statusWords == 0 ? 0 : spec.statusWords + position;
+}
+
 
 inline double RecordTime(const LogSpec& spec, int i)
 {
@@ -145,14 +158,15 @@ inline void WriteValues(File& f, std::uint8_t tag, int channel, int i)
     f.out.f32(AverageValue(tag, channel, i));
 }
 
-// Per-channel bodies: channel c present by the mask, status word 0 (no marks).
-inline void WriteChannels(File& f, std::uint8_t tag, std::uint8_t mask, unsigned n, int i)
+// Per-channel bodies: channel c present by the mask.
+inline void WriteChannels(
+    File& f, const LogSpec& spec, std::uint8_t tag, std::uint8_t mask, unsigned n, int i)
 {
     f.out.u32(n);
     for (unsigned c = 0; c < n; ++c) {
         const bool present = (mask >> c) & 1;
         f.out.u8(present);
-        status(f, 0);
+        status(f, StatusWord(spec, c));
         if (present)
             WriteValues(f, tag, int(c), i);
     }
@@ -167,7 +181,7 @@ inline void WritePeriodValues(File& f, const LogSpec& spec, std::uint8_t mask, i
         const int channel = spec.instrument == '1' && q == 1 ? 3 : q;
         const bool present = spec.instrument == '1' ? (q == 0 || q == 1) : ((mask >> q) & 1);
         f.out.u8(present);
-        status(f, 0);
+        status(f, StatusWord(spec, unsigned(q)));
         if (present)
             WriteValues(f, 77, channel, i);
     }
@@ -185,11 +199,11 @@ inline bool WriteRecord(File& f, const LogSpec& spec, std::uint8_t tag, int i)
         if (tag == 144 && spec.appMode != 17)
             return false; // read as a time-only record
         entry(f, tag, t);
-        WriteChannels(f, tag, mask, 8, i);
+        WriteChannels(f, spec, tag, mask, 8, i);
         return true;
     case BodyFamily::FourChannel:
         entry(f, tag, t);
-        WriteChannels(f, tag, mask, 4, i);
+        WriteChannels(f, spec, tag, mask, 4, i);
         return true;
     case BodyFamily::PeriodValues:
         entry(f, tag, t);
@@ -198,7 +212,7 @@ inline bool WriteRecord(File& f, const LogSpec& spec, std::uint8_t tag, int i)
     case BodyFamily::SingleValue: {
         entry(f, tag, t);
         const float average = SingleAverage(spec, tag, i);
-        singleValue(f, average - 0.1f, average + 0.1f, average, 0);
+        singleValue(f, average - 0.1f, average + 0.1f, average, StatusWord(spec, 0));
         return true;
     }
     case BodyFamily::Flicker: {
@@ -208,7 +222,7 @@ inline bool WriteRecord(File& f, const LogSpec& spec, std::uint8_t tag, int i)
         for (int c = 0; c < 3; ++c) {
             const bool present = (phases >> c) & 1;
             f.out.u8(present);
-            status(f, 0);
+            status(f, StatusWord(spec, unsigned(c)));
             if (present)
                 f.out.f32(FlickerValue(c, i));
         }
@@ -284,7 +298,7 @@ inline bool HasPerChannelValues(std::uint8_t tag)
 inline std::vector<unsigned char> MakeLog(const LogSpec& spec)
 {
     File f { {}, 42, {} };
-    Settings s;
+    Settings s = spec.everySetting ? RichSettings() : Settings {};
     s.type = spec.instrument;
     s.topol = int(spec.wiring);
     s.vnom = spec.nominalVoltage;
@@ -296,7 +310,10 @@ inline std::vector<unsigned char> MakeLog(const LogSpec& spec)
         s.fw = kIdentityFirmware;
         s.ns = kIdentitySerial;
     }
-    header(f.out, " 4.2", 42, s, {}, spec.interval, 0);
+    const std::vector<std::string> notes = spec.everySetting
+        ? std::vector<std::string> { "First note", "", "Caf\xe9" }
+        : std::vector<std::string> {};
+    header(f.out, " 4.2", 42, s, notes, spec.interval, spec.everySetting ? 15 * kMinute : 0);
     File body { {}, 42, {} };
     std::uint32_t entries = 0;
     if (spec.identification) {

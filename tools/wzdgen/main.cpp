@@ -19,49 +19,6 @@ using namespace wzdgen;
 
 namespace {
 
-Settings richSettings()
-{
-    Settings s;
-    s.type = 'F';
-    s.dip[0] = 1234;
-    s.swell[0] = 2345;
-    s.transient[0] = 3456;
-    s.dip[5] = 205;
-    s.swell[5] = 255;
-    s.transient[5] = 5;
-    s.interruptions[5] = true;
-    s.me = 77;
-    s.pt = 13800;
-    s.st = 110000;
-    s.pc = 2000;
-    s.sc = 5;
-    s.vnom = 230.5;
-    s.cnom = 5.25;
-    s.fnom = 50;
-    s.topol = 3;
-    s.idiom = 2;
-    s.nomfa = 'U';
-    s.armon = 2;
-    s.confMode = 4;
-    s.appMode = 3;
-    s.measName = "Feeder 7";
-    s.fw = "2.31";
-    s.ns = "SN0042";
-    s.pm = 2;
-    s.curr = "\x80";
-    s.pd = 1;
-    s.mt = 2;
-    s.ne = 3;
-    s.np = 4;
-    s.cm = 5;
-    s.dates[0] = 45000.5;
-    s.dates[1] = 45001.25;
-    s.twoBytes[0] = 7;
-    s.twoBytes[1] = 9;
-    s.lastValue = 2.5f;
-    return s;
-}
-
 // Every body family of a current file, one entry each, minute by minute from kT0. Without the
 // entries that the reader drops or converts (`asWritten`), the file is exactly what the
 // program's writer makes of the log it reads.
@@ -70,7 +27,7 @@ File families42(bool asWritten)
     File f { {}, 42, {} };
     f.mark("magic");
     header(
-        f.out, " 4.2", 42, richSettings(), { "First note", "", "Caf\xe9" }, 10 * kMinute, kMinute);
+        f.out, " 4.2", 42, RichSettings(), { "First note", "", "Caf\xe9" }, 10 * kMinute, kMinute);
     f.mark("entries");
     f.out.u32(asWritten ? 19 : 25);
     double t = kT0;
@@ -566,11 +523,12 @@ int main(int argc, char** argv)
     save(dir, "bad_wave_no_samples.wzd",
         oneEntry(95, [](File& f) { waveEvent(f, 8, 1, 0, 0, 8); }).out.bytes);
     // Time stamps no record can carry: before 31 December 1899, negative, not a number,
-    // infinite.
+    // infinite, beyond the year 9999.
     const std::pair<const char*, double> badTimes[] = { { "bad_time.wzd", 0.5 },
         { "bad_time_negative.wzd", -45000.0 },
         { "bad_time_nan.wzd", std::numeric_limits<double>::quiet_NaN() },
-        { "bad_time_inf.wzd", std::numeric_limits<double>::infinity() } };
+        { "bad_time_inf.wzd", std::numeric_limits<double>::infinity() },
+        { "bad_time_year_10000.wzd", 1e300 } };
     for (const auto& [name, time] : badTimes) {
         File f { {}, 42, {} };
         header(f.out, " 4.2", 42, Settings {});

@@ -1,0 +1,115 @@
+#include "logfile/WzdxNamedFields.h"
+
+#include "logfile/WzdxSqlite.h"
+#include "model/QzConfiguration.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <type_traits>
+
+namespace wzdx {
+
+namespace {
+
+// Names are the fields' own identifiers, never user text, so they go into the statement.
+std::string insertSql(const char* name)
+{
+    return std::string("INSERT INTO ") + NamedFieldsTable + " (name, value) VALUES ('" + name +
+        "', ?)";
+}
+
+std::string selectSql(const char* name)
+{
+    return std::string("SELECT value FROM ") + NamedFieldsTable + " WHERE name = '" + name + "'";
+}
+
+class Writer {
+public:
+    explicit Writer(WzdxDatabase& db) : db_(db) { }
+
+    template<class T> void scalar(const char* name, const T& value)
+    {
+        WzdxStatement insert(db_, insertSql(name).c_str());
+        if constexpr (std::is_floating_point_v<T>)
+            insert.Bind(1, static_cast<double>(value));
+        else
+            insert.Bind(1, static_cast<std::int64_t>(value));
+        insert.Step();
+    }
+    template<class A> void unbounded(const char* name, const A& text)
+    {
+        WzdxStatement insert(db_, insertSql(name).c_str());
+        insert.Bind(1,
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), std::size_t { text.size() }));
+        insert.Step();
+    }
+
+private:
+    WzdxDatabase& db_;
+};
+
+class Reader {
+public:
+    explicit Reader(WzdxDatabase& db) : db_(db) { }
+
+    template<class T> void scalar(const char* name, T& value)
+    {
+        WzdxStatement query(db_, selectSql(name).c_str());
+        if (!query.Step())
+            return;
+        if (!query.IsNumber(0))
+            damaged(name);
+        const double number = query.Real(0);
+        if constexpr (std::is_floating_point_v<T>) {
+            value = static_cast<T>(number);
+        } else {
+            using Limits = std::numeric_limits<T>;
+            if (number != std::trunc(number) || number < static_cast<double>(Limits::min()) ||
+                number > static_cast<double>(Limits::max()))
+                damaged(name);
+            value = static_cast<T>(query.Integer(0));
+        }
+    }
+    template<class A> void unbounded(const char* name, A& text)
+    {
+        WzdxStatement query(db_, selectSql(name).c_str());
+        if (!query.Step())
+            return;
+        const std::span<const std::uint8_t> bytes = query.Blob(0);
+        text.resize(static_cast<std::uint32_t>(bytes.size()));
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            text[i] = static_cast<char>(bytes[i]);
+    }
+
+private:
+    [[noreturn]] static void damaged(const char* name)
+    {
+        throw WzdxError(std::string("damaged header field ") + name);
+    }
+
+    WzdxDatabase& db_;
+};
+
+} // namespace
+
+std::string NamedFieldsSchema()
+{
+    return std::string("CREATE TABLE ") + NamedFieldsTable +
+        " (name TEXT PRIMARY KEY, value NOT NULL);";
+}
+
+void WriteNamedFields(WzdxDatabase& db, const qz::Configuration& header)
+{
+    Writer writer(db);
+    qz::Configuration::visitNamed(header, writer);
+}
+
+void ReadNamedFields(WzdxDatabase& db, qz::Configuration& header)
+{
+    Reader reader(db);
+    qz::Configuration::visitNamed(header, reader);
+}
+
+} // namespace wzdx
