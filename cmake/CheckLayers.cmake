@@ -144,10 +144,10 @@ endfunction()
 # declares a kind member, holding a number or a list of numbers in that member's place
 # (`{ 79, Axis::Left, ... }` for `std::uint8_t kind;` first, `{ Section::Power, { 12, 13 } }`
 # for `std::initializer_list<int> kinds;` second); a braced list of numbers handed to a
-# function of the file that takes a kind list (`holdsAny(records, { 52, 65 })`). A kind name is one
-# that is or ends in Kind, Kinds, Tag or Tags (`kind`, `dividedKinds`, `resultKind`). A row
-# of a number alone in a scalar member's place, followed by another number, is a list of
-# something else (`{ 1, 4, 5, 6, 8 }`), not a row.
+# function of the file that takes a kind list (`holdsAny(records, { 52, 65 })`). A kind name
+# is one that is or ends in Kind, Kinds, Tag or Tags (`kind`, `dividedKinds`, `resultKind`).
+# A number in a scalar member's place followed by another number is a list of something else
+# (`{ 1, 4, 5, 6, 8 }`), not a row.
 set(_kind_name "([A-Za-z0-9_]*[a-z0-9_](Kind|Tag)|[Kk]ind|[Tt]ag)s?")
 set(_int_type "(std::)?(u?int[0-9]*_t|int|unsigned|char|short|long)")
 set(_list_type "std::(initializer_list|span|vector|array)<[^;{}()]*>")
@@ -191,7 +191,10 @@ function(_check_kind_lists file)
         continue()
       endif()
       string(REGEX REPLACE "[ \t\r\n]*=.*$" "" _member "${_member}")
+      # What stands in the member's place of a row: a list opens with a brace; a scalar is
+      # followed by a name or the row's end, and by a name in the first place.
       set(_opening "")
+      set(_closing "")
       if(_member MATCHES "^(const[ \t\r\n]+)?${_list_type}${_ws}${_kind_name}$" OR
          _member MATCHES "^(const[ \t\r\n]+)?${_int_type}${_ws}${_kind_name}${_ws}\\[[^]]*\\]$")
         set(_opening "{${_ws}")
@@ -202,17 +205,16 @@ function(_check_kind_lists file)
           set(_closing "${_ws},${_ws}[^0-9 \t\r\n'-]")
         endif()
       endif()
-      if(NOT _opening STREQUAL "" OR DEFINED _closing)
+      if(NOT _closing STREQUAL "")
         set(_row "{${_ws}")
-        foreach(_i RANGE 1 ${_place})
-          if(_i GREATER 0 AND NOT _place EQUAL 0)
-            string(APPEND _row "[^,{}()@]*,${_ws}")
-          endif()
-        endforeach()
+        set(_before 0)
+        while(_before LESS _place)
+          string(APPEND _row "[^,{}()@]*,${_ws}")
+          math(EXPR _before "${_before} + 1")
+        endwhile()
         string(REGEX MATCHALL "${_row}${_opening}${_raw_value}${_closing}" _hits "${_text}")
         list(APPEND _found ${_hits})
       endif()
-      unset(_closing)
       math(EXPR _place "${_place} + 1")
     endforeach()
   endforeach()
