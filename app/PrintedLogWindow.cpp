@@ -20,6 +20,7 @@
 #include "logwindow/pages/VoltsAmpsPage.h"
 #include "model/CacheManager.h"
 #include "model/InrushCurrent.h"
+#include "model/MedidaRecords.h"
 #include "model/PerfilRMS.h"
 #include "model/Transitorio.h"
 #include "platform/chart/Chart.h"
@@ -39,7 +40,7 @@
 
 namespace {
 
-constexpr std::uint8_t kWaveformKind = 55;
+constexpr std::uint8_t kWaveformKind = Waveform::KindTag;
 
 QString tableCell(const QTableWidget* table, int row, int column)
 {

@@ -21,7 +21,7 @@ constexpr double kSecond = 1.0 / 86400.0; // in days
 constexpr double kMinute = 60 * kSecond;
 constexpr double kHour = 60 * kMinute;
 constexpr int kLegendFontSize = 7;
-constexpr std::uint8_t kFrequencyTag = 70;
+constexpr std::uint8_t kFrequencyTag = Frecuencia::KindTag;
 constexpr double kDefaultLineFrequency = 50.0; // Hz
 
 } // namespace

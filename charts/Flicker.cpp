@@ -30,11 +30,11 @@ struct FlickerQuantity {
 
 // By option; the four flicker values have one colour each, ∆V/V a Max/Avg/Min triple.
 constexpr FlickerQuantity kFlickerQuantities[FlickerOptionCount] = {
-    { 75, "CadenaPst", 69 },
-    { 76, "CadenaPlt", 73 },
-    { 107, "CadenaPst1min", 76 },
-    { 53, "CadenaPInst", 79 },
-    { 151, "CadenaDVV", 81 },
+    { Pst::KindTag, "CadenaPst", 69 },
+    { Plt::KindTag, "CadenaPlt", 73 },
+    { Pst1min::KindTag, "CadenaPst1min", 76 },
+    { PInst::KindTag, "CadenaPInst", 79 },
+    { DVV::KindTag, "CadenaDVV", 81 },
 };
 
 } // namespace

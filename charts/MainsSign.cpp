@@ -33,10 +33,10 @@ struct MainsSignQuantity {
 };
 
 constexpr MainsSignQuantity kMainsSignQuantities[MainsSignOptionCount] = {
-    { 79, ChartAxisId::Left, "CadenaMains1V3s", 186 },
-    { 111, ChartAxisId::Left, "CadenaMains2V3s", 189 },
-    { 78, ChartAxisId::Right, "CadenaMains1", 192 },
-    { 110, ChartAxisId::Right, "CadenaMains2", 195 },
+    { Mains1V3s::KindTag, ChartAxisId::Left, "CadenaMains1V3s", 186 },
+    { Mains2V3s::KindTag, ChartAxisId::Left, "CadenaMains2V3s", 189 },
+    { Mains1::KindTag, ChartAxisId::Right, "CadenaMains1", 192 },
+    { Mains2::KindTag, ChartAxisId::Right, "CadenaMains2", 195 },
 };
 
 // " (V)", " (kV)", " (MV)" by the chart's exponent.
@@ -109,8 +109,8 @@ void GraficarMainsSign(platform::Chart& chart, const BuilderContext& context,
                 divideBy(values, exponent);
             if (!values.empty())
                 AnyadirSeriesMaxMedMin(chart, context,
-                    context.colorTriple(kMainsSignPage, q.colorSlot).data(), std::move(values), q.axis,
-                    context.text(q.title), kMainsSignPage);
+                    context.colorTriple(kMainsSignPage, q.colorSlot).data(), std::move(values),
+                    q.axis, context.text(q.title), kMainsSignPage);
         }
         chart.axis(q.axis).setLabelsVisible(true);
     }

@@ -1,13 +1,13 @@
 #include "charts/Regrouping.h"
 
 #include "model/ChannelMask.h"
+#include "model/KindFacts.h"
 #include "model/Medida.h"
 #include "model/MedidaRecords.h"
 #include "model/UnbalanceVn.h"
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <span>
 
 namespace charts {
@@ -31,7 +31,7 @@ struct Triple {
 
 struct LevelRow {
     std::uint8_t resultKind;
-    std::initializer_list<std::uint8_t> dividedKinds;
+    RegroupDivision division; // the kinds' rows say whether this routine divides them
 };
 
 // Power-like kinds that carry a unit prefix on their axis are divided, in/out and distortion
@@ -39,22 +39,19 @@ struct LevelRow {
 const LevelRow& levelRow(LevelRoutine routine)
 {
     static const LevelRow rows[] = {
-        { PActiva::KindTag,
-            { 7, 8, 9, 10, 11, 14, 30, 31, 56, 67, 77, 86, 87, 96, 101, 118, 119, 135, 136, 137,
-                148, 149 } },
-        { CosenoPhi::KindTag, { 12, 56, 67, 77, 86, 87, 118, 119 } },
-        { EfficiencyFactor::KindTag, { 18, 19 } },
-        { Mains1V3s::KindTag, { 56, 67, 77, 86, 87, 118, 119 } },
-        { UnbalanceVn::KindTag, { 13, 142 } },
+        { PActiva::KindTag, DividedAsPower },
+        { CosenoPhi::KindTag, DividedAsCosPhi },
+        { EfficiencyFactor::KindTag, DividedAsEfficiency },
+        { Mains1V3s::KindTag, DividedAsMains },
+        { UnbalanceVn::KindTag, DividedAsUnbalance },
     };
     return rows[static_cast<int>(routine)];
 }
 
 double divisorOf(const LevelRow& row, std::uint8_t kind, int channel, const std::int32_t* exponents)
 {
-    const bool divided =
-        std::find(row.dividedKinds.begin(), row.dividedKinds.end(), kind) != row.dividedKinds.end();
-    return divided && exponents ? std::pow(10.0, exponents[channel]) : 1.0;
+    return FactsOf(kind).dividedAs(row.division) && exponents ? std::pow(10.0, exponents[channel])
+                                                              : 1.0;
 }
 
 // One pass over the records: `read` gives a record's values, or false when the record is not

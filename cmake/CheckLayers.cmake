@@ -138,6 +138,104 @@ function(_check_names file)
   set(_faults ${_faults} PARENT_SCOPE)
 endfunction()
 
+# Lists of kinds written as numbers, which the line rules above cannot see: a kind name bound
+# to a number or a braced list of numbers (`constexpr std::uint8_t kWaveKind = 55;`,
+# `for (std::uint8_t kind : { 68, 80 })`, `kinds = { 1, 2 }`); a row of a table whose struct
+# declares a kind member, holding a number or a list of numbers in that member's place
+# (`{ 79, Axis::Left, ... }` for `std::uint8_t kind;` first, `{ Section::Power, { 12, 13 } }`
+# for `std::initializer_list<int> kinds;` second); a braced list of numbers handed to a
+# function of the file that takes a kind list (`holdsAny(records, { 52, 65 })`). A kind name
+# is one that is or ends in Kind, Kinds, Tag or Tags (`kind`, `dividedKinds`, `resultKind`).
+# A number in a scalar member's place followed by another number is a list of something else
+# (`{ 1, 4, 5, 6, 8 }`), not a row.
+set(_kind_name "([A-Za-z0-9_]*[a-z0-9_](Kind|Tag)|[Kk]ind|[Tt]ag)s?")
+set(_int_type "(std::)?(u?int[0-9]*_t|int|unsigned|char|short|long)")
+set(_list_type "std::(initializer_list|span|vector|array)<[^;{}()]*>")
+set(_ws "[ \t\r\n]*")
+function(_check_kind_lists file)
+  foreach(_prefix ${_named_exempt})
+    string(FIND "${file}" "${_prefix}" _at)
+    if(_at EQUAL 0)
+      return()
+    endif()
+  endforeach()
+  file(READ ${SOURCE_DIR}/${file} _text)
+  if(NOT _text MATCHES "[Kk]ind|[a-z0-9_]Tag|[Tt]ag")
+    return()
+  endif()
+  # Comments and string literals hold no kinds; semicolons would split the text as a list.
+  string(REPLACE ";" "@SEMI@" _text "${_text}")
+  string(REPLACE "'\"'" "'q'" _text "${_text}")
+  string(REGEX REPLACE "\"([^\"\\\\\n]|\\\\.)*\"" "\"\"" _text "${_text}")
+  string(REGEX REPLACE "//[^\n]*" "" _text "${_text}")
+  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" _text "${_text}")
+  set(_found)
+  set(_name_end "[^A-Za-z0-9_]")
+  # A kind name bound to numbers.
+  string(REGEX MATCHALL "[^A-Za-z0-9_]${_kind_name}(\\[[^]]*\\])?${_ws}[:=]?${_ws}{${_ws}${_raw_value}"
+    _hits "${_text}")
+  list(APPEND _found ${_hits})
+  string(REGEX MATCHALL "${_int_type}[ \t\r\n]+${_kind_name}${_ws}[={]${_ws}${_raw_value}"
+    _hits "${_text}")
+  list(APPEND _found ${_hits})
+  # The kind members of the file's structs, by place.
+  string(REGEX MATCHALL "struct[ \t\r\n]+[A-Za-z_][A-Za-z0-9_]*[^{@(]*{[^{}]*}" _structs "${_text}")
+  foreach(_struct ${_structs})
+    string(REGEX REPLACE "^[^{]*{" "" _body "${_struct}")
+    string(REGEX REPLACE "}$" "" _body "${_body}")
+    string(REPLACE "@SEMI@" ";" _members "${_body}")
+    set(_place 0)
+    foreach(_member ${_members})
+      string(STRIP "${_member}" _member)
+      if(_member STREQUAL "" OR _member MATCHES "\\(")
+        continue()
+      endif()
+      string(REGEX REPLACE "[ \t\r\n]*=.*$" "" _member "${_member}")
+      # What stands in the member's place of a row: a list opens with a brace; a scalar is
+      # followed by a name or the row's end, and by a name in the first place.
+      set(_opening "")
+      set(_closing "")
+      if(_member MATCHES "^(const[ \t\r\n]+)?${_list_type}${_ws}${_kind_name}$" OR
+         _member MATCHES "^(const[ \t\r\n]+)?${_int_type}${_ws}${_kind_name}${_ws}\\[[^]]*\\]$")
+        set(_opening "{${_ws}")
+        set(_closing "${_ws}[,}]")
+      elseif(_member MATCHES "^(const[ \t\r\n]+)?${_int_type}${_ws}${_kind_name}$")
+        set(_closing "${_ws}(,${_ws}[^0-9 \t\r\n'-]|})")
+        if(_place EQUAL 0)
+          set(_closing "${_ws},${_ws}[^0-9 \t\r\n'-]")
+        endif()
+      endif()
+      if(NOT _closing STREQUAL "")
+        set(_row "{${_ws}")
+        set(_before 0)
+        while(_before LESS _place)
+          string(APPEND _row "[^,{}()@]*,${_ws}")
+          math(EXPR _before "${_before} + 1")
+        endwhile()
+        string(REGEX MATCHALL "${_row}${_opening}${_raw_value}${_closing}" _hits "${_text}")
+        list(APPEND _found ${_hits})
+      endif()
+      math(EXPR _place "${_place} + 1")
+    endforeach()
+  endforeach()
+  # Numbers handed to a function of the file that takes a kind list.
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*${_ws}\\([^(){}@]*${_list_type}${_ws}${_kind_name}${_name_end}"
+    _takers "${_text}")
+  foreach(_taker ${_takers})
+    string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*" _function "${_taker}")
+    string(REGEX MATCHALL "[^A-Za-z0-9_]${_function}${_ws}\\([^(){}@]*{${_ws}${_raw_value}"
+      _hits "${_text}")
+    list(APPEND _found ${_hits})
+  endforeach()
+  list(REMOVE_DUPLICATES _found)
+  foreach(_hit ${_found})
+    string(REGEX REPLACE "[ \t\r\n]+" " " _hit "${_hit}")
+    string(STRIP "${_hit}" _hit)
+    list(APPEND _faults "${file}: `${_hit}` lists kinds by their numbers")
+  endforeach()
+  set(_faults ${_faults} PARENT_SCOPE)
+endfunction()
+
 set(_faults)
 foreach(_folder ${_folders})
   file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${_folder}/*.h ${SOURCE_DIR}/${_folder}/*.cpp)
@@ -150,6 +248,7 @@ foreach(_folder ${_folders})
       continue()
     endif()
     _check_names(${_file})
+    _check_kind_lists(${_file})
     file(STRINGS ${SOURCE_DIR}/${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(_line ${_includes})
       if(_line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)/[^/\"]+\"")

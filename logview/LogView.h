@@ -7,6 +7,7 @@
 #include "logview/RecordCounters.h"
 #include "logview/RecordSurvey.h"
 #include "model/LogDocument.h"
+#include "model/MedidaRecords.h"
 
 #include <cstdint>
 #include <map>
@@ -69,7 +70,7 @@ struct LogView {
     std::map<std::uint8_t, bool> SpreadFilterMap;
     // The statistics page's parameter list and its choice of kind and phase.
     std::vector<std::uint8_t> StatsKindList;
-    std::uint8_t StatsKind = 32;
+    std::uint8_t StatsKind = LossActive::KindTag;
     std::int32_t StatsPhase = -1;
 
     std::int32_t count(Counter c) const { return RecordCounts[c]; }

@@ -144,6 +144,12 @@ struct PageColors {
     constexpr int slotCount() const { return firstSlot < 0 ? 0 : 3 * int(rows.size()); }
 };
 
+// When a page's content is built. FirstShowing: once per time window, at the page's first
+// showing after the window was set (the charts are then kept until the window changes).
+// EverySwitch: the page builds it itself at every switch to it (its `shown()`). OwnViews: the
+// page fills views of its own and draws no charts.
+enum class PageDrawing : std::uint8_t { FirstShowing, EverySwitch, OwnViews };
+
 struct PageInfo {
     const char* sheetName;
     const char* caption;
@@ -159,7 +165,8 @@ struct PageInfo {
     int seriesGroup = -1;
     SeriesChoice initialSeries {};
     bool restoresSeries = false; // its series choice returns with the window's activation
-    bool drawnOnce = false; // built once per time window, at its first showing
+    // When its content is built: a row that says nothing is built at its first showing.
+    PageDrawing drawing = PageDrawing::FirstShowing;
     // Its created charts select the channels an export writes; the export keeps one selection
     // per such page, in page order.
     bool exportsChannels = false;
@@ -414,7 +421,8 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .layout = { 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 1, 1, 1, 1 },
             .menuItem = "PagesSummary",
             .menuCaption = TextKey("Summary"),
-            .menuPosition = 0 },
+            .menuPosition = 0,
+            .drawing = PageDrawing::OwnViews },
         {
             .sheetName = "HojaSpreadsheet",
             .caption = TextKey("Spreadsheet"),
@@ -422,6 +430,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesSpreadsheet",
             .menuCaption = TextKey("Spreadsheet"),
             .menuPosition = 1,
+            .drawing = PageDrawing::OwnViews,
             .tab =
                 [](const TabInputs& in) {
                     return TabShownIf(!in.drawnWaveforms() && !in.identityOnly &&
@@ -441,7 +450,6 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 0,
             .initialSeries = { 1, 1, 1, 1 },
             .restoresSeries = true,
-            .drawnOnce = true,
             .exportsChannels = true,
             .colors = { .firstSlot = 0,
                 .title = "LabelVoltsAmpsColors",
@@ -460,6 +468,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesStatistics",
             .menuCaption = TextKey("Statistics"),
             .menuPosition = 3,
+            .drawing = PageDrawing::OwnViews,
             .tab =
                 [](const TabInputs& in) {
                     const bool statistics = HasVoltsAmps(in.counts) || in.has(FrequencyCounters) ||
@@ -480,6 +489,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesDipsSwells",
             .menuCaption = TextKey("Dips and Swells"),
             .menuPosition = 4,
+            .drawing = PageDrawing::EverySwitch,
             .tab =
                 [](const TabInputs& in) {
                     return TabShownIf(in.has({ CountSwell, CountDip }));
@@ -497,6 +507,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 5,
             .initialSeries = { 1, 0, 1, 0 },
             .restoresSeries = true,
+            .drawing = PageDrawing::EverySwitch,
             .tab = [](const TabInputs& in) { return TabShownIf(in.profiles); },
         },
         {
@@ -508,6 +519,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesTransients",
             .menuCaption = TextKey("Transients"),
             .menuPosition = 5,
+            .drawing = PageDrawing::EverySwitch,
             .tab =
                 [](const TabInputs& in) {
                     return TabShownIf(
@@ -527,6 +539,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 1,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
+            .drawing = PageDrawing::EverySwitch,
             .controls = FreqUnbalControls,
             .tab = [](const TabInputs& in) { return TabShownIf(in.has(FrequencyCounters)); },
         },
@@ -543,7 +556,6 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 2,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
-            .drawnOnce = true,
             .exportsChannels = true,
             .controls = PowerControls,
             .tab =
@@ -564,7 +576,6 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 9,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
-            .drawnOnce = true,
             .exportsChannels = true,
             .colors = { .firstSlot = 138,
                 .title = "CadenaPowerUnbalance",
@@ -584,7 +595,6 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuPosition = 11,
             .seriesGroup = 6,
             .initialSeries = { 0, 1, 0, 0 },
-            .drawnOnce = true,
             .exportsChannels = true,
             .controls = EnergyControls,
             .tab =
@@ -605,7 +615,6 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuPosition = 16,
             .seriesGroup = 10,
             .initialSeries = { 0, 1, 0, 0 },
-            .drawnOnce = true,
             .exportsChannels = true,
             .colors = { .firstSlot = 168,
                 .title = "LabelEnergyLossesColors",
@@ -625,7 +634,6 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuPosition = 8,
             .seriesGroup = 11,
             .initialSeries = { 1, 1, 1, 0 },
-            .drawnOnce = true,
             .exportsChannels = true,
             .controls = FlickerControls,
             .tab =
@@ -641,6 +649,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesRVC",
             .menuCaption = TextKey("Rapid Voltage Changes"),
             .menuPosition = 12,
+            .drawing = PageDrawing::EverySwitch,
             .tab = [](const TabInputs&) { return TabChoice::Hide; },
         },
         {
@@ -656,7 +665,6 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 3,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
-            .drawnOnce = true,
             .exportsChannels = true,
             .colors = { .firstSlot = 186,
                 .title = "CadenaMainsSignaling",
@@ -682,6 +690,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 4,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
+            .drawing = PageDrawing::EverySwitch,
             .exportsChannels = true,
             .controls = PowerHarmControls,
             .tab =
@@ -699,6 +708,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesWaveform",
             .menuCaption = TextKey("Waveform"),
             .menuPosition = 15,
+            .drawing = PageDrawing::EverySwitch,
             .tab = [](const TabInputs& in) { return TabShownIf(in.drawnWaveforms()); },
         },
         {
@@ -713,6 +723,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 7,
             .initialSeries = { 1, 0, 1, 0 },
             .restoresSeries = true,
+            .drawing = PageDrawing::EverySwitch,
             .tab = [](const TabInputs& in) { return TabShownIf(in.inrushCount != 0); },
         },
         {
@@ -722,6 +733,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesScreens",
             .menuCaption = TextKey("Screens"),
             .menuPosition = 9,
+            .drawing = PageDrawing::EverySwitch,
             .tab = [](const TabInputs& in) { return TabShownIf(in.screens); },
         },
         {
@@ -734,6 +746,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .seriesGroup = 8,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
+            .drawing = PageDrawing::EverySwitch,
             .exportsChannels = true,
             .controls = HarmonicsControls,
             .tab =
@@ -754,12 +767,27 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuItem = "PagesWaveEvent",
             .menuCaption = TextKey("Wave Event"),
             .menuPosition = 18,
+            .drawing = PageDrawing::EverySwitch,
             .tab = [](const TabInputs& in) { return TabShownIf(in.waveEvents); },
         },
     } };
 }();
 
-inline constexpr int SeriesGroupCount = 12;
+// The window's chart panels: one for each panel a page names.
+inline constexpr int PanelCount = [] {
+    int panels = 0;
+    for (const PageInfo& page : Pages)
+        panels = std::max(panels, page.panel + 1);
+    return panels;
+}();
+
+// The pages' own Max, Avg, Min and Events choices.
+inline constexpr int SeriesGroupCount = [] {
+    int groups = 0;
+    for (const PageInfo& page : Pages)
+        groups += page.seriesGroup >= 0 ? 1 : 0;
+    return groups;
+}();
 
 // Slots of the program's colour table: those the rows declare, after the ones the colour
 // dialogs of prefs/core keep.
@@ -778,7 +806,13 @@ inline constexpr int ChannelExportPages = [] {
         pages += page.exportsChannels ? 1 : 0;
     return pages;
 }();
-inline constexpr int PageMenuItemCount = 19;
+// The items of View > Pages: one for each page with a place in it.
+inline constexpr int PageMenuItemCount = [] {
+    int items = 0;
+    for (const PageInfo& page : Pages)
+        items += page.menuPosition >= 0 ? 1 : 0;
+    return items;
+}();
 
 // The pages with their own Max, Avg, Min and Events choice, in the order of their groups.
 inline constexpr std::array<int, SeriesGroupCount> SeriesPages = [] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logview/PageTable.h"
 #include "logview/RecordCounters.h"
 #include "model/KindFacts.h"
 
@@ -16,7 +17,6 @@ namespace qz {
 class vector;
 }
 
-constexpr int PanelCount = 16;
 constexpr int ChartsPerPanel = 8;
 constexpr int ExponentBlocks = 11;
 

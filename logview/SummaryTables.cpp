@@ -251,8 +251,9 @@ SummaryTables BuildSummary(const SummaryInputs& in)
         meas[4][0] = title(48);
         meas[5][0] = title(49);
     }
-    for (int row = 4; row <= 8; ++row)
-        meas[std::size_t(row + k)][0] = title(row);
+    // The two interval rows take the place of line 4; the lines after it move down by k.
+    for (int line = 4 + k; line <= 8; ++line)
+        meas[std::size_t(line + k)][0] = title(line);
     const std::string msec = in.text("CadenaMsec");
     if (recorder) {
         meas[std::size_t(9 + k)][0] = in.text("CadenaDipThreshold");

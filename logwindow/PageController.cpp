@@ -121,7 +121,7 @@ void PageController::RestaurarChecksPagina()
 void PageController::drawOnFirstShowing(int page)
 {
     pages::LogWindowPage& p = *pages_[std::size_t(page)];
-    if (!Pages[std::size_t(page)].drawnOnce || p.drawnForWindow)
+    if (Pages[std::size_t(page)].drawing != PageDrawing::FirstShowing || p.drawnForWindow)
         return;
     p.drawnForWindow = true;
     RedibujarPagina();

@@ -46,6 +46,13 @@ constexpr std::string_view InstrumentModelName(Instrument instrument)
     }
 }
 
+// Whether the instrument records voltage events (dips, swells, interruptions): the clamp meter
+// logs measurements only, so a log of it holding none says nothing about the supply.
+constexpr bool InstrumentRecordsEvents(Instrument instrument)
+{
+    return instrument != Instrument::ClampMeter582;
+}
+
 // Every character is kept: a file may name an instrument this program does not know.
 constexpr Instrument InstrumentFromCode(char code)
 {

@@ -219,8 +219,18 @@ struct StatsListing {
     const char* currentLabel = nullptr;
     bool eitherSide = false;
     StatsPhases phases = StatsPhases::None;
+    // The unit after its numbers (" V"), and after those of its current item; none: a blank.
+    const char* unit = nullptr;
+    const char* currentUnit = nullptr;
 
     constexpr bool listed() const { return position >= 0; }
+    constexpr StatsListing in(const char* itemUnit, const char* currentItemUnit = nullptr) const
+    {
+        StatsListing l = *this;
+        l.unit = itemUnit;
+        l.currentUnit = currentItemUnit;
+        return l;
+    }
 };
 
 constexpr StatsListing Listed(
@@ -276,3 +286,36 @@ constexpr ExportCells ExportUnmarked(
 {
     return { p, second, -1, true };
 }
+
+// The report sections a kind's records make available in the report dialog, and the views
+// of the two harmonics sections they offer (histogram and time evolution, or phase angle).
+enum ReportShare : std::uint16_t {
+    ReportNone = 0,
+    ReportVoltsAmps = 1 << 0,
+    ReportStatistics = 1 << 1,
+    ReportTransients = 1 << 2,
+    ReportHarmonics = 1 << 3,
+    ReportHarmonicsPhase = 1 << 4,
+    ReportFrequency = 1 << 5,
+    ReportFlicker = 1 << 6,
+    ReportPower = 1 << 7,
+    ReportEnergy = 1 << 8,
+    ReportMains = 1 << 9,
+    ReportUnbalance = 1 << 10,
+    ReportPowerHarm = 1 << 11,
+    ReportPowerHarmPhase = 1 << 12,
+    ReportDipsSwells = 1 << 13,
+    ReportInrush = 1 << 14,
+    ReportWaveforms = 1 << 15,
+};
+
+// The display re-aggregation routines that divide a kind's values by 10 to the chart's
+// exponent, so that they match the prefixed unit of the axis; each routine keeps its own.
+enum RegroupDivision : std::uint8_t {
+    DividedNowhere = 0,
+    DividedAsPower = 1 << 0,
+    DividedAsCosPhi = 1 << 1,
+    DividedAsEfficiency = 1 << 2,
+    DividedAsMains = 1 << 3,
+    DividedAsUnbalance = 1 << 4,
+};

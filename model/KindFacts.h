@@ -2,7 +2,8 @@
 // What the views know of each record kind: one row per kind, keyed by its class, in
 // KindFacts.cpp. The names, the scaling, the record walk's counters, chart marks and
 // exponents, the export's cells, the statistics page's list item, preparation and value, and the
-// spreadsheet layout its grid and printout share are its columns; code outside the model reads
+// spreadsheet layout its grid and printout share, the report sections it fills and the
+// re-aggregations that divide it are its columns; code outside the model reads
 // them here instead of switching on the kind. A kind without a row has no
 // display name, is not counted and its values are shown as stored.
 #include "model/KindColumns.h"
@@ -21,6 +22,8 @@ enum KindFlag : std::uint8_t {
     KindPowerSeries = 4,
     // A trend record: a log holding one offers the trend export.
     KindTrend = 8,
+    // An event with a duration: a log holding one shows the spreadsheet's Duration column.
+    KindTimedEvent = 16,
 };
 
 // The counters a kind's records are tallied in: all of them, and separately those with a
@@ -33,6 +36,8 @@ struct KindCounters {
 
 struct KindFacts {
     std::uint8_t flags = KindPlain;
+    std::uint16_t report = ReportNone; // ReportShare bits
+    std::uint8_t divided = DividedNowhere; // RegroupDivision bits
     // Display name: the main text of nameKey, the untranslated nameFixed, then the main text of
     // nameSecondKey; pieces that are null are left out.
     const char* nameKey = nullptr;
@@ -49,6 +54,9 @@ struct KindFacts {
     constexpr bool singleValue() const { return flags & KindSingleValue; }
     constexpr bool powerSeries() const { return flags & KindPowerSeries; }
     constexpr bool trend() const { return flags & KindTrend; }
+    constexpr bool timedEvent() const { return flags & KindTimedEvent; }
+    constexpr bool reports(ReportShare share) const { return report & share; }
+    constexpr bool dividedAs(RegroupDivision routine) const { return divided & routine; }
     constexpr bool named() const { return nameKey != nullptr; }
     KindCounters counters() const;
 };

@@ -1,6 +1,7 @@
 #include "print/TDlgReport.h"
 
 #include "model/Info.h"
+#include "model/KindFacts.h"
 #include "model/MapaDeBits.h"
 #include "model/RecordList.h"
 #include "platform/SystemRegionalFormats.h"
@@ -30,43 +31,43 @@ namespace print {
 
 namespace {
 
-constexpr std::uint8_t kWaveformKind = 55;
 constexpr double kSevenMinutes = 0.004861111111111111;
 constexpr double kOneMinute = 0.0006944444444444445;
 
+// The sections whose box follows the kinds of the log; which kinds fill a section is a fact of
+// the kind's row.
 struct PresenceRow {
     ReportSection section;
-    std::initializer_list<int> kinds;
+    std::uint16_t shares; // ReportShare bits
 };
 
-const PresenceRow kVoltsAmpsKinds { ReportSection::VoltsAmps,
-    { 0, 1, 2, 71, 74, 77, 81, 100, 109, 127, 129, 144, 145, 146, 147 } };
 const PresenceRow kPresence[] = {
-    kVoltsAmpsKinds,
-    { ReportSection::Statistics,
-        { 3, 6, 49, 50, 51, 53, 56, 57, 67, 70, 75, 76, 78, 79, 85, 86, 87, 88, 89, 90, 101, 107,
-            110, 111, 116, 117, 118, 119, 120, 121, 122, 128, 130, 131, 132, 133, 134, 151 } },
-    { ReportSection::Transients, { 84 } },
-    { ReportSection::Harmonics, { 52, 65, 72, 92, 93, 98, 102, 103, 113, 114, 115, 123 } },
-    { ReportSection::Frequency, { 70, 85, 120 } },
-    { ReportSection::Flicker, { 53, 75, 76, 107, 151 } },
-    { ReportSection::Power, { 12, 13, 18, 49, 50, 51, 67, 86, 87, 141, 142, 143, 148, 149 } },
-    { ReportSection::Energy, { 56, 118, 119 } },
-    { ReportSection::Mains, { 78, 79, 110, 111 } },
-    { ReportSection::Unbalance, { 57, 88, 89, 90, 121, 122 } },
-    { ReportSection::PowerHarm, { 94, 99, 104, 124, 125 } },
-    { ReportSection::DipsSwells, { 68, 73, 80 } },
-    { ReportSection::Inrush, { 48 } },
+    { ReportSection::VoltsAmps, ReportVoltsAmps },
+    { ReportSection::Statistics, ReportStatistics | ReportVoltsAmps },
+    { ReportSection::Transients, ReportTransients },
+    { ReportSection::Harmonics, ReportHarmonics | ReportHarmonicsPhase },
+    { ReportSection::Frequency, ReportFrequency },
+    { ReportSection::Flicker, ReportFlicker },
+    { ReportSection::Power, ReportPower },
+    { ReportSection::Energy, ReportEnergy },
+    { ReportSection::Mains, ReportMains },
+    { ReportSection::Unbalance, ReportUnbalance },
+    { ReportSection::PowerHarm, ReportPowerHarm | ReportPowerHarmPhase },
+    { ReportSection::DipsSwells, ReportDipsSwells },
+    { ReportSection::Inrush, ReportInrush },
+    { ReportSection::Waveform, ReportWaveforms },
 };
 
 const char* const kGroupIntervalItems[] = { N_("1 week"), N_("1 day"), N_("12 hours"),
     N_("6 hours"), N_("3 hours"), N_("1 hour"), N_("30 minutes"), N_("15 minutes"),
     N_("10 minutes"), N_("5 minutes"), N_("1 minute") };
 
-bool holdsAny(const qz::vector& records, std::initializer_list<int> kinds)
+// Whether the log holds records of a kind that has any of `shares`.
+bool holdsAny(const qz::vector& records, std::uint16_t shares)
 {
-    for (int kind : kinds)
-        if (records.CountOfKind(std::uint8_t(kind)) > 0)
+    for (int tag = 0; tag < KindTagCount; ++tag)
+        if ((FactsOf(std::uint8_t(tag)).report & shares) != 0 &&
+            records.CountOfKind(std::uint8_t(tag)) > 0)
             return true;
     return false;
 }
@@ -260,14 +261,14 @@ QCheckBox* TDlgReport::sectionBox(ReportSection section) const
 }
 
 void TDlgReport::fillHarmonicsCombo(
-    QComboBox* combo, std::initializer_list<int> histogramKinds, int phaseKind)
+    QComboBox* combo, std::uint16_t histogramShare, std::uint16_t phaseShare)
 {
     combo->clear();
-    if (holdsAny(*log_.records, histogramKinds)) {
+    if (holdsAny(*log_.records, histogramShare)) {
         combo->addItem(texts_.histogram);
         combo->addItem(texts_.timeEvolution);
     }
-    if (log_.records->CountOfKind(std::uint8_t(phaseKind)) > 0)
+    if (holdsAny(*log_.records, phaseShare))
         combo->addItem(texts_.phaseAngle);
     combo->setCurrentIndex(0);
 }
@@ -292,22 +293,17 @@ void TDlgReport::FormShow(const ReportDialogLog& log)
         b->setChecked(on);
         b->setEnabled(on);
     };
-    for (const PresenceRow& row : kPresence) {
-        bool on = holdsAny(records, row.kinds);
-        if (row.section == ReportSection::Statistics)
-            on = on || holdsAny(records, kVoltsAmpsKinds.kinds);
-        present(sectionBox(row.section), on);
-    }
-    present(CBWaveforms, records.CountOfKind(kWaveformKind) > 0);
+    for (const PresenceRow& row : kPresence)
+        present(sectionBox(row.section), holdsAny(records, row.shares));
     present(CBEventProf, log_.hasProfiles);
     ComboVA->setEnabled(CBVoltsAmps->isChecked());
     CBForceLimit->setEnabled(CBVoltsAmps->isChecked());
     ComboHarm->setEnabled(CBHarmonics->isChecked());
     if (CBHarmonics->isChecked())
-        fillHarmonicsCombo(ComboHarm, { 52, 65, 72, 92, 93, 102, 103, 113, 114, 115, 123 }, 98);
+        fillHarmonicsCombo(ComboHarm, ReportHarmonics, ReportHarmonicsPhase);
     ComboPowerHarm->setEnabled(CBPowerHarm->isChecked());
     if (CBPowerHarm->isChecked())
-        fillHarmonicsCombo(ComboPowerHarm, { 94, 104, 124, 125 }, 99);
+        fillHarmonicsCombo(ComboPowerHarm, ReportPowerHarm, ReportPowerHarmPhase);
 
     const double interval = log_.recordingInterval;
     ComboVA->setCurrentIndex(interval > kSevenMinutes ? 0 : interval > kOneMinute ? 1 : 2);

@@ -63,7 +63,8 @@ public:
     std::function<void(const QString& key, const QString& folder)> saveLastFolder;
     // Runs the report with the checked logo. Installed by the program (print dialog, printer,
     // log window); the dialog stays modal meanwhile, and its Cancel asks the run to stop.
-    std::function<ReportOutcome(const ReportChoices& choices, const QImage* logo, TDlgReport& dialog)>
+    std::function<ReportOutcome(
+        const ReportChoices& choices, const QImage* logo, TDlgReport& dialog)>
         runReport;
     // OK on the EN50160 tab; `save`: the "Save Report" choice.
     std::function<void(bool save, TDlgReport& dialog)> runEn50160;
@@ -127,7 +128,10 @@ private:
     void buildForm();
     QCheckBox* sectionBox(ReportSection section) const;
     HarmonicsDisplay displayOf(const QString& item) const;
-    void fillHarmonicsCombo(QComboBox* combo, std::initializer_list<int> histogramKinds, int phaseKind);
+    // Histogram and time evolution for the kinds of `histogramShare`, phase angle for those of
+    // `phaseShare` (ReportShare bits).
+    void fillHarmonicsCombo(
+        QComboBox* combo, std::uint16_t histogramShare, std::uint16_t phaseShare);
     // The first and last record that is neither a stored screen nor an identification.
     bool datedRange(double& first, double& last) const;
 

@@ -284,8 +284,9 @@ void SpreadsheetPage::PrepararCabeceraRejilla()
         break;
     }
     bool events = false;
-    for (std::uint8_t kind : { 68, 80, 73, 83, 106 })
-        events = events || records.CountOfKind(kind) > 0;
+    for (int tag = 0; tag < KindTagCount && !events; ++tag)
+        events =
+            FactsOf(std::uint8_t(tag)).timedEvent() && records.CountOfKind(std::uint8_t(tag)) > 0;
     if (!events)
         off(CheckDuration);
 }

@@ -204,6 +204,7 @@ void StatsPage::setTimeWindow(double start, double end)
 void StatsPage::RellenarCBParam()
 {
     kindList_.clear();
+    unitList_.clear();
     CBParam->clear();
     CBParam->addItem(caption("CadenaSelectParameter"));
     if (log_.count && log_.config) {
@@ -212,6 +213,7 @@ void StatsPage::RellenarCBParam()
         for (const ParameterEntry& e : parameterList(log_.count, loggerPhaseToPhase, *texts_)) {
             CBParam->addItem(QString::fromStdString(e.text));
             kindList_.push_back(e.kind);
+            unitList_.push_back(e.unit);
         }
     }
     CBParam->setCurrentIndex(0);
@@ -369,8 +371,9 @@ void StatsPage::MostrarEstadisticas()
         title += QStringLiteral("  -  ") + CBSeries->currentText();
     GrStatistics->setTitle(title);
     GrStatistics->leftAxis().setTitle(caption("CadenaNumberOfEvents"));
-    const UnitChoice unit = unitOf(CBParam->currentText().toStdString(),
-        [this](std::string_view name) { return texts_->caption(name); });
+    const std::size_t item = std::size_t(CBParam->currentIndex() - 1);
+    const UnitChoice unit =
+        unitChoice(item < unitList_.size() ? unitList_[item] : std::string_view());
 
     const auto rows = summaryRows(result, windowStart_, windowEnd_, unit.unit, formats_);
     for (int r = 0; r < kSummaryRows; ++r)

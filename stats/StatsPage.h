@@ -84,6 +84,7 @@ private:
     ValueQuery query() const;
 
     std::vector<std::uint8_t>& kindList_;
+    std::vector<std::string_view> unitList_; // by item, beside kindList_
     std::uint8_t& kind_;
     LogInputs log_;
     std::unique_ptr<Texts> texts_;

@@ -3,6 +3,7 @@
 #include "model/ChannelMask.h"
 #include "model/ChannelSets.h"
 #include "model/Configuration.h"
+#include "model/Instrument.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
 
@@ -403,6 +404,7 @@ Evaluation Evaluate(
     const qz::vector& records, const Configuration& config, const std::atomic<bool>* cancel)
 {
     Evaluation out;
+    out.eventsRecorded = InstrumentRecordsEvents(config.instrumentType);
     if (records.IsEmpty())
         return out;
     Pass pass(records, config, out);

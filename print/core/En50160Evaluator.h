@@ -67,6 +67,8 @@ struct Evaluation {
     FrequencySource frequency = FrequencySource::None;
     VoltageSource voltage = VoltageSource::None;
     bool phaseToPhase = false; // the voltages and the nominal are those between phases
+    // False for an instrument that records no events: its empty event tables mean nothing.
+    bool eventsRecorded = true;
     bool cancelled = false;
 };
 

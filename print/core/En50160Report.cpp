@@ -210,8 +210,16 @@ std::vector<std::string> BandLabels(double top, std::span<const double> floors, 
     return labels;
 }
 
-void EventTables(RtfWriter& rtf, const EventCounts& events)
+void EventTables(RtfWriter& rtf, const EventCounts& events, bool recorded)
 {
+    if (!recorded) {
+        // Tables of zeros would read as a supply without a single dip.
+        rtf.Heading(T(N_("Voltage dips, swells and interruptions")), 2);
+        rtf.Paragraph(T(N_("Events were not recorded: the instrument of this log does not "
+                           "record dips, swells or interruptions.")),
+            true, Colour::Muted);
+        return;
+    }
     rtf.Heading(T(N_("Voltage dips by residual voltage and duration")), 2);
     CountTable(rtf, DurationHeads(T(N_("Residual voltage u")), DipDurationCeilings),
         BandLabels(90, DipResidualFloors, false), events.dips);
@@ -384,7 +392,7 @@ std::string WriteReport(
             1);
         Headline(rtf, week);
         LimitTable(rtf, week, e);
-        EventTables(rtf, week.events);
+        EventTables(rtf, week.events, e.eventsRecorded);
     }
     return rtf.Finish();
 }

@@ -25,12 +25,17 @@ std::vector<ParameterItem> itemsOfRows()
         if (!l.listed())
             continue;
         const auto kind = std::uint8_t(tag);
+        const auto unit = [](const char* u) {
+            return u ? std::string_view(u) : std::string_view();
+        };
         if (l.currentLabel) {
-            placed.push_back({ l.position, { l.label, kind, CountSide::Voltage } });
-            placed.push_back({ l.position, { l.currentLabel, kind, CountSide::Current } });
+            placed.push_back({ l.position, { l.label, kind, CountSide::Voltage, unit(l.unit) } });
+            placed.push_back(
+                { l.position, { l.currentLabel, kind, CountSide::Current, unit(l.currentUnit) } });
         } else {
             placed.push_back({ l.position,
-                { l.label, kind, l.eitherSide ? CountSide::Either : CountSide::All } });
+                { l.label, kind, l.eitherSide ? CountSide::Either : CountSide::All,
+                    unit(l.unit) } });
         }
     }
     std::stable_sort(placed.begin(), placed.end(),
@@ -151,7 +156,7 @@ std::vector<ParameterEntry> parameterList(
             kind = Medida::KindTag;
         }
         if (present)
-            list.push_back({ parameterText(item.label, texts), kind });
+            list.push_back({ parameterText(item.label, texts), kind, item.unit });
     }
     return list;
 }

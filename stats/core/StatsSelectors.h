@@ -23,6 +23,7 @@ struct ParameterItem {
     std::string_view label; // caption name; NormalPeriodVoltage/Current are composed
     std::uint8_t kind;
     CountSide side;
+    std::string_view unit; // " V", ...; empty: none
 };
 
 // The items of the kinds' rows, in list order.
@@ -35,6 +36,7 @@ std::string parameterText(std::string_view label, const StatsTexts& texts);
 struct ParameterEntry {
     std::string text;
     std::uint8_t kind;
+    std::string_view unit; // of its kind's row
 };
 
 using RecordCount = std::function<int(std::uint8_t kind, CountSide side)>;

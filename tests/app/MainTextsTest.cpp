@@ -66,7 +66,9 @@ TEST(MeasurementNames, EveryTextKeyOfTheKindTableExists)
 TEST(MeasurementNames, JoinTextsWithTheFixedPieces)
 {
     const MeasurementNameMap names = BuildMeasurementNames(MainTexts());
-    EXPECT_EQ(names.size(), 132u);
+    // A name for every kind whose row names it, and for no other.
+    for (int tag = 0; tag < 256; ++tag)
+        EXPECT_EQ(names.contains(std::uint8_t(tag)), FactsOf(std::uint8_t(tag)).named()) << tag;
     struct Case {
         int tag;
         const char* name;
@@ -83,7 +85,7 @@ TEST(MeasurementNames, JoinTextsWithTheFixedPieces)
         { 151, "∆V/V" },
         { 4, "" },
         { 150, "" },
-        { 152, "" },
+        { KindTagCount, "" },
         { 300, "" },
         { -1, "" },
     };

@@ -1,7 +1,10 @@
 #include "logview/PageTable.h"
+#include "logview/RecordSurvey.h"
+#include "model/KindFacts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -37,10 +40,12 @@ TEST(PageTable, RowsAgreeWithThemselves)
         EXPECT_TRUE(sheets.insert(page.sheetName).second);
         EXPECT_EQ(page.menuItem != nullptr, page.menuPosition >= 0);
         EXPECT_EQ(page.menuItem != nullptr, page.menuCaption != nullptr);
-        // Charts and drawing once need the page's panel.
+        // Charts and drawing them at the first showing need the page's panel.
         if (page.panel < 0) {
-            EXPECT_TRUE(page.charts == 0 && !page.drawnOnce);
+            EXPECT_EQ(page.charts, 0);
+            EXPECT_NE(page.drawing, PageDrawing::FirstShowing);
         }
+        EXPECT_LT(page.panel, PanelCount);
         EXPECT_FALSE(page.restoresSeries && page.seriesGroup < 0);
         // The program finds controls by their names: one name, one control.
         for (const PageControlSpec& control : page.controls)
@@ -48,6 +53,29 @@ TEST(PageTable, RowsAgreeWithThemselves)
     }
     for (int page : PageMenuOrder)
         EXPECT_NE(Pages[std::size_t(page)].menuItem, nullptr);
+}
+
+// A new page row that says nothing about drawing must not stay blank until the time window
+// changes: it is drawn at its first showing.
+TEST(PageTable, ARowThatSaysNothingIsDrawnAtItsFirstShowing)
+{
+    constexpr PageInfo row { .sheetName = "HojaNew", .caption = "New", .panel = 0, .charts = 1 };
+    EXPECT_EQ(row.drawing, PageDrawing::FirstShowing);
+}
+
+// The window's arrays are as long as the table needs: every panel a page or a kind's chart
+// marks names has its place, and none is left over.
+TEST(PageTable, PanelsAreThoseThePagesAndKindsName)
+{
+    int highest = -1;
+    for (const PageInfo& page : Pages)
+        highest = std::max(highest, page.panel);
+    EXPECT_EQ(PanelCount, highest + 1);
+    for (int tag = 0; tag < 256; ++tag) {
+        const SurveyRule& r = FactsOf(static_cast<std::uint8_t>(tag)).survey;
+        EXPECT_LT(r.chartPanel, PanelCount) << tag;
+        EXPECT_LT(r.expPanel, PanelCount) << tag;
+    }
 }
 
 } // namespace

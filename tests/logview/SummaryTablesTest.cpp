@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +125,32 @@ TEST(SummaryTables, RecorderFirmwareChoosesTheLayout)
             EXPECT_EQ(m[4][0], "CabecerasSummary:48");
             EXPECT_EQ(m[5][1], "0h 0m 1s 500msec");
         }
+    }
+}
+
+TEST(SummaryTables, RecorderRowTitlesMoveDownUnderTheTwoIntervals)
+{
+    const auto line = [](int i) { return "CabecerasSummary:" + std::to_string(i); };
+    struct Case {
+        const char* firmware;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        { "1.24",
+            { line(0), line(1), line(2), line(3), line(4), line(5), line(6), line(7), line(8),
+                "CadenaDipThreshold", "CadenaSwellThreshold", "CadenaTransientsSensit" } },
+        { "1.25",
+            { line(0), line(1), line(2), line(3), line(48), line(49), line(5), line(6), line(7),
+                line(8), "CadenaDipThreshold", "CadenaSwellThreshold", "CadenaTransientsSensit" } },
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.config.instrumentType = Instrument::Recorder6250;
+        f.config.firmware = c.firmware;
+        const Grid m = f.build().grids[MeasSummary];
+        ASSERT_EQ(m.size(), c.titles.size()) << c.firmware;
+        for (std::size_t row = 0; row < m.size(); ++row)
+            EXPECT_EQ(m[row][0], c.titles[row]) << c.firmware << " row " << row;
     }
 }
 

@@ -415,3 +415,22 @@ TEST_F(PageControllerTest, EventPagesDrawTheEventsOfEveryInstrument)
 }
 
 } // namespace
+
+namespace {
+
+// Every page its row leaves to the first showing is built then, once per time window; a page
+// that builds itself at every switch or fills views of its own is not marked.
+TEST_F(PageControllerTest, PagesLeftToTheFirstShowingAreBuiltThenOnce)
+{
+    addMeasurements(77);
+    addMeasurements(87, 0x0F);
+    prepare();
+    for (int p = 0; p < LogPage::Count; ++p) {
+        window->HojaPestanyas->setCurrentIndex(p);
+        EXPECT_EQ(window->PageControl->page(p).drawnForWindow,
+            Pages[std::size_t(p)].drawing == PageDrawing::FirstShowing)
+            << Pages[std::size_t(p)].sheetName;
+    }
+}
+
+} // namespace

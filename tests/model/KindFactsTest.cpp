@@ -26,7 +26,9 @@ TEST(KindFacts, EveryCounterBelongsToOneKind)
 
 TEST(KindFacts, TagsWithoutARowAreNotCountedShownOrExported)
 {
-    for (int tag : { 4, 5, 152, 200, 255 }) {
+    for (int tag = 0; tag < 256; ++tag) {
+        if (RecordKindExists(static_cast<std::uint8_t>(tag)))
+            continue;
         const KindFacts& f = FactsOf(static_cast<std::uint8_t>(tag));
         EXPECT_FALSE(f.named()) << tag;
         EXPECT_EQ(f.survey.channels, SurveyChannels::Skip) << tag;
@@ -34,6 +36,41 @@ TEST(KindFacts, TagsWithoutARowAreNotCountedShownOrExported)
         EXPECT_EQ(f.exportCells.second, exportcore::ParamCount) << tag;
         EXPECT_EQ(f.statsGroup, StatsGroup::None) << tag;
         EXPECT_EQ(f.statsValue, StatsValue::None) << tag;
+        EXPECT_EQ(f.report, ReportNone) << tag;
+        EXPECT_EQ(f.divided, DividedNowhere) << tag;
+        EXPECT_FALSE(f.timedEvent()) << tag;
+    }
+}
+
+// The re-aggregations read level records of one layout each: a kind divided by a routine of
+// another layout would never be divided, however its row reads.
+TEST(KindFacts, DividedKindsHaveTheLayoutTheirRoutineReads)
+{
+    for (int tag = 0; tag < KindTagCount; ++tag) {
+        const auto t = static_cast<std::uint8_t>(tag);
+        const KindFacts& f = FactsOf(t);
+        if (f.divided == DividedNowhere)
+            continue;
+        const RecordLayout expected =
+            f.divided == DividedAsUnbalance ? RecordLayout::UnbalanceVn : RecordLayout::Medida;
+        EXPECT_EQ(LayoutOf(t), expected) << RecordClassName(t);
+    }
+}
+
+// The phase-angle views of the report draw spectra; the Duration column shows the length of
+// events counted once per record.
+TEST(KindFacts, ReportAndEventColumnsFitTheKindsThatHaveThem)
+{
+    for (int tag = 0; tag < KindTagCount; ++tag) {
+        const auto t = static_cast<std::uint8_t>(tag);
+        const KindFacts& f = FactsOf(t);
+        if (f.reports(ReportHarmonicsPhase) || f.reports(ReportPowerHarmPhase)) {
+            EXPECT_EQ(LayoutOf(t), RecordLayout::Espectro) << RecordClassName(t);
+        }
+        if (f.timedEvent()) {
+            EXPECT_EQ(f.survey.tally, SurveyTally::PerRecord) << RecordClassName(t);
+            EXPECT_EQ(f.report & ~ReportDipsSwells, 0) << RecordClassName(t);
+        }
     }
 }
 

@@ -8,13 +8,32 @@
 
 namespace {
 
-bool hasNoClass(int tag)
+// The tags of the classes in the kind list; every other tag has none.
+std::set<int> classTags()
 {
-    return tag == 4 || tag == 5 || tag >= KindTagCount;
+    std::set<int> tags;
+#define LUMARIX_TEST_TAG(T) tags.insert(T::KindTag);
+    LUMARIX_RECORD_KINDS(LUMARIX_TEST_TAG)
+#undef LUMARIX_TEST_TAG
+    return tags;
 }
 
-TEST(RecordKinds, EveryTagUpTo151ExceptFourAndFiveHasExactlyOneClass)
+bool hasNoClass(int tag)
 {
+    static const std::set<int> tags = classTags();
+    return !tags.contains(tag);
+}
+
+// Whatever kinds are added: each class of the list answers for its own tag, and a tag that no
+// class declares has no name, size or layout.
+TEST(RecordKinds, EachClassOwnsItsTagAndOtherTagsHaveNone)
+{
+#define LUMARIX_TEST_CLASS(T)                                                                      \
+    EXPECT_EQ(RecordClassName(T::KindTag), #T);                                                    \
+    EXPECT_EQ(RecordSize(T::KindTag), sizeof(T)) << #T;                                            \
+    EXPECT_EQ(LayoutOf(T::KindTag), T::Layout) << #T;
+    LUMARIX_RECORD_KINDS(LUMARIX_TEST_CLASS)
+#undef LUMARIX_TEST_CLASS
     std::set<std::string> names;
     for (int tag = 0; tag < 256; ++tag) {
         const auto t = static_cast<std::uint8_t>(tag);
@@ -25,9 +44,10 @@ TEST(RecordKinds, EveryTagUpTo151ExceptFourAndFiveHasExactlyOneClass)
             EXPECT_EQ(LayoutOf(t), RecordLayout::None) << tag;
             continue;
         }
+        EXPECT_LT(tag, KindTagCount);
         EXPECT_TRUE(names.insert(std::string(RecordClassName(t))).second) << RecordClassName(t);
     }
-    EXPECT_EQ(names.size(), 150u);
+    EXPECT_EQ(names.size(), classTags().size());
 }
 
 TEST(RecordKinds, MadeCopiedAndDeletedRecordsKeepTheirTag)

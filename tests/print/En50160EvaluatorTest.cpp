@@ -290,3 +290,24 @@ TEST(En50160Evaluator, HarmonicsLoggedInVoltsAreTakenAgainstTheirOwnFundamental)
     EXPECT_EQ(e.weeks.at(0).limits[i].Verdict(Limits()[i]), false);
     EXPECT_EQ(e.weeks.at(0).limits[IndexOf(Measure::Harmonic, 7)].phases[0].within, 100u);
 }
+
+TEST(En50160Report, EventTablesOnlyForInstrumentsThatRecordEvents)
+{
+    qz::vector list;
+    for (int i = 0; i < 100; ++i)
+        AddVoltages(list, Start + i * TenMinutes, { 231, 231, 230 });
+    const std::string notRecorded = "Events were not recorded";
+    const std::string dipTable = "Voltage dips by residual voltage and duration";
+    for (const auto& [instrument, recorded] : { std::pair { Instrument::ClampMeter582, false },
+             std::pair { Instrument::Logger6280, true },
+             std::pair { Instrument::Recorder6250, true } }) {
+        Configuration config = NominalConfig();
+        config.instrumentType = instrument;
+        const Evaluation e = Evaluate(list, config);
+        EXPECT_EQ(e.eventsRecorded, recorded) << InstrumentCode(instrument);
+        const std::string rtf = WriteReport(HeaderOf(list, config), e);
+        EXPECT_EQ(rtf.find(notRecorded) != std::string::npos, !recorded)
+            << InstrumentCode(instrument);
+        EXPECT_EQ(rtf.find(dipTable) != std::string::npos, recorded) << InstrumentCode(instrument);
+    }
+}

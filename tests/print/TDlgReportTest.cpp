@@ -2,6 +2,7 @@
 #include "model/MapaDeBits.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
+#include "model/Records.h"
 #include "platform/SystemRegionalFormats.h"
 #include "platform/core/FormatDateTime.h"
 
@@ -11,6 +12,10 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -255,4 +260,62 @@ TEST(TDlgReport, TheHarmonicsDisplaysReachTheChoices)
     EXPECT_EQ(dialog.choices().harmonics, print::HarmonicsDisplay::TimeEvolution);
     EXPECT_EQ(items(dialog.ComboPowerHarm), QStringList { "Phase Angle" });
     EXPECT_EQ(dialog.choices().powerHarmonics, print::HarmonicsDisplay::PhaseAngle);
+}
+
+// A section is offered exactly when the log holds a kind whose row says it fills it.
+TEST(TDlgReport, EachSectionIsOfferedByTheKindsThatFillIt)
+{
+    struct Case {
+        std::uint8_t kind;
+        std::vector<const char*> boxes;
+        QStringList harmonicsItems = {};
+        QStringList powerHarmonicsItems = {};
+    };
+    const QStringList histogram { "Histogram", "Time Evolution" };
+    const Case cases[] = {
+        { RMSVoltPhN::KindTag, { "VoltsAmps", "Statistics" } },
+        { PActiva::KindTag, { "Power", "Statistics" } },
+        { EActiva::KindTag, { "Energy", "Statistics" } },
+        { Pst1min::KindTag, { "Flicker", "Statistics" } },
+        { Mains2::KindTag, { "Mains", "Statistics" } },
+        { SequenceVneg::KindTag, { "Unbalance", "Statistics" } },
+        { UnbalanceAn::KindTag, { "Frequency", "Statistics" } },
+        { THD_SR::KindTag, { "Harmonics" }, histogram },
+        { EspectroF::KindTag, { "Harmonics" }, { "Phase Angle" } },
+        { THDW_GF::KindTag, { "PowerHarm" }, {}, histogram },
+        { EspectroFW::KindTag, { "PowerHarm" }, {}, { "Phase Angle" } },
+        { Swell::KindTag, { "DipsSwells" } },
+        { Transitorio::KindTag, { "Transients" } },
+        { Waveform::KindTag, { "Waveforms" } },
+        { InrushCurrent::KindTag, { "Inrush" } },
+        { KFactorW::KindTag, {} },
+    };
+    for (const Case& c : cases) {
+        qz::vector list;
+        addRecordAt(list, at(2026, 5, 12, 10, 0), c.kind);
+        print::TDlgReport dialog;
+        dialog.FormShow({ &list, 10.0 / 1440, false });
+        const std::pair<const char*, QCheckBox*> boxes[] = { { "VoltsAmps", dialog.CBVoltsAmps },
+            { "Harmonics", dialog.CBHarmonics }, { "Frequency", dialog.CBFreqUnb },
+            { "Unbalance", dialog.CBUnbalance }, { "Power", dialog.CBPower },
+            { "Flicker", dialog.CBFlicker }, { "Energy", dialog.CBEnergy },
+            { "Mains", dialog.CBMains }, { "PowerHarm", dialog.CBPowerHarm },
+            { "DipsSwells", dialog.CBDipsSwells }, { "Statistics", dialog.CBStatistics },
+            { "Transients", dialog.CBTransients }, { "Waveforms", dialog.CBWaveforms },
+            { "Inrush", dialog.CBInrushCurrent } };
+        for (const auto& [name, box] : boxes) {
+            const bool expected = std::find_if(c.boxes.begin(), c.boxes.end(), [&](const char* b) {
+                return std::string_view(b) == name;
+            }) != c.boxes.end();
+            EXPECT_EQ(box->isChecked(), expected) << RecordClassName(c.kind) << " " << name;
+            EXPECT_EQ(box->isEnabled(), expected) << RecordClassName(c.kind) << " " << name;
+        }
+        if (dialog.CBHarmonics->isChecked()) {
+            EXPECT_EQ(items(dialog.ComboHarm), c.harmonicsItems) << RecordClassName(c.kind);
+        }
+        if (dialog.CBPowerHarm->isChecked()) {
+            EXPECT_EQ(items(dialog.ComboPowerHarm), c.powerHarmonicsItems)
+                << RecordClassName(c.kind);
+        }
+    }
 }

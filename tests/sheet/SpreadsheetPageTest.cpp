@@ -1,9 +1,12 @@
 #include "sheet/SpreadsheetPage.h"
 #include "model/Dip.h"
+#include "model/Interrupcion.h"
 #include "model/Medida.h"
+#include "model/RecordKinds.h"
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/Transitorio.h"
+#include "model/VRT.h"
 #include "sheet/SheetWindowModel.h"
 
 #include <QApplication>
@@ -116,6 +119,26 @@ TEST(SpreadsheetPage, NoEventsHideTheDuration)
     f.show();
     EXPECT_FALSE(f.page.CheckDuration->isEnabled());
     EXPECT_FALSE(f.shown(DurationColumn));
+}
+
+TEST(SpreadsheetPage, EveryTimedEventShowsTheDuration)
+{
+    for (std::uint8_t kind : { Dip::KindTag, Swell::KindTag, Interrupcion::KindTag, VRT::KindTag,
+             SinMedidas::KindTag }) {
+        PageFixture f(3);
+        RecordPtr event = MakeRecord(kind);
+        event->time = 46000.5 + 10 * Second;
+        f.records.Add(std::move(event));
+        f.show();
+        EXPECT_TRUE(f.page.CheckDuration->isEnabled()) << RecordClassName(kind);
+    }
+    // A transient is an event without a duration.
+    PageFixture f(3);
+    RecordPtr transient = MakeRecord(Transitorio::KindTag);
+    transient->time = 46000.5 + 10 * Second;
+    f.records.Add(std::move(transient));
+    f.show();
+    EXPECT_FALSE(f.page.CheckDuration->isEnabled());
 }
 
 TEST(SpreadsheetPage, KeysDoNothingWhileEverythingFits)

@@ -2,6 +2,7 @@
 
 #include "model/Dip.h"
 #include "model/Interrupcion.h"
+#include "model/RecordKinds.h"
 #include "model/Transitorio.h"
 #include "sheet/core/RowWriters.h"
 
@@ -307,13 +308,14 @@ TEST(KindRows, TransientNumbersOnlyForChartedChannels)
     EXPECT_EQ(cursor.counter, 1);
 }
 
-TEST(KindRows, TagsBeyondTheTableWriteNothing)
+TEST(KindRows, TagsWithoutAClassWriteNothing)
 {
     RecordPtr r = MakeRecord(0);
     std::vector<SheetRow> rows(2);
     RowCursor cursor { rows, 0, "t" };
-    for (int tag : { 152, 200, 255 })
-        WriteKindRow(logOf(Instrument::Logger6280), *r, std::uint8_t(tag), cursor);
+    for (int tag = 0; tag < 256; ++tag)
+        if (!RecordKindExists(std::uint8_t(tag)))
+            WriteKindRow(logOf(Instrument::Logger6280), *r, std::uint8_t(tag), cursor);
     EXPECT_EQ(cursor.counter, 0);
     EXPECT_EQ(rows[0][1], "");
 }

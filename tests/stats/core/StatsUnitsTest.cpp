@@ -4,65 +4,93 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace stats;
 
 namespace {
 
-std::string unitText(std::string_view text)
+// The unit of the items of a label, by the kinds' rows; "?" when no item has the label, "!"
+// when two items of the label disagree.
+std::string unitOfLabel(std::string_view label)
 {
-    return unitOf(text, [](std::string_view name) { return englishCaption(name); }).unit;
+    std::string unit = "?";
+    for (const ParameterItem& item : parameterItems()) {
+        if (item.label != label)
+            continue;
+        const std::string own = unitChoice(item.unit).unit;
+        unit = unit == "?" || unit == own ? own : "!";
+    }
+    return unit;
 }
 
 } // namespace
 
-TEST(StatsUnits, AnEqualCaptionWinsOverAnEarlierContainedOne)
+TEST(StatsUnits, EachItemHasTheUnitOfItsQuantity)
 {
     struct Case {
-        const char* text;
+        const char* label;
         const char* unit;
     };
-    for (const Case& c : { Case { "Unbalance Vneg", " V" }, Case { "Energy Loss Active", " Wh" },
-             Case { "Total Load Unbalance Angle", " \xC2\xBA" }, Case { "W Fund IEEE", " W" },
-             Case { "VA Fund IEEE", " VA" }, Case { "Unbalance Power IEEE", " VA" },
-             Case { "Efficiency Factor IEEE", " %" }, Case { "Frequency 10s", " Hz" },
-             Case { "Loss Neutral", " " }, Case { "200ms Period Voltage", " V" },
-             Case { "200ms Period Current", " A" }, Case { "THD", " %" }, Case { "THD W", " %" },
-             Case { "Reactive Energy", " VARh" }, Case { "", " " } })
-        EXPECT_EQ(unitText(c.text), c.unit) << c.text;
+    for (const Case& c :
+        { Case { "CadenaUnbalanceVneg", " V" }, Case { "CadenaEnergyLossAct", " Wh" },
+            Case { "CadenaTotLoadUnbalAngle", " \xC2\xBA" }, Case { "CadenaWFundIEEE", " W" },
+            Case { "CadenaVAFundIEEE", " VA" }, Case { "CadenaUnbPowerIEEE", " VA" },
+            Case { "CadenaEffFactorIEEE", " %" }, Case { "CadenaFrequency10s", " Hz" },
+            Case { "CadenaLossNeutral", " " }, Case { "NormalPeriodVoltage", " V" },
+            Case { "NormalPeriodCurrent", " A" }, Case { "CadenaTHD", " %" },
+            Case { "CadenaReactiveEnergy", " VARh" }, Case { "CadenaPst", " " },
+            Case { "CadenaVoltagePhi", " \xC2\xBA" }, Case { "CadenaCurrentPhi", " \xC2\xBA" } })
+        EXPECT_EQ(unitOfLabel(c.label), c.unit) << c.label;
 }
 
 TEST(StatsUnits, AxisTitleWrapsTheUnit)
 {
-    const auto lookup = [](std::string_view name) { return englishCaption(name); };
-    EXPECT_EQ(unitOf("Vrms ph-n", lookup).axisTitle, "( V )");
-    EXPECT_EQ(unitOf("Loss Neutral", lookup).axisTitle, "");
+    EXPECT_EQ(unitChoice(" V").axisTitle, "( V )");
+    EXPECT_EQ(unitChoice(" V").unit, " V");
+    EXPECT_EQ(unitChoice({}).axisTitle, "");
+    EXPECT_EQ(unitChoice({}).unit, " ");
 }
 
-TEST(StatsUnits, EveryOfferedItemGetsTheUnitOfItsTable)
+namespace {
+
+// Every caption alike, as a language may word two quantities.
+class AlikeTexts : public StatsTexts {
+public:
+    std::string caption(std::string_view) const override { return "Wert"; }
+    std::string line(std::string_view list, int index) const override
+    {
+        return englishLine(list, index);
+    }
+};
+
+} // namespace
+
+// The unit comes from the item, not from its text: however a language words the captions, an
+// item keeps the unit of its kind.
+TEST(StatsUnits, TheUnitDoesNotFollowTheWordingOfTheCaptions)
 {
-    // Items by number (1-based) and the unit the item table gives them.
-    const std::vector<std::pair<std::vector<int>, const char*>> expected {
-        { { 1, 3, 4, 6, 8, 10, 12, 18, 19, 20, 22, 24, 32, 33, 34, 119, 120 }, " V" },
-        { { 2, 5, 7, 9, 11, 13, 21, 23, 25, 35, 36, 37, 123 }, " A" },
-        { { 28, 29, 30, 31, 58, 72, 118, 121, 122, 124, 125, 126, 127, 128, 131, 132, 133 }, " %" },
-        { { 26, 27, 38, 39, 40, 41 }, " Hz" },
-        { { 42, 53, 54, 67, 75, 90, 95 }, " W" },
-        { { 43, 76, 77, 78 }, " var" },
-        { { 44, 55, 56, 57, 60, 68, 70, 73, 74, 79, 91, 92, 93 }, " VA" },
-        { { 85, 88, 89, 102, 103, 104, 105, 106, 107 }, " Wh" },
-        { { 86 }, " VARh" },
-        { { 87 }, " VAh" },
-        { { 14, 15, 80, 81, 82, 83, 84 }, " \xC2\xBA" },
-        { { 16, 17, 45, 46, 47, 48, 49, 50, 51, 52, 59, 61, 62, 63, 64, 65, 66, 69, 71, 94, 96, 97,
-              98, 99, 100, 101, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 129, 130, 134,
-              135 },
-            " " },
-    };
-    const auto items = parameterItems();
-    ASSERT_EQ(items.size(), 135u);
-    for (const auto& [numbers, unit] : expected)
-        for (int n : numbers)
-            EXPECT_EQ(
-                unitText(parameterText(items[std::size_t(n - 1)].label, englishStatsTexts())), unit)
-                << "item " << n;
+    const auto count = [](std::uint8_t, CountSide) { return 1; };
+    const auto english = parameterList(count, false, englishStatsTexts());
+    const auto alike = parameterList(count, false, AlikeTexts());
+    ASSERT_EQ(english.size(), alike.size());
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        EXPECT_EQ(alike[i].kind, english[i].kind);
+        EXPECT_EQ(alike[i].unit, english[i].unit) << english[i].text;
+    }
+}
+
+// The items that name volts, amperes or their angles by side keep their sides apart.
+TEST(StatsUnits, ItemsListedBySideTakeTheUnitOfTheirSide)
+{
+    for (const ParameterItem& item : parameterItems()) {
+        if (item.side == CountSide::Voltage) {
+            EXPECT_TRUE(item.unit == " V" || item.unit == " \xC2\xBA" || item.unit.empty())
+                << item.label;
+        }
+        if (item.side == CountSide::Current) {
+            EXPECT_TRUE(item.unit == " A" || item.unit == " \xC2\xBA" || item.unit.empty())
+                << item.label;
+        }
+    }
 }

@@ -1,0 +1,37 @@
+// Kinds by their classes, and numbers that are no kinds beside them: none is reported.
+// A row written { 79, ChartAxisId::Left } in a comment is no row.
+namespace field {
+inline constexpr std::size_t State = 6, Kind = 44, Variant = 46;
+}
+
+constexpr std::int32_t kDeltaWirings[] = { 1, 4, 5, 6, 8 };
+constexpr int kWidths[] = { 120, 40, 85 };
+
+struct Quantity {
+    std::uint8_t kind;
+    ChartAxisId axis;
+    const char* title;
+    int colorSlot;
+};
+
+constexpr Quantity kQuantities[] = {
+    { Mains1V3s::KindTag, ChartAxisId::Left, "{ 79, x }", 186 },
+};
+
+struct Rule {
+    std::initializer_list<std::uint8_t> kinds;
+    int option;
+};
+
+const Rule kRules[] = {
+    { { PActiva::KindTag, PReactiva::KindTag }, 3 },
+};
+
+void draw(Chart& chart)
+{
+    chart.setColumns({ 2500, 7100 }, "{ 1, 2 }");
+    for (std::uint8_t kind : { Dip::KindTag, Swell::KindTag })
+        mark(chart, kind);
+    const std::uint8_t tag = Transitorio::KindTag;
+    mark(chart, tag);
+}

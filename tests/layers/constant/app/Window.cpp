@@ -1,0 +1,5 @@
+namespace {
+
+constexpr std::uint8_t kWaveformKind = 55;
+
+} // namespace
