@@ -3,6 +3,7 @@
 // against the texts of the program's own tables, which no extraction can forget.
 #include "TestPaths.h"
 #include "model/ExportParams.h"
+#include "texts/PhaseLists.h"
 #include "texts/TextTable.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,26 @@ TEST(Catalogue, TemplateAndGermanHoldEveryTextOfTheProgramsTables)
         const auto found = german.find(text);
         EXPECT_TRUE(found != german.end() && !found->second.translation.empty())
             << "no German text: " << text;
+    }
+}
+
+// The channel boxes, View > Channels and the export write the channel names as they are; the
+// chart axes and legends read them through the catalogue, so a German name of its own there
+// ("NPE" for "NG") would name one neutral two ways.
+TEST(Catalogue, GermanKeepsTheChannelNames)
+{
+    const Catalogue german = readCatalogue(LUMARIX_SOURCE_DIR "/locale/de.po");
+    for (const std::string_view list : texts::kPhaseListNames) {
+        for (int line = 0;; ++line) {
+            const char* name = texts::englishLine(list, line);
+            if (!name)
+                break;
+            if (std::string_view(name) == "Total")
+                continue;
+            const auto found = german.find(name);
+            ASSERT_NE(found, german.end()) << name;
+            EXPECT_EQ(found->second.translation, name) << list << " line " << line;
+        }
     }
 }
 
