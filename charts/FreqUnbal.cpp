@@ -7,6 +7,7 @@
 #include "logview/PageTable.h"
 #include "model/CacheManager.h"
 #include "platform/chart/Chart.h"
+#include "texts/TextTable.h"
 
 #include <initializer_list>
 
@@ -20,7 +21,7 @@ constexpr int kFreqUnbalPage = LogPage::FreqUnbal;
 
 enum class SeriesName {
     Caption, // the caption of that name
-    Literal, // the text as it stands
+    Translated, // the text in the reader's language
     Unbalance, // "Unbalance" + " " + the caption of that name
 };
 
@@ -50,13 +51,13 @@ const Row kRows[] = {
         { CheckFrequency, CheckFrequency10s }, "CadenaHzTol", "(Hz)" },
     { 0, CBHzMod, 133, SeriesName::Caption, "CadenaHzMod", ChartAxisId::Left, 63, true,
         { CheckFrequency, CheckFrequency10s, CBHzTol }, "CadenaHzMod", "(Hz)" },
-    { 0, CheckUnbalVn, 85, SeriesName::Literal, "Unbal Vn(%)", ChartAxisId::Right, 21, false, {},
+    { 0, CheckUnbalVn, 85, SeriesName::Translated, N_("Unbal Vn(%)"), ChartAxisId::Right, 21, false, {},
         "CadenaUnbalance", " (%)" },
-    { 0, CheckUnbalVz, 117, SeriesName::Literal, "Unbal Vz(%)", ChartAxisId::Right, 24, false, {},
+    { 0, CheckUnbalVz, 117, SeriesName::Translated, N_("Unbal Vz(%)"), ChartAxisId::Right, 24, false, {},
         "CadenaUnbalance", " (%)" },
-    { 0, CheckUnbalAn, 120, SeriesName::Literal, "Unbal An(%)", ChartAxisId::Right, 27, false, {},
+    { 0, CheckUnbalAn, 120, SeriesName::Translated, N_("Unbal An(%)"), ChartAxisId::Right, 27, false, {},
         "CadenaUnbalance", " (%)" },
-    { 0, CheckUnbalAz, 116, SeriesName::Literal, "Unbal Az(%)", ChartAxisId::Right, 30, false, {},
+    { 0, CheckUnbalAz, 116, SeriesName::Translated, N_("Unbal Az(%)"), ChartAxisId::Right, 30, false, {},
         "CadenaUnbalance", " (%)" },
     { 0, CBHzTolPerc, 132, SeriesName::Caption, "CadenaHzTolPerc", ChartAxisId::Right, 60, false,
         {}, "CadenaHzTolPerc", "" },
@@ -93,8 +94,8 @@ QString seriesTitle(const BuilderContext& context, const Row& row)
     switch (row.nameRule) {
     case SeriesName::Caption:
         return context.text(row.name);
-    case SeriesName::Literal:
-        return QString::fromUtf8(row.name);
+    case SeriesName::Translated:
+        return readerText(row.name);
     case SeriesName::Unbalance:
         break;
     }

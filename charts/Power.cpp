@@ -13,6 +13,7 @@
 #include "model/RecordList.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+#include "texts/TextTable.h"
 
 #include <initializer_list>
 #include <vector>
@@ -47,17 +48,17 @@ struct PowerQuantity {
 };
 
 const PowerQuantity kPowerQuantities[] = {
-    { CheckPActiva, ChartAxisId::Left, { 87 }, LevelRoutine::PActiva, 0, false, "W", false, 99,
+    { CheckPActiva, ChartAxisId::Left, { 87 }, LevelRoutine::PActiva, 0, false, N_("W"), false, 99,
         AxisText::Prefixed, "W" },
     { CheckWFund, ChartAxisId::Left, { 7, 8, 9 }, LevelRoutine::PActiva, 0, false, "CadenaWFund",
         true, 105, AxisText::Prefixed, "W" },
-    { CheckPAparente, ChartAxisId::Left, { 67, 96, 135 }, LevelRoutine::PActiva, 0, false, "VA",
+    { CheckPAparente, ChartAxisId::Left, { 67, 96, 135 }, LevelRoutine::PActiva, 0, false, N_("VA"),
         false, 105, AxisText::Prefixed, "VA" },
     { CheckVAFund, ChartAxisId::Left, { 10, 11, 136 }, LevelRoutine::PActiva, 0, false,
         "CadenaVAFund", true, 102, AxisText::Prefixed, "VA" },
-    { CheckPReactiva, ChartAxisId::Left, { 86, 14, 137 }, LevelRoutine::PActiva, 0, false, "var",
+    { CheckPReactiva, ChartAxisId::Left, { 86, 14, 137 }, LevelRoutine::PActiva, 0, false, N_("var"),
         false, 102, AxisText::Prefixed, "var" },
-    { CheckWin, ChartAxisId::Left, { 148 }, LevelRoutine::PActiva, 0, true, "W in", false, 99,
+    { CheckWin, ChartAxisId::Left, { 148 }, LevelRoutine::PActiva, 0, true, N_("W in"), false, 99,
         AxisText::Prefixed, "W" },
     { CheckWout, ChartAxisId::Left, { 149 }, LevelRoutine::PActiva, 0, true, "CadenaWOut", true,
         108, AxisText::Prefixed, "W" },
@@ -241,7 +242,7 @@ ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& conte
             if (!values.empty()) {
                 const auto colors = context.colorTriple(kPowerPage, q.colorSlot);
                 const QString title =
-                    q.titleIsName ? context.text(q.title) : QString::fromUtf8(q.title);
+                    q.titleIsName ? context.text(q.title) : readerText(q.title);
                 AnyadirSeriesMaxMedMin(
                     chart, context, colors.data(), std::move(values), q.axis, title, kPowerPage);
             } else if (q.option == CheckCosPhi && cosPhiTotal) {
