@@ -56,8 +56,8 @@ const PowerQuantity kPowerQuantities[] = {
         false, 105, AxisText::Prefixed, "VA" },
     { CheckVAFund, ChartAxisId::Left, { 10, 11, 136 }, LevelRoutine::PActiva, 0, false,
         "CadenaVAFund", true, 102, AxisText::Prefixed, "VA" },
-    { CheckPReactiva, ChartAxisId::Left, { 86, 14, 137 }, LevelRoutine::PActiva, 0, false, N_("var"),
-        false, 102, AxisText::Prefixed, "var" },
+    { CheckPReactiva, ChartAxisId::Left, { 86, 14, 137 }, LevelRoutine::PActiva, 0, false,
+        N_("var"), false, 102, AxisText::Prefixed, "var" },
     { CheckWin, ChartAxisId::Left, { 148 }, LevelRoutine::PActiva, 0, true, N_("W in"), false, 99,
         AxisText::Prefixed, "W" },
     { CheckWout, ChartAxisId::Left, { 149 }, LevelRoutine::PActiva, 0, true, "CadenaWOut", true,
@@ -241,8 +241,7 @@ ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& conte
             StairColumns values = regroup(context, q, kind, channel, start, end, exponents);
             if (!values.empty()) {
                 const auto colors = context.colorTriple(kPowerPage, q.colorSlot);
-                const QString title =
-                    q.titleIsName ? context.text(q.title) : readerText(q.title);
+                const QString title = q.titleIsName ? context.text(q.title) : readerText(q.title);
                 AnyadirSeriesMaxMedMin(
                     chart, context, colors.data(), std::move(values), q.axis, title, kPowerPage);
             } else if (q.option == CheckCosPhi && cosPhiTotal) {

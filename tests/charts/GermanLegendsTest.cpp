@@ -125,7 +125,7 @@ TEST(GermanLegends, SeriesTitledByTheirBoxesReadInGerman)
         titles.sort();
         QStringList expected = c.titles;
         expected.sort();
-        EXPECT_EQ(titles, expected) << c.page;
+        EXPECT_EQ(titles.join(" | ").toStdString(), expected.join(" | ").toStdString()) << c.page;
     }
 }
 

@@ -115,8 +115,7 @@ TEST_F(PowerUnbalancePage, AnUnusedAxisLosesTitleAndLabelsAndItsScaleItem)
         bool leftLabels;
         bool rightLabels;
     } cases[] = {
-        { { charts::CheckActUnb, charts::CheckActUnbAngle }, "Total (W)", "Total (º)", true,
-            true },
+        { { charts::CheckActUnb, charts::CheckActUnbAngle }, "Total (W)", "Total (º)", true, true },
         { { charts::CheckActUnbAngle }, " ", "Total (º)", false, true },
         { { charts::CheckActUnb }, "Total (W)", " ", true, false },
     };

@@ -80,7 +80,8 @@ TEST_F(TransientsPage, TitleDateHasAFourDigitYear)
     EXPECT_TRUE(chart.title().contains(QStringLiteral(" 9/12/2025 00:01:00 250msec")))
         << chart.title().toStdString();
     charts::RedibujarTransitorio(chart, c, 0, 32000);
-    EXPECT_TRUE(chart.title().contains(QStringLiteral(" 9/12/2025 "))) << chart.title().toStdString();
+    EXPECT_TRUE(chart.title().contains(QStringLiteral(" 9/12/2025 ")))
+        << chart.title().toStdString();
 }
 
 TEST_F(TransientsPage, ChannelsTakeTheirColourTableSlots)

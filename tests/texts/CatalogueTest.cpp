@@ -172,7 +172,8 @@ bool marksAText(const std::string& text)
 std::vector<std::string> sourcesMarkingTexts()
 {
     namespace fs = std::filesystem;
-    static const std::set<std::string> notProgram = { "tests", "bench", "tools", "q5xlib", "locale" };
+    static const std::set<std::string> notProgram = { "tests", "bench", "tools", "q5xlib",
+        "locale" };
     const fs::path root(LUMARIX_SOURCE_DIR);
     std::vector<std::string> out;
     for (const fs::directory_entry& top : fs::directory_iterator(root)) {
