@@ -7,11 +7,21 @@ namespace charts {
 QString axisTitle(
     const QString& phase, std::span<const AxisTitlePart> parts, const CommaRule& commaBefore)
 {
-    QString title = phase + QStringLiteral(" (");
+    const QString open = phase + QStringLiteral(" (");
+    QString title = open;
     for (const AxisTitlePart& part : parts) {
         if (commaBefore(part.position))
             title += QLatin1Char(',');
-        title += part.text;
+        // A unit's prefix carries the blank that follows a comma; right after the bracket it
+        // would stand alone ("L1N ( W)").
+        if (title.size() == open.size()) {
+            qsizetype blanks = 0;
+            while (blanks < part.text.size() && part.text[blanks] == QLatin1Char(' '))
+                ++blanks;
+            title += QStringView(part.text).mid(blanks);
+        } else {
+            title += part.text;
+        }
     }
     return title + QLatin1Char(')');
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The vertical axis titles of the pages with a list of units: the chart's phase name, then
 // " (", the texts of the page's quantities, each after a comma where the page's rule asks for
-// one, and ")". The rule differs by page, so each page passes its own.
+// one, and ")"; no blank stands right after the bracket. The rule differs by page, so each
+// page passes its own.
 #include <QString>
 
 #include <functional>

@@ -1,8 +1,15 @@
 #include "charts/BuilderContext.h"
 
 #include "logview/RecordSurvey.h"
+#include "platform/core/RegionalFormats.h"
 
 namespace charts {
+
+const platform::RegionalFormats& BuilderContext::regional() const
+{
+    static const platform::RegionalFormats defaults;
+    return formats ? *formats : defaults;
+}
 
 bool BuilderContext::holdsKind(std::uint8_t kind) const
 {

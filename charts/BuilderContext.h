@@ -15,7 +15,7 @@ class CacheManager;
 struct Configuration;
 struct PerfilRMS;
 namespace platform {
-struct DateTimeTexts;
+struct RegionalFormats;
 }
 namespace qz {
 class vector;
@@ -90,8 +90,9 @@ struct BuilderContext {
     // channels drawn on the Transients page.
     std::array<bool, 8> eventChannels { true, true, true, true, true, true, true, true };
     std::array<bool, 8> transientChannels { true, true, true, true, true, true, true, true };
-    // Date and time texts of the desktop; the defaults without.
-    const platform::DateTimeTexts* dateTime = nullptr;
+    // Number and date texts of the desktop; the defaults without.
+    const platform::RegionalFormats* formats = nullptr;
+    const platform::RegionalFormats& regional() const;
 
     bool anyChannel(int first, int last) const
     {

@@ -9,6 +9,7 @@
 #include "model/UnbalanceVn.h"
 #include "platform/chart/Chart.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/core/PrintedDates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,19 +153,23 @@ int FrecuenciaMuestreo(double frequency)
 }
 
 QString captureTitle(const QString& caption, long long number, long long total, double time,
-    const QString& of, const QString& msec, const platform::DateTimeTexts* dateTime)
+    const QString& of, const QString& msec, const platform::RegionalFormats& formats)
 {
     return caption + QString::number(number) + of + QString::number(total) +
-        QStringLiteral("     ") + captureTime(time, msec, dateTime);
+        QStringLiteral("     ") + captureTime(time, msec, formats);
 }
 
-QString captureTime(double time, const QString& msec, const platform::DateTimeTexts* dateTime)
+QString captureTime(double time, const QString& msec, const platform::RegionalFormats& formats)
 {
-    const platform::DateTimeTexts defaults;
     const auto calendar = platform::decodeDateTime(time);
+    return captureDateTime(time, formats) + QString::number(calendar ? calendar->millisecond : 0) +
+        msec;
+}
+
+QString captureDateTime(double time, const platform::RegionalFormats& formats)
+{
     return QString::fromStdString(
-               platform::formatDateTime(time, " c ", dateTime ? *dateTime : defaults)) +
-        QString::number(calendar ? calendar->millisecond : 0) + msec;
+        platform::formatDateTime(time, " c ", platform::withFourDigitYear(formats).dateTime));
 }
 
 bool IsPhaseToPhaseWiring(std::int32_t wiring)

@@ -14,7 +14,7 @@ class vector;
 }
 namespace platform {
 class Chart;
-struct DateTimeTexts;
+struct RegionalFormats;
 } // namespace platform
 
 namespace charts {
@@ -67,9 +67,12 @@ int FrecuenciaMuestreo(double frequency);
 // The title line of one capture (a transient, a profile, a wave event): the caption, its
 // number " of " the total, five blanks, " c " date and time, its milliseconds and "msec".
 QString captureTitle(const QString& caption, long long number, long long total, double time,
-    const QString& of, const QString& msec, const platform::DateTimeTexts* dateTime);
+    const QString& of, const QString& msec, const platform::RegionalFormats& formats);
 // The time of one capture: " c " date and time, its milliseconds and "msec".
-QString captureTime(double time, const QString& msec, const platform::DateTimeTexts* dateTime);
+QString captureTime(double time, const QString& msec, const platform::RegionalFormats& formats);
+// " c " date and time of a capture, the year in four digits as in every other title whatever
+// the desktop's short date.
+QString captureDateTime(double time, const platform::RegionalFormats& formats);
 // The phase name of chart `channel` of a page with a system chart: the phases by the wiring's
 // list, "Total" for chart 3, and with `clampMeterNames` on clamp-meter logs the wye names for
 // every chart ("NG").

@@ -30,6 +30,11 @@ public:
 
 } // namespace
 
+QString readerText(const char* english)
+{
+    return fromTable(english);
+}
+
 const BuilderTexts& englishBuilderTexts()
 {
     static const EnglishTexts english;

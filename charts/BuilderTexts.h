@@ -22,6 +22,10 @@ public:
 // The program's English texts; an unknown name gives an empty text.
 const BuilderTexts& englishBuilderTexts();
 
+// A text of a builder's own table (a page control's caption that titles a series, an event
+// series' name) in the reader's language; mark it N_ or TextKey where it is written.
+QString readerText(const char* english);
+
 using texts::PhaseList;
 
 // Line `index` modulo 4 of the list for the log's naming byte ('E' for the L1/L2/L3 names).

@@ -8,7 +8,6 @@
 #include "model/RecordList.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
-#include "texts/Catalogue.h"
 #include "texts/TextTable.h"
 
 #include <QFontMetrics>
@@ -32,11 +31,6 @@ constexpr double kLeftMaximum = 350; // % of nominal
 const char* const kDipsTitle = N_("Dips");
 const char* const kSwellsTitle = N_("Swells");
 const char* const kInterruptionsTitle = N_("Intr");
-
-QString eventTitle(const char* english)
-{
-    return QString::fromUtf8(texts::Catalogue(english));
-}
 
 constexpr int kDipGridWidths[] = { 120, 40, 85, 85, 90, 95, 100, 55 };
 constexpr int kSwellGridWidths[] = { 110, 40, 85, 90, 100, 55 };
@@ -229,14 +223,14 @@ void GraficarDipsSwells(const DipsSwellsForm& form, const BuilderContext& contex
     TablaDips dipCounts {};
     TablaSwells swellCounts {};
     for (const char* title : { kDipsTitle, kSwellsTitle, kInterruptionsTitle })
-        chart.removeSeriesTitled(eventTitle(title));
+        chart.removeSeriesTitled(readerText(title));
 
     const bool shown = context.pageSeries[LogPage::VoltsAmps].events;
-    platform::ChartSeries& dipSeries = addEvents(chart, eventTitle(kDipsTitle),
+    platform::ChartSeries& dipSeries = addEvents(chart, readerText(kDipsTitle),
         platform::colorFromBgr(0x008000), platform::PointerStyle::DownTriangle, shown);
     platform::ChartSeries& swellSeries = addEvents(
-        chart, eventTitle(kSwellsTitle), Qt::red, platform::PointerStyle::Triangle, shown);
-    platform::ChartSeries& cutSeries = addEvents(chart, eventTitle(kInterruptionsTitle), Qt::yellow,
+        chart, readerText(kSwellsTitle), Qt::red, platform::PointerStyle::Triangle, shown);
+    platform::ChartSeries& cutSeries = addEvents(chart, readerText(kInterruptionsTitle), Qt::yellow,
         platform::PointerStyle::DownTriangle, shown);
     chart.legend().setVisible(legend);
     if (context.records && context.config)

@@ -13,6 +13,7 @@
 #include "model/RecordList.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+#include "texts/TextTable.h"
 
 #include <vector>
 
@@ -29,16 +30,16 @@ struct Quantity {
     int exponentBlock;
     int exponentOffset; // the chart's entry is block[offset + channel]
     int firstSlot; // colour table entry of the Max colour
-    const char* caption; // of the check box
+    const char* caption; // of the check box, which titles the series
     const char* unit;
 };
 
 constexpr Quantity kQuantities[EnergyQuantityCount] = {
-    { EActiva::KindTag, 8, 0, 84, "Active Energy", "Wh" },
-    { EReactiva::KindTag, 7, 4, 87, "Reactive Energy", "VARh" },
-    { EAparente::KindTag, 7, 0, 90, "Apparent Energy", "VAh" },
-    { EForward::KindTag, 8, 4, 93, "Wh Forward", "Wh" },
-    { EReverse::KindTag, 9, 0, 96, "Wh Reverse", "Wh" },
+    { EActiva::KindTag, 8, 0, 84, N_("Active Energy"), "Wh" },
+    { EReactiva::KindTag, 7, 4, 87, N_("Reactive Energy"), "VARh" },
+    { EAparente::KindTag, 7, 0, 90, N_("Apparent Energy"), "VAh" },
+    { EForward::KindTag, 8, 4, 93, N_("Wh Forward"), "Wh" },
+    { EReverse::KindTag, 9, 0, 96, N_("Wh Reverse"), "Wh" },
 };
 
 void correctChoice(EnergyOptions& options, const BuilderContext& context)
@@ -102,7 +103,7 @@ ScaleMenuItems GraficarEnergy(platform::Chart& chart, const BuilderContext& cont
                       config.interval, exponents);
         }
         const auto colors = context.colorTriple(LogPage::Energy, quantity.firstSlot);
-        const QString title = QString::fromUtf8(quantity.caption);
+        const QString title = readerText(quantity.caption);
         if (average)
             AnyadirSerieMed(chart, context, colors.data(), values, ChartAxisId::Left, title);
         else

@@ -12,6 +12,7 @@
 #include "model/Configuration.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <span>
@@ -51,8 +52,9 @@ struct KindLook {
     const char* caption; // of the box, the series' title
     int colorSlot; // colour table entry of the Max colour, the same in every mode
 };
-const KindLook kLooks[LossKindBoxCount] = { { "Active", 168 }, { "Reactive", 171 },
-    { "Unbalance", 174 }, { "Harmonic", 177 }, { "Neutral", 180 }, { "Total", 183 } };
+const KindLook kLooks[LossKindBoxCount] = { { N_("Active"), 168 }, { N_("Reactive"), 171 },
+    { N_("Unbalance"), 174 }, { N_("Harmonic"), 177 }, { N_("Neutral"), 180 },
+    { N_("Total"), 183 } };
 
 bool validMode(int mode)
 {
@@ -123,7 +125,7 @@ ScaleMenuItems GraficarEnergyLosses(platform::Chart& chart, const BuilderContext
                 if (!values.empty()) {
                     const auto colors = context.colorTriple(kPage, kLooks[box].colorSlot);
                     AnyadirSeriesMaxMedMin(chart, context, colors.data(), std::move(values),
-                        ChartAxisId::Left, QString::fromUtf8(kLooks[box].caption), kPage);
+                        ChartAxisId::Left, readerText(kLooks[box].caption), kPage);
                 }
             }
             const char* unit = mode.units[std::size_t(box)];

@@ -144,9 +144,9 @@ void MarcarInterrupciones(
     labels.setMarkStyle(platform::MarkStyle::Label);
     labels.setMarksBackground(Qt::white);
     labels.setMarksFontSize(kMarkFontSize);
-    // Labels sit at the top of the axis: their boxes hang below the point, inside the plot.
+    // Labels sit at the top of the axis: their boxes hang below the point, inside the plot,
+    // where the chart places them among the dip and swell values.
     labels.setMarksArrowLength(-kDipArrowLength);
-    labels.setMarksClipped(false);
     labels.setMarksVisible(true);
     // Short interruptions sit a whole number of axis units below the top, clear of the long.
     const double offset = std::trunc(0.05 * (top - bottom));

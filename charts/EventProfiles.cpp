@@ -71,7 +71,7 @@ int GraficarEventProf(platform::Chart& chart, const BuilderContext& context, int
     chart.setTitleFontSize(8);
     chart.setTitle(captureTitle(context.text("CadenaEventProfNum"), profile + 1,
         static_cast<long long>(context.profiles.size()), p->time, context.text("CadenaOf"),
-        context.text("CadenaMsec"), context.dateTime));
+        context.text("CadenaMsec"), context.regional()));
 
     const char naming = context.config ? context.config->NomFa : 'E';
     const std::int32_t wiring = context.config ? context.config->Topol : 0;

@@ -8,6 +8,7 @@
 #include "model/CacheManager.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+#include "texts/TextTable.h"
 
 #include <initializer_list>
 
@@ -21,7 +22,7 @@ constexpr int kFreqUnbalPage = LogPage::FreqUnbal;
 
 enum class SeriesName {
     Caption, // the caption of that name
-    Literal, // the text as it stands
+    Translated, // the text in the reader's language
     Unbalance, // "Unbalance" + " " + the caption of that name
 };
 
@@ -51,13 +52,17 @@ const Row kRows[] = {
         { CheckFrequency, CheckFrequency10s }, "CadenaHzTol", "(Hz)" },
     { 0, CBHzMod, FrecMod::KindTag, SeriesName::Caption, "CadenaHzMod", ChartAxisId::Left, 63, true,
         { CheckFrequency, CheckFrequency10s, CBHzTol }, "CadenaHzMod", "(Hz)" },
-    { 0, CheckUnbalVn, UnbalanceVn::KindTag, SeriesName::Literal, "Unbal Vn(%)", ChartAxisId::Right,
+    { 0, CheckUnbalVn, UnbalanceVn::KindTag, SeriesName::Translated, N_("Unbal Vn(%)"),
+        ChartAxisId::Right,
         21, false, {}, "CadenaUnbalance", " (%)" },
-    { 0, CheckUnbalVz, UnbalanceVz::KindTag, SeriesName::Literal, "Unbal Vz(%)", ChartAxisId::Right,
+    { 0, CheckUnbalVz, UnbalanceVz::KindTag, SeriesName::Translated, N_("Unbal Vz(%)"),
+        ChartAxisId::Right,
         24, false, {}, "CadenaUnbalance", " (%)" },
-    { 0, CheckUnbalAn, UnbalanceAn::KindTag, SeriesName::Literal, "Unbal An(%)", ChartAxisId::Right,
+    { 0, CheckUnbalAn, UnbalanceAn::KindTag, SeriesName::Translated, N_("Unbal An(%)"),
+        ChartAxisId::Right,
         27, false, {}, "CadenaUnbalance", " (%)" },
-    { 0, CheckUnbalAz, UnbalanceAz::KindTag, SeriesName::Literal, "Unbal Az(%)", ChartAxisId::Right,
+    { 0, CheckUnbalAz, UnbalanceAz::KindTag, SeriesName::Translated, N_("Unbal Az(%)"),
+        ChartAxisId::Right,
         30, false, {}, "CadenaUnbalance", " (%)" },
     { 0, CBHzTolPerc, FrecTolPerc::KindTag, SeriesName::Caption, "CadenaHzTolPerc",
         ChartAxisId::Right, 60, false, {}, "CadenaHzTolPerc", "" },
@@ -94,8 +99,8 @@ QString seriesTitle(const BuilderContext& context, const Row& row)
     switch (row.nameRule) {
     case SeriesName::Caption:
         return context.text(row.name);
-    case SeriesName::Literal:
-        return QString::fromUtf8(row.name);
+    case SeriesName::Translated:
+        return readerText(row.name);
     case SeriesName::Unbalance:
         break;
     }

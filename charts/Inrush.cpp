@@ -8,7 +8,8 @@
 #include "model/InrushCurrent.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
-#include "platform/core/FormatDateTime.h"
+#include "platform/core/FormatGeneral.h"
+#include "platform/core/RegionalFormats.h"
 
 #include <algorithm>
 #include <array>
@@ -20,34 +21,43 @@ namespace {
 constexpr int kInrushPage = LogPage::Inrush;
 constexpr int kColorSlot = 217; // Max; Min two slots on
 constexpr int kPointsPerLabel = 12; // twenty labels over 240 steps
+// A float's own precision: the trigger level reads as the instrument stored it.
+constexpr int kFloatDigits = 7;
+
+// A number as the axes write it: the desktop's decimal separator, no trailing zeros.
+QString regionalNumber(double value, int digits, char decimalSeparator)
+{
+    return QString::fromStdString(platform::formatGeneral(value, digits, 2, decimalSeparator));
+}
 
 } // namespace
 
-std::optional<InrushTimeBase> inrushTimeBase(const BuilderTexts& texts, int code)
+std::optional<InrushTimeBase> inrushTimeBase(
+    const BuilderTexts& texts, int code, char decimalSeparator)
 {
     struct Row {
         double step;
-        const char* stepText;
-        const char* span;
+        bool stepInSeconds; // else whole seconds and milliseconds
+        int span;
     };
     static constexpr std::array<Row, 6> kRows { {
-        { 0.004, "0.004", "1" },
-        { 0.0125, "0.0125", "3" },
-        { 0.042, "0.042", "10" },
-        { 0.125, "0.125", "30" },
-        { 0.416, "0.416", "100" },
-        { 1.25, nullptr, "300" },
+        { 0.004, true, 1 },
+        { 0.0125, true, 3 },
+        { 0.042, true, 10 },
+        { 0.125, true, 30 },
+        { 0.416, true, 100 },
+        { 1.25, false, 300 },
     } };
     if (code < 0 || code >= int(kRows.size()))
         return std::nullopt;
     const Row& row = kRows[std::size_t(code)];
     const QString sec = texts.text("CadenaSec");
-    const QString step = row.stepText
-        ? QString::fromLatin1(row.stepText) + sec
+    const QString step = row.stepInSeconds
+        ? regionalNumber(row.step, kFloatDigits, decimalSeparator) + sec
         : QStringLiteral("1") + sec + QStringLiteral("250") + texts.text("CadenaMsec");
     return InrushTimeBase { row.step,
         step + texts.text("Cadena5Blancos") + texts.text("CadenaTimeBase") +
-            QString::fromLatin1(row.span) + sec };
+            QString::number(row.span) + sec };
 }
 
 int GraficarInrush(
@@ -60,13 +70,11 @@ int GraficarInrush(
     startBuild(chart, legendText, context.legendVisible);
 
     const QString blanks = context.text("Cadena5Blancos");
-    const platform::DateTimeTexts defaults;
+    const char decimalSeparator = context.regional().decimalSeparator;
     chart.setTitleFontSize(8);
     chart.setTitle(context.text("CadenaTraceNum") + QString::number(r.extra1) + blanks +
-        QString::fromStdString(platform::formatDateTime(
-            r.time, " c ", context.dateTime ? *context.dateTime : defaults)) +
-        blanks + context.text("CadenaTrigger") + QString::number(double(r.extra4)) +
-        QStringLiteral("A"));
+        captureDateTime(r.time, context.regional()) + blanks + context.text("CadenaTrigger") +
+        regionalNumber(double(r.extra4), kFloatDigits, decimalSeparator) + QStringLiteral("A"));
 
     platform::ChartAxis& left = chart.leftAxis();
     left.setVisible(true);
@@ -80,7 +88,8 @@ int GraficarInrush(
     right.setLabelsVisible(false);
 
     // A code without a time base is drawn one unit per point, titled with the code itself.
-    const std::optional<InrushTimeBase> base = inrushTimeBase(*context.texts, r.extra3);
+    const std::optional<InrushTimeBase> base =
+        inrushTimeBase(*context.texts, r.extra3, decimalSeparator);
     const double step = base ? base->step : 1.0;
     platform::ChartAxis& bottom = chart.bottomAxis();
     bottom.setDateTimeFormat(QString());

@@ -13,13 +13,14 @@ class Chart;
 
 namespace charts {
 
-// Seconds between trace points and the bottom-axis text of a time-base code; none for a code
-// outside 0-5.
+// Seconds between trace points and the bottom-axis text of a time-base code, its step written
+// with `decimalSeparator`; none for a code outside 0-5.
 struct InrushTimeBase {
     double step;
     QString text;
 };
-std::optional<InrushTimeBase> inrushTimeBase(const BuilderTexts& texts, int code);
+std::optional<InrushTimeBase> inrushTimeBase(
+    const BuilderTexts& texts, int code, char decimalSeparator);
 
 // Draws record `index` when it is an inrush record and returns the event selector's item for it
 // (its number - 1); -1 leaves the chart untouched.

@@ -13,6 +13,7 @@
 #include "model/RecordList.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+#include "texts/TextTable.h"
 
 #include <initializer_list>
 #include <vector>
@@ -47,21 +48,21 @@ struct PowerQuantity {
 };
 
 const PowerQuantity kPowerQuantities[] = {
-    { CheckPActiva, ChartAxisId::Left, { PActiva::KindTag }, LevelRoutine::PActiva, 0, false, "W",
-        false, 99, AxisText::Prefixed, "W" },
+    { CheckPActiva, ChartAxisId::Left, { PActiva::KindTag }, LevelRoutine::PActiva, 0, false,
+        N_("W"), false, 99, AxisText::Prefixed, "W" },
     { CheckWFund, ChartAxisId::Left, { WFund::KindTag, WFundClassic::KindTag, WFundIEEE::KindTag },
         LevelRoutine::PActiva, 0, false, "CadenaWFund", true, 105, AxisText::Prefixed, "W" },
     { CheckPAparente, ChartAxisId::Left,
         { PAparente::KindTag, VAFullClassic::KindTag, VAFullIEEE::KindTag }, LevelRoutine::PActiva,
-        0, false, "VA", false, 105, AxisText::Prefixed, "VA" },
+        0, false, N_("VA"), false, 105, AxisText::Prefixed, "VA" },
     { CheckVAFund, ChartAxisId::Left,
         { VAPos::KindTag, VAFundClassic::KindTag, VAFundIEEE::KindTag }, LevelRoutine::PActiva, 0,
         false, "CadenaVAFund", true, 102, AxisText::Prefixed, "VA" },
     { CheckPReactiva, ChartAxisId::Left,
         { PReactiva::KindTag, VARFund::KindTag, VARFundIEEE::KindTag }, LevelRoutine::PActiva, 0,
-        false, "var", false, 102, AxisText::Prefixed, "var" },
-    { CheckWin, ChartAxisId::Left, { Win::KindTag }, LevelRoutine::PActiva, 0, true, "W in", false,
-        99, AxisText::Prefixed, "W" },
+        false, N_("var"), false, 102, AxisText::Prefixed, "var" },
+    { CheckWin, ChartAxisId::Left, { Win::KindTag }, LevelRoutine::PActiva, 0, true, N_("W in"),
+        false, 99, AxisText::Prefixed, "W" },
     { CheckWout, ChartAxisId::Left, { Wout::KindTag }, LevelRoutine::PActiva, 0, true, "CadenaWOut",
         true, 108, AxisText::Prefixed, "W" },
     { CheckPF, ChartAxisId::Right,
@@ -252,8 +253,7 @@ ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& conte
             StairColumns values = regroup(context, q, kind, channel, start, end, exponents);
             if (!values.empty()) {
                 const auto colors = context.colorTriple(kPowerPage, q.colorSlot);
-                const QString title =
-                    q.titleIsName ? context.text(q.title) : QString::fromUtf8(q.title);
+                const QString title = q.titleIsName ? context.text(q.title) : readerText(q.title);
                 AnyadirSeriesMaxMedMin(
                     chart, context, colors.data(), std::move(values), q.axis, title, kPowerPage);
             } else if (q.option == CheckCosPhi && cosPhiTotal) {

@@ -11,6 +11,7 @@
 #include "model/Configuration.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <span>
@@ -34,16 +35,16 @@ struct PowerUnbalanceQuantity {
 };
 
 const PowerUnbalanceQuantity kPowerUnbalanceQuantities[PowerUnbalanceOptionCount] = {
-    { ActLoadUnbalance::KindTag, "Act Unbal", 138, "W" },
-    { ReactLoadUnbalance::KindTag, "React Unbal", 144, "var" },
-    { InducLoadUnbalance::KindTag, "Ind Unbal", 150, "var" },
-    { CapacLoadUnbalance::KindTag, "Cap Unbal", 156, "var" },
-    { TotalLoadUnbalance::KindTag, "Total Unbal", 162, "VA" },
-    { ActLoadUnbalancePhase::KindTag, "Act Unbal Angle", 141, "\u00BA" },
-    { ReactLoadUnbalancePhase::KindTag, "React Unbal Angle", 147, "\u00BA" },
-    { InducLoadUnbalancePhase::KindTag, "Ind Unbal Angle", 153, "\u00BA" },
-    { CapacLoadUnbalancePhase::KindTag, "Cap Unbal Angle", 159, "\u00BA" },
-    { TotalLoadUnbalancePhase::KindTag, "Total Unbal Angle", 165, "\u00BA" },
+    { ActLoadUnbalance::KindTag, N_("Act Unbal"), 138, "W" },
+    { ReactLoadUnbalance::KindTag, N_("React Unbal"), 144, "var" },
+    { InducLoadUnbalance::KindTag, N_("Ind Unbal"), 150, "var" },
+    { CapacLoadUnbalance::KindTag, N_("Cap Unbal"), 156, "var" },
+    { TotalLoadUnbalance::KindTag, N_("Total Unbal"), 162, "VA" },
+    { ActLoadUnbalancePhase::KindTag, N_("Act Unbal Angle"), 141, "\u00BA" },
+    { ReactLoadUnbalancePhase::KindTag, N_("React Unbal Angle"), 147, "\u00BA" },
+    { InducLoadUnbalancePhase::KindTag, N_("Ind Unbal Angle"), 153, "\u00BA" },
+    { CapacLoadUnbalancePhase::KindTag, N_("Cap Unbal Angle"), 159, "\u00BA" },
+    { TotalLoadUnbalancePhase::KindTag, N_("Total Unbal Angle"), 165, "\u00BA" },
 };
 
 // Each load before its angle.
@@ -111,7 +112,7 @@ ScaleMenuItems GraficarPowerUnbalance(platform::Chart& chart, const BuilderConte
             if (!values.empty()) {
                 const auto colors = context.colorTriple(kUnbalancePage, q.colorSlot);
                 AnyadirSeriesMaxMedMin(chart, context, colors.data(), std::move(values), axis,
-                    QString::fromUtf8(q.caption), kUnbalancePage);
+                    readerText(q.caption), kUnbalancePage);
             }
         }
         const QString unit = QString::fromUtf8(q.unit);

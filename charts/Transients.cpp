@@ -114,7 +114,7 @@ QString titleOf(const Transitorio& t, const BuilderContext& context)
 {
     return captureTitle(context.text("CadenaTransientNum"), t.extra1,
         context.recordCount(CountTransitorio), t.time, context.text("CadenaOf"),
-        context.text("CadenaMsec"), context.dateTime);
+        context.text("CadenaMsec"), context.regional());
 }
 
 } // namespace

@@ -158,7 +158,7 @@ WaveEventView GraficarWaveEvent(platform::Chart& chart, const BuilderContext& co
 
     chart.setTitleFontSize(7);
     chart.setTitle(context.text("CadenaWaveEventNum") + number + QStringLiteral(" --- ") +
-        captureTime(event.time, context.text("CadenaMsec"), context.dateTime));
+        captureTime(event.time, context.text("CadenaMsec"), context.regional()));
     if (context.panel)
         applyVerticalScale(chart, *context.panel, 0);
     return view;

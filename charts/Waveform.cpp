@@ -99,7 +99,8 @@ void GraficarWaveform(platform::Chart& chart, const BuilderContext& context,
         }
         s.setData(std::move(x), std::move(y));
     }
-    chart.setTitle(captureTime(records.Get(0)->time, context.text("CadenaMsec"), context.dateTime));
+    chart.setTitle(
+        captureTime(records.Get(0)->time, context.text("CadenaMsec"), context.regional()));
     if (context.panel)
         applyVerticalScale(chart, *context.panel, 0);
 }

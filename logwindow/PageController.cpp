@@ -99,7 +99,7 @@ charts::BuilderContext PageController::builderContext(int page) const
         c.eventChannels[i] = window_.View.EventChannels[i] != 0;
         c.transientChannels[i] = window_.View.TransientChannels[i] != 0;
     }
-    c.dateTime = &platform::systemRegionalFormats().dateTime;
+    c.formats = &platform::systemRegionalFormats();
     return c;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartLabelPlacement.h"
 #include "platform/chart/ChartPicture.h"
 #include "platform/chart/ChartPrivate.h"
 
@@ -311,36 +312,44 @@ void ChartState::syncMarks()
 
 void ChartState::placeMarks()
 {
+    // The first boxes of each drawing: the column marks of the series place theirs among them
+    // as they draw.
+    placedLabels.clear();
     for (const auto& s : series) {
         ChartSeriesState& st = *s->d_;
         // A clipped box is seen only inside the plot area, any other inside the chart.
-        const QRect area = st.marksClipped ? plot->axisRect()->rect() : plot->viewport();
+        const QRectF area = st.marksClipped ? plot->axisRect()->rect() : plot->viewport();
         for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
             QCPItemText* text = st.markTexts[i];
-            const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
+            if (text->text().isEmpty()) {
+                text->setVisible(false);
+                continue;
+            }
             const QMargins padding = text->padding();
             const QRect textRect =
                 QFontMetrics(text->font()).boundingRect(QRect(), Qt::TextDontClip, text->text());
-            const int boxHeight = textRect.height() + padding.top() + padding.bottom();
-            const int boxWidth = textRect.width() + padding.left() + padding.right();
-            // A box that would stand beyond the top or the bottom goes to the other side of its
-            // point; decided by the point alone so a dragged box moves on from where it stood.
+            const QSizeF size(textRect.width() + padding.left() + padding.right(),
+                textRect.height() + padding.top() + padding.bottom());
             const QPointF point = st.markAnchors[i]->position->pixelPosition();
-            const double y = point.y();
-            const int arrow = std::abs(st.markArrowLength);
-            const bool fitsAbove = y - arrow - boxHeight >= area.top();
-            const bool fitsBelow = y + arrow + boxHeight <= area.bottom();
-            const bool above = st.markArrowLength >= 0 ? fitsAbove : !fitsBelow && fitsAbove;
-            // Likewise sideways: a box centred on a point near the right edge would be cut
-            // there, so it stands to the point's left (and to its right near the left edge).
-            const double x = point.x() + offset.x();
-            Qt::Alignment side = Qt::AlignHCenter;
-            if (x + boxWidth / 2.0 > area.right() && x - boxWidth >= area.left())
-                side = Qt::AlignRight;
-            else if (x - boxWidth / 2.0 < area.left() && x + boxWidth <= area.right())
-                side = Qt::AlignLeft;
-            text->setPositionAlignment((above ? Qt::AlignBottom : Qt::AlignTop) | side);
-            text->position->setCoords(offset.x(), offset.y() + (above ? -arrow : arrow));
+            const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
+            std::optional<QRectF> box;
+            if (offset.isNull()) {
+                box = placeLabel(point, size, st.markArrowLength, area, placedLabels);
+            } else {
+                // A dragged box moves on from the place it had alone, where the user let it go.
+                std::vector<QRectF> alone;
+                box = placeLabel(point, size, st.markArrowLength, area, alone);
+                if (box) {
+                    box->translate(offset);
+                    placedLabels.push_back(*box);
+                }
+            }
+            text->setVisible(box.has_value());
+            if (!box)
+                continue;
+            text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+            const QPointF corner = box->topLeft() - point;
+            text->position->setCoords(corner.x(), corner.y());
         }
     }
 }
@@ -456,7 +465,6 @@ void ChartState::afterLayout()
             plot->plotLayout()->update(phase);
     }
     placeMarks();
-    placedLabels.clear();
 }
 
 void ChartState::prepareDraw(int height)
@@ -843,6 +851,11 @@ QImage Chart::toImage(const QSize& size)
 QByteArray Chart::toSvg(const QSize& size)
 {
     return svgPicture(size, [&](QPainter& painter) { render(painter, QRect(QPoint(0, 0), size)); });
+}
+
+const std::vector<QRectF>& Chart::markBoxes() const
+{
+    return d_->placedLabels;
 }
 
 void Chart::replot()

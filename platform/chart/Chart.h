@@ -9,9 +9,11 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -58,6 +60,8 @@ public:
 
     // The plot area in widget pixels after the last layout.
     QRect plotRect() const;
+    // The text boxes of the marks in the last drawing, in its pixels.
+    const std::vector<QRectF>& markBoxes() const;
 
     // Every axis takes the values between the edges of a rectangle in widget pixels. Each zoom
     // keeps the ranges it replaced, so undoZoom steps back to them exactly; clearing the series

@@ -1,5 +1,7 @@
 #include "platform/chart/ChartMarkPlottable.h"
 
+#include "platform/chart/ChartLabelPlacement.h"
+
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -137,13 +139,8 @@ void ChartMarkPlottable::drawLabels(QCPPainter* painter, const std::vector<std::
     const QRectF area =
         look_.clipped ? QRectF(mKeyAxis->axisRect()->rect()) : QRectF(parentPlot()->viewport());
     const QFontMetricsF metrics(look_.font);
-    const double arrow = std::abs(look_.arrow);
     std::vector<QRectF> own;
     std::vector<QRectF>& placed = placed_ ? *placed_ : own;
-    const auto overlaps = [&placed](const QRectF& box) {
-        return std::any_of(
-            placed.begin(), placed.end(), [&box](const QRectF& p) { return p.intersects(box); });
-    };
     painter->setFont(look_.font);
     for (const std::size_t i : order) {
         const QPointF at = coordsToPixels(x_[i], y_[i]);
@@ -155,19 +152,8 @@ void ChartMarkPlottable::drawLabels(QCPPainter* painter, const std::vector<std::
         const QSizeF size = metrics.size(0, text) +
             QSizeF(kLabelPadding.left() + kLabelPadding.right(),
                 kLabelPadding.top() + kLabelPadding.bottom());
-        // Above the point (below for a negative arrow), on the other side where it would
-        // leave the area; kept inside it sideways.
-        const bool fitsAbove = at.y() - arrow - size.height() >= area.top();
-        const bool fitsBelow = at.y() + arrow + size.height() <= area.bottom();
-        const bool above = look_.arrow >= 0 ? fitsAbove || !fitsBelow : !fitsBelow && fitsAbove;
-        const double top = above ? at.y() - arrow - size.height() : at.y() + arrow;
-        const double left = std::clamp(at.x() - size.width() / 2, area.left(),
-            std::max(area.left(), area.right() - size.width()));
-        const QRectF box(QPointF(left, top), size);
-        if (overlaps(box))
-            continue;
-        placed.push_back(box);
-        labels_.emplace_back(i, box);
+        if (const std::optional<QRectF> box = placeLabel(at, size, look_.arrow, area, placed))
+            labels_.emplace_back(i, *box);
     }
     painter->setRenderHint(QPainter::Antialiasing, false);
     for (const auto& [i, box] : labels_) {

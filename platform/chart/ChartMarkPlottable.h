@@ -2,8 +2,9 @@
 // Symbols at points drawn from shared columns, X ascending: event marks by the hundred
 // thousand. Only the points in the visible ranges are drawn, and of the points in one pixel
 // column only the farthest in the symbol's direction (the lowest under a down triangle, else
-// the highest). Value labels are drawn where their boxes fit without touching another box of
-// the chart; the most extreme points get theirs first, so a dense stretch shows its extremes.
+// the highest). Value labels are drawn where the chart's placement finds room for their boxes
+// among the other boxes of the chart; the most extreme points get theirs first, so a dense
+// stretch shows its extremes.
 #include "platform/chart/ChartColumn.h"
 
 // The library's header uses the Qt keywords this project switches off.

@@ -160,7 +160,7 @@ struct ChartState {
     std::unique_ptr<ChartCursor> cursor;
     bool replotPending = false;
     bool marksDraggable = false;
-    // The value label boxes of column marks placed in the drawing under way.
+    // The text boxes of every mark placed in the drawing under way, or in the last one.
     std::vector<QRectF> placedLabels;
     // The ranges each zoom replaced, by axis, the latest last.
     struct AxisRange {

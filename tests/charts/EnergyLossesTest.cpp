@@ -53,11 +53,11 @@ TEST_F(EnergyLossesPage, TitleListsTheUnitsOfTheModeByTheCheckedBoxes)
         const char* currency;
         const char* title;
     } cases[] = {
-        { 0, { charts::CheckELActive, charts::CheckELReactive }, "", "Total ( W, VA)" },
-        { 0, { charts::CheckELTotal }, "", "Total ( W)" },
-        { 0, { charts::CheckELActive, charts::CheckELTotal }, "", "Total ( W, W)" },
-        { 3, { charts::CheckELActive }, "", "Total ( )" },
-        { 3, { charts::CheckELActive }, "\u20AC", "Total ( \u20AC)" },
+        { 0, { charts::CheckELActive, charts::CheckELReactive }, "", "Total (W, VA)" },
+        { 0, { charts::CheckELTotal }, "", "Total (W)" },
+        { 0, { charts::CheckELActive, charts::CheckELTotal }, "", "Total (W, W)" },
+        { 3, { charts::CheckELActive }, "", "Total ()" },
+        { 3, { charts::CheckELActive }, "\u20AC", "Total (\u20AC)" },
         { -1, { charts::CheckELActive }, "", "Total ()" },
     };
     for (const Case& c : cases) {
@@ -98,7 +98,7 @@ TEST_F(EnergyLossesPage, AggregatedEnergyLossIsTheRiseOfEachIntervalInThePrefixe
     options.minutes = QStringLiteral("2");
     options.seconds = QStringLiteral("0");
     build();
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total ( kWh)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total (kWh)"));
     const platform::ChartSeries* avg = find("Active Avg");
     ASSERT_TRUE(avg);
     ASSERT_EQ(avg->count(), 4u);
@@ -146,7 +146,7 @@ TEST_F(EnergyLossesPage, ScaleItemFollowsTheKindBoxesAndTheRightOneIsLeftAlone)
     items = build(at(20), at(30));
     EXPECT_EQ(items.left, true);
     EXPECT_TRUE(platform::valueSeriesIndices(chart).empty());
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total ( W)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total (W)"));
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(EnergyPage, AggregatedCountersShowTheEnergyOfEachInterval)
     // Four quarter hours, the first without a reading before it.
     ASSERT_EQ(avg->count(), 4u);
     EXPECT_DOUBLE_EQ(avg->y(0), 15.0);
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("L2N ( kWh)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("L2N (kWh)"));
 
     options.aggregate = false;
     build(1);
@@ -72,7 +72,7 @@ TEST_F(EnergyPage, BoxesWithoutRecordsAreUncheckedAndOneWithRecordsIsChecked)
     options.checked[charts::CheckWhReverse] = true;
     log.panel.Exponentes[7][4] = 3;
     charts::ScaleMenuItems items = build(0);
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("L1N ( kVARh, Wh)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("L1N (kVARh, Wh)"));
     EXPECT_EQ(platform::valueSeriesIndices(chart).size(), 2u);
     EXPECT_EQ(items.left, true);
     EXPECT_EQ(items.right, false);
@@ -89,10 +89,10 @@ TEST_F(EnergyPage, TotalChartTitles)
     options.checked[charts::CheckActEnergy] = true;
     log.config.Topol = 1;
     build(3);
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total ( Wh)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total (Wh)"));
     log.config.instrumentType = Instrument::ClampMeter582;
     build(3);
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("NG ( Wh)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("NG (Wh)"));
 }
 
 TEST(EnergyInterval, EditTextsThatAreNotWholeNumbers)

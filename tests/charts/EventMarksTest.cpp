@@ -74,6 +74,46 @@ TEST(EventMarks, SmallSpanPutsShortLabelsAtTheTopAndModeOneMovesTheLeftAxis)
     EXPECT_EQ(chart.leftAxis().maximum(), 245);
 }
 
+// Every label of a chart in one placement: the duration of an interruption beside the value of
+// a dip under it, and of one that began before the window at the plot's left edge. None covers
+// another, none leaves the plot.
+TEST(EventMarks, DurationAndValueLabelsShareThePlotWithoutOverlap)
+{
+    TestLog log;
+    charts::BuilderContext& ctx = log.context();
+    Owned o;
+    auto* early = o.keep(event<Interrupcion>(73, at(0) - 30 * kSecondDays, 0));
+    early->duration = 52 * kSecondDays;
+    auto* beside = o.keep(event<Interrupcion>(73, at(5), 0));
+    beside->duration = 23 * kSecondDays;
+    std::vector<Dip> dips(2);
+    dips[0].kindTag = 68;
+    dips[0].time = at(5) + 11 * kSecondDays;
+    dips[0].extremeValue = 280;
+    dips[1].kindTag = 80;
+    dips[1].time = at(8);
+    dips[1].extremeValue = 260;
+
+    platform::Chart chart;
+    chart.resize(700, 300);
+    chart.bottomAxis().setMinMax(at(0), at(10));
+    chart.leftAxis().setMinMax(0, 300);
+    chart.rightAxis().setMinMax(0, 300);
+    charts::MarcarInterrupciones(chart, { early, beside }, charts::InterruptionMode::LeftAxis);
+    const std::int32_t colors[2] = { charts::kDipColor, charts::kSwellColor };
+    charts::MarcarDipsSwells(chart, ctx, colors, dips, true);
+    chart.toImage(chart.size());
+
+    const std::vector<QRectF>& boxes = chart.markBoxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    const QRectF plot(chart.plotRect());
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+        EXPECT_TRUE(plot.contains(boxes[a])) << a;
+        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+            EXPECT_FALSE(boxes[a].intersects(boxes[b])) << a << " " << b;
+    }
+}
+
 TEST(EventMarks, FiltersKeepOneChannelAndScaleOnlyDipCopies)
 {
     Owned o;

@@ -4,6 +4,7 @@
 #include "logview/PageTable.h"
 #include "model/InrushCurrent.h"
 #include "platform/chart/Chart.h"
+#include "platform/core/RegionalFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,37 @@ TEST_F(InrushPage, TitleNamesTraceDateAndTrigger)
     EXPECT_TRUE(title.startsWith(QStringLiteral("Trace No. 3      "))) << title.toStdString();
     EXPECT_TRUE(title.endsWith(QStringLiteral("      Trigger = 12.5A"))) << title.toStdString();
     EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Peak Current (A)"));
+}
+
+// A German desktop: a comma in every number, as on the axes, and the year in four digits, as in
+// every other title, though its short date has two.
+TEST_F(InrushPage, NumbersAndDateFollowTheRegionLikeTheAxes)
+{
+    platform::RegionalFormats german;
+    german.decimalSeparator = ',';
+    german.dateTime.dateSeparator = '.';
+    german.dateTime.shortDate = "dd/mm/yy";
+    log.context().formats = &german;
+    struct Case {
+        int code;
+        float trigger;
+        const char* bottom;
+        const char* triggerText;
+    } cases[] = {
+        { 0, 191.101f, "     T = 0,004sec     TimeBase = 1sec", "Trigger = 191,101A" },
+        { 1, 12.5f, "     T = 0,0125sec     TimeBase = 3sec", "Trigger = 12,5A" },
+        { 4, 40.0f, "     T = 0,416sec     TimeBase = 100sec", "Trigger = 40A" },
+    };
+    for (const Case& c : cases)
+        addInrush(c.code, 1, c.trigger);
+    int index = 0;
+    for (const Case& c : cases) {
+        build(index++);
+        EXPECT_EQ(chart.bottomAxis().title(), QString::fromUtf8(c.bottom)) << c.code;
+        const QString title = chart.title();
+        EXPECT_TRUE(title.endsWith(QString::fromUtf8(c.triggerText))) << title.toStdString();
+        EXPECT_TRUE(title.contains(QStringLiteral(" 09.12.2025 "))) << title.toStdString();
+    }
 }
 
 TEST_F(InrushPage, TracesFollowTheirBytesAndFlags)

@@ -84,7 +84,7 @@ TEST_F(PowerPage, DistortionPowerAloneIsTheDefaultAndDividedByItsPrefix)
     log.panel.Exponentes[0][0] = 3;
     build(0);
     EXPECT_TRUE(options[charts::CheckDistPower]);
-    EXPECT_EQ(chart.rightAxis().title(), QStringLiteral("L1N ( kVA)"));
+    EXPECT_EQ(chart.rightAxis().title(), QStringLiteral("L1N (kVA)"));
     EXPECT_EQ(chart.leftAxis().title(), QStringLiteral(" "));
     const platform::ChartSeries* avg = find(QStringLiteral("DP Avg"));
     ASSERT_TRUE(avg);
@@ -108,12 +108,12 @@ TEST_F(PowerPage, AxisTitlesJoinPrefixedUnitsByTheCommaRule)
         const char* right;
     } cases[] = {
         { { charts::CheckPActiva, charts::CheckPReactiva, charts::CheckPF, charts::CheckDPF }, 0, 3,
-            "L1N ( kW, kvar)", "L1N (PF,DPF)" },
-        { { charts::CheckPActiva, charts::CheckPAparente }, 3, 0, "Total ( W, VA)", " " },
+            "L1N (kW, kvar)", "L1N (PF,DPF)" },
+        { { charts::CheckPActiva, charts::CheckPAparente }, 3, 0, "Total (W, VA)", " " },
         // In/out power is drawn on the Total chart only, yet its boxes count for commas.
         { { charts::CheckWin, charts::CheckWout, charts::CheckPF }, 0, 0, "L1N ()", "L1N (PF)" },
-        { { charts::CheckWin, charts::CheckWout }, 3, 3, "Total ( kW, kW)", " " },
-        { { charts::CheckWout, charts::CheckPActiva }, 3, 0, "Total ( W W)", " " },
+        { { charts::CheckWin, charts::CheckWout }, 3, 3, "Total (kW, kW)", " " },
+        { { charts::CheckWout, charts::CheckPActiva }, 3, 0, "Total (W W)", " " },
     };
     for (const Case& c : cases) {
         options = {};
@@ -134,7 +134,7 @@ TEST_F(PowerPage, ClampMeterTotalChartIsNamedNG)
     log.config.instrumentType = Instrument::ClampMeter582;
     addKind(87, 500);
     build(3);
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("NG ( W)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("NG (W)"));
 }
 
 TEST_F(PowerPage, LoggerTotalChartSpansCosPhiZeroToOneWithoutLegendEntries)

@@ -51,7 +51,7 @@ TEST_F(PowerUnbalancePage, AllBoxesListPrefixedLoadsAndDegreesAndDivideOnlyTheLo
     options.fill(true);
     log.panel.Exponentes[0][3] = 3;
     build();
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total ( kW, kvar, kvar, kvar, kVA)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total (kW, kvar, kvar, kvar, kVA)"));
     EXPECT_EQ(chart.rightAxis().title(), QString::fromUtf8("Total (º,º,º,º,º)"));
     EXPECT_EQ(platform::valueSeriesIndices(chart).size(), 30u);
     ASSERT_TRUE(find("Act Unbal Avg"));
@@ -115,10 +115,9 @@ TEST_F(PowerUnbalancePage, AnUnusedAxisLosesTitleAndLabelsAndItsScaleItem)
         bool leftLabels;
         bool rightLabels;
     } cases[] = {
-        { { charts::CheckActUnb, charts::CheckActUnbAngle }, "Total ( W)", "Total (º)", true,
-            true },
+        { { charts::CheckActUnb, charts::CheckActUnbAngle }, "Total (W)", "Total (º)", true, true },
         { { charts::CheckActUnbAngle }, " ", "Total (º)", false, true },
-        { { charts::CheckActUnb }, "Total ( W)", " ", true, false },
+        { { charts::CheckActUnb }, "Total (W)", " ", true, false },
     };
     for (const Case& c : cases) {
         options = {};
@@ -142,10 +141,10 @@ TEST_F(PowerUnbalancePage, PhaseChartsWithoutRecordsStillListUnitsAndTotalIgnore
     options[charts::CheckTotalUnb] = true;
     build(1);
     EXPECT_TRUE(platform::valueSeriesIndices(chart).empty());
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("L2N ( var, VA)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("L2N (var, VA)"));
     log.config.instrumentType = Instrument::ClampMeter582;
     build(3);
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total ( var, VA)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total (var, VA)"));
 }
 
 } // namespace

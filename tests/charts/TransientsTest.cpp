@@ -4,6 +4,7 @@
 #include "logview/RecordCounters.h"
 #include "model/UnbalanceVn.h"
 #include "platform/chart/Chart.h"
+#include "platform/core/RegionalFormats.h"
 #include "prefs/core/ColorSlots.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,22 @@ TEST_F(TransientsPage, SamplesArePlacedInMillisecondsAndVolts)
     EXPECT_TRUE(chart.title().startsWith(QStringLiteral("Transient No. 1 of 2      ")));
     EXPECT_TRUE(chart.title().endsWith(QStringLiteral(" 250msec"))) << chart.title().toStdString();
     EXPECT_EQ(chart.bottomAxis().title(), QStringLiteral("msec"));
+}
+
+// A desktop whose short date has a two-digit year: the title gives four, as every other title.
+TEST_F(TransientsPage, TitleDateHasAFourDigitYear)
+{
+    platform::RegionalFormats formats;
+    formats.dateTime.shortDate = "d/m/yy";
+    transient(0x01, { 10 });
+    charts::BuilderContext& c = context();
+    c.formats = &formats;
+    charts::GraficarTransients(chart, c, 0, 0, 0, 32000, true);
+    EXPECT_TRUE(chart.title().contains(QStringLiteral(" 9/12/2025 00:01:00 250msec")))
+        << chart.title().toStdString();
+    charts::RedibujarTransitorio(chart, c, 0, 32000);
+    EXPECT_TRUE(chart.title().contains(QStringLiteral(" 9/12/2025 ")))
+        << chart.title().toStdString();
 }
 
 TEST_F(TransientsPage, ChannelsTakeTheirColourTableSlots)

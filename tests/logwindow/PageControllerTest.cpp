@@ -198,11 +198,11 @@ TEST_F(PageControllerTest, EnergyLossesDrawsTheFirstModeAndItsKinds)
     charts::GraficosPanel& panel = window->panel(Pages[LogPage::EnergyLosses].panel);
     ASSERT_TRUE(panel.Graficos[3]);
     platform::Chart& chart = *panel.Graficos[3];
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total ( W, W)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total (W, W)"));
     EXPECT_EQ(platform::valueSeriesIndices(chart).size(), 6u);
 
     option("CheckELActive")->click();
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total ( W)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total (W)"));
     option("CheckELTotal")->click();
     EXPECT_FALSE(panel.Visible[3]);
 
@@ -211,7 +211,7 @@ TEST_F(PageControllerTest, EnergyLossesDrawsTheFirstModeAndItsKinds)
     EXPECT_TRUE(panel.Visible[3]);
     EXPECT_TRUE(option("CheckELActive")->isChecked());
     EXPECT_TRUE(option("CheckELTotal")->isHidden());
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total ( Wh)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total (Wh)"));
 }
 
 TEST_F(PageControllerTest, ChannelAndSeriesBoxesRedrawThePage)

@@ -1,13 +1,21 @@
 // The German catalogue against the template, and the template against the texts the sources
-// translate now (extracted into the build tree by the same xgettext call that writes it).
+// translate now (extracted into the build tree by the same xgettext call that writes it) and
+// against the texts of the program's own tables, which no extraction can forget.
 #include "TestPaths.h"
+#include "model/ExportParams.h"
+#include "texts/PhaseLists.h"
+#include "texts/TextTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +43,22 @@ std::string unquoted(const std::string& line, std::size_t from)
         }
     }
     return out;
+}
+
+// The files named by the template's "#:" location lines.
+std::set<std::string> locations(const std::string& path)
+{
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::set<std::string> files;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("#:", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(2));
+        for (std::string file; words >> file;)
+            files.insert(file.substr(0, file.find(':')));
+    }
+    return files;
 }
 
 Catalogue readCatalogue(const std::string& path)
@@ -94,6 +118,82 @@ std::multiset<std::string> places(const std::string& text)
     return out;
 }
 
+// Every text the program's tables show: the named texts and lists the main window translates and
+// the export's parameter captions.
+std::vector<std::string> tableTexts()
+{
+    std::vector<std::string> out;
+    for (const texts::LabelEntry& label : texts::labelTable())
+        out.emplace_back(label.text);
+    for (const texts::MemoEntry& memo : texts::memoTable())
+        for (const char* line : memo.lines)
+            out.emplace_back(line);
+#define CATALOGUE_TEST_CAPTION(name, caption) out.emplace_back(caption);
+    LUMARIX_EXPORT_PARAMETERS(CATALOGUE_TEST_CAPTION)
+#undef CATALOGUE_TEST_CAPTION
+    return out;
+}
+
+bool wordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Whether `text` calls one of the translating functions with a text literal, or writes one as
+// the caption of an X(name, caption) table row.
+bool marksAText(const std::string& text)
+{
+    static const char* const calls[] = { "N_", "NC_", "TextKey", "gettext", "TranslateText",
+        "formText", "SheetText", "PageText", "Catalogue", "tr", "X" };
+    for (const std::string call : calls) {
+        for (std::size_t at = text.find(call + '('); at != std::string::npos;
+             at = text.find(call + '(', at + 1)) {
+            if (at > 0 && wordCharacter(text[at - 1]))
+                continue;
+            std::size_t i = at + call.size() + 1;
+            if (call == "X") {
+                while (i < text.size() && wordCharacter(text[i]))
+                    ++i;
+                if (i >= text.size() || text[i++] != ',')
+                    continue;
+            }
+            while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+                ++i;
+            if (i < text.size() && text[i] == '"')
+                return true;
+        }
+    }
+    return false;
+}
+
+// The program's sources (relative to the source root) that hand a text literal to a translating
+// call or write one into a caption table; the tests, benchmarks, tools, the companion library
+// and build trees are not the program's.
+std::vector<std::string> sourcesMarkingTexts()
+{
+    namespace fs = std::filesystem;
+    static const std::set<std::string> notProgram = { "tests", "bench", "tools", "q5xlib",
+        "locale" };
+    const fs::path root(LUMARIX_SOURCE_DIR);
+    std::vector<std::string> out;
+    for (const fs::directory_entry& top : fs::directory_iterator(root)) {
+        const std::string name = top.path().filename().string();
+        if (!top.is_directory() || notProgram.count(name) || name.rfind("build", 0) == 0 ||
+            name[0] == '.' || !fs::exists(top.path() / "CMakeLists.txt"))
+            continue;
+        for (const fs::directory_entry& file : fs::recursive_directory_iterator(top.path())) {
+            const std::string extension = file.path().extension().string();
+            if (!file.is_regular_file() || (extension != ".cpp" && extension != ".h"))
+                continue;
+            std::ifstream in(file.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            if (marksAText(text))
+                out.push_back(fs::relative(file.path(), root).generic_string());
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(Catalogue, TemplateHoldsEveryTextTheSourcesTranslate)
@@ -103,6 +203,52 @@ TEST(Catalogue, TemplateHoldsEveryTextTheSourcesTranslate)
     EXPECT_GT(extracted.size(), 900u);
     for (const auto& [key, message] : extracted)
         EXPECT_TRUE(stored.count(key)) << "not in locale/lumarix.pot: " << shown(key);
+}
+
+TEST(Catalogue, ExtractionReadsEverySourceThatMarksAText)
+{
+    const std::set<std::string> extractedFrom = locations(LUMARIX_EXTRACTED_POT);
+    const std::vector<std::string> sources = sourcesMarkingTexts();
+    EXPECT_GT(sources.size(), 30u);
+    for (const std::string& source : sources)
+        EXPECT_TRUE(extractedFrom.count(source)) << "texts of " << source << " not extracted";
+}
+
+TEST(Catalogue, TemplateAndGermanHoldEveryTextOfTheProgramsTables)
+{
+    const Catalogue stored = readCatalogue(LUMARIX_SOURCE_DIR "/locale/lumarix.pot");
+    const Catalogue german = readCatalogue(LUMARIX_SOURCE_DIR "/locale/de.po");
+    const std::vector<std::string> shownTexts = tableTexts();
+    EXPECT_GT(shownTexts.size(), 800u);
+    for (const std::string& text : shownTexts) {
+        // An empty line of a list is no text.
+        if (text.empty())
+            continue;
+        EXPECT_TRUE(stored.count(text)) << "not in locale/lumarix.pot: " << text;
+        const auto found = german.find(text);
+        EXPECT_TRUE(found != german.end() && !found->second.translation.empty())
+            << "no German text: " << text;
+    }
+}
+
+// The channel boxes, View > Channels and the export write the channel names as they are; the
+// chart axes and legends read them through the catalogue, so a German name of its own there
+// ("NPE" for "NG") would name one neutral two ways.
+TEST(Catalogue, GermanKeepsTheChannelNames)
+{
+    const Catalogue german = readCatalogue(LUMARIX_SOURCE_DIR "/locale/de.po");
+    for (const std::string_view list : texts::kPhaseListNames) {
+        for (int line = 0;; ++line) {
+            const char* name = texts::englishLine(list, line);
+            if (!name)
+                break;
+            if (std::string_view(name) == "Total")
+                continue;
+            const auto found = german.find(name);
+            ASSERT_NE(found, german.end()) << name;
+            EXPECT_EQ(found->second.translation, name) << list << " line " << line;
+        }
+    }
 }
 
 TEST(Catalogue, GermanTranslatesEveryTextOfTheTemplate)
