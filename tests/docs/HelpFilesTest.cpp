@@ -97,6 +97,7 @@ struct Manual {
     const char* language;
     std::vector<const char*> sections; // the chapters a field engineer needs
     std::vector<const char*> foreign; // the other language's headings
+    const char* lastWords;
 };
 
 const std::vector<const char*> kEnglishSections = { "Connecting an instrument", "Downloading",
@@ -109,10 +110,12 @@ const std::vector<const char*> kGermanSections = { "Ein Gerät anschließen", "H
     "Die Dateien, die Lumarix schreibt", "Wenn das Herunterladen scheitert" };
 
 const Manual kManuals[] = {
-    { "en", kEnglishSections, { "Ein Gerät anschließen", "Benutzerhandbuch", "Herunterladen" } },
+    { "en", kEnglishSections, { "Ein Gerät anschließen", "Benutzerhandbuch", "Herunterladen" },
+        "choose the port anew." },
     { "de", kGermanSections,
         { "Connecting an instrument", "User's manual", "Downloading", "When a download fails",
-            "Colour preferences", "Cursors, zoom and marks", "Printing pages and reports" } },
+            "Colour preferences", "Cursors, zoom and marks", "Printing pages and reports" },
+        "wählen Sie den Anschluss neu." },
 };
 
 } // namespace
@@ -137,8 +140,14 @@ TEST(HelpFiles, EachManualHasEveryChapterInItsLanguageAndEveryPicture)
         const std::string text = ManualText(manual.language);
         ASSERT_FALSE(text.empty());
         EXPECT_NE(text.find(std::string("Lumarix ") + VersionText), std::string::npos);
-        for (const char* section : manual.sections)
-            EXPECT_NE(text.find(section), std::string::npos) << section;
+        // Each chapter in the contents and as a heading of its own.
+        for (const char* section : manual.sections) {
+            const std::size_t listed = text.find(section);
+            ASSERT_NE(listed, std::string::npos) << section;
+            EXPECT_NE(text.find(section, listed + 1), std::string::npos) << section;
+        }
+        // The last chapter's table is there to its end.
+        EXPECT_NE(text.find(manual.lastWords), std::string::npos);
         for (const char* heading : manual.foreign)
             EXPECT_EQ(text.find(heading), std::string::npos) << heading;
 

@@ -3,23 +3,30 @@
 #include "app/LogWindowBase.h"
 #include "app/ProgramWindow.h"
 #include "app/TCOMPortsSetup.h"
+#include "app/Utilities.h"
 #include "logfile/WzdWriter.h"
+#include "logfile/WzdxFile.h"
 #include "logwindow/TVen.h"
 #include "model/LogDocument.h"
-#include "print/TDlgReport.h"
 #include "stats/StatsPage.h"
+#include "tools/capturedemo/CaptureDemoLog.h"
 #include "tools/demolog/DemoLog.h"
+#include "tools/harmonicsdemo/HarmonicsDemoLog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -49,87 +56,171 @@ QImage modalShot(QAction* command, const std::function<void(QDialog&)>& prepare 
     return shot;
 }
 
-// A generated three-phase logger's log of four days, saved where the window opens it from.
-QString writeDemoLog(const QString& folder)
+// Writes `document` into `folder` as the program saves it: wzdx for the second-generation
+// analysers, whose logs wzd files do not hold, wzd for the others.
+QString saveLog(LogDocument& document, const QString& folder, const QString& stem)
 {
-    LogDocument document;
-    demolog::MakeDemoDocument(document, 50, 4);
-    document.Config.location = "Substation 4, feeder B";
-    document.Config.client = "Municipal utility";
-    const QString path = folder + QStringLiteral("/demo.wzd");
-    if (!logfile::SaveWzdFile(path.toStdString(), document))
-        throw std::runtime_error("cannot write the generated log");
+    const bool analyser = document.Config.instrumentType == Instrument::AnalyserQ56;
+    const QString path = folder + QLatin1Char('/') + stem +
+        (analyser ? QStringLiteral(".wzdx") : QStringLiteral(".wzd"));
+    const bool saved = analyser ? bool(SaveWzdx(document, path.toStdString()))
+                                : bool(logfile::SaveWzdFile(path.toStdString(), document));
+    if (!saved)
+        throw std::runtime_error("cannot write the generated log " + stem.toStdString());
     return path;
 }
+
+// A generated analyser's log of voltage, current and power harmonics.
+void makeHarmonicsLog(LogDocument& document)
+{
+    document.Config.instrumentType = Instrument::AnalyserQ56;
+    document.Config.interval = harmonicsdemo::kInterval;
+    harmonicsdemo::makeLog(document.Records, false, 144);
+}
+
+class Camera {
+public:
+    Camera(ProgramWindow& program, const QString& folder) : program_(program), folder_(folder) { }
+
+    // Opens the log `make` fills as a file dropped on the window, maximised in the main
+    // window.
+    void open(const QString& stem, const std::function<void(LogDocument&)>& make)
+    {
+        LogDocument document;
+        make(document);
+        QMimeData drop;
+        drop.setUrls({ QUrl::fromLocalFile(saveLog(document, folder_, stem)) });
+        program_.logs.DropFilesMessage(drop);
+        // Some logs are read on a worker thread while the window waits.
+        const QDeadlineTimer deadline(60000);
+        while (!(program_.logs.ActiveLog() && program_.logs.ActiveLog()->ViewsReady)) {
+            if (deadline.hasExpired())
+                throw std::runtime_error("the generated log " + stem.toStdString() + " did not open");
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        settle();
+        if (QMdiSubWindow* frame = program_.window.MdiArea->activeSubWindow())
+            frame->showMaximized();
+    }
+    void closeAll()
+    {
+        for (TVen* log : program_.logs.logWindows())
+            log->Modified = 0;
+        program_.window.MdiArea->closeAllSubWindows();
+        settle();
+    }
+    TVen& log() const { return *program_.logs.ActiveLog(); }
+    void show(int page)
+    {
+        program_.window.ActiveLogWindow()->ShowPage(page);
+        settle();
+    }
+    void click(const char* name)
+    {
+        if (auto* box = log().findChild<QAbstractButton*>(QString::fromLatin1(name))) {
+            box->click();
+            settle();
+        }
+    }
+    void take(const char* name, int page = -1)
+    {
+        if (page >= 0)
+            show(page);
+        shots[QString::fromLatin1(name)] = program_.window.grab().toImage();
+    }
+
+    std::map<QString, QImage> shots;
+
+private:
+    ProgramWindow& program_;
+    QString folder_;
+};
 
 } // namespace
 
 std::map<QString, QImage> TakeManualShots(const QString& scratchFolder)
 {
-    std::map<QString, QImage> shots;
+    // Whatever the program would ask or report in a box goes to standard error: nobody is
+    // there to answer it during a build.
+    SetBatchMessages(true);
     ProgramWindow program;
     TVP& window = program.window;
     window.resize(1120, 760);
     window.show();
     settle();
-    window.AcceptHandOver(writeDemoLog(scratchFolder));
-    settle();
-    TVen* log = program.logs.ActiveLog();
-    if (!log || !window.ActiveLogWindow())
-        throw std::runtime_error("the generated log did not open");
-    if (QMdiSubWindow* frame = window.MdiArea->activeSubWindow())
-        frame->showMaximized();
+    Camera camera(program, scratchFolder);
 
-    LogWindowBase* shown = window.ActiveLogWindow();
-    const auto page = [&](const char* name, int index) {
-        shown->ShowPage(index);
-        settle();
-        shots[QString::fromLatin1(name)] = window.grab().toImage();
-    };
-    page("voltage.png", LogPage::VoltsAmps);
+    camera.open(QStringLiteral("demo"), [](LogDocument& document) {
+        demolog::MakeDemoDocument(document, 50, 4);
+        document.Config.location = "Substation 4, feeder B";
+        document.Config.client = "Municipal utility";
+    });
+    camera.take("voltage.png", LogPage::VoltsAmps);
     window.ViewCursors->trigger();
     window.ViewMaxMinValues->trigger();
     settle();
-    shots["cursors.png"] = window.grab().toImage();
+    camera.take("cursors.png");
     window.ViewMaxMinValues->trigger();
     window.ViewCursors->trigger();
 
-    page("summary.png", LogPage::Summary);
-    page("spreadsheet.png", LogPage::Spreadsheet);
-    shown->ShowPage(LogPage::Statistics);
-    if (stats::StatsPage* statistics = log->Statistics) {
+    camera.take("summary.png", LogPage::Summary);
+    camera.take("spreadsheet.png", LogPage::Spreadsheet);
+    camera.show(LogPage::Statistics);
+    if (stats::StatsPage* statistics = camera.log().Statistics) {
         statistics->CBParam->setCurrentIndex(1);
         statistics->CBParamSelect(true);
         statistics->CBPhase->setCurrentIndex(1);
         statistics->CBPhaseSelect(true);
         statistics->BotonShowStatisticsClick();
     }
-    page("statistics.png", LogPage::Statistics);
-    page("dips.png", LogPage::DipsSwells);
-    page("profiles.png", LogPage::EventProf);
-    page("transients.png", LogPage::Transients);
-    page("frequency.png", LogPage::FreqUnbal);
-    page("power.png", LogPage::Power);
-    page("powerunbalance.png", LogPage::PowerUnbalance);
-    page("energy.png", LogPage::Energy);
-    page("losses.png", LogPage::EnergyLosses);
-    page("rvc.png", LogPage::RVC);
+    camera.take("statistics.png", LogPage::Statistics);
+    camera.take("dips.png", LogPage::DipsSwells);
+    camera.take("profiles.png", LogPage::EventProf);
+    camera.take("transients.png", LogPage::Transients);
+    camera.take("frequency.png", LogPage::FreqUnbal);
+    camera.take("power.png", LogPage::Power);
+    camera.take("powerunbalance.png", LogPage::PowerUnbalance);
+    camera.take("energy.png", LogPage::Energy);
+    camera.take("losses.png", LogPage::EnergyLosses);
+    camera.take("rvc.png", LogPage::RVC);
 
-    shown->ShowPage(LogPage::VoltsAmps);
-    settle();
-    shots["colors.png"] = modalShot(window.EditColorPref);
-    shots["export.png"] = modalShot(window.FileExport);
-    shots["report.png"] = modalShot(window.FilePrintReport);
-    shots["en50160.png"] = modalShot(window.FilePrintReport, [](QDialog& dialog) {
+    camera.show(LogPage::VoltsAmps);
+    camera.shots["colors.png"] = modalShot(window.EditColorPref);
+    camera.shots["export.png"] = modalShot(window.FileExport);
+    camera.shots["report.png"] = modalShot(window.FilePrintReport);
+    camera.shots["en50160.png"] = modalShot(window.FilePrintReport, [](QDialog& dialog) {
         if (auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("ReportTabs")))
             tabs->setCurrentIndex(1);
     });
     window.EditCommPref->trigger();
     settle();
-    shots["ports.png"] = window.COMPortsSetup->grab().toImage();
+    camera.shots["ports.png"] = window.COMPortsSetup->grab().toImage();
     window.COMPortsSetup->hide();
+    camera.closeAll();
 
-    log->Modified = 0;
-    window.MdiArea->closeAllSubWindows();
-    return shots;
+    // The pages of the logs that hold other records, each log in a window of its own.
+    camera.open(QStringLiteral("supply"), capturedemo::makeLoggerLog);
+    camera.take("flicker.png", LogPage::Flicker);
+    camera.show(LogPage::MainsSign);
+    camera.click("CheckMains1");
+    camera.take("mains.png");
+    camera.closeAll();
+    camera.open(QStringLiteral("harmonics"), makeHarmonicsLog);
+    camera.take("harmonics.png", LogPage::NuevosArmonicos);
+    camera.take("powerharmonics.png", LogPage::PowerHarm);
+    camera.closeAll();
+    camera.open(QStringLiteral("waveform"), capturedemo::makeWaveformLog);
+    camera.take("waveform.png", LogPage::Waveform);
+    camera.closeAll();
+    camera.open(QStringLiteral("inrush"), capturedemo::makeInrushLog);
+    camera.take("inrush.png", LogPage::Inrush);
+    camera.closeAll();
+    camera.open(QStringLiteral("screens"), capturedemo::makeScreensLog);
+    camera.take("screens.png", LogPage::Screens);
+    camera.closeAll();
+    camera.open(QStringLiteral("waveevent"),
+        [](LogDocument& document) { capturedemo::makeWaveEventLog(document, 50); });
+    camera.take("waveevent.png", LogPage::WaveEvent);
+    camera.closeAll();
+    return camera.shots;
 }
