@@ -28,7 +28,7 @@ namespace {
 
 QString beside(const QString& relative)
 {
-    return QString::fromStdString(ExeRelativePath(relative.toStdString()).string());
+    return QDir::cleanPath(QString::fromStdString(ExeRelativePath(relative.toStdString()).string()));
 }
 
 // The current stored screen: a complete BMP file; empty without one.

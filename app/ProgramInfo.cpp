@@ -1,5 +1,6 @@
 #include "app/ProgramInfo.h"
 
+#include "app/Translation.h"
 #include "platform/LibraryLoader.h"
 
 #include <QDir>
@@ -20,7 +21,11 @@ QStringList UpdatePointerUrls()
 
 QString MainWindowTitle()
 {
-    LanguageCode = QLocale().name().replace('_', '-');
+    // The manual follows the language of the messages (LANGUAGE may differ from the locale),
+    // keeping the locale's region when the two agree.
+    const QString locale = QLocale().name().replace('_', '-');
+    const QString messages = CatalogueLanguage();
+    LanguageCode = messages.isEmpty() || locale.startsWith(messages) ? locale : messages;
     return QStringLiteral("Lumarix ") + FileVersionText(QString::fromLatin1(ProgramFileName));
 }
 

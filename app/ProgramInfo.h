@@ -10,7 +10,8 @@ inline constexpr char VersionText[] = "Classic 4.6";
 // The program's own file name; its version is VersionText.
 inline constexpr char ProgramFileName[] = "LumarixClassic";
 
-// "en" until MainWindowTitle() sets the user's locale name (such as "de-DE").
+// "en" until MainWindowTitle() sets it: the user's locale name (such as "de-DE"), or the
+// language of the catalogue in use when that differs from the locale's.
 extern QString LanguageCode;
 
 // The two update-pointer documents in the order they are tried (the second address first).

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+struct LogDocument;
+
 namespace demolog {
 
 struct DemoLog {
@@ -40,5 +42,9 @@ struct FamilyEntry {
     Family family;
 };
 std::vector<FamilyEntry>& families();
+
+// Fills `document` with a three-phase logger's log (V1-V3, I1-I4) of `days` days from 2 March
+// 2026 holding the records of every registered family, in time order.
+void MakeDemoDocument(LogDocument& document, double frequency, int days);
 
 } // namespace demolog

@@ -4,9 +4,7 @@
 
 #include "logfile/WzdWriter.h"
 #include "model/LogDocument.h"
-#include "platform/core/FormatDateTime.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -34,24 +32,7 @@ int main(int argc, char** argv)
     }
 
     LogDocument document;
-    Configuration& config = document.Config;
-    config.instrumentType = Instrument::Logger6280;
-    config.Topol = 0;
-    config.NomFa = 'E';
-    config.VNom = 230;
-    config.FNom = float(frequency);
-    config.PT = 1;
-    config.interval = 10.0 / 1440.0; // the trend records' step
-    config.location = frequency == 60 ? "Demo 60 Hz" : "Demo 50 Hz";
-
-    demolog::DemoLog log { config, platform::encodeDateTime(2026, 3, 2).value(), days, frequency,
-        {} };
-    for (const demolog::FamilyEntry& f : demolog::families())
-        f.family(log);
-    std::stable_sort(log.records.begin(), log.records.end(),
-        [](const auto& a, const auto& b) { return a->time < b->time; });
-    for (auto& record : log.records)
-        document.Records.Add(std::move(record));
+    demolog::MakeDemoDocument(document, frequency, days);
 
     const bool ok = static_cast<bool>(logfile::SaveWzdFile(path, document));
     std::printf("%s: %u records%s\n", path, document.Records.Count(), ok ? "" : ", not written");

@@ -1,0 +1,179 @@
+// Readme.txt, EULA.txt and the manuals beside the program: present, complete, and each manual
+// in its own language.
+#include "TestPaths.h"
+#include "app/ProgramInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kProgramDir = LUMARIX_PROGRAM_DIR;
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What `command` writes to its standard output.
+std::string Output(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    std::array<char, 4096> chunk {};
+    for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;)
+        out.append(chunk.data(), n);
+    pclose(pipe);
+    return out;
+}
+
+std::string ManualPath(const std::string& language)
+{
+    return (kProgramDir / "manuals" / ("Lumarix-" + language + ".pdf")).string();
+}
+
+// The manual's text with every run of white space one blank, as the layout breaks lines
+// anywhere, and the typeset ligatures fi and fl spelt out.
+std::string ManualText(const std::string& language)
+{
+    std::istringstream words(
+        Output(std::string(LUMARIX_PDFTOTEXT) + " -enc UTF-8 '" + ManualPath(language) + "' -"));
+    std::string text;
+    for (std::string word; words >> word;) {
+        for (const auto& [ligature, letters] : { std::pair { "\xEF\xAC\x81", "fi" }, { "\xEF\xAC\x82", "fl" } })
+            for (std::size_t at; (at = word.find(ligature)) != std::string::npos;)
+                word.replace(at, 3, letters);
+        text += word + ' ';
+    }
+    return text;
+}
+
+// The names of the pictures the manual's source shows: ![caption](name).
+std::set<std::string> PicturesNamed(const std::string& language)
+{
+    const std::string source = ReadFile(
+        std::filesystem::path(LUMARIX_SOURCE_DIR) / "docs" / "manual" / (language + ".md"));
+    std::set<std::string> names;
+    for (std::size_t at = 0; (at = source.find("](", source.find("![", at))) != std::string::npos;) {
+        const std::size_t end = source.find(')', at);
+        names.insert(source.substr(at + 2, end - at - 2));
+        at = end;
+    }
+    return names;
+}
+
+// The PDF's picture objects, by object number: a picture crossing a page break is listed
+// on both pages.
+std::set<std::string> PictureObjects(const std::string& language)
+{
+    std::istringstream rows(
+        Output(std::string(LUMARIX_PDFIMAGES) + " -list '" + ManualPath(language) + "'"));
+    std::set<std::string> objects;
+    for (std::string row; std::getline(rows, row);) {
+        std::istringstream cells(row);
+        std::vector<std::string> cell;
+        for (std::string c; cells >> c;)
+            cell.push_back(c);
+        if (cell.size() > 10 && cell[2] == "image")
+            objects.insert(cell[10]);
+    }
+    return objects;
+}
+
+struct Manual {
+    const char* language;
+    std::vector<const char*> sections; // the chapters a field engineer needs
+    std::vector<const char*> foreign; // the other language's headings
+    const char* lastWords;
+};
+
+const std::vector<const char*> kEnglishSections = { "Connecting an instrument", "Downloading",
+    "The log window and its pages", "Cursors, zoom and marks", "Statistics and the spreadsheet",
+    "Export", "Printing pages and reports", "The EN 50160 report", "Colour preferences",
+    "The files Lumarix writes", "When a download fails" };
+const std::vector<const char*> kGermanSections = { "Ein Gerät anschließen", "Herunterladen",
+    "Das Logfenster und seine Seiten", "Cursor, Zoom und Markierungen", "Statistik und Tabelle",
+    "Export", "Seiten und Berichte drucken", "Der EN50160-Bericht", "Farbeinstellungen",
+    "Die Dateien, die Lumarix schreibt", "Wenn das Herunterladen scheitert" };
+
+const Manual kManuals[] = {
+    { "en", kEnglishSections, { "Ein Gerät anschließen", "Benutzerhandbuch", "Herunterladen" },
+        "choose the port anew." },
+    { "de", kGermanSections,
+        { "Connecting an instrument", "User's manual", "Downloading", "When a download fails",
+            "Colour preferences", "Cursors, zoom and marks", "Printing pages and reports" },
+        "wählen Sie den Anschluss neu." },
+};
+
+} // namespace
+
+TEST(HelpFiles, ReadmeAndLicenceSitBesideTheProgram)
+{
+    const std::string readme = ReadFile(kProgramDir / "Readme.txt");
+    EXPECT_NE(readme.find(std::string("Lumarix ") + VersionText), std::string::npos);
+    EXPECT_NE(readme.find("GNU General Public License, version 3"), std::string::npos);
+    EXPECT_NE(readme.find("~/.config/DREXO/Lumarix Classic.conf"), std::string::npos);
+
+    const std::string licence = ReadFile(std::filesystem::path(LUMARIX_SOURCE_DIR) / "LICENSE");
+    ASSERT_NE(licence.find("GNU GENERAL PUBLIC LICENSE"), std::string::npos);
+    ASSERT_NE(licence.find("Version 3, 29 June 2007"), std::string::npos);
+    EXPECT_EQ(ReadFile(kProgramDir / "EULA.txt"), licence);
+}
+
+TEST(HelpFiles, EachManualHasEveryChapterInItsLanguageAndEveryPicture)
+{
+    for (const Manual& manual : kManuals) {
+        SCOPED_TRACE(manual.language);
+        const std::string text = ManualText(manual.language);
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.find(std::string("Lumarix ") + VersionText), std::string::npos);
+        // Each chapter in the contents and as a heading of its own.
+        for (const char* section : manual.sections) {
+            const std::size_t listed = text.find(section);
+            ASSERT_NE(listed, std::string::npos) << section;
+            EXPECT_NE(text.find(section, listed + 1), std::string::npos) << section;
+        }
+        // The last chapter's table is there to its end.
+        EXPECT_NE(text.find(manual.lastWords), std::string::npos);
+        for (const char* heading : manual.foreign)
+            EXPECT_EQ(text.find(heading), std::string::npos) << heading;
+
+        // Every picture the source names is in the PDF, once.
+        const std::set<std::string> named = PicturesNamed(manual.language);
+        EXPECT_GE(named.size(), 15U);
+        EXPECT_EQ(PictureObjects(manual.language).size(), named.size());
+    }
+}
+
+TEST(HelpFiles, GermanManualSpeaksTheProgramsGerman)
+{
+    const std::string text = ManualText("de");
+    // Menu, page and dialog names as the German catalogue gives them.
+    for (const char* name : { "Datei > Herunterladen", "Bearbeiten > Kommunikationseinstellungen",
+             "Spannungseinbrüche und -überhöhungen", "Export-Assistent", "Berichtsassistent",
+             "Zeit übernehmen", "Ja, und Speicher löschen", "Aufzeichnungsbereich wählen",
+             "NICHT ERFÜLLT" })
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+    // German prose, not English with German names in it.
+    std::istringstream words(text);
+    int german = 0, english = 0;
+    for (std::string word; words >> word;) {
+        german += word == "und" || word == "der" || word == "die" || word == "nicht";
+        english += word == "and" || word == "the" || word == "of" || word == "not";
+    }
+    EXPECT_GT(german, 200);
+    EXPECT_LT(english, german / 50);
+}
