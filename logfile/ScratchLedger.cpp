@@ -64,8 +64,6 @@ std::string readAll(int fd)
 
 void KeepScratchLedgerIn(const std::filesystem::path& folder)
 {
-    if (!folder.empty())
-        ::mkdir(folder.c_str(), 0700);
     const std::lock_guard lock(ledgerMutex);
     ledgerFolder = folder;
 }
@@ -97,6 +95,8 @@ ScratchLedgerEntry::ScratchLedgerEntry(const std::filesystem::path& scratch)
     const std::filesystem::path folder = currentLedger();
     if (folder.empty())
         return;
+    // Made with the first entry, so that a run that saves nothing leaves no trace.
+    ::mkdir(folder.c_str(), 0700);
     std::string pattern = (folder / "save.XXXXXX").string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)

@@ -8,8 +8,8 @@
 
 namespace logfile {
 
-// The folder of the entries (private to the user, made here); an empty path keeps no list.
-// Saves begun afterwards are listed.
+// The folder of the entries (made private to the user with the first); an empty path keeps
+// no list. Saves begun afterwards are listed.
 void KeepScratchLedgerIn(const std::filesystem::path& folder);
 
 // Removes, with their entries, the scratch copies (and SQLite journals beside them) of saves
