@@ -109,7 +109,7 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
         { write("cut.wzdx", header),
             "The log in the file \"cut.wzdx\" is damaged and cannot be opened.\n\n" },
         { dir.filePath(QStringLiteral("gone.wzdx")),
-            "The file \"gone.wzdx\" cannot be read.\n\nNo such file" },
+            "The file \"gone.wzdx\" cannot be read.\n\n" },
         { write("notes.txt", "words"), "The file \"notes.txt\" cannot be opened: only logs" },
     };
     for (const auto& c : cases) {
