@@ -2,6 +2,7 @@
 // mixed kinds, against copying the same bytes. Counters: file size, and for reading the memory the
 // loaded log occupies.
 #include "PeakMemory.h"
+#include "ProcessTempFile.h"
 #include "SyntheticRecords.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdWriter.h"
@@ -104,37 +105,12 @@ Base* mixedWzdRecord(std::uint32_t i)
 // The file the cases share. LUMARIX_WZD_BENCH_FILE names one kept between runs:
 //   LUMARIX_WZD_BENCH_FILE=f lumarix_bench --benchmark_filter=BM_WzdWrite
 //   LUMARIX_WZD_BENCH_FILE=f lumarix_bench --benchmark_filter='BM_WzdReadFresh|BM_CatSameFile'
-// Without it the file is this process's own in the temporary folder, removed when it ends
-// (about 90 bytes a record).
-class BenchFile {
-public:
-    BenchFile()
-        : kept_(std::getenv("LUMARIX_WZD_BENCH_FILE") != nullptr),
-          path_(kept_ ? std::filesystem::path(std::getenv("LUMARIX_WZD_BENCH_FILE"))
-                      : std::filesystem::temp_directory_path() /
-                      ("wzd-bench-" + std::to_string(::getpid()) + ".wzd"))
-    {
-    }
-    ~BenchFile()
-    {
-        std::error_code ignored;
-        if (!kept_)
-            std::filesystem::remove(path_, ignored);
-    }
-    BenchFile(const BenchFile&) = delete;
-    BenchFile& operator=(const BenchFile&) = delete;
-
-    bool kept() const { return kept_; }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    bool kept_;
-    std::filesystem::path path_;
-};
-
-const BenchFile& sharedFile()
+// Without it the file is this process's own (about 90 bytes a record).
+const ProcessTempFile& sharedFile()
 {
-    static const BenchFile file;
+    static const ProcessTempFile file = std::getenv("LUMARIX_WZD_BENCH_FILE")
+        ? ProcessTempFile(std::filesystem::path(std::getenv("LUMARIX_WZD_BENCH_FILE")))
+        : ProcessTempFile("wzd-bench", "wzd");
     return file;
 }
 
