@@ -45,18 +45,16 @@ void PrepareBatchEnvironment(int argc, char** argv)
 
 QString BatchTestName(const QString& path)
 {
-    QString name = path;
-    name.replace(QLatin1String(".wzd"), QLatin1String("_test.wzd"));
-    name.replace(QLatin1String(".WZD"), QLatin1String("_test.wzd"));
-    return name;
+    // Only the file's own extension: a folder named like a log stays the folder it is.
+    const int point = path.lastIndexOf(QLatin1Char('.'));
+    if (point < 0 || point < path.lastIndexOf(QLatin1Char('/')))
+        return path + QStringLiteral("_test.wzd");
+    return path.left(point) + QStringLiteral("_test.wzd");
 }
 
 QString BatchWzdxName(const QString& testName)
 {
-    QString name = testName;
-    name.replace(QLatin1String(".wzd"), QLatin1String(".wzdx"));
-    name.replace(QLatin1String(".WZD"), QLatin1String(".WZDX"));
-    return name;
+    return testName + QLatin1Char('x');
 }
 
 int RunBatchCheck(const QString& path, std::ostream& out)

@@ -20,7 +20,7 @@ void PrepareBatchEnvironment(int argc, char** argv);
 // failed, 2 when the path names no wzd log (nothing is printed then).
 int RunBatchCheck(const QString& path, std::ostream& out);
 
-// The names the check writes: every ".wzd" of the path becomes "_test.wzd", then every ".WZD"
-// too; the wzdx name turns ".wzd" into ".wzdx" and ".WZD" into ".WZDX" in that.
+// The names the check writes: the file's extension (".wzd" in either case) becomes
+// "_test.wzd", and the wzdx name is that with ".wzdx"; the folders are left as they are.
 QString BatchTestName(const QString& path);
 QString BatchWzdxName(const QString& testName);

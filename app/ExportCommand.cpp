@@ -14,6 +14,7 @@
 #include "texts/TextTable.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QTabWidget>
 
@@ -148,8 +149,9 @@ void ExportCommand::Show(bool waveformOnly)
         });
         dialog_->setFileChooser([this](const QString& name, const QString& filter) {
             const QString folder = LoadLastFolder(QStringLiteral("Export"));
+            // A name the edit holds may already be a whole path.
             const QString chosen = QFileDialog::getSaveFileName(
-                dialog_, QString(), folder + QLatin1Char('/') + name, filter);
+                dialog_, QString(), QDir(folder).filePath(name), filter);
             if (!chosen.isEmpty())
                 SaveLastFolder(QStringLiteral("Export"), chosen);
             return chosen;

@@ -7,8 +7,8 @@
 #include "app/MarksOff.h"
 #include "app/Translation.h"
 #include "app/Utilities.h"
-#include "instruments/InstrumentTable.h"
 #include "decoders/AnalyserFileReaders.h"
+#include "instruments/InstrumentTable.h"
 #include "logfile/WzdxFile.h"
 #include "logview/LogView.h"
 #include "logwindow/TVen.h"
@@ -195,8 +195,7 @@ std::unique_ptr<LogView> LogOpening::read(const QString& path, Reader reader)
         // A store that cannot read the file is a failed open, not an empty log.
         const StoreResult loaded = LoadWzdx(view->Document, localPath(path));
         if (!loaded)
-            ShowMessageBox(host_.text("CadenaCantReadFile") + QLatin1Char(' ') +
-                QString::fromStdString(loaded.error));
+            ShowMessageBox(WzdxRefusalMessage(path, loaded.error));
         read = static_cast<bool>(loaded);
         break;
     }
@@ -207,6 +206,30 @@ std::unique_ptr<LogView> LogOpening::read(const QString& path, Reader reader)
         break;
     }
     return read ? std::move(view) : nullptr;
+}
+
+QString LogOpening::WzdxRefusalMessage(const QString& path, const std::string& error)
+{
+    const WzdxRefusalReason reason = RefusalOfWzdx(localPath(path));
+    QString why;
+    switch (reason.refusal) {
+    case WzdxRefusal::Unreadable:
+        why = TranslateText("The file \"%1\" cannot be read.");
+        break;
+    case WzdxRefusal::NotWzdx:
+        why = TranslateText("The file \"%1\" is not a wzdx log.");
+        break;
+    case WzdxRefusal::NewerLayout:
+        why = TranslateText(
+            "The file \"%1\" was saved by a newer version of the program and cannot be opened.");
+        break;
+    case WzdxRefusal::Damaged:
+        why = TranslateText("The log in the file \"%1\" is damaged and cannot be opened.");
+        break;
+    }
+    const std::string& detail = reason.detail.empty() ? error : reason.detail;
+    why = why.arg(QFileInfo(path).fileName());
+    return detail.empty() ? why : why + QStringLiteral("\n\n") + QString::fromStdString(detail);
 }
 
 void LogOpening::SetLogWindowCaption(TVen& window, const QString& path)
@@ -278,6 +301,11 @@ TVen* LogOpening::OpenChosenFile(const QString& path)
     if (reader == Reader::None) {
         if (QFileInfo(path).suffix().toUpper() == QLatin1String("KMF"))
             host_.openLimitFile(path);
+        else
+            ShowMessageBox(TranslateText("The file \"%1\" cannot be opened: only logs (*.wzd, "
+                                         "*.wzdx), analyser data (*.dat) and limit files (*.kmf) "
+                                         "open here.")
+                               .arg(QFileInfo(path).fileName()));
         return nullptr;
     }
     Loading loading(host_);

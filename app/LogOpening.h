@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 class Configuration;
 class LogOpeningHost;
@@ -42,6 +43,9 @@ public:
     // activation does not take: once the main window takes input again, the log is made the
     // active one, as an opened file is.
     void FrontDownloadedLog();
+
+    // Why a wzdx file did not open, for the user: one sentence, then the store's detail.
+    static QString WzdxRefusalMessage(const QString& path, const std::string& error);
 
     // The file name the Save as dialog proposes: the caption in the remembered folder.
     static QString SaveProposal(const QString& folder, const QString& caption);

@@ -2,8 +2,9 @@
 
 #include "app/Translation.h"
 #include "app/Utilities.h"
-#include "logfile/WzdTexts.h"
+#include "logfile/SaveFailureText.h"
 #include "logfile/WzdReader.h"
+#include "logfile/WzdTexts.h"
 #include "logfile/WzdWriter.h"
 #include "logview/LogView.h"
 
@@ -43,25 +44,5 @@ bool WriteWzdLog(const QString& path, LogView& log)
 
 QString SaveFailureMessage(SaveProblem problem, const std::string& detail)
 {
-    QString why;
-    switch (problem) {
-    case SaveProblem::DiskFull:
-        why = TranslateText("The disk is full.");
-        break;
-    case SaveProblem::ReadOnly:
-        why = TranslateText("The file or its folder is read-only.");
-        break;
-    case SaveProblem::NoFolder:
-        why = TranslateText("The folder does not exist.");
-        break;
-    case SaveProblem::ImpossibleTime:
-        why = TranslateText("The log holds a record with an impossible date.");
-        break;
-    case SaveProblem::None:
-    case SaveProblem::Other:
-        why = QString::fromStdString(detail);
-        break;
-    }
-    const QString message = TranslateText(logfile::wzd::kCantWriteFile);
-    return why.isEmpty() ? message : message + QLatin1Char(' ') + why;
+    return QString::fromStdString(logfile::SaveFailureText(problem, detail));
 }

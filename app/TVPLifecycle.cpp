@@ -15,6 +15,7 @@
 #include "app/Utilities.h"
 
 #include "instruments/InstrumentTable.h"
+#include "logfile/ScratchLedger.h"
 #include "platform/SerialPortList.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,13 +33,13 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <filesystem>
 
 TVP* VP = nullptr;
 
 TVP::TVP(QWidget* parent)
     : QMainWindow(parent), ListPorts([](QStringList& displayTexts, QStringList& portNames) {
-          platform::ListSerialPorts(
-              displayTexts, portNames, instruments::InstrumentPortEntries());
+          platform::ListSerialPorts(displayTexts, portNames, instruments::InstrumentPortEntries());
       })
 {
     if (!VP)
@@ -66,8 +68,15 @@ TVP::TVP(QWidget* parent)
 
     SetUpUpdateCheck();
 
+    // A run killed during a save left its scratch copy beside the target; the list of saves
+    // in the temporary folder still names it.
+    const std::filesystem::path saves =
+        QFile::encodeName(platform::TempFolder::Path() + QStringLiteral("saves")).toStdString();
+    logfile::RemoveAbandonedScratchFiles(saves);
     // Shown before the texts are translated, so it is translated here.
-    if (!platform::TempFolder::Recreate())
+    if (platform::TempFolder::Recreate())
+        logfile::KeepScratchLedgerIn(saves);
+    else
         ShowMessage(TranslateText(Text("CadenaCantCreateTemp").toUtf8().constData()));
 
     RefreshPortSelector();

@@ -1,6 +1,7 @@
 // Reading an analyser log store of a million items: trend frames of eight quantities, events
 // and waveform samples, from a file on disk as after a download. Counters: items per second,
 // the file's size and the memory the loaded log occupies.
+#include "ProcessTempFile.h"
 #include "decoders/LogStoreReader.h"
 #include "model/LogDocument.h"
 #include "q5xlib/LogStoreFrameBuilder.h"
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,11 +27,9 @@ struct Quantity {
 constexpr Quantity kTrendQuantities[] { { 266, 0 }, { 266, 1 }, { 266, 2 }, { 273, 4 }, { 273, 5 },
     { 273, 6 }, { 272, 0 }, { 280, 3 } };
 
-std::filesystem::path WriteStore()
+void WriteStore(const std::filesystem::path& path)
 {
     using q5x::ItemWord;
-    auto path = std::filesystem::temp_directory_path() /
-        ("logstore-bench-" + std::to_string(::getpid()) + ".dat");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     q5x::LogStoreFrameBuilder b;
     b.Restart();
@@ -72,7 +70,6 @@ std::filesystem::path WriteStore()
         b.WriteFrame(file);
     }
     std::fclose(file);
-    return path;
 }
 
 double HeapMegabytes()
@@ -82,7 +79,10 @@ double HeapMegabytes()
 
 void BM_ReadLogStore(benchmark::State& state)
 {
-    static const std::filesystem::path path = WriteStore();
+    static const ProcessTempFile store("logstore-bench", "dat");
+    static const bool written = (WriteStore(store.path()), true);
+    const std::filesystem::path& path = store.path();
+    benchmark::DoNotOptimize(written);
     double logMegabytes = 0;
     for (auto _ : state) {
         const double before = HeapMegabytes();

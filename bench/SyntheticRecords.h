@@ -30,9 +30,11 @@ inline Medida* TrendRecord(double time, std::uint32_t i)
     record->channelMask = 0x77;
     record->sizeArrays(6);
     for (int c = 0; c < 6; ++c) {
-        record->maxValues[c] = static_cast<float>(i + c);
-        record->avgValues[c] = static_cast<float>(i);
-        record->minValues[c] = static_cast<float>(i - c);
+        // In floating point: the counter is unsigned, and i - c would wrap below zero.
+        const float value = static_cast<float>(i);
+        record->maxValues[c] = value + static_cast<float>(c);
+        record->avgValues[c] = value;
+        record->minValues[c] = value - static_cast<float>(c);
         record->statusFlags[c] = 0;
     }
     return record;

@@ -1,6 +1,8 @@
 // Reading and writing a wzd log of LUMARIX_BENCH_RECORDS records (a million unless set) of
-// mixed kinds, against copying the same bytes. Counters: file size, and for reading the memory the loaded log occupies.
+// mixed kinds, against copying the same bytes. Counters: file size, and for reading the memory the
+// loaded log occupies.
 #include "PeakMemory.h"
+#include "ProcessTempFile.h"
 #include "SyntheticRecords.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdWriter.h"
@@ -9,12 +11,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <optional>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -28,9 +33,11 @@ template<class T> T* measured(std::uint32_t i, std::uint8_t mask, int channels)
     r->time = 45000 + i * kSecond;
     r->channelMask = mask;
     for (int c = 0; c < channels; ++c) {
-        r->maxValues[c] = static_cast<float>(i % 1000 + c + 1);
-        r->avgValues[c] = static_cast<float>(i % 1000 + c);
-        r->minValues[c] = static_cast<float>(i % 1000 + c - 1);
+        // In floating point: i is unsigned, and the minimum of slot 0 would wrap below zero.
+        const float value = static_cast<float>(i % 1000 + c);
+        r->maxValues[c] = value + 1;
+        r->avgValues[c] = value;
+        r->minValues[c] = value - 1;
     }
     return r;
 }
@@ -95,20 +102,21 @@ Base* mixedWzdRecord(std::uint32_t i)
     }
 }
 
-// LUMARIX_WZD_BENCH_FILE names a file kept between runs, so a later process reads it fresh:
+// The file the cases share. LUMARIX_WZD_BENCH_FILE names one kept between runs:
 //   LUMARIX_WZD_BENCH_FILE=f lumarix_bench --benchmark_filter=BM_WzdWrite
 //   LUMARIX_WZD_BENCH_FILE=f lumarix_bench --benchmark_filter='BM_WzdReadFresh|BM_CatSameFile'
-const char* keptFile()
+// Without it the file is this process's own (about 90 bytes a record).
+const ProcessTempFile& sharedFile()
 {
-    return std::getenv("LUMARIX_WZD_BENCH_FILE");
+    static const ProcessTempFile file = std::getenv("LUMARIX_WZD_BENCH_FILE")
+        ? ProcessTempFile(std::filesystem::path(std::getenv("LUMARIX_WZD_BENCH_FILE")))
+        : ProcessTempFile("wzd-bench", "wzd");
+    return file;
 }
 
 const std::filesystem::path& benchFile()
 {
-    static const std::filesystem::path path = keptFile() ? std::filesystem::path(keptFile())
-                                                         : std::filesystem::temp_directory_path() /
-            ("wzd-bench-" + std::to_string(::getpid()) + ".wzd");
-    return path;
+    return sharedFile().path();
 }
 
 LogDocument& millionRecordLog()
@@ -194,16 +202,64 @@ void BM_WzdReadMillionRecords(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
     state.counters["file_MB"] = size / 1e6;
     state.counters["log_in_memory_MB"] = logMegabytes;
-    if (!keptFile())
-        std::filesystem::remove(benchFile());
 }
 BENCHMARK(BM_WzdReadMillionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The number after "key": in the JSON report of a benchmark run; none when it is missing.
+std::optional<double> jsonNumber(const std::string& json, const std::string& key)
+{
+    const std::size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos)
+        return std::nullopt;
+    const char* start = json.c_str() + at + key.size() + 3;
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    return end == start ? std::nullopt : std::optional<double>(value);
+}
+
+// A plain run has touched pages in every case before this one, so the fresh read runs in a
+// new process of this program on the kept file, and its figures are this case's.
+void readFreshInChild(benchmark::State& state)
+{
+    if (!std::filesystem::exists(benchFile()) &&
+        !logfile::SaveWzdFile(benchFile(), millionRecordLog())) {
+        state.SkipWithError("save failed");
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string command = "LUMARIX_WZD_BENCH_FILE='" + benchFile().string() + "' '" +
+        self.string() + "' --benchmark_filter='^BM_WzdReadFresh/' --benchmark_format=json";
+    std::string json;
+    if (FILE* child = error ? nullptr : ::popen(command.c_str(), "r")) {
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, child)) > 0;)
+            json.append(chunk, n);
+        ::pclose(child);
+    }
+    const std::optional<double> milliseconds = jsonNumber(json, "real_time");
+    if (!milliseconds || json.find("\"error_occurred\": true") != std::string::npos) {
+        state.SkipWithError("the fresh process gave no figure");
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(*milliseconds / 1e3);
+    state.counters["peak_MiB"] = jsonNumber(json, "peak_MiB").value_or(0);
+    state.counters["records"] = jsonNumber(json, "records").value_or(0);
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(benchFile())));
+}
+
 // One read into a process that has touched nothing yet, as opening a log after starting the
-// program: every page the log takes is new. Meaningful only as the first case of a process
-// run on a kept file. Peak: the process's resident high-water mark with the log loaded.
+// program: every page the log takes is new. Peak: the process's resident high-water mark
+// with the log loaded. A kept file is read in this process, which must then run this case
+// first; otherwise a new process reads this run's file.
 void BM_WzdReadFresh(benchmark::State& state)
 {
+    if (!sharedFile().kept()) {
+        readFreshInChild(state);
+        return;
+    }
     if (!std::filesystem::exists(benchFile())) {
         state.SkipWithError("no kept file: run BM_WzdWrite with LUMARIX_WZD_BENCH_FILE first");
         return;
@@ -211,15 +267,18 @@ void BM_WzdReadFresh(benchmark::State& state)
     const auto size = std::filesystem::file_size(benchFile());
     std::unique_ptr<LogDocument> log;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         log = std::make_unique<LogDocument>();
         if (!logfile::LoadWzdFile(benchFile(), *log))
             state.SkipWithError("read failed");
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["peak_MiB"] = peakMiB();
     state.counters["records"] = log ? log->Records.Count() : 0;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_WzdReadFresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_WzdReadFresh)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // What `cat file > /dev/null` does with the same file from the page cache: the floor.
 void BM_CatSameFile(benchmark::State& state)

@@ -2,6 +2,7 @@
 
 #include "export/core/ExportSampleTables.h"
 #include "export/core/KelmarindExport.h"
+#include "logfile/SaveFailureText.h"
 
 #include "platform/SettingsStore.h"
 #include "platform/SystemRegionalFormats.h"
@@ -41,6 +42,16 @@ QString caption(Param p)
     return formText(std::string(ParamCaption(p)).c_str());
 }
 
+// A name the edit already holds, without the extension a text export gave it, so that the
+// proposal does not carry two.
+QString withoutExportExtension(QString name)
+{
+    for (const QLatin1String extension : { QLatin1String(".txt"), QLatin1String(".csv") })
+        if (name.endsWith(extension, Qt::CaseInsensitive))
+            return name.chopped(extension.size());
+    return name;
+}
+
 Param paramOf(const QListWidgetItem* item)
 {
     return Param(item->data(Qt::UserRole).toInt());
@@ -67,6 +78,7 @@ TDlgExport::TDlgExport(QWidget* parent) : QDialog(parent)
         return QFileDialog::getSaveFileName(this, QString(), name, filter);
     };
     message_ = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
+    warning_ = [this](const QString& text) { QMessageBox::warning(this, QString(), text); };
 }
 
 TDlgExport::~TDlgExport()
@@ -531,6 +543,11 @@ void TDlgExport::tell(const QString& text)
     message_(text);
 }
 
+void TDlgExport::warn(const QString& text)
+{
+    warning_(text);
+}
+
 void TDlgExport::BotonBrowseClick()
 {
     if (kelmarindChosen()) {
@@ -565,7 +582,9 @@ void TDlgExport::BotonBrowseClick()
     }
     const QString filter = formText(N_("Text file, %1 delimited (*%2)")).arg(word, extension);
     const QString name =
-        (EditFilename->text().isEmpty() ? log_.caption : EditFilename->text()) + extension;
+        (EditFilename->text().isEmpty() ? log_.caption
+                                        : withoutExportExtension(EditFilename->text())) +
+        extension;
     const QString chosen = chooseFile_(name, filter);
     if (chosen.isEmpty())
         return;
@@ -636,7 +655,13 @@ void TDlgExport::ThreadExportTerminated(const ExportResult& result)
     cancel_.reset();
     QApplication::restoreOverrideCursor();
     // A finished run may have something to say too (a Kelmarind events file left short).
-    if (result.status != ExportResult::Cancelled && !cancelled && !result.message.empty())
+    if (result.writeProblem != SaveProblem::None)
+        warn(QString::fromStdString(
+                 logfile::SaveFailureText(result.writeProblem, result.writeDetail)) +
+            QLatin1Char('\n') + EditFilename->text());
+    else if (result.status == ExportResult::Failed && !cancelled && !result.message.empty())
+        warn(formText(result.message.c_str()));
+    else if (result.status != ExportResult::Cancelled && !cancelled && !result.message.empty())
         tell(formText(result.message.c_str()));
     accept();
     CLBParams->clear();

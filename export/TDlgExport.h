@@ -36,7 +36,12 @@ public:
 
     void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
-    void setMessenger(Messenger messenger) { message_ = std::move(messenger); }
+    // Both the notices and the warnings of failed runs go to `messenger`.
+    void setMessenger(Messenger messenger)
+    {
+        message_ = messenger;
+        warning_ = std::move(messenger);
+    }
 
     // What a showing needs of the active log window.
     struct LogFacts {
@@ -100,6 +105,7 @@ private:
     void GroupingQuote();
     void ThreadExportTerminated(const exportcore::ExportResult& result);
     void tell(const QString& text);
+    void warn(const QString& text);
     bool recorderLog() const { return log_.view.recorder(); }
 
     LogFacts log_;
@@ -109,4 +115,5 @@ private:
     Launcher launcher_;
     FileChooser chooseFile_;
     Messenger message_;
+    Messenger warning_;
 };

@@ -19,12 +19,13 @@ constexpr std::size_t kBufferBytes = 1 << 20;
 
 AtomicFileWriter::AtomicFileWriter(std::string targetPath) : buffer_(kBufferBytes)
 {
-    const ScratchFile scratch = BeginScratchSave(targetPath);
+    ScratchFile scratch = BeginScratchSave(targetPath);
     target_ = scratch.destination.string();
     if (scratch.fd < 0)
         fail(scratch.error);
     fd_ = scratch.fd;
     temp_ = scratch.path.string();
+    ledger_ = std::move(scratch.ledger);
     struct stat existing { };
     const mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
     ::fchmod(fd_, mode);
@@ -78,6 +79,7 @@ void AtomicFileWriter::commit()
     if (error != 0)
         fail(error);
     temp_.clear();
+    ledger_ = {};
 }
 
 void AtomicFileWriter::fail(int error)
@@ -97,6 +99,7 @@ void AtomicFileWriter::discard() noexcept
         ::unlink(temp_.c_str());
         temp_.clear();
     }
+    ledger_ = {};
 }
 
 } // namespace logfile

@@ -2,6 +2,7 @@
 // Buffered output to a temporary file beside the target, renamed over it only once every
 // byte, the flush to disk and the close have succeeded. A failed or abandoned write removes
 // the temporary file and leaves any previous file at the target untouched.
+#include "logfile/ScratchLedger.h"
 #include "model/RecordListStore.h"
 
 #include <cstddef>
@@ -18,8 +19,8 @@ namespace logfile {
 // detail say why.
 class WriteFailedError : public std::runtime_error {
 public:
-    explicit WriteFailedError(
-        const std::string& message, SaveProblem problem = SaveProblem::Other, std::string detail = {})
+    explicit WriteFailedError(const std::string& message, SaveProblem problem = SaveProblem::Other,
+        std::string detail = {})
         : std::runtime_error(message), problem_(problem), detail_(std::move(detail))
     {
     }
@@ -60,6 +61,7 @@ private:
 
     std::string target_;
     std::string temp_;
+    ScratchLedgerEntry ledger_;
     int fd_ = -1;
     std::vector<unsigned char> buffer_;
     std::size_t used_ = 0;

@@ -33,8 +33,8 @@ std::filesystem::path folderOf(const std::filesystem::path& destination)
 std::string scratchStem(const std::filesystem::path& destination, long nameMax, std::size_t reserve)
 {
     std::string name = destination.filename().string();
-    const auto room = static_cast<std::size_t>(std::max(
-        1L, nameMax - 1 - long(kScratchSuffix.size()) - static_cast<long>(reserve)));
+    const auto room = static_cast<std::size_t>(
+        std::max(1L, nameMax - 1 - long(kScratchSuffix.size()) - static_cast<long>(reserve)));
     if (name.size() > room) {
         std::size_t cut = room;
         while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
@@ -209,10 +209,12 @@ ScratchFile CreateScratchBeside(const std::filesystem::path& destination, std::s
             .string();
     ScratchFile scratch;
     scratch.fd = ::mkstemp(pattern.data());
-    if (scratch.fd >= 0)
-        scratch.path = pattern;
-    else
+    if (scratch.fd < 0) {
         scratch.error = errno;
+        return scratch;
+    }
+    scratch.path = pattern;
+    scratch.ledger = logfile::ScratchLedgerEntry(scratch.path);
     return scratch;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logfile/ScratchLedger.h"
 #include "model/RecordListStore.h"
 #include "model/RecordReadError.h"
 
@@ -57,6 +58,7 @@ struct ScratchFile {
     std::filesystem::path path;
     std::filesystem::path destination; // what the save replaces, links followed
     int error = 0; // why there is none
+    logfile::ScratchLedgerEntry ledger; // kept by the save until it ends
 };
 // Scratch files of `destination` that a save killed before this run left behind (those of a
 // save still running elsewhere are newer) are removed first, with the journals named after them.

@@ -1,7 +1,13 @@
 #include "logfile/WzdxFile.h"
 
+#include "logfile/FileAccess.h"
+#include "logfile/WzdxSchema.h"
+#include "logfile/WzdxSqlite.h"
 #include "logfile/WzdxStore.h"
 #include "model/QzConfiguration.h"
+
+#include <cerrno>
+#include <fstream>
 
 void InstallWzdxStore(qz::vector& records)
 {
@@ -20,4 +26,19 @@ StoreResult LoadWzdx(LogDocument& log, const std::filesystem::path& path)
 {
     InstallWzdxStore(log.Records);
     return log.Records.Load(path, log.Config, log.Screens);
+}
+
+WzdxRefusalReason RefusalOfWzdx(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return { WzdxRefusal::Unreadable, SystemErrorText(error ? error.value() : ENOENT) };
+    if (std::ifstream file(path, std::ios::binary); !file)
+        return { WzdxRefusal::Unreadable, SystemErrorText(errno != 0 ? errno : EACCES) };
+    const std::optional<DatabaseHeader> header = ReadDatabaseHeader(path);
+    if (!header || !header->IsDatabase() || header->ApplicationId() != wzdx::ApplicationId)
+        return { WzdxRefusal::NotWzdx, {} };
+    if (header->UserVersion() > wzdx::SchemaVersion)
+        return { WzdxRefusal::NewerLayout, {} };
+    return { WzdxRefusal::Damaged, {} };
 }

@@ -2,7 +2,9 @@
 
 #include "model/LogDocument.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 // A log saved as or loaded from a wzdx file through its record list's store; a list without a
 // store gets the wzdx store first.
@@ -14,3 +16,16 @@ StoreResult SaveWzdx(LogDocument& log, const std::filesystem::path& path);
 
 // Loads a wzdx file into an empty log. On failure the log holds no records.
 StoreResult LoadWzdx(LogDocument& log, const std::filesystem::path& path);
+
+// Why a wzdx file did not load, in the terms a user can act on, from the file's own header.
+enum class WzdxRefusal : std::uint8_t {
+    Unreadable, // missing, a folder, or not readable by this user
+    NotWzdx, // some other kind of file
+    NewerLayout, // a wzdx log of a layout this program does not know
+    Damaged, // a wzdx log whose contents do not hold together
+};
+struct WzdxRefusalReason {
+    WzdxRefusal refusal = WzdxRefusal::Damaged;
+    std::string detail; // the system's words for an unreadable file, else empty
+};
+WzdxRefusalReason RefusalOfWzdx(const std::filesystem::path& path);

@@ -3,13 +3,92 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+constexpr char kDatabaseMagic[] = "SQLite format 3"; // with its zero byte: 16 bytes
+constexpr std::size_t kWriteVersionAt = 18;
+constexpr std::size_t kUserVersionAt = 60;
+constexpr std::size_t kApplicationIdAt = 68;
+constexpr unsigned char kWalVersion = 2;
+
+std::int64_t bigEndianWord(const std::array<unsigned char, DatabaseHeader::Size>& b, std::size_t at)
+{
+    return std::int64_t(b[at]) << 24 | std::int64_t(b[at + 1]) << 16 |
+        std::int64_t(b[at + 2]) << 8 | std::int64_t(b[at + 3]);
+}
+
+// A URI that names the file as it is: characters of a URI's syntax are escaped.
+std::string immutableUri(const std::filesystem::path& path)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(path).string()) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0x0F];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+} // namespace
+
+bool DatabaseHeader::IsDatabase() const
+{
+    return std::memcmp(bytes.data(), kDatabaseMagic, sizeof kDatabaseMagic) == 0;
+}
+
+bool DatabaseHeader::WriteAheadLog() const
+{
+    return bytes[kWriteVersionAt] == kWalVersion;
+}
+
+std::int64_t DatabaseHeader::UserVersion() const
+{
+    return bigEndianWord(bytes, kUserVersionAt);
+}
+
+std::int64_t DatabaseHeader::ApplicationId() const
+{
+    return bigEndianWord(bytes, kApplicationIdAt);
+}
+
+std::optional<DatabaseHeader> ReadDatabaseHeader(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    DatabaseHeader header;
+    if (!file.read(reinterpret_cast<char*>(header.bytes.data()), DatabaseHeader::Size))
+        return std::nullopt;
+    return header;
+}
 
 WzdxDatabase::WzdxDatabase(const std::filesystem::path& path, Mode mode)
 {
-    const int flags =
+    int flags =
         mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = path.string();
+    // A reader of a WAL-mode file makes its -wal and -shm files and, being read-only, cannot
+    // remove them. Without a -wal file of its own the file holds every change already, and
+    // read as unchanging it needs neither. The program's saves replace a file by a rename,
+    // so the file this connection reads does not change under it.
+    std::error_code ignored;
+    if (mode == Mode::ReadOnly) {
+        const std::optional<DatabaseHeader> header = ReadDatabaseHeader(path);
+        if (header && header->IsDatabase() && header->WriteAheadLog() &&
+            !std::filesystem::exists(name + "-wal", ignored)) {
+            name = immutableUri(path);
+            flags |= SQLITE_OPEN_URI;
+        }
+    }
     // No other connection shares it: the program keeps one per file.
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         const int systemError = SystemError();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -26,8 +29,24 @@ private:
     int systemError_;
 };
 
+// The first bytes of a database file: its format, its journal mode, its application and its
+// layout version. Offsets of the fields are those of the file format.
+struct DatabaseHeader {
+    static constexpr std::size_t Size = 100;
+    std::array<unsigned char, Size> bytes {};
+
+    bool IsDatabase() const; // starts "SQLite format 3"
+    bool WriteAheadLog() const; // kept in WAL mode
+    std::int64_t UserVersion() const;
+    std::int64_t ApplicationId() const;
+};
+// None when the file is shorter than a header or cannot be read.
+std::optional<DatabaseHeader> ReadDatabaseHeader(const std::filesystem::path& path);
+
 class WzdxDatabase {
 public:
+    // ReadOnly leaves nothing beside the file: a file kept in WAL mode with no log of its own
+    // is read as it stands, without the -wal and -shm files a reader would otherwise make.
     enum class Mode { ReadOnly, Create };
 
     WzdxDatabase(const std::filesystem::path& path, Mode mode);

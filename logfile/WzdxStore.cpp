@@ -1,9 +1,9 @@
 #include "logfile/WzdxStore.h"
 
 #include "logfile/FileAccess.h"
+#include "logfile/WzdLayout.h"
 #include "logfile/WzdxCodec.h"
 #include "logfile/WzdxNamedFields.h"
-#include "logfile/WzdLayout.h"
 #include "logfile/WzdxSchema.h"
 #include "model/QzConfiguration.h"
 #include "model/RecordArena.h"
@@ -134,6 +134,7 @@ void SyncToDisk(const std::filesystem::path& path, int flags)
 struct WzdxStore::Save {
     std::filesystem::path target;
     std::filesystem::path temporary;
+    logfile::ScratchLedgerEntry ledger; // dropped with the save, finished or not
     std::unique_ptr<WzdxDatabase> db;
     std::unique_ptr<WzdxStatement> insertRecord;
     std::unique_ptr<WzdxStatement> insertScreen;
@@ -262,13 +263,14 @@ void WzdxStore::BeginSave(const std::filesystem::path& path, const qz::Configura
     auto save = std::make_unique<Save>();
     // Saving through a link replaces the file it points at, not the link. SQLite names its
     // journal after the file, even with journaling off.
-    const ScratchFile scratch = BeginScratchSave(path, std::strlen("-journal"));
+    ScratchFile scratch = BeginScratchSave(path, std::strlen("-journal"));
     save->target = scratch.destination;
     if (scratch.fd < 0)
         throw SaveFailedError(
             SaveProblemOf(save->target, scratch.error), SystemErrorText(scratch.error));
     const int fd = scratch.fd;
     save->temporary = scratch.path;
+    save->ledger = std::move(scratch.ledger);
     save_ = std::move(save);
     std::error_code error;
     // The log gets the permissions of the file it replaces, or those of a new file.

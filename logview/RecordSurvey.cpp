@@ -391,19 +391,30 @@ private:
         s_.panels[10].mark(0);
     }
 
-    // The recorder writes a voltage-harmonics record after each THD record; the THD average is
-    // recomputed as the root of the sum of squares of those harmonics. A THD record without
-    // such a follower (last record, or another kind next) cannot be recomputed and charts
-    // nothing for the channels concerned.
+    // The voltage harmonics a recorder THD record sums: the record after it, as the recorder
+    // writes them, or, in a log read from a file of an older layout, the voltage harmonics of
+    // the same time that its conversion put before the current harmonics and the THD. None
+    // otherwise.
+    const VHarm* harmonicsOfThd(int index) const
+    {
+        const std::uint32_t at = static_cast<std::uint32_t>(index);
+        if (at + 1 < records_.Count() && records_.Item(at + 1).kindTag == VHarm::KindTag)
+            return static_cast<const VHarm*>(records_.Get(at + 1));
+        if (at < 2 || records_.Item(at - 1).kindTag != AHarm::KindTag ||
+            records_.Item(at - 2).kindTag != VHarm::KindTag)
+            return nullptr;
+        const auto* harmonics = static_cast<const VHarm*>(records_.Get(at - 2));
+        return harmonics->time == records_.Get(at)->time ? harmonics : nullptr;
+    }
+
+    // The THD average of a recorder is recomputed as the root of the sum of squares of its
+    // voltage harmonics. A THD record without them cannot be recomputed and charts nothing for
+    // the channels concerned.
     void recorderThd(int index, ItemInfo& item)
     {
         ++s_.counts[CountTHDV];
-        const std::uint32_t next = static_cast<std::uint32_t>(index) + 1;
-        const bool hasHarmonics =
-            next < records_.Count() && records_.Item(next).kindTag == VHarm::KindTag;
         auto* thd = static_cast<Medida*>(records_.Get(index));
-        const auto* harmonics =
-            hasHarmonics ? static_cast<const VHarm*>(records_.Get(next)) : nullptr;
+        const VHarm* harmonics = harmonicsOfThd(index);
         for (int c = 0; c < 8; ++c) {
             // The harmonics record holds channels 0-3 only.
             if (bitSet(item.channelMask, c) && harmonics && c < 4) {

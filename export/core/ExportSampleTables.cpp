@@ -34,6 +34,17 @@ template<class Record> const Record* recordAt(const ExportLogView& log, int inde
     return static_cast<const Record*>(log.records->Get(std::uint32_t(index)));
 }
 
+// The capture the Inrush page shows: the one chosen there, or the first when none was.
+const InrushCurrent* currentInrush(const ExportLogView& log)
+{
+    if (log.samples.currentInrush >= 0 || !log.records)
+        return recordAt<InrushCurrent>(log, log.samples.currentInrush);
+    for (std::uint32_t i = 0, n = log.records->Count(); i < n; ++i)
+        if (log.records->Item(i).kindTag == InrushCurrent::KindTag)
+            return recordAt<InrushCurrent>(log, int(i));
+    return nullptr;
+}
+
 const EventoVelka* currentWaveEvent(const ExportLogView& log)
 {
     const SampleSources& s = log.samples;
@@ -109,20 +120,28 @@ private:
         return channels;
     }
 
+    // Every Waveform record of the log, as the Waveform page draws them: other records between
+    // them (an identification first) are passed over. The channels are the first one's.
     ExportResult waveform()
     {
         const qz::vector& records = *log_.records;
-        const std::vector<int> channels =
-            channelsOf(records.Item(0).channelMask, log_.samples.waveformChannels);
+        const std::uint32_t n = records.Count();
+        std::uint32_t first = 0;
+        while (first < n && records.Item(first).kindTag != Waveform::KindTag)
+            ++first;
+        const std::vector<int> channels = first < n
+            ? channelsOf(records.Item(first).channelMask, log_.samples.waveformChannels)
+            : std::vector<int>();
         caption("CadenaTime");
         for (int c : channels)
             channelCaption(c);
         line_ += "\r\n";
         put();
-        for (std::uint32_t k = 0, n = records.Count();
-             k < n && records.Item(k).kindTag == Waveform::KindTag; ++k) {
+        for (std::uint32_t k = first; k < n; ++k) {
             if (k % kCancelStride == 0 && cancel_.load(std::memory_order_relaxed))
                 return { ExportResult::Cancelled, {} };
+            if (records.Item(k).kindTag != Waveform::KindTag)
+                continue;
             const auto& record = static_cast<const Medida&>(*records.Get(k));
             cell(std::to_string(k));
             for (int c : channels) {
@@ -142,7 +161,7 @@ private:
 
     ExportResult inrush()
     {
-        const auto* record = recordAt<InrushCurrent>(log_, log_.samples.currentInrush);
+        const InrushCurrent* record = currentInrush(log_);
         const double step = kInrushTimeStep[std::size_t(record->extra3)];
         // The maximum trace is the first, flagged by byte2; the minimum the second.
         const bool withMin = record->byte1 != 0, withMax = record->byte2 != 0;
@@ -273,7 +292,7 @@ SampleRefusal RefuseSampleTable(SampleTable table, const ExportLogView& log)
 {
     switch (table) {
     case SampleTable::Inrush: {
-        const auto* record = recordAt<InrushCurrent>(log, log.samples.currentInrush);
+        const InrushCurrent* record = currentInrush(log);
         if (!record)
             return SampleRefusal::NoInrush;
         if (record->extra3 < 0 || std::size_t(record->extra3) >= kInrushTimeStep.size())

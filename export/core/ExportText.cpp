@@ -13,6 +13,7 @@
 #include "model/Records.h"
 #include "platform/core/FormatGeneral.h"
 #include "platform/core/Windows1252.h"
+#include "texts/TextTable.h"
 
 #include <cmath>
 #include <cstdio>
@@ -156,6 +157,12 @@ private:
 
     ExportResult trend()
     {
+        std::uint32_t first = 0, last = 0;
+        const bool any = window(first, last);
+        if (frame_.recorderSpecial && !(any && holdsHalfCycleIn(first, last)))
+            return { ExportResult::Failed,
+                N_("The time window holds no half-cycle records: the "
+                   "special export has nothing to export.") };
         std::string header;
         frame_.cell(header, platform::utf8ToWindows1252(texts_.caption("CadenaDate")));
         frame_.cell(header, platform::utf8ToWindows1252(texts_.caption("CadenaTime")));
@@ -166,8 +173,7 @@ private:
         buffers_.assign(plan_.columns.size(), {});
         filled_.assign(plan_.columns.size(), false);
 
-        std::uint32_t first = 0, last = 0;
-        if (!window(first, last))
+        if (!any)
             return {};
         const qz::vector& records = *log_.records;
         bool haveStamp = false;
@@ -191,6 +197,14 @@ private:
         }
         flush();
         return {};
+    }
+
+    bool holdsHalfCycleIn(std::uint32_t first, std::uint32_t last) const
+    {
+        for (std::uint32_t i = first; i <= last; ++i)
+            if (log_.records->Item(i).kindTag == MedidaHalfCycle::KindTag)
+                return true;
+        return false;
     }
 
     // The recorder's special export writes only time stamps that hold a half-cycle record.
@@ -528,6 +542,8 @@ ExportResult ExportText(const ExportOptions& options, const ExportLogView& log,
         if (result)
             writer.commit();
         return result;
+    } catch (const logfile::WriteFailedError& e) {
+        return { ExportResult::Failed, {}, e.Problem(), e.Detail() };
     } catch (const std::exception& e) {
         return { ExportResult::Failed, cannotWrite + " (" + e.what() + ")" };
     }

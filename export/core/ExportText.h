@@ -3,6 +3,7 @@
 // stamp that holds a ticked parameter, or the event rows alone. Widget-free; the dialog runs
 // it on a worker thread with a snapshot of its options and of the log window.
 #include "export/core/ExportOptions.h"
+#include "model/RecordListStore.h"
 
 #include <atomic>
 #include <cstddef>
@@ -17,6 +18,9 @@ namespace exportcore {
 struct ExportResult {
     enum Status { Done, Cancelled, Failed } status = Done;
     std::string message; // UTF-8, empty for Done and Cancelled
+    // A file that could not be written: why, and the system's words (for SaveProblem::Other).
+    SaveProblem writeProblem = SaveProblem::None;
+    std::string writeDetail {};
     explicit operator bool() const { return status == Done; }
 };
 

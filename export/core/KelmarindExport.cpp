@@ -2,6 +2,7 @@
 
 #include "export/core/KelmarindEvents.h"
 #include "logfile/AtomicFileWriter.h"
+#include "logfile/SaveFailureText.h"
 #include "model/MedidaRecords.h"
 #include "model/Pst.h"
 #include "model/RecordList.h"
@@ -393,6 +394,8 @@ ExportResult ExportKelmarind(const KelmarindJob& job, const std::atomic<bool>& c
         if (!result.message.empty())
             say(result.message);
         trend.commit();
+    } catch (const logfile::WriteFailedError& e) {
+        return { ExportResult::Failed, {}, e.Problem(), e.Detail() };
     } catch (const std::exception& e) {
         return { ExportResult::Failed,
             texts::Fill(texts::Catalogue(N_("Cannot open file: %1 (%2)")),
@@ -417,9 +420,12 @@ ExportResult ExportKelmarind(const KelmarindJob& job, const std::atomic<bool>& c
         events.putBytes(bytes.data(), bytes.size());
         events.commit();
     } catch (const std::exception& e) {
+        const auto* failed = dynamic_cast<const logfile::WriteFailedError*>(&e);
         say(texts::Fill(
             texts::Catalogue(N_("The trend file was written, the events file was not: %1 (%2)")),
-            { job.names.events, texts::Catalogue(e.what()) }));
+            { job.names.events,
+                failed ? logfile::SaveFailureText(failed->Problem(), failed->Detail())
+                       : texts::Catalogue(e.what()) }));
     }
     return { ExportResult::Done, notice };
 }

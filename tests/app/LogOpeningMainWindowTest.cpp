@@ -263,7 +263,7 @@ TEST_F(LogOpeningMainWindowTest, BatchRunOfTheProgramReportsEachStepAndEndsByIts
     };
     const QString good = TempPath() + QStringLiteral("/a.WZD");
     const QString bad = TempPath() + QStringLiteral("/b.wzd");
-    const QString unwritable = TempPath() + QStringLiteral("/c.wzd/c.wzd");
+    const QString inLogFolder = TempPath() + QStringLiteral("/c.wzd/c.wzd");
     QDir(TempPath()).mkdir(QStringLiteral("c.wzd"));
     const Case cases[] = {
         { "families_v42.wzd", "a.WZD", 0,
@@ -273,12 +273,12 @@ TEST_F(LogOpeningMainWindowTest, BatchRunOfTheProgramReportsEachStepAndEndsByIts
             true },
         { "bad_cut_body.wzd", "b.wzd", 1, { "Failed!! : Opening file '" + bad + "' failed!!" },
             false },
-        // The test name replaces ".wzd" in folder names too: the folder it names is missing.
-        { "families_v42.wzd", "c.wzd/c.wzd", 1,
-            { "Sucess!! : Opening file '" + unwritable + "' passed!",
-                "Failed!! : Saving file '" + unwritable + "' failed!",
-                "Failed!! : Saving to wzdx failed!" },
-            false },
+        // A folder named like a log: the copies go beside the log, in that folder.
+        { "families_v42.wzd", "c.wzd/c.wzd", 0,
+            { "Sucess!! : Opening file '" + inLogFolder + "' passed!",
+                "Sucess!! : Saving file '" + inLogFolder + "' passed!",
+                "Sucess!! : Saving to wzdx passed!" },
+            true },
     };
     for (const Case& c : cases) {
         const QString path = log(QString::fromLatin1(c.name), c.source);

@@ -86,6 +86,42 @@ TEST_F(LogOpeningTest, DamagedWzdxIsRefusedNotShownEmpty)
     EXPECT_TRUE(host.logWindows().isEmpty());
 }
 
+// A refused file says why in one sentence a user can act on, with the detail after it; a
+// file the program has no reader for is said, not passed over in silence.
+TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
+{
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
+    // A wzdx header whose records table is missing: a wzdx log, damaged.
+    QByteArray header(4096, '\0');
+    header.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+    header.replace(68, 4, QByteArray("WZDX"));
+    const struct {
+        QString path;
+        const char* said;
+    } cases[] = {
+        { write("text.wzdx", "not a log store at all"),
+            "The file \"text.wzdx\" is not a wzdx log.\n\n" },
+        { write("cut.wzdx", header),
+            "The log in the file \"cut.wzdx\" is damaged and cannot be opened.\n\n" },
+        { dir.filePath(QStringLiteral("gone.wzdx")),
+            "The file \"gone.wzdx\" cannot be read.\n\n" },
+        { write("notes.txt", "words"), "The file \"notes.txt\" cannot be opened: only logs" },
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(opening.OpenChosenFile(c.path), nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
 TEST_F(LogOpeningTest, OpeningALimitFileCreatesNoWindow)
 {
     const QString path = dir.filePath(QStringLiteral("limits.kmf"));
@@ -256,11 +292,6 @@ TEST_F(LogOpeningTest, MessagesComeFromTheTextTable)
     QStringList six;
     for (int i = 0; i < 6; ++i)
         six << copy("families_v42.wzd", QStringLiteral("l%1.wzd").arg(i));
-    const QString damaged = dir.filePath(QStringLiteral("damaged.wzdx"));
-    QFile file(damaged);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a log store");
-    file.close();
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -268,7 +299,6 @@ TEST_F(LogOpeningTest, MessagesComeFromTheTextTable)
     };
     const Case cases[] = {
         { "drop limit", [&] { opening.DropFiles(six); }, "[CadenaTooManyFiles]" },
-        { "wzdx read", [&] { opening.OpenChosenFile(damaged); }, "[CadenaCantReadFile]" },
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
@@ -285,11 +315,24 @@ TEST_F(LogOpeningTest, SaveProposalJoinsFolderAndCaptionWithOneSeparator)
 
 // --- batch check -------------------------------------------------------------------------------
 
-TEST(BatchCheck, TestNamesReplaceEveryExtensionOccurrence)
+TEST(BatchCheck, TestNamesChangeOnlyTheFilesExtension)
 {
-    EXPECT_EQ(
-        BatchTestName(QStringLiteral("/d.wzd/a.WZD")), QStringLiteral("/d_test.wzd/a_test.wzd"));
-    EXPECT_EQ(BatchWzdxName(QStringLiteral("/d/a_test.wzd")), QStringLiteral("/d/a_test.wzdx"));
+    const struct {
+        const char* path;
+        const char* test;
+    } cases[] = {
+        { "/d/a.WZD", "/d/a_test.wzd" },
+        { "/d/a.wzd", "/d/a_test.wzd" },
+        // A folder named like a log keeps its name, so the files land where the log is.
+        { "/x.wzd/a.wzd", "/x.wzd/a_test.wzd" },
+        { "/d/a.wzd.wzd", "/d/a.wzd_test.wzd" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BatchTestName(QString::fromUtf8(c.path)), QString::fromUtf8(c.test)) << c.path;
+        EXPECT_EQ(BatchWzdxName(BatchTestName(QString::fromUtf8(c.path))),
+            QString::fromUtf8(c.test) + QLatin1Char('x'))
+            << c.path;
+    }
 }
 
 } // namespace

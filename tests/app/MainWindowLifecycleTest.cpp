@@ -3,11 +3,15 @@
 
 #include "app/PortSelector.h"
 #include "app/TVP.h"
+#include "logfile/AtomicFileWriter.h"
 #include "platform/TempFolder.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +33,37 @@ TEST_F(MainWindowTest, TemporaryFolderIsEmptiedAtStartAndRemovedAtClose)
     window.show();
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(QDir(TempFolder::Path()).exists());
+}
+
+// A run killed during a save leaves the save's full-size scratch copy, hidden, beside the
+// target; the next start removes it, and leaves the copy of a save still running alone.
+TEST_F(MainWindowTest, AStartRemovesTheScratchCopyOfASaveAKilledRunLeft)
+{
+    const QString logs = TempPath() + QStringLiteral("/logs");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    const std::string target = QFile::encodeName(logs + QStringLiteral("/site.wzd")).toStdString();
+    const auto hidden = [&] {
+        return QDir(logs).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden);
+    };
+    {
+        TVP killed;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            logfile::AtomicFileWriter save(target);
+            save.putBytes("log", 3);
+            ::_exit(0); // no destructor runs, as when the run is killed
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(hidden().size(), 1);
+    }
+    logfile::AtomicFileWriter running(target + "x");
+    ASSERT_EQ(hidden().size(), 2);
+    TVP next;
+    EXPECT_EQ(hidden().size(), 1) << hidden().join(' ').toStdString();
+    running.commit();
+    EXPECT_EQ(hidden(), QStringList());
 }
 
 // A port lister that reports two present ports.

@@ -3,9 +3,11 @@
 #include "export/TDlgExport.h"
 #include "model/RecordList.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,6 +188,25 @@ TEST_F(DialogFixture, SaveAsProposesTheSeparatorsExtension)
     EXPECT_TRUE(dialog.GroupingText.isEmpty());
     dialog.BotonBrowseClick();
     EXPECT_EQ(proposed, "site.wzd.txt");
+
+    // A name already typed or chosen keeps one extension, the separator's.
+    const struct {
+        const char* typed;
+        QRadioButton* separator;
+        const char* proposed;
+    } typed[] = {
+        { "export.txt", dialog.RBTabulator, "export.txt" },
+        { "/data/export.TXT", dialog.RBSemicolon, "/data/export.txt" },
+        { "export.csv", dialog.RBTabulator, "export.txt" },
+        { "export.txt", dialog.RBComma, "export.csv" },
+        { "site.wzd", dialog.RBComma, "site.wzd.csv" },
+    };
+    for (const auto& c : typed) {
+        dialog.EditFilename->setText(QString::fromUtf8(c.typed));
+        c.separator->setChecked(true);
+        dialog.BotonBrowseClick();
+        EXPECT_EQ(proposed, QString::fromUtf8(c.proposed)) << c.typed;
+    }
 }
 
 TEST_F(DialogFixture, CancelDuringARunKeepsTheEarlierFile)
@@ -220,14 +241,34 @@ TEST_F(DialogFixture, CancelDuringARunKeepsTheEarlierFile)
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(DialogFixture, UnwritableFolderGivesAMessage)
+// Said as Save as says it, in the user's words, with the file's path after it.
+TEST_F(DialogFixture, AFileThatCannotBeWrittenSaysWhy)
 {
-    dialog.FormShow(facts, false);
-    tick("Voltage");
-    dialog.EditFilename->setText("/proc/lumarix-no-such-folder/out.txt");
-    dialog.BotonOKClick();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front().startsWith("Cannot open file"));
+    char pattern[] = "/tmp/exportFullXXXXXX";
+    const QString dir = QString::fromLocal8Bit(mkdtemp(pattern));
+    const struct {
+        QString path;
+        rlim_t limit;
+        const char* said;
+    } cases[] = {
+        { "/proc/lumarix-no-such-folder/out.txt", RLIM_INFINITY,
+            "Can not write file. The folder does not exist." },
+        { dir + "/out.txt", 8, "Can not write file. The disk is full." },
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        dialog.FormShow(facts, false);
+        tick("Voltage");
+        dialog.EditFilename->setText(c.path);
+        {
+            const testsupport::FileSizeLimit full(c.limit);
+            dialog.BotonOKClick();
+        }
+        ASSERT_EQ(messages.size(), 1) << c.said;
+        EXPECT_EQ(messages.front(), QString::fromUtf8(c.said) + "\n" + c.path);
+    }
+    EXPECT_TRUE(QDir(dir).isEmpty());
+    QDir(dir).removeRecursively();
 }
 
 TEST_F(DialogFixture, LabelsAreNotCutForLoggerAndRecorderLogs)

@@ -9,6 +9,7 @@
 #include "model/Records.h"
 
 #include "tests/export/ExportTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using namespace exportcore;
 using exporttest::MemorySink;
@@ -167,6 +169,33 @@ TEST(ExportText, RecorderSpecialExportSkipsUnalignedStampsAndFillsReplacements)
     f.options.separator = ",";
     f.options.grouping = "\"";
     EXPECT_EQ(f.run(), golden("ks6250_na.txt"));
+}
+
+// Without half-cycle records in the time window the special export would write its header
+// alone: it says there is nothing to export and leaves no file.
+TEST(ExportText, RecorderSpecialExportWithoutHalfCycleRecordsExportsNothing)
+{
+    const auto dir = std::filesystem::temp_directory_path() /
+        ("lumarix_export_special_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Fixture f;
+    f.view.instrument = '1';
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 0.5, 60, 60, 60)));
+    // Half-cycle records outside the time window do not count.
+    f.records.Add(RecordPtr(measurement(MedidaHalfCycle::KindTag, kDay + 2, 0x01, 120.0f)));
+    f.options.params.set(CBFrequency);
+    f.options.recorderSpecial = true;
+    f.options.path = (dir / "special.txt").string();
+    std::atomic<bool> cancel { false };
+    const ExportResult result = ExportText(f.options, f.view, f.texts, cancel);
+    EXPECT_EQ(result.status, ExportResult::Failed);
+    EXPECT_NE(result.message.find("nothing to export"), std::string::npos) << result.message;
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+    // The same log without the special export writes its rows.
+    f.options.recorderSpecial = false;
+    EXPECT_TRUE(ExportText(f.options, f.view, f.texts, cancel));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ExportText, OnlyEventsHeaderFollowsRowOrder)
@@ -331,7 +360,18 @@ TEST(ExportFile, CancelAndFailureLeaveTheEarlierFile)
     cancel = false;
     const ExportResult failed = ExportText(f.options, f.view, f.texts, cancel);
     EXPECT_EQ(failed.status, ExportResult::Failed);
-    EXPECT_NE(failed.message.find("Cannot open file"), std::string::npos);
+    EXPECT_EQ(failed.writeProblem, SaveProblem::NoFolder);
+
+    // A full disk is said as one, for the dialog to tell in the user's words.
+    f.options.path = target.string();
+    {
+        const testsupport::FileSizeLimit full(4096);
+        const ExportResult unwritten = ExportText(f.options, f.view, f.texts, cancel);
+        EXPECT_EQ(unwritten.status, ExportResult::Failed);
+        EXPECT_EQ(unwritten.writeProblem, SaveProblem::DiskFull);
+    }
+    EXPECT_EQ(std::filesystem::file_size(target), 7u); // still "earlier"
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 
     f.options.path = target.string();
     EXPECT_TRUE(ExportText(f.options, f.view, f.texts, cancel));

@@ -157,14 +157,34 @@ TEST_F(Tables, WaveformRecordsByChannelSlot)
     EXPECT_EQ(ChooseSampleTable(view), SampleTable::Transient);
 }
 
-TEST_F(Tables, WaveformTableStopsAtTheFirstOtherRecord)
+// The page draws every Waveform record: other records before or between them (a log's
+// identification, trend records) cost the table nothing.
+TEST_F(Tables, WaveformTableTakesEveryWaveformRecordOfTheLog)
 {
     auto* first = new Transitorio;
-    first->channelMask = 0x01;
+    first->channelMask = 0xFF;
     add(first);
+    waveform(0x03);
+    add(new Transitorio);
     waveform(0x01);
     view.samples.waveformChannels.fill(true);
-    EXPECT_EQ(run(SampleTable::Waveform), "Time;Channel 1;\r\n");
+    EXPECT_EQ(run(SampleTable::Waveform),
+        "Time;Channel 1;Channel 2;\r\n1;10.0000;20.0000;\r\n3;10.0000;;\r\n");
+}
+
+// Nobody chose a capture on the Inrush page: the table is the first capture, the one the
+// page shows first, not a header alone.
+TEST_F(Tables, InrushWithoutAChosenCaptureTakesTheFirst)
+{
+    add(new Transitorio);
+    inrush(2, 2);
+    inrush(0, 5);
+    view.samples.inrushCount = 2;
+    view.samples.currentInrush = -1;
+    const auto lines = split(run(SampleTable::Inrush), "\r\n");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Time;Min;Max;");
+    EXPECT_EQ(lines[2], ".042;-1.5000;101.0000;");
 }
 
 TEST_F(Tables, WaveEventTitlesAndEightWaveforms)

@@ -1,10 +1,18 @@
 #include "logfile/FileAccess.h"
+#include "logfile/AtomicFileWriter.h"
+#include "logfile/ScratchLedger.h"
+#include "logfile/WzdxStore.h"
+#include "model/QzConfiguration.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace {
@@ -105,4 +113,69 @@ TEST(ScratchFileName, HasPrefixTickAndSuffixAndNeverRepeats)
         names.insert(name);
     }
     EXPECT_EQ(names.size(), 100u);
+}
+
+// ---- saves a killed run left unfinished ---------------------------------------------------
+
+namespace {
+
+std::set<std::string> hiddenFilesIn(const std::filesystem::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().front() == '.')
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Runs `save` in a child process, which must end it with _exit: no destructor runs, as in a
+// run killed in the middle of a save.
+void killedDuring(const std::function<void()>& save)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        save();
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+} // namespace
+
+TEST_F(FileAccessTest, TheScratchCopiesOfKilledSavesGoAndThoseOfRunningSavesStay)
+{
+    const auto saves = dir_ / "saves";
+    logfile::KeepScratchLedgerIn(saves);
+    killedDuring([&] {
+        logfile::AtomicFileWriter wzd(dir_ / "site.wzd");
+        wzd.putBytes("log", 3);
+        ::_exit(0);
+    });
+    killedDuring([&] {
+        WzdxStore wzdx;
+        wzdx.BeginSave(dir_ / "site.wzdx", qz::Configuration());
+        ::_exit(0);
+    });
+    EXPECT_GE(hiddenFilesIn(dir_).size(), 2u);
+    const std::set<std::string> killed = hiddenFilesIn(dir_);
+
+    // A save still running keeps its copy; an entry that names anything but a scratch copy
+    // (a damaged list) removes nothing.
+    logfile::AtomicFileWriter running(dir_ / "other.wzd");
+    const auto precious = Write(".kept", "the user's own file");
+    std::ofstream(saves / "save.forged") << precious.string();
+
+    logfile::RemoveAbandonedScratchFiles(saves);
+    const std::set<std::string> left = hiddenFilesIn(dir_);
+    for (const std::string& name : killed)
+        EXPECT_EQ(left.count(name), 0u) << name;
+    EXPECT_EQ(left.size(), 2u); // the running save's copy and .kept
+    EXPECT_TRUE(std::filesystem::exists(precious));
+
+    running.commit();
+    EXPECT_EQ(hiddenFilesIn(dir_), std::set<std::string> { ".kept" });
+    logfile::KeepScratchLedgerIn({});
 }

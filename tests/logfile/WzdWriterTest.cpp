@@ -5,6 +5,7 @@
 #include "logfile/WzdTexts.h"
 #include "logfile/WzdWriter.h"
 #include "logfile/WzdxFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordsInArena.h"
 
 #include <bit>
@@ -17,29 +18,9 @@
 using namespace wzdtest;
 using logfile::LoadWzdFile;
 using logfile::SaveWzdFile;
+using testsupport::FileSizeLimit;
 
 namespace {
-
-// A limit on the size of files: a write past it fails part way, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, handler_);
-    }
-
-private:
-    rlimit old_ {};
-    void (*handler_)(int);
-};
 
 // A log of one format or the other, saved with the result both writers share.
 struct Saved {
@@ -374,8 +355,8 @@ TEST_F(WzdWriter, SaveRemovesOnlyTheScratchFilesAKilledSaveLeftBesideItsFile)
                 path(name), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     };
     const char* stale[] = { ".log.wzd.aB3xY9", ".log.wzdx.Q0q0Q0", ".log.wzdx.Q0q0Q0-journal" };
-    const char* kept[] = { ".log.wzd.aB3xY", ".log.wzd.aB3xY9z", ".log.wzd.aB3-Y9", "log.wzd.aB3xY9",
-        ".other.wzd.aB3xY9", ".log.wzd.aB3xY9-wal", ".log.wzd.aB3xY9.bak" };
+    const char* kept[] = { ".log.wzd.aB3xY", ".log.wzd.aB3xY9z", ".log.wzd.aB3-Y9",
+        "log.wzd.aB3xY9", ".other.wzd.aB3xY9", ".log.wzd.aB3xY9-wal", ".log.wzd.aB3xY9.bak" };
     for (const char* name : stale)
         make(name, true);
     for (const char* name : kept)

@@ -281,9 +281,11 @@ TEST_F(WzdxStoreTest, ReadPassHoldsTheFileOnlyWhileItLastsAndSavingOverItNeverWa
 
 TEST_F(WzdxStoreTest, DamagedFilesAreRefusedWithAReason)
 {
+    using R = WzdxRefusal;
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path&)> damage;
+        WzdxRefusal refusal = R::Damaged; // what the user is told
     };
     const auto truncate = [](double share) {
         return [share](const std::filesystem::path& path) {
@@ -292,16 +294,19 @@ TEST_F(WzdxStoreTest, DamagedFilesAreRefusedWithAReason)
         };
     };
     const Case cases[] = {
-        { "missing", [](const auto& path) { std::filesystem::remove(path); } },
-        { "empty", truncate(0) },
+        { "missing", [](const auto& path) { std::filesystem::remove(path); }, R::Unreadable },
+        { "empty", truncate(0), R::NotWzdx },
         { "truncated to a tenth", truncate(0.1) },
         { "truncated to half", truncate(0.5) },
         { "not a database",
             [](const auto& path) {
                 std::ofstream(path, std::ios::binary) << std::string(5000, 'x');
-            } },
-        { "another database", [](const auto& path) { Alter(path, "PRAGMA application_id = 7"); } },
-        { "newer layout", [](const auto& path) { Alter(path, "PRAGMA user_version = 2"); } },
+            },
+            R::NotWzdx },
+        { "another database", [](const auto& path) { Alter(path, "PRAGMA application_id = 7"); },
+            R::NotWzdx },
+        { "newer layout", [](const auto& path) { Alter(path, "PRAGMA user_version = 2"); },
+            R::NewerLayout },
         { "record missing",
             [](const auto& path) { Alter(path, "DELETE FROM records WHERE position = 40"); } },
         { "header count wrong",
@@ -372,6 +377,33 @@ TEST_F(WzdxStoreTest, DamagedFilesAreRefusedWithAReason)
         EXPECT_FALSE(result.error.empty()) << c.name;
         EXPECT_TRUE(log.Records.IsEmpty()) << c.name;
         EXPECT_EQ(log.Screens.size(), 1u) << c.name;
+        const WzdxRefusalReason reason = RefusalOfWzdx(path);
+        EXPECT_EQ(reason.refusal, c.refusal) << c.name;
+        EXPECT_EQ(reason.detail.empty(), c.refusal != R::Unreadable) << c.name;
+    }
+}
+
+// A reader of a file kept in WAL mode would leave -wal and -shm files beside it; the file
+// holds every change when it has no -wal file, and is read as it stands.
+TEST_F(WzdxStoreTest, OpeningAFileKeptInWalModeLeavesNothingBesideIt)
+{
+    for (const Instrument instrument : { Instrument::Recorder6250, Instrument::AnalyserQ56 }) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        const auto path = SavedLog(instrument);
+        LogDocument saved;
+        FillLog(saved, instrument);
+        Alter(path, "PRAGMA journal_mode = WAL");
+        ASSERT_EQ(FilesInDir(), 1u);
+        {
+            // An analyser log's records stay in the file, which stays open while it is shown.
+            LogDocument loaded;
+            const StoreResult result = LoadWzdx(loaded, path);
+            ASSERT_TRUE(result) << result.error;
+            ExpectSameRecords(saved, loaded);
+            EXPECT_EQ(FilesInDir(), 1u);
+        }
+        EXPECT_EQ(FilesInDir(), 1u);
     }
 }
 

@@ -192,6 +192,32 @@ TEST(RecordSurvey, RecorderThdWithoutHarmonicsFollowerIsLeftAlone)
     }
 }
 
+// A file of an older layout gives the THD after the voltage and current harmonics of its time.
+TEST(RecordSurvey, RecorderThdReadFromAnOlderFileSumsTheHarmonicsBeforeIt)
+{
+    struct Case {
+        const char* name;
+        bool sameTime;
+        bool kept;
+    };
+    for (Case c : { Case { "same time", true, true }, Case { "another time", false, false } }) {
+        TestLog log;
+        log.config.instrumentType = Instrument::Recorder6250;
+        auto* harmonics = log.add<VHarm>(VHarm::KindTag, 0x01);
+        harmonics->orders[0].resize(2);
+        harmonics->orders[0][0].average.magnitude = 3.0F;
+        harmonics->orders[0][1].average.magnitude = 4.0F;
+        Base* currents = log.add(AHarm::KindTag, 0x10);
+        Medida* thd = log.measure(THD::KindTag, 0x01, { 0 }, { 7.0F });
+        if (c.sameTime)
+            currents->time = thd->time = harmonics->time;
+        const RecordSurvey s = log.survey();
+        EXPECT_FLOAT_EQ(thd->avgValues[0], c.kept ? 5.0F : 7.0F) << c.name;
+        EXPECT_EQ(log.records.Item(2).channelMask, c.kept ? 0x01 : 0) << c.name;
+        EXPECT_EQ(s.panels[11].created[0] != 0, c.kept) << c.name;
+    }
+}
+
 // --- frequency -----------------------------------------------------------------------------------
 
 TEST(RecordSurvey, NominalFrequencyFollowsTheMeanFrequency)

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the wzd reader: it must refuse or read them, never crash, overrun
 // or allocate without bound. Whatever it reads, both writers must save so that it reads back
 // whole (bare time stamps of TDD records aside, which the wzd layout does not keep).
+#include "FuzzScratch.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdWriter.h"
 #include "logfile/WzdxFile.h"
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LogDocument log;
     if (!logfile::LoadWzdImage(data, size, log))
         return 0;
-    static const std::string path = "/dev/shm/wzd-fuzz-" + std::to_string(::getpid()) + ".wzd";
+    static const std::string path = fuzz::ScratchFolder::File("log.wzd").string();
     const auto saved = logfile::SaveWzdFile(path, log);
     // A text too long for a header line is refused, not written; a time the reader took must
     // never be.

@@ -3,6 +3,7 @@
 // (every record read, also those an analyser log leaves in the file until asked for), the
 // store must save so that it loads back with the same records, and the wzd writer must save
 // it so that it opens again, and saved once more gives the same records.
+#include "FuzzScratch.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdWriter.h"
 #include "logfile/WzdxCodec.h"
@@ -15,14 +16,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-std::string shmPath(const char* what)
+std::string scratchPath(const char* what)
 {
-    return "/dev/shm/wzdx-fuzz-" + std::to_string(::getpid()) + "-" + what + ".wzdx";
+    return fuzz::ScratchFolder::File(std::string(what) + ".wzdx").string();
 }
 
 // Every field of every record: reading them forces a lazily kept record out of the file.
@@ -43,8 +43,8 @@ std::vector<std::uint8_t> summary(const LogDocument& log)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string input = shmPath("in");
-    static const std::string output = shmPath("out");
+    static const std::string input = scratchPath("in");
+    static const std::string output = scratchPath("out");
     {
         std::ofstream file(input, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The wzd layout groups and converts some kinds as it reads, so the first wzd copy need
     // not hold the same records; it must open, and a copy of it the same.
-    static const std::string wzd = shmPath("wzd");
+    static const std::string wzd = scratchPath("wzd");
     const auto saved = logfile::SaveWzdFile(wzd, log);
     if (!saved) {
         // Only a header text too long for the layout may be refused.
