@@ -1,5 +1,6 @@
 #include "print/PageFrame.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -44,10 +45,14 @@ int PageFrame::landscapeHeader(const QString& title, const QString& path)
     const double W = m.W, H = m.H, t5 = m.t5, t10 = m.t10;
 
     const int x = pixel(0.74 * W);
+    const double r1 = 0.02 * H + t10 + 1.3 * t5;
+    // On a low page the fraction of its height lies above the file box, over the date line:
+    // the label then starts just inside the box.
+    const double fileLabelY = std::max(0.054 * H, r1 + 0.15 * t5);
     canvas_.setFontSize(5);
-    canvas_.drawText(x, pixel(0.054 * H), texts_.fileLabel);
+    canvas_.drawText(x, pixel(fileLabelY), texts_.fileLabel);
     canvas_.setFontSize(8);
-    canvas_.drawText(x, pixel(0.054 * H + t5), fileNamePart(path));
+    canvas_.drawText(x, pixel(fileLabelY + t5), fileNamePart(path));
     canvas_.setFontSize(5);
     canvas_.drawText(x, pixel(0.023 * H), texts_.reportDateTime);
     canvas_.setFontSize(8);
@@ -57,7 +62,6 @@ int PageFrame::landscapeHeader(const QString& title, const QString& path)
 
     canvas_.setBrush(Qt::transparent);
     canvas_.setPenWidth(m.D / 500);
-    const double r1 = 0.02 * H + t10 + 1.3 * t5;
     canvas_.drawRect(pixel(0.725 * W), pixel(0.02 * H), pixel(0.895 * W), pixel(r1));
     canvas_.drawLine(
         pixel(0.895 * W), pixel(0.02 * H), pixel(0.895 * W), pixel(0.02 * H + t10 + 1.75 * t5));

@@ -192,12 +192,23 @@ void PagePrinter::PrintStatisticsPage()
     }
 }
 
-int PagePrinter::drawSummaryRows(
-    PrintedGrid grid, int firstRow, int lastRow, int y, int step, int valueX)
+int PagePrinter::summaryRoom(int y, int lines)
+{
+    // Whatever does not fit above the border goes on under a header of its own, so a small
+    // or wide paper loses nothing.
+    if (y + lines * summaryStep_ <= pixel(0.98 * canvas_.pageHeight()))
+        return y;
+    canvas_.newPage();
+    return frame_.portraitHeader(QString(), log_.caption()) + summaryStep_;
+}
+
+int PagePrinter::drawSummaryRows(PrintedGrid grid, int firstRow, int lastRow, int y, int valueX)
 {
     const int labelX = pixel(0.07 * canvas_.pageWidth());
-    canvas_.setFontSize(9);
+    const int step = summaryStep_;
     for (int row = firstRow; row <= lastRow; ++row, y += step) {
+        y = summaryRoom(y, 1);
+        canvas_.setFontSize(9);
         canvas_.setBold(true);
         canvas_.drawText(labelX, y, log_.cell(grid, row, 0));
         canvas_.setBold(false);
@@ -219,42 +230,43 @@ void PagePrinter::PrintSummaryPage()
         canvas_.setBold(true);
         canvas_.drawText(pixel(0.04 * canvas_.pageWidth()), y, log_.text(name));
     };
+    // A heading never stays alone at the foot of a page: it keeps its first row with it.
     auto section = [&](int y, PrintedText name) {
+        y = summaryRoom(y, 3);
         rule(y, 3);
         heading(y, name);
+        return y;
     };
 
     // First page: instrument, software and general information.
     int y = frame_.portraitHeader(QString(), caption);
     canvas_.setFontSize(11);
     const int L = pixel(0.95 * canvas_.textHeight(QStringLiteral("ABJLpqlf")));
+    summaryStep_ = L;
     const int firstValueX = pixel(0.31 * canvas_.pageWidth());
     y += L;
-    section(y, PrintedText::GBInstInfo);
-    y = drawSummaryRows(PrintedGrid::InstInfo, 0, 2, y + 2 * L, L, firstValueX) + 2 * L;
-    section(y, PrintedText::GBSoftwareInfo);
-    y = drawSummaryRows(PrintedGrid::SoftwareInfo, 0, 2, y + 2 * L, L, firstValueX) + 2 * L;
-    section(y, PrintedText::GBGeneralInfo);
+    y = section(y, PrintedText::GBInstInfo);
+    y = drawSummaryRows(PrintedGrid::InstInfo, 0, 2, y + 2 * L, firstValueX) + 2 * L;
+    y = section(y, PrintedText::GBSoftwareInfo);
+    y = drawSummaryRows(PrintedGrid::SoftwareInfo, 0, 2, y + 2 * L, firstValueX) + 2 * L;
+    y = section(y, PrintedText::GBGeneralInfo);
     const int labelX = pixel(0.07 * canvas_.pageWidth());
     auto labelled = [&](int at, PrintedText label, const QString& value) {
+        at = summaryRoom(at, 1);
         canvas_.setFontSize(9);
         canvas_.setBold(true);
         canvas_.drawText(labelX, at, log_.text(label));
         canvas_.setBold(false);
         canvas_.drawText(firstValueX, at, value);
+        return at;
     };
-    labelled(y + 2 * L, PrintedText::LabelRecLoc, log_.text(PrintedText::EditRecLoc));
-    labelled(y + 3 * L, PrintedText::LabelClient, log_.text(PrintedText::EditClient));
+    y = labelled(y + 2 * L, PrintedText::LabelRecLoc, log_.text(PrintedText::EditRecLoc));
+    y = labelled(y + L, PrintedText::LabelClient, log_.text(PrintedText::EditClient));
     const QStringList notes = log_.text(PrintedText::MemoNotes).split(QLatin1Char('\n'));
-    labelled(y + 4 * L, PrintedText::LabelNotes, notes.value(0));
-    y += 5 * L;
+    y = labelled(y + L, PrintedText::LabelNotes, notes.value(0)) + L;
     for (int i = 1; i < notes.size(); ++i, y += L) {
-        // A memo longer than the page goes on under a header of its own.
-        if (y + L > pixel(0.98 * canvas_.pageHeight())) {
-            canvas_.newPage();
-            y = frame_.portraitHeader(QString(), caption) + L;
-            canvas_.setFontSize(9);
-        }
+        y = summaryRoom(y, 1);
+        canvas_.setFontSize(9);
         canvas_.setBold(false);
         canvas_.drawText(firstValueX, y, notes[i]);
     }
@@ -269,25 +281,24 @@ void PagePrinter::PrintSummaryPage()
     int row = y + 3 * L;
     if (type != Instrument::Recorder6250 && type != Instrument::Logger6280 &&
         type != Instrument::ClampMeter582)
-        row = drawSummaryRows(PrintedGrid::MeasSummary, 0, 0, row, L, secondValueX) + L;
-    row = drawSummaryRows(PrintedGrid::MeasSummary, 1, 8, row, L, secondValueX);
+        row = drawSummaryRows(PrintedGrid::MeasSummary, 0, 0, row, secondValueX) + L;
+    row = drawSummaryRows(PrintedGrid::MeasSummary, 1, 8, row, secondValueX);
     bool extended = false;
     if (type == Instrument::Recorder6250 || type == Instrument::AnalyserQ56) {
         row = drawSummaryRows(PrintedGrid::MeasSummary, 9,
-            type == Instrument::Recorder6250 ? 11 : 21, row + L, L, secondValueX);
+            type == Instrument::Recorder6250 ? 11 : 21, row + L, secondValueX);
         extended = true;
     }
-    y = row + (extended ? 3 : 2) * L;
-    section(y, PrintedText::GBRecSummary);
-    y = drawSummaryRows(PrintedGrid::RecSummary, 0, 9, y + 2 * L, L, secondValueX);
+    y = section(row + (extended ? 3 : 2) * L, PrintedText::GBRecSummary);
+    y = drawSummaryRows(PrintedGrid::RecSummary, 0, 9, y + 2 * L, secondValueX);
     if (type == Instrument::AnalyserQ56 && canvas_.pageWidth() > canvas_.pageHeight()) {
         canvas_.newPage();
         y = frame_.portraitHeader(QString(), caption);
     } else {
         y += L;
     }
-    section(y + 2 * L, PrintedText::GBEventsSummary);
-    drawSummaryRows(PrintedGrid::EventsSummary, 0, 9, y + 4 * L, L, secondValueX);
+    y = section(y + 2 * L, PrintedText::GBEventsSummary);
+    drawSummaryRows(PrintedGrid::EventsSummary, 0, 9, y + 2 * L, secondValueX);
 }
 
 } // namespace print
