@@ -3,12 +3,15 @@
 #include "OpenLogMainWindowTest.h"
 #include "TestPaths.h"
 
+#include "app/MainTexts.h"
+#include "app/Translation.h"
 #include "charts/GraficosPanel.h"
 #include "logwindow/SummarySheet.h"
 #include "platform/chart/Chart.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -50,4 +53,55 @@ TEST_F(GermanLayoutTest, PagesStayInsideAWindowThatIsNotMaximised)
                 EXPECT_LE(chart->geometry().right(), sheet->width()) << name;
             }
     }
+}
+
+namespace {
+
+// Whether every cell's text fits its column, with the cell's margins.
+std::string cutCells(const QTableWidget& grid)
+{
+    std::string cut;
+    const QFontMetrics metrics(grid.font());
+    for (int row = 0; row < grid.rowCount(); ++row)
+        for (int column = 0; column < grid.columnCount(); ++column)
+            if (const QTableWidgetItem* item = grid.item(row, column);
+                item && metrics.horizontalAdvance(item->text()) + 8 > grid.columnWidth(column))
+                cut += item->text().toStdString() + "; ";
+    return cut;
+}
+
+} // namespace
+
+// The longest German titles and wirings the Summary can show, in its grids, on a 1600 px
+// screen.
+TEST_F(GermanLayoutTest, SummaryGridsShowWholeTextsAndTheirPageFitsTheScreen)
+{
+    MainTexts texts;
+    texts.Translate(TranslateText);
+    const QStringList titles = texts.Lines("CabecerasSummary");
+    const QStringList wirings = texts.Lines("MemoTopologias");
+    ASSERT_GE(titles.size(), 47);
+    summary::SummaryTables tables;
+    auto rows = [&](summary::GridIndex grid, int first, int last, const QStringList& values) {
+        for (int i = first; i <= last; ++i)
+            tables.grids[grid].push_back({ titles[i].toStdString(),
+                values[(i - first) % values.size()].toStdString() });
+    };
+    rows(summary::InstInfo, 0, 2, wirings);
+    rows(summary::SoftwareInfo, 3, 5, wirings);
+    rows(summary::MeasSummary, 0, 21, wirings);
+    rows(summary::RecSummary, 23, 34, { QStringLiteral("1234567") });
+    rows(summary::EventsSummary, 35, 46, { QStringLiteral("1234567") });
+
+    SummarySheet sheet;
+    sheet.fill(tables);
+    for (int grid = 0; grid < summary::GridCount; ++grid)
+        EXPECT_EQ(cutCells(*sheet.grid(summary::GridIndex(grid))), "") << grid;
+    // A maximised log window on a 1600 px screen leaves the page about 1580 px.
+    sheet.resize(1580, 900);
+    sheet.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(sheet.minimumSizeHint().width(), 1580);
+    for (QScrollArea* scroll : sheet.findChildren<QScrollArea*>())
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
 }
