@@ -6,9 +6,13 @@
 #include "app/MainTexts.h"
 #include "app/Translation.h"
 #include "charts/GraficosPanel.h"
+#include "charts/TDialogoGraficos.h"
 #include "logwindow/SummarySheet.h"
 #include "platform/chart/Chart.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -104,4 +108,38 @@ TEST_F(GermanLayoutTest, SummaryGridsShowWholeTextsAndTheirPageFitsTheScreen)
     EXPECT_LE(sheet.minimumSizeHint().width(), 1580);
     for (QScrollArea* scroll : sheet.findChildren<QScrollArea*>())
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+}
+
+namespace {
+
+// Each caption shorter than it asks to be, or reaching past its dialog, by its text.
+std::string cutCaptions(const QWidget& dialog)
+{
+    std::string cut;
+    const QRect inside = dialog.rect();
+    auto check = [&](const QWidget* w, const QString& text) {
+        if (!w->isVisibleTo(&dialog) || text.isEmpty())
+            return;
+        const QRect at(w->mapTo(&dialog, QPoint()), w->size());
+        if (w->width() < w->sizeHint().width() || !inside.contains(at))
+            cut += text.toStdString() + "; ";
+    };
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        check(button, button->text());
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        check(label, label->text());
+    return cut;
+}
+
+} // namespace
+
+TEST_F(GermanLayoutTest, VerticalScaleDialogShowsWholeCaptions)
+{
+    charts::TDialogoGraficos dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.CBApplyToAll->text(), QString::fromUtf8("Auf alle Grafiken anwenden"));
+    EXPECT_EQ(cutCaptions(dialog), "");
+    EXPECT_GE(dialog.width(), 201);
+    EXPECT_GE(dialog.height(), 233);
 }
