@@ -88,6 +88,7 @@ public:
 
 private:
     void buildForm();
+    void fitParameterColumns();
     void connectHandlers();
     void CheckboxEventsClick();
     void chkKelmarindClick();

@@ -7,12 +7,16 @@
 #include "app/Translation.h"
 #include "charts/GraficosPanel.h"
 #include "charts/TDialogoGraficos.h"
+#include "export/TDlgExport.h"
 #include "logwindow/SummarySheet.h"
+#include "model/Instrument.h"
+#include "model/RecordList.h"
 #include "platform/chart/Chart.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -142,4 +146,32 @@ TEST_F(GermanLayoutTest, VerticalScaleDialogShowsWholeCaptions)
     EXPECT_EQ(cutCaptions(dialog), "");
     EXPECT_GE(dialog.width(), 201);
     EXPECT_GE(dialog.height(), 233);
+}
+
+// An analyser log offers every parameter: all columns of the list in sight, none cut.
+TEST_F(GermanLayoutTest, ExportAssistantShowsEveryParameterColumnWhole)
+{
+    qz::vector records;
+    TDlgExport dialog;
+    TDlgExport::LogFacts facts;
+    facts.view.records = &records;
+    facts.view.instrument = 'F';
+    facts.offers.instrument = InstrumentCode(Instrument::AnalyserLogStore);
+    facts.offers.count.fill(1);
+    facts.offers.voltage.fill(1);
+    facts.offers.current.fill(1);
+    facts.hasTrend = true;
+    dialog.FormShow(facts, false);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QListWidget& list = *dialog.CLBParams;
+    ASSERT_GT(list.count(), 40);
+    EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+    const QRect room = list.viewport()->rect();
+    for (int i = 0; i < list.count(); ++i) {
+        const QRect item = list.visualItemRect(list.item(i));
+        EXPECT_TRUE(room.contains(item)) << list.item(i)->text().toStdString();
+        EXPECT_GE(item.width(), list.sizeHintForIndex(list.model()->index(i, 0)).width())
+            << list.item(i)->text().toStdString();
+    }
 }
