@@ -5,6 +5,7 @@
 #include "platform/chart/Chart.h"
 #include "print/PrintCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -100,12 +101,13 @@ void PagePrinter::printPanel(int page, int considered)
     if (shown.empty())
         return;
     const int rows = int(shown.size());
-    const QSize logical = chartPictureSize(
-        PageFrame::chartCellRect(0, 1, rows, canvas_.pageWidth(), canvas_.pageHeight()));
+    auto cell = [&](int k) {
+        return PageFrame::chartCellRect(
+            k, 1, rows, canvas_.pageWidth(), canvas_.pageHeight(), frame_.headerBottom());
+    };
+    const QSize logical = chartPictureSize(cell(0));
     for (int k = 0; k < rows; ++k)
-        frame_.drawChartCell(*shown[k],
-            PageFrame::chartCellRect(k, 1, rows, canvas_.pageWidth(), canvas_.pageHeight()),
-            logical);
+        frame_.drawChartCell(*shown[k], cell(k), logical);
 }
 
 void PagePrinter::printChartOnWhite(platform::Chart& chart, const QRect& rect)
@@ -121,7 +123,7 @@ void PagePrinter::PrintDipsSwellsPage()
 {
     const int W = canvas_.pageWidth(), H = canvas_.pageHeight();
     frame_.landscapeHeader(pageTitle(LogPage::DipsSwells), log_.caption());
-    const int top = pixel(0.1 * H);
+    const int top = std::max(pixel(0.1 * H), frame_.headerBottom());
     if (platform::Chart* chart = log_.chart(LogPage::DipsSwells, 0))
         printChartOnWhite(*chart, rectOf(H / 25, top, W - H / 25, pixel(2.0 / 3.0 * H + top)));
 
@@ -155,7 +157,7 @@ void PagePrinter::PrintStatisticsPage()
 {
     const int W = canvas_.pageWidth(), H = canvas_.pageHeight();
     frame_.landscapeHeader(pageTitle(LogPage::Statistics), log_.caption());
-    const int top = pixel(0.1 * H);
+    const int top = std::max(pixel(0.1 * H), frame_.headerBottom());
     if (platform::Chart* chart = log_.chart(LogPage::Statistics, 0))
         printChartOnWhite(*chart, rectOf(H / 25, top, W - H / 25, pixel(2.0 / 3.0 * H + top)));
 

@@ -344,3 +344,29 @@ TEST(PageFrame, LandscapeHeaderKeepsTheFileBoxClearOfTheDateOnEveryPaper)
         EXPECT_LT(name->bottom, fileBox.bottom) << paper.name;
     }
 }
+
+// On low paper the charts would cover the header's file box: they start below it.
+TEST(ChartPagePrintout, ChartsStartBelowTheHeaderBoxesOnEveryPaper)
+{
+    for (const Paper& paper : kPapers) {
+        if (paper.width < paper.height)
+            continue;
+        for (const int page : { LogPage::Power, LogPage::DipsSwells, LogPage::Statistics }) {
+            FakePrintedLog log;
+            log.addChart(page, 0);
+            log.addChart(page, 1);
+            RecordingCanvas canvas(paper.width, paper.height);
+            print::PagePrinter(canvas, log, texts()).printPage(page);
+            int boxesBottom = 0;
+            for (const DrawnItem& rect : canvas.itemsOf(DrawnItem::Rect))
+                if (rect.x >= pixel(0.7 * paper.width))
+                    boxesBottom = std::max(boxesBottom, rect.bottom);
+            const std::vector<DrawnItem> charts = canvas.itemsOf(DrawnItem::Chart);
+            ASSERT_FALSE(charts.empty()) << paper.name << " " << page;
+            for (const DrawnItem& chart : charts) {
+                EXPECT_GT(chart.y, boxesBottom) << paper.name << " " << page;
+                EXPECT_LE(chart.bottom, pixel(0.98 * paper.height)) << paper.name << " " << page;
+            }
+        }
+    }
+}
