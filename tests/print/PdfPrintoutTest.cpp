@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -25,6 +26,20 @@ void fillChart(platform::Chart& chart, const QString& name)
     }
     series.setData(std::move(x), std::move(y));
     chart.leftAxis().setTitle(QStringLiteral("Volts"));
+}
+
+// One document on the printer's canvas in the font the print commands set; false when the
+// canvas could not start or finish it.
+bool printWith(QPrinter& printer, const FakePrintedLog& log, const print::PrintTexts& texts,
+    const std::function<void(print::PagePrinter&)>& draw)
+{
+    print::PainterCanvas canvas(printer);
+    if (!canvas.isActive())
+        return false;
+    canvas.setFontFamily(QStringLiteral("Arial"));
+    print::PagePrinter pages(canvas, log, texts);
+    draw(pages);
+    return canvas.finish();
 }
 
 } // namespace
@@ -44,13 +59,8 @@ TEST(PdfPrintout, ChartPageIsOneLandscapePageWithTitleAndChartsAsText)
     printer->setDocName(QStringLiteral("Power Quality Monitor report"));
     print::PrintTexts texts;
     texts.frame.now = QStringLiteral("12/05/2026 10:00:00");
-    {
-        print::PainterCanvas canvas(*printer);
-        ASSERT_TRUE(canvas.isActive());
-        canvas.setFontFamily(QStringLiteral("Arial"));
-        print::PagePrinter(canvas, log, texts).printPage(LogPage::VoltsAmps);
-        ASSERT_TRUE(canvas.finish());
-    }
+    ASSERT_TRUE(printWith(*printer, log, texts,
+        [](print::PagePrinter& pages) { pages.printPage(LogPage::VoltsAmps); }));
     EXPECT_EQ(testsupport::pdfInfoField(path, QStringLiteral("Pages")), QStringLiteral("1"));
     EXPECT_TRUE(testsupport::pdfInfoField(path, QStringLiteral("Page size"))
                     .startsWith(QStringLiteral("842 x 595")));
@@ -105,13 +115,9 @@ TEST(PdfPrintout, SummaryKeepsEveryRowOnEveryPaperSize)
         const QString path = dir.filePath(QString::fromLatin1(paper.name) + ".pdf");
         auto printer = testsupport::makePdfPrinter(path, paper.orientation);
         printer->setPageSize(QPageSize(paper.size));
-        {
-            print::PainterCanvas canvas(*printer);
-            ASSERT_TRUE(canvas.isActive());
-            canvas.setFontFamily(QStringLiteral("Arial"));
-            print::PagePrinter(canvas, log, texts).PrintSummaryPage();
-            ASSERT_TRUE(canvas.finish());
-        }
+        ASSERT_TRUE(printWith(*printer, log, texts,
+            [](print::PagePrinter& pages) { pages.PrintSummaryPage(); }))
+            << paper.name;
         const QString words = testsupport::runPdfTool(
             QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
         const QRegularExpression pageBox(
@@ -155,13 +161,8 @@ TEST(PdfPrintout, ChartPageHeaderOnA5KeepsTheFileLabelBelowTheDate)
     printer->setPageSize(QPageSize(QPageSize::A5));
     print::PrintTexts texts;
     texts.frame.now = QStringLiteral("19/03/2026 10:00:00");
-    {
-        print::PainterCanvas canvas(*printer);
-        ASSERT_TRUE(canvas.isActive());
-        canvas.setFontFamily(QStringLiteral("Arial"));
-        print::PagePrinter(canvas, log, texts).printPage(LogPage::VoltsAmps);
-        ASSERT_TRUE(canvas.finish());
-    }
+    ASSERT_TRUE(printWith(*printer, log, texts,
+        [](print::PagePrinter& pages) { pages.printPage(LogPage::VoltsAmps); }));
     const QString words = testsupport::runPdfTool(
         QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
     auto box = [&](const QString& word) {
