@@ -116,8 +116,11 @@ void EventBoxCommands::Refill(TVen& window)
         return;
     const int page = window.IndiceHoja();
     const EventPageTexts* texts = textsOfPage(page);
-    if (!texts)
+    if (!texts) {
+        // The steps of the page left behind must not stay on where nothing can be stepped.
+        vp_.UpdateEventButtons();
         return;
+    }
     vp_.LabelNumGrafica->setText(vp_.Text(texts->label));
     vp_.CBNumGrafica->setToolTip(vp_.Text(texts->hint));
     const std::array<QAction*, 4> buttons { vp_.BotonPrimerEvento, vp_.BotonEventoAnterior,

@@ -47,7 +47,10 @@ QString SplashVersionLine(const QString& programVersion, const QString& libraryV
 }
 
 TSplashScreen::TSplashScreen(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+    // Modal to the main window, so it must never lie behind it: a window manager may map the
+    // main window after the splash and stack it on top, leaving the user clicking at a window
+    // that ignores him with nothing in front to say why.
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("SplashScreen"));
     setModal(true);
@@ -99,6 +102,7 @@ void TSplashScreen::showEvent(QShowEvent* event)
     // Centred on the screen, not on the main window.
     if (const QScreen* shown = screen())
         move(shown->availableGeometry().center() - rect().center());
+    raise();
 }
 
 void TSplashScreen::ImageClick()

@@ -8,13 +8,16 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <libintl.h>
 
@@ -60,30 +63,47 @@ private:
 TDialogoGraficos::TDialogoGraficos(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(formText("Vertical Scale"));
-    setFixedSize(201, 233);
     auto* frame = new QWidget(this);
-    frame->setGeometry(8, 8, 185, 177);
     GBVertScale = new QGroupBox(frame);
-    GBVertScale->setGeometry(8, 8, 169, 129);
     RBAutomatic = new QRadioButton(formText("Automatic"), GBVertScale);
-    RBAutomatic->setGeometry(16, 24, 113, 17);
     RBManual = new QRadioButton(formText("vertical scale", "Manual"), GBVertScale);
-    RBManual->setGeometry(16, 47, 113, 17);
     auto* labelTo = new QLabel(formText("Max."), GBVertScale);
-    labelTo->move(48, 70);
     EscalaSup = new QLineEdit(GBVertScale);
-    EscalaSup->setGeometry(86, 67, 67, 21);
     auto* labelFrom = new QLabel(formText("Min."), GBVertScale);
-    labelFrom->move(48, 97);
     EscalaInf = new QLineEdit(GBVertScale);
-    EscalaInf->setGeometry(86, 94, 67, 21);
+    for (QLineEdit* edit : { EscalaSup, EscalaInf })
+        edit->setFixedWidth(67);
+    auto* scale = new QGridLayout(GBVertScale);
+    scale->setContentsMargins(16, 8, 16, 8);
+    scale->setColumnMinimumWidth(0, 24);
+    scale->addWidget(RBAutomatic, 0, 0, 1, 3);
+    scale->addWidget(RBManual, 1, 0, 1, 3);
+    scale->addWidget(labelTo, 2, 1);
+    scale->addWidget(EscalaSup, 2, 2);
+    scale->addWidget(labelFrom, 3, 1);
+    scale->addWidget(EscalaInf, 3, 2);
     CBApplyToAll = new QCheckBox(formText("Apply to all graphs"), frame);
-    CBApplyToAll->setGeometry(8, 152, 171, 17);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(8, 8, 8, 8);
+    frameLayout->addWidget(GBVertScale);
+    frameLayout->addWidget(CBApplyToAll);
     BotonOK = new QPushButton(formText("OK"), this);
-    BotonOK->setGeometry(37, 200, 75, 25);
     BotonOK->setDefault(true);
     BotonCancel = new QPushButton(formText("Cancel"), this);
-    BotonCancel->setGeometry(118, 200, 75, 25);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : { BotonOK, BotonCancel }) {
+        button->setMinimumSize(75, 25);
+        buttons->addWidget(button);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(frame);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    // Laid out rather than placed: the designed 201 x 233 is the least it takes, and a
+    // longer translation widens it instead of being cut.
+    setFixedSize(layout->sizeHint().expandedTo(QSize(201, 233)));
 
     connect(RBManual, &QRadioButton::clicked, this, &TDialogoGraficos::RBManualClick);
     connect(RBAutomatic, &QRadioButton::clicked, this, [this] {

@@ -22,6 +22,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace exportcore;
 
 #include <libintl.h>
@@ -65,6 +67,9 @@ QListWidgetItem* itemOf(QListWidget* list, Param p)
     return nullptr;
 }
 
+// The list's least width, whatever it holds.
+constexpr int kParameterListWidth = 560;
+
 } // namespace
 
 TDlgExport::TDlgExport(QWidget* parent) : QDialog(parent)
@@ -96,7 +101,7 @@ void TDlgExport::buildForm()
     CLBParams->setFlow(QListView::TopToBottom);
     CLBParams->setWrapping(true);
     CLBParams->setResizeMode(QListView::Adjust);
-    CLBParams->setMinimumSize(560, 300);
+    CLBParams->setMinimumSize(kParameterListWidth, 300);
     params->addWidget(CLBParams);
     auto* allNone = new QHBoxLayout;
     BotonAll = new QPushButton(formText(N_("All")), GBParameters);
@@ -364,6 +369,23 @@ void TDlgExport::SetInputsEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
+void TDlgExport::fitParameterColumns()
+{
+    // The items run down in columns as high as the list's least height; the list is made as
+    // wide as those columns, so the last one is never cut off (longer translations).
+    const int frame = 2 * CLBParams->frameWidth();
+    const int rowsPerColumn =
+        std::max(1, (CLBParams->minimumHeight() - frame) / std::max(1, CLBParams->sizeHintForRow(0)));
+    int width = frame + 2 * CLBParams->spacing();
+    for (int first = 0; first < CLBParams->count(); first += rowsPerColumn) {
+        int column = 0;
+        for (int i = first; i < std::min(CLBParams->count(), first + rowsPerColumn); ++i)
+            column = std::max(column, CLBParams->sizeHintForIndex(CLBParams->model()->index(i, 0)).width());
+        width += column + CLBParams->spacing();
+    }
+    CLBParams->setMinimumWidth(std::max(kParameterListWidth, width));
+}
+
 void TDlgExport::FormShow(const LogFacts& log, bool waveformOnly)
 {
     log_ = log;
@@ -393,6 +415,7 @@ void TDlgExport::FormShow(const LogFacts& log, bool waveformOnly)
             item->setCheckState(Qt::Unchecked);
         }
     }
+    fitParameterColumns();
     CBEvents->setChecked(waveformOnly || (log.hasEvents && !log.hasTrend));
     CBEvents->setEnabled(log.hasEvents || waveformOnly);
     CheckboxEventsClick();

@@ -93,6 +93,7 @@ public:
 
 private:
     void buildForm();
+    void fitParameterColumns();
     void connectHandlers();
     void CheckboxEventsClick();
     void chkKelmarindClick();

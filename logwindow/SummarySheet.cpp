@@ -55,6 +55,20 @@ QTableWidget* MakeGrid(const GridSpec& spec, QGroupBox* group)
     return grid;
 }
 
+void fitColumns(QTableWidget& grid, const GridSpec& spec)
+{
+    // The designed widths, or more where a translation or a value needs it: never a cut text.
+    const QFontMetrics metrics(grid.font());
+    int widths[2] = { spec.titleWidth, spec.valueWidth };
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < 2; ++c)
+            if (const QTableWidgetItem* item = grid.item(r, c))
+                widths[c] = std::max(widths[c], metrics.horizontalAdvance(item->text()) + 12);
+    grid.setColumnWidth(0, widths[0]);
+    grid.setColumnWidth(1, widths[1]);
+    grid.setFixedWidth(widths[0] + widths[1] + 2 * grid.frameWidth());
+}
+
 } // namespace
 
 SummarySheet::SummarySheet(QWidget* parent) : QWidget(parent)
@@ -123,6 +137,7 @@ void SummarySheet::fill(const summary::SummaryTables& tables)
                         QString::fromStdString(rows[std::size_t(r)][std::size_t(c)])));
         const int rowsHeight = grid->verticalHeader()->defaultSectionSize() * grid->rowCount();
         grid->setFixedHeight(rowsHeight + 2 * grid->frameWidth());
+        fitColumns(*grid, kGrids[i]);
     }
 }
 

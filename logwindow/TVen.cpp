@@ -160,6 +160,10 @@ void TVen::buildPages()
     for (int page = 0; page < LogPage::Count; ++page) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QString::fromLatin1(Pages[page].sheetName));
+        // No page may widen the window: a page control as wide as the widest option bar of
+        // any page pushes every page, charts and time axis, past the window's right edge. A
+        // minimum of its own stands for the one its controls would ask.
+        sheet->setMinimumWidth(1);
         auto* sheetLayout = new QVBoxLayout(sheet);
         sheetLayout->setContentsMargins(0, 0, 0, 0);
         sheetLayout->addStretch();

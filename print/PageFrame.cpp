@@ -1,5 +1,6 @@
 #include "print/PageFrame.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -44,10 +45,14 @@ int PageFrame::landscapeHeader(const QString& title, const QString& path)
     const double W = m.W, H = m.H, t5 = m.t5, t10 = m.t10;
 
     const int x = pixel(0.74 * W);
+    const double r1 = 0.02 * H + t10 + 1.3 * t5;
+    // On a low page the fraction of its height lies above the file box, over the date line:
+    // the label then starts just inside the box.
+    const double fileLabelY = std::max(0.054 * H, r1 + 0.15 * t5);
     canvas_.setFontSize(5);
-    canvas_.drawText(x, pixel(0.054 * H), texts_.fileLabel);
+    canvas_.drawText(x, pixel(fileLabelY), texts_.fileLabel);
     canvas_.setFontSize(8);
-    canvas_.drawText(x, pixel(0.054 * H + t5), fileNamePart(path));
+    canvas_.drawText(x, pixel(fileLabelY + t5), fileNamePart(path));
     canvas_.setFontSize(5);
     canvas_.drawText(x, pixel(0.023 * H), texts_.reportDateTime);
     canvas_.setFontSize(8);
@@ -57,12 +62,12 @@ int PageFrame::landscapeHeader(const QString& title, const QString& path)
 
     canvas_.setBrush(Qt::transparent);
     canvas_.setPenWidth(m.D / 500);
-    const double r1 = 0.02 * H + t10 + 1.3 * t5;
     canvas_.drawRect(pixel(0.725 * W), pixel(0.02 * H), pixel(0.895 * W), pixel(r1));
     canvas_.drawLine(
         pixel(0.895 * W), pixel(0.02 * H), pixel(0.895 * W), pixel(0.02 * H + t10 + 1.75 * t5));
-    canvas_.drawRect(
-        pixel(0.725 * W), pixel(r1), pixel(0.98 * W), pixel(0.02 * H + 2 * (t10 + 1.3 * t5)));
+    const double boxesBottom = 0.02 * H + 2 * (t10 + 1.3 * t5);
+    canvas_.drawRect(pixel(0.725 * W), pixel(r1), pixel(0.98 * W), pixel(boxesBottom));
+    headerBottom_ = pixel(boxesBottom + 0.5 * t5);
     return finish(m, title);
 }
 
@@ -97,6 +102,7 @@ int PageFrame::portraitHeader(const QString& title, const QString& path)
     canvas_.drawRect(pixel(a), top, pageLeft, bottom);
     canvas_.drawRect(pageLeft, top, pixel(0.98 * W), bottom);
     canvas_.drawRect(pixel(a - wn), top, pixel(a), bottom);
+    headerBottom_ = pixel(bottom + 0.5 * t5);
     return finish(m, title);
 }
 
@@ -131,14 +137,15 @@ void PageFrame::drawLogo(int x, int y, const Metrics& m)
         *logo_);
 }
 
-QRect PageFrame::chartCellRect(int k, int columns, int rows, int width, int height)
+QRect PageFrame::chartCellRect(
+    int k, int columns, int rows, int width, int height, int lowestTop)
 {
     const int column = k % columns;
     const int row = k / columns;
     const int left = pixel(qint64(column) * width / columns + 0.03 * width);
     const int right = pixel(qint64(column + 1) * width / columns - 0.03 * width);
-    const int t = pixel(0.095 * height);
-    const int hc = pixel(0.88 * height);
+    const int t = std::max(pixel(0.095 * height), lowestTop);
+    const int hc = pixel(0.88 * height) - (t - pixel(0.095 * height));
     const int top = t + int(qint64(row) * hc / rows);
     const int bottom = pixel(qint64(row + 1) * hc / rows - 0.002 * hc + t);
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));

@@ -29,8 +29,13 @@ public:
     // The boxes are sized by text widths, the file box widens for a long file name.
     int portraitHeader(const QString& title, const QString& path);
 
-    // Cell k of a grid of `columns` × `rows` filling the band 0.095·H to 0.975·H.
-    static QRect chartCellRect(int k, int columns, int rows, int width, int height);
+    // Cell k of a grid of `columns` × `rows` filling the band 0.095·H to 0.975·H; the band
+    // starts lower where `lowestTop` asks it to (below a header on low paper).
+    static QRect chartCellRect(
+        int k, int columns, int rows, int width, int height, int lowestTop = 0);
+    // Just below the boxes of the last landscape header: what is printed after it starts
+    // there at the highest.
+    int headerBottom() const { return headerBottom_; }
     // White bars over a printed chart's bottom and right edges; the brush stays white.
     void maskChartEdges(int left, int top, int right, int bottom);
     // A chart stretched into a cell, its edges masked.
@@ -57,6 +62,7 @@ private:
     PrintCanvas& canvas_;
     FrameTexts texts_;
     const QImage* logo_;
+    int headerBottom_ = 0;
 };
 
 // Printer pixels: products truncated toward zero.

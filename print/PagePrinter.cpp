@@ -5,6 +5,7 @@
 #include "platform/chart/Chart.h"
 #include "print/PrintCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -100,12 +101,13 @@ void PagePrinter::printPanel(int page, int considered)
     if (shown.empty())
         return;
     const int rows = int(shown.size());
-    const QSize logical = chartPictureSize(
-        PageFrame::chartCellRect(0, 1, rows, canvas_.pageWidth(), canvas_.pageHeight()));
+    auto cell = [&](int k) {
+        return PageFrame::chartCellRect(
+            k, 1, rows, canvas_.pageWidth(), canvas_.pageHeight(), frame_.headerBottom());
+    };
+    const QSize logical = chartPictureSize(cell(0));
     for (int k = 0; k < rows; ++k)
-        frame_.drawChartCell(*shown[k],
-            PageFrame::chartCellRect(k, 1, rows, canvas_.pageWidth(), canvas_.pageHeight()),
-            logical);
+        frame_.drawChartCell(*shown[k], cell(k), logical);
 }
 
 void PagePrinter::printChartOnWhite(platform::Chart& chart, const QRect& rect)
@@ -121,7 +123,7 @@ void PagePrinter::PrintDipsSwellsPage()
 {
     const int W = canvas_.pageWidth(), H = canvas_.pageHeight();
     frame_.landscapeHeader(pageTitle(LogPage::DipsSwells), log_.caption());
-    const int top = pixel(0.1 * H);
+    const int top = std::max(pixel(0.1 * H), frame_.headerBottom());
     if (platform::Chart* chart = log_.chart(LogPage::DipsSwells, 0))
         printChartOnWhite(*chart, rectOf(H / 25, top, W - H / 25, pixel(2.0 / 3.0 * H + top)));
 
@@ -155,7 +157,7 @@ void PagePrinter::PrintStatisticsPage()
 {
     const int W = canvas_.pageWidth(), H = canvas_.pageHeight();
     frame_.landscapeHeader(pageTitle(LogPage::Statistics), log_.caption());
-    const int top = pixel(0.1 * H);
+    const int top = std::max(pixel(0.1 * H), frame_.headerBottom());
     if (platform::Chart* chart = log_.chart(LogPage::Statistics, 0))
         printChartOnWhite(*chart, rectOf(H / 25, top, W - H / 25, pixel(2.0 / 3.0 * H + top)));
 
@@ -192,12 +194,23 @@ void PagePrinter::PrintStatisticsPage()
     }
 }
 
-int PagePrinter::drawSummaryRows(
-    PrintedGrid grid, int firstRow, int lastRow, int y, int step, int valueX)
+int PagePrinter::summaryRoom(int y, int lines)
+{
+    // Whatever does not fit above the border goes on under a header of its own, so a small
+    // or wide paper loses nothing.
+    if (y + lines * summaryStep_ <= pixel(0.98 * canvas_.pageHeight()))
+        return y;
+    canvas_.newPage();
+    return frame_.portraitHeader(QString(), log_.caption()) + summaryStep_;
+}
+
+int PagePrinter::drawSummaryRows(PrintedGrid grid, int firstRow, int lastRow, int y, int valueX)
 {
     const int labelX = pixel(0.07 * canvas_.pageWidth());
-    canvas_.setFontSize(9);
+    const int step = summaryStep_;
     for (int row = firstRow; row <= lastRow; ++row, y += step) {
+        y = summaryRoom(y, 1);
+        canvas_.setFontSize(9);
         canvas_.setBold(true);
         canvas_.drawText(labelX, y, log_.cell(grid, row, 0));
         canvas_.setBold(false);
@@ -219,42 +232,43 @@ void PagePrinter::PrintSummaryPage()
         canvas_.setBold(true);
         canvas_.drawText(pixel(0.04 * canvas_.pageWidth()), y, log_.text(name));
     };
+    // A heading never stays alone at the foot of a page: it keeps its first row with it.
     auto section = [&](int y, PrintedText name) {
+        y = summaryRoom(y, 3);
         rule(y, 3);
         heading(y, name);
+        return y;
     };
 
     // First page: instrument, software and general information.
     int y = frame_.portraitHeader(QString(), caption);
     canvas_.setFontSize(11);
     const int L = pixel(0.95 * canvas_.textHeight(QStringLiteral("ABJLpqlf")));
+    summaryStep_ = L;
     const int firstValueX = pixel(0.31 * canvas_.pageWidth());
     y += L;
-    section(y, PrintedText::GBInstInfo);
-    y = drawSummaryRows(PrintedGrid::InstInfo, 0, 2, y + 2 * L, L, firstValueX) + 2 * L;
-    section(y, PrintedText::GBSoftwareInfo);
-    y = drawSummaryRows(PrintedGrid::SoftwareInfo, 0, 2, y + 2 * L, L, firstValueX) + 2 * L;
-    section(y, PrintedText::GBGeneralInfo);
+    y = section(y, PrintedText::GBInstInfo);
+    y = drawSummaryRows(PrintedGrid::InstInfo, 0, 2, y + 2 * L, firstValueX) + 2 * L;
+    y = section(y, PrintedText::GBSoftwareInfo);
+    y = drawSummaryRows(PrintedGrid::SoftwareInfo, 0, 2, y + 2 * L, firstValueX) + 2 * L;
+    y = section(y, PrintedText::GBGeneralInfo);
     const int labelX = pixel(0.07 * canvas_.pageWidth());
     auto labelled = [&](int at, PrintedText label, const QString& value) {
+        at = summaryRoom(at, 1);
         canvas_.setFontSize(9);
         canvas_.setBold(true);
         canvas_.drawText(labelX, at, log_.text(label));
         canvas_.setBold(false);
         canvas_.drawText(firstValueX, at, value);
+        return at;
     };
-    labelled(y + 2 * L, PrintedText::LabelRecLoc, log_.text(PrintedText::EditRecLoc));
-    labelled(y + 3 * L, PrintedText::LabelClient, log_.text(PrintedText::EditClient));
+    y = labelled(y + 2 * L, PrintedText::LabelRecLoc, log_.text(PrintedText::EditRecLoc));
+    y = labelled(y + L, PrintedText::LabelClient, log_.text(PrintedText::EditClient));
     const QStringList notes = log_.text(PrintedText::MemoNotes).split(QLatin1Char('\n'));
-    labelled(y + 4 * L, PrintedText::LabelNotes, notes.value(0));
-    y += 5 * L;
+    y = labelled(y + L, PrintedText::LabelNotes, notes.value(0)) + L;
     for (int i = 1; i < notes.size(); ++i, y += L) {
-        // A memo longer than the page goes on under a header of its own.
-        if (y + L > pixel(0.98 * canvas_.pageHeight())) {
-            canvas_.newPage();
-            y = frame_.portraitHeader(QString(), caption) + L;
-            canvas_.setFontSize(9);
-        }
+        y = summaryRoom(y, 1);
+        canvas_.setFontSize(9);
         canvas_.setBold(false);
         canvas_.drawText(firstValueX, y, notes[i]);
     }
@@ -269,25 +283,24 @@ void PagePrinter::PrintSummaryPage()
     int row = y + 3 * L;
     if (type != Instrument::Recorder6250 && type != Instrument::Logger6280 &&
         type != Instrument::ClampMeter582)
-        row = drawSummaryRows(PrintedGrid::MeasSummary, 0, 0, row, L, secondValueX) + L;
-    row = drawSummaryRows(PrintedGrid::MeasSummary, 1, 8, row, L, secondValueX);
+        row = drawSummaryRows(PrintedGrid::MeasSummary, 0, 0, row, secondValueX) + L;
+    row = drawSummaryRows(PrintedGrid::MeasSummary, 1, 8, row, secondValueX);
     bool extended = false;
     if (type == Instrument::Recorder6250 || type == Instrument::AnalyserQ56) {
         row = drawSummaryRows(PrintedGrid::MeasSummary, 9,
-            type == Instrument::Recorder6250 ? 11 : 21, row + L, L, secondValueX);
+            type == Instrument::Recorder6250 ? 11 : 21, row + L, secondValueX);
         extended = true;
     }
-    y = row + (extended ? 3 : 2) * L;
-    section(y, PrintedText::GBRecSummary);
-    y = drawSummaryRows(PrintedGrid::RecSummary, 0, 9, y + 2 * L, L, secondValueX);
+    y = section(row + (extended ? 3 : 2) * L, PrintedText::GBRecSummary);
+    y = drawSummaryRows(PrintedGrid::RecSummary, 0, 9, y + 2 * L, secondValueX);
     if (type == Instrument::AnalyserQ56 && canvas_.pageWidth() > canvas_.pageHeight()) {
         canvas_.newPage();
         y = frame_.portraitHeader(QString(), caption);
     } else {
         y += L;
     }
-    section(y + 2 * L, PrintedText::GBEventsSummary);
-    drawSummaryRows(PrintedGrid::EventsSummary, 0, 9, y + 4 * L, L, secondValueX);
+    y = section(y + 2 * L, PrintedText::GBEventsSummary);
+    drawSummaryRows(PrintedGrid::EventsSummary, 0, 9, y + 2 * L, secondValueX);
 }
 
 } // namespace print

@@ -23,7 +23,8 @@ public:
     void PrintDipsSwellsPage();
     void PrintVRTPage();
     void PrintStatisticsPage();
-    // Two pages, three for an analyser log on a landscape page; a long memo adds pages.
+    // Two pages, three for an analyser log on a landscape page; a long memo, or a page too
+    // short for the rows, adds pages.
     void PrintSummaryPage();
 
     // The printout of a page by its index; false for the Spreadsheet and Screens pages,
@@ -39,13 +40,19 @@ private:
     // The first `considered` charts of a page's panel, in cells of one column.
     void printPanel(int page, int considered);
     void printChartOnWhite(platform::Chart& chart, const QRect& rect);
-    int drawSummaryRows(PrintedGrid grid, int firstRow, int lastRow, int y, int step, int valueX);
+    // Rows one summary step apart from y, each page that fills up followed by a new one;
+    // returns the y of the last row.
+    int drawSummaryRows(PrintedGrid grid, int firstRow, int lastRow, int y, int valueX);
+    // y itself when `lines` summary steps fit above the page border, else the first line of
+    // a new page.
+    int summaryRoom(int y, int lines);
 
     PrintCanvas& canvas_;
     const PrintedLog& log_;
     PrintTexts texts_;
     PageFrame frame_;
     QColor menuColor_;
+    int summaryStep_ = 1;
 };
 
 } // namespace print

@@ -4,6 +4,7 @@
 #include "model/KindFacts.h"
 #include "model/MapaDeBits.h"
 #include "model/RecordList.h"
+#include "platform/ElidedLabel.h"
 #include "platform/SystemRegionalFormats.h"
 #include "platform/core/FormatDateTime.h"
 #include "print/ReportLogo.h"
@@ -125,6 +126,9 @@ void TDlgReport::buildForm()
     CBInitialTime = new QComboBox;
     CBFinalDate = new QComboBox;
     CBFinalTime = new QComboBox;
+    // Filled anew for each log: sized by what they hold now, not at their first showing.
+    for (QComboBox* box : { CBInitialDate, CBInitialTime, CBFinalDate, CBFinalTime })
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     grid->addWidget(new QLabel(tr("Initial date/time")), 2, 0);
     grid->addWidget(CBInitialDate, 2, 1);
     grid->addWidget(CBInitialTime, 2, 2);
@@ -158,6 +162,8 @@ void TDlgReport::buildForm()
     CBMains = box(tr("Mains Signaling"));
     CBPowerHarm = box(tr("Power Harmonics"));
     ComboPowerHarm = new QComboBox;
+    for (QComboBox* combo : { ComboHarm, ComboPowerHarm })
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     int row = 0;
     for (QWidget* w : { static_cast<QWidget*>(CBVoltsAmps), static_cast<QWidget*>(CBHarmonics),
              static_cast<QWidget*>(CBFreqUnb), static_cast<QWidget*>(CBUnbalance),
@@ -195,7 +201,9 @@ void TDlgReport::buildForm()
     ReportTabs->addTab(enTab, tr("EN50160 Report"));
 
     auto* buttons = new QHBoxLayout;
-    lblStatus = new QLabel;
+    // The status changes while a report prints; it must never push Cancel from under the
+    // user's pointer.
+    lblStatus = new platform::ElidedLabel;
     QFont bold = lblStatus->font();
     bold.setBold(true);
     lblStatus->setFont(bold);
@@ -336,6 +344,10 @@ void TDlgReport::FormShow(const ReportDialogLog& log)
         CBFinalTime->setCurrentIndex(CBFinalTime->count() - 1);
         CBFinalDateChange();
     }
+    // The boxes now hold this log's dates: never narrower than these, even where an earlier
+    // showing sized the dialog for shorter ones.
+    for (QComboBox* b : { CBInitialDate, CBInitialTime, CBFinalDate, CBFinalTime })
+        b->setMinimumWidth(b->sizeHint().width());
     ReportTabs->setCurrentIndex(0);
     BotonOK->setEnabled(true);
 }

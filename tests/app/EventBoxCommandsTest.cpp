@@ -172,6 +172,35 @@ TEST_F(EventBoxCommandsTest, InrushSelectorShowsWholeFrom1280PixelsOn)
     }
 }
 
+TEST_F(EventBoxCommandsTest, EventCommandsAreOffOnPagesWithoutEventNavigation)
+{
+    const std::array<QAction*, 8> commands { window.ToolsFirstEvent, window.ToolsPreviousEvent,
+        window.ToolsNextEvent, window.ToolsLastEvent, window.BotonPrimerEvento,
+        window.BotonEventoAnterior, window.BotonEventoSiguiente, window.BotonUltimoEvento };
+    auto enabled = [&] {
+        std::string on;
+        for (QAction* command : commands)
+            on += command->isEnabled() ? '1' : '0';
+        return on;
+    };
+    // A log opened from its file shows Voltage and Current first.
+    TVen* opened = open();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->IndiceHoja(), LogPage::VoltsAmps);
+    EXPECT_EQ(enabled(), "00000000");
+    // Three profiles.
+    TVen* log = made("MRMRMRM", 0, LogPage::VoltsAmps);
+    EXPECT_EQ(enabled(), "00000000");
+    log->HojaPestanyas->setCurrentIndex(LogPage::EventProf);
+    pick(1);
+    EXPECT_EQ(enabled(), "11111111");
+    for (int page : { LogPage::VoltsAmps, LogPage::Summary, LogPage::Spreadsheet,
+             LogPage::DipsSwells, LogPage::EventProf, LogPage::Statistics }) {
+        log->HojaPestanyas->setCurrentIndex(page);
+        EXPECT_EQ(enabled(), page == LogPage::EventProf ? "11111111" : "00000000") << page;
+    }
+}
+
 TEST_F(EventBoxCommandsTest, BoxOnAPageWithoutEventsDoesNothing)
 {
     TVen* log = made(FiveTransients, 0, LogPage::Transients);

@@ -271,6 +271,22 @@ TEST(SplashScreen, ClosingHintsAtTheLoggerOnlyForIt)
     }
 }
 
+// The splash is modal to the main window: behind it, the main window would ignore every click
+// with nothing in sight to say why.
+TEST(SplashScreen, StaysInFrontOfTheMainWindow)
+{
+    QWidget main;
+    TSplashScreen splash(&main);
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(splash.windowType(), Qt::Dialog);
+    main.show();
+    splash.open();
+    EXPECT_TRUE(splash.isModal());
+    EXPECT_TRUE(splash.isVisible());
+    splash.ImageClick();
+}
+
 // A start-up message read for longer than three seconds must not use up the splash's time
 // before it shows; the About box that follows closes only on a click.
 TEST(SplashScreen, ItsThreeSecondsStartWhenItIsFirstShown)

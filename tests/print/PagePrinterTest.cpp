@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 using print::DrawnItem;
 using print::pixel;
 using print::PrintedGrid;
@@ -252,4 +255,118 @@ TEST(SummaryPrintout, LongMemoContinuesOnANewPageInsteadOfRunningOff)
         EXPECT_LE(item.bottom, pixel(0.98 * 2000)) << item.text.toStdString();
     EXPECT_EQ(canvas.findText(QStringLiteral("line119"))->page, 2);
     EXPECT_EQ(canvas.pageNumber(), 3);
+}
+
+namespace {
+
+// Papers as the recording canvas sees them, about 4.9 pixels a millimetre: there its text
+// (size·2 pixels) stands as high against the page as real type does on that paper.
+struct Paper {
+    const char* name;
+    int width;
+    int height;
+};
+constexpr Paper kPapers[] = {
+    { "A4 portrait", 1030, 1455 },
+    { "A4 landscape", 1455, 1030 },
+    { "A5 portrait", 725, 1030 },
+    { "A5 landscape", 1030, 725 },
+    { "Letter portrait", 1058, 1367 },
+    { "Letter landscape", 1367, 1058 },
+};
+
+} // namespace
+
+TEST(SummaryPrintout, EveryPaperGetsEveryRowAboveTheBorderWithoutOverlaps)
+{
+    for (const Paper& paper : kPapers)
+        for (const char type : { 'F', '1', '5' }) {
+            const std::string at = std::string(paper.name) + " " + type;
+            FakePrintedLog log;
+            log.type = type;
+            log.fillGrid(PrintedGrid::InstInfo, 3, QStringLiteral("in"));
+            log.fillGrid(PrintedGrid::SoftwareInfo, 3, QStringLiteral("sw"));
+            log.fillGrid(PrintedGrid::MeasSummary, 22, QStringLiteral("ms"));
+            log.fillGrid(PrintedGrid::RecSummary, 10, QStringLiteral("rs"));
+            log.fillGrid(PrintedGrid::EventsSummary, 10, QStringLiteral("ev"));
+            log.texts[PrintedText::GBEventsSummary] = QStringLiteral("Events Summary");
+            log.texts[PrintedText::MemoNotes] = QStringLiteral("one\ntwo\nthree\nfour");
+            RecordingCanvas canvas(paper.width, paper.height);
+            print::PagePrinter(canvas, log, texts()).PrintSummaryPage();
+
+            for (const char* prefix : { "evL", "rsL", "inL", "swL" }) {
+                const int rows = prefix[0] == 'e' || prefix[0] == 'r' ? 10 : 3;
+                EXPECT_EQ(int(textsStartingWith(canvas, QString::fromLatin1(prefix)).size()), rows)
+                    << at << " " << prefix;
+            }
+            ASSERT_NE(canvas.findText(QStringLiteral("Events Summary")), nullptr) << at;
+            ASSERT_NE(canvas.findText(QStringLiteral("four")), nullptr) << at;
+            const std::vector<DrawnItem> rects = canvas.itemsOf(DrawnItem::Rect);
+            const auto border = std::find_if(rects.begin(), rects.end(), [&](const DrawnItem& r) {
+                return r.x == pixel(0.02 * paper.width) && r.y == pixel(0.02 * paper.height);
+            });
+            ASSERT_NE(border, rects.end()) << at;
+            // Below the header, above the border, and no row on another one.
+            std::map<std::pair<int, int>, int> lastBottom; // (page, x) -> bottom
+            for (const DrawnItem& text : canvas.itemsOf(DrawnItem::Text)) {
+                if (text.text.isEmpty() || text.fontSize < 9)
+                    continue;
+                EXPECT_LE(text.bottom, border->bottom) << at << " " << text.text.toStdString();
+                int& previous = lastBottom[{ text.page, text.x }];
+                EXPECT_GE(text.y, previous) << at << " " << text.text.toStdString();
+                previous = std::max(previous, text.bottom - 2);
+            }
+        }
+}
+
+// The Filename label and the file name sit inside their box, under the date line, on small
+// paper too. Pages with this header are always printed landscape.
+TEST(PageFrame, LandscapeHeaderKeepsTheFileBoxClearOfTheDateOnEveryPaper)
+{
+    for (const Paper& paper : kPapers) {
+        if (paper.width < paper.height)
+            continue;
+        RecordingCanvas canvas(paper.width, paper.height);
+        print::PageFrame frame(canvas, print::FrameTexts { .now = QStringLiteral("19/03/2026") });
+        frame.landscapeHeader(QStringLiteral("t"), QStringLiteral("/a/feeder.wzd"));
+        const DrawnItem* date = canvas.findText(QStringLiteral("19/03/2026"));
+        const DrawnItem* label = canvas.findText(QStringLiteral("Filename"));
+        const DrawnItem* name = canvas.findText(QStringLiteral("feeder.wzd"));
+        ASSERT_TRUE(date && label && name) << paper.name;
+        const std::vector<DrawnItem> boxes = canvas.itemsOf(DrawnItem::Rect);
+        ASSERT_GE(boxes.size(), 2u);
+        const DrawnItem& dateBox = boxes[0];
+        const DrawnItem& fileBox = boxes[1];
+        EXPECT_LE(date->bottom, dateBox.bottom) << paper.name;
+        EXPECT_GT(label->y, fileBox.y) << paper.name;
+        EXPECT_GE(label->y, date->bottom) << paper.name;
+        EXPECT_GE(name->y, label->bottom) << paper.name;
+        EXPECT_LT(name->bottom, fileBox.bottom) << paper.name;
+    }
+}
+
+// On low paper the charts would cover the header's file box: they start below it.
+TEST(ChartPagePrintout, ChartsStartBelowTheHeaderBoxesOnEveryPaper)
+{
+    for (const Paper& paper : kPapers) {
+        if (paper.width < paper.height)
+            continue;
+        for (const int page : { LogPage::Power, LogPage::DipsSwells, LogPage::Statistics }) {
+            FakePrintedLog log;
+            log.addChart(page, 0);
+            log.addChart(page, 1);
+            RecordingCanvas canvas(paper.width, paper.height);
+            print::PagePrinter(canvas, log, texts()).printPage(page);
+            int boxesBottom = 0;
+            for (const DrawnItem& rect : canvas.itemsOf(DrawnItem::Rect))
+                if (rect.x >= pixel(0.7 * paper.width))
+                    boxesBottom = std::max(boxesBottom, rect.bottom);
+            const std::vector<DrawnItem> charts = canvas.itemsOf(DrawnItem::Chart);
+            ASSERT_FALSE(charts.empty()) << paper.name << " " << page;
+            for (const DrawnItem& chart : charts) {
+                EXPECT_GT(chart.y, boxesBottom) << paper.name << " " << page;
+                EXPECT_LE(chart.bottom, pixel(0.98 * paper.height)) << paper.name << " " << page;
+            }
+        }
+    }
 }

@@ -8,8 +8,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <gtest/gtest.h>
 
@@ -318,4 +321,69 @@ TEST(TDlgReport, EachSectionIsOfferedByTheKindsThatFillIt)
                 << RecordClassName(c.kind);
         }
     }
+}
+
+namespace {
+
+// The width a combo box's text field needs for its longest item, against the field it has.
+bool showsWholeItems(QComboBox* box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QRect field = box->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i)
+        if (box->fontMetrics().horizontalAdvance(box->itemText(i)) > field.width())
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The dialog is made once and shown for each log: the first showing may have had no dates.
+TEST(TDlgReport, DateBoxesShowWholeDatesAtEveryShowing)
+{
+    const qz::vector empty;
+    qz::vector days;
+    addRecordAt(days, at(2026, 3, 19, 10, 0));
+    addRecordAt(days, at(2026, 3, 23, 18, 0));
+    print::TDlgReport dialog;
+    dialog.FormShow({ &empty, 10.0 / 1440, false });
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.hide();
+    dialog.FormShow({ &days, 10.0 / 1440, false });
+    dialog.show();
+    QCoreApplication::processEvents();
+    for (QComboBox* box :
+        { dialog.CBInitialDate, dialog.CBInitialTime, dialog.CBFinalDate, dialog.CBFinalTime }) {
+        ASSERT_GT(box->count(), 0);
+        EXPECT_TRUE(showsWholeItems(box)) << box->itemText(0).toStdString();
+    }
+}
+
+// The status of a printing report changes under the user's pointer resting on Cancel.
+TEST(TDlgReport, StatusWhilePrintingNeitherWidensTheDialogNorMovesCancel)
+{
+    qz::vector list;
+    addRecordAt(list, at(2026, 3, 19, 10, 0));
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    dialog.show();
+    QCoreApplication::processEvents();
+    const int width = dialog.width();
+    const QPoint cancel = dialog.BotonCancel->mapTo(&dialog, QPoint());
+    const QString status = QStringLiteral("Page 3 of 12: Printing Volts and Current From "
+                                          "19/03/2026 10:00:00 To 20/03/2026 10:00:00 ........ ");
+    dialog.runReport = [&](const print::ReportChoices&, const QImage*, print::TDlgReport& d) {
+        d.setStatus(status);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.width(), width);
+        EXPECT_EQ(d.BotonCancel->mapTo(&d, QPoint()), cancel);
+        EXPECT_EQ(d.lblStatus->text(), status);
+        return print::ReportOutcome { print::ReportOutcome::Cancelled };
+    };
+    dialog.BotonOKClick();
+    EXPECT_EQ(dialog.width(), width);
 }

@@ -1,0 +1,177 @@
+// What a German reader sees of the windows and dialogs, offscreen: every text whole, nothing
+// pushed past the edge of its window.
+#include "OpenLogMainWindowTest.h"
+#include "TestPaths.h"
+
+#include "app/MainTexts.h"
+#include "app/Translation.h"
+#include "charts/GraficosPanel.h"
+#include "charts/TDialogoGraficos.h"
+#include "export/TDlgExport.h"
+#include "logwindow/SummarySheet.h"
+#include "model/Instrument.h"
+#include "model/RecordList.h"
+#include "platform/chart/Chart.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// German before the windows exist: they translate their texts when they are built.
+struct GermanFirst {
+    GermanMessages german { QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR) };
+};
+
+class GermanLayoutTest : public GermanFirst, public OpenLogMainWindowTest { };
+
+} // namespace
+
+// The widest option bar (Harmonics) once widened the page control of every page.
+TEST_F(GermanLayoutTest, PagesStayInsideAWindowThatIsNotMaximised)
+{
+    window.resize(1024, 700);
+    window.show();
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    QCoreApplication::processEvents();
+    const int room = window.MdiArea->viewport()->width();
+    EXPECT_LE(log->HojaPestanyas->minimumSizeHint().width(), room);
+    for (const int page : { LogPage::Summary, LogPage::VoltsAmps, LogPage::NuevosArmonicos,
+             LogPage::VoltsAmps }) {
+        log->HojaPestanyas->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        const std::string name = log->HojaPestanyas->tabText(page).toStdString();
+        EXPECT_FALSE(window.MdiArea->horizontalScrollBar()->isVisible()) << name;
+        QWidget* sheet = log->sheet(page);
+        const QRect shown = sheet->rect().translated(sheet->mapTo(window.MdiArea->viewport(), QPoint()));
+        EXPECT_LE(shown.right(), room) << name;
+        for (platform::Chart* chart : sheet->findChildren<platform::Chart*>())
+            if (chart->isVisible()) {
+                EXPECT_LE(chart->geometry().right(), sheet->width()) << name;
+            }
+    }
+}
+
+namespace {
+
+// Whether every cell's text fits its column, with the cell's margins.
+std::string cutCells(const QTableWidget& grid)
+{
+    std::string cut;
+    const QFontMetrics metrics(grid.font());
+    for (int row = 0; row < grid.rowCount(); ++row)
+        for (int column = 0; column < grid.columnCount(); ++column)
+            if (const QTableWidgetItem* item = grid.item(row, column);
+                item && metrics.horizontalAdvance(item->text()) + 8 > grid.columnWidth(column))
+                cut += item->text().toStdString() + "; ";
+    return cut;
+}
+
+} // namespace
+
+// The longest German titles and wirings the Summary can show, in its grids, on a 1600 px
+// screen.
+TEST_F(GermanLayoutTest, SummaryGridsShowWholeTextsAndTheirPageFitsTheScreen)
+{
+    MainTexts texts;
+    texts.Translate(TranslateText);
+    const QStringList titles = texts.Lines("CabecerasSummary");
+    const QStringList wirings = texts.Lines("MemoTopologias");
+    ASSERT_GE(titles.size(), 47);
+    summary::SummaryTables tables;
+    auto rows = [&](summary::GridIndex grid, int first, int last, const QStringList& values) {
+        for (int i = first; i <= last; ++i)
+            tables.grids[grid].push_back({ titles[i].toStdString(),
+                values[(i - first) % values.size()].toStdString() });
+    };
+    rows(summary::InstInfo, 0, 2, wirings);
+    rows(summary::SoftwareInfo, 3, 5, wirings);
+    rows(summary::MeasSummary, 0, 21, wirings);
+    rows(summary::RecSummary, 23, 34, { QStringLiteral("1234567") });
+    rows(summary::EventsSummary, 35, 46, { QStringLiteral("1234567") });
+
+    SummarySheet sheet;
+    sheet.fill(tables);
+    for (int grid = 0; grid < summary::GridCount; ++grid)
+        EXPECT_EQ(cutCells(*sheet.grid(summary::GridIndex(grid))), "") << grid;
+    // A maximised log window on a 1600 px screen leaves the page about 1580 px.
+    sheet.resize(1580, 900);
+    sheet.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(sheet.minimumSizeHint().width(), 1580);
+    for (QScrollArea* scroll : sheet.findChildren<QScrollArea*>())
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+}
+
+namespace {
+
+// Each caption shorter than it asks to be, or reaching past its dialog, by its text.
+std::string cutCaptions(const QWidget& dialog)
+{
+    std::string cut;
+    const QRect inside = dialog.rect();
+    auto check = [&](const QWidget* w, const QString& text) {
+        if (!w->isVisibleTo(&dialog) || text.isEmpty())
+            return;
+        const QRect at(w->mapTo(&dialog, QPoint()), w->size());
+        if (w->width() < w->sizeHint().width() || !inside.contains(at))
+            cut += text.toStdString() + "; ";
+    };
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        check(button, button->text());
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        check(label, label->text());
+    return cut;
+}
+
+} // namespace
+
+TEST_F(GermanLayoutTest, VerticalScaleDialogShowsWholeCaptions)
+{
+    charts::TDialogoGraficos dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.CBApplyToAll->text(), QString::fromUtf8("Auf alle Grafiken anwenden"));
+    EXPECT_EQ(cutCaptions(dialog), "");
+    EXPECT_GE(dialog.width(), 201);
+    EXPECT_GE(dialog.height(), 233);
+}
+
+// An analyser log offers every parameter: all columns of the list in sight, none cut.
+TEST_F(GermanLayoutTest, ExportAssistantShowsEveryParameterColumnWhole)
+{
+    qz::vector records;
+    TDlgExport dialog;
+    TDlgExport::LogFacts facts;
+    facts.view.records = &records;
+    facts.view.instrument = 'F';
+    facts.offers.instrument = InstrumentCode(Instrument::AnalyserLogStore);
+    facts.offers.count.fill(1);
+    facts.offers.voltage.fill(1);
+    facts.offers.current.fill(1);
+    facts.hasTrend = true;
+    dialog.FormShow(facts, false);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QListWidget& list = *dialog.CLBParams;
+    ASSERT_GT(list.count(), 40);
+    EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+    const QRect room = list.viewport()->rect();
+    for (int i = 0; i < list.count(); ++i) {
+        const QRect item = list.visualItemRect(list.item(i));
+        EXPECT_TRUE(room.contains(item)) << list.item(i)->text().toStdString();
+        EXPECT_GE(item.width(), list.sizeHintForIndex(list.model()->index(i, 0)).width())
+            << list.item(i)->text().toStdString();
+    }
+}
