@@ -3,6 +3,7 @@
 #include "OpenLogMainWindowTest.h"
 #include "TestPaths.h"
 
+#include "app/CatalogueTranslator.h"
 #include "app/MainTexts.h"
 #include "app/Translation.h"
 #include "charts/GraficosPanel.h"
@@ -12,6 +13,7 @@
 #include "model/Instrument.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
+#include "print/ReportPrinter.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -174,4 +176,26 @@ TEST_F(GermanLayoutTest, ExportAssistantShowsEveryParameterColumnWhole)
         EXPECT_GE(item.width(), list.sizeHintForIndex(list.model()->index(i, 0)).width())
             << list.item(i)->text().toStdString();
     }
+}
+
+// The report dialog's status while the report prints, and the interval line on its pages.
+TEST(GermanReportTextsTest, EveryStatusAndPrintedCaptionIsGerman)
+{
+    GermanMessages german { QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR) };
+    CatalogueTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    const print::ReportTexts texts;
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(texts.progress.arg(5).arg(34), QStringLiteral("Seite 5 von 34 wird gedruckt. "));
+    EXPECT_EQ(texts.aggregationInterval, QStringLiteral("Aggregationsintervall:  "));
+    QStringList said { texts.summary, texts.finished, texts.frequency, texts.unbalance };
+    for (const QString& status : texts.status)
+        if (!status.isEmpty()) {
+            EXPECT_TRUE(status.endsWith(QLatin1Char(' '))) << status.toStdString();
+            said << status;
+        }
+    for (const QString& text : said)
+        EXPECT_FALSE(text.contains(QStringLiteral("Print")) || text == QStringLiteral("Frequency") ||
+            text == QStringLiteral("Unbalance"))
+            << text.toStdString();
 }
