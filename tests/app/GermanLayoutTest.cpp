@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -198,4 +199,18 @@ TEST(GermanReportTextsTest, EveryStatusAndPrintedCaptionIsGerman)
         EXPECT_FALSE(text.contains(QStringLiteral("Print")) || text == QStringLiteral("Frequency") ||
             text == QStringLiteral("Unbalance"))
             << text.toStdString();
+}
+
+// The recorder's special export fills the gaps with the reader's word for "not available".
+TEST(GermanExportTextsTest, MissingDataIsReplacedByTheGermanMark)
+{
+    GermanMessages german { QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR) };
+    CatalogueTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    TDlgExport dialog;
+    EXPECT_EQ(dialog.EditReplaceMissingData->text(), QStringLiteral("n. v."));
+    dialog.chkKS6250Format->setChecked(false);
+    dialog.chkKS6250Format->setChecked(true);
+    EXPECT_EQ(dialog.EditReplaceMissingData->text(), QStringLiteral("n. v."));
+    QCoreApplication::removeTranslator(&translator);
 }
