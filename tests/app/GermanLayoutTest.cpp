@@ -149,6 +149,12 @@ TEST_F(GermanLayoutTest, VerticalScaleDialogShowsWholeCaptions)
     EXPECT_EQ(cutCaptions(dialog), "");
     EXPECT_GE(dialog.width(), 201);
     EXPECT_GE(dialog.height(), 233);
+    // The title bar keeps about 100 px for the icon and buttons; "Vertikale Skalierung" was
+    // elided in it.
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vertikale Skalierung"));
+    EXPECT_GE(dialog.width(), QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 100);
 }
 
 // An analyser log offers every parameter: all columns of the list in sight, none cut.
