@@ -30,13 +30,14 @@ struct ReportTexts {
     QString summary = QObject::tr("Printing summary...");
     // By section, in ReportSection order; each is followed by the interval's title.
     std::array<QString, std::size_t(ReportSection::Count)> status {
-        spaced(QObject::tr("Printing Volts and Current")), spaced(QObject::tr("Printing Harmonics")),
-        spaced(QObject::tr("Printing Frequency")), spaced(QObject::tr("Printing Unbalance")),
-        spaced(QObject::tr("Printing Flicker")), spaced(QObject::tr("Printing Power")),
-        spaced(QObject::tr("Printing Energy")), spaced(QObject::tr("Printing Mains")),
-        spaced(QObject::tr("Printing Power Harmonics")), spaced(QObject::tr("Printing Waveform")),
-        QString(), QString(), spaced(QObject::tr("Printing Transients")),
-        spaced(QObject::tr("Printing Profiles")), spaced(QObject::tr("Printing Inrush Current"))
+        spaced(QObject::tr("Printing Volts and Current")),
+        spaced(QObject::tr("Printing Harmonics")), spaced(QObject::tr("Printing Frequency")),
+        spaced(QObject::tr("Printing Unbalance")), spaced(QObject::tr("Printing Flicker")),
+        spaced(QObject::tr("Printing Power")), spaced(QObject::tr("Printing Energy")),
+        spaced(QObject::tr("Printing Mains")), spaced(QObject::tr("Printing Power Harmonics")),
+        spaced(QObject::tr("Printing Waveform")), QString(), QString(),
+        spaced(QObject::tr("Printing Transients")), spaced(QObject::tr("Printing Profiles")),
+        spaced(QObject::tr("Printing Inrush Current"))
     };
     QString finished = QObject::tr("Printing is finished!");
     // Put before the section's status: the page at hand and the pages of the whole report.

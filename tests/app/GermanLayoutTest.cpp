@@ -154,7 +154,8 @@ TEST_F(GermanLayoutTest, VerticalScaleDialogShowsWholeCaptions)
     QFont titleFont = dialog.font();
     titleFont.setBold(true);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vertikale Skalierung"));
-    EXPECT_GE(dialog.width(), QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 100);
+    EXPECT_GE(
+        dialog.width(), QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 100);
 }
 
 // An analyser log offers every parameter: all columns of the list in sight, none cut.
@@ -202,8 +203,8 @@ TEST(GermanReportTextsTest, EveryStatusAndPrintedCaptionIsGerman)
             said << status;
         }
     for (const QString& text : said)
-        EXPECT_FALSE(text.contains(QStringLiteral("Print")) || text == QStringLiteral("Frequency") ||
-            text == QStringLiteral("Unbalance"))
+        EXPECT_FALSE(text.contains(QStringLiteral("Print")) ||
+            text == QStringLiteral("Frequency") || text == QStringLiteral("Unbalance"))
             << text.toStdString();
 }
 
