@@ -131,7 +131,7 @@ void RunAnalyserPath(QLibrary* library, const QString& devicePath, const QString
 
     auto init = Export<DrexoQ5x_InitCommunication_t>(library, "DrexoQ5x_InitCommunication");
     if (init == nullptr) {
-        host.ShowMessage(QStringLiteral("DLL: Unable to get address for InitCommunication"));
+        host.ShowMessage(TranslateText("DLL: Unable to get address for InitCommunication"));
         done({});
         return;
     }

@@ -363,7 +363,7 @@ void TSettings6250::IdentificationRead(int)
         Protocol.ReadSerialNumber();
         return;
     }
-    serialText_ = QStringLiteral("N/A");
+    serialText_ = TranslateText("N/A");
     ShowIdentity();
 }
 

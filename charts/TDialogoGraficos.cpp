@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <libintl.h>
 
@@ -102,8 +105,12 @@ TDialogoGraficos::TDialogoGraficos(QWidget* parent) : QDialog(parent)
     layout->addStretch();
     layout->addLayout(buttons);
     // Laid out rather than placed: the designed 201 x 233 is the least it takes, and a
-    // longer translation widens it instead of being cut.
-    setFixedSize(layout->sizeHint().expandedTo(QSize(201, 233)));
+    // longer translation widens it instead of being cut. The title bar shares the width with
+    // the window's icon and buttons, about 100 px, and draws its caption in bold.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 100;
+    setFixedSize(layout->sizeHint().expandedTo(QSize(std::max(201, titleWidth), 233)));
 
     connect(RBManual, &QRadioButton::clicked, this, &TDialogoGraficos::RBManualClick);
     connect(RBAutomatic, &QRadioButton::clicked, this, [this] {

@@ -151,7 +151,7 @@ void TDlgExport::buildForm()
     auto* replace = new QHBoxLayout;
     LabelNotAlignedDataReplaceWith =
         new QLabel(formText(N_("Not aligned data replace with")), GBKS6250);
-    EditReplaceMissingData = new QLineEdit(QStringLiteral("N/A"), GBKS6250);
+    EditReplaceMissingData = new QLineEdit(tr("N/A"), GBKS6250);
     EditReplaceMissingData->setEnabled(false);
     replace->addWidget(LabelNotAlignedDataReplaceWith);
     replace->addWidget(EditReplaceMissingData);
@@ -331,7 +331,7 @@ void TDlgExport::ChkUseSpecialExportClick()
 {
     const bool on = chkKS6250Format->isChecked();
     EditReplaceMissingData->setEnabled(on);
-    EditReplaceMissingData->setText(on ? QStringLiteral("N/A") : QString());
+    EditReplaceMissingData->setText(on ? tr("N/A") : QString());
 }
 
 void TDlgExport::ChkParameterClick()

@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -459,6 +460,9 @@ void TVen::CrearGraficos()
 void TVen::setTab(int page, bool visible)
 {
     HojaPestanyas->setTabVisible(page, visible);
+    // The tab bar's arrow keys and wheel step over disabled tabs only, not hidden ones. The
+    // bar's own flag, so that the page and the options on it keep their state.
+    HojaPestanyas->tabBar()->setTabEnabled(page, visible);
 }
 
 void TVen::HabilitarOpcionesPaginas()

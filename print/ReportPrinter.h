@@ -6,6 +6,7 @@
 #include "print/ReportSource.h"
 #include "print/core/ReportPeriod.h"
 
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -26,23 +27,27 @@ struct ReportChoices {
 };
 
 struct ReportTexts {
-    QString summary = QStringLiteral("Printing summary...");
-    // By section, in ReportSection order.
+    QString summary = QObject::tr("Printing summary...");
+    // By section, in ReportSection order; each is followed by the interval's title.
     std::array<QString, std::size_t(ReportSection::Count)> status {
-        QStringLiteral("Printing Volts and Current "), QStringLiteral("Printing Harmonics "),
-        QStringLiteral("Printing Frequency "), QStringLiteral("Printing Unbalance "),
-        QStringLiteral("Printing Flicker "), QStringLiteral("Printing Power "),
-        QStringLiteral("Printing Energy "), QStringLiteral("Printing Mains "),
-        QStringLiteral("Printing Power Harmonics "), QStringLiteral("Printing Waveform "),
-        QString(), QString(), QStringLiteral("Printing Transients "),
-        QStringLiteral("Printing Profiles "), QStringLiteral("Printing Inrush Current ")
+        spaced(QObject::tr("Printing Volts and Current")),
+        spaced(QObject::tr("Printing Harmonics")), spaced(QObject::tr("Printing Frequency")),
+        spaced(QObject::tr("Printing Unbalance")), spaced(QObject::tr("Printing Flicker")),
+        spaced(QObject::tr("Printing Power")), spaced(QObject::tr("Printing Energy")),
+        spaced(QObject::tr("Printing Mains")), spaced(QObject::tr("Printing Power Harmonics")),
+        spaced(QObject::tr("Printing Waveform")), QString(), QString(),
+        spaced(QObject::tr("Printing Transients")), spaced(QObject::tr("Printing Profiles")),
+        spaced(QObject::tr("Printing Inrush Current"))
     };
-    QString finished = QStringLiteral("Printing is finished!");
+    QString finished = QObject::tr("Printing is finished!");
     // Put before the section's status: the page at hand and the pages of the whole report.
-    QString progress = QStringLiteral("Printing page %1 of %2. ");
-    QString frequency = QStringLiteral("Frequency");
-    QString unbalance = QStringLiteral("Unbalance");
-    QString aggregationInterval = QStringLiteral("Aggregation interval:  ");
+    QString progress = spaced(QObject::tr("Printing page %1 of %2."));
+    QString frequency = QObject::tr("Frequency");
+    QString unbalance = QObject::tr("Unbalance");
+    QString aggregationInterval = QObject::tr("Aggregation interval:") + QStringLiteral("  ");
+
+private:
+    static QString spaced(const QString& text) { return text + QLatin1Char(' '); }
 };
 
 // Thrown out of PrintReport when the pump asks to stop.

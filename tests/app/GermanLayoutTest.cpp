@@ -3,6 +3,7 @@
 #include "OpenLogMainWindowTest.h"
 #include "TestPaths.h"
 
+#include "app/CatalogueTranslator.h"
 #include "app/MainTexts.h"
 #include "app/Translation.h"
 #include "charts/GraficosPanel.h"
@@ -12,10 +13,12 @@
 #include "model/Instrument.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
+#include "print/ReportPrinter.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -146,6 +149,13 @@ TEST_F(GermanLayoutTest, VerticalScaleDialogShowsWholeCaptions)
     EXPECT_EQ(cutCaptions(dialog), "");
     EXPECT_GE(dialog.width(), 201);
     EXPECT_GE(dialog.height(), 233);
+    // The title bar keeps about 100 px for the icon and buttons; "Vertikale Skalierung" was
+    // elided in it.
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vertikale Skalierung"));
+    EXPECT_GE(
+        dialog.width(), QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 100);
 }
 
 // An analyser log offers every parameter: all columns of the list in sight, none cut.
@@ -174,4 +184,40 @@ TEST_F(GermanLayoutTest, ExportAssistantShowsEveryParameterColumnWhole)
         EXPECT_GE(item.width(), list.sizeHintForIndex(list.model()->index(i, 0)).width())
             << list.item(i)->text().toStdString();
     }
+}
+
+// The report dialog's status while the report prints, and the interval line on its pages.
+TEST(GermanReportTextsTest, EveryStatusAndPrintedCaptionIsGerman)
+{
+    GermanMessages german { QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR) };
+    CatalogueTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    const print::ReportTexts texts;
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(texts.progress.arg(5).arg(34), QStringLiteral("Seite 5 von 34 wird gedruckt. "));
+    EXPECT_EQ(texts.aggregationInterval, QStringLiteral("Aggregationsintervall:  "));
+    QStringList said { texts.summary, texts.finished, texts.frequency, texts.unbalance };
+    for (const QString& status : texts.status)
+        if (!status.isEmpty()) {
+            EXPECT_TRUE(status.endsWith(QLatin1Char(' '))) << status.toStdString();
+            said << status;
+        }
+    for (const QString& text : said)
+        EXPECT_FALSE(text.contains(QStringLiteral("Print")) ||
+            text == QStringLiteral("Frequency") || text == QStringLiteral("Unbalance"))
+            << text.toStdString();
+}
+
+// The recorder's special export fills the gaps with the reader's word for "not available".
+TEST(GermanExportTextsTest, MissingDataIsReplacedByTheGermanMark)
+{
+    GermanMessages german { QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR) };
+    CatalogueTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    TDlgExport dialog;
+    EXPECT_EQ(dialog.EditReplaceMissingData->text(), QStringLiteral("n. v."));
+    dialog.chkKS6250Format->setChecked(false);
+    dialog.chkKS6250Format->setChecked(true);
+    EXPECT_EQ(dialog.EditReplaceMissingData->text(), QStringLiteral("n. v."));
+    QCoreApplication::removeTranslator(&translator);
 }

@@ -25,6 +25,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QKeyEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -165,6 +167,29 @@ TEST_F(TVenTest, TabsFollowTheDataPresent)
         EXPECT_EQ(w.visibleTabs(), c.tabs) << c.name;
         w.window->close();
     }
+}
+
+// The arrow keys and the wheel on the tab bar once stepped onto hidden pages, which showed
+// nothing under no highlighted tab.
+TEST_F(TVenTest, ArrowKeysOnTheTabsSkipHiddenPages)
+{
+    using namespace LogPage;
+    Window w(host);
+    w.window->Config.instrumentType = Instrument::Logger6280;
+    w.add(80);
+    w.window->PrepararVistas();
+    ASSERT_EQ(w.visibleTabs(), (std::set<int> { Summary, Spreadsheet, DipsSwells }));
+    QTabBar* tabs = w.window->HojaPestanyas->tabBar();
+    const auto press = [tabs](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(tabs, &event);
+        return tabs->currentIndex();
+    };
+    tabs->setCurrentIndex(Spreadsheet);
+    EXPECT_EQ(press(Qt::Key_Right), DipsSwells);
+    EXPECT_EQ(press(Qt::Key_Right), DipsSwells);
+    EXPECT_EQ(press(Qt::Key_Left), Spreadsheet);
+    w.window->close();
 }
 
 TEST_F(TVenTest, PowerHarmonicOptionsShowForKFactorWithoutTheirTab)

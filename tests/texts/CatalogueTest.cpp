@@ -166,16 +166,15 @@ bool marksAText(const std::string& text)
     return false;
 }
 
-// The program's sources (relative to the source root) that hand a text literal to a translating
-// call or write one into a caption table; the tests, benchmarks, tools, the companion library
-// and build trees are not the program's.
-std::vector<std::string> sourcesMarkingTexts()
+// Every source of the program, by its path relative to the source root, with its text; the
+// tests, benchmarks, tools, the companion library and build trees are not the program's.
+std::map<std::string, std::string> programSources()
 {
     namespace fs = std::filesystem;
     static const std::set<std::string> notProgram = { "tests", "bench", "tools", "q5xlib",
         "locale" };
     const fs::path root(LUMARIX_SOURCE_DIR);
-    std::vector<std::string> out;
+    std::map<std::string, std::string> out;
     for (const fs::directory_entry& top : fs::directory_iterator(root)) {
         const std::string name = top.path().filename().string();
         if (!top.is_directory() || notProgram.count(name) || name.rfind("build", 0) == 0 ||
@@ -186,11 +185,21 @@ std::vector<std::string> sourcesMarkingTexts()
             if (!file.is_regular_file() || (extension != ".cpp" && extension != ".h"))
                 continue;
             std::ifstream in(file.path());
-            const std::string text((std::istreambuf_iterator<char>(in)), {});
-            if (marksAText(text))
-                out.push_back(fs::relative(file.path(), root).generic_string());
+            out[fs::relative(file.path(), root).generic_string()] =
+                std::string((std::istreambuf_iterator<char>(in)), {});
         }
     }
+    return out;
+}
+
+// The program's sources that hand a text literal to a translating call or write one into a
+// caption table.
+std::vector<std::string> sourcesMarkingTexts()
+{
+    std::vector<std::string> out;
+    for (const auto& [path, text] : programSources())
+        if (marksAText(text))
+            out.push_back(path);
     return out;
 }
 
@@ -281,4 +290,27 @@ TEST(Catalogue, ReaderKeepsContextsAndJoinedLines)
     EXPECT_EQ(read.at("Two lines").translation, "Zwei\n");
     EXPECT_FALSE(read.at("Manual").fuzzy);
     EXPECT_EQ(read.at("Manual").translation, "");
+}
+
+// A message or status handed a bare literal reaches a German reader in English.
+TEST(Catalogue, MessagesAndStatusesAreNeverBareLiterals)
+{
+    static const char* const calls[] = { "ShowMessage", "ShowMessageBox", "setStatus", "Status" };
+    const std::string literal = "QStringLiteral(\"";
+    std::string found;
+    for (const auto& [path, text] : programSources())
+        for (const std::string call : calls)
+            for (std::size_t at = text.find(call + '('); at != std::string::npos;
+                 at = text.find(call + '(', at + 1)) {
+                std::size_t i = at + call.size() + 1;
+                while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+                    ++i;
+                const bool bare = (at == 0 || !wordCharacter(text[at - 1])) &&
+                    text.compare(i, literal.size(), literal) == 0 &&
+                    i + literal.size() < text.size() &&
+                    std::isalpha(static_cast<unsigned char>(text[i + literal.size()]));
+                if (bare)
+                    found += path + ": " + text.substr(at, i + literal.size() + 12 - at) + "\n";
+            }
+    EXPECT_EQ(found, "");
 }
