@@ -23,6 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 using namespace exportcore;
 
@@ -211,7 +214,8 @@ TEST_F(DialogFixture, SaveAsProposesTheSeparatorsExtension)
 
 TEST_F(DialogFixture, CancelDuringARunKeepsTheEarlierFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "lumarix_export_dialog_test";
+    const auto dir = std::filesystem::temp_directory_path() /
+        ("lumarix_export_dialog_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto target = dir / "out.txt";
     std::ofstream(target) << "earlier";

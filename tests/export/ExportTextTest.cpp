@@ -338,7 +338,8 @@ TEST(ExportHeader, RecorderChannelsFollowTheHalfCycleBoxes)
 
 TEST(ExportFile, CancelAndFailureLeaveTheEarlierFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "lumarix_export_file_test";
+    const auto dir = std::filesystem::temp_directory_path() /
+        ("lumarix_export_file_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto target = dir / "out.txt";
     std::ofstream(target) << "earlier";
