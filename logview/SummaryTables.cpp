@@ -218,11 +218,8 @@ SummaryTables BuildSummary(const SummaryInputs& in)
     SummaryTables out;
 
     // Instrument information.
-    std::string model = na;
-    if (c.model == "X")
-        model = c.model;
-    else if (type != Instrument::Unknown)
-        model = InstrumentModelName(type);
+    const std::string model =
+        type == Instrument::Unknown && c.model != "X" ? na : ShownModelName(c);
     const std::string& serial = c.serialNumber;
     const bool serialNa = AllBlank(serial, 10) || serial == "X" ||
         serial.find("fail") != std::string::npos || serial.find("--------") != std::string::npos;

@@ -77,3 +77,12 @@ struct Configuration : ConfigurationFields {
     // the notes, which stay the target's: how a download's settings reach a new log.
     Configuration& operator=(Configuration source);
 };
+
+// The model a summary or a report names: the placeholder "X" as the log holds it, else the
+// model of its instrument type; empty when the type names no instrument.
+inline std::string ShownModelName(const ConfigurationFields& c)
+{
+    if (c.model == "X")
+        return c.model;
+    return std::string(InstrumentModelName(c.instrumentType));
+}

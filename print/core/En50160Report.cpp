@@ -350,7 +350,10 @@ ReportHeader HeaderOf(const qz::vector& records, const Configuration& config)
     ReportHeader h;
     h.site = config.location;
     h.client = config.client;
-    h.instrument = config.model;
+    // Named as the Summary names it: a download's model text may be empty or a bare number.
+    h.instrument = ShownModelName(config);
+    if (h.instrument.empty())
+        h.instrument = config.model;
     h.serial = config.serialNumber;
     if (!records.IsEmpty()) {
         h.from = records.FirstTime();

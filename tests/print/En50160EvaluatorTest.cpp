@@ -311,3 +311,26 @@ TEST(En50160Report, EventTablesOnlyForInstrumentsThatRecordEvents)
         EXPECT_EQ(rtf.find(dipTable) != std::string::npos, recorded) << InstrumentCode(instrument);
     }
 }
+
+// A download's model text may be empty or a bare number; the report names the instrument as
+// the Summary does.
+TEST(En50160Report, InstrumentIsNamedAsTheSummaryNamesIt)
+{
+    struct Case {
+        Instrument type;
+        const char* model;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { Instrument::Logger6280, "", "DREXO 6280" },
+        { Instrument::Recorder6250, "6250", "DREXO KS6250" },
+        { Instrument::AnalyserLogStore, "X", "X" },
+        { Instrument::Unknown, "Bench meter", "Bench meter" },
+    };
+    for (const Case& c : cases) {
+        Configuration config = NominalConfig();
+        config.instrumentType = c.type;
+        config.model = c.model;
+        EXPECT_EQ(HeaderOf(qz::vector {}, config).instrument, c.shown) << InstrumentCode(c.type);
+    }
+}
