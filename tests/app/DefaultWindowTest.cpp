@@ -3,19 +3,26 @@
 #include "OpenLogMainWindowTest.h"
 
 #include "app/Translation.h"
+#include "export/TDlgExport.h"
 #include "logfile/WzdWriter.h"
 #include "logview/PageTable.h"
 #include "model/LogDocument.h"
 #include "platform/chart/Chart.h"
+#include "tests/support/MadeLogs.h"
 #include "tools/demolog/DemoLog.h"
 
 #include <QAbstractButton>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -41,10 +48,12 @@ protected:
 
     // A day of the demonstration log: every trend page of a logger, and no transients,
     // inrush, screens or wave events, whose tabs stay hidden.
-    TVen* openLoggerLog()
+    TVen* openLoggerLog(bool placed = true)
     {
-        window.resize(1024, 700);
-        window.show();
+        if (placed) {
+            window.resize(1024, 700);
+            window.show();
+        }
         LogDocument document;
         demolog::MakeDemoDocument(document, 50, 1);
         const QString path = TempPath() + QStringLiteral("/logger.wzd");
@@ -152,6 +161,49 @@ TEST_P(DefaultWindowTest, EveryOptionCaptionIsWholeAboveTheCharts)
             EXPECT_LE(at.bottom(), chartsTop) << name;
         }
     }
+}
+
+// The assistant for an analyser's log, the log with the most parameters: it was 1585 px wide in
+// German (1252 in English), wider than the main window, and opened against the screen's left
+// edge.
+TEST_P(DefaultWindowTest, ExportAssistantFitsTheScreenCentredOnTheMainWindow)
+{
+    const QRect screen = window.screen()->availableGeometry();
+    // Where a window manager puts the main window: against the screen's top left corner.
+    window.resize(1024, 700);
+    window.move(screen.topLeft());
+    window.show();
+    wzdgen::LogSpec spec;
+    spec.instrument = 'F';
+    spec.kinds = wzdgen::RecordKindsOfWzd();
+    spec.count = 2;
+    const auto path = madelogs::WriteLogFile(spec, TempPath().toStdString(), "every_kind");
+    window.OpenFromCommandLine(QString::fromStdString(path.string()));
+    ASSERT_EQ(logs.logWindows().size(), 1);
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TDlgExport*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        inspected = true;
+        const QRect at = dialog->frameGeometry();
+        EXPECT_TRUE(screen.contains(at))
+            << at.x() << ", " << at.y() << ", " << at.width() << " x " << at.height();
+        // Centred on the main window, as far as the screen's edge lets a taller dialog be.
+        const QRect main = window.frameGeometry();
+        EXPECT_LE(at.width(), main.width());
+        EXPECT_LE(std::abs(at.center().x() - main.center().x()), 1);
+        EXPECT_TRUE(std::abs(at.center().y() - main.center().y()) <= 1 || at.top() == screen.top())
+            << at.y();
+        const QListWidget& list = *dialog->CLBParams;
+        EXPECT_GT(list.count(), 30);
+        EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+        for (int i = 0; i < list.count(); ++i)
+            EXPECT_TRUE(list.viewport()->rect().contains(list.visualItemRect(list.item(i))))
+                << list.item(i)->text().toStdString();
+        dialog->reject();
+    });
+    window.FileExport->trigger();
+    EXPECT_TRUE(inspected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DefaultWindowTest, testing::Values(false, true),
