@@ -49,9 +49,9 @@ QString SplashVersionLine(const QString& programVersion, const QString& libraryV
 
 QString LicenceNotice()
 {
-    return TranslateText("Lumarix Classic is free software under the GNU General Public License, "
-                         "version 3 or later (GPL-3.0-or-later), and comes with ABSOLUTELY NO "
-                         "WARRANTY. The full text of the licence: %1 > %2.")
+    return TranslateText("Licence: GPL-3.0-or-later, the GNU General Public License, version 3 or "
+                         "any later version. Lumarix Classic comes with ABSOLUTELY NO WARRANTY. "
+                         "The full text of the licence: %1 > %2.")
         .arg(TranslateText("Help"), TranslateText("License Agreement"));
 }
 
