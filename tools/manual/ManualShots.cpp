@@ -98,17 +98,20 @@ void listDemoPorts(QStringList& texts, QStringList& devices)
 
 class Camera {
 public:
-    Camera(ProgramWindow& program, ShownTexts& shown, const QString& folder)
-        : program_(program), shown_(shown), folder_(folder)
+    Camera(ProgramWindow& program, ShownTexts& shown, const QString& folder, const DemoTexts& texts)
+        : program_(program), shown_(shown), folder_(folder), texts_(texts)
     {
     }
 
-    // Opens the log `make` fills as a file dropped on the window, in its log window as the
-    // program opens it, and notes the texts of every page it offers.
+    // Opens the log `make` fills, with the free texts of the manual's language, as a file
+    // dropped on the window, in its log window as the program opens it, and notes the texts of
+    // every page it offers.
     void open(const QString& stem, const std::function<void(LogDocument&)>& make)
     {
         LogDocument document;
         make(document);
+        document.Config.location = texts_.location;
+        document.Config.client = texts_.client;
         QMimeData drop;
         drop.setUrls({ QUrl::fromLocalFile(saveLog(document, folder_, stem)) });
         program_.logs.DropFilesMessage(drop);
@@ -251,6 +254,7 @@ private:
     ProgramWindow& program_;
     ShownTexts& shown_;
     QString folder_;
+    const DemoTexts& texts_;
 };
 
 // The report dialog's EN50160 tab: the one holding its delivery choices.
@@ -285,13 +289,10 @@ ManualTour TakeManualTour(const QString& scratchFolder, const DemoTexts& texts)
     // At the size the program opens with.
     window.show();
     settle();
-    Camera camera(program, tour.shown, scratchFolder);
+    Camera camera(program, tour.shown, scratchFolder, texts);
 
-    camera.open(QStringLiteral("demo"), [&texts](LogDocument& document) {
-        demolog::MakeDemoDocument(document, 50, 4);
-        document.Config.location = texts.location;
-        document.Config.client = texts.client;
-    });
+    camera.open(QStringLiteral("demo"),
+        [](LogDocument& document) { demolog::MakeDemoDocument(document, 50, 4); });
     camera.take("voltage.png", LogPage::VoltsAmps);
     // Zoomed in, for the commands that lead back out.
     window.ToolsZoomIn->trigger();
@@ -396,7 +397,9 @@ ManualTour TakeManualTour(const QString& scratchFolder, const DemoTexts& texts)
     camera.open(QStringLiteral("inrush"), capturedemo::makeInrushLog);
     camera.take("inrush.png", LogPage::Inrush);
     camera.closeAll();
-    camera.open(QStringLiteral("screens"), capturedemo::makeScreensLog);
+    camera.open(QStringLiteral("screens"), [&texts](LogDocument& document) {
+        capturedemo::makeScreensLog(document, QString::fromUtf8(texts.screen));
+    });
     camera.take("screens.png", LogPage::Screens);
     camera.closeAll();
     camera.open(QStringLiteral("waveevent"),

@@ -9,10 +9,12 @@
 
 #include <map>
 
-// The free texts of the generated logs (recording location, client), in the manual's language.
+// The free texts of the generated logs in the manual's language: recording location, client,
+// and the caption an instrument's stored screen shows (%1 its number, %2 x %3 its size).
 struct DemoTexts {
     const char* location;
     const char* client;
+    const char* screen;
 };
 
 struct ManualTour {

@@ -37,8 +37,8 @@ struct Speaker {
 };
 
 constexpr Speaker kSpeakers[] = {
-    { "en", "C.UTF-8", { "Substation 4, feeder B", "Municipal utility" } },
-    { "de", "de_DE.UTF-8", { "Umspannwerk 4, Abgang B", "Stadtwerke" } },
+    { "en", "C.UTF-8", { "Substation 4, feeder B", "Municipal utility", "Screen %1: %2 x %3" } },
+    { "de", "de_DE.UTF-8", { "Umspannwerk 4, Abgang B", "Stadtwerke", "Bildschirm %1: %2 × %3" } },
 };
 
 const Speaker* speakerOf(const char* language)
