@@ -1,6 +1,7 @@
 #include "logwindow/SpreadsheetPrintout.h"
 
 #include "print/PageFrame.h"
+#include "sheet/core/PrintColumns.h"
 #include "sheet/core/SheetPrintout.h"
 
 namespace {
@@ -12,10 +13,14 @@ public:
     int pageWidth() const override { return canvas_.pageWidth(); }
     int pageHeight() const override { return canvas_.pageHeight(); }
     void newPage() override { canvas_.newPage(); }
-    void setFontSize(int points) override { canvas_.setFontSize(points); }
+    void setFontSize(double points) override { canvas_.setFontSize(points); }
     int textHeight(std::string_view text) const override
     {
         return canvas_.textHeight(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    int textWidth(std::string_view text) const override
+    {
+        return canvas_.textWidth(QString::fromUtf8(text.data(), qsizetype(text.size())));
     }
     void textOut(int x, int y, std::string_view text) override
     {
@@ -24,11 +29,10 @@ public:
     }
     void textOutWithin(int x, int y, int width, std::string_view text) override
     {
-        constexpr int kSmallestPoints = 4;
         const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        const int points = canvas_.fontSize();
-        int smaller = points;
-        while (smaller > kSmallestPoints && canvas_.textWidth(shown) > width)
+        const double points = canvas_.fontSize();
+        double smaller = points;
+        while (smaller - 1 >= sheet::kSmallestPrintPoints && canvas_.textWidth(shown) > width)
             canvas_.setFontSize(--smaller);
         if (!shown.isEmpty())
             canvas_.drawText(x, y, shown);
