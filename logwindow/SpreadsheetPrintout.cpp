@@ -4,6 +4,9 @@
 #include "sheet/core/PrintColumns.h"
 #include "sheet/core/SheetPrintout.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 class FrameCanvas final : public sheet::SheetCanvas {
@@ -20,7 +23,20 @@ public:
     }
     int textWidth(std::string_view text) const override
     {
-        return canvas_.textWidth(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        // Every cell of the printout is measured before it is printed: plain ASCII texts, nearly
+        // all of them, add up the advances of their characters, kept for the font at hand.
+        if (!std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+            return canvas_.textWidth(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        if (advancesPoints_ != canvas_.fontSize() || advancesBold_ != canvas_.bold()) {
+            advancesPoints_ = canvas_.fontSize();
+            advancesBold_ = canvas_.bold();
+            for (std::size_t c = 0; c < advances_.size(); ++c)
+                advances_[c] = canvas_.textWidth(QString(QChar(char16_t(c))));
+        }
+        int width = 0;
+        for (const char c : text)
+            width += advances_[std::size_t(c)];
+        return width;
     }
     void textOut(int x, int y, std::string_view text) override
     {
@@ -52,6 +68,9 @@ public:
 private:
     print::PageFrame& frame_;
     print::PrintCanvas& canvas_;
+    mutable std::array<int, 128> advances_ {};
+    mutable double advancesPoints_ = 0;
+    mutable bool advancesBold_ = false;
 };
 
 } // namespace

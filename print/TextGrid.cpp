@@ -1,12 +1,14 @@
 #include "print/TextGrid.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 
 namespace print {
 
 TextGrid::TextGrid(std::vector<int> designedRowTops) : designedRowTops_(std::move(designedRowTops))
 {
+    assert(!designedRowTops_.empty());
 }
 
 int TextGrid::addGroup(std::vector<int> designedLefts)
@@ -17,7 +19,9 @@ int TextGrid::addGroup(std::vector<int> designedLefts)
 
 void TextGrid::set(int group, int row, int column, GridText text)
 {
+    assert(row >= 0 && row < int(designedRowTops_.size()));
     Group& g = groups_[std::size_t(group)];
+    assert(column >= 0 && column < int(g.designedLefts.size()));
     g.cells.push_back({ row, column, std::move(text) });
     g.rows = std::max(g.rows, row + 1);
 }
@@ -65,8 +69,8 @@ int TextGrid::layout(PrintCanvas& canvas, int left, int right, int bottom)
             cell.height = canvas.textHeight(cell.text.text);
             smallest = std::min(smallest, cell.height);
         }
-    if (groups_.empty() || smallest == INT_MAX)
-        return designedRowTops_.empty() ? bottom : designedRowTops_.front();
+    if (smallest == INT_MAX)
+        return designedRowTops_.front();
     gap_ = smallest * 3 / 4;
 
     const int last = int(groups_.size()) - 1;

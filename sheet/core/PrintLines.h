@@ -44,7 +44,7 @@ void PrintRecordLines(PrintPage& page, const Base& record);
 
 bool HasPrintLine(std::uint8_t kind);
 
-// Where the texts of a line end at the latest: the frame, less a gap.
+// The right edge no text of the printout passes, just inside the frame of the page.
 int PrintLineRight(const PrintPage& page);
 
 // "2h. 5m. 3s. " with hours (all of them, whole days included), else "0m. 1s. 250" and

@@ -33,7 +33,7 @@ void printHeader(PrintPage& page)
     const int c = page.columns.width;
     const int L = page.lineHeight;
     // A head keeps a gap to the next column, and the last ones stay inside the frame.
-    const int frameRight = int(0.975 * width);
+    const int frameRight = PrintLineRight(page);
     const auto putHead = [&](int x, const std::string& text) {
         canvas.textOutWithin(x, page.y, std::min(c, frameRight - x) - c / 10, text);
     };

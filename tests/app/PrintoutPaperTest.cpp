@@ -354,7 +354,7 @@ TEST_P(PrintoutsOnPaper, EveryInstrumentOnTheSmallestPaper)
     }
 }
 
-// A suite of each language: the catalogue a process has read once stays with it.
+// English first: texts a process has once read in German stay German.
 INSTANTIATE_TEST_SUITE_P(English, PrintoutsOnPaper, testing::Values(Language::English));
 INSTANTIATE_TEST_SUITE_P(German, PrintoutsOnPaper, testing::Values(Language::German));
 
