@@ -25,7 +25,7 @@ public:
     int pageWidth() const override { return 14031; }
     int pageHeight() const override { return 9921; }
     void newPage() override { ++pages; }
-    void setFontSize(int) override { }
+    void setFontSize(double) override { }
     int textHeight(std::string_view) const override { return 186; }
     void textOut(int, int, std::string_view text) override
     {
