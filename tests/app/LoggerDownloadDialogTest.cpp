@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -81,6 +82,17 @@ protected:
             ms);
     }
     QString Log() const { return dialog->Memo->toPlainText(); }
+    // Downloads `image`; what the boxes said meanwhile (on standard error in a batch run), or
+    // nothing when the download did not end.
+    std::optional<QString> DownloadSaying(const Bytes& image)
+    {
+        sim.SetImage(image);
+        testing::internal::CaptureStderr();
+        Start();
+        const bool finished = Finished();
+        const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+        return finished ? std::optional(said) : std::nullopt;
+    }
     TVen* OnlyLog() const
     {
         const auto windows = logs.logWindows();
@@ -272,21 +284,17 @@ TEST_F(LoggerDownloadDialogTest, RecordsTheDownloadCutShortAreLeftOutAndCounted)
 {
     Bytes image = MakeImage(0);
     loggertest::Put16(image, loggertest::kDirectoryMode, 2);
-    sim.SetImage(image);
-    testing::internal::CaptureStderr();
-    Start();
-    const bool finished = Finished();
-    const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
-    ASSERT_TRUE(finished) << Log().toStdString();
+    const std::optional<QString> said = DownloadSaying(image);
+    ASSERT_TRUE(said) << Log().toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     TVen* log = OnlyLog();
-    ASSERT_NE(log, nullptr) << said.toStdString();
+    ASSERT_NE(log, nullptr) << said->toStdString();
     EXPECT_EQ(log->Document.Records.Count(), 2u); // volts and amps, frequency
     EXPECT_EQ(log->Config.appMode, 0);
     EXPECT_EQ(log->Document.Screens.size(), 1u);
     for (const char* told :
         { "recording mode 0, its memory directory mode 2", "left out of the log: 2" })
-        EXPECT_TRUE(said.contains(told)) << told << "\n" << said.toStdString();
+        EXPECT_TRUE(said->contains(told)) << told << "\n" << said->toStdString();
 }
 
 // A German reader is told what is wrong with the memory in German, refused or not.
@@ -315,14 +323,10 @@ TEST_F(LoggerDownloadDialogTest, DamageIsToldInTheReadersLanguage)
         SCOPED_TRACE(c.name);
         Bytes image = MakeImage(0);
         c.damage(image);
-        sim.SetImage(image);
-        testing::internal::CaptureStderr();
-        Start();
-        const bool finished = Finished();
-        const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
-        ASSERT_TRUE(finished) << Log().toStdString();
-        EXPECT_TRUE(said.contains(QString::fromUtf8(c.told))) << said.toStdString();
-        EXPECT_FALSE(said.contains("damaged")) << said.toStdString();
+        const std::optional<QString> said = DownloadSaying(image);
+        ASSERT_TRUE(said) << Log().toStdString();
+        EXPECT_TRUE(said->contains(QString::fromUtf8(c.told))) << said->toStdString();
+        EXPECT_FALSE(said->contains("damaged")) << said->toStdString();
         EXPECT_EQ(logs.logWindows().size(), c.opens ? 1 : 0);
         for (TVen* log : logs.logWindows())
             log->Modified = 0;
