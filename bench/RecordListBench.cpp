@@ -2,8 +2,11 @@
 #include "model/CacheManager.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
+#include "platform/core/LargeBlockAllocator.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <memory>
 
@@ -29,21 +32,57 @@ const qz::vector& MillionRecords()
     return *list;
 }
 
-void BM_AddMillionRecords(benchmark::State& state)
+void AddMillion(qz::vector& list)
+{
+    for (std::uint32_t i = 0; i < logSize; ++i)
+        list.Add(RecordPtr(Measurement(i)));
+    benchmark::DoNotOptimize(list.Count());
+}
+
+void CountMemory(benchmark::State& state, const qz::vector& list)
+{
+    state.counters["memory_bytes_per_record"] =
+        static_cast<double>(list.MemorySize()) / logSize + sizeof(Base*) + sizeof(ItemInfo);
+}
+
+// Adding a million records to a new list, as the first log of a run does: every page it
+// fills is new to the process. Between lists the memory goes back to the system, which a
+// list freed in one run keeps for the next.
+void BM_AddMillionRecords_First(benchmark::State& state)
 {
     for (auto _ : state) {
-        qz::vector list;
-        for (std::uint32_t i = 0; i < logSize; ++i)
-            list.Add(RecordPtr(Measurement(i)));
-        benchmark::DoNotOptimize(list.Count());
         state.PauseTiming();
-        state.counters["memory_bytes_per_record"] =
-            static_cast<double>(list.MemorySize()) / logSize + sizeof(Base*) + sizeof(ItemInfo);
+        platform::releaseKeptLargeBlocks();
+        ::malloc_trim(0);
+        auto list = std::make_unique<qz::vector>();
+        state.ResumeTiming();
+        AddMillion(*list);
+        state.PauseTiming();
+        CountMemory(state, *list);
+        list.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * logSize);
 }
-BENCHMARK(BM_AddMillionRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddMillionRecords_First)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same once a list of that size has come and gone: the pages it freed are filled again.
+void BM_AddMillionRecords_Steady(benchmark::State& state)
+{
+    AddMillion(*std::make_unique<qz::vector>());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<qz::vector>();
+        state.ResumeTiming();
+        AddMillion(*list);
+        state.PauseTiming();
+        CountMemory(state, *list);
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * logSize);
+}
+BENCHMARK(BM_AddMillionRecords_Steady)->Unit(benchmark::kMillisecond);
 
 void BM_TimeSearches(benchmark::State& state)
 {
