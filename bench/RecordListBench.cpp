@@ -8,6 +8,7 @@
 
 #include <malloc.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -20,18 +21,6 @@ Medida* Measurement(std::uint32_t i)
     return bench::TrendRecord(45000 + i * interval, i);
 }
 
-// One list shared by the read-only cases.
-const qz::vector& MillionRecords()
-{
-    static const auto list = [] {
-        auto records = std::make_unique<qz::vector>();
-        for (std::uint32_t i = 0; i < logSize; ++i)
-            records->Add(RecordPtr(Measurement(i)));
-        return records;
-    }();
-    return *list;
-}
-
 void AddMillion(qz::vector& list)
 {
     for (std::uint32_t i = 0; i < logSize; ++i)
@@ -39,10 +28,33 @@ void AddMillion(qz::vector& list)
     benchmark::DoNotOptimize(list.Count());
 }
 
-void CountMemory(benchmark::State& state, const qz::vector& list)
+// One list shared by the read-only cases.
+const qz::vector& MillionRecords()
 {
-    state.counters["memory_bytes_per_record"] =
-        static_cast<double>(list.MemorySize()) / logSize + sizeof(Base*) + sizeof(ItemInfo);
+    static const auto list = [] {
+        auto records = std::make_unique<qz::vector>();
+        AddMillion(*records);
+        return records;
+    }();
+    return *list;
+}
+
+// Times adding a million records to a new list; `prepare` runs untimed before each list.
+void TimeAddingMillion(benchmark::State& state, const std::function<void()>& prepare)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        auto list = std::make_unique<qz::vector>();
+        state.ResumeTiming();
+        AddMillion(*list);
+        state.PauseTiming();
+        state.counters["memory_bytes_per_record"] =
+            static_cast<double>(list->MemorySize()) / logSize + sizeof(Base*) + sizeof(ItemInfo);
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * logSize);
 }
 
 // Adding a million records to a new list, as the first log of a run does: every page it
@@ -50,19 +62,10 @@ void CountMemory(benchmark::State& state, const qz::vector& list)
 // list freed in one run keeps for the next.
 void BM_AddMillionRecords_First(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
+    TimeAddingMillion(state, [] {
         platform::releaseKeptLargeBlocks();
         ::malloc_trim(0);
-        auto list = std::make_unique<qz::vector>();
-        state.ResumeTiming();
-        AddMillion(*list);
-        state.PauseTiming();
-        CountMemory(state, *list);
-        list.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * logSize);
+    });
 }
 BENCHMARK(BM_AddMillionRecords_First)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -70,17 +73,7 @@ BENCHMARK(BM_AddMillionRecords_First)->Unit(benchmark::kMillisecond)->Iterations
 void BM_AddMillionRecords_Steady(benchmark::State& state)
 {
     AddMillion(*std::make_unique<qz::vector>());
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto list = std::make_unique<qz::vector>();
-        state.ResumeTiming();
-        AddMillion(*list);
-        state.PauseTiming();
-        CountMemory(state, *list);
-        list.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * logSize);
+    TimeAddingMillion(state, [] {});
 }
 BENCHMARK(BM_AddMillionRecords_Steady)->Unit(benchmark::kMillisecond);
 
