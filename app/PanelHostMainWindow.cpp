@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QTabWidget>
 
 #include <algorithm>
 

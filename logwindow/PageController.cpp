@@ -3,6 +3,7 @@
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
 #include "logwindow/MarksOff.h"
+#include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/LogWindowPage.h"
 #include "logwindow/pages/PageClasses.h"
@@ -11,7 +12,6 @@
 #include "platform/SystemRegionalFormats.h"
 
 #include <QScrollBar>
-#include <QTabWidget>
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ PageController::PageController(TVen& window) : QObject(&window), window_(window)
         pages_[std::size_t(p)] = pages::MakePage(*this, p);
         pages_[std::size_t(p)]->buildOptions(window_.sheet(p));
     }
-    connect(window_.HojaPestanyas, &QTabWidget::currentChanged, this, [this] {
+    connect(window_.HojaPestanyas, &PageTabWidget::currentChanged, this, [this] {
         if (window_.ViewsReady)
             CambiarPagina();
     });
@@ -62,8 +62,8 @@ void PageController::layoutPanel(int page)
     QWidget* sheet = window_.sheet(page);
     if (panel < 0 || !sheet)
         return;
-    window_.panel(panel).AjustarTamanyo(
-        sheet->width(), sheet->height(), Pages[std::size_t(page)].chartTop);
+    window_.panel(panel).AjustarTamanyo(sheet->width(), sheet->height(),
+        OptionBarHeight(page, pages_[std::size_t(page)]->optionBar(), sheet->width()));
 }
 
 charts::BuilderContext PageController::builderContext(int page) const

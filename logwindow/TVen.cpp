@@ -10,6 +10,7 @@
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/SummarySheet.h"
+#include "logwindow/pages/LogWindowPage.h"
 #include "model/CacheManager.h"
 #include "model/Records.h"
 #include "model/TimeWindow.h"
@@ -35,8 +36,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,6 +65,10 @@ TVen::TVen(LogWindowHost& host, std::unique_ptr<LogView> view, QWidget* parent)
         panel.Host = host_.panelHost();
     buildPages();
     PageControl = std::make_unique<PageController>(*this);
+    // A bar that wraps into another row moves its page's charts down.
+    for (int page = 0; page < LogPage::Count; ++page)
+        if (QWidget* bar = PageControl->page(page).optionBar())
+            bar->installEventFilter(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     busyCursor_ = true;
     // The log is read before the window is made and prepared without a turn of the event
@@ -156,7 +159,7 @@ void TVen::buildPages()
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    HojaPestanyas = new QTabWidget(body);
+    HojaPestanyas = new PageTabWidget(body);
     HojaPestanyas->setObjectName(QStringLiteral("HojaPestanyas"));
     for (int page = 0; page < LogPage::Count; ++page) {
         auto* sheet = new QWidget;
@@ -314,7 +317,7 @@ void TVen::PrepararVistas()
     ViewsReady = 1;
     HojaPestanyas->setCurrentIndex(HojaPestanyas->currentIndex());
     for (int page = 0; page < LogPage::Count; ++page)
-        layOutCharts(page);
+        PageControl->layoutPanel(page);
     PageControl->CambiarPagina();
     setShownInFrame(true);
     host_.showLoadingForm(false);
@@ -352,20 +355,12 @@ void TVen::openFirstTimeWindow()
     WindowLength = WindowEnd - WindowStart;
 }
 
-void TVen::layOutCharts(int page)
-{
-    if (Pages[page].panel >= 0)
-        panel(Pages[page].panel)
-            .AjustarTamanyo(sheets_[page]->width(), sheets_[page]->height(), Pages[page].chartTop);
-}
-
 bool TVen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && ViewsReady) {
-        const auto it = std::find(sheets_.begin(), sheets_.end(), watched);
-        if (it != sheets_.end())
-            layOutCharts(static_cast<int>(it - sheets_.begin()));
-    }
+    if (event->type() == QEvent::Resize && ViewsReady)
+        for (int page = 0; page < LogPage::Count; ++page)
+            if (watched == sheets_[page] || watched == PageControl->page(page).optionBar())
+                PageControl->layoutPanel(page);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -460,9 +455,6 @@ void TVen::CrearGraficos()
 void TVen::setTab(int page, bool visible)
 {
     HojaPestanyas->setTabVisible(page, visible);
-    // The tab bar's arrow keys and wheel step over disabled tabs only, not hidden ones. The
-    // bar's own flag, so that the page and the options on it keep their state.
-    HojaPestanyas->tabBar()->setTabEnabled(page, visible);
 }
 
 void TVen::HabilitarOpcionesPaginas()
