@@ -55,6 +55,7 @@ platform::ChartSeries& addLabelSeries(platform::Chart& chart, const QString& tit
     series.setMarkStyle(platform::MarkStyle::Label);
     series.setMarksBackground(Qt::white);
     series.setMarksClipped(false);
+    series.setMarksNamePoints(false);
     return series;
 }
 
