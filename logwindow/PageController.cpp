@@ -93,6 +93,7 @@ charts::BuilderContext PageController::builderContext(int page) const
     c.cursorsOn = window_.host().cursorsOn();
     c.texts = texts;
     c.recordCounts = &window_.RecordCounts;
+    c.kindChannels = &window_.View.KindChannels;
     c.voltageExponents = window_.panel(Pages[LogPage::VoltsAmps].panel).Exponentes[0];
     c.profiles = window_.Profiles;
     for (std::size_t i = 0; i < 8; ++i) {

@@ -400,6 +400,7 @@ void TVen::prepareStatistics(const QStringList& channelCaptions)
 void TVen::applySurvey(RecordSurvey&& survey)
 {
     RecordCounts = survey.counts;
+    View.KindChannels = survey.kindChannels;
     for (int p = 0; p < PanelCount; ++p) {
         charts::GraficosPanel& target = panel(p);
         const PanelMarks& marks = survey.panels[p];

@@ -400,6 +400,36 @@ TEST_F(OptionHandlers, PowerOptionClickGivesHiddenChartsTheirChannelsBack)
         EXPECT_EQ(channel(b), (BoxState { true, true })) << b;
 }
 
+// The Power page's phase charts show what the log records on the phases: active power held as
+// the total alone draws the total only, whichever instrument recorded it, until a quantity the
+// log holds per phase is chosen as well.
+TEST_F(OptionHandlers, PowerPageDrawsOnlyThePhasesItsQuantitiesAreRecordedOn)
+{
+    for (const Instrument instrument :
+        { Instrument::AnalyserQ56, Instrument::AnalyserLogStore, Instrument::Logger6280 }) {
+        SCOPED_TRACE(InstrumentCode(instrument));
+        host.area.closeAllSubWindows();
+        SetUp();
+        w->Config.instrumentType = instrument;
+        w->Config.Topol = 1;
+        w->Config.pm = 1;
+        add(PActiva::KindTag, 0x08);
+        add(EfficiencyFactor::KindTag, 0x07);
+        open(LogPage::Power);
+        EXPECT_TRUE(box("CheckPActiva")->isChecked());
+        EXPECT_EQ(charts(4), "rrrR");
+        for (int b : { Canal1, Canal2, Canal3 })
+            EXPECT_EQ(channel(b), (BoxState { false, false })) << b;
+
+        choose({ "CheckPActiva", "CheckEffFactor" });
+        markCharts();
+        static_cast<pages::PowerPage&>(w->PageControl->page(LogPage::Power)).ClickCheckboxesPower();
+        EXPECT_EQ(charts(4), "RRRR");
+        for (int b : { Canal1, Canal2, Canal3 })
+            EXPECT_EQ(channel(b), (BoxState { true, true })) << b;
+    }
+}
+
 // The eleven channel boxes Canal1-8, Canal12, Canal23, Canal31: C checked, e enabled only,
 // c checked while disabled, - neither.
 std::string channelBoxes(const PageChrome& chrome)
