@@ -292,7 +292,7 @@ ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& conte
     const CommaRule comma = [&](int position) {
         return followsComma(options, kPowerQuantities[position], cosPhiTotal);
     };
-    const QString phase = systemPhaseName(*context.texts, config, channel);
+    const QString phase = channelName(*context.texts, config, channel, ChannelQuantity::Power);
     left.setTitle(axisTitle(phase, leftParts, comma));
     right.setTitle(axisTitle(phase, rightParts, comma));
 
