@@ -40,11 +40,6 @@ const BuilderTexts& englishBuilderTexts()
     return english;
 }
 
-QString phaseName(const BuilderTexts& texts, PhaseList list, char naming, int index)
-{
-    return texts.line(texts::phaseListName(list, naming), ((index % 4) + 4) % 4);
-}
-
 QString channelName(
     const BuilderTexts& texts, const Configuration& log, int channel, ChannelQuantity quantity)
 {

@@ -27,8 +27,6 @@ QString readerText(const char* english);
 
 using texts::PhaseList;
 
-// Line `index` modulo 4 of the list for the log's naming byte ('E' for the L1/L2/L3 names).
-QString phaseName(const BuilderTexts& texts, PhaseList list, char naming, int index);
 
 // A channel's name by the one rule that names the log's channels (model/ChannelNames.h), as
 // its channel box reads it.
