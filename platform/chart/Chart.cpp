@@ -488,6 +488,57 @@ void ChartState::prepareDraw(int height)
     syncCursor();
 }
 
+ChartState::PictureFit ChartState::fitToPicture(const QSize& size)
+{
+    PictureFit fit;
+    // The axes' lengths at this size come from laying the plot out for it once.
+    const QRect viewport = plot->viewport();
+    plot->setViewport(QRect(QPoint(0, 0), size));
+    for (const auto phase : { QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+             QCPLayoutElement::upLayout })
+        plot->plotLayout()->update(phase);
+    for (std::size_t i = 0; i < 4; ++i) {
+        QCPAxis* axis = axes[i]->d_->axis;
+        if (!axis->visible())
+            continue;
+        const bool horizontal = axis->orientation() == Qt::Horizontal;
+        const int length = horizontal ? axis->axisRect()->width() : axis->axisRect()->height();
+        if (const QFontMetrics metrics(axis->labelFont());
+            !axis->label().isEmpty() && metrics.horizontalAdvance(axis->label()) > length) {
+            fit.titles[i] = axis->label();
+            axis->setLabel(metrics.elidedText(axis->label(), Qt::ElideRight, length));
+        }
+        const QCPRange range = axis->range();
+        const auto ticker = axis->ticker().dynamicCast<QCPAxisTickerLog>();
+        if (!horizontal || !ticker || axis->scaleType() != QCPAxis::stLogarithmic ||
+            range.lower <= 0 || range.upper <= range.lower)
+            continue;
+        // Room for the widest plain label ("100000", "0.0001") and a digit's gap.
+        const int room =
+            QFontMetrics(axis->tickLabelFont()).horizontalAdvance(QStringLiteral("1000000"));
+        const int fitting = room > 0 ? length / room : 1;
+        const int decades = int(std::ceil(std::log10(range.upper / range.lower)));
+        if (fitting < decades + 1) {
+            fit.decadeTicks[i] = ticker->tickCount();
+            ticker->setTickCount(std::max(1, fitting - 1));
+        }
+    }
+    plot->setViewport(viewport);
+    return fit;
+}
+
+void ChartState::restore(const PictureFit& fit)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        QCPAxis* axis = axes[i]->d_->axis;
+        if (fit.titles[i])
+            axis->setLabel(*fit.titles[i]);
+        if (fit.decadeTicks[i] > 0)
+            if (const auto ticker = axis->ticker().dynamicCast<QCPAxisTickerLog>())
+                ticker->setTickCount(fit.decadeTicks[i]);
+    }
+}
+
 Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>())
 {
     d_->self = this;
@@ -816,6 +867,11 @@ void Chart::render(QPainter& painter, const QRect& target)
     // The plot is laid out for the target's size, drawn into a picture that any painter
     // replays (vector output stays vector), then laid out for the screen again.
     d_->prepareDraw(target.height());
+    struct Fitted {
+        ChartState& state;
+        const ChartState::PictureFit fit;
+        ~Fitted() { state.restore(fit); }
+    } fitted { *d_, d_->fitToPicture(target.size()) };
     if (drawsAsBitmap(painter)) {
         // A picture of a dense chart is megabytes, written, checksummed and read back, and its
         // replay loses the rasteriser's fast path for wide lines: bitmaps are drawn directly.

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,6 +188,16 @@ struct ChartState {
     void scheduleReplot();
     // Everything that depends on the series: automatic ranges, marks, legend entries, layout.
     void prepareDraw(int height);
+    // What a picture at another size than the screen's changes on the axes, to be put back.
+    struct PictureFit {
+        std::array<int, 4> decadeTicks {}; // 0: left as it was
+        std::array<std::optional<QString>, 4> titles;
+    };
+    // For a picture of `size`: logarithmic axes label every decade while the labels keep
+    // apart along the axis, else every second or more; an axis title longer than its axis
+    // is cut with an ellipsis.
+    PictureFit fitToPicture(const QSize& size);
+    void restore(const PictureFit& fit);
     // Label thinning for the current axis lengths; true when it changed.
     bool syncThinning();
     void afterLayout();

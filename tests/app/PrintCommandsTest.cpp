@@ -138,7 +138,10 @@ TEST_F(PrintCommandsTest, En50160OkOpensTheWrittenReportAndClosesTheDialog)
     TVen* log = openDay();
     ASSERT_NE(log, nullptr);
     std::vector<QUrl> opened;
-    report.En50160().setOpener([&](const QUrl& file) { opened.push_back(file); });
+    report.En50160().setOpener([&](const QUrl& file) {
+        opened.push_back(file);
+        return true;
+    });
     print::TDlgReport* dialog = report.PrepareDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->ReportTabs->setCurrentIndex(1);
@@ -159,7 +162,10 @@ TEST_F(PrintCommandsTest, En50160ClosedMidRunOpensNothingAndKeepsOkOffUntilItEnd
     TVen* log = openDay();
     ASSERT_NE(log, nullptr);
     std::vector<QUrl> opened;
-    report.En50160().setOpener([&](const QUrl& file) { opened.push_back(file); });
+    report.En50160().setOpener([&](const QUrl& file) {
+        opened.push_back(file);
+        return true;
+    });
     print::TDlgReport* dialog = report.PrepareDialog();
     dialog->ReportTabs->setCurrentIndex(1);
     dialog->RBOpenReport->setChecked(true);

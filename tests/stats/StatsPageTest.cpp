@@ -1,6 +1,7 @@
 #include "stats/StatsPage.h"
 
 #include "../stats/core/StatsTestRecords.h"
+#include "charts/BuilderTexts.h"
 #include "model/Configuration.h"
 #include "platform/chart/Chart.h"
 
@@ -160,4 +161,28 @@ TEST(StatsPage, RegionalFormatsGiveDecimalCommas)
     f.page.MostrarEstadisticasPorDefecto();
     EXPECT_EQ(f.cell(f.page.RejillaStatistics, 6), "229,5 V");
     EXPECT_EQ(f.cell(f.page.RejillaStatistics, 0), "15.03.23 12:00:00");
+}
+
+TEST(StatsPage, PromptsOfEveryBoxSpeakTheReadersLanguage)
+{
+    // Texts that mark each prompt as the reader's: "<name>".
+    struct Marked final : charts::BuilderTexts {
+        QString text(std::string_view name) const override
+        {
+            return QStringLiteral("<%1>").arg(
+                QString::fromUtf8(name.data(), qsizetype(name.size())));
+        }
+        QString line(std::string_view, int) const override { return {}; }
+    } marked;
+    PageFixture f;
+    f.page.setTexts(&marked);
+    f.page.RellenarCBParam();
+    const struct {
+        QComboBox* box;
+        const char* prompt;
+    } boxes[] = { { f.page.CBParam, "<CadenaSelectParameter>" },
+        { f.page.CBSeries, "<CadenaSelectSeries>" },
+        { f.page.CBHarmOrder, "<T_SelectHarmOrder>" } };
+    for (const auto& [box, prompt] : boxes)
+        EXPECT_EQ(box->itemText(0).toStdString(), prompt);
 }

@@ -1,5 +1,5 @@
-// Test main for widget tests: an offscreen QApplication with its own settings and runtime
-// folders, so tests never touch the user's configuration and run without a display.
+// Test main for widget tests: an offscreen QApplication with its own settings, state and
+// runtime folders, so tests never touch the user's configuration and run without a display.
 #include "CommaLocale.h"
 
 #include <QApplication>
@@ -25,6 +25,7 @@ int main(int argc, char** argv)
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtimeDir);
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_STATE_HOME", (home.path() + "/state").toLocal8Bit());
 
     QApplication app(argc, argv);
     if (!RequestedLocaleInEffect())
