@@ -88,6 +88,8 @@ public:
             if (r.special == Special::Frequency)
                 frequencySum += static_cast<const UnbalanceVn*>(records_.Get(i))->avgValue;
             walk(static_cast<int>(i), item, r);
+            // As the walk charted it: the record's own mask where its rule reads that one.
+            s_.kindChannels[kind] |= r.recordMask ? records_.Get(i)->channelMask : item.channelMask;
         }
         s_.counts[CountScreens] = static_cast<std::int32_t>(screenCount);
         if (instrument_ != Instrument::AnalyserQ56)

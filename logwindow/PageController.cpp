@@ -93,6 +93,7 @@ charts::BuilderContext PageController::builderContext(int page) const
     c.cursorsOn = window_.host().cursorsOn();
     c.texts = texts;
     c.recordCounts = &window_.RecordCounts;
+    c.kindChannels = &window_.View.KindChannels;
     c.voltageExponents = window_.panel(Pages[LogPage::VoltsAmps].panel).Exponentes[0];
     c.profiles = window_.Profiles;
     for (std::size_t i = 0; i < 8; ++i) {
@@ -246,8 +247,9 @@ void PageController::CanalesDesdePanel(int panelIndex)
     const charts::GraficosPanel& p = window_.panel(panelIndex);
     for (int i = 0; i < 8; ++i)
         chrome_.channels[std::size_t(i)] = { p.Visible[i], p.Creado[i] };
+    // The first four boxes show the panel's voltages here, whatever their names.
     for (int b : { charts::Canal12, charts::Canal23, charts::Canal31 })
-        chrome_.channels[std::size_t(b)].enabled = false;
+        chrome_.channels[std::size_t(b)] = { false, false };
 }
 
 void PageController::RedibujarPagina()

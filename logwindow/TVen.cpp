@@ -90,11 +90,11 @@ TVen::~TVen()
 
 namespace {
 
-// Captions of the channel boxes Canal1-8, Canal12, Canal23 and Canal31 for a phase naming.
-QStringList channelBoxCaptions(char naming, int page = -1, std::string_view total = {})
+// Captions of the channel boxes Canal1-8, Canal12, Canal23 and Canal31 for a log.
+QStringList channelBoxCaptions(const Configuration& log, int page = -1, std::string_view total = {})
 {
     QStringList captions;
-    for (const std::string& caption : ChannelBoxCaptions(naming, page, total))
+    for (const std::string& caption : ChannelBoxCaptions(log, page, total))
         captions.append(QString::fromStdString(caption));
     return captions;
 }
@@ -140,7 +140,7 @@ void TVen::buildSpreadsheet()
     in.records = &View.Records;
     in.filterMap = &View.SpreadFilterMap;
     in.log = [this] { return sheetLog(); };
-    in.channelCaptions = [&view = View] { return channelBoxCaptions(view.Config.NomFa); };
+    in.channelCaptions = [&view = View] { return channelBoxCaptions(view.Config); };
     in.windowStart = [&view = View] { return view.WindowStart; };
     in.openTransient = [this](int number) {
         // An analyser shows its transients as wave events.
@@ -247,15 +247,13 @@ void TVen::TitulosCanales()
     QString total = host_.text("CadenaTotal");
     if (total.isEmpty())
         total = QStringLiteral("Total");
-    host_.setChannelCaptions(channelBoxCaptions(Config.NomFa, IndiceHoja(), total.toStdString()));
+    host_.setChannelCaptions(channelBoxCaptions(Config, IndiceHoja(), total.toStdString()));
 }
 
 void TVen::AjustarCanales(const bool (&present)[8], const bool (&shown)[8])
 {
     auto& boxes = PageControl->chrome().channels;
-    const bool phaseToPhase = (Config.instrumentType == Instrument::Logger6280 ||
-                                  Config.instrumentType == Instrument::AnalyserQ56) &&
-        charts::IsPhaseToPhaseWiring(Config.Topol);
+    const bool phaseToPhase = HarmonicsOnPhaseToPhaseBoxes(Config);
     for (int c = 0; c < 4; ++c)
         boxes[std::size_t(c)] =
             phaseToPhase ? BoxState { false, false } : BoxState { shown[c], present[c] };
@@ -286,7 +284,7 @@ void TVen::PrepararVistas()
         MemoNotes->appendPlainText(QString::fromStdString(line));
     ViewsReady = 0;
 
-    const QStringList channelCaptions = channelBoxCaptions(Config.NomFa);
+    const QStringList channelCaptions = channelBoxCaptions(Config);
     host_.setChannelCaptions(channelCaptions);
 
     applySurvey(SurveyRecords(Config, Records, Screens.size()));
@@ -395,6 +393,7 @@ void TVen::prepareStatistics(const QStringList& channelCaptions)
 void TVen::applySurvey(RecordSurvey&& survey)
 {
     RecordCounts = survey.counts;
+    View.KindChannels = survey.kindChannels;
     for (int p = 0; p < PanelCount; ++p) {
         charts::GraficosPanel& target = panel(p);
         const PanelMarks& marks = survey.panels[p];
