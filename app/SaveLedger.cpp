@@ -5,12 +5,14 @@
 
 #include <QFile>
 
-#include <filesystem>
+std::filesystem::path SaveLedgerFolder()
+{
+    return QFile::encodeName(platform::StateFolder::Path() + QStringLiteral("saves")).toStdString();
+}
 
 void KeepSaveLedger()
 {
-    const std::filesystem::path saves =
-        QFile::encodeName(platform::StateFolder::Path() + QStringLiteral("saves")).toStdString();
+    const std::filesystem::path saves = SaveLedgerFolder();
     logfile::RemoveAbandonedScratchFiles(saves);
     // Without the folder saves go unlisted: a killed one then leaves its copy until the next
     // save to the same name.

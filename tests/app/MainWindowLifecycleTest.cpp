@@ -3,10 +3,9 @@
 
 #include "LogOpeningTestData.h"
 #include "app/PortSelector.h"
+#include "app/SaveLedger.h"
 #include "app/TVP.h"
 #include "logfile/AtomicFileWriter.h"
-#include "logfile/WzdxStore.h"
-#include "model/QzConfiguration.h"
 #include "platform/TempFolder.h"
 #include "tests/support/KilledSave.h"
 
@@ -14,9 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -52,15 +48,7 @@ TEST_F(MainWindowTest, AStartRemovesTheScratchCopyOfASaveAKilledRunLeft)
     };
     {
         TVP killed;
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            logfile::AtomicFileWriter save(target);
-            save.putBytes("log", 3);
-            ::_exit(0); // no destructor runs, as when the run is killed
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        testsupport::KilledSave("wzd", target, SaveLedgerFolder());
         ASSERT_EQ(hidden().size(), 1);
     }
     logfile::AtomicFileWriter running(target + "x");
@@ -82,12 +70,9 @@ TEST_F(MainWindowTest, AStartAfterTheTemporaryFolderWasEmptiedRemovesAKilledSave
     };
     {
         TVP killed;
-        testsupport::KilledDuring([&] {
-            WzdxStore store;
-            store.BeginSave(QFile::encodeName(logs + QStringLiteral("/site.wzdx")).toStdString(),
-                qz::Configuration());
-            ::_exit(0);
-        });
+        testsupport::KilledSave("wzdx",
+            QFile::encodeName(logs + QStringLiteral("/site.wzdx")).toStdString(),
+            SaveLedgerFolder());
     }
     ASSERT_FALSE(hidden().isEmpty());
     TempFolder::Remove();

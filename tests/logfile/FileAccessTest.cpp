@@ -1,8 +1,6 @@
 #include "logfile/FileAccess.h"
 #include "logfile/AtomicFileWriter.h"
 #include "logfile/ScratchLedger.h"
-#include "logfile/WzdxStore.h"
-#include "model/QzConfiguration.h"
 #include "tests/support/KilledSave.h"
 
 #include <gtest/gtest.h>
@@ -131,16 +129,8 @@ TEST_F(FileAccessTest, TheScratchCopiesOfKilledSavesGoAndThoseOfRunningSavesStay
 {
     const auto saves = dir_ / "saves";
     logfile::KeepScratchLedgerIn(saves);
-    testsupport::KilledDuring([&] {
-        logfile::AtomicFileWriter wzd(dir_ / "site.wzd");
-        wzd.putBytes("log", 3);
-        ::_exit(0);
-    });
-    testsupport::KilledDuring([&] {
-        WzdxStore wzdx;
-        wzdx.BeginSave(dir_ / "site.wzdx", qz::Configuration());
-        ::_exit(0);
-    });
+    testsupport::KilledSave("wzd", dir_ / "site.wzd", saves);
+    testsupport::KilledSave("wzdx", dir_ / "site.wzdx", saves);
     EXPECT_GE(hiddenFilesIn(dir_).size(), 2u);
     const std::set<std::string> killed = hiddenFilesIn(dir_);
 

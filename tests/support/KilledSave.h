@@ -1,48 +1,47 @@
 #pragma once
-// Saves ended part way, as by a run killed in their middle: the work runs in a forked child that
-// leaves with _exit while what it made is still alive, so no destructor tidies up after it.
-#include "logfile/WzdxSqlite.h"
+// Saves ended part way, as by a run killed in their middle. The save runs in a program of its
+// own (killed_save), not in a fork of the test: a test process runs other threads (Qt's
+// network thread among them), and a fork taken while one of them holds the allocator's lock
+// would wait for it for ever.
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace testsupport {
 
-// Runs `work` in a child process; the work ends it with _exit(0) where the run is killed.
-// Returning or throwing instead fails the caller.
-inline void KilledDuring(const std::function<void()>& work)
+// Runs killed_save: `what` begins a save or change of `path` that ends where the run is
+// killed; `ledger` is the folder of the list of saves in progress it enters (none when empty).
+inline void KilledSave(const std::string& what, const std::filesystem::path& path,
+    const std::filesystem::path& ledger = {}, const std::string& sql = {})
 {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            work();
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
+    std::vector<std::string> args { LUMARIX_KILLED_SAVE, what, path.string(), ledger.string() };
+    if (!sql.empty())
+        args.push_back(sql);
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, LUMARIX_KILLED_SAVE, nullptr, nullptr, argv.data(), environ), 0);
     int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << ' ' << path;
 }
 
 // A change to the wzdx file itself, killed after it wrote part of it: its rollback journal
 // stays beside the file, which stands half written.
 inline void LeaveUnfinishedChange(const std::filesystem::path& path)
 {
-    KilledDuring([&] {
-        WzdxDatabase db(path, WzdxDatabase::Mode::Create);
-        // A change larger than the cache of a few pages reaches the file before the commit.
-        db.Execute("PRAGMA journal_mode = DELETE; PRAGMA cache_size = 1; BEGIN; "
-                   "UPDATE header SET body = body || zeroblob(1000000)");
-        ::_exit(0);
-    });
+    KilledSave("unfinished", path);
 }
 
 // The file turned to WAL mode and changed by `sql` by a writer killed before it checkpointed:
@@ -50,11 +49,7 @@ inline void LeaveUnfinishedChange(const std::filesystem::path& path)
 // a copy to another would lose it.
 inline void LeaveWriteAheadLog(const std::filesystem::path& path, const std::string& sql)
 {
-    KilledDuring([&] {
-        WzdxDatabase db(path, WzdxDatabase::Mode::Create);
-        db.Execute(("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; " + sql).c_str());
-        ::_exit(0);
-    });
+    KilledSave("wal", path, {}, sql);
     std::filesystem::remove(path.string() + "-shm");
 }
 
