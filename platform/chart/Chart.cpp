@@ -312,9 +312,11 @@ void ChartState::syncMarks()
 
 void ChartState::placeMarks()
 {
-    // The first boxes of each drawing: the column marks of the series place theirs among them
-    // as they draw.
-    placedLabels.clear();
+    // The symbols first, then the first boxes of each drawing: the column marks of the series
+    // place theirs among them as they draw.
+    markLayout.clear();
+    for (const auto& s : series)
+        s->d_->addSymbols(markLayout);
     for (const auto& s : series) {
         ChartSeriesState& st = *s->d_;
         // A clipped box is seen only inside the plot area, any other inside the chart.
@@ -334,14 +336,15 @@ void ChartState::placeMarks()
             const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
             std::optional<QRectF> box;
             if (offset.isNull()) {
-                box = placeLabel(point, size, st.markArrowLength, area, placedLabels);
+                box = placeLabel(
+                    point, size, st.markArrowLength, area, markLayout, st.marksNamePoints);
             } else {
                 // A dragged box moves on from the place it had alone, where the user let it go.
-                std::vector<QRectF> alone;
-                box = placeLabel(point, size, st.markArrowLength, area, alone);
+                MarkLayout alone;
+                box = placeLabel(point, size, st.markArrowLength, area, alone, false);
                 if (box) {
                     box->translate(offset);
-                    placedLabels.push_back(*box);
+                    markLayout.addBox(*box, point);
                 }
             }
             text->setVisible(box.has_value());
@@ -911,7 +914,12 @@ QByteArray Chart::toSvg(const QSize& size)
 
 const std::vector<QRectF>& Chart::markBoxes() const
 {
-    return d_->placedLabels;
+    return d_->markLayout.boxes();
+}
+
+const MarkLayout& Chart::markLayout() const
+{
+    return d_->markLayout;
 }
 
 void Chart::replot()

@@ -92,6 +92,9 @@ struct ChartSeriesState {
     QColor markTextColor;
     bool markBold = false;
     bool markFramed = true;
+    // The texts name their points (values, durations); else they are boxes of their own
+    // (read-outs, flags) that keep off other boxes only.
+    bool marksNamePoints = true;
     std::vector<QCPItemTracer*> markAnchors;
     // Where the user dragged each mark, in pixels from its place above the point.
     std::vector<QPointF> markOffsets;
@@ -109,6 +112,8 @@ struct ChartSeriesState {
     void applyLook();
     void applyAxes();
     void dropMarks();
+    // The symbols drawn at the points in sight, into the chart's layout of this drawing.
+    void addSymbols(MarkLayout& layout) const;
 };
 
 struct ChartAxisState {
@@ -161,8 +166,8 @@ struct ChartState {
     std::unique_ptr<ChartCursor> cursor;
     bool replotPending = false;
     bool marksDraggable = false;
-    // The text boxes of every mark placed in the drawing under way, or in the last one.
-    std::vector<QRectF> placedLabels;
+    // The symbols and text boxes of every mark in the drawing under way, or in the last one.
+    MarkLayout markLayout;
     // The ranges each zoom replaced, by axis, the latest last.
     struct AxisRange {
         bool automatic = true;

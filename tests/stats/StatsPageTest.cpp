@@ -84,12 +84,12 @@ TEST(StatsPage, ActivationShowsTheFirstParameterWithItsDefaults)
     EXPECT_EQ(f.kind, Medida::KindTag);
     EXPECT_EQ(f.page.GrStatistics->title(), "200ms Period Voltage  -  L1N  -  Average");
     EXPECT_EQ(f.page.CBPhase->count(), 4); // prompt and the three flagged phases
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "239  V");
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 4), "220  V");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "239 V");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 4), "220 V");
     EXPECT_EQ(f.cell(f.page.RejillaStatistics, 6), "229.5 V");
     EXPECT_EQ(
         f.cell(f.page.RejillaStatistics, 3), "15/03/2023 12:19:00"); // first of the equal maxima
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 10), "100%");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 10), "100 %");
     ASSERT_EQ(f.page.GrStatistics->seriesCount(), 1);
     const auto& bars = f.page.GrStatistics->series(0);
     double total = 0;
@@ -110,10 +110,10 @@ TEST(StatsPage, HarmonicOrdersChooseTheValuesAndTheOrderPromptEmptiesTheFigures)
     EXPECT_EQ(f.page.CBHarmOrder->currentText(), "H1");
     EXPECT_FALSE(f.page.CBSeries->isEnabled());
     // The unit rule finds no caption in "Volts Harmonics": a single space.
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "4.9  ");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "4.9 ");
     f.page.CBHarmOrder->setCurrentIndex(5);
     f.page.CBSeriesSelect();
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "8.9  ");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "8.9 ");
     EXPECT_EQ(f.page.GrStatistics->seriesCount(), 1);
 
     f.page.CBHarmOrder->setCurrentIndex(0);
@@ -132,7 +132,7 @@ TEST(StatsPage, NarrowerWindowChangesTheSummaryButNotTheExtremeTables)
     const QString highest = f.cell(f.page.RejillaMaxs, 1, 0);
     f.page.setTimeWindow(kStart, kStart + 4 * kMinute);
     f.page.MostrarEstadisticas();
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "224  V");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "224 V");
     EXPECT_EQ(f.cell(f.page.RejillaMaxs, 1, 0), highest);
     EXPECT_EQ(f.cell(f.page.RejillaMaxs, 1, 1), "239");
 }
