@@ -151,7 +151,7 @@ TEST_F(PrintCommandsTest, SpreadsheetPrintoutNamesItsChannelsThoughThePageWasNev
         return heads;
     };
     EXPECT_EQ(lines,
-        (std::vector<std::string> { thrice({ "L1N(V)", "L2N(V)", "L3N(V)", "LNG(V)" }),
+        (std::vector<std::string> { thrice({ "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)" }),
             thrice({ "L1(A)", "L2(A)", "L3(A)", "N(A)", "Total" }) }));
     EXPECT_EQ(fixedHeads, (QStringList { QStringLiteral("Date"), QStringLiteral("Function") }));
 }
