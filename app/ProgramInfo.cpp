@@ -3,7 +3,6 @@
 #include "app/Translation.h"
 #include "platform/LibraryLoader.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -33,8 +32,7 @@ QString FileVersionText(const QString& moduleName)
 {
     if (moduleName == QLatin1String(ProgramFileName))
         return QString::fromLatin1(VersionText);
-    const QFileInfo library(
-        QDir(platform::LibrarySearchFolder()).filePath("lib" + moduleName + ".so"));
+    const QFileInfo library(platform::LibraryPath(moduleName));
     if (!library.exists())
         return QStringLiteral("0.0.0.0");
     // Our libraries name their exports after themselves without the underscore.

@@ -8,7 +8,7 @@ namespace platform {
 QString StateFolder::Path()
 {
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    // The specification asks for an absolute path and has relative ones ignored.
+    // XDG base directories must be absolute; a relative one is ignored.
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QStandardPaths::writableLocation(QStandardPaths::HomeLocation) +
             QStringLiteral("/.local/state");
