@@ -1,5 +1,6 @@
 #include "app/LogOpening.h"
 
+#include "app/AreaFit.h"
 #include "app/ExportCommand.h"
 #include "app/LogOpeningHost.h"
 #include "app/LogOpeningWzd.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -49,25 +51,32 @@ public:
 // loop lets the form paint before the work starts; no window of the log exists yet.
 class Loading {
 public:
-    explicit Loading(LogOpeningHost& host) : host_(host)
+    Loading(LogOpeningHost& host, bool& loading) : host_(host), loading_(loading)
     {
+        loading_ = true;
         host_.showLoadingForm(true);
         host_.delay(0);
     }
-    ~Loading() { host_.showLoadingForm(false); }
+    ~Loading()
+    {
+        host_.showLoadingForm(false);
+        loading_ = false;
+    }
     Loading(const Loading&) = delete;
     Loading& operator=(const Loading&) = delete;
 
 private:
     LogOpeningHost& host_;
+    bool& loading_;
     BusyCursor busy_;
 };
 
 // A box raised while loading: the form, blank until the charts are drawn, must not stand
-// behind it, nor the busy cursor sit over its buttons.
+// behind it, nor the busy cursor sit over its buttons. The form comes back after a notice, while
+// the log is drawn, not after a refusal, which ends the opening.
 class LoadingAside {
 public:
-    explicit LoadingAside(LogOpeningHost& host) : host_(host)
+    LoadingAside(LogOpeningHost& host, bool comesBack) : host_(host), comesBack_(comesBack)
     {
         host_.showLoadingForm(false);
         QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -75,13 +84,15 @@ public:
     ~LoadingAside()
     {
         QApplication::restoreOverrideCursor();
-        host_.showLoadingForm(true);
+        if (comesBack_)
+            host_.showLoadingForm(true);
     }
     LoadingAside(const LoadingAside&) = delete;
     LoadingAside& operator=(const LoadingAside&) = delete;
 
 private:
     LogOpeningHost& host_;
+    bool comesBack_;
 };
 
 QMdiSubWindow* mdiChildOf(TVen& window)
@@ -152,6 +163,7 @@ void SetUpLogWindowChild(QMdiSubWindow& child, TVen& window)
     child.resize(600, 386);
     child.setWindowState(Qt::WindowMaximized);
     child.hide();
+    FitIntoAreaWhenShown(child);
     // Once the child is the area's active one: the refresh reads the active window.
     if (QMdiArea* area = child.mdiArea())
         QObject::connect(area, &QMdiArea::subWindowActivated, &window,
@@ -166,6 +178,14 @@ void SetUpLogWindowChild(QMdiSubWindow& child, TVen& window)
 }
 
 LogOpening::LogOpening(LogOpeningHost& host) : host_(host) { }
+
+void LogOpening::tell(Box box, const QString& text, const QString& caption, QMessageBox::Icon icon)
+{
+    std::optional<LoadingAside> aside;
+    if (loading_)
+        aside.emplace(host_, box == Box::Notice);
+    ShowMessageBox(text, caption, icon);
+}
 
 LogOpening::Reader LogOpening::ReaderForPath(const QString& path)
 {
@@ -189,13 +209,16 @@ std::unique_ptr<LogView> LogOpening::read(const QString& path, Reader reader)
     bool read = false;
     switch (reader) {
     case Reader::Wzd:
-        read = ReadWzdLog(path, *view);
+        read = ReadWzdLog(path, *view,
+            [this](const QString& text, const QString& caption, QMessageBox::Icon icon) {
+                tell(Box::Refusal, text, caption, icon);
+            });
         break;
     case Reader::Wzdx: {
         // A store that cannot read the file is a failed open, not an empty log.
         const StoreResult loaded = LoadWzdx(view->Document, localPath(path));
         if (!loaded)
-            ShowMessageBox(WzdxRefusalMessage(path, loaded.error));
+            tell(Box::Refusal, WzdxRefusalMessage(path, loaded.error));
         read = static_cast<bool>(loaded);
         break;
     }
@@ -252,8 +275,11 @@ void LogOpening::SetLogWindowCaption(TVen& window, const QString& path)
 
 void LogOpening::cascadeWhenMany()
 {
-    if (QMdiArea* area = host_.mdiArea(); area && area->subWindowList().size() > 1)
+    if (QMdiArea* area = host_.mdiArea(); area && area->subWindowList().size() > 1) {
         area->cascadeSubWindows();
+        // Cascaded windows take the size they ask for, which may pass the area's edges.
+        FitWindowsIntoArea(*area);
+    }
 }
 
 TVen* LogOpening::present(std::unique_ptr<LogView> view, const Presenting& how)
@@ -308,13 +334,13 @@ TVen* LogOpening::OpenChosenFile(const QString& path)
         if (QFileInfo(path).suffix().toUpper() == QLatin1String("KMF"))
             host_.openLimitFile(path);
         else
-            ShowMessageBox(TranslateText("The file \"%1\" cannot be opened: only logs (*.wzd, "
-                                         "*.wzdx), analyser data (*.dat) and limit files (*.kmf) "
-                                         "open here.")
-                               .arg(QFileInfo(path).fileName()));
+            tell(Box::Refusal,
+                TranslateText("The file \"%1\" cannot be opened: only logs (*.wzd, *.wzdx), "
+                              "analyser data (*.dat) and limit files (*.kmf) open here.")
+                    .arg(QFileInfo(path).fileName()));
         return nullptr;
     }
-    Loading loading(host_);
+    Loading loading(host_, loading_);
     std::unique_ptr<LogView> view = read(path, reader);
     if (!view)
         return nullptr;
@@ -324,13 +350,14 @@ TVen* LogOpening::OpenChosenFile(const QString& path)
 void LogOpening::DropFiles(const QStringList& paths)
 {
     if (paths.size() > MaxDroppedFiles) {
-        ShowMessageBox(host_.text("CadenaTooManyFiles"), QStringLiteral(" "), QMessageBox::NoIcon);
+        tell(Box::Refusal, host_.text("CadenaTooManyFiles"), QStringLiteral(" "),
+            QMessageBox::NoIcon);
         return;
     }
     QPointer<TVen> last;
     for (const QString& path : paths) {
         if (host_.isSdCardRoot(path)) {
-            ShowMessageBox(host_.text("T_UseAdvanced"), QString(), QMessageBox::Critical);
+            tell(Box::Refusal, host_.text("T_UseAdvanced"), QString(), QMessageBox::Critical);
             break;
         }
         const QString upper = QFileInfo(path).fileName().toUpper();
@@ -344,7 +371,7 @@ void LogOpening::DropFiles(const QStringList& paths)
             reader = Reader::Wzdx;
         if (reader == Reader::None)
             continue;
-        Loading loading(host_);
+        Loading loading(host_, loading_);
         std::unique_ptr<LogView> view = read(path, reader);
         if (!view)
             break;
@@ -369,7 +396,7 @@ void LogOpening::OpenFromCommandLine(const QString& path, const QStringList& arg
     if (ReaderForPath(file) != Reader::Wzd)
         return;
     host_.clearSplashPending();
-    Loading loading(host_);
+    Loading loading(host_, loading_);
     std::unique_ptr<LogView> view = read(file, Reader::Wzd);
     if (view)
         present(std::move(view), { file, true, false, true, false });
@@ -379,14 +406,13 @@ TVen* LogOpening::OpenDownloadedLog(
     const Configuration& config, const QByteArray& image, double timeBase)
 {
     MarksOff marksOff(host_);
-    Loading loading(host_);
+    Loading loading(host_, loading_);
     // A download that gives no log is said once, here, with the decoder's reason.
     const auto refuse = [this](const std::string& reason) -> TVen* {
         QString text = TranslateText("The downloaded data could not be opened.");
         if (!reason.empty())
             text += QLatin1Char('\n') + QString::fromStdString(reason);
-        LoadingAside aside(host_);
-        ShowMessageBox(text, QString(), QMessageBox::Critical);
+        tell(Box::Refusal, text, QString(), QMessageBox::Critical);
         return nullptr;
     };
     auto view = std::make_unique<LogView>();
@@ -410,10 +436,8 @@ TVen* LogOpening::OpenDownloadedLog(
         notice += (notice.isEmpty() ? QString() : QStringLiteral("\n")) +
             TranslateText(N_("Records without a valid time were left out of the log: %1"))
                 .arg(decoded.undated);
-    if (!notice.isEmpty()) {
-        LoadingAside aside(host_);
-        ShowMessageBox(notice);
-    }
+    if (!notice.isEmpty())
+        tell(Box::Notice, notice);
     TVen* window = present(std::move(view), { QStringLiteral("0"), false, true });
     downloaded_ = window;
     return window;
@@ -423,7 +447,7 @@ TVen* LogOpening::OpenAnalyserDownload(
     const QString& dataPath, const QString& screenPath, int appMode)
 {
     MarksOff marksOff(host_);
-    Loading loading(host_);
+    Loading loading(host_, loading_);
     const decoders::AnalyserFileReaders& readers = decoders::AnalyserFileReaders::installed();
     auto view = std::make_unique<LogView>();
     view->Config.appMode = appMode;
@@ -543,6 +567,7 @@ bool LogOpening::readLogStore(const QString& path, LogDocument& log)
         return false;
     const decoders::DecodeResult result = read(localPath(path), log);
     if (!result && !result.message.empty())
-        ShowMessageBox(QString::fromStdString(result.message), QString(), QMessageBox::Critical);
+        tell(
+            Box::Refusal, QString::fromStdString(result.message), QString(), QMessageBox::Critical);
     return static_cast<bool>(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -67,10 +68,16 @@ public:
     static constexpr unsigned long long LargeLogBytes = 524'288'000;
 
 private:
+    // Every box of an opening is raised here. While a log loads, the loading form steps aside
+    // for it; after a notice it comes back, after a refusal (the opening ends) it does not.
+    enum class Box { Notice, Refusal };
+    void tell(Box box, const QString& text, const QString& caption = {},
+        QMessageBox::Icon icon = QMessageBox::Warning);
+
     // A file read into a new view; null, with the reader's message shown, when it failed.
     std::unique_ptr<LogView> read(const QString& path, Reader reader);
     // The installed log-store reader; its message, when it gives one, is shown.
-    static bool readLogStore(const QString& path, LogDocument& log);
+    bool readLogStore(const QString& path, LogDocument& log);
 
     // How a road presents its log: the file's path ("0" for a download), whether zooming in is
     // offered, whether the log starts as modified (never saved), whether it becomes the active
@@ -90,4 +97,6 @@ private:
 
     LogOpeningHost& host_;
     QPointer<TVen> downloaded_;
+    // While a log is read and prepared, with the loading form up.
+    bool loading_ = false;
 };

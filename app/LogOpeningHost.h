@@ -50,5 +50,5 @@ public:
 };
 
 // A new MDI child of a log window: freed when closed, hidden until the log is prepared, then
-// maximised (600 x 386 when restored), activating the window.
+// maximised (600 x 386 when restored), activating the window; fitted to the area whenever shown.
 void SetUpLogWindowChild(QMdiSubWindow& child, TVen& window);

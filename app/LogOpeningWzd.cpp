@@ -19,17 +19,22 @@ std::filesystem::path localWzdPath(const QString& path)
 
 } // namespace
 
-bool ReadWzdLog(const QString& path, LogView& log)
+bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse)
 {
     const logfile::WzdReadResult read = logfile::LoadWzdFile(localWzdPath(path), log.Document);
     if (!read) {
+        if (read.message.empty())
+            return false;
         QString text = TranslateText(read.message.c_str());
         if (!read.detail.empty())
             text += QLatin1Char('\n') + QString::fromStdString(read.detail);
-        if (!read.message.empty())
-            ShowMessageBox(text, QStringLiteral(" "),
-                read.status == logfile::WzdReadStatus::UseAdvanced ? QMessageBox::Critical
-                                                                   : QMessageBox::Warning);
+        const QMessageBox::Icon icon = read.status == logfile::WzdReadStatus::UseAdvanced
+            ? QMessageBox::Critical
+            : QMessageBox::Warning;
+        if (refuse)
+            refuse(text, QStringLiteral(" "), icon);
+        else
+            ShowMessageBox(text, QStringLiteral(" "), icon);
         return false;
     }
     log.OldWzdFile = (read.oldWzdFile || log.Config.LXVer < 3000) ? 1 : 0;

@@ -2,15 +2,21 @@
 
 #include "model/RecordListStore.h"
 
+#include <QMessageBox>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 struct LogView;
 
+// How a reader's refusal reaches the user; a message box when none is given.
+using ReaderRefusal =
+    std::function<void(const QString& text, const QString& caption, QMessageBox::Icon icon)>;
+
 // The wzd reader and writer on a log's view. Failures are reported to the user (on standard
 // error during the batch check) and give false.
-bool ReadWzdLog(const QString& path, LogView& log);
+bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse = {});
 bool WriteWzdLog(const QString& path, LogView& log);
 
 // "Can not write file." and why, in the user's words; `detail` is the system's description

@@ -6,6 +6,7 @@
 #include "app/Utilities.h"
 #include "instruments/RecorderSettingsRules.h"
 #include "platform/SerialPortList.h"
+#include "platform/core/NumberWithUnit.h"
 #include "platform/core/Windows1252.h"
 
 #include <QCheckBox>
@@ -453,7 +454,8 @@ void TSettings6250::MemoryUsedRead(int used, bool linear)
 
 void TSettings6250::ShowMemoryPercent(double percent)
 {
-    LabelMemoriaUsada->setText(QString::number(std::round(percent * 100) / 100) + QLatin1Char('%'));
+    LabelMemoriaUsada->setText(QString::fromStdString(
+        platform::withUnit(QString::number(std::round(percent * 100) / 100).toStdString(), "%")));
     Status("CadenaReadingDip");
     Protocol.OnReply = [this](int volts) { DipRead(volts); };
     Protocol.ReadDipThreshold();

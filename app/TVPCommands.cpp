@@ -1,5 +1,6 @@
 // The commands that steer the log windows, pages and tool bars, and the routines that keep
 // menus and buttons in step with the active log window.
+#include "app/AreaFit.h"
 #include "app/LogWindowBase.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
@@ -178,6 +179,7 @@ void TVP::WindowsTileVertClick()
 void TVP::WindowsCascadeClick()
 {
     MdiArea->cascadeSubWindows();
+    FitWindowsIntoArea(*MdiArea);
 }
 
 void TVP::WindowsToggleClick()

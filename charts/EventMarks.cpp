@@ -139,7 +139,11 @@ void MarcarInterrupciones(
     platform::ChartSeries& labels = chart.addSeries(platform::SeriesKind::Points);
     labels.setTitle(QStringLiteral("LabelDuracion"));
     labels.setShowInLegend(false);
-    labels.setVerticalAxis(fromRight ? ChartAxisId::Left : ChartAxisId::Right);
+    // The labels stand at the reference's top, so they take an axis with the reference's
+    // range: in mode LeftAxis the right axis keeps a range of its own, where that top may lie
+    // outside the plot.
+    labels.setVerticalAxis(
+        mode == InterruptionMode::LeftToRight ? ChartAxisId::Right : ChartAxisId::Left);
     labels.setPointerVisible(false);
     labels.setMarkStyle(platform::MarkStyle::Label);
     labels.setMarksBackground(Qt::white);

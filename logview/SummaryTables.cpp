@@ -2,6 +2,7 @@
 
 #include "model/TimeWindow.h"
 #include "platform/core/FormatGeneral.h"
+#include "platform/core/NumberWithUnit.h"
 
 #include <algorithm>
 #include <charconv>
@@ -258,8 +259,8 @@ SummaryTables BuildSummary(const SummaryInputs& in)
         const int code = c.transientThreshold[0];
         meas[std::size_t(11 + k)][0] = in.text(
             code == kTransientsDisabled ? "CadenaTransientsDisabled" : "CadenaTransientsSensit");
-        meas[std::size_t(9 + k)][1] = Decimal(c.dipThreshold[0]) + " V";
-        meas[std::size_t(10 + k)][1] = Decimal(c.swellThreshold[0]) + " V";
+        meas[std::size_t(9 + k)][1] = platform::withUnit(Decimal(c.dipThreshold[0]), "V");
+        meas[std::size_t(10 + k)][1] = platform::withUnit(Decimal(c.swellThreshold[0]), "V");
         for (const TransientText& t : kTransientTexts)
             if (t.code == code)
                 meas[std::size_t(11 + k)][1] = t.text;
@@ -295,13 +296,14 @@ SummaryTables BuildSummary(const SummaryInputs& in)
     }
     const bool clamp = type == Instrument::ClampMeter582;
     meas[std::size_t(5 + k)][1] =
-        c.VNom == -1 || clamp ? na : General(c.VNom, in.decimalSeparator) + " V";
+        c.VNom == -1 || clamp ? na : platform::withUnit(General(c.VNom, in.decimalSeparator), "V");
     meas[std::size_t(6 + k)][1] =
         c.CNom == -1 || clamp || recorder || type == Instrument::AnalyserLogStore
         ? na
-        : General(c.CNom, in.decimalSeparator) + " A";
-    meas[std::size_t(7 + k)][1] =
-        c.FNom == 0 || c.FNom == -1 || clamp ? na : General(c.FNom, in.decimalSeparator) + " Hz";
+        : platform::withUnit(General(c.CNom, in.decimalSeparator), "A");
+    meas[std::size_t(7 + k)][1] = c.FNom == 0 || c.FNom == -1 || clamp
+        ? na
+        : platform::withUnit(General(c.FNom, in.decimalSeparator), "Hz");
     meas[std::size_t(8 + k)][1] = " ";
     out.measGridHeight = recorder ? 209 + 14 * k : 136;
     out.measGroupHeight = recorder ? 239 + 14 * k : 171;

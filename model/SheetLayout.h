@@ -61,8 +61,8 @@ enum class GridCells : std::uint8_t {
     Avg,
     AvgOfSet, // the single value set of a flicker record
     Max,
-    AvgSIInMax, // FormatAvgSI of the slot, in the Max column
-    EnergySI, // FormatAvgSI in Avg on some analyser logs, else FormatMaxSI in Max
+    AvgSIInMax, // the slot's average with an engineering prefix, in the Max column
+    EnergySI, // the average with a prefix in Avg on some analyser logs, else the maximum in Max
 };
 
 // What the unit routine of the layout's unit kind is called with.
@@ -96,7 +96,6 @@ struct GridLayout {
     ExponentSet exponents = ExponentSet::VoltCurrent;
     UnitArg unitArg = UnitArg::None;
     const char* unitConstant = "";
-    bool blankBeforeUnit = false;
     CurrencySuffix suffix = CurrencySuffix::None;
     PowerGuard guard = PowerGuard::None;
     GridVariant variant = GridVariant::None;
@@ -193,7 +192,6 @@ struct PrintLayout {
     std::int8_t chartOffset = 0; // exponent of chart c + offset
     bool fixedChart3 = false; // the exponent of chart 3 whatever the channel
     PrintUnit unit = PrintUnit::None;
-    bool blankBeforeUnit = false;
     PrintCells cells = PrintCells::All;
     EmptyMarker empty = EmptyMarker::None;
     PrintSpecial special = PrintSpecial::None;

@@ -467,7 +467,28 @@ void ChartState::afterLayout()
                  QCPLayoutElement::upLayout })
             plot->plotLayout()->update(phase);
     }
+    fitTitles();
     placeMarks();
+}
+
+void ChartState::fitTitles()
+{
+    for (const auto& a : axes) {
+        const ChartAxisState& st = *a->d_;
+        QCPAxis* axis = st.axis;
+        const int length = axis->orientation() == Qt::Horizontal ? axis->axisRect()->width()
+                                                                  : axis->axisRect()->height();
+        const QFontMetrics metrics(axis->labelFont());
+        QString shown = st.title;
+        if (length > 0 && metrics.horizontalAdvance(st.title) > length) {
+            shown = metrics.elidedText(st.title, Qt::ElideRight, length);
+            // An empty title would give up the title's room and move the plot.
+            if (shown.isEmpty())
+                shown = QStringLiteral("\u2026");
+        }
+        if (axis->label() != shown)
+            axis->setLabel(shown);
+    }
 }
 
 void ChartState::prepareDraw(int height)
@@ -497,17 +518,18 @@ ChartState::PictureFit ChartState::fitToPicture(const QSize& size)
     for (const auto phase : { QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
              QCPLayoutElement::upLayout })
         plot->plotLayout()->update(phase);
+    std::array<QString, 4> screenTitles;
+    for (std::size_t i = 0; i < 4; ++i)
+        screenTitles[i] = axes[i]->d_->axis->label();
+    fitTitles();
     for (std::size_t i = 0; i < 4; ++i) {
         QCPAxis* axis = axes[i]->d_->axis;
+        if (axis->label() != screenTitles[i])
+            fit.titles[i] = screenTitles[i];
         if (!axis->visible())
             continue;
         const bool horizontal = axis->orientation() == Qt::Horizontal;
         const int length = horizontal ? axis->axisRect()->width() : axis->axisRect()->height();
-        if (const QFontMetrics metrics(axis->labelFont());
-            !axis->label().isEmpty() && metrics.horizontalAdvance(axis->label()) > length) {
-            fit.titles[i] = axis->label();
-            axis->setLabel(metrics.elidedText(axis->label(), Qt::ElideRight, length));
-        }
         const QCPRange range = axis->range();
         const auto ticker = axis->ticker().dynamicCast<QCPAxisTickerLog>();
         if (!horizontal || !ticker || axis->scaleType() != QCPAxis::stLogarithmic ||

@@ -247,11 +247,17 @@ void ChartAxis::setLogarithmic(bool logarithmic)
 
 QString ChartAxis::title() const
 {
+    return d_->title;
+}
+
+QString ChartAxis::shownTitle() const
+{
     return d_->axis->label();
 }
 
 void ChartAxis::setTitle(const QString& title)
 {
+    d_->title = title;
     d_->axis->setLabel(title);
     d_->chart->d_->scheduleReplot();
 }

@@ -56,6 +56,8 @@ public:
     void setLogarithmic(bool logarithmic);
 
     QString title() const;
+    // The title as the last layout shows it: cut with an ellipsis where the axis is shorter.
+    QString shownTitle() const;
     void setTitle(const QString& title);
     void setTitleFontSize(int points);
     void setGridVisible(bool visible);

@@ -127,6 +127,8 @@ struct ChartAxisState {
     bool logarithmic = false;
     bool grid = true;
     QString labelWidthText;
+    // The axis label shows it, cut with an ellipsis where the axis is shorter.
+    QString title;
     QString valuePattern = QStringLiteral("0.###");
     QString dateTimePattern;
 };
@@ -194,9 +196,11 @@ struct ChartState {
         std::array<std::optional<QString>, 4> titles;
     };
     // For a picture of `size`: logarithmic axes label every decade while the labels keep
-    // apart along the axis, else every second or more; an axis title longer than its axis
-    // is cut with an ellipsis.
+    // apart along the axis, else every second or more; axis titles fit as on the screen.
     PictureFit fitToPicture(const QSize& size);
+    // An axis title longer than its laid-out axis is cut with an ellipsis, on the screen and
+    // in pictures alike; a title drawn past the chart's edge lost its end unmarked.
+    void fitTitles();
     void restore(const PictureFit& fit);
     // Label thinning for the current axis lengths; true when it changed.
     bool syncThinning();

@@ -4,6 +4,7 @@
 #include "model/RecordList.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
+#include "platform/core/NumberWithUnit.h"
 #include "platform/core/RegionalFormats.h"
 #include "print/core/RtfWriter.h"
 #include "texts/Catalogue.h"
@@ -50,12 +51,12 @@ std::string DateTime(double value)
 // Shares are cut, not rounded: 99.46 % must not read as the 99.5 % it misses.
 std::string ShareText(double share)
 {
-    return Number(std::floor(share * 10.0 + 1e-9) / 10.0, "0.0") + " %";
+    return platform::withUnit(Number(std::floor(share * 10.0 + 1e-9) / 10.0, "0.0"), "%");
 }
 
 std::string Percent(double value)
 {
-    return Number(value, "0.##") + " %";
+    return platform::withUnit(Number(value, "0.##"), "%");
 }
 
 std::string MeasureText(const Limit& l, const Evaluation& e)
@@ -89,7 +90,7 @@ std::string LimitText(const Limit& l)
         return std::string(base) + " +" + Percent(l.upper) + " / \xE2\x88\x92" + Percent(-l.lower);
     }
     const std::string bound = "\xE2\x89\xA4 " + Number(l.upper, "0.##");
-    return l.measure == Measure::Flicker ? bound : bound + " %";
+    return l.measure == Measure::Flicker ? bound : platform::withUnit(bound, "%");
 }
 
 bool SystemWide(Measure m)
@@ -132,7 +133,7 @@ void LimitTable(RtfWriter& rtf, const Week& week, const Evaluation& e)
         const Limit& l = limits[i];
         const LimitResult& r = week.limits[i];
         std::vector<Cell> row { { MeasureText(l, e) }, { LimitText(l) },
-            { l.requiredShare >= 100 ? T(N_("always")) : Number(l.requiredShare, "0.#") + " %" } };
+            { l.requiredShare >= 100 ? T(N_("always")) : platform::withUnit(Number(l.requiredShare, "0.#"), "%") } };
         if (!r.Recorded()) {
             row.push_back({ T(NotRecorded), false, Colour::Muted, 3 });
         } else if (SystemWide(l.measure)) {
@@ -151,7 +152,8 @@ void LimitTable(RtfWriter& rtf, const Week& week, const Evaluation& e)
 
 std::string Seconds(double s)
 {
-    return s < 1 ? Number(s * 1000, "0") + " ms" : Number(s, "0.#") + " s";
+    return s < 1 ? platform::withUnit(Number(s * 1000, "0"), "ms")
+                 : platform::withUnit(Number(s, "0.#"), "s");
 }
 
 // "10 – 200 ms", "500 ms – 1 s", "1 – 5 s": the unit once where both ends share it.
@@ -324,7 +326,7 @@ void Headline(RtfWriter& rtf, const Week& week)
 void HeaderTable(RtfWriter& rtf, const ReportHeader& h, const Evaluation& e)
 {
     const auto nominal = [](double value, const std::string& unit) {
-        return value > 0 ? Number(value, "0.##") + unit : T(NotRecorded);
+        return value > 0 ? platform::withUnit(Number(value, "0.##"), unit) : T(NotRecorded);
     };
     rtf.BeginTable({ 2500, 7100 });
     const std::pair<const char*, std::string> rows[] = {

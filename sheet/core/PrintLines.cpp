@@ -12,6 +12,7 @@
 #include "model/UnbalanceVn.h"
 #include "model/VRT.h"
 #include "platform/core/FormatFloat.h"
+#include "platform/core/NumberWithUnit.h"
 #include "sheet/core/RowWriters.h"
 
 #include <algorithm>
@@ -248,17 +249,16 @@ std::string Line::unitText(int channel, int slot) const
 std::string Line::valueText(float value, int channel, int slot) const
 {
     std::string text;
+    std::string_view prefix;
     if (spec_.scaled) {
         const int chart = spec_.fixedChart3 ? 3 : channel + spec_.chartOffset;
         const int e = log_.exponent(spec_.scalePage, spec_.block, chart);
         text = number_(value / std::pow(10.0, e));
-        text += UnitPrefix(e);
+        prefix = UnitPrefix(e);
     } else {
         text = number_(value);
     }
-    if (spec_.blankBeforeUnit)
-        text += ' ';
-    return text + unitText(channel, slot);
+    return platform::withUnit(std::move(text), prefix, unitText(channel, slot));
 }
 
 void Line::triple(int x, const Triple& v, int channel, int slot, bool min, bool avg, bool max)
@@ -464,8 +464,8 @@ void Line::event()
         for (int s = 0; s < cells; ++s)
             cell(x + s * c_, "0");
     } else {
-        const std::string text =
-            number_(value) + " " + UnitTextOf(kind, false, record_, k, 0, settings_.instrument);
+        const std::string text = platform::withUnit(
+            number_(value), UnitTextOf(kind, false, record_, k, 0, settings_.instrument));
         cell(kind == Swell::KindTag ? x + 2 * c_ : x, text);
     }
     endLine();
@@ -477,7 +477,8 @@ void Line::rapidChange()
     if (LayoutOf(record_.kindTag) == RecordLayout::VRT) {
         const auto& v = static_cast<const VRT&>(record_);
         if (v.channel <= 3)
-            cell(firstValue(), number_(v.value) + UnitText(record_, settings_.instrument));
+            cell(firstValue(),
+                platform::withUnit(number_(v.value), UnitText(record_, settings_.instrument)));
     }
     endLine();
 }

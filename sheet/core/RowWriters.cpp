@@ -15,6 +15,7 @@
 #include "model/UtilFormat.h"
 #include "model/VRT.h"
 #include "platform/core/FormatFloat.h"
+#include "platform/core/NumberWithUnit.h"
 
 #include <array>
 #include <cmath>
@@ -69,8 +70,7 @@ class Writer {
 public:
     Writer(const SheetLog& log, const Base& record, std::uint8_t kind, RowCursor& cursor)
         : log_(log), record_(record), kind_(kind), layout_(FactsOf(kind).sheetLayout),
-          spec_(layout_.grid), cursor_(cursor),
-          format3_("0.###", log.formats.decimalSeparator),
+          spec_(layout_.grid), cursor_(cursor), format3_("0.###", log.formats.decimalSeparator),
           format2_("0.##", log.formats.decimalSeparator),
           twoDecimals_(std::string_view(spec_.pattern) == "0.##")
     {
@@ -155,16 +155,15 @@ std::string Writer::unitText(int channel, int slot) const
 std::string Writer::valueText(float value, int channel, int slot) const
 {
     std::string text;
+    std::string_view prefix;
     if (spec_.scaled) {
         const int e = log_.exponent(spec_.exponents, channel);
         text = number(value / std::pow(10.0, e));
-        text += UnitPrefix(e);
+        prefix = UnitPrefix(e);
     } else {
         text = number(value);
     }
-    if (spec_.blankBeforeUnit)
-        text += ' ';
-    text += unitText(channel, slot);
+    text = platform::withUnit(std::move(text), prefix, unitText(channel, slot));
     if (spec_.suffix != Suffix::None) {
         text += ' ';
         text += log_.currency;
@@ -311,13 +310,10 @@ void Writer::channelLoop(SheetRow& target, int from, int to, int groupBase,
             const bool inAvg = spec_.cells == Cells::EnergySI &&
                 log_.instrument == Instrument::AnalyserLogStore &&
                 (log_.appMode == 15 || log_.appMode == 0);
-            std::string text = inAvg || spec_.cells == Cells::AvgSIInMax ? FormatAvgSI(m, slot)
-                                                                         : FormatMaxSI(m, slot);
-            for (char& ch : text)
-                if (ch == '.')
-                    ch = log_.formats.decimalSeparator;
-            text += unitText(c, slot);
-            target[std::size_t(ValueColumn(group, inAvg ? 1 : 2))] = std::move(text);
+            const bool average = inAvg || spec_.cells == Cells::AvgSIInMax;
+            target[std::size_t(ValueColumn(group, inAvg ? 1 : 2))] =
+                FormatSI(average ? m.avgValues[std::size_t(slot)] : m.maxValues[std::size_t(slot)],
+                    unitText(c, slot), log_.formats.decimalSeparator);
             break;
         }
         }
@@ -435,9 +431,8 @@ void Writer::dipOrSwell(bool swell)
     target[CaptionColumn] = caption(layout_.caption);
     target[DurationColumn] = DipDurationText(d.duration);
     if (d.channel < 8) {
-        std::string text = format3_(d.extremeValue);
-        text += d.channel <= 3 ? "V" : "A";
-        target[std::size_t(ValueColumn(d.channel, swell ? 2 : 0))] = std::move(text);
+        target[std::size_t(ValueColumn(d.channel, swell ? 2 : 0))] =
+            platform::withUnit(format3_(d.extremeValue), d.channel <= 3 ? "V" : "A");
     }
     ++cursor_.counter;
 }
@@ -461,8 +456,8 @@ void Writer::vrt()
     SheetRow& target = row();
     target[CaptionColumn] = caption(layout_.caption);
     if (v.channel < 8)
-        target[std::size_t(ValueColumn(v.channel, 2))] =
-            format3_(v.value) + unitOf(VRT::KindTag, record_, 0, true, log_.instrument);
+        target[std::size_t(ValueColumn(v.channel, 2))] = platform::withUnit(
+            format3_(v.value), unitOf(VRT::KindTag, record_, 0, true, log_.instrument));
     ++cursor_.counter;
 }
 

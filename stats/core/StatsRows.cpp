@@ -2,6 +2,7 @@
 
 #include "platform/core/FormatFloat.h"
 #include "platform/core/FormatGeneral.h"
+#include "platform/core/NumberWithUnit.h"
 
 #include <cmath>
 
@@ -16,23 +17,23 @@ std::array<std::string, 12> summaryRows(const StatisticsResult& result, double s
     rows[1] = platform::dateTimeText(end, formats);
     if (!result.summary)
         return rows;
+    using platform::withUnit;
     const char sep = formats.decimalSeparator;
-    // One blank between number and unit on every row: the unit text brings it.
     const platform::FloatFormat extreme("0.###", sep);
     const CollectedValues& c = result.collected;
     const Summary& s = *result.summary;
-    rows[2] = extreme(c.maximum) + unit;
+    rows[2] = withUnit(extreme(c.maximum), unit);
     rows[3] = platform::timeStampText(c.timeOfMaximum, formats);
-    rows[4] = extreme(c.minimum) + unit;
+    rows[4] = withUnit(extreme(c.minimum), unit);
     rows[5] = platform::timeStampText(c.timeOfMinimum, formats);
-    rows[6] = formatGeneral(s.mean, 6, 2, sep) + unit;
-    rows[7] = formatGeneral(s.standardDeviation, 6, 2, sep) + unit;
-    rows[8] = formatGeneral(s.percentile5, 4, 1, sep) + unit;
-    rows[9] = formatGeneral(s.percentile95, 4, 1, sep) + unit;
+    rows[6] = withUnit(formatGeneral(s.mean, 6, 2, sep), unit);
+    rows[7] = withUnit(formatGeneral(s.standardDeviation, 6, 2, sep), unit);
+    rows[8] = withUnit(formatGeneral(s.percentile5, 4, 1, sep), unit);
+    rows[9] = withUnit(formatGeneral(s.percentile95, 4, 1, sep), unit);
     // Without a nominal voltage (a zero ratio) there is no band.
     if (std::isfinite(s.share85To110)) {
-        rows[10] = formatGeneral(s.share85To110, 4, 2, sep) + " %";
-        rows[11] = formatGeneral(s.share90To110, 4, 2, sep) + " %";
+        rows[10] = withUnit(formatGeneral(s.share85To110, 4, 2, sep), "%");
+        rows[11] = withUnit(formatGeneral(s.share90To110, 4, 2, sep), "%");
     }
     return rows;
 }

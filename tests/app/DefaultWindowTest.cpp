@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
@@ -204,6 +205,52 @@ TEST_P(DefaultWindowTest, ExportAssistantFitsTheScreenCentredOnTheMainWindow)
     });
     window.FileExport->trigger();
     EXPECT_TRUE(inspected);
+}
+
+// Every log window's frame within the area's viewport, where its time scroll bar can be reached.
+std::string framesOutside(const QMdiArea& area)
+{
+    std::string outside;
+    const QRect room = area.viewport()->rect();
+    for (const QMdiSubWindow* frame : area.subWindowList()) {
+        const QRect at = frame->frameGeometry();
+        if (frame->isVisible() && !room.contains(at))
+            outside += frame->windowTitle().toStdString() + ": " + std::to_string(at.x()) + ", " +
+                std::to_string(at.y()) + ", " + std::to_string(at.width()) + " x " +
+                std::to_string(at.height()) + " in " + std::to_string(room.width()) + " x " +
+                std::to_string(room.height()) + "\n";
+    }
+    return outside;
+}
+
+// The log window kept the height of the area before the log's tool bars took their rows: at
+// 1024 x 700 it was 614 px tall in a 586 px area, its time scroll bar below the main window's
+// edge until the main window was resized.
+TEST_P(DefaultWindowTest, LogWindowsFitTheAreaTheyOpenIn)
+{
+    TVen* log = openLoggerLog();
+    ASSERT_NE(log, nullptr);
+    const QMdiArea& area = *window.MdiArea;
+    EXPECT_EQ(framesOutside(area), "");
+    const QRect bar(
+        log->BarraDesplGrafico->mapTo(area.viewport(), QPoint()), log->BarraDesplGrafico->size());
+    EXPECT_TRUE(log->BarraDesplGrafico->isVisible());
+    EXPECT_TRUE(area.viewport()->rect().contains(bar));
+    // Bigger and back, as a user resizes the main window.
+    for (const QSize size : { QSize(1280, 900), QSize(1024, 700) }) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(framesOutside(area), "") << size.width();
+    }
+    // A second log, then the windows cascaded: each as large as it asks to be, wider than
+    // the area.
+    window.OpenFromCommandLine(TempPath() + QStringLiteral("/logger.wzd"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(logs.logWindows().size(), 2);
+    EXPECT_EQ(framesOutside(area), "");
+    window.WindowsCascade->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(framesOutside(area), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DefaultWindowTest, testing::Values(false, true),

@@ -3,6 +3,7 @@
 #include "LogOpeningTestData.h"
 #include "app/BatchCheck.h"
 #include "app/LogOpeningHost.h"
+#include "app/LogStoreDecoders.h"
 #include "app/Utilities.h"
 #include "decoders/InstrumentDecoder.h"
 #include "instruments/InstrumentTable.h"
@@ -38,6 +39,14 @@ protected:
         const QString target = dir.filePath(as);
         QFile::copy(WzdFixture(name), target);
         return target;
+    }
+    QString write(const char* name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
     }
 };
 
@@ -92,13 +101,6 @@ TEST_F(LogOpeningTest, DamagedWzdxIsRefusedNotShownEmpty)
 // file the program has no reader for is said, not passed over in silence.
 TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
 {
-    const auto write = [&](const char* name, const QByteArray& bytes) {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    };
     // A wzdx header whose records table is missing: a wzdx log, damaged.
     QByteArray header(4096, '\0');
     header.replace(0, 16, QByteArray("SQLite format 3\0", 16));
@@ -214,9 +216,42 @@ TEST_F(LogOpeningTest, BoxesOfADownloadDoNotStandOverTheLoadingForm)
         const std::size_t form = said.rfind("[form o", box);
         ASSERT_NE(form, std::string::npos) << said;
         EXPECT_EQ(said.substr(form, 10), "[form off]") << said;
+        // A notice's form comes back while the log is drawn; a refusal's does not.
+        EXPECT_EQ(said.find("[form on]", box) != std::string::npos, !refuse) << said;
         EXPECT_FALSE(host.loadingShown);
     }
     instruments::ReplaceDecoder(Instrument::Recorder6250, previous);
+}
+
+// Opening a damaged file by File > Open left the loading form standing behind the refusal, and
+// the wzd reader raised its box with the form up.
+TEST_F(LogOpeningTest, RefusedFilesDoNotLeaveTheLoadingFormUp)
+{
+    host.onLoadingForm = [](bool shown) { std::cerr << (shown ? "[form on]\n" : "[form off]\n"); };
+    // As the main window installs it.
+    InstallLogStoreDecoders();
+    const struct {
+        QString path;
+        const char* said;
+    } cases[] = {
+        { write("text.wzdx", "not a log store at all"), "is not a wzdx log" },
+        { copy("bad_time.wzd", QStringLiteral("time.wzd")), "has an impossible time" },
+        { write("Data1.DAT", QByteArray(100, 'x')), "Error decoding config block" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(opening.OpenChosenFile(c.path), nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::size_t box = said.find(c.said);
+        ASSERT_NE(box, std::string::npos) << said;
+        // Put aside before the box, and not brought back for a log that will not come.
+        const std::size_t form = said.rfind("[form o", box);
+        ASSERT_NE(form, std::string::npos) << said;
+        EXPECT_EQ(said.substr(form, 10), "[form off]") << said;
+        EXPECT_EQ(said.find("[form on]", box), std::string::npos) << said;
+        EXPECT_FALSE(host.loadingShown);
+    }
 }
 
 TEST_F(LogOpeningTest, DecodedDownloadIsAnUnsavedLogTitledByItsNumber)

@@ -93,7 +93,7 @@ TEST_F(Settings6250Test, ReadFillsTheControlsAndTheEstimate)
     EXPECT_EQ(dialog->LabelTimeTypical->text(),
         "266" + TranslateText(" days ") + "17" + TranslateText(" hours ") + "30" +
             TranslateText(" minutes"));
-    EXPECT_EQ(dialog->LabelMemoriaUsada->text(), "50%");
+    EXPECT_EQ(dialog->LabelMemoriaUsada->text(), "50 %");
     EXPECT_EQ(dialog->EditDipLevel->text(), "200");
     EXPECT_EQ(dialog->EditSwellLevel->text(), "250");
     EXPECT_EQ(dialog->EditTransient->text(), "5");
@@ -185,7 +185,7 @@ TEST_F(Settings6250Test, DisabledTransientsAndEraseThenReadAgain)
     ASSERT_TRUE(ReadDone());
     EXPECT_EQ(sim.Received("?B"), 1);
     EXPECT_TRUE(sim.State().memory.empty());
-    EXPECT_EQ(dialog->LabelMemoriaUsada->text(), "0%");
+    EXPECT_EQ(dialog->LabelMemoriaUsada->text(), "0 %");
     EXPECT_EQ(sim.Received("?X0"), 1); // the read after the erase starts at the interval
 }
 

@@ -1,5 +1,4 @@
 #include "app/Utilities.h"
-#include "model/Medida.h"
 #include "model/TimeWindow.h"
 #include "model/UtilCaption.h"
 #include "model/UtilFormat.h"
@@ -18,25 +17,21 @@ constexpr double minute = hour / 60;
 constexpr double second = minute / 60;
 } // namespace
 
-TEST(FormatSI, ChoosesPrefixByMagnitude)
+TEST(FormatSI, ChoosesPrefixByMagnitudeWithOneBlankBeforeTheUnit)
 {
     const std::pair<float, const char*> cases[] = {
-        { 1500.f, "1.50 k" },
-        { -2500.f, "-2.50 k" },
-        { 0.25f, "250.00 m" },
-        { 230.f, "230.00  " },
-        { 0.f, "0.00  " },
-        { 1000.f, "1000.00  " },
-        { 2.5e6f, "2.50 M" },
-        { 3e9f, "3.00 G" },
+        { 1500.f, "1,50 kWh" },
+        { -2500.f, "-2,50 kWh" },
+        { 0.25f, "250,00 mWh" },
+        { 230.f, "230,00 Wh" },
+        { 0.f, "0,00 Wh" },
+        { 1000.f, "1000,00 Wh" },
+        { 2.5e6f, "2,50 MWh" },
+        { 3e9f, "3,00 GWh" },
     };
     for (const auto& [value, text] : cases)
-        EXPECT_EQ(FormatSI(value), text) << value;
-    Medida record;
-    record.maxValues[2] = 1500;
-    record.avgValues[2] = 0.5f;
-    EXPECT_EQ(FormatMaxSI(record, 2), "1.50 k");
-    EXPECT_EQ(FormatAvgSI(record, 2), "500.00 m");
+        EXPECT_EQ(FormatSI(value, " Wh", ','), text) << value;
+    EXPECT_EQ(FormatSI(230.f, ""), "230.00");
 }
 
 TEST(LogWindowTitle, NamesByFileAndMeasurement)

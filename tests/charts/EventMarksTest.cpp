@@ -119,6 +119,28 @@ TEST(EventMarks, DurationAndValueLabelsShareThePlotWithoutOverlap)
     }
 }
 
+// A duration label stands inside the plot whichever axis sizes the bands, also when the two
+// vertical axes keep ranges apart (frequency on the left, unbalance in per cent on the right).
+TEST(EventMarks, DurationLabelsStayInsideThePlotOfEveryMode)
+{
+    Owned o;
+    auto* cut = o.keep(event<Interrupcion>(73, at(5), 0));
+    cut->duration = 86 * kSecondDays;
+    for (const auto mode : { charts::InterruptionMode::LeftAxis,
+             charts::InterruptionMode::RightToLeft, charts::InterruptionMode::LeftToRight }) {
+        platform::Chart chart;
+        chart.resize(700, 240);
+        chart.bottomAxis().setMinMax(at(0), at(10));
+        chart.leftAxis().setMinMax(45, 70);
+        chart.rightAxis().setMinMax(-2, 27);
+        charts::MarcarInterrupciones(chart, { cut }, mode);
+        chart.toImage(chart.size());
+        const std::vector<QRectF>& boxes = chart.markBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << int(mode);
+        EXPECT_TRUE(QRectF(chart.plotRect()).contains(boxes[0])) << int(mode);
+    }
+}
+
 // Every value label names its own mark: it covers no other mark and stands nearer its own than
 // any other. A dip beside a swell, a dip amid a cluster and a run of equal dips too dense for
 // that: their labels move to the free side or are left out.

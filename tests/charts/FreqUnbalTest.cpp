@@ -118,12 +118,12 @@ TEST_F(FreqUnbalPage, InterruptionMarksOfChannelZeroTakeTheAxesInUse)
     struct Case {
         std::initializer_list<int> boxes;
         int chart;
-        // Where the duration labels go: the axis opposite the one the bands are sized by.
+        // Where the duration labels go: an axis with the range the bands are sized by.
         platform::ChartAxisId labels;
     } cases[] = {
         { { charts::CheckFrequency }, 0, platform::ChartAxisId::Right },
         { { charts::CheckUnbalVn }, 0, platform::ChartAxisId::Left },
-        { { charts::CheckFrequency, charts::CheckUnbalVn }, 0, platform::ChartAxisId::Right },
+        { { charts::CheckFrequency, charts::CheckUnbalVn }, 0, platform::ChartAxisId::Left },
         { { charts::CheckSequenceVpos }, 1, platform::ChartAxisId::Left },
         { { charts::CheckFrequency }, 1, platform::ChartAxisId::Right },
     };

@@ -89,7 +89,7 @@ TEST_F(MainsSignPage, VoltageAndPerCentTitlesNameTheChannelAlike)
     EXPECT_EQ(chart.rightAxis().title(), QStringLiteral("L12 (%)"));
     const platform::ChartSeries* labels = find("LabelDuracion");
     ASSERT_TRUE(labels);
-    EXPECT_EQ(labels->verticalAxis(), ChartAxisId::Right); // mode 0
+    EXPECT_EQ(labels->verticalAxis(), ChartAxisId::Left); // the range the bands take
 }
 
 TEST_F(MainsSignPage, ThreeSecondVoltagesAreShownInTheUnitOfTheTitle)

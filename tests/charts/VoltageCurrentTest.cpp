@@ -163,8 +163,9 @@ TEST_F(VoltageCurrentPage, RightAxisQuantitiesAndTheirTitle)
     EXPECT_EQ(crest->verticalAxis(), platform::ChartAxisId::Right);
     EXPECT_TRUE(chart.rightAxis().labelsVisible());
     EXPECT_TRUE(find(QStringLiteral("V tol% Max")));
-    // With a right-axis quantity the bands keep the left range and leave the right axis alone.
-    EXPECT_EQ(find(QStringLiteral("LabelDuracion"))->verticalAxis(), platform::ChartAxisId::Right);
+    // With a right-axis quantity the bands keep the left range and leave the right axis alone;
+    // their labels stand on the left axis, whose range they are placed in.
+    EXPECT_EQ(find(QStringLiteral("LabelDuracion"))->verticalAxis(), platform::ChartAxisId::Left);
     EXPECT_FALSE(options[charts::CBVoltMod].visible);
 }
 

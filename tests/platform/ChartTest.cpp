@@ -457,6 +457,47 @@ TEST(ChartRender, DenseWideLinesCoverTheirWholeLength)
     EXPECT_NE(pixelAt(chart, image, 5, 9), QColor(Qt::red));
 }
 
+// An axis title longer than its axis ends in an ellipsis on the screen as in pictures: drawn
+// whole it ran past the chart's edge and lost its end unmarked. The axis keeps the full title.
+TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
+{
+    struct Case {
+        int height;
+        const char* title;
+        bool cut;
+    } cases[] = {
+        { 300, "Unbalance (%)", false },
+        { 80, "Unbalance (%)", true },
+        { 300, "Unsymmetrie (%)", false },
+        { 300, "Frequenz(Hz), Frequenz 10s(Hz), Hz Tol(Hz), Hz Mod(Hz)", true },
+    };
+    for (const Case& c : cases) {
+        Chart chart;
+        chart.resize(500, c.height);
+        for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right }) {
+            chart.axis(id).setVisible(true);
+            chart.axis(id).setTitle(QString::fromUtf8(c.title));
+        }
+        chart.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const int length = chart.plotRect().height();
+        for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right }) {
+            const platform::ChartAxis& axis = chart.axis(id);
+            const QString shown = axis.shownTitle();
+            EXPECT_EQ(axis.title(), QString::fromUtf8(c.title));
+            EXPECT_LE(QFontMetrics(chart.font()).horizontalAdvance(shown), length) << c.title;
+            EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << shown.toStdString();
+            EXPECT_TRUE(axis.title().startsWith(shown.chopped(c.cut ? 1 : 0)))
+                << shown.toStdString();
+        }
+        // A smaller picture cuts it shorter and leaves the screen's as it was.
+        const QString screen = chart.leftAxis().shownTitle();
+        chart.toImage(QSize(300, 60));
+        EXPECT_EQ(chart.leftAxis().shownTitle(), screen);
+    }
+}
+
 TEST(ChartLegend, ListsWhatFitsAndScrollsWithTheWheel)
 {
     Chart chart;

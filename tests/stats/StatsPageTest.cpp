@@ -109,11 +109,11 @@ TEST(StatsPage, HarmonicOrdersChooseTheValuesAndTheOrderPromptEmptiesTheFigures)
     EXPECT_EQ(f.page.CBHarmOrder->count(), 26); // prompt, H1 .. H25
     EXPECT_EQ(f.page.CBHarmOrder->currentText(), "H1");
     EXPECT_FALSE(f.page.CBSeries->isEnabled());
-    // The unit rule finds no caption in "Volts Harmonics": a single space.
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "4.9 ");
+    // The unit rule finds no caption in "Volts Harmonics": the number stands alone.
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "4.9");
     f.page.CBHarmOrder->setCurrentIndex(5);
     f.page.CBSeriesSelect();
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "8.9 ");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "8.9");
     EXPECT_EQ(f.page.GrStatistics->seriesCount(), 1);
 
     f.page.CBHarmOrder->setCurrentIndex(0);

@@ -215,11 +215,11 @@ const RowCase kindCases[] = {
         },
         nullptr, { { 0, 1, "Wh Forward" }, { 0, 5, "12.35 kWh" } }, 1 },
     { "DipDurationAndValue", [] { return dip(68, 1, 20, 150.5f); }, nullptr,
-        { { 0, 1, "Dip" }, { 0, 2, "0m. 0s. 20ms. " }, { 0, 6, "150.5V" } }, 1 },
+        { { 0, 1, "Dip" }, { 0, 2, "0m. 0s. 20ms. " }, { 0, 6, "150.5 V" } }, 1 },
     { "DipDurationRoundsToTheMillisecond", [] { return dip(68, 0, 119.9999, 100); }, nullptr,
-        { { 0, 1, "Dip" }, { 0, 2, "0m. 0s. 120ms. " }, { 0, 3, "100V" } }, 1 },
+        { { 0, 1, "Dip" }, { 0, 2, "0m. 0s. 120ms. " }, { 0, 3, "100 V" } }, 1 },
     { "SwellOnCurrent", [] { return dip(80, 4, 3723400, 7); }, nullptr,
-        { { 0, 1, "Swell" }, { 0, 2, "1h. 2m. 3s. 400ms." }, { 0, 17, "7A" } }, 1 },
+        { { 0, 1, "Swell" }, { 0, 2, "1h. 2m. 3s. 400ms." }, { 0, 17, "7 A" } }, 1 },
     { "InterruptionOfDays",
         [] {
             RecordPtr r = MakeRecord(73);
@@ -251,7 +251,7 @@ const RowCase kindCases[] = {
             return medidaRecord(72, 0x01, { { 1, 3.456f, 5 } });
         },
         [](SheetLog& log) { log.instrument = Instrument::Recorder6250; },
-        { { 0, 1, "THD V" }, { 0, 4, "3.46%" } }, 1 },
+        { { 0, 1, "THD V" }, { 0, 4, "3.46 %" } }, 1 },
     { "ActivePowerAverageOnlyDropsTwoPhases",
         [] {
             return medidaRecord(87, 0x0F, { { 1, 1, 1 }, { 2, 2, 2 }, { 3, 3, 3 }, { 4, 4, 4 } });
@@ -261,15 +261,15 @@ const RowCase kindCases[] = {
             { 0, 15, "4 W" }, { 0, 16, "4 W" }, { 0, 17, "4 W" } },
         1 },
     { "SingleValueUnbalance", [] { return singleRecord(117, 0.5f, 1.25f, 2.5f); }, nullptr,
-        { { 0, 1, "Unbalance Vz" }, { 0, 15, "0.5%" }, { 0, 16, "1.25%" }, { 0, 17, "2.5%" } }, 1 },
+        { { 0, 1, "Unbalance Vz" }, { 0, 15, "0.5 %" }, { 0, 16, "1.25 %" }, { 0, 17, "2.5 %" } },
+        1 },
     { "OutputVoltageEveryChannel",
         [] {
             return medidaRecord(
                 145, 0x07, { { 0, 230.1f, 0 }, { 0, 230.1f, 0 }, { 0, 230.1f, 0 } });
         },
         nullptr,
-        { { 0, 1, "V Out" }, { 0, 4, "230.1  V" }, { 0, 7, "230.1  V" }, { 0, 10, "230.1  V" } },
-        1 },
+        { { 0, 1, "V Out" }, { 0, 4, "230.1 V" }, { 0, 7, "230.1 V" }, { 0, 10, "230.1 V" } }, 1 },
     { "CurrentOutputScaledByCurrentExponents",
         [] {
             return medidaRecord(147, 0x01, { { 0, 1500, 0 } });
@@ -277,14 +277,14 @@ const RowCase kindCases[] = {
         [](SheetLog& log) {
             log.exponents[0] = { 0, 0, 0, 0, 3, 0, 0, 0 };
         },
-        { { 0, 1, "A Out" }, { 0, 4, "1.5 k A" } }, 1 },
+        { { 0, 1, "A Out" }, { 0, 4, "1.5 kA" } }, 1 },
     { "MainsSignalingGappedMask",
         [] {
             return medidaRecord(78, 0x09, { { 1, 2, 3 }, { 4, 5, 6 } });
         },
         nullptr,
-        { { 0, 1, "Mains Signaling 1%" }, { 0, 3, "1%" }, { 0, 4, "2%" }, { 0, 5, "3%" },
-            { 0, 12, "4%" }, { 0, 13, "5%" }, { 0, 14, "6%" } },
+        { { 0, 1, "Mains Signaling 1%" }, { 0, 3, "1 %" }, { 0, 4, "2 %" }, { 0, 5, "3 %" },
+            { 0, 12, "4 %" }, { 0, 13, "5 %" }, { 0, 14, "6 %" } },
         1 },
     { "KindWithoutWriter", [] { return MakeRecord(150); }, nullptr, {}, 0 },
 };

@@ -504,7 +504,7 @@ const KindCase kPrintedKindCases[] = {
             log.shown[{ ChartPage::MainsSignaling, 3 }] = true;
             log.records.push_back(medidaRecord(111, 0b1000, { { 1, 1, 1 } }));
         },
-        { { { -1, "M Signaling  2V3s" }, { 12, "1  V" }, { 13, "1  V" }, { 14, "1  V" } } } },
+        { { { -1, "M Signaling  2V3s" }, { 12, "1 V" }, { 13, "1 V" }, { 14, "1 V" } } } },
     { "OutputsAvgOnly",
         [](TestPrintLog& log) {
             log.records.push_back(medidaRecord(145, 0b0011, { { 0, 230, 0 }, { 0, 231, 0 } }));
