@@ -9,6 +9,10 @@
 namespace xmodem_test {
 
 // A packet of a 1024-byte block (STX) or a 128-byte one (SOH).
+// GCC 12 reports copies out of bounds in std::vector's insert it inlines here after
+// a list-initialised vector; the copy stays within the vector.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 inline std::vector<std::uint8_t> Packet(int number, const std::vector<std::uint8_t>& data)
 {
     using instruments::XmodemReceiver;
@@ -22,5 +26,6 @@ inline std::vector<std::uint8_t> Packet(int number, const std::vector<std::uint8
     packet.push_back(static_cast<std::uint8_t>(crc));
     return packet;
 }
+#pragma GCC diagnostic pop
 
 } // namespace xmodem_test

@@ -91,6 +91,10 @@ Bytes WaveformRecord(float gain, float intervalSeconds, const std::string& date,
     return out;
 }
 
+// GCC 12 reports copies out of bounds in std::vector's insert it inlines here after
+// a list-initialised vector; the copy stays within the vector.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 Bytes ScreenStream(const std::array<std::uint8_t, 192>& palette, const Bytes& pixels)
 {
     Bytes out { 'F', 'B', 'R', 'L', 'E', '2', 'D', 0 };
@@ -123,6 +127,7 @@ Bytes ScreenStream(const std::array<std::uint8_t, 192>& palette, const Bytes& pi
     }
     return out;
 }
+#pragma GCC diagnostic pop
 
 // The count the analyser gives is that of the event lines after the two opening dates.
 void OfferEvents(AnalyserSimulator& sim, const std::string& events)
@@ -171,6 +176,10 @@ void OfferScreenList(
     sim.SetReply("GP", { "0\r", text });
 }
 
+// GCC 12 reports copies out of bounds in std::vector's insert it inlines here after
+// a list-initialised vector; the copy stays within the vector.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 Bytes LimitFile(const LimitFileSpec& spec)
 {
     const bool wide = spec.format != 0;
@@ -233,5 +242,6 @@ Bytes LimitFile(const LimitFileSpec& spec)
         out.insert(out.end(), body->begin(), body->end());
     return out;
 }
+#pragma GCC diagnostic pop
 
 } // namespace q5x::test

@@ -275,6 +275,10 @@ void AnalyserSimulator::HandleCommand(const std::string& line)
         SendBlocks(reply.blocks);
 }
 
+// GCC 12 reports copies out of bounds in std::vector's insert it inlines here after
+// a list-initialised vector; the copy stays within the vector.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 void AnalyserSimulator::SendBlocks(const std::vector<Bytes>& blocks)
 {
     if (ReadAnswer(kAnswerWaitMs) != "0\r")
@@ -318,6 +322,7 @@ void AnalyserSimulator::SendBlocks(const std::vector<Bytes>& blocks)
         }
     }
 }
+#pragma GCC diagnostic pop
 
 void AnalyserSimulator::ReceiveBlockFromLibrary()
 {
