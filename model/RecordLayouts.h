@@ -9,7 +9,7 @@
 // Adding a layout: its header (its fields, their visitation and the list of its classes, which
 // RecordKinds.h gathers), its RecordLayout value (Base.h) and its description below with every
 // member written. A layout without a description, or a description without a member, does not
-// build; nor does a new way to values or event cells until RecordValues.cpp reads it, or a new
+// build; nor does a new way to values or event cells until RecordValues.h reads it, or a new
 // wzd body until logfile/WzdBodyReader.cpp and logfile/WzdWriter.cpp read and write it. A body
 // that drops a field of the layout fails the walk of every kind through both file formats
 // (tests/logfile/KindTableFilesTest.cpp).

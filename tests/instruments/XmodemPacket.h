@@ -9,10 +9,11 @@
 namespace xmodem_test {
 
 // A packet of a 1024-byte block (STX) or a 128-byte one (SOH).
-// GCC 12 reports copies out of bounds in std::vector's insert it inlines here after
-// a list-initialised vector; the copy stays within the vector.
+// GCC 12 reports the copies of std::vector's insert it inlines here, after a list-initialised
+// vector, as reading and writing out of bounds; they stay within both vectors.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 inline std::vector<std::uint8_t> Packet(int number, const std::vector<std::uint8_t>& data)
 {
     using instruments::XmodemReceiver;

@@ -124,8 +124,12 @@ private:
         const auto seen = std::count_if(fields.begin(), fields.end(), [name](const auto& field) {
             return field.first.compare(0, field.first.find('#'), name) == 0;
         });
-        fields.emplace_back(seen == 0 ? std::string(name) : name + ("#" + std::to_string(seen)),
-            std::move(f.bytes));
+        std::string key = name;
+        if (seen > 0) {
+            key += '#';
+            key += std::to_string(seen);
+        }
+        fields.emplace_back(std::move(key), std::move(f.bytes));
     }
 };
 

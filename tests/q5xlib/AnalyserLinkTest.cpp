@@ -267,10 +267,11 @@ const Bytes kA { 'a', 'b', 'c', 'd', 'e' };
 const Bytes kB { 'f', 'g', 'h' };
 const Bytes kAB { 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h' };
 
-// GCC 12 reports copies out of bounds in std::vector's copies it inlines into the cases'
-// generator; the copies stay within the vectors.
+// GCC 12 reports the copies of std::vector it inlines into the cases' generator as reading
+// and writing out of bounds; they stay within the vectors.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 INSTANTIATE_TEST_SUITE_P(AnalyserLinkTest, ReceiveBlocks,
     testing::Values(ReceiveCase { "FirstBlockLast", { kA }, {}, true, kA, "0\r0\r", 0 },
         ReceiveCase { "TwoBlocks", { kA, kB }, {}, true, kAB, "0\r0\r0\r", 0 },

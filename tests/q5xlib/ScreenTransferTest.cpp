@@ -17,11 +17,12 @@ std::array<std::uint8_t, 192> Palette()
     return palette;
 }
 
-// GCC 12 reports copies out of bounds, and overflowing their region, in std::vector's insert
-// it inlines here after a list-initialised vector; the copies stay within the vector.
+// GCC 12 reports the copies of std::vector's insert it inlines here, after a list-initialised
+// vector, as reading and writing out of bounds; they stay within both vectors.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 Bytes StreamOf(const Bytes& pixelData)
 {
     Bytes stream { 'F', 'B', 'R', 'L', 'E', '2', 'D', 0 };
