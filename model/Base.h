@@ -110,7 +110,7 @@ template<class Parent, std::uint8_t Tag> struct Tagged : Parent {
     }
 };
 
-// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// The record kinds of this file, gathered in model/Records.h for the kind table: a new class here
 // adds its line. X(class)
 // clang-format off
 #define LUMARIX_BASE_KINDS(X) \

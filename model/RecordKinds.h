@@ -6,10 +6,10 @@
 // counter of its own), chart and scale it, its spreadsheet layout, its export cells and its
 // statistics listing. Only new vocabulary goes elsewhere: a new export box (ExportParams.h, the
 // dialog's box list and the export columns), a new text, a new shape of grid row or printed
-// line (SheetLayout.h and its renderer in sheet/core), a new layout (its header, its list
-// below and its description in RecordLayouts.h: wzd body, cache, values, event and export
-// cells). Tags 4 and 5 and every tag past the last entry have no class: operations over them
-// do nothing.
+// line (SheetLayout.h and its renderer in sheet/core), a new layout (its header, included and
+// its list gathered in Records.h, its RecordLayout value in Base.h and its description in
+// RecordLayouts.h, which says what else it needs). Tags 4 and 5 and every tag past the last
+// entry have no class: operations over them do nothing.
 #include "model/RecordLayouts.h"
 #include "model/Records.h"
 
@@ -17,27 +17,6 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
-
-// X(class): every record class, gathered from the lists at the end of the layout headers.
-// clang-format off
-#define LUMARIX_RECORD_KINDS(X) \
-    LUMARIX_BASE_KINDS(X) \
-    LUMARIX_MEDIDA_KINDS(X) \
-    LUMARIX_MEDIDA_RECORDS_KINDS(X) \
-    LUMARIX_UNBALANCE_VN_KINDS(X) \
-    LUMARIX_PST_KINDS(X) \
-    LUMARIX_ESPECTRO_KINDS(X) \
-    LUMARIX_VHARM_KINDS(X) \
-    LUMARIX_DIP_KINDS(X) \
-    LUMARIX_INTERRUPCION_KINDS(X) \
-    LUMARIX_VRT_KINDS(X) \
-    LUMARIX_TRANSITORIO_KINDS(X) \
-    LUMARIX_PERFIL_RMS_KINDS(X) \
-    LUMARIX_MAPA_DE_BITS_KINDS(X) \
-    LUMARIX_INRUSH_CURRENT_KINDS(X) \
-    LUMARIX_INFO_KINDS(X) \
-    LUMARIX_EVENTO_VELKA_KINDS(X)
-// clang-format on
 
 // One past the highest tag of the table.
 inline constexpr int KindTagCount = [] {

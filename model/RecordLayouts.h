@@ -6,13 +6,15 @@
 // spreadsheet's rows and its printout take a layout only from its description; they read
 // values and event cells through RecordValues.h.
 //
-// Adding a layout: its header (its fields, their visitation and the list of its classes, which
-// RecordKinds.h gathers), its RecordLayout value (Base.h) and its description below with every
-// member written. A layout without a description, or a description without a member, does not
-// build; nor does a new way to values or event cells until RecordValues.h reads it, or a new
-// wzd body until logfile/WzdBodyReader.cpp and logfile/WzdWriter.cpp read and write it. A body
-// that drops a field of the layout fails the walk of every kind through both file formats
-// (tests/logfile/KindTableFilesTest.cpp).
+// Adding a layout: its header (its fields, their visitation and the list of its classes),
+// included and its list gathered in Records.h, its RecordLayout value (Base.h), its description
+// below with every member written, and a row in KindFacts.cpp for each of its classes. A layout
+// without a description, or a description without a member, does not build. A new wzd body
+// (WzdBody) needs its reader (logfile/WzdBodyReader.cpp) and writer (logfile/WzdWriter.cpp),
+// and the build names every switch that must place it: the time rule (logfile/WzdLayout.h),
+// the log generator (tools/wzdgen/WzdLogMaker.h) and the walk of every kind through both file
+// formats (tests/logfile/KindTableFilesTest.cpp), which fails for a body that drops a field of
+// its layout. A new way to values or event cells needs its reader in RecordValues.h.
 #include "model/Records.h"
 
 #include <array>
