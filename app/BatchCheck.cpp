@@ -3,6 +3,7 @@
 #include "app/LogOpening.h"
 #include "app/LogOpeningHost.h"
 #include "app/LogOpeningWzd.h"
+#include "app/SaveLedger.h"
 #include "app/Utilities.h"
 #include "logview/LogView.h"
 #include "logwindow/TVen.h"
@@ -63,6 +64,9 @@ int RunBatchCheck(const QString& path, std::ostream& out)
         return 2;
     // Messages go to standard error; the host has no area, so no window is ever shown.
     SetBatchMessages(true);
+    // Its saves are listed as the program's are, so that a check killed while it saves leaves
+    // no copy behind once the program or the check starts again.
+    KeepSaveLedger();
     LogOpeningHost host;
     LogOpening opening(host);
     const QString openFailed = QStringLiteral("Failed!! : Opening file '%1' failed!!").arg(path);

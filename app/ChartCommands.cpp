@@ -16,7 +16,6 @@
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTabWidget>
 
 #include <algorithm>
 
@@ -113,7 +112,7 @@ void ChartCommands::watchPages(TVen& window)
         return;
     window.setProperty(kWatched, true);
     // A page change takes the read-out boxes off and shows the cursors on the new page.
-    connect(window.HojaPestanyas, &QTabWidget::currentChanged, this, [this, &window] {
+    connect(window.HojaPestanyas, &PageTabWidget::currentChanged, this, [this, &window] {
         if (vp_.ViewCursors->isChecked() || vp_.PopupCursors->isChecked())
             ApplyCursors(window, true);
     });

@@ -4,6 +4,7 @@
 #include "app/Translation.h"
 #include "platform/LibraryLoader.h"
 
+#include <QDir>
 #include <QLibrary>
 
 #include <cstdint>
@@ -14,11 +15,15 @@ namespace {
 
 using GetScreenBmp = std::uint16_t (*)(int, const std::uint8_t*, std::uint8_t*);
 
-std::string MainText(std::string_view name)
+const QString kLibraryName = QStringLiteral("Drexo_582");
+
+// The text, in the user's language, naming the library file the program looks for.
+std::string FailureText(std::string_view name)
 {
+    const QString file = QDir::toNativeSeparators(platform::LibraryPath(kLibraryName));
     for (const MainTexts::LabelEntry& entry : MainTexts::LabelTable())
         if (name == entry.name)
-            return TranslateText(entry.text).toStdString();
+            return TranslateText(entry.text).arg(file).toStdString();
     return {};
 }
 
@@ -27,10 +32,10 @@ std::string MainText(std::string_view name)
 decoders::ClampScreenLibrary OpenClampScreenLibrary()
 {
     decoders::ClampScreenLibrary found;
-    std::unique_ptr<QLibrary> loaded = platform::LoadLibraryByName(QStringLiteral("Drexo_582"));
+    std::unique_ptr<QLibrary> loaded = platform::LoadLibraryByName(kLibraryName);
     if (!loaded) {
         // Without the library its function cannot be found either: the user hears both.
-        found.failure = MainText("Cadena582DLLOpen") + "\n" + MainText("Cadena582DLLGet");
+        found.failure = FailureText("Cadena582DLLOpen") + "\n" + FailureText("Cadena582DLLGet");
         return found;
     }
     const std::shared_ptr<QLibrary> library(loaded.release(), [](QLibrary* unused) {
@@ -39,7 +44,7 @@ decoders::ClampScreenLibrary OpenClampScreenLibrary()
     });
     const auto draw = reinterpret_cast<GetScreenBmp>(library->resolve("_SCRN_GetScreenBmp"));
     if (!draw) {
-        found.failure = MainText("Cadena582DLLGet");
+        found.failure = FailureText("Cadena582DLLGet");
         return found;
     }
     found.draw = [draw](const std::uint8_t* screen, std::uint8_t* bitmap) {

@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
-#include <QTabWidget>
 
 #include <memory>
 

@@ -223,11 +223,17 @@ QString LogOpening::WzdxRefusalMessage(const QString& path, const std::string& e
         why = TranslateText(
             "The file \"%1\" was saved by a newer version of the program and cannot be opened.");
         break;
+    case WzdxRefusal::UnfinishedSave:
+        why = TranslateText("The file \"%1\" cannot be opened: its last save did not finish.");
+        break;
     case WzdxRefusal::Damaged:
         why = TranslateText("The log in the file \"%1\" is damaged and cannot be opened.");
         break;
     }
-    const std::string& detail = reason.detail.empty() ? error : reason.detail;
+    std::string detail = reason.detail.empty() ? error : reason.detail;
+    // The database's own words for a file it cannot roll back say nothing to a user.
+    if (reason.refusal == WzdxRefusal::UnfinishedSave)
+        detail.clear();
     why = why.arg(QFileInfo(path).fileName());
     return detail.empty() ? why : why + QStringLiteral("\n\n") + QString::fromStdString(detail);
 }

@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 LogOpeningFrame::LogOpeningFrame(TVen* window, QWidget* parent)

@@ -23,8 +23,11 @@ bool ReadWzdLog(const QString& path, LogView& log)
 {
     const logfile::WzdReadResult read = logfile::LoadWzdFile(localWzdPath(path), log.Document);
     if (!read) {
+        QString text = TranslateText(read.message.c_str());
+        if (!read.detail.empty())
+            text += QLatin1Char('\n') + QString::fromStdString(read.detail);
         if (!read.message.empty())
-            ShowMessageBox(TranslateText(read.message.c_str()), QStringLiteral(" "),
+            ShowMessageBox(text, QStringLiteral(" "),
                 read.status == logfile::WzdReadStatus::UseAdvanced ? QMessageBox::Critical
                                                                    : QMessageBox::Warning);
         return false;

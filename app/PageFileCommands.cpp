@@ -28,7 +28,8 @@ namespace {
 
 QString beside(const QString& relative)
 {
-    return QDir::cleanPath(QString::fromStdString(ExeRelativePath(relative.toStdString()).string()));
+    return QDir::cleanPath(
+        QString::fromStdString(ExeRelativePath(relative.toStdString()).string()));
 }
 
 // The current stored screen: a complete BMP file; empty without one.
@@ -39,6 +40,20 @@ QByteArray currentScreenBytes(const TVen& window)
     const MapaDeBits& screen = *window.Screens[std::size_t(window.CurrentScreen)];
     return QByteArray(
         reinterpret_cast<const char*>(screen.bytes.data()), qsizetype(screen.bytes.size()));
+}
+
+// In `folder`, the first readable of `pattern` for the language code and for its first two
+// letters; `fallback` otherwise, untested.
+QString localisedPath(const QString& folder, const QString& pattern, const QString& languageCode,
+    const QString& fallback)
+{
+    const QDir dir(folder);
+    for (const QString& code : { languageCode, languageCode.left(2) }) {
+        const QString path = dir.filePath(pattern.arg(code));
+        if (!code.isEmpty() && QFileInfo(path).isReadable())
+            return path;
+    }
+    return dir.filePath(fallback);
 }
 
 bool hasStatisticsSeries(const TVen& window)
@@ -73,24 +88,27 @@ PageFileCommands::PageFileCommands(TVP& mainWindow, LogOpeningMainWindow& logs)
         connect(item, &QAction::triggered, this, &PageFileCommands::savePicture);
     }
     connect(vp_.PopupScreensSave, &QAction::triggered, this, &PageFileCommands::saveScreen);
-    connect(vp_.HelpContents, &QAction::triggered, this, [this] { help("Readme.txt"); });
+    connect(vp_.HelpContents, &QAction::triggered, this,
+        [this] { open(ReadmePath(beside(QStringLiteral(".")), LanguageCode)); });
     connect(vp_.LicenseAgreement, &QAction::triggered, this, [this] { help("EULA.txt"); });
     connect(vp_.DrexoWebsite, &QAction::triggered, this,
         [this] { OpenUrl(QUrl(QStringLiteral("https://www.drexo.example/"))); });
     connect(vp_.CheckforUpdates, &QAction::triggered, this,
         [this] { vp_.ShowMessage(vp_.Text("CadenaNewVersion")); });
-    connect(vp_.Manual1, &QAction::triggered, this, &PageFileCommands::manual);
+    connect(vp_.Manual1, &QAction::triggered, this,
+        [this] { open(ManualPath(beside(QStringLiteral(".")), LanguageCode)); });
 }
 
 QString PageFileCommands::ManualPath(const QString& folder, const QString& languageCode)
 {
-    const QDir dir(folder);
-    for (const QString& code : { languageCode, languageCode.left(2) }) {
-        const QString path = dir.filePath(QStringLiteral("manuals/Lumarix-%1.pdf").arg(code));
-        if (!code.isEmpty() && QFileInfo(path).isReadable())
-            return path;
-    }
-    return dir.filePath(QStringLiteral("manuals/Lumarix-en.pdf"));
+    return localisedPath(folder, QStringLiteral("manuals/Lumarix-%1.pdf"), languageCode,
+        QStringLiteral("manuals/Lumarix-en.pdf"));
+}
+
+QString PageFileCommands::ReadmePath(const QString& folder, const QString& languageCode)
+{
+    return localisedPath(
+        folder, QStringLiteral("Readme-%1.txt"), languageCode, QStringLiteral("Readme.txt"));
 }
 
 void PageFileCommands::open(const QString& path)
@@ -102,11 +120,6 @@ void PageFileCommands::open(const QString& path)
 void PageFileCommands::help(const QString& file)
 {
     open(beside(file));
-}
-
-void PageFileCommands::manual()
-{
-    open(ManualPath(beside(QStringLiteral(".")), LanguageCode));
 }
 
 void PageFileCommands::FilePrintSetupClick()

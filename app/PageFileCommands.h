@@ -31,6 +31,8 @@ public:
     bool SaveScreen(const QString& path);
     // The manual of the user's language, or of its first two letters, or the English one.
     static QString ManualPath(const QString& folder, const QString& languageCode);
+    // The readme the same way: Readme-<language>.txt, else the English Readme.txt.
+    static QString ReadmePath(const QString& folder, const QString& languageCode);
 
     // Prints page `page` of `window` as one document of its own on `printer`, set to the
     // page's orientation; false when nothing was printed. The Screens page prints itself.
@@ -45,7 +47,6 @@ private:
     void saveScreen();
     void open(const QString& path);
     void help(const QString& file);
-    void manual();
     bool printPage(TVen& window, QPrinter& printer);
 
     TVP& vp_;

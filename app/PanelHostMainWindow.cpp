@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QTabWidget>
 
 #include <algorithm>
 
@@ -251,9 +250,8 @@ charts::ReadoutContext PanelHostMainWindow::readoutContext(int page) const
         c.channelShown[k] = boxes[k]->isChecked();
     if (const TVen* window = logs_.ActiveLog()) {
         c.instrumentType = InstrumentCode(window->Config.instrumentType);
-        const ChannelNameTable& names = GetChannelNames(window->Config.NomFa);
-        for (const auto& name : names)
-            c.channelNames << QString::fromLatin1(name.data(), qsizetype(name.size()));
+        for (int channel = 0; channel < 8; ++channel)
+            c.channelNames << QString::fromStdString(ChannelLegend(window->Config, channel));
         if (page >= 0 && page < LogPage::Count && window->PageControl)
             c.spectrum = window->PageControl->page(page).showsSpectrum();
     }

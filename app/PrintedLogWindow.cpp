@@ -31,7 +31,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTabWidget>
 #include <QTableWidget>
 
 #include <algorithm>

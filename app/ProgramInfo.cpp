@@ -3,7 +3,6 @@
 #include "app/Translation.h"
 #include "platform/LibraryLoader.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -33,13 +32,23 @@ QString FileVersionText(const QString& moduleName)
 {
     if (moduleName == QLatin1String(ProgramFileName))
         return QString::fromLatin1(VersionText);
-    const QFileInfo library(
-        QDir(platform::LibrarySearchFolder()).filePath("lib" + moduleName + ".so"));
+    const QFileInfo library(platform::LibraryPath(moduleName));
     if (!library.exists())
         return QStringLiteral("0.0.0.0");
+    // Our libraries name their exports after themselves without the underscore.
+    using VersionQuery = const char* (*)();
+    if (const auto loaded = platform::LoadLibraryByName(moduleName)) {
+        const QString query = QString(moduleName).remove('_') + QStringLiteral("_QueryDLLVersion");
+        if (const auto version = reinterpret_cast<VersionQuery>(loaded->resolve(query.toLatin1())))
+            if (const char* text = version(); text && *text)
+                return QString::fromLatin1(text);
+    }
     const QString versioned = QFileInfo(library.canonicalFilePath()).fileName();
     QStringList numbers =
         versioned.mid(versioned.indexOf(".so") + 3).split('.', Qt::SkipEmptyParts).mid(0, 4);
+    // A library that says nothing of its version is named as it is.
+    if (numbers.isEmpty())
+        return versioned;
     while (numbers.size() < 4)
         numbers.append(QStringLiteral("0"));
     return numbers.join('.');

@@ -22,8 +22,8 @@ QStringList UpdatePointerUrls();
 // "Lumarix " + the program's version text; also sets LanguageCode.
 QString MainWindowTitle();
 
-// VersionText for the program itself; for a library of the "libs" folder (by base name, such
-// as "Drexo_Q5x") the four dotted numbers of its versioned file name
-// (libDrexo_Q5x.so.1.2.3.4 gives 1.2.3.4, missing numbers are 0); "0.0.0.0" when there is no
-// such library.
+// VersionText for the program itself. For a library of the "libs" folder (by base name, such
+// as "Drexo_Q5x"): the version it gives of itself (its export <name without '_'>_QueryDLLVersion),
+// else the four dotted numbers of its versioned file name (libDrexo_Q5x.so.1.2.3.4 gives
+// 1.2.3.4, missing numbers are 0), else its file name; "0.0.0.0" when there is no such library.
 QString FileVersionText(const QString& moduleName);

@@ -142,11 +142,12 @@ void TDialDescarga::ReadRegistry()
         InstrumentTypeText = QStringLiteral("Q5x");
         settings->setValue(platform::SerialPortValue, 0);
         settings->setValue(platform::InstrumentTypeValue, InstrumentTypeText);
-        return;
+    } else {
+        vp_.SelectorPserie->setCurrentIndex(settings->value(platform::SerialPortValue, 0).toInt());
+        InstrumentTypeText = settings->value(platform::InstrumentTypeValue).toString();
     }
-    vp_.SelectorPserie->setCurrentIndex(settings->value(platform::SerialPortValue, 0).toInt());
+    // The recorder's commands follow the entry chosen, on a first start too.
     vp_.UpdateRecorderCommands();
-    InstrumentTypeText = settings->value(platform::InstrumentTypeValue).toString();
 }
 
 // ---- Showing and closing ----

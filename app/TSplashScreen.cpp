@@ -1,6 +1,7 @@
 #include "app/TSplashScreen.h"
 
 #include "app/ProgramInfo.h"
+#include "app/Translation.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -46,6 +47,14 @@ QString SplashVersionLine(const QString& programVersion, const QString& libraryV
         QStringLiteral("| Build: %1").arg(build);
 }
 
+QString LicenceNotice()
+{
+    return TranslateText("Licence: GPL-3.0-or-later, the GNU General Public License, version 3 or "
+                         "any later version. Lumarix Classic comes with ABSOLUTELY NO WARRANTY. "
+                         "The full text of the licence: %1 > %2.")
+        .arg(TranslateText("Help"), TranslateText("License Agreement"));
+}
+
 TSplashScreen::TSplashScreen(QWidget* parent)
     // Modal to the main window, so it must never lie behind it: a window manager may map the
     // main window after the splash and stack it on top, leaving the user clicking at a window
@@ -69,10 +78,18 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     MemoVersion->setText(SplashVersionLine(FileVersionText(QString::fromLatin1(ProgramFileName)),
         FileVersionText(QStringLiteral("Drexo_Q5x")), BuildNumber));
 
+    MemoLicence = new QLabel(this);
+    MemoLicence->setObjectName(QStringLiteral("MemoLicence"));
+    MemoLicence->setStyleSheet(QStringLiteral("color: silver;"));
+    MemoLicence->setWordWrap(true);
+    MemoLicence->setFixedWidth(Image->width());
+    MemoLicence->setText(LicenceNotice());
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(Image);
     layout->addWidget(MemoVersion);
+    layout->addWidget(MemoLicence);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     Timer = new QTimer(this);

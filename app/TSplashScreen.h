@@ -1,6 +1,6 @@
 #pragma once
-// The splash screen: the product picture with a version line, shown once at start (closing
-// itself after 3 s or on a click) and again as the About box (closing on a click).
+// The splash screen: the product picture with a version line and the licence, shown once at
+// start (closing itself after 3 s or on a click) and again as the About box (closing on a click).
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -24,6 +24,7 @@ public:
 
     QLabel* Image = nullptr;
     QLabel* MemoVersion = nullptr;
+    QLabel* MemoLicence = nullptr;
     QTimer* Timer = nullptr;
 
 protected:
@@ -33,6 +34,9 @@ protected:
 private:
     bool timerUsed_ = false;
 };
+
+// The licence, the absence of any warranty and where the whole text is, in the user's language.
+QString LicenceNotice();
 
 // "Version <program> | 582-DLL: 11.20.2006 | Q56-DLL: <library>| Build: <build>"
 QString SplashVersionLine(const QString& programVersion, const QString& libraryVersion, int build);

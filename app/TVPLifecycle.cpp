@@ -4,6 +4,7 @@
 #include "app/LogWindowBase.h"
 #include "app/PortSelector.h"
 #include "app/ProgramInfo.h"
+#include "app/SaveLedger.h"
 #include "app/TCOMPortsSetup.h"
 #include "app/TDialDescarga.h"
 #include "app/TFrmLoading.h"
@@ -15,7 +16,6 @@
 #include "app/Utilities.h"
 
 #include "instruments/InstrumentTable.h"
-#include "logfile/ScratchLedger.h"
 #include "platform/SerialPortList.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
@@ -23,7 +23,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,7 +32,6 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <filesystem>
 
 TVP* VP = nullptr;
 
@@ -68,15 +66,9 @@ TVP::TVP(QWidget* parent)
 
     SetUpUpdateCheck();
 
-    // A run killed during a save left its scratch copy beside the target; the list of saves
-    // in the temporary folder still names it.
-    const std::filesystem::path saves =
-        QFile::encodeName(platform::TempFolder::Path() + QStringLiteral("saves")).toStdString();
-    logfile::RemoveAbandonedScratchFiles(saves);
+    KeepSaveLedger();
     // Shown before the texts are translated, so it is translated here.
-    if (platform::TempFolder::Recreate())
-        logfile::KeepScratchLedgerIn(saves);
-    else
+    if (!platform::TempFolder::Recreate())
         ShowMessage(TranslateText(Text("CadenaCantCreateTemp").toUtf8().constData()));
 
     RefreshPortSelector();

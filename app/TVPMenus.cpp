@@ -363,7 +363,7 @@ void TVP::BuildToolbars()
     LabelChannels = AddLabel(ChannelsToolbar, "LabelChannels", N_("Display channels    "));
     AddBoxes(this, ChannelsToolbar,
         { { &TVP::Canal1, "Canal1", N_("L1N (V)") }, { &TVP::Canal2, "Canal2", N_("L2N (V)") },
-            { &TVP::Canal3, "Canal3", N_("L3N (V)") }, { &TVP::Canal4, "Canal4", N_("LNG (V)") },
+            { &TVP::Canal3, "Canal3", N_("L3N (V)") }, { &TVP::Canal4, "Canal4", N_("NG (V)") },
             { &TVP::Canal12, "Canal12", N_("L12 (V)") },
             { &TVP::Canal23, "Canal23", N_("L23 (V)") },
             { &TVP::Canal31, "Canal31", N_("L31 (V)") }, { &TVP::Canal5, "Canal5", N_("L1 (A)") },

@@ -1,6 +1,7 @@
 // Drawing three stair series of a million points each, the size of a long log's page, and
 // writing a sample chart for a look by eye (--sample=<file.png>: the copied picture as PNG
 // and SVG, and the page as shown on screen).
+#include "QtBenchEnvironment.h"
 #include "charts/GraficosPanel.h"
 #include "charts/VerticalScale.h"
 #include "platform/chart/Chart.h"
@@ -224,8 +225,7 @@ bool writeSample(const char* path)
 int main(int argc, char** argv)
 {
     platform::keepFreedChartColumnsInHeap();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bench::QtBenchEnvironment environment;
     QApplication app(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--sample=", 9) == 0)

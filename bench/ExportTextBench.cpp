@@ -29,10 +29,12 @@ const qz::vector& MillionRecordLog()
             power->time = t;
             power->channelMask = 0x0F;
             power->sizeArrays(4);
+            // Watts of a loaded feeder, each phase its own, swinging within the interval.
             for (std::size_t c = 0; c < 4; ++c) {
-                power->minValues[c] = 1000.25f + float(c);
-                power->avgValues[c] = 1234.5f + float(i % 1000);
-                power->maxValues[c] = 0.97f;
+                const float average = 1234.5f + float(i % 1000) + 100.0f * float(c);
+                power->minValues[c] = average - 20.25f;
+                power->avgValues[c] = average;
+                power->maxValues[c] = average + 35.75f;
             }
             list->Add(RecordPtr(power));
             auto* f = static_cast<UnbalanceVn*>(MakeRecord(Frecuencia::KindTag).release());

@@ -3,6 +3,7 @@
 // as `cat` does. Two logs of LUMARIX_BENCH_RECORDS records (a million unless set): a logger's
 // wzd file (argument 0) and an analyser's wzdx file of phase-to-neutral and phase-to-phase
 // voltages and currents (argument 1), whose records stay in the file until used.
+#include "QtBenchEnvironment.h"
 #include "SyntheticRecords.h"
 #include "app/LogOpening.h"
 #include "app/LogOpeningHost.h"
@@ -252,11 +253,11 @@ BENCHMARK(BM_OpenLogToPreparedWindow)->Apply(Cases);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bench::QtBenchEnvironment environment;
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::DropKeptObjects();
     return 0;
 }

@@ -136,11 +136,12 @@ public:
     explicit TimedCanvas(print::PrintCanvas& inner) : inner_(inner) { }
     int pageWidth() const override { return inner_.pageWidth(); }
     int pageHeight() const override { return inner_.pageHeight(); }
+    int dotsPerInch() const override { return inner_.dotsPerInch(); }
     int pageNumber() const override { return inner_.pageNumber(); }
     void newPage() override { inner_.newPage(); }
     void setFontFamily(const QString& family) override { inner_.setFontFamily(family); }
-    void setFontSize(int points) override { inner_.setFontSize(points); }
-    int fontSize() const override { return inner_.fontSize(); }
+    void setFontSize(double points) override { inner_.setFontSize(points); }
+    double fontSize() const override { return inner_.fontSize(); }
     void setBold(bool bold) override { inner_.setBold(bold); }
     bool bold() const override { return inner_.bold(); }
     int textWidth(const QString& text) const override { return inner_.textWidth(text); }

@@ -1,6 +1,7 @@
 // Moving the time window of a prepared million-record log on the Voltage and Current page,
 // offscreen: each change split into the new cache and the redraw, and the bar, pickers and
 // grid sync alone. The cost should follow the window, not the log.
+#include "QtBenchEnvironment.h"
 #include "app/LogOpeningHost.h"
 #include "logwindow/TVen.h"
 #include "model/CacheManager.h"
@@ -28,7 +29,8 @@ public:
 TVen& PreparedLog()
 {
     static OneHourHost host;
-    static const std::unique_ptr<TVen> window = [] {
+    static std::unique_ptr<TVen> window = [] {
+        bench::DropAtApplicationEnd([] { window.reset(); });
         auto w = std::make_unique<TVen>(host);
         w->Config.instrumentType = Instrument::Logger6280;
         w->Config.interval = kInterval;

@@ -2,9 +2,13 @@
 #include "model/CacheManager.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
+#include "platform/core/LargeBlockAllocator.h"
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -17,33 +21,61 @@ Medida* Measurement(std::uint32_t i)
     return bench::TrendRecord(45000 + i * interval, i);
 }
 
+void AddMillion(qz::vector& list)
+{
+    for (std::uint32_t i = 0; i < logSize; ++i)
+        list.Add(RecordPtr(Measurement(i)));
+    benchmark::DoNotOptimize(list.Count());
+}
+
 // One list shared by the read-only cases.
 const qz::vector& MillionRecords()
 {
     static const auto list = [] {
         auto records = std::make_unique<qz::vector>();
-        for (std::uint32_t i = 0; i < logSize; ++i)
-            records->Add(RecordPtr(Measurement(i)));
+        AddMillion(*records);
         return records;
     }();
     return *list;
 }
 
-void BM_AddMillionRecords(benchmark::State& state)
+// Times adding a million records to a new list; `prepare` runs untimed before each list.
+void TimeAddingMillion(benchmark::State& state, const std::function<void()>& prepare)
 {
     for (auto _ : state) {
-        qz::vector list;
-        for (std::uint32_t i = 0; i < logSize; ++i)
-            list.Add(RecordPtr(Measurement(i)));
-        benchmark::DoNotOptimize(list.Count());
+        state.PauseTiming();
+        prepare();
+        auto list = std::make_unique<qz::vector>();
+        state.ResumeTiming();
+        AddMillion(*list);
         state.PauseTiming();
         state.counters["memory_bytes_per_record"] =
-            static_cast<double>(list.MemorySize()) / logSize + sizeof(Base*) + sizeof(ItemInfo);
+            static_cast<double>(list->MemorySize()) / logSize + sizeof(Base*) + sizeof(ItemInfo);
+        list.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * logSize);
 }
-BENCHMARK(BM_AddMillionRecords)->Unit(benchmark::kMillisecond);
+
+// Adding a million records to a new list, as the first log of a run does: every page it
+// fills is new to the process. Between lists the memory goes back to the system, which a
+// list freed in one run keeps for the next.
+void BM_AddMillionRecords_First(benchmark::State& state)
+{
+    TimeAddingMillion(state, [] {
+        platform::releaseKeptLargeBlocks();
+        ::malloc_trim(0);
+    });
+}
+BENCHMARK(BM_AddMillionRecords_First)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same once a list of that size has come and gone: the pages it freed are filled again.
+void BM_AddMillionRecords_Steady(benchmark::State& state)
+{
+    AddMillion(*std::make_unique<qz::vector>());
+    TimeAddingMillion(state, [] {});
+}
+BENCHMARK(BM_AddMillionRecords_Steady)->Unit(benchmark::kMillisecond);
 
 void BM_TimeSearches(benchmark::State& state)
 {

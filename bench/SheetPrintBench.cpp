@@ -1,6 +1,7 @@
 // The spreadsheet printout of a generated 100,000-record log of every printed kind: our own
 // work alone on a canvas that only counts, and the whole printout into a 1200 dpi PDF.
 #include "PeakMemory.h"
+#include "QtBenchEnvironment.h"
 
 #include "logwindow/SpreadsheetPrintout.h"
 #include "print/PageFrame.h"
@@ -25,7 +26,7 @@ public:
     int pageWidth() const override { return 14031; }
     int pageHeight() const override { return 9921; }
     void newPage() override { ++pages; }
-    void setFontSize(int) override { }
+    void setFontSize(double) override { }
     int textHeight(std::string_view) const override { return 186; }
     void textOut(int, int, std::string_view text) override
     {
@@ -88,8 +89,7 @@ BENCHMARK(BM_SheetPrintoutPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bench::QtBenchEnvironment environment;
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

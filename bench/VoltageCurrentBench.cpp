@@ -12,6 +12,7 @@
 // swells (200,000 by default) and time the first page, a page switch, a resize and the Events
 // box; --events=<n> adds as many to the logs --log and --tour write.
 #include "PeakMemory.h"
+#include "QtBenchEnvironment.h"
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
@@ -540,8 +541,7 @@ bool writeLog(const char* path, int records, LogKind kind, int events)
 int main(int argc, char** argv)
 {
     platform::keepFreedChartColumnsInHeap();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bench::QtBenchEnvironment environment;
     QApplication app(argc, argv);
     int logRecords = 2 * 86400;
     LogKind kind = LogKind::Logger;

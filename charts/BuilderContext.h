@@ -5,6 +5,7 @@
 #include "charts/BuilderTexts.h"
 #include "charts/PanelPages.h"
 #include "logview/RecordCounters.h"
+#include "logview/RecordSurvey.h"
 #include "prefs/core/ColorSlots.h"
 
 #include <array>
@@ -75,6 +76,8 @@ struct BuilderContext {
     const BuilderTexts* texts = &englishBuilderTexts();
     // The log window's record counters; none: every kind counts as absent.
     const RecordCountArray* recordCounts = nullptr;
+    // The channels the records of each kind carry; none: every channel counts as present.
+    const KindChannelArray* kindChannels = nullptr;
     // Exponent block 0 of the Voltage and Current page's panel, which scales dip and swell
     // marks on the other pages.
     const std::int32_t* voltageExponents = nullptr;

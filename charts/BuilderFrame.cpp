@@ -177,11 +177,6 @@ bool IsPhaseToPhaseWiring(std::int32_t wiring)
     return PhaseToPhaseWiring(wiring);
 }
 
-bool NamesDeltaVoltages(std::int32_t wiring)
-{
-    return wiring == 1 || wiring == 4 || wiring == 5 || wiring == 6 || wiring == 8;
-}
-
 } // namespace charts
 
 namespace charts {
@@ -202,23 +197,6 @@ void showValueAxes(platform::Chart& chart)
         axis->setGridVisible(true);
         axis->setLabelsVisible(true);
     }
-}
-
-} // namespace charts
-
-namespace charts {
-
-QString systemPhaseName(
-    const BuilderTexts& texts, const Configuration& config, int channel, bool clampMeterNames)
-{
-    if (clampMeterNames && config.instrumentType == Instrument::ClampMeter582)
-        return phaseName(texts, PhaseList::Voltages, config.NomFa, channel);
-    if (channel == 3)
-        return texts.line("FasesEU_Delta", 4);
-    const std::int32_t w = config.Topol;
-    const bool delta = w == 1 || w == 4 || w == 5 || w == 6 || w == 8;
-    return phaseName(
-        texts, delta ? PhaseList::DeltaVoltages : PhaseList::Voltages, config.NomFa, channel);
 }
 
 } // namespace charts

@@ -73,15 +73,8 @@ QString captureTime(double time, const QString& msec, const platform::RegionalFo
 // " c " date and time of a capture, the year in four digits as in every other title whatever
 // the desktop's short date.
 QString captureDateTime(double time, const platform::RegionalFormats& formats);
-// The phase name of chart `channel` of a page with a system chart: the phases by the wiring's
-// list, "Total" for chart 3, and with `clampMeterNames` on clamp-meter logs the wye names for
-// every chart ("NG").
-QString systemPhaseName(const BuilderTexts& texts, const Configuration& config, int channel,
-    bool clampMeterNames = true);
 
 // Wiring codes whose voltage channels are phase to phase.
 bool IsPhaseToPhaseWiring(std::int32_t wiring);
-// Wirings whose voltage charts take their names from the delta lists ("L12", "AB").
-bool NamesDeltaVoltages(std::int32_t wiring);
 
 } // namespace charts

@@ -1,9 +1,8 @@
 #include "charts/BuilderTexts.h"
 
+#include "model/Configuration.h"
 #include "texts/Catalogue.h"
 #include "texts/TextTable.h"
-
-#include <algorithm>
 
 namespace charts {
 
@@ -41,17 +40,15 @@ const BuilderTexts& englishBuilderTexts()
     return english;
 }
 
-QString phaseName(const BuilderTexts& texts, PhaseList list, char naming, int index)
+QString channelName(
+    const BuilderTexts& texts, const Configuration& log, int channel, ChannelQuantity quantity)
 {
-    return texts.line(texts::phaseListName(list, naming), ((index % 4) + 4) % 4);
+    return channelName(texts, ChannelNameOf(log, channel, quantity), log.NomFa);
 }
 
-QString phaseNameByWiring(const BuilderTexts& texts, std::span<const std::int32_t> deltaWirings,
-    std::int32_t wiring, char naming, int index)
+QString channelName(const BuilderTexts& texts, ChannelNameLine name, char naming)
 {
-    const bool delta =
-        std::find(deltaWirings.begin(), deltaWirings.end(), wiring) != deltaWirings.end();
-    return phaseName(texts, delta ? PhaseList::DeltaVoltages : PhaseList::Voltages, naming, index);
+    return texts.line(texts::phaseListName(name.list, naming), name.line);
 }
 
 } // namespace charts

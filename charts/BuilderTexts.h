@@ -2,12 +2,11 @@
 // The texts a chart builder reads at every build: captions by name ("CadenaMax") and lines of
 // the phase-name lists ("FasesEU"). The main window supplies its translated table; without it
 // the builders fall back on the program's English table.
+#include "model/ChannelNames.h"
 #include "texts/PhaseLists.h"
 
 #include <QString>
 
-#include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace charts {
@@ -28,12 +27,11 @@ QString readerText(const char* english);
 
 using texts::PhaseList;
 
-// Line `index` modulo 4 of the list for the log's naming byte ('E' for the L1/L2/L3 names).
-QString phaseName(const BuilderTexts& texts, PhaseList list, char naming, int index);
 
-// The voltage name of position `index` modulo 4: from the Delta list in the wirings that the
-// calling page names phase to phase (each page has its own list), else from the phase list.
-QString phaseNameByWiring(const BuilderTexts& texts, std::span<const std::int32_t> deltaWirings,
-    std::int32_t wiring, char naming, int index);
+// A channel's name by the one rule that names the log's channels (model/ChannelNames.h), as
+// its channel box reads it.
+QString channelName(const BuilderTexts& texts, const Configuration& log, int channel,
+    ChannelQuantity quantity = ChannelQuantity::Measured);
+QString channelName(const BuilderTexts& texts, ChannelNameLine name, char naming);
 
 } // namespace charts

@@ -111,7 +111,7 @@ ScaleMenuItems GraficarEnergy(platform::Chart& chart, const BuilderContext& cont
         units.push_back(
             { q, PrefijoUnidad(exponents[channel]) + QString::fromUtf8(quantity.unit) });
     }
-    const QString phase = systemPhaseName(*context.texts, config, channel);
+    const QString phase = channelName(*context.texts, config, channel, ChannelQuantity::Power);
     chart.leftAxis().setTitle(
         units.empty() ? phase : axisTitle(phase, units, commaAfterCheckedBox(options.checked)));
 

@@ -105,7 +105,7 @@ ScaleMenuItems GraficarEnergyLosses(platform::Chart& chart, const BuilderContext
     chart.leftAxis().setLabelsVisible(true);
     chart.rightAxis().setVisible(false);
 
-    const QString phase = systemPhaseName(*context.texts, config, channel, false);
+    const QString phase = channelName(*context.texts, config, channel, ChannelQuantity::Power);
     chart.rightAxis().setTitle(phase);
     std::vector<AxisTitlePart> units;
     if (validMode(options.mode)) {

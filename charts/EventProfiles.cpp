@@ -15,8 +15,6 @@ namespace charts {
 namespace {
 
 constexpr int kEventProfPage = LogPage::EventProf;
-// Wirings whose profile voltages are named phase to phase.
-constexpr std::int32_t kProfileDeltaWirings[] = { 1, 4, 6 };
 
 // The profile at a position of the list, or none.
 const PerfilRMS* profileAt(const BuilderContext& context, int profile)
@@ -73,13 +71,10 @@ int GraficarEventProf(platform::Chart& chart, const BuilderContext& context, int
         static_cast<long long>(context.profiles.size()), p->time, context.text("CadenaOf"),
         context.text("CadenaMsec"), context.regional()));
 
-    const char naming = context.config ? context.config->NomFa : 'E';
-    const std::int32_t wiring = context.config ? context.config->Topol : 0;
-    left.setTitle(channel < 4
-            ? phaseNameByWiring(*context.texts, kProfileDeltaWirings, wiring, naming, channel) +
-                QStringLiteral(" (V)")
-            : phaseName(*context.texts, PhaseList::Currents, naming, channel) +
-                QStringLiteral(" (A)"));
+    static const Configuration kNoLog;
+    const Configuration& log = context.config ? *context.config : kNoLog;
+    left.setTitle(channelName(*context.texts, log, channel) +
+        (channel < 4 ? QStringLiteral(" (V)") : QStringLiteral(" (A)")));
 
     if ((p->profileMask >> channel) & 1U) {
         const auto color = [&context](std::size_t i) {

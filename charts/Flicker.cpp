@@ -20,7 +20,6 @@ namespace {
 using platform::ChartAxisId;
 
 constexpr int kFlickerPage = LogPage::Flicker;
-constexpr std::int32_t kDeltaWirings[] = { 1, 4, 5, 6, 8 };
 
 struct FlickerQuantity {
     std::uint8_t kind;
@@ -62,8 +61,7 @@ void GraficarFlicker(platform::Chart& chart, const BuilderContext& context, Flic
     right.setTitle(QStringLiteral(" "));
     right.setLabelsVisible(false);
     const Configuration& config = *context.config;
-    left.setTitle(
-        phaseNameByWiring(*context.texts, kDeltaWirings, config.Topol, config.NomFa, channel));
+    left.setTitle(channelName(*context.texts, config, channel));
 
     if (context.cache) {
         for (int i = CheckPst; i <= CheckPInst; ++i) {

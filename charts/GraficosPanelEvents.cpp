@@ -214,17 +214,19 @@ void GraficosPanel::CursorSnapChange(const platform::Chart* sender, double x)
     if (page == LogPage::VoltsAmps && indexOfChart(*panel, sender) < 0)
         return;
     ReadoutContext context = host->readoutContext(page);
-    context.x = x;
     context.exponents = panel->Exponentes;
     const int charts = singleChartReadout(page) ? 1 : kChartsPerPanel;
     for (int i = 0; i < charts; ++i) {
         platform::Chart* chart = panel->Graficos[i];
         if (!panel->Visible[i] || !chart)
             continue;
-        chart->cursor().setXValue(x);
+        // Each chart's cursor and read-out stand at the record whose values it shows.
+        const double at = readoutRecordTime(*chart, x).value_or(x);
+        chart->cursor().setXValue(at);
+        context.x = at;
         context.chart = i;
         removeReadoutBoxes(*chart);
-        showReadoutBox(*chart, x, composeReadout(context, readoutSeriesAt(*chart, x)));
+        showReadoutBox(*chart, at, composeReadout(context, readoutSeriesAt(*chart, at)));
     }
 }
 

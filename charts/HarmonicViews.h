@@ -303,13 +303,6 @@ inline QString modeText(const BuilderContext& context, std::int32_t mode, bool p
     return context.text("CadenaRMS");
 }
 
-inline QString channelName(
-    const Configuration& config, const BuilderTexts& texts, int chart, bool delta)
-{
-    return phaseName(
-        texts, delta ? PhaseList::DeltaVoltages : PhaseList::Voltages, config.NomFa, chart);
-}
-
 inline Instrument instrumentOf(const BuilderContext& context)
 {
     return context.config ? context.config->instrumentType : Instrument::Unknown;

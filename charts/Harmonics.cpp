@@ -109,10 +109,8 @@ QString harmonicsAxisTitle(const Configuration& config, const BuilderTexts& text
 {
     BuilderContext context;
     context.texts = &texts;
-    const bool delta = NamesDeltaVoltages(config.Topol) && chart < 4 &&
-        config.instrumentType != Instrument::ClampMeter582;
     return modeText(context, config.Armon, false) + QLatin1Char(' ') +
-        channelName(config, texts, chart, delta) +
+        channelName(texts, config, chart) +
         (chart < 4 ? QStringLiteral(" (V)") : QStringLiteral(" (A)"));
 }
 

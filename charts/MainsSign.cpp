@@ -21,9 +21,6 @@ namespace {
 using platform::ChartAxisId;
 
 constexpr int kMainsSignPage = LogPage::MainsSign;
-// The voltage title names phase-to-phase channels for more wirings than the per-cent title.
-constexpr std::int32_t kVoltageDeltaWirings[] = { 1, 4, 5, 6, 8 };
-constexpr std::int32_t kPercentDeltaWirings[] = { 1, 4, 6 };
 
 struct MainsSignQuantity {
     std::uint8_t kind;
@@ -89,13 +86,9 @@ void GraficarMainsSign(platform::Chart& chart, const BuilderContext& context,
     const bool volts = options[CheckMains1V3s] || options[CheckMains2V3s];
     const bool percent = options[CheckMains1] || options[CheckMains2];
     if (volts)
-        left.setTitle(phaseNameByWiring(*context.texts, kVoltageDeltaWirings, config.Topol,
-                          config.NomFa, channel) +
-            voltageUnit(exponent));
+        left.setTitle(channelName(*context.texts, config, channel) + voltageUnit(exponent));
     if (percent)
-        right.setTitle(phaseNameByWiring(*context.texts, kPercentDeltaWirings, config.Topol,
-                           config.NomFa, channel) +
-            QStringLiteral(" (%)"));
+        right.setTitle(channelName(*context.texts, config, channel) + QStringLiteral(" (%)"));
 
     for (int i = 0; i < MainsSignOptionCount; ++i) {
         if (!options[std::size_t(i)])

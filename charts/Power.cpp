@@ -205,6 +205,20 @@ std::uint8_t powerKindOf(const BuilderContext& context, int option)
     return 0;
 }
 
+bool powerChannelRecorded(const BuilderContext& context, const PowerOptions& options, int channel)
+{
+    if (!context.kindChannels)
+        return true;
+    for (const PowerQuantity& q : kPowerQuantities) {
+        if (!options[std::size_t(q.option)])
+            continue;
+        const std::uint8_t kind = powerKindOf(context, q.option);
+        if (kind != 0 && ((*context.kindChannels)[kind] >> channel) & 1U)
+            return true;
+    }
+    return false;
+}
+
 bool choosePowerDefault(PowerOptions& options, const BuilderContext& context)
 {
     for (bool checked : options)
@@ -278,7 +292,7 @@ ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& conte
     const CommaRule comma = [&](int position) {
         return followsComma(options, kPowerQuantities[position], cosPhiTotal);
     };
-    const QString phase = systemPhaseName(*context.texts, config, channel);
+    const QString phase = channelName(*context.texts, config, channel, ChannelQuantity::Power);
     left.setTitle(axisTitle(phase, leftParts, comma));
     right.setTitle(axisTitle(phase, rightParts, comma));
 

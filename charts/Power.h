@@ -42,6 +42,10 @@ std::uint8_t powerKindOf(const BuilderContext& context, int option);
 // Checks the default choice when no box is checked; true when it changed something.
 bool choosePowerDefault(PowerOptions& options, const BuilderContext& context);
 
+// Whether the log records a quantity checked in `options` on channel `channel`: the records of
+// its kind carry that channel.
+bool powerChannelRecorded(const BuilderContext& context, const PowerOptions& options, int channel);
+
 // Builds chart `channel` (0-2 the phases, 3 the system) for [start, end].
 ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& context,
     PowerOptions& options, int channel, double start, double end, bool legend);

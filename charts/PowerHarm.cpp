@@ -57,8 +57,7 @@ QString powerHarmAxisTitle(const Configuration& config, const BuilderTexts& text
 {
     BuilderContext context;
     context.texts = &texts;
-    const bool delta = NamesDeltaVoltages(config.Topol) && chart < 4;
-    return channelName(config, texts, chart, delta) + QLatin1Char(' ') +
+    return channelName(texts, config, chart, ChannelQuantity::Power) + QLatin1Char(' ') +
         modeText(context, config.Armon, true) + QStringLiteral(" (W)");
 }
 

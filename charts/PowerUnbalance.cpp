@@ -121,7 +121,8 @@ ScaleMenuItems GraficarPowerUnbalance(platform::Chart& chart, const BuilderConte
         else
             angles.push_back({ i - kLoads, unit });
     }
-    const QString phase = systemPhaseName(*context.texts, *context.config, channel, false);
+    const QString phase =
+        channelName(*context.texts, *context.config, channel, ChannelQuantity::Power);
     const std::span<const bool> checked(options);
     left.setTitle(axisTitle(phase, loads, commaAfterCheckedBox(checked.first(kLoads))));
     right.setTitle(axisTitle(phase, angles, commaAfterCheckedBox(checked.subspan(kLoads))));

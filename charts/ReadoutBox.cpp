@@ -3,6 +3,8 @@
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
 
+#include <algorithm>
+
 namespace charts {
 
 namespace {
@@ -45,6 +47,19 @@ std::vector<ReadoutSeries> readoutSeriesAt(const platform::Chart& chart, double 
     return out;
 }
 
+std::optional<double> readoutRecordTime(const platform::Chart& chart, double x)
+{
+    std::optional<double> latest;
+    for (int i = 0; i < chart.seriesCount(); ++i) {
+        const platform::ChartSeries& s = chart.series(i);
+        if (platform::isReservedSeriesTitle(s.title()))
+            continue;
+        if (const long at = lastPointAtOrBefore(s, x); at >= 0)
+            latest = std::max(latest.value_or(s.x(std::size_t(at))), s.x(std::size_t(at)));
+    }
+    return latest;
+}
+
 platform::ChartSeries& addLabelSeries(platform::Chart& chart, const QString& title)
 {
     platform::ChartSeries& series = chart.addSeries(platform::SeriesKind::Points);
@@ -55,6 +70,7 @@ platform::ChartSeries& addLabelSeries(platform::Chart& chart, const QString& tit
     series.setMarkStyle(platform::MarkStyle::Label);
     series.setMarksBackground(Qt::white);
     series.setMarksClipped(false);
+    series.setMarksNamePoints(false);
     return series;
 }
 

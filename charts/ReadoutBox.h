@@ -3,6 +3,7 @@
 // shows the composed text.
 #include "charts/CursorReadout.h"
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -17,6 +18,10 @@ namespace charts {
 long lastPointAtOrBefore(const platform::ChartSeries& series, double x);
 
 std::vector<ReadoutSeries> readoutSeriesAt(const platform::Chart& chart, double x);
+
+// The time of the record whose values a read-out at x shows: the latest point at or before x
+// among the chart's value series; none when they have no point there.
+std::optional<double> readoutRecordTime(const platform::Chart& chart, double x);
 
 // Removes the old box and shows one with `text` in the half of the chart away from x.
 void showReadoutBox(platform::Chart& chart, double x, const QString& text);

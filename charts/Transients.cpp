@@ -84,25 +84,18 @@ double largestCurrent(const platform::Chart& chart)
     return m;
 }
 
-QString channelName(const ChannelNameTable& names, int channel)
-{
-    const std::string_view name = names[std::size_t(channel)];
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
-
 // One line per drawn channel, currents thicker on the right axis.
 template<class ColorOf>
 void addChannels(platform::Chart& chart, const Transitorio& t, const BuilderContext& context,
     int first, int end, int sampleRate, ColorOf colorOf)
 {
-    const ChannelNameTable& names = GetChannelNames(context.config->NomFa);
     for (int ch = 0; ch < 8; ++ch) {
         if (!drawn(t, context, ch))
             continue;
         platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
         s.setColor(platform::colorFromBgr(colorOf(ch)));
         addSamples(s, t, ch, first, end, sampleRate);
-        s.setTitle(channelName(names, ch));
+        s.setTitle(QString::fromStdString(ChannelLegend(*context.config, ch)));
         if (ch >= 4) {
             s.setVerticalAxis(ChartAxisId::Right);
             s.setLineWidth(2);

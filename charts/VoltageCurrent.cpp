@@ -59,9 +59,6 @@ enum : std::uint8_t {
     kAout = Aout::KindTag,
 };
 
-// Wirings whose crest-factor titles name the voltages phase to phase.
-constexpr std::int32_t kCrestFactorDeltaWirings[] = { 1, 4, 5, 6, 8 };
-
 // What one build needs at hand.
 struct Build {
     platform::Chart& chart;
@@ -190,12 +187,16 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
         unit = QStringLiteral(" (MA)");
     else
         unit = QStringLiteral(" (A)");
-    if (!b.voltage())
-        left.setTitle(phaseName(texts, PhaseList::Currents, naming, channel) + unit);
-    else if (context.anyChannel(Canal1, Canal4))
-        left.setTitle(phaseName(texts, PhaseList::Voltages, naming, channel) + unit);
+    // A voltage is named as the boxes it is shown under read: phase to neutral or phase to
+    // phase, by the records of each.
+    ChannelNameLine name = ChannelNameOf(config, channel, ChannelQuantity::Measured);
+    if (!b.voltage() || context.anyChannel(Canal1, Canal4))
+        name = PhaseToNeutralNameOf(channel, ChannelQuantity::Measured);
     else if (context.anyChannel(Canal12, Canal31))
-        left.setTitle(phaseName(texts, PhaseList::DeltaVoltages, naming, channel) + unit);
+        name = { PhaseList::DeltaVoltages, channel % 4 };
+    const QString channelTitle = channelName(texts, name, naming);
+    if (!b.voltage() || context.anyChannel(Canal1, Canal4) || context.anyChannel(Canal12, Canal31))
+        left.setTitle(channelTitle + unit);
 
     hideOptionsWithoutData(options, data);
     if (!context.cache)
@@ -249,9 +250,8 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
 
     QString rightTitle = right.title();
     if (on(CBCrestFactor)) {
-        rightTitle =
-            phaseNameByWiring(texts, kCrestFactorDeltaWirings, config.Topol, naming, channel) +
-            QStringLiteral(" (") + context.text("CadenaCrestFactor") + QLatin1Char(')');
+        rightTitle = channelTitle + QStringLiteral(" (") + context.text("CadenaCrestFactor") +
+            QLatin1Char(')');
         b.series(kCrestFactor, kCrestFactorColors, ChartAxisId::Right,
             context.text("CadenaCrestFactor"));
         right.setLabelsVisible(true);

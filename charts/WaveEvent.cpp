@@ -25,10 +25,10 @@ bool holdsSamples(const EventoVelka& event, int channel)
         !event.waves[std::size_t(channel)].samples.empty();
 }
 
-QString eventChannelName(const ChannelNameTable& names, int channel)
+QString eventChannelName(const Configuration* log, int channel)
 {
-    const std::string_view name = names[std::size_t(channel)];
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    static const Configuration kNoLog;
+    return QString::fromStdString(ChannelLegend(log ? *log : kNoLog, channel));
 }
 
 platform::ChartSeries& addLine(platform::Chart& chart, QColor color, platform::ChartAxisId axis)
@@ -103,7 +103,6 @@ WaveEventView GraficarWaveEvent(platform::Chart& chart, const BuilderContext& co
     bottom.setDateTimeFormat(QStringLiteral("hh:nn:ss zzz"));
 
     const double nominal = context.config ? context.config->FNom : 0.0;
-    const auto& names = GetChannelNames(context.config ? context.config->NomFa : 'E');
     const auto& times = event.timeAxis;
     for (int ch = 0; ch < 8; ++ch) {
         if (!drawn[std::size_t(ch)] || !holdsSamples(event, ch))
@@ -128,7 +127,7 @@ WaveEventView GraficarWaveEvent(platform::Chart& chart, const BuilderContext& co
             odd.setShowInLegend(false);
             odd.setData(std::move(oddX), std::move(oddY));
             platform::ChartSeries& even = addLine(chart, color, platform::ChartAxisId::Left);
-            even.setTitle(eventChannelName(names, ch));
+            even.setTitle(eventChannelName(context.config, ch));
             even.setData(std::move(evenX), std::move(evenY));
             // The fill belongs to its two lines and goes with them at the next build.
             chart.addBand(even, odd, color);
@@ -136,7 +135,7 @@ WaveEventView GraficarWaveEvent(platform::Chart& chart, const BuilderContext& co
             std::vector<double> x(times.begin(), times.begin() + std::ptrdiff_t(count));
             std::vector<double> y(samples.begin(), samples.begin() + std::ptrdiff_t(count));
             platform::ChartSeries& line = addLine(chart, color, platform::ChartAxisId::Right);
-            line.setTitle(eventChannelName(names, ch));
+            line.setTitle(eventChannelName(context.config, ch));
             line.setLineWidth(2);
             line.setData(std::move(x), std::move(y));
         }

@@ -64,7 +64,6 @@ void GraficarWaveform(platform::Chart& chart, const BuilderContext& context,
     bottom.setIncrement(1);
     bottom.setAutomatic(true);
 
-    const auto& names = GetChannelNames(context.config->NomFa);
     const int count = int(records.Count());
     // A zoom can hand over a window partly outside the log.
     const int from = std::clamp(first, 0, count);
@@ -90,9 +89,9 @@ void GraficarWaveform(platform::Chart& chart, const BuilderContext& context,
             y.push_back(values[std::size_t(slot)]);
         }
         platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
-        s.setColor(platform::colorFromBgr(context.colorTriple(kWaveformPage, kWaveformFirstColorSlot + ch)[0]));
-        s.setTitle(QString::fromUtf8(
-            names[std::size_t(ch)].data(), qsizetype(names[std::size_t(ch)].size())));
+        s.setColor(platform::colorFromBgr(
+            context.colorTriple(kWaveformPage, kWaveformFirstColorSlot + ch)[0]));
+        s.setTitle(QString::fromStdString(ChannelLegend(*context.config, ch)));
         if (ch >= 4) {
             s.setVerticalAxis(platform::ChartAxisId::Right);
             s.setLineWidth(2);

@@ -113,3 +113,15 @@ function(lumarix_forbid_qt)
     endwhile()
   endforeach()
 endfunction()
+
+# The German locale, comma decimals included, made into the build tree: the German manual's
+# pictures and the file tests run under it as on a German desktop (LOCPATH names the folder).
+# localedef needs the sources of the `locales` package, not root.
+find_program(LUMARIX_LOCALEDEF localedef REQUIRED)
+set(LUMARIX_COMMA_LOCALE_DIR ${CMAKE_BINARY_DIR}/locales)
+set(_comma_locale ${LUMARIX_COMMA_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC)
+add_custom_command(OUTPUT ${_comma_locale}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMARIX_COMMA_LOCALE_DIR}
+  COMMAND ${LUMARIX_LOCALEDEF} -i de_DE -f UTF-8 ${LUMARIX_COMMA_LOCALE_DIR}/de_DE.UTF-8
+  VERBATIM)
+add_custom_target(lumarix_comma_locale DEPENDS ${_comma_locale})

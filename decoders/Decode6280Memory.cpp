@@ -52,8 +52,8 @@ ModeRow ModeRowOf(int applicationMode)
 }
 
 void AppendScreens(LoggerImage image, std::uint32_t offset, std::uint32_t count,
-    const char* section, draw::SavedScreenRenderer& renderer, std::span<const std::uint8_t> bmp,
-    ScreenList& bitmaps)
+    LoggerSectionName section, draw::SavedScreenRenderer& renderer,
+    std::span<const std::uint8_t> bmp, ScreenList& bitmaps)
 {
     logfile::BinaryCursor cursor = LoggerSection(image, offset, count, kLoggerScreenBytes, section);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -71,39 +71,48 @@ void AppendScreens(LoggerImage image, std::uint32_t offset, std::uint32_t count,
     }
 }
 
-void DecodeRecordsOf(ModeGroup group, LoggerImage image, qz::vector& records,
+// Returns how many records the directory lists past the image's end.
+std::uint32_t DecodeRecordsOf(ModeGroup group, LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
     Instrument instrument)
 {
     switch (group) {
     case ModeGroup::Trend:
-        DecodeTrendRecords(image, records, directory, settings, scales, instrument);
-        break;
+        return DecodeTrendRecords(image, records, directory, settings, scales, instrument);
     case ModeGroup::Harmonics:
-        DecodeHarmonicsRecords(image, records, directory, settings, scales, instrument);
-        break;
+        return DecodeHarmonicsRecords(image, records, directory, settings, scales, instrument);
     case ModeGroup::Power:
-        DecodePowerRecords(image, records, directory, settings, scales, instrument);
-        break;
+        return DecodePowerRecords(image, records, directory, settings, scales, instrument);
     case ModeGroup::Events:
-        DecodeEventRecords(image, records, directory, settings, scales);
-        break;
+        return DecodeEventRecords(image, records, directory, settings, scales);
     case ModeGroup::None:
         break;
     }
+    return 0;
 }
 
 // Records are read by the settings' mode. When the directory, by whose mode the download laid
-// them out, names another, that is the cause of their not fitting, not the damage it shows as.
-std::string RecordsRefusal(
-    const LoggerDirectory& directory, const LoggerSettings& settings, const std::string& damage)
+// them out, names another, that is the likely cause of a damage the records show or of their
+// running past the image's end, and the user is told both.
+std::string ModesPrefix(const LoggerDirectory& directory, const LoggerSettings& settings)
 {
     if (directory.mode == settings.applicationMode)
-        return damage;
+        return {};
     return texts::Fill(texts::Catalogue(N_("The logger's settings name recording mode %1, its "
-                                           "memory directory mode %2: read by the settings' "
-                                           "mode, the records do not fit (%3).")),
-        { std::to_string(settings.applicationMode), std::to_string(directory.mode), damage });
+                                           "memory directory mode %2; the records were read by "
+                                           "the settings' mode.")),
+               { std::to_string(settings.applicationMode), std::to_string(directory.mode) }) +
+        "\n";
+}
+
+// The whole records before the image's end make the log; the user learns how many are missing.
+std::string RecordsCutNotice(
+    const LoggerDirectory& directory, const LoggerSettings& settings, std::uint32_t leftOut)
+{
+    return ModesPrefix(directory, settings) +
+        texts::Fill(texts::Catalogue(N_("Records past the end of the downloaded memory were "
+                                        "left out of the log: %1")),
+            { std::to_string(leftOut) });
 }
 
 // Removes what a refused decoding added: the log is new, so every record past `keep` is ours.
@@ -128,10 +137,10 @@ bool DecodeSavedScreens(LoggerImage image, ScreenList& bitmaps)
     std::vector<std::uint8_t> bmp(draw::kScreenBmpSize);
     renderer->SetScreenBmpOutput(bmp);
     ScreenList made;
-    AppendScreens(image, directory->thumbnailOffset, directory->thumbnailCount, "thumbnails",
-        *renderer, bmp, made);
-    AppendScreens(
-        image, directory->screenOffset, directory->screenCount, "screens", *renderer, bmp, made);
+    AppendScreens(image, directory->thumbnailOffset, directory->thumbnailCount,
+        LoggerSectionName::Thumbnails, *renderer, bmp, made);
+    AppendScreens(image, directory->screenOffset, directory->screenCount,
+        LoggerSectionName::Screens, *renderer, bmp, made);
     for (auto& bitmap : made)
         bitmaps.push_back(std::move(bitmap));
     return true;
@@ -145,10 +154,11 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
         return {};
     ScreenList screens;
     const std::uint32_t recordsBefore = records.Count();
+    std::string notice;
     try {
         DecodeSavedScreens(image, screens);
-        logfile::BinaryCursor settingsBlock = LoggerSection(
-            image, directory->settingsOffset, 1, kLoggerSettingsBytes, "settings block");
+        logfile::BinaryCursor settingsBlock = LoggerSection(image, directory->settingsOffset, 1,
+            kLoggerSettingsBytes, LoggerSectionName::SettingsBlock);
         const LoggerSettings settings = ReadLoggerSettings(settingsBlock);
         Configuration decoded(config);
         ApplyLoggerSettings(settings, identity, decoded);
@@ -157,10 +167,12 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
         const LoggerScales scales = MakeLoggerScales(settings, decoded.VNom);
         const ModeRow row = ModeRowOf(settings.applicationMode);
         try {
-            DecodeRecordsOf(
+            const std::uint32_t leftOut = DecodeRecordsOf(
                 row.group, image, records, *directory, settings, scales, decoded.instrumentType);
+            if (leftOut > 0)
+                notice = RecordsCutNotice(*directory, settings, leftOut);
         } catch (const std::runtime_error& e) {
-            throw LoggerImageError(RecordsRefusal(*directory, settings, e.what()));
+            throw LoggerImageError(ModesPrefix(*directory, settings) + e.what());
         }
         if (row.group != ModeGroup::None)
             decoded.appMode = row.appMode;
@@ -175,7 +187,8 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
     }
     for (auto& bitmap : screens)
         bitmaps.push_back(std::move(bitmap));
-    return { static_cast<int>(records.Count() + bitmaps.size()), {} };
+    const int count = static_cast<int>(records.Count() + bitmaps.size());
+    return { count, {}, count > 0 ? notice : std::string() };
 }
 
 } // namespace decoders

@@ -17,6 +17,8 @@ struct LoggerDecodeResult {
     // Why a damaged image was refused, naming the section; empty otherwise (a bad directory
     // included, which the caller reports as it reports an empty download).
     std::string error;
+    // What the user is told of a log that opens without some of its records.
+    std::string notice = {};
 };
 
 // On any refusal nothing is added to `records` or `bitmaps` and `config` stays as it was.

@@ -64,9 +64,10 @@ public:
     {
         const auto index = static_cast<std::size_t>(r.phase - 1);
         PhaseState& phase = states_[index];
-        const double at = LoggerDateTime(
-            r.time, EventMilliseconds(r.blocks, r.cycles, settings_.frequencyCode), "records");
-        const double atWholeSecond = LoggerDateTime(r.time, 0, "records");
+        const double at =
+            LoggerDateTime(r.time, EventMilliseconds(r.blocks, r.cycles, settings_.frequencyCode),
+                LoggerSectionName::Records);
+        const double atWholeSecond = LoggerDateTime(r.time, 0, LoggerSectionName::Records);
         switch (phase.state) {
         case 'N':
             phase.start = at;
@@ -237,15 +238,14 @@ double ProfileSampleValue(std::uint16_t count, double scale, double overRange)
     return count == OverRangeCount ? overRange : count * scale;
 }
 
-void DecodeEventRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
-    const LoggerSettings& settings, const LoggerScales& scales)
+std::uint32_t DecodeEventRecords(LoggerImage image, qz::vector& records,
+    const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales)
 {
-    logfile::BinaryCursor cursor = LoggerSection(
-        image, directory.recordsOffset, directory.recordCount, kEventRecordBytes, "records");
+    LoggerRecordsSection section = LoggerRecords(image, directory, kEventRecordBytes);
     EventDecoder decoder(image, records, settings, scales);
     std::uint32_t firstAddress = 0;
-    for (std::uint32_t n = 0; n < directory.recordCount; ++n) {
-        const EventRecord r = ReadEventRecord(cursor);
+    for (std::uint32_t n = 0; n < section.count; ++n) {
+        const EventRecord r = ReadEventRecord(section.cursor);
         if (n == 0)
             firstAddress = r.curveAddress;
         const std::int64_t position = static_cast<std::int64_t>(directory.curvesOffset) +
@@ -256,6 +256,7 @@ void DecodeEventRecords(LoggerImage image, qz::vector& records, const LoggerDire
             continue;
         decoder.Transition(r, position);
     }
+    return section.leftOut;
 }
 
 } // namespace decoders

@@ -19,9 +19,10 @@ int EventMilliseconds(std::uint16_t blocks, std::int16_t cycles, std::int16_t fr
 
 double ProfileSampleValue(std::uint16_t count, double scale, double overRange);
 
-// Refuses the image (LoggerImageError) when the records reach past its end; a profile window
+// Reads the records that lie whole inside the image and returns how many the directory lists
+// past its end; an impossible time stamp refuses the image (LoggerImageError). A profile window
 // outside the image makes no profile.
-void DecodeEventRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
-    const LoggerSettings& settings, const LoggerScales& scales);
+std::uint32_t DecodeEventRecords(LoggerImage image, qz::vector& records,
+    const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales);
 
 } // namespace decoders

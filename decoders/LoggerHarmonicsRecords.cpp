@@ -49,14 +49,14 @@ Amplitudes ReadAmplitudes(logfile::BinaryCursor& cursor)
 
 } // namespace
 
-void DecodeHarmonicsRecords(LoggerImage image, qz::vector& records,
+std::uint32_t DecodeHarmonicsRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
     Instrument instrumentType)
 {
     const LoggerChannels channels =
         LoggerChannelsOf(settings.applicationMode - kFirstHarmonicsMode, settings.wiring);
     const auto wiring = static_cast<unsigned>(settings.wiring);
-    ForEachLoggerRecord(
+    return ForEachLoggerRecord(
         image, directory, settings, [&](logfile::BinaryCursor& record, double time, std::uint32_t) {
             auto medida = records.Arena().New<Medida>(instrumentType, wiring, true, true);
             medida->time = time;

@@ -1,10 +1,11 @@
 #include "decoders/LoggerImage.h"
 
 #include "model/DateTime.h"
+#include "texts/Catalogue.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 namespace decoders {
 
@@ -13,6 +14,44 @@ namespace {
 // Index = application mode; -1: no record layout.
 constexpr std::array<std::int32_t, 17> kRecordSizeByMode { 64, 52, 40, 22, 22, 22, -1, 484, 354,
     224, -1, 296, 210, 124, -1, -1, 0 };
+
+const char* PastTheEndText(LoggerSectionName section)
+{
+    switch (section) {
+    case LoggerSectionName::Thumbnails:
+        return texts::Catalogue(
+            N_("The instrument memory is damaged: thumbnails past the end of the image"));
+    case LoggerSectionName::Screens:
+        return texts::Catalogue(
+            N_("The instrument memory is damaged: screens past the end of the image"));
+    case LoggerSectionName::SettingsBlock:
+        return texts::Catalogue(
+            N_("The instrument memory is damaged: settings block past the end of the image"));
+    case LoggerSectionName::Records:
+        break;
+    }
+    return texts::Catalogue(
+        N_("The instrument memory is damaged: records past the end of the image"));
+}
+
+const char* ImpossibleTimeText(LoggerSectionName section)
+{
+    switch (section) {
+    case LoggerSectionName::Thumbnails:
+        return texts::Catalogue(
+            N_("The instrument memory is damaged: impossible time stamp in the thumbnails"));
+    case LoggerSectionName::Screens:
+        return texts::Catalogue(
+            N_("The instrument memory is damaged: impossible time stamp in the screens"));
+    case LoggerSectionName::SettingsBlock:
+        return texts::Catalogue(
+            N_("The instrument memory is damaged: impossible time stamp in the settings block"));
+    case LoggerSectionName::Records:
+        break;
+    }
+    return texts::Catalogue(
+        N_("The instrument memory is damaged: impossible time stamp in the records"));
+}
 
 } // namespace
 
@@ -76,7 +115,7 @@ LoggerTime ReadLoggerTime(logfile::BinaryCursor& cursor)
     return t;
 }
 
-double LoggerDateTime(const LoggerTime& time, int milliseconds, std::string_view section)
+double LoggerDateTime(const LoggerTime& time, int milliseconds, LoggerSectionName section)
 {
     DateTimeParts parts;
     parts.year = 2000 + time.year;
@@ -88,23 +127,35 @@ double LoggerDateTime(const LoggerTime& time, int milliseconds, std::string_view
     parts.millisecond = milliseconds;
     const auto value = EncodeDateTime(parts);
     if (!value)
-        throw LoggerImageError("The instrument memory is damaged: impossible time stamp in the " +
-            std::string(section));
+        throw LoggerImageError(ImpossibleTimeText(section));
     return *value;
 }
 
 logfile::BinaryCursor LoggerSection(LoggerImage image, std::uint64_t offset, std::uint64_t count,
-    std::uint64_t itemBytes, std::string_view section)
+    std::uint64_t itemBytes, LoggerSectionName section)
 {
     const std::uint64_t size = image.size();
     if (count == 0) // an empty section is never read, wherever it points
         return logfile::BinaryCursor(image.data(), 0);
     // Compared by division, so no count times item size can wrap around.
     if (offset > size || (itemBytes != 0 && count > (size - offset) / itemBytes))
-        throw LoggerImageError("The instrument memory is damaged: " + std::string(section) +
-            " past the end of the image");
+        throw LoggerImageError(PastTheEndText(section));
     return logfile::BinaryCursor(
         image.data() + offset, static_cast<std::size_t>(count * itemBytes));
+}
+
+LoggerRecordsSection LoggerRecords(
+    LoggerImage image, const LoggerDirectory& directory, std::uint32_t recordBytes)
+{
+    const std::uint64_t size = image.size();
+    const std::uint64_t offset = directory.recordsOffset;
+    std::uint32_t whole = directory.recordCount;
+    if (recordBytes != 0 && whole != 0)
+        whole = offset > size ? 0
+                              : static_cast<std::uint32_t>(
+                                    std::min<std::uint64_t>(whole, (size - offset) / recordBytes));
+    return { LoggerSection(image, offset, whole, recordBytes, LoggerSectionName::Records), whole,
+        directory.recordCount - whole };
 }
 
 } // namespace decoders

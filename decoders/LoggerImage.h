@@ -9,7 +9,6 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
-#include <string_view>
 
 namespace decoders {
 
@@ -30,11 +29,14 @@ std::optional<std::uint32_t> LoggerRecordSize(int mode);
 // Bytes of one curve piece of an event mode (16 for modes without a narrower piece).
 std::uint32_t LoggerCurvePieceSize(int mode);
 
-// A damaged image; what() names the section that does not fit.
+// A damaged image; what() names the section that does not fit, in the reader's language.
 class LoggerImageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The sections of the image a refusal names.
+enum class LoggerSectionName { Thumbnails, Screens, SettingsBlock, Records };
 
 struct LoggerTime {
     std::uint8_t year = 0; // minus 2000
@@ -76,11 +78,22 @@ std::optional<LoggerDirectory> ReadLoggerDirectory(LoggerImage image);
 LoggerTime ReadLoggerTime(logfile::BinaryCursor& cursor);
 
 // The time stamp as a date-time; an impossible date or time refuses the image.
-double LoggerDateTime(const LoggerTime& time, int milliseconds, std::string_view section);
+double LoggerDateTime(const LoggerTime& time, int milliseconds, LoggerSectionName section);
 
 // A cursor over `count` items of `itemBytes` each from `offset`; refuses the image, naming
 // the section, when they do not all lie inside it.
 logfile::BinaryCursor LoggerSection(LoggerImage image, std::uint64_t offset, std::uint64_t count,
-    std::uint64_t itemBytes, std::string_view section);
+    std::uint64_t itemBytes, LoggerSectionName section);
+
+// The records the directory lists that lie whole inside the image: a download cut short, or
+// one whose records the directory's mode sized smaller than the settings' mode reads them,
+// still holds whole records before the image ends.
+struct LoggerRecordsSection {
+    logfile::BinaryCursor cursor;
+    std::uint32_t count = 0; // whole records under the cursor
+    std::uint32_t leftOut = 0; // listed records past the image's end
+};
+LoggerRecordsSection LoggerRecords(
+    LoggerImage image, const LoggerDirectory& directory, std::uint32_t recordBytes);
 
 } // namespace decoders

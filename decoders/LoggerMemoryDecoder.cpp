@@ -13,7 +13,9 @@ DecodeResult LoggerMemoryDecoder::Decode(const DownloadImage& image, LogDocument
         reinterpret_cast<const std::uint8_t*>(image.bytes.data()), image.bytes.size());
     const LoggerDecodeResult result =
         Decode6280Memory(log.Config, log.Records, bytes, log.Screens, identity);
-    return { result.count > 0, result.error };
+    DecodeResult decoded { result.count > 0, result.error };
+    decoded.notice = result.notice;
+    return decoded;
 }
 
 } // namespace decoders

@@ -85,8 +85,9 @@ double LoggerEnergy(std::int64_t counter, double powerScale)
     return std::isnan(energy) ? 0.0 : energy;
 }
 
-void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
-    const LoggerSettings& settings, const LoggerScales& scales, Instrument instrumentType)
+std::uint32_t DecodePowerRecords(LoggerImage image, qz::vector& records,
+    const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
+    Instrument instrumentType)
 {
     const int mode = settings.applicationMode;
     const LoggerChannels channels = LoggerChannelsOf(mode - kFirstPowerMode, settings.wiring);
@@ -99,7 +100,7 @@ void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDire
     const bool threePhase = mode == kFirstPowerMode;
     const bool distortionAndCos = !threePhase || shape == PowerShape::Wye;
 
-    ForEachLoggerRecord(
+    return ForEachLoggerRecord(
         image, directory, settings, [&](logfile::BinaryCursor& r, double time, std::uint32_t) {
             auto medida = records.Arena().New<Medida>(instrumentType, wiring, true, true);
             medida->time = time;
@@ -134,8 +135,8 @@ void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDire
             WritePhases(*reactiveEnergy, phases, ReadEnergies(r, p, scales.power), 1.0, shape, 1.0);
             auto thd = records.Arena().New<THD>(instrumentType, wiring, true, true);
             thd->time = time;
-            WriteValueSets(
-                *thd, channels.Voltages(), ReadCountSets<std::uint16_t>(r, p), kPowerThdPercentPerCount);
+            WriteValueSets(*thd, channels.Voltages(), ReadCountSets<std::uint16_t>(r, p),
+                kPowerThdPercentPerCount);
             WriteValueSets(*thd, channels.Currents(),
                 ReadCountSets<std::uint16_t>(r, channels.storedCurrents), kPowerThdPercentPerCount);
 

@@ -12,9 +12,11 @@ class vector;
 
 namespace decoders {
 
-// Refuses the image (LoggerImageError) when the records reach past its end.
-void DecodePowerRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
-    const LoggerSettings& settings, const LoggerScales& scales, Instrument instrumentType);
+// Reads the records that lie whole inside the image and returns how many the directory lists
+// past its end; an impossible time stamp refuses the image (LoggerImageError).
+std::uint32_t DecodePowerRecords(LoggerImage image, qz::vector& records,
+    const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
+    Instrument instrumentType);
 
 // Watt- or var-hours of an energy counter; not a number gives 0.
 double LoggerEnergy(std::int64_t counter, double powerScale);

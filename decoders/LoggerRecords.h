@@ -41,23 +41,25 @@ struct LoggerChannels {
 };
 LoggerChannels LoggerChannelsOf(int layout, int wiring);
 
-// Calls each(cursor at the record's values, time stamp, index) for every record; refuses the
-// image when they reach past its end or a time stamp is impossible.
+// Calls each(cursor at the record's values, time stamp, index) for every whole record the
+// image holds; refuses the image when a time stamp is impossible. Returns how many records the
+// directory lists past the image's end.
 template<class Each>
-void ForEachLoggerRecord(
+std::uint32_t ForEachLoggerRecord(
     LoggerImage image, const LoggerDirectory& directory, const LoggerSettings& settings, Each each)
 {
     const std::uint32_t size = LoggerRecordSize(settings.applicationMode).value_or(0);
-    logfile::BinaryCursor cursor =
-        LoggerSection(image, directory.recordsOffset, directory.recordCount, size, "records");
+    LoggerRecordsSection section = LoggerRecords(image, directory, size);
     const HalfSecondOffset halfSecond =
-        MakeHalfSecondOffset(settings, cursor, directory.recordCount);
-    for (std::uint32_t n = 0; n < directory.recordCount; ++n) {
-        logfile::BinaryCursor record(cursor.bytes(size).data(), size);
+        MakeHalfSecondOffset(settings, section.cursor, section.count);
+    for (std::uint32_t n = 0; n < section.count; ++n) {
+        logfile::BinaryCursor record(section.cursor.bytes(size).data(), size);
         record.skip(2);
-        const double time = LoggerDateTime(ReadLoggerTime(record), halfSecond.Of(n), "records");
+        const double time =
+            LoggerDateTime(ReadLoggerTime(record), halfSecond.Of(n), LoggerSectionName::Records);
         each(record, time, n);
     }
+    return section.leftOut;
 }
 
 // Average, minimum and maximum frequency counts in hundredths of a hertz.

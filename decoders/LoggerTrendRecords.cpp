@@ -8,11 +8,12 @@
 
 namespace decoders {
 
-void DecodeTrendRecords(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
-    const LoggerSettings& settings, const LoggerScales& scales, Instrument instrumentType)
+std::uint32_t DecodeTrendRecords(LoggerImage image, qz::vector& records,
+    const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
+    Instrument instrumentType)
 {
     const LoggerChannels channels = LoggerChannelsOf(settings.applicationMode, settings.wiring);
-    ForEachLoggerRecord(
+    return ForEachLoggerRecord(
         image, directory, settings, [&](logfile::BinaryCursor& record, double time, std::uint32_t) {
             auto medida = records.Arena().New<Medida>(instrumentType, settings.wiring, true, true);
             medida->time = time;

@@ -19,6 +19,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -67,8 +69,9 @@ QListWidgetItem* itemOf(QListWidget* list, Param p)
     return nullptr;
 }
 
-// The list's least width, whatever it holds.
+// The list's least size, whatever it holds.
 constexpr int kParameterListWidth = 560;
+constexpr int kParameterListHeight = 300;
 
 } // namespace
 
@@ -101,7 +104,7 @@ void TDlgExport::buildForm()
     CLBParams->setFlow(QListView::TopToBottom);
     CLBParams->setWrapping(true);
     CLBParams->setResizeMode(QListView::Adjust);
-    CLBParams->setMinimumSize(kParameterListWidth, 300);
+    CLBParams->setMinimumSize(kParameterListWidth, kParameterListHeight);
     params->addWidget(CLBParams);
     auto* allNone = new QHBoxLayout;
     BotonAll = new QPushButton(formText(N_("All")), GBParameters);
@@ -369,21 +372,69 @@ void TDlgExport::SetInputsEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
-void TDlgExport::fitParameterColumns()
+int TDlgExport::parameterColumnsWidth(int rows) const
 {
-    // The items run down in columns as high as the list's least height; the list is made as
-    // wide as those columns, so the last one is never cut off (longer translations).
-    const int frame = 2 * CLBParams->frameWidth();
-    const int rowsPerColumn =
-        std::max(1, (CLBParams->minimumHeight() - frame) / std::max(1, CLBParams->sizeHintForRow(0)));
-    int width = frame + 2 * CLBParams->spacing();
-    for (int first = 0; first < CLBParams->count(); first += rowsPerColumn) {
+    int width = 2 * CLBParams->frameWidth() + 2 * CLBParams->spacing();
+    for (int first = 0; first < CLBParams->count(); first += rows) {
         int column = 0;
-        for (int i = first; i < std::min(CLBParams->count(), first + rowsPerColumn); ++i)
-            column = std::max(column, CLBParams->sizeHintForIndex(CLBParams->model()->index(i, 0)).width());
+        for (int i = first; i < std::min(CLBParams->count(), first + rows); ++i)
+            column = std::max(
+                column, CLBParams->sizeHintForIndex(CLBParams->model()->index(i, 0)).width());
         width += column + CLBParams->spacing();
     }
-    CLBParams->setMinimumWidth(std::max(kParameterListWidth, width));
+    return width;
+}
+
+void TDlgExport::fitToScreen()
+{
+    QWidget* anchor = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect room = (anchor ? anchor : this)->screen()->availableGeometry();
+    // The window manager's frame, as the main window wears it.
+    const QSize decoration =
+        anchor && anchor->isVisible() ? anchor->frameGeometry().size() - anchor->size() : QSize();
+    // Before a first showing the layouts hear of a new least size of the list only when told.
+    const auto relayout = [this] {
+        GBParameters->updateGeometry();
+        layout()->invalidate();
+    };
+    CLBParams->setMinimumSize(kParameterListWidth, kParameterListHeight);
+    relayout();
+    const QSize beside = sizeHint() - CLBParams->minimumSize();
+
+    // The items run down in columns as high as the list; the list grows downwards until its
+    // columns fit beside the other groups, no wider than the main window where the screen is
+    // high enough, and is as wide as they are, so no column is ever cut off (longer
+    // translations). The view starts another column where an item would reach the viewport's
+    // last line. Room is kept for the horizontal scroll bar: a list that once showed it keeps
+    // `rows` items a column under it, a few more without it, and is as wide as either needs.
+    const int frame = 2 * CLBParams->frameWidth() + 1;
+    const int bar = CLBParams->horizontalScrollBar()->sizeHint().height();
+    const int rowHeight = std::max(1, CLBParams->sizeHintForRow(0));
+    const auto columnsWidth = [this, bar, rowHeight](int rows) {
+        return std::max(parameterColumnsWidth(rows), parameterColumnsWidth(rows + bar / rowHeight));
+    };
+    const int widest = room.width() - decoration.width() - beside.width();
+    const int wide = anchor
+        ? std::min(widest, anchor->frameGeometry().width() - decoration.width() - beside.width())
+        : widest;
+    const int highest = room.height() - decoration.height() - beside.height();
+    int rows = std::max(1, (kParameterListHeight - frame - bar) / rowHeight);
+    const int mostRows = std::max(rows, (highest - frame - bar) / rowHeight);
+    while (rows < mostRows && columnsWidth(rows) > wide)
+        ++rows;
+    CLBParams->setMinimumSize(std::max(kParameterListWidth, columnsWidth(rows)),
+        std::max(kParameterListHeight, rows * rowHeight + frame + bar));
+    relayout();
+    adjustSize();
+
+    // Centred on the main window, inside the screen.
+    QRect at(QPoint(), size() + decoration);
+    at.moveCenter(anchor ? anchor->frameGeometry().center() : room.center());
+    const auto inside = [](int at, int first, int length, int room) {
+        return std::clamp(at, first, std::max(first, first + room - length));
+    };
+    move(inside(at.left(), room.left(), at.width(), room.width()),
+        inside(at.top(), room.top(), at.height(), room.height()));
 }
 
 void TDlgExport::FormShow(const LogFacts& log, bool waveformOnly)
@@ -415,7 +466,6 @@ void TDlgExport::FormShow(const LogFacts& log, bool waveformOnly)
             item->setCheckState(Qt::Unchecked);
         }
     }
-    fitParameterColumns();
     CBEvents->setChecked(waveformOnly || (log.hasEvents && !log.hasTrend));
     CBEvents->setEnabled(log.hasEvents || waveformOnly);
     CheckboxEventsClick();
@@ -434,6 +484,7 @@ void TDlgExport::FormShow(const LogFacts& log, bool waveformOnly)
     if (recorderLog())
         chkTimeFormat_hhmmss->setChecked(true);
     LoadExportSettings();
+    fitToScreen();
 }
 
 void TDlgExport::LoadExportSettings()

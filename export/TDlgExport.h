@@ -56,7 +56,8 @@ public:
         // The analyser's event list when this log came from the last analyser download.
         QString eventListPath;
     };
-    // Prepares the dialog for a log (list, events, recorder group, saved choices).
+    // Prepares the dialog for a log (list, events, recorder group, saved choices), sized and
+    // placed for its showing.
     void FormShow(const LogFacts& log, bool waveformOnly);
 
     // The options a run would use now, with the ticked list items as parameter boxes.
@@ -93,7 +94,10 @@ public:
 
 private:
     void buildForm();
-    void fitParameterColumns();
+    // The width of the parameter list's columns when each holds `rows` items.
+    int parameterColumnsWidth(int rows) const;
+    // The whole dialog on the screen of the window it belongs to, centred on that window.
+    void fitToScreen();
     void connectHandlers();
     void CheckboxEventsClick();
     void chkKelmarindClick();

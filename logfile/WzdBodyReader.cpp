@@ -1,6 +1,7 @@
 #include "logfile/WzdBodyReader.h"
 
 #include "logfile/BinaryCursor.h"
+#include "logfile/ImpossibleTime.h"
 #include "logfile/WzdLayout.h"
 #include "logfile/WzdTexts.h"
 #include "model/ChannelMask.h"
@@ -374,7 +375,7 @@ void readRecordBody(BodyContext& c, Base& record)
 {
     record.time = c.in.f64();
     if (!IsRecordTime(record.time))
-        corrupted();
+        throw ImpossibleTimeError(TimedEntry::Record, record.time);
     withRecordType(record.kindTag, [&]<class T>() { readBody(c, static_cast<T&>(record)); });
 }
 

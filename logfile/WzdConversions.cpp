@@ -1,6 +1,7 @@
 #include "logfile/WzdConversions.h"
 
 #include "logfile/BinaryCursor.h"
+#include "logfile/ImpossibleTime.h"
 #include "logfile/WzdBodyReader.h"
 #include "logfile/WzdLayout.h"
 #include "logfile/WzdTexts.h"
@@ -30,7 +31,7 @@ double entryTime(BinaryCursor& in)
 {
     const double time = in.f64();
     if (!IsRecordTime(time))
-        corruptedEntry();
+        throw ImpossibleTimeError(TimedEntry::Record, time);
     return time;
 }
 
@@ -145,7 +146,7 @@ void readVersion10Entries(BinaryCursor& in, qz::vector& records)
             if (dip->time == 0 && !records.IsEmpty())
                 dip->time = records.Last()->time;
             if (!IsRecordTime(dip->time)) // as for the entries of every later version
-                corruptedEntry();
+                throw ImpossibleTimeError(TimedEntry::Record, dip->time);
             dip->duration = in.f64();
             records.Add(std::move(dip));
         }

@@ -1,6 +1,7 @@
 #include "logfile/WzdReader.h"
 
 #include "logfile/BinaryCursor.h"
+#include "logfile/ImpossibleTime.h"
 #include "logfile/MappedFile.h"
 #include "logfile/WzdBodyReader.h"
 #include "logfile/WzdConversions.h"
@@ -51,8 +52,8 @@ void readIdentification(BinaryCursor& in, Configuration& config)
 {
     IdentityEntry entry;
     entry.time = in.f64();
-    if (!isStorableTime(108, entry.time))
-        throw CorruptFileError(kCorruptedData);
+    if (!isStorableTime(Info::KindTag, entry.time))
+        throw ImpossibleTimeError(TimedEntry::Identification, entry.time);
     entry.programVersion = in.u32();
     config.identityEntry = entry;
     config.LXVer = static_cast<std::int32_t>(entry.programVersion);
@@ -66,7 +67,7 @@ void readScreen(BinaryCursor& in, ScreenList& screens)
     auto screen = std::make_unique<MapaDeBits>();
     screen->time = in.f64();
     if (!isStorableTime(MapaDeBits::KindTag, screen->time))
-        throw CorruptFileError(kCorruptedData);
+        throw ImpossibleTimeError(TimedEntry::Screen, screen->time);
     const std::uint32_t size = in.u32();
     in.requireItems(size, 1);
     screen->bytes.resize(size);
@@ -203,6 +204,14 @@ WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log)
                 groups.flushInOut();
             correctRecorderTimeStamps(log.Records, log.Config, version);
         }
+    } catch (const ImpossibleTimeError& error) {
+        WzdReadResult refused = failure(WzdReadStatus::Unreadable, kCantReadFile, error.what());
+        // The entry being read when the time was found is the next one of its kind.
+        const std::uint64_t number = error.Entry() == TimedEntry::Screen
+            ? log.Screens.size() + 1
+            : std::uint64_t { log.Records.Count() } + 1;
+        refused.detail = ImpossibleTimeText(error.Entry(), number, error.Time());
+        return refused;
     } catch (const CorruptFileError& error) {
         return failure(WzdReadStatus::Unreadable, kCantReadFile, error.what());
     } catch (const std::bad_alloc&) {

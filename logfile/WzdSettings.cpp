@@ -5,9 +5,14 @@
 #include "logfile/WzdTexts.h"
 #include "model/Configuration.h"
 #include "platform/core/Windows1252.h"
+#include "texts/Catalogue.h"
+#include "texts/TextTable.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 namespace logfile::wzd {
 
@@ -292,6 +297,44 @@ std::vector<std::string> settingsLines(const Configuration& c)
     for (auto& line : lines)
         line[0] = '\0';
     return lines;
+}
+
+std::string tooLongText(SettingsText text, std::uint64_t bytes)
+{
+    const char* sentence = nullptr;
+    switch (text) {
+    case SettingsText::MeasurementName:
+        sentence = N_("The measurement name is too long for a log file: %1 bytes.");
+        break;
+    case SettingsText::Firmware:
+        sentence = N_("The firmware version is too long for a log file: %1 bytes.");
+        break;
+    case SettingsText::SerialNumber:
+        sentence = N_("The serial number is too long for a log file: %1 bytes.");
+        break;
+    case SettingsText::Currency:
+        sentence = N_("The currency text is too long for a log file: %1 bytes.");
+        break;
+    }
+    return texts::Fill(texts::Catalogue(sentence), { std::to_string(bytes) });
+}
+
+std::string overlongSettingsText(const Configuration& c)
+{
+    const std::vector<std::string> lines = settingsLines(c);
+    if (std::all_of(lines.begin(), lines.end(),
+            [](const std::string& line) { return line.size() <= kMaxLineBytes; }))
+        return {};
+    // Only the line of texts can outgrow its room; its longest text is the one to shorten.
+    const std::array<std::pair<SettingsText, std::size_t>, 4> texts { {
+        { SettingsText::MeasurementName, platform::utf8ToWindows1252(c.measurementName).size() },
+        { SettingsText::Firmware, platform::utf8ToWindows1252(c.firmware).size() },
+        { SettingsText::SerialNumber, platform::utf8ToWindows1252(c.serialNumber).size() },
+        { SettingsText::Currency, platform::utf8ToWindows1252(c.curr).size() },
+    } };
+    const auto longest = std::max_element(texts.begin(), texts.end(),
+        [](const auto& a, const auto& b) { return a.second < b.second; });
+    return tooLongText(longest->first, longest->second);
 }
 
 } // namespace logfile::wzd

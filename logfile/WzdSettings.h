@@ -1,6 +1,7 @@
 #pragma once
 // The settings block of a wzd header: the three dialects the reader accepts and the one the
 // writer produces.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,15 @@ bool tagValue(std::string_view line, std::string_view key, std::string& value);
 
 // The 12 lines of the written dialect, each starting with its zero byte.
 std::vector<std::string> settingsLines(const Configuration& config);
+
+// The texts the settings lines carry; they share one line, which may be at most kMaxLineBytes.
+enum class SettingsText { MeasurementName, Firmware, SerialNumber, Currency };
+
+// "The currency text is too long for a log file: 600 bytes."
+std::string tooLongText(SettingsText text, std::uint64_t bytes);
+
+// Why the settings lines of `config` cannot be kept, naming the longest text of a line that
+// is too long; empty when every line fits.
+std::string overlongSettingsText(const Configuration& config);
 
 } // namespace logfile::wzd

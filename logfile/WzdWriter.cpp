@@ -340,6 +340,8 @@ Info identityRecord(const Configuration& c)
 void writeLog(AtomicFileWriter& out, const LogDocument& log)
 {
     const Configuration& c = log.Config;
+    if (const std::string overlong = overlongSettingsText(c); !overlong.empty())
+        throw WriteFailedError(kCantWriteFile, SaveProblem::Other, overlong);
     out.putBytes(kWrittenMagic.data(), kWrittenMagic.size());
     text(out, platform::utf8ToWindows1252(c.location));
     text(out, platform::utf8ToWindows1252(c.client));

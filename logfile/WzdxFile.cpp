@@ -40,5 +40,9 @@ WzdxRefusalReason RefusalOfWzdx(const std::filesystem::path& path)
         return { WzdxRefusal::NotWzdx, {} };
     if (header->UserVersion() > wzdx::SchemaVersion)
         return { WzdxRefusal::NewerLayout, {} };
+    // A reader cannot undo the part of the save the journal records: the file stands half
+    // written until a writer does.
+    if (std::filesystem::file_size(path.string() + "-journal", error) > 0 && !error)
+        return { WzdxRefusal::UnfinishedSave, {} };
     return { WzdxRefusal::Damaged, {} };
 }

@@ -22,6 +22,7 @@ enum class WzdxRefusal : std::uint8_t {
     Unreadable, // missing, a folder, or not readable by this user
     NotWzdx, // some other kind of file
     NewerLayout, // a wzdx log of a layout this program does not know
+    UnfinishedSave, // a save into the file itself ended part way: its journal lies beside it
     Damaged, // a wzdx log whose contents do not hold together
 };
 struct WzdxRefusalReason {

@@ -1,5 +1,8 @@
 #include "logfile/WzdxNamedFields.h"
 
+#include "logfile/ImpossibleTime.h"
+#include "logfile/WzdLayout.h"
+#include "logfile/WzdSettings.h"
 #include "logfile/WzdxSqlite.h"
 #include "model/QzConfiguration.h"
 
@@ -20,9 +23,10 @@ std::string insertSql(const char* name)
         "', ?)";
 }
 
-std::string selectSql(const char* name)
+std::string selectSql(const char* name, const char* what = "value")
 {
-    return std::string("SELECT value FROM ") + NamedFieldsTable + " WHERE name = '" + name + "'";
+    return std::string("SELECT ") + what + " FROM " + NamedFieldsTable + " WHERE name = '" + name +
+        "'";
 }
 
 class Writer {
@@ -72,8 +76,16 @@ public:
             value = static_cast<T>(query.Integer(0));
         }
     }
+    // The only text among the fields is the currency text, which a wzd file keeps in a settings
+    // line: one longer than a whole line can never be kept and is refused before it is read.
     template<class A> void unbounded(const char* name, A& text)
     {
+        WzdxStatement length(db_, selectSql(name, "length(value)").c_str());
+        if (!length.Step())
+            return;
+        if (length.Integer(0) > static_cast<std::int64_t>(logfile::wzd::kMaxLineBytes))
+            throw WzdxError(logfile::wzd::tooLongText(logfile::wzd::SettingsText::Currency,
+                static_cast<std::uint64_t>(length.Integer(0))));
         WzdxStatement query(db_, selectSql(name).c_str());
         if (!query.Step())
             return;
@@ -110,6 +122,15 @@ void ReadNamedFields(WzdxDatabase& db, qz::Configuration& header)
 {
     Reader reader(db);
     qz::Configuration::visitNamed(header, reader);
+    // What opens must save in both formats: the bounds of the wzd file's identification entry
+    // and settings lines hold here too.
+    if (header.hasIdentity && !logfile::wzd::isStorableTime(Info::KindTag, header.identityTime))
+        throw WzdxError(logfile::ImpossibleTimeText(
+            logfile::TimedEntry::Identification, 0, header.identityTime));
+    Configuration log;
+    CopyHeaderToLog(header, log);
+    if (const std::string overlong = logfile::wzd::overlongSettingsText(log); !overlong.empty())
+        throw WzdxError(overlong);
 }
 
 } // namespace wzdx

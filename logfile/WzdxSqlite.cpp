@@ -2,9 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -37,6 +43,68 @@ std::string immutableUri(const std::filesystem::path& path)
     }
     return uri + "?immutable=1";
 }
+
+// The -shm file readers of a WAL file with a log of its own share. A read-only connection
+// makes it when it is missing and cannot remove it; the last reader of this process removes it
+// when this process made it and no other process uses it.
+class SharedMemoryFiles {
+public:
+    static SharedMemoryFiles& instance()
+    {
+        static SharedMemoryFiles files;
+        return files;
+    }
+
+    // `shmBefore`: the -shm file was there before the connection opened.
+    void opened(const std::string& database, bool shmBefore)
+    {
+        const std::lock_guard lock(mutex_);
+        Readers& readers = readers_[database];
+        if (readers.count++ == 0)
+            readers.madeHere = !shmBefore;
+    }
+
+    // After the connection has closed.
+    void closed(const std::string& database)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = readers_.find(database);
+        if (found == readers_.end() || --found->second.count > 0)
+            return;
+        const bool madeHere = found->second.madeHere;
+        readers_.erase(found);
+        if (madeHere)
+            removeUnused(database + "-shm");
+    }
+
+private:
+    struct Readers {
+        int count = 0;
+        bool madeHere = false;
+    };
+
+    // Every connection to the file holds a read lock on one byte of it while it is open;
+    // the write lock taken here fails while any does, in this process or another. Being
+    // the file's description's own, it does not disturb locks this process may hold.
+    static void removeUnused(const std::string& shm)
+    {
+        constexpr off_t kInUseByte = 128; // the unix VFS's "dead man switch"
+        const int fd = ::open(shm.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return;
+        struct flock lock { };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kInUseByte;
+        lock.l_len = 1;
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            ::unlink(shm.c_str());
+        ::close(fd);
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Readers> readers_; // by the database's absolute path
+};
 
 } // namespace
 
@@ -79,12 +147,18 @@ WzdxDatabase::WzdxDatabase(const std::filesystem::path& path, Mode mode)
     // read as unchanging it needs neither. The program's saves replace a file by a rename,
     // so the file this connection reads does not change under it.
     std::error_code ignored;
+    bool sharesMemory = false;
+    bool shmBefore = false;
     if (mode == Mode::ReadOnly) {
         const std::optional<DatabaseHeader> header = ReadDatabaseHeader(path);
-        if (header && header->IsDatabase() && header->WriteAheadLog() &&
-            !std::filesystem::exists(name + "-wal", ignored)) {
-            name = immutableUri(path);
-            flags |= SQLITE_OPEN_URI;
+        if (header && header->IsDatabase() && header->WriteAheadLog()) {
+            if (std::filesystem::exists(name + "-wal", ignored)) {
+                sharesMemory = true;
+                shmBefore = std::filesystem::exists(name + "-shm", ignored);
+            } else {
+                name = immutableUri(path);
+                flags |= SQLITE_OPEN_URI;
+            }
         }
     }
     // No other connection shares it: the program keeps one per file.
@@ -96,6 +170,10 @@ WzdxDatabase::WzdxDatabase(const std::filesystem::path& path, Mode mode)
         db_ = nullptr;
         throw WzdxError(message, systemError);
     }
+    if (sharesMemory) {
+        sharedMemoryOf_ = std::filesystem::absolute(path, ignored).string();
+        SharedMemoryFiles::instance().opened(sharedMemoryOf_, shmBefore);
+    }
     sqlite3_extended_result_codes(db_, 1);
     // A file may come from anywhere: its schema gets no say over functions it calls or the
     // file's own internals.
@@ -106,6 +184,8 @@ WzdxDatabase::WzdxDatabase(const std::filesystem::path& path, Mode mode)
 WzdxDatabase::~WzdxDatabase()
 {
     sqlite3_close_v2(db_);
+    if (!sharedMemoryOf_.empty())
+        SharedMemoryFiles::instance().closed(sharedMemoryOf_);
 }
 
 void WzdxDatabase::Fail(const std::string& what) const
@@ -162,6 +242,8 @@ void WzdxDatabase::Close()
     if (db_ && sqlite3_close(db_) != SQLITE_OK)
         Fail("close");
     db_ = nullptr;
+    if (!sharedMemoryOf_.empty())
+        SharedMemoryFiles::instance().closed(std::exchange(sharedMemoryOf_, {}));
 }
 
 WzdxStatement::WzdxStatement(WzdxDatabase& db, const char* sql) : db_(db)

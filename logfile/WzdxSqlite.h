@@ -46,7 +46,8 @@ std::optional<DatabaseHeader> ReadDatabaseHeader(const std::filesystem::path& pa
 class WzdxDatabase {
 public:
     // ReadOnly leaves nothing beside the file: a file kept in WAL mode with no log of its own
-    // is read as it stands, without the -wal and -shm files a reader would otherwise make.
+    // is read as it stands, without the -wal and -shm files a reader would otherwise make;
+    // one with its log is read with it, and the -shm file its readers made goes with them.
     enum class Mode { ReadOnly, Create };
 
     WzdxDatabase(const std::filesystem::path& path, Mode mode);
@@ -67,6 +68,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    std::string sharedMemoryOf_; // the file, when it is read with its -wal file
 };
 
 class WzdxStatement {

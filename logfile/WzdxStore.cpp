@@ -1,6 +1,7 @@
 #include "logfile/WzdxStore.h"
 
 #include "logfile/FileAccess.h"
+#include "logfile/ImpossibleTime.h"
 #include "logfile/WzdLayout.h"
 #include "logfile/WzdxCodec.h"
 #include "logfile/WzdxNamedFields.h"
@@ -62,8 +63,9 @@ void InsertRow(WzdxStatement& insert, std::int64_t position, const Base& record,
 }
 
 // The record of the current row of a (position, time, kind, channels, body) query; placed in
-// the arena when there is one.
-RecordPtr DecodeRow(const WzdxStatement& row, std::int64_t expectedPosition, RecordArena* arena)
+// the arena when there is one. `entry` says whether the table holds records or screens.
+RecordPtr DecodeRow(const WzdxStatement& row, std::int64_t expectedPosition, RecordArena* arena,
+    logfile::TimedEntry entry = logfile::TimedEntry::Record)
 {
     const std::int64_t position = row.Integer(0);
     const std::int64_t kind = row.Integer(2);
@@ -82,8 +84,11 @@ RecordPtr DecodeRow(const WzdxStatement& row, std::int64_t expectedPosition, Rec
         reader.Finish();
     });
     record->time = row.Real(1);
-    if (!row.IsNumber(1) || !logfile::wzd::isStorableTime(record->kindTag, record->time))
-        throw WzdxError("impossible time of record " + std::to_string(position));
+    const auto number = static_cast<std::uint64_t>(position) + 1;
+    if (!row.IsNumber(1))
+        throw WzdxError(logfile::MissingTimeText(entry, number));
+    if (!logfile::wzd::isStorableTime(record->kindTag, record->time))
+        throw WzdxError(logfile::ImpossibleTimeText(entry, number, record->time));
     record->channelMask = static_cast<std::uint8_t>(channels);
     return record;
 }
@@ -352,6 +357,9 @@ void WzdxStore::Finish()
     if (error)
         throw WzdxError("cannot replace " + save.target.string(), error.value());
     save.temporary.clear();
+    // The journal of a change to the replaced file left unfinished would be rolled into this
+    // one by the next writer, and makes every reader refuse it.
+    std::filesystem::remove(save.target.string() + "-journal", error);
     const std::filesystem::path folder =
         save.target.has_parent_path() ? save.target.parent_path() : ".";
     SyncToDisk(folder, O_RDONLY | O_DIRECTORY);
@@ -432,7 +440,8 @@ std::unique_ptr<MapaDeBits> WzdxStore::NextBitmap()
         throw WzdxError("the log ends before its last screen");
     if (load.screens->Integer(2) != MapaDeBits::KindTag)
         throw WzdxError("damaged screen " + std::to_string(load.nextScreen));
-    RecordPtr record = DecodeRow(*load.screens, load.nextScreen++, nullptr);
+    RecordPtr record =
+        DecodeRow(*load.screens, load.nextScreen++, nullptr, logfile::TimedEntry::Screen);
     return std::unique_ptr<MapaDeBits>(static_cast<MapaDeBits*>(record.release()));
 }
 

@@ -1,41 +1,49 @@
 #include "logview/ChannelCaptions.h"
 
 #include "logview/PageTable.h"
+#include "model/ChannelNames.h"
+#include "model/ChannelSets.h"
+#include "model/Configuration.h"
 
-namespace {
-
-struct Names {
-    std::array<std::string_view, 4> voltages;
-    std::array<std::string_view, 3> phaseToPhase;
-    std::array<std::string_view, 4> currents;
-};
-
-constexpr Names kEuropean { { "L1N", "L2N", "L3N", "LNG" }, { "L12", "L23", "L31" },
-    { "L1", "L2", "L3", "N" } };
-constexpr Names kAmerican { { "AN", "BN", "CN", "NG" }, { "AB", "BC", "CA" },
-    { "A", "B", "C", "N" } };
-
-} // namespace
-
-ChannelCaptionArray ChannelBoxCaptions(char naming, int page, std::string_view total)
+bool HarmonicsOnPhaseToPhaseBoxes(const Configuration& log)
 {
-    const Names& names = naming == 'E' ? kEuropean : kAmerican;
+    return (log.instrumentType == Instrument::Logger6280 ||
+               log.instrumentType == Instrument::AnalyserQ56) &&
+        PhaseToPhaseWiring(log.Topol);
+}
+
+ChannelCaptionArray ChannelBoxCaptions(const Configuration& log, int page, std::string_view total)
+{
+    // Pages of power-like quantities: their fourth chart is the system total.
+    const bool systemPage = page == LogPage::Power || page == LogPage::PowerHarm ||
+        page == LogPage::Energy || page == LogPage::PowerUnbalance || page == LogPage::EnergyLosses;
     std::string_view voltUnit = "(V)";
     std::string_view ampUnit = "(A)";
-    if (page == LogPage::Power || page == LogPage::Energy) {
-        voltUnit = page == LogPage::Power ? "(W)" : "(Wh)";
+    if (page == LogPage::Power || page == LogPage::PowerHarm)
+        voltUnit = "(W)";
+    else if (page == LogPage::Energy)
+        voltUnit = "(Wh)";
+    else if (systemPage || page == LogPage::Flicker)
+        voltUnit = ""; // quantities of several units
+    if (systemPage || page == LogPage::Flicker)
         ampUnit = "";
-    } else if (page == LogPage::Flicker) {
-        voltUnit = ampUnit = "";
-    }
-    const bool totalChannel = page == LogPage::Power || page == LogPage::Energy;
+    const ChannelQuantity quantity =
+        systemPage ? ChannelQuantity::Power : ChannelQuantity::Measured;
+    const bool phaseToNeutral = page < 0 || page == LogPage::VoltsAmps ||
+        (page == LogPage::NuevosArmonicos && HarmonicsOnPhaseToPhaseBoxes(log));
+    const auto text = [&](ChannelNameLine name) {
+        return std::string(name.isTotal() ? total : ChannelNameText(name, log.NomFa));
+    };
     ChannelCaptionArray captions;
-    for (std::size_t i = 0; i < 4; ++i)
-        captions[i] =
-            std::string(i == 3 && totalChannel ? total : names.voltages[i]) + std::string(voltUnit);
-    for (std::size_t i = 0; i < 4; ++i)
-        captions[4 + i] = std::string(names.currents[i]) + std::string(ampUnit);
-    for (std::size_t i = 0; i < 3; ++i)
-        captions[8 + i] = std::string(names.phaseToPhase[i]) + std::string(voltUnit);
+    for (int i = 0; i < 4; ++i)
+        captions[std::size_t(i)] = text(phaseToNeutral ? PhaseToNeutralNameOf(i, quantity)
+                                                       : ChannelNameOf(log, i, quantity)) +
+            std::string(voltUnit);
+    for (int i = 4; i < 8; ++i)
+        captions[std::size_t(i)] =
+            text(ChannelNameOf(log, i, ChannelQuantity::Measured)) + std::string(ampUnit);
+    for (int i = 0; i < 3; ++i)
+        captions[std::size_t(8 + i)] =
+            text({ texts::PhaseList::DeltaVoltages, i }) + std::string(voltUnit);
     return captions;
 }

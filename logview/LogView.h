@@ -35,6 +35,7 @@ struct LogView {
 
     // The survey: records per counter, the event profiles and wave events in log order.
     RecordCountArray RecordCounts {};
+    KindChannelArray KindChannels {};
     std::vector<PerfilRMS*> Profiles;
     std::vector<EventoVelka*> WaveEvents;
 

@@ -88,6 +88,8 @@ public:
             if (r.special == Special::Frequency)
                 frequencySum += static_cast<const UnbalanceVn*>(records_.Get(i))->avgValue;
             walk(static_cast<int>(i), item, r);
+            // As the walk charted it: the record's own mask where its rule reads that one.
+            s_.kindChannels[kind] |= r.recordMask ? records_.Get(i)->channelMask : item.channelMask;
         }
         s_.counts[CountScreens] = static_cast<std::int32_t>(screenCount);
         if (instrument_ != Instrument::AnalyserQ56)
@@ -392,19 +394,33 @@ private:
     }
 
     // The voltage harmonics a recorder THD record sums: the record after it, as the recorder
-    // writes them, or, in a log read from a file of an older layout, the voltage harmonics of
-    // the same time that its conversion put before the current harmonics and the THD. None
-    // otherwise.
+    // writes them, or else the voltage harmonics of its time among the records of that time
+    // around it, on either side: files of older layouts, converted, and edited files order the
+    // THD and the voltage and current harmonics of one time in any way. Another THD ends the
+    // search on its side. None otherwise.
     const VHarm* harmonicsOfThd(int index) const
     {
-        const std::uint32_t at = static_cast<std::uint32_t>(index);
-        if (at + 1 < records_.Count() && records_.Item(at + 1).kindTag == VHarm::KindTag)
+        const auto at = static_cast<std::uint32_t>(index);
+        const std::uint32_t count = records_.Count();
+        if (at + 1 < count && records_.Item(at + 1).kindTag == VHarm::KindTag)
             return static_cast<const VHarm*>(records_.Get(at + 1));
-        if (at < 2 || records_.Item(at - 1).kindTag != AHarm::KindTag ||
-            records_.Item(at - 2).kindTag != VHarm::KindTag)
+        const std::uint8_t thd = records_.Item(at).kindTag;
+        const double time = records_.Get(at)->time;
+        // The harmonics of the THD's time on one side, stepping by `step` from the THD.
+        const auto search = [&](std::int64_t step) -> const VHarm* {
+            for (std::int64_t i = std::int64_t { at } + step; i >= 0 && i < count; i += step) {
+                const auto position = static_cast<std::uint32_t>(i);
+                const std::uint8_t tag = records_.Item(position).kindTag;
+                if (tag == thd || records_.Get(position)->time != time)
+                    return nullptr;
+                if (tag == VHarm::KindTag)
+                    return static_cast<const VHarm*>(records_.Get(position));
+            }
             return nullptr;
-        const auto* harmonics = static_cast<const VHarm*>(records_.Get(at - 2));
-        return harmonics->time == records_.Get(at)->time ? harmonics : nullptr;
+        };
+        if (const VHarm* after = search(1))
+            return after;
+        return search(-1);
     }
 
     // The THD average of a recorder is recomputed as the root of the sum of squares of its

@@ -40,10 +40,13 @@ struct PanelMarks {
 };
 
 using ChannelFlags = std::array<std::uint8_t, 8>;
+// By kind tag: the channels its records carry, all together (bit c for channel c).
+using KindChannelArray = std::array<std::uint8_t, KindTagCount>;
 
 // Everything one pass over a freshly read log yields for its views.
 struct RecordSurvey {
     RecordCountArray counts {};
+    KindChannelArray kindChannels {};
     std::array<PanelMarks, PanelCount> panels {};
     std::int32_t firstEvent = -1;
     std::int32_t lastEvent = -1;

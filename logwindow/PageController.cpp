@@ -3,6 +3,7 @@
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
 #include "logwindow/MarksOff.h"
+#include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/LogWindowPage.h"
 #include "logwindow/pages/PageClasses.h"
@@ -11,7 +12,6 @@
 #include "platform/SystemRegionalFormats.h"
 
 #include <QScrollBar>
-#include <QTabWidget>
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ PageController::PageController(TVen& window) : QObject(&window), window_(window)
         pages_[std::size_t(p)] = pages::MakePage(*this, p);
         pages_[std::size_t(p)]->buildOptions(window_.sheet(p));
     }
-    connect(window_.HojaPestanyas, &QTabWidget::currentChanged, this, [this] {
+    connect(window_.HojaPestanyas, &PageTabWidget::currentChanged, this, [this] {
         if (window_.ViewsReady)
             CambiarPagina();
     });
@@ -62,8 +62,8 @@ void PageController::layoutPanel(int page)
     QWidget* sheet = window_.sheet(page);
     if (panel < 0 || !sheet)
         return;
-    window_.panel(panel).AjustarTamanyo(
-        sheet->width(), sheet->height(), Pages[std::size_t(page)].chartTop);
+    window_.panel(panel).AjustarTamanyo(sheet->width(), sheet->height(),
+        OptionBarHeight(page, pages_[std::size_t(page)]->optionBar(), sheet->width()));
 }
 
 charts::BuilderContext PageController::builderContext(int page) const
@@ -93,6 +93,7 @@ charts::BuilderContext PageController::builderContext(int page) const
     c.cursorsOn = window_.host().cursorsOn();
     c.texts = texts;
     c.recordCounts = &window_.RecordCounts;
+    c.kindChannels = &window_.View.KindChannels;
     c.voltageExponents = window_.panel(Pages[LogPage::VoltsAmps].panel).Exponentes[0];
     c.profiles = window_.Profiles;
     for (std::size_t i = 0; i < 8; ++i) {
@@ -246,8 +247,9 @@ void PageController::CanalesDesdePanel(int panelIndex)
     const charts::GraficosPanel& p = window_.panel(panelIndex);
     for (int i = 0; i < 8; ++i)
         chrome_.channels[std::size_t(i)] = { p.Visible[i], p.Creado[i] };
+    // The first four boxes show the panel's voltages here, whatever their names.
     for (int b : { charts::Canal12, charts::Canal23, charts::Canal31 })
-        chrome_.channels[std::size_t(b)].enabled = false;
+        chrome_.channels[std::size_t(b)] = { false, false };
 }
 
 void PageController::RedibujarPagina()

@@ -1,13 +1,16 @@
 #include "logwindow/PageControls.h"
 
+#include "logwindow/WrappingRowLayout.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+
+#include <algorithm>
 
 #include <libintl.h>
 
@@ -46,6 +49,13 @@ QWidget* makeControl(const PageControlSpec& c, QWidget* bar, QButtonGroup*& radi
     return w;
 }
 
+// One row of controls, or the room the page table keeps above the charts.
+int leastBarHeight(int page)
+{
+    const int top = Pages[std::size_t(page)].chartTop;
+    return top > 0 ? top : 22;
+}
+
 } // namespace
 
 QString PageText(const char* english)
@@ -56,6 +66,12 @@ QString PageText(const char* english)
     return QString::fromUtf8(dgettext("lumarix", english));
 }
 
+int OptionBarHeight(int page, const QWidget* bar, int width)
+{
+    return bar ? std::max(leastBarHeight(page), bar->heightForWidth(width))
+               : Pages[std::size_t(page)].chartTop;
+}
+
 std::vector<QWidget*> BuildPageOptions(int page, QWidget* sheet)
 {
     const std::span<const PageControlSpec> specs = Pages[std::size_t(page)].controls;
@@ -64,8 +80,9 @@ std::vector<QWidget*> BuildPageOptions(int page, QWidget* sheet)
         return controls;
     auto* bar = new QWidget(sheet);
     bar->setObjectName(QStringLiteral("Toolbar") + QString::fromLatin1(Pages[page].sheetName + 4));
-    bar->setFixedHeight(Pages[page].chartTop > 0 ? Pages[page].chartTop : 22);
-    auto* layout = new QHBoxLayout(bar);
+    // As many rows as the sheet's width needs, at least the room the table keeps.
+    bar->setMinimumHeight(leastBarHeight(page));
+    auto* layout = new WrappingRowLayout(bar);
     layout->setContentsMargins(2, 0, 2, 0);
     QButtonGroup* radios = nullptr;
     controls.reserve(specs.size());
@@ -73,7 +90,6 @@ std::vector<QWidget*> BuildPageOptions(int page, QWidget* sheet)
         controls.push_back(makeControl(c, bar, radios));
         layout->addWidget(controls.back());
     }
-    layout->addStretch();
     static_cast<QBoxLayout*>(sheet->layout())->insertWidget(0, bar);
     return controls;
 }

@@ -15,3 +15,7 @@ QString PageText(const char* english);
 // buttons, selectors and edits, each with the control's name) on top of the page's sheet.
 // Returns the controls in the table's order; none for a page without options.
 std::vector<QWidget*> BuildPageOptions(int page, QWidget* sheet);
+
+// The pixels above a page's charts: its option bar (`bar`, null for none) as high as its rows
+// of controls need at `width`, and never less than the page table keeps.
+int OptionBarHeight(int page, const QWidget* bar, int width);

@@ -59,10 +59,11 @@ private:
     const sheet::SpreadsheetPage& page_;
 };
 
-SpreadsheetPrintLog::SpreadsheetPrintLog(const TVen& window)
+SpreadsheetPrintLog::SpreadsheetPrintLog(TVen& window)
     : window_(window), texts_(std::make_unique<PageTexts>(*window.Spreadsheet)),
       settings_(window.sheetLog())
 {
+    window.Spreadsheet->ensureGrid();
     settings_.texts = texts_.get();
     settings_.formats = platform::withFourDigitYear(settings_.formats);
 }

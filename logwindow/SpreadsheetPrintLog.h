@@ -9,8 +9,9 @@ class TVen;
 
 class SpreadsheetPrintLog final : public sheet::SheetPrintLog {
 public:
-    // The window must have built its Spreadsheet page; it outlives this view.
-    explicit SpreadsheetPrintLog(const TVen& window);
+    // The window must have built its Spreadsheet page; it outlives this view. The page's heads
+    // and boxes are set here where the page was never shown.
+    explicit SpreadsheetPrintLog(TVen& window);
     ~SpreadsheetPrintLog() override;
 
     const sheet::SheetLog& settings() const override { return settings_; }

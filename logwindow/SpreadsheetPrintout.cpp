@@ -1,7 +1,11 @@
 #include "logwindow/SpreadsheetPrintout.h"
 
 #include "print/PageFrame.h"
+#include "sheet/core/PrintColumns.h"
 #include "sheet/core/SheetPrintout.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -12,10 +16,27 @@ public:
     int pageWidth() const override { return canvas_.pageWidth(); }
     int pageHeight() const override { return canvas_.pageHeight(); }
     void newPage() override { canvas_.newPage(); }
-    void setFontSize(int points) override { canvas_.setFontSize(points); }
+    void setFontSize(double points) override { canvas_.setFontSize(points); }
     int textHeight(std::string_view text) const override
     {
         return canvas_.textHeight(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    int textWidth(std::string_view text) const override
+    {
+        // Every cell of the printout is measured before it is printed: plain ASCII texts, nearly
+        // all of them, add up the advances of their characters, kept for the font at hand.
+        if (!std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+            return canvas_.textWidth(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        if (advancesPoints_ != canvas_.fontSize() || advancesBold_ != canvas_.bold()) {
+            advancesPoints_ = canvas_.fontSize();
+            advancesBold_ = canvas_.bold();
+            for (std::size_t c = 0; c < advances_.size(); ++c)
+                advances_[c] = canvas_.textWidth(QString(QChar(char16_t(c))));
+        }
+        int width = 0;
+        for (const char c : text)
+            width += advances_[std::size_t(c)];
+        return width;
     }
     void textOut(int x, int y, std::string_view text) override
     {
@@ -24,11 +45,10 @@ public:
     }
     void textOutWithin(int x, int y, int width, std::string_view text) override
     {
-        constexpr int kSmallestPoints = 4;
         const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        const int points = canvas_.fontSize();
-        int smaller = points;
-        while (smaller > kSmallestPoints && canvas_.textWidth(shown) > width)
+        const double points = canvas_.fontSize();
+        double smaller = points;
+        while (smaller - 1 >= sheet::kSmallestPrintPoints && canvas_.textWidth(shown) > width)
             canvas_.setFontSize(--smaller);
         if (!shown.isEmpty())
             canvas_.drawText(x, y, shown);
@@ -48,6 +68,9 @@ public:
 private:
     print::PageFrame& frame_;
     print::PrintCanvas& canvas_;
+    mutable std::array<int, 128> advances_ {};
+    mutable double advancesPoints_ = 0;
+    mutable bool advancesBold_ = false;
 };
 
 } // namespace

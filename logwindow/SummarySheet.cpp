@@ -103,7 +103,8 @@ SummarySheet::SummarySheet(QWidget* parent) : QWidget(parent)
     EditClient->setMaxLength(75);
     MemoNotes = new QPlainTextEdit(general);
     MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
-    MemoNotes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A long note wraps at the box's edge; its lines stay the lines the user typed.
+    MemoNotes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     MemoNotes->installEventFilter(this);
     // The memo's mouse goes to its viewport.
     for (QWidget* field :

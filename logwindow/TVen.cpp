@@ -10,6 +10,7 @@
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/SummarySheet.h"
+#include "logwindow/pages/LogWindowPage.h"
 #include "model/CacheManager.h"
 #include "model/Records.h"
 #include "model/TimeWindow.h"
@@ -35,8 +36,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,6 +65,10 @@ TVen::TVen(LogWindowHost& host, std::unique_ptr<LogView> view, QWidget* parent)
         panel.Host = host_.panelHost();
     buildPages();
     PageControl = std::make_unique<PageController>(*this);
+    // A bar that wraps into another row moves its page's charts down.
+    for (int page = 0; page < LogPage::Count; ++page)
+        if (QWidget* bar = PageControl->page(page).optionBar())
+            bar->installEventFilter(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     busyCursor_ = true;
     // The log is read before the window is made and prepared without a turn of the event
@@ -87,11 +90,11 @@ TVen::~TVen()
 
 namespace {
 
-// Captions of the channel boxes Canal1-8, Canal12, Canal23 and Canal31 for a phase naming.
-QStringList channelBoxCaptions(char naming, int page = -1, std::string_view total = {})
+// Captions of the channel boxes Canal1-8, Canal12, Canal23 and Canal31 for a log.
+QStringList channelBoxCaptions(const Configuration& log, int page = -1, std::string_view total = {})
 {
     QStringList captions;
-    for (const std::string& caption : ChannelBoxCaptions(naming, page, total))
+    for (const std::string& caption : ChannelBoxCaptions(log, page, total))
         captions.append(QString::fromStdString(caption));
     return captions;
 }
@@ -137,7 +140,7 @@ void TVen::buildSpreadsheet()
     in.records = &View.Records;
     in.filterMap = &View.SpreadFilterMap;
     in.log = [this] { return sheetLog(); };
-    in.channelCaptions = [&view = View] { return channelBoxCaptions(view.Config.NomFa); };
+    in.channelCaptions = [&view = View] { return channelBoxCaptions(view.Config); };
     in.windowStart = [&view = View] { return view.WindowStart; };
     in.openTransient = [this](int number) {
         // An analyser shows its transients as wave events.
@@ -156,7 +159,7 @@ void TVen::buildPages()
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    HojaPestanyas = new QTabWidget(body);
+    HojaPestanyas = new PageTabWidget(body);
     HojaPestanyas->setObjectName(QStringLiteral("HojaPestanyas"));
     for (int page = 0; page < LogPage::Count; ++page) {
         auto* sheet = new QWidget;
@@ -244,15 +247,13 @@ void TVen::TitulosCanales()
     QString total = host_.text("CadenaTotal");
     if (total.isEmpty())
         total = QStringLiteral("Total");
-    host_.setChannelCaptions(channelBoxCaptions(Config.NomFa, IndiceHoja(), total.toStdString()));
+    host_.setChannelCaptions(channelBoxCaptions(Config, IndiceHoja(), total.toStdString()));
 }
 
 void TVen::AjustarCanales(const bool (&present)[8], const bool (&shown)[8])
 {
     auto& boxes = PageControl->chrome().channels;
-    const bool phaseToPhase = (Config.instrumentType == Instrument::Logger6280 ||
-                                  Config.instrumentType == Instrument::AnalyserQ56) &&
-        charts::IsPhaseToPhaseWiring(Config.Topol);
+    const bool phaseToPhase = HarmonicsOnPhaseToPhaseBoxes(Config);
     for (int c = 0; c < 4; ++c)
         boxes[std::size_t(c)] =
             phaseToPhase ? BoxState { false, false } : BoxState { shown[c], present[c] };
@@ -283,7 +284,7 @@ void TVen::PrepararVistas()
         MemoNotes->appendPlainText(QString::fromStdString(line));
     ViewsReady = 0;
 
-    const QStringList channelCaptions = channelBoxCaptions(Config.NomFa);
+    const QStringList channelCaptions = channelBoxCaptions(Config);
     host_.setChannelCaptions(channelCaptions);
 
     applySurvey(SurveyRecords(Config, Records, Screens.size()));
@@ -314,7 +315,7 @@ void TVen::PrepararVistas()
     ViewsReady = 1;
     HojaPestanyas->setCurrentIndex(HojaPestanyas->currentIndex());
     for (int page = 0; page < LogPage::Count; ++page)
-        layOutCharts(page);
+        PageControl->layoutPanel(page);
     PageControl->CambiarPagina();
     setShownInFrame(true);
     host_.showLoadingForm(false);
@@ -352,20 +353,12 @@ void TVen::openFirstTimeWindow()
     WindowLength = WindowEnd - WindowStart;
 }
 
-void TVen::layOutCharts(int page)
-{
-    if (Pages[page].panel >= 0)
-        panel(Pages[page].panel)
-            .AjustarTamanyo(sheets_[page]->width(), sheets_[page]->height(), Pages[page].chartTop);
-}
-
 bool TVen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && ViewsReady) {
-        const auto it = std::find(sheets_.begin(), sheets_.end(), watched);
-        if (it != sheets_.end())
-            layOutCharts(static_cast<int>(it - sheets_.begin()));
-    }
+    if (event->type() == QEvent::Resize && ViewsReady)
+        for (int page = 0; page < LogPage::Count; ++page)
+            if (watched == sheets_[page] || watched == PageControl->page(page).optionBar())
+                PageControl->layoutPanel(page);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -400,6 +393,7 @@ void TVen::prepareStatistics(const QStringList& channelCaptions)
 void TVen::applySurvey(RecordSurvey&& survey)
 {
     RecordCounts = survey.counts;
+    View.KindChannels = survey.kindChannels;
     for (int p = 0; p < PanelCount; ++p) {
         charts::GraficosPanel& target = panel(p);
         const PanelMarks& marks = survey.panels[p];
@@ -460,9 +454,6 @@ void TVen::CrearGraficos()
 void TVen::setTab(int page, bool visible)
 {
     HojaPestanyas->setTabVisible(page, visible);
-    // The tab bar's arrow keys and wheel step over disabled tabs only, not hidden ones. The
-    // bar's own flag, so that the page and the options on it keep their state.
-    HojaPestanyas->tabBar()->setTabEnabled(page, visible);
 }
 
 void TVen::HabilitarOpcionesPaginas()

@@ -5,6 +5,7 @@
 #include "logview/PageTable.h"
 #include "logview/RecordCounters.h"
 #include "logview/RecordSurvey.h"
+#include "logwindow/PageTabWidget.h"
 #include "prefs/core/WindowColors.h"
 #include "sheet/core/SheetLog.h"
 
@@ -27,7 +28,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
 class SummarySheet;
-class QTabWidget;
 namespace platform {
 class Chart;
 }
@@ -202,7 +202,7 @@ public:
     // Page switching, the shared controls of each page and the page redraw.
     std::unique_ptr<PageController> PageControl;
 
-    QTabWidget* HojaPestanyas = nullptr;
+    PageTabWidget* HojaPestanyas = nullptr;
     QScrollBar* BarraDesplGrafico = nullptr;
     QScrollBar* ScrollBarPowerWave = nullptr;
     QLineEdit* EditClient = nullptr;
@@ -219,7 +219,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Lays a page's charts out again when its sheet changes size.
+    // Lays a page's charts out again when its sheet or its option bar changes size.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -229,7 +229,6 @@ private:
     // Hands the statistics page its log and counts and builds its parameter list.
     void prepareStatistics(const QStringList& channelCaptions);
     void openFirstTimeWindow();
-    void layOutCharts(int page);
     void setTab(int page, bool visible);
     void ShowEventPage(int page);
     void connectTimeBar();

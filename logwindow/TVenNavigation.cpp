@@ -10,7 +10,6 @@
 #include "model/Transitorio.h"
 
 #include <QSignalBlocker>
-#include <QTabWidget>
 
 #include <algorithm>
 

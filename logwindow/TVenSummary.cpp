@@ -9,7 +9,6 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTabWidget>
 #include <QTextBlock>
 
 void TVen::connectSummaryEdits()

@@ -1,15 +1,51 @@
 #include "model/ChannelNames.h"
 
+#include "model/ChannelSets.h"
+#include "model/Configuration.h"
+#include "texts/TextTable.h"
+
 namespace {
 
-constexpr ChannelNameTable EuropeanNames = { "L1(V)", "L2(V)", "L3(V)", "N(V)", "L1(A)", "L2(A)",
-    "L3(A)", "N(A)" };
-constexpr ChannelNameTable LetterNames = { "A(V)", "B(V)", "C(V)", "N(V)", "A(A)", "B(A)", "C(A)",
-    "N(A)" };
+constexpr int kTotalLine = 4; // of a voltage list
 
 } // namespace
 
-const ChannelNameTable& GetChannelNames(char naming)
+bool NamesVoltagesPhaseToPhase(const Configuration& log)
 {
-    return naming == 'E' ? EuropeanNames : LetterNames;
+    // The single phase without a neutral measures between two lines too.
+    constexpr std::int32_t kSinglePhaseWithoutNeutral = 5;
+    return log.instrumentType != Instrument::ClampMeter582 &&
+        (PhaseToPhaseWiring(log.Topol) || log.Topol == kSinglePhaseWithoutNeutral);
+}
+
+ChannelNameLine PhaseToNeutralNameOf(int channel, ChannelQuantity quantity)
+{
+    const int line = ((channel % 4) + 4) % 4;
+    if (channel >= 4)
+        return { texts::PhaseList::Currents, line };
+    if (line == 3 && quantity == ChannelQuantity::Power)
+        return { texts::PhaseList::Voltages, kTotalLine };
+    return { texts::PhaseList::Voltages, line };
+}
+
+ChannelNameLine ChannelNameOf(const Configuration& log, int channel, ChannelQuantity quantity)
+{
+    ChannelNameLine name = PhaseToNeutralNameOf(channel, quantity);
+    if (name.list == texts::PhaseList::Voltages && !name.isTotal() &&
+        NamesVoltagesPhaseToPhase(log))
+        name.list = texts::PhaseList::DeltaVoltages;
+    return name;
+}
+
+std::string_view ChannelNameText(ChannelNameLine name, char naming)
+{
+    const char* text = texts::englishLine(texts::phaseListName(name.list, naming), name.line);
+    return text ? std::string_view(text) : std::string_view();
+}
+
+std::string ChannelLegend(const Configuration& log, int channel)
+{
+    const std::string_view name =
+        ChannelNameText(ChannelNameOf(log, channel, ChannelQuantity::Measured), log.NomFa);
+    return std::string(name) + (channel < 4 ? "(V)" : "(A)");
 }

@@ -1,9 +1,42 @@
 #pragma once
-// Channel names for charts and legends, by channel number (0-3 voltages, 4-7 currents).
-#include <array>
+// The one rule that names a log's channels, for the channel boxes, the chart titles and the
+// legends alike: channels 0-3 are the voltages (on power-like pages the phases and the system
+// total), 4-7 the currents, named in the log's phase naming ('E': L1/L2/L3, else A/B/C).
+#include "texts/PhaseLists.h"
+
+#include <cstdint>
+#include <string>
 #include <string_view>
 
-using ChannelNameTable = std::array<std::string_view, 8>;
+struct Configuration;
 
-// The L1/L2/L3 table for the naming byte 'E', the A/B/C table for any other byte.
-const ChannelNameTable& GetChannelNames(char naming);
+// Whether a log names its voltages phase to phase (L12, L23, L31; AB, BC, CA): the wirings
+// whose voltages are taken between lines, but not on the clamp meter, whose one voltage is
+// named as a phase.
+bool NamesVoltagesPhaseToPhase(const Configuration& log);
+
+// What a page shows on channel 3: the fourth voltage, or the system total of a power-like
+// quantity.
+enum class ChannelQuantity : std::uint8_t { Measured, Power };
+
+// Where a channel's name stands among the phase-name lists (line 4 of a voltage list is the
+// total).
+struct ChannelNameLine {
+    texts::PhaseList list;
+    int line;
+
+    bool isTotal() const { return list == texts::PhaseList::Voltages && line == 4; }
+};
+
+// The line that names `channel` (0-7) of the log.
+ChannelNameLine ChannelNameOf(const Configuration& log, int channel, ChannelQuantity quantity);
+// The same, among the phase-to-neutral names whatever the wiring: where a page shows
+// phase-to-neutral records beside phase-to-phase ones.
+ChannelNameLine PhaseToNeutralNameOf(int channel, ChannelQuantity quantity);
+
+// The English text of a line for the naming byte; the lists keep these names in every
+// language but "Total".
+std::string_view ChannelNameText(ChannelNameLine name, char naming);
+
+// A channel's trace in a legend: its name and unit, as its box reads ("L1N(V)", "A(A)").
+std::string ChannelLegend(const Configuration& log, int channel);

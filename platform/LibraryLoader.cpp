@@ -24,10 +24,14 @@ QString LibrarySearchFolder()
     return Folder();
 }
 
+QString LibraryPath(const QString& baseName)
+{
+    return QDir(LibrarySearchFolder()).filePath("lib" + baseName + ".so");
+}
+
 std::unique_ptr<QLibrary> LoadLibraryByName(const QString& baseName)
 {
-    const QString path = QDir(LibrarySearchFolder()).filePath("lib" + baseName + ".so");
-    auto library = std::make_unique<QLibrary>(path);
+    auto library = std::make_unique<QLibrary>(LibraryPath(baseName));
     if (!library->load())
         return nullptr;
     return library;

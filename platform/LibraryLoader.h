@@ -12,8 +12,10 @@ namespace platform {
 void SetLibrarySearchFolder(const QString& folder);
 QString LibrarySearchFolder();
 
-// The loaded library "lib<baseName>.so" of the search folder, or null when it is missing or
-// cannot be loaded.
+// The file a library of that bare name is loaded from: "lib<baseName>.so" of the search folder.
+QString LibraryPath(const QString& baseName);
+
+// The loaded library at LibraryPath(baseName), or null when it is missing or cannot be loaded.
 std::unique_ptr<QLibrary> LoadLibraryByName(const QString& baseName);
 
 } // namespace platform

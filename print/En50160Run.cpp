@@ -6,6 +6,7 @@
 #include "platform/TempFolder.h"
 #include "platform/core/PrintedDates.h"
 #include "print/core/En50160Report.h"
+#include "texts/TextTable.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -93,7 +94,7 @@ struct En50160Run::State {
 
 En50160Run::En50160Run(QObject* parent) : QObject(parent)
 {
-    open_ = [](const QUrl& file) { QDesktopServices::openUrl(file); };
+    open_ = [](const QUrl& file) { return QDesktopServices::openUrl(file); };
     choose_ = [](const QString& name, const QString& filter) {
         return QFileDialog::getSaveFileName(nullptr, QString(), name, filter);
     };
@@ -113,7 +114,7 @@ QString En50160Run::ScratchName()
 
 QString En50160Run::FileFilter()
 {
-    return Text("Rich Text (*.rtf)");
+    return Text(N_("Rich Text (*.rtf)"));
 }
 
 En50160Run::Start En50160Run::Begin(
@@ -178,12 +179,15 @@ void En50160Run::Ended(const std::shared_ptr<State>& state)
         return; // abandoned: its dialog is gone and the file removed
     current_.reset();
     if (!state->written) {
-        tell_(Text("The EN50160 report could not be written to %1: %2")
+        tell_(Text(N_("The EN50160 report could not be written to %1: %2"))
                   .arg(state->path, state->failure));
         Q_EMIT Finished(false);
         return;
     }
-    if (state->open)
-        open_(QUrl::fromLocalFile(state->path));
+    // The scratch file goes with the temporary folder when the program ends.
+    if (state->open && !open_(QUrl::fromLocalFile(state->path)))
+        tell_(Text(N_("No program opened the EN50160 report. It stays in %1 until Lumarix ends; "
+                      "choose \"Save Report to .RTF file\" to keep it."))
+                  .arg(state->path));
     Q_EMIT Finished(true);
 }

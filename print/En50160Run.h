@@ -22,7 +22,8 @@ class En50160Run : public QObject {
 public:
     // Runs `work` off the main thread, then `finished` on the main thread.
     using Launcher = std::function<void(std::function<int()> work, std::function<void()> finished)>;
-    using Opener = std::function<void(const QUrl& file)>;
+    // Opens the written report with the desktop's program; false when none opened it.
+    using Opener = std::function<bool(const QUrl& file)>;
     // Asks for the file to save: proposed name and filter; empty when cancelled.
     using FileChooser = std::function<QString(const QString& name, const QString& filter)>;
     using Messenger = std::function<void(const QString& text)>;

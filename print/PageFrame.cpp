@@ -1,5 +1,7 @@
 #include "print/PageFrame.h"
 
+#include "print/WrappedText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,7 +70,7 @@ int PageFrame::landscapeHeader(const QString& title, const QString& path)
     const double boxesBottom = 0.02 * H + 2 * (t10 + 1.3 * t5);
     canvas_.drawRect(pixel(0.725 * W), pixel(r1), pixel(0.98 * W), pixel(boxesBottom));
     headerBottom_ = pixel(boxesBottom + 0.5 * t5);
-    return finish(m, title);
+    return finish(m, title, pixel(0.725 * W));
 }
 
 int PageFrame::portraitHeader(const QString& title, const QString& path)
@@ -103,32 +105,54 @@ int PageFrame::portraitHeader(const QString& title, const QString& path)
     canvas_.drawRect(pageLeft, top, pixel(0.98 * W), bottom);
     canvas_.drawRect(pixel(a - wn), top, pixel(a), bottom);
     headerBottom_ = pixel(bottom + 0.5 * t5);
-    return finish(m, title);
+    return finish(m, title, pixel(a - wn));
 }
 
-int PageFrame::finish(const Metrics& m, const QString& title)
+int PageFrame::finish(const Metrics& m, const QString& title, int boxesLeft)
 {
     const double W = m.W, H = m.H;
     canvas_.setFontSize(8);
-    canvas_.drawText(pixel(0.5 * W - 0.5 * canvas_.textWidth(title)), pixel(0.06 * H), title);
+    // The title stays between the border (or the logo) and the header's boxes: centred on the
+    // page where it fits there, moved left of the boxes where it would reach them, and broken
+    // into lines where even the whole room is too short.
+    const int x0 = pixel(0.02 * W);
+    const int left = (logo_ ? x0 + logoWidth(m) : x0) + m.t5;
+    const int right = boxesLeft - m.t5;
+    const int step = canvas_.textHeight(title);
+    int y = pixel(0.06 * H);
+    for (const QString& line : wrappedLines(canvas_, title, right - left)) {
+        const int width = canvas_.textWidth(line);
+        canvas_.drawText(
+            std::max(left, std::min(pixel(0.5 * W - 0.5 * width), right - width)), y, line);
+        y += step;
+    }
+    if (!title.isEmpty())
+        headerBottom_ = std::max(headerBottom_, pixel(y + 0.5 * m.t5));
     if (logo_)
-        drawLogo(pixel(0.02 * W), pixel(0.02 * H), m);
+        drawLogo(x0, pixel(0.02 * H), m);
     canvas_.setPenWidth(m.D / 500);
     canvas_.setBrush(Qt::transparent);
     canvas_.drawRect(pixel(0.02 * W), pixel(0.02 * H), pixel(0.98 * W), pixel(0.98 * H));
     return pixel(m.logoHeight + 0.03 * H);
 }
 
+int PageFrame::logoWidth(const Metrics& m) const
+{
+    const int g = m.logoHeight;
+    const int w = logo_ ? logo_->width() : 0;
+    const int h = logo_ ? logo_->height() : 0;
+    if (h <= 0 || w <= 0 || g <= 0)
+        return 0;
+    const int l = int(qint64(g) * w / h);
+    return l > m.W / 2 ? pixel(0.5 * m.W) : l;
+}
+
 void PageFrame::drawLogo(int x, int y, const Metrics& m)
 {
     const int g = m.logoHeight;
-    const int w = logo_->width();
-    const int h = logo_->height();
-    if (h <= 0 || w <= 0 || g <= 0)
+    const int l = logoWidth(m);
+    if (l <= 0)
         return;
-    int l = int(qint64(g) * w / h);
-    if (l > m.W / 2)
-        l = pixel(0.5 * m.W);
     canvas_.drawRect(x, y, x + l, y + g);
     const QPoint topLeft(pixel(x + 0.005 * m.W), pixel(y + 0.005 * m.H));
     const QPoint bottomRight(pixel(x + 0.98 * l), pixel(y + 0.98 * g));
@@ -137,8 +161,7 @@ void PageFrame::drawLogo(int x, int y, const Metrics& m)
         *logo_);
 }
 
-QRect PageFrame::chartCellRect(
-    int k, int columns, int rows, int width, int height, int lowestTop)
+QRect PageFrame::chartCellRect(int k, int columns, int rows, int width, int height, int lowestTop)
 {
     const int column = k % columns;
     const int row = k / columns;

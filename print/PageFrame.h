@@ -33,7 +33,7 @@ public:
     // starts lower where `lowestTop` asks it to (below a header on low paper).
     static QRect chartCellRect(
         int k, int columns, int rows, int width, int height, int lowestTop = 0);
-    // Just below the boxes of the last landscape header: what is printed after it starts
+    // Just below the boxes and the title of the last header: what is printed after it starts
     // there at the highest.
     int headerBottom() const { return headerBottom_; }
     // White bars over a printed chart's bottom and right edges; the brush stays white.
@@ -42,7 +42,7 @@ public:
     void drawChartCell(platform::Chart& chart, const QRect& cell, const QSize& logical);
     void drawChartCell(platform::Chart& chart, const QRect& cell)
     {
-        drawChartCell(chart, cell, chartPictureSize(cell));
+        drawChartCell(chart, cell, canvas_.chartPictureSize(cell));
     }
 
     PrintCanvas& canvas() { return canvas_; }
@@ -56,7 +56,10 @@ private:
         int W, H, D, t10, t5, logoHeight;
     };
     Metrics begin();
-    int finish(const Metrics& m, const QString& title);
+    // The title, logo and border; `boxesLeft` is where the header's boxes start.
+    int finish(const Metrics& m, const QString& title, int boxesLeft);
+    // 0 without a drawable logo.
+    int logoWidth(const Metrics& m) const;
     void drawLogo(int x, int y, const Metrics& m);
 
     PrintCanvas& canvas_;

@@ -4,6 +4,8 @@
 #include "model/Instrument.h"
 #include "platform/chart/Chart.h"
 #include "print/PrintCanvas.h"
+#include "print/TextGrid.h"
+#include "print/WrappedText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +107,7 @@ void PagePrinter::printPanel(int page, int considered)
         return PageFrame::chartCellRect(
             k, 1, rows, canvas_.pageWidth(), canvas_.pageHeight(), frame_.headerBottom());
     };
-    const QSize logical = chartPictureSize(cell(0));
+    const QSize logical = canvas_.chartPictureSize(cell(0));
     for (int k = 0; k < rows; ++k)
         frame_.drawChartCell(*shown[k], cell(k), logical);
 }
@@ -113,7 +115,7 @@ void PagePrinter::printPanel(int page, int considered)
 void PagePrinter::printChartOnWhite(platform::Chart& chart, const QRect& rect)
 {
     chart.setBackground(Qt::white);
-    canvas_.drawChart(chart, rect, chartPictureSize(rect));
+    canvas_.drawChart(chart, rect, canvas_.chartPictureSize(rect));
     chart.setBackground(menuColor_);
     frame_.maskChartEdges(
         rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
@@ -123,32 +125,44 @@ void PagePrinter::PrintDipsSwellsPage()
 {
     const int W = canvas_.pageWidth(), H = canvas_.pageHeight();
     frame_.landscapeHeader(pageTitle(LogPage::DipsSwells), log_.caption());
+
+    std::vector<int> rowTops;
+    for (const double y : kGridRowY)
+        rowTops.push_back(pixel(y * H));
+    TextGrid grid(std::move(rowTops));
+    const auto lefts = [W](const auto& fractions) {
+        std::vector<int> x;
+        for (const double f : fractions)
+            x.push_back(pixel(f * W));
+        return x;
+    };
+    const int dips = grid.addGroup(lefts(kDipColumnX));
+    const int swells = grid.addGroup(lefts(kSwellColumnX));
+    for (int row = 0; row < int(std::size(kGridRowY)); ++row)
+        for (int column = 0; column < int(std::size(kDipColumnX)); ++column) {
+            const bool bold = column == 0 || row < 2;
+            grid.set(dips, row, column, { log_.cell(PrintedGrid::Dips, row, column), 7, bold });
+            if (row < kSwellRows && column < int(std::size(kSwellColumnX)))
+                grid.set(
+                    swells, row, column, { log_.cell(PrintedGrid::Swells, row, column), 7, bold });
+        }
+    const int gridTop = grid.layout(canvas_, pixel(kDipColumnX[0] * W), textRight(), textBottom());
+
     const int top = std::max(pixel(0.1 * H), frame_.headerBottom());
     if (platform::Chart* chart = log_.chart(LogPage::DipsSwells, 0))
-        printChartOnWhite(*chart, rectOf(H / 25, top, W - H / 25, pixel(2.0 / 3.0 * H + top)));
-
-    canvas_.setFontSize(7);
+        printChartOnWhite(*chart, rectOf(H / 25, top, W - H / 25, chartBottom(top, gridTop)));
     canvas_.setPenWidth(diagonal(canvas_) / 1000);
-    for (int row = 0; row < int(std::size(kGridRowY)); ++row) {
-        const int y = pixel(kGridRowY[row] * H);
-        for (int column = 0; column < int(std::size(kDipColumnX)); ++column) {
-            canvas_.setBold(column == 0 || row < 2);
-            canvas_.drawText(
-                pixel(kDipColumnX[column] * W), y, log_.cell(PrintedGrid::Dips, row, column));
-            if (row < kSwellRows && column < int(std::size(kSwellColumnX)))
-                canvas_.drawText(pixel(kSwellColumnX[column] * W), y,
-                    log_.cell(PrintedGrid::Swells, row, column));
-        }
-    }
+    grid.draw(canvas_);
 }
 
 void PagePrinter::PrintVRTPage()
 {
     const int W = canvas_.pageWidth(), H = canvas_.pageHeight();
     const int y0 = frame_.portraitHeader(pageTitle(LogPage::RVC), log_.caption());
-    const int top = pixel(1.1 * y0);
+    const int top = std::max(pixel(1.1 * y0), frame_.headerBottom());
     if (platform::Chart* chart = log_.chart(LogPage::RVC, 0)) {
-        const QRect rect = rectOf(H / 25, top, W - H / 25, pixel(5.0 / 6.0 * H + top));
+        const QRect rect =
+            rectOf(H / 25, top, W - H / 25, std::min(pixel(5.0 / 6.0 * H + top), textBottom()));
         frame_.drawChartCell(*chart, rect);
     }
 }
@@ -157,9 +171,6 @@ void PagePrinter::PrintStatisticsPage()
 {
     const int W = canvas_.pageWidth(), H = canvas_.pageHeight();
     frame_.landscapeHeader(pageTitle(LogPage::Statistics), log_.caption());
-    const int top = std::max(pixel(0.1 * H), frame_.headerBottom());
-    if (platform::Chart* chart = log_.chart(LogPage::Statistics, 0))
-        printChartOnWhite(*chart, rectOf(H / 25, top, W - H / 25, pixel(2.0 / 3.0 * H + top)));
 
     struct Block {
         QString heading;
@@ -176,22 +187,50 @@ void PagePrinter::PrintStatisticsPage()
         { log_.text(PrintedText::LabelTablaMaxs), 0.51, PrintedGrid::Maxs, 0, 5, 0.63, true },
         { log_.text(PrintedText::LabelTablaMins), 0.73, PrintedGrid::Mins, 0, 5, 0.85, true },
     };
+    // The headings' row, then the rows of the longest block.
+    std::vector<int> rowTops { pixel(0.76 * H) };
+    for (int i = 0; i < 8; ++i)
+        rowTops.push_back(pixel((0.79 + 0.02 * i) * H));
+    TextGrid grid(std::move(rowTops));
     for (const Block& block : blocks) {
-        if (!block.heading.isEmpty()) {
-            canvas_.setFontSize(10);
-            canvas_.setBold(true);
-            canvas_.drawText(pixel(block.x * W), pixel(0.76 * H), block.heading);
-        }
-        canvas_.setFontSize(8);
+        const int group = grid.addGroup({ pixel(block.x * W), pixel(block.valueX * W) });
+        if (!block.heading.isEmpty())
+            grid.set(group, 0, 0, { block.heading, 10, true });
         for (int row = block.firstRow; row <= block.lastRow; ++row) {
-            const int i = row - block.firstRow;
-            const int y = pixel((0.79 + 0.02 * i) * H);
-            canvas_.setBold(block.boldHeadRow ? row == 0 : true);
-            canvas_.drawText(pixel(block.x * W), y, log_.cell(block.grid, row, 0));
-            canvas_.setBold(block.boldHeadRow && row == 0);
-            canvas_.drawText(pixel(block.valueX * W), y, log_.cell(block.grid, row, 1));
+            const int at = row - block.firstRow + 1;
+            grid.set(group, at, 0,
+                { log_.cell(block.grid, row, 0), 8, block.boldHeadRow ? row == 0 : true });
+            grid.set(
+                group, at, 1, { log_.cell(block.grid, row, 1), 8, block.boldHeadRow && row == 0 });
         }
     }
+    const int gridTop = grid.layout(canvas_, pixel(0.03 * W), textRight(), textBottom());
+
+    const int top = std::max(pixel(0.1 * H), frame_.headerBottom());
+    if (platform::Chart* chart = log_.chart(LogPage::Statistics, 0))
+        printChartOnWhite(*chart, rectOf(H / 25, top, W - H / 25, chartBottom(top, gridTop)));
+    grid.draw(canvas_);
+}
+
+int PagePrinter::textRight() const
+{
+    return pixel(0.98 * canvas_.pageWidth()) - frameMargin();
+}
+
+int PagePrinter::textBottom() const
+{
+    return pixel(0.98 * canvas_.pageHeight()) - frameMargin();
+}
+
+int PagePrinter::frameMargin() const
+{
+    return diagonal(canvas_) / 200;
+}
+
+int PagePrinter::chartBottom(int top, int tableTop) const
+{
+    // Two thirds of the page high, ending above the table under it.
+    return std::min(pixel(2.0 / 3.0 * canvas_.pageHeight() + top), tableTop - frameMargin());
 }
 
 int PagePrinter::summaryRoom(int y, int lines)
@@ -204,19 +243,48 @@ int PagePrinter::summaryRoom(int y, int lines)
     return frame_.portraitHeader(QString(), log_.caption()) + summaryStep_;
 }
 
-int PagePrinter::drawSummaryRows(PrintedGrid grid, int firstRow, int lastRow, int y, int valueX)
+int PagePrinter::summaryRow(int y, const QString& label, const QString& value, int valueX)
 {
     const int labelX = pixel(0.07 * canvas_.pageWidth());
     const int step = summaryStep_;
-    for (int row = firstRow; row <= lastRow; ++row, y += step) {
-        y = summaryRoom(y, 1);
-        canvas_.setFontSize(9);
+    canvas_.setFontSize(9);
+    canvas_.setBold(true);
+    const QStringList labels = wrappedLines(canvas_, label, valueX - step / 2 - labelX);
+    canvas_.setBold(false);
+    const QStringList values =
+        wrappedLines(canvas_, value, pixel(0.96 * canvas_.pageWidth()) - valueX);
+    const int lines = int(std::max(labels.size(), values.size()));
+    y = summaryRoom(y, lines);
+    for (int i = 0; i < lines; ++i) {
         canvas_.setBold(true);
-        canvas_.drawText(labelX, y, log_.cell(grid, row, 0));
+        if (i < labels.size())
+            canvas_.drawText(labelX, y + i * step, labels[i]);
         canvas_.setBold(false);
-        canvas_.drawText(valueX, y, log_.cell(grid, row, 1));
+        if (i < values.size())
+            canvas_.drawText(valueX, y + i * step, values[i]);
     }
-    return y - step;
+    return y + (lines - 1) * step;
+}
+
+int PagePrinter::drawSummaryRows(PrintedGrid grid, int firstRow, int lastRow, int y, int valueX)
+{
+    for (int row = firstRow; row <= lastRow; ++row)
+        y = summaryRow(y, log_.cell(grid, row, 0), log_.cell(grid, row, 1), valueX) + summaryStep_;
+    return y - summaryStep_;
+}
+
+int PagePrinter::summaryValueX(double designed, const QStringList& labels)
+{
+    // Values start at their designed place or just after the widest label; past the middle
+    // of the page the longest labels wrap instead.
+    const int W = canvas_.pageWidth();
+    canvas_.setFontSize(9);
+    canvas_.setBold(true);
+    int widest = 0;
+    for (const QString& label : labels)
+        widest = std::max(widest, canvas_.textWidth(label));
+    const int after = pixel(0.07 * W) + widest + summaryStep_ / 2;
+    return std::max(pixel(designed * W), std::min(after, pixel(0.6 * W)));
 }
 
 void PagePrinter::PrintSummaryPage()
@@ -239,58 +307,59 @@ void PagePrinter::PrintSummaryPage()
         heading(y, name);
         return y;
     };
+    auto labelsOf = [this](std::initializer_list<SummaryRows> ranges) {
+        QStringList labels;
+        for (const SummaryRows& rows : ranges)
+            for (int row = rows.first; row <= rows.last; ++row)
+                labels << log_.cell(rows.grid, row, 0);
+        return labels;
+    };
 
     // First page: instrument, software and general information.
     int y = frame_.portraitHeader(QString(), caption);
     canvas_.setFontSize(11);
     const int L = pixel(0.95 * canvas_.textHeight(QStringLiteral("ABJLpqlf")));
     summaryStep_ = L;
-    const int firstValueX = pixel(0.31 * canvas_.pageWidth());
+    QStringList firstLabels =
+        labelsOf({ { PrintedGrid::InstInfo, 0, 2 }, { PrintedGrid::SoftwareInfo, 0, 2 } });
+    firstLabels << log_.text(PrintedText::LabelRecLoc) << log_.text(PrintedText::LabelClient)
+                << log_.text(PrintedText::LabelNotes);
+    const int firstValueX = summaryValueX(0.31, firstLabels);
     y += L;
     y = section(y, PrintedText::GBInstInfo);
     y = drawSummaryRows(PrintedGrid::InstInfo, 0, 2, y + 2 * L, firstValueX) + 2 * L;
     y = section(y, PrintedText::GBSoftwareInfo);
     y = drawSummaryRows(PrintedGrid::SoftwareInfo, 0, 2, y + 2 * L, firstValueX) + 2 * L;
     y = section(y, PrintedText::GBGeneralInfo);
-    const int labelX = pixel(0.07 * canvas_.pageWidth());
     auto labelled = [&](int at, PrintedText label, const QString& value) {
-        at = summaryRoom(at, 1);
-        canvas_.setFontSize(9);
-        canvas_.setBold(true);
-        canvas_.drawText(labelX, at, log_.text(label));
-        canvas_.setBold(false);
-        canvas_.drawText(firstValueX, at, value);
-        return at;
+        return summaryRow(at, log_.text(label), value, firstValueX);
     };
     y = labelled(y + 2 * L, PrintedText::LabelRecLoc, log_.text(PrintedText::EditRecLoc));
     y = labelled(y + L, PrintedText::LabelClient, log_.text(PrintedText::EditClient));
     const QStringList notes = log_.text(PrintedText::MemoNotes).split(QLatin1Char('\n'));
     y = labelled(y + L, PrintedText::LabelNotes, notes.value(0)) + L;
-    for (int i = 1; i < notes.size(); ++i, y += L) {
-        y = summaryRoom(y, 1);
-        canvas_.setFontSize(9);
-        canvas_.setBold(false);
-        canvas_.drawText(firstValueX, y, notes[i]);
-    }
+    for (int i = 1; i < notes.size(); ++i)
+        y = summaryRow(y, QString(), notes[i], firstValueX) + L;
     canvas_.newPage();
 
     // Second page: measurement, recording and events summaries.
     const Instrument type = InstrumentFromCode(log_.instrumentType());
-    const int secondValueX = pixel(0.48 * canvas_.pageWidth());
+    const bool firstMeasRow = type != Instrument::Recorder6250 && type != Instrument::Logger6280 &&
+        type != Instrument::ClampMeter582;
+    const bool extended = type == Instrument::Recorder6250 || type == Instrument::AnalyserQ56;
+    const int lastMeasRow = !extended ? 8 : type == Instrument::Recorder6250 ? 11 : 21;
+    const int secondValueX = summaryValueX(0.48,
+        labelsOf({ { PrintedGrid::MeasSummary, firstMeasRow ? 0 : 1, lastMeasRow },
+            { PrintedGrid::RecSummary, 0, 9 }, { PrintedGrid::EventsSummary, 0, 9 } }));
     y = frame_.portraitHeader(QString(), caption);
     rule(y, 2);
     heading(y + L, PrintedText::GBMeasSummary);
     int row = y + 3 * L;
-    if (type != Instrument::Recorder6250 && type != Instrument::Logger6280 &&
-        type != Instrument::ClampMeter582)
+    if (firstMeasRow)
         row = drawSummaryRows(PrintedGrid::MeasSummary, 0, 0, row, secondValueX) + L;
     row = drawSummaryRows(PrintedGrid::MeasSummary, 1, 8, row, secondValueX);
-    bool extended = false;
-    if (type == Instrument::Recorder6250 || type == Instrument::AnalyserQ56) {
-        row = drawSummaryRows(PrintedGrid::MeasSummary, 9,
-            type == Instrument::Recorder6250 ? 11 : 21, row + L, secondValueX);
-        extended = true;
-    }
+    if (extended)
+        row = drawSummaryRows(PrintedGrid::MeasSummary, 9, lastMeasRow, row + L, secondValueX);
     y = section(row + (extended ? 3 : 2) * L, PrintedText::GBRecSummary);
     y = drawSummaryRows(PrintedGrid::RecSummary, 0, 9, y + 2 * L, secondValueX);
     if (type == Instrument::AnalyserQ56 && canvas_.pageWidth() > canvas_.pageHeight()) {

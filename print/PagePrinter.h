@@ -40,9 +40,23 @@ private:
     // The first `considered` charts of a page's panel, in cells of one column.
     void printPanel(int page, int considered);
     void printChartOnWhite(platform::Chart& chart, const QRect& rect);
+    // Where text under a chart may reach: inside the border by a margin.
+    int textRight() const;
+    int textBottom() const;
+    int frameMargin() const;
+    // The bottom of a chart starting at `top` above a table starting at `tableTop`.
+    int chartBottom(int top, int tableTop) const;
+    struct SummaryRows {
+        PrintedGrid grid;
+        int first;
+        int last;
+    };
     // Rows one summary step apart from y, each page that fills up followed by a new one;
-    // returns the y of the last row.
+    // returns the y of the last row's last line.
     int drawSummaryRows(PrintedGrid grid, int firstRow, int lastRow, int y, int valueX);
+    // One label and its value, each wrapped to its column; returns the y of its last line.
+    int summaryRow(int y, const QString& label, const QString& value, int valueX);
+    int summaryValueX(double designed, const QStringList& labels);
     // y itself when `lines` summary steps fit above the page border, else the first line of
     // a new page.
     int summaryRoom(int y, int lines);

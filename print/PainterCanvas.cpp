@@ -44,6 +44,11 @@ void PainterCanvas::abort()
         QFile::remove(printer_.outputFileName());
 }
 
+int PainterCanvas::dotsPerInch() const
+{
+    return printer_.resolution();
+}
+
 void PainterCanvas::newPage()
 {
     if (printer_.newPage())
@@ -56,9 +61,9 @@ void PainterCanvas::setFontFamily(const QString& family)
     applyFont();
 }
 
-void PainterCanvas::setFontSize(int points)
+void PainterCanvas::setFontSize(double points)
 {
-    font_.setPointSize(points > 0 ? points : 1);
+    font_.setPointSizeF(points > 0 ? points : 1);
     applyFont();
 }
 

@@ -26,12 +26,13 @@ public:
 
     int pageWidth() const override { return width_; }
     int pageHeight() const override { return height_; }
+    int dotsPerInch() const override;
     int pageNumber() const override { return page_; }
     void newPage() override;
 
     void setFontFamily(const QString& family) override;
-    void setFontSize(int points) override;
-    int fontSize() const override { return font_.pointSize(); }
+    void setFontSize(double points) override;
+    double fontSize() const override { return font_.pointSizeF(); }
     void setBold(bool bold) override;
     bool bold() const override { return font_.bold(); }
     int textWidth(const QString& text) const override;

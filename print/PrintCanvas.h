@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
+
 class QImage;
 namespace platform {
 class Chart;
@@ -19,17 +21,18 @@ class PrintCanvas {
 public:
     virtual ~PrintCanvas() = default;
 
-    // Printable page in device pixels.
+    // Printable page in device pixels, and how many of them make an inch.
     virtual int pageWidth() const = 0;
     virtual int pageHeight() const = 0;
+    virtual int dotsPerInch() const = 0;
     // 1 on the first page of the document.
     virtual int pageNumber() const = 0;
     virtual void newPage() = 0;
 
     // Font: the family is set once per document; size in points on the device.
     virtual void setFontFamily(const QString& family) = 0;
-    virtual void setFontSize(int points) = 0;
-    virtual int fontSize() const = 0;
+    virtual void setFontSize(double points) = 0;
+    virtual double fontSize() const = 0;
     virtual void setBold(bool bold) = 0;
     virtual bool bold() const = 0;
     // At the current font.
@@ -51,13 +54,20 @@ public:
     // The chart laid out at `logical` size (a 1000 wide picture with the proportions of
     // the cell it was made for), then stretched into `target`.
     virtual void drawChart(platform::Chart& chart, const QRect& target, const QSize& logical) = 0;
-};
 
-// The logical size of a chart picture for a cell: 1000 wide with the cell's proportions.
-inline QSize chartPictureSize(const QRect& cell)
-{
-    const int width = cell.width() > 0 ? cell.width() : 1;
-    return { 1000, int(1000.0 * cell.height() / width) };
-}
+    // The logical size of a chart picture for a cell, with the cell's proportions: the cell's
+    // own size on a screen of 96 pixels an inch, so that the chart's legend and labels print
+    // at their point sizes on any paper, but at most 1000 wide (large paper enlarges them).
+    QSize chartPictureSize(const QRect& cell) const
+    {
+        constexpr double kScreenDotsPerInch = 96;
+        constexpr int kWidest = 1000;
+        const int width = cell.width() > 0 ? cell.width() : 1;
+        const int dpi = dotsPerInch();
+        const int logical =
+            dpi > 0 ? std::clamp(int(width * kScreenDotsPerInch / dpi), 1, kWidest) : kWidest;
+        return { logical, int(double(logical) * cell.height() / width) };
+    }
+};
 
 } // namespace print

@@ -31,7 +31,7 @@ DrawnItem& RecordingCanvas::add(DrawnItem::Kind kind, int x, int y, int right, i
     item.y = y;
     item.right = right;
     item.bottom = bottom;
-    item.fontSize = fontSize_;
+    item.fontSize = int(fontSize_);
     item.bold = bold_;
     item.penWidth = penWidth_;
     item.brush = brush_;

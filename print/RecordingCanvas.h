@@ -1,7 +1,8 @@
 #pragma once
 // A canvas that keeps every drawing call with the state it was made in, for tests. Metrics
 // are fixed so positions can be checked exactly: a text is fontSize·2 pixels high and each
-// character fontSize pixels wide, bold or not.
+// character fontSize pixels wide, bold or not; an inch is 144 pixels, two a point, as real
+// type of that height would have it.
 #include "print/PrintCanvas.h"
 
 #include <vector>
@@ -41,16 +42,20 @@ public:
 
     int pageWidth() const override { return width_; }
     int pageHeight() const override { return height_; }
+    int dotsPerInch() const override { return 144; }
     int pageNumber() const override { return page_; }
     void newPage() override;
 
     void setFontFamily(const QString& family) override { family_ = family; }
-    void setFontSize(int points) override { fontSize_ = points; }
-    int fontSize() const override { return fontSize_; }
+    void setFontSize(double points) override { fontSize_ = points; }
+    double fontSize() const override { return fontSize_; }
     void setBold(bool bold) override { bold_ = bold; }
     bool bold() const override { return bold_; }
-    int textWidth(const QString& text) const override { return int(text.size()) * fontSize_; }
-    int textHeight(const QString&) const override { return 2 * fontSize_; }
+    int textWidth(const QString& text) const override
+    {
+        return int(double(text.size()) * fontSize_);
+    }
+    int textHeight(const QString&) const override { return int(2 * fontSize_); }
     void drawText(int x, int y, const QString& text) override;
 
     void setPenWidth(int pixels) override { penWidth_ = pixels; }
@@ -71,7 +76,7 @@ private:
     int width_;
     int height_;
     int page_ = 1;
-    int fontSize_ = 10;
+    double fontSize_ = 10;
     bool bold_ = false;
     int penWidth_ = 1;
     QColor brush_ = Qt::transparent;

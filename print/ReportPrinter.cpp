@@ -139,7 +139,7 @@ void ReportPrinter::printCell(platform::Chart* chart, const QSize* logical)
         cells_, 1, kCellsPerPage, canvas_.pageWidth(), canvas_.pageHeight());
     ++cells_;
     if (chart)
-        frame_.drawChartCell(*chart, cell, logical ? *logical : chartPictureSize(cell));
+        frame_.drawChartCell(*chart, cell, logical ? *logical : canvas_.chartPictureSize(cell));
     pump();
 }
 
@@ -184,7 +184,7 @@ void ReportPrinter::printIntervalSection(ReportSection section, const ReportPeri
     const QString caption = section == ReportSection::Unbalance ? reportTexts_.unbalance
         : section == ReportSection::Frequency                   ? reportTexts_.frequency
                                                                 : source_.pageCaption(info.page);
-    const QSize logical = chartPictureSize(
+    const QSize logical = canvas_.chartPictureSize(
         PageFrame::chartCellRect(0, 1, kCellsPerPage, canvas_.pageWidth(), canvas_.pageHeight()));
     QString secondLine;
     if (section == ReportSection::Energy)

@@ -73,10 +73,15 @@ bool holdsAny(const qz::vector& records, std::uint16_t shares)
     return false;
 }
 
+QString hourText(int hour)
+{
+    return QStringLiteral("%1 h.").arg(hour);
+}
+
 void addHours(QComboBox* box, int from, int to)
 {
     for (int hour = from; hour <= to; ++hour)
-        box->addItem(QStringLiteral("%1 h.").arg(hour), hour);
+        box->addItem(hourText(hour), hour);
 }
 
 int dayOf(double time)
@@ -129,12 +134,19 @@ void TDlgReport::buildForm()
     // Filled anew for each log: sized by what they hold now, not at their first showing.
     for (QComboBox* box : { CBInitialDate, CBInitialTime, CBFinalDate, CBFinalTime })
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The hour boxes keep one size at every showing, room for the widest hour ('X' is wider
+    // than its characters) whatever hours a log holds, instead of taking the width that the
+    // column they share with the logo path has at that showing.
+    for (QComboBox* box : { CBInitialTime, CBFinalTime }) {
+        box->setMinimumContentsLength(int(hourText(23).size()));
+        box->setSizePolicy(QSizePolicy::Fixed, box->sizePolicy().verticalPolicy());
+    }
     grid->addWidget(new QLabel(tr("Initial date/time")), 2, 0);
     grid->addWidget(CBInitialDate, 2, 1);
-    grid->addWidget(CBInitialTime, 2, 2);
+    grid->addWidget(CBInitialTime, 2, 2, Qt::AlignLeft);
     grid->addWidget(new QLabel(tr("Final date/time")), 3, 0);
     grid->addWidget(CBFinalDate, 3, 1);
-    grid->addWidget(CBFinalTime, 3, 2);
+    grid->addWidget(CBFinalTime, 3, 2, Qt::AlignLeft);
     ComboVA = new QComboBox;
     for (const char* item : kGroupIntervalItems)
         ComboVA->addItem(tr(item));
@@ -344,9 +356,9 @@ void TDlgReport::FormShow(const ReportDialogLog& log)
         CBFinalTime->setCurrentIndex(CBFinalTime->count() - 1);
         CBFinalDateChange();
     }
-    // The boxes now hold this log's dates: never narrower than these, even where an earlier
-    // showing sized the dialog for shorter ones.
-    for (QComboBox* b : { CBInitialDate, CBInitialTime, CBFinalDate, CBFinalTime })
+    // The date boxes now hold this log's dates: never narrower than these, even where an
+    // earlier showing sized the dialog for shorter ones.
+    for (QComboBox* b : { CBInitialDate, CBFinalDate })
         b->setMinimumWidth(b->sizeHint().width());
     ReportTabs->setCurrentIndex(0);
     BotonOK->setEnabled(true);

@@ -57,6 +57,9 @@ DREXO_Q5X_API Q5xErrorCode DrexoQ5x_DrexoQ5x_ConvertToCSV(
 DREXO_Q5X_API Q5xErrorCode DrexoQ5x_DrexoQ5x_ConvertEventToCSV(
     const char* folder, const char* fileName, const char* outputFolder);
 DREXO_Q5X_API int32_t DrexoQ5x_QueryDLLDataRevisionNr(void);
+// The library's own version, four dotted numbers ("1.1.0.12"): Linux keeps no version resource
+// in a library file.
+DREXO_Q5X_API const char* DrexoQ5x_QueryDLLVersion(void);
 // The analyser's data revision, 0 when the query failed, 6 without a connection.
 DREXO_Q5X_API int32_t DrexoQ5x_QueryInstrumentDataRevisionNr(void);
 DREXO_Q5X_API Q5xErrorCode DrexoQ5x_ProgramLimits(
@@ -82,6 +85,7 @@ typedef Q5xErrorCode (*DrexoQ5x_DrexoQ5x_ConvertToCSV_t)(const char*, const char
 typedef Q5xErrorCode (*DrexoQ5x_DrexoQ5x_ConvertEventToCSV_t)(
     const char*, const char*, const char*);
 typedef int32_t (*DrexoQ5x_QueryDLLDataRevisionNr_t)(void);
+typedef const char* (*DrexoQ5x_QueryDLLVersion_t)(void);
 typedef int32_t (*DrexoQ5x_QueryInstrumentDataRevisionNr_t)(void);
 typedef Q5xErrorCode (*DrexoQ5x_ProgramLimits_t)(const char*, const char*, int32_t);
 typedef Q5xErrorCode (*DrexoQ5x_InstrumentHold_t)(void);

@@ -13,6 +13,8 @@ namespace {
 
 // The data revision of the log-store files this library writes.
 constexpr std::int32_t kLibraryDataRevision = 2;
+// The version that came with program build 4600.
+constexpr char kLibraryVersion[] = "1.1.0.12";
 constexpr std::size_t kMaxLimitPath = 99;
 
 AnalyserLink& Link()
@@ -172,6 +174,11 @@ Q5xErrorCode DrexoQ5x_DrexoQ5x_ConvertEventToCSV(
 int32_t DrexoQ5x_QueryDLLDataRevisionNr(void)
 {
     return kLibraryDataRevision;
+}
+
+const char* DrexoQ5x_QueryDLLVersion(void)
+{
+    return kLibraryVersion;
 }
 
 int32_t DrexoQ5x_QueryInstrumentDataRevisionNr(void)

@@ -50,6 +50,10 @@ public:
     };
     // The header, the boxes and the grid follow at the first fill, once the log is read.
     void setLog(LogInputs inputs);
+    // Sets the header, the boxes and the grid at the first call once the log is given, as the
+    // page's first showing does; false before. The printout reads them from a page that may
+    // never have been shown (a minimised window turned to this page).
+    bool ensureGrid();
 
     void RefreshSpreadsheet();
     void PrepararCabeceraRejilla();
@@ -92,7 +96,6 @@ protected:
 
 private:
     QString line(std::string_view list, int index) const;
-    bool ensureGrid();
     void setColumnShown(int column, bool shown);
     // Widens the shown columns to their header and cells, except those the user narrowed.
     void fitColumns();

@@ -183,6 +183,9 @@ QString StatsPage::caption(std::string_view name) const
 void StatsPage::setTexts(const charts::BuilderTexts* texts)
 {
     texts_->builder = texts;
+    // The prompts made before the reader's texts came; the other lists are filled anew.
+    CBSeries->setItemText(0, caption("CadenaSelectSeries"));
+    CBHarmOrder->setItemText(0, caption("T_SelectHarmOrder"));
 }
 
 void StatsPage::setLog(LogInputs inputs)

@@ -502,8 +502,9 @@ const LabelEntry kLabels[] = {
     { "CadenaInputFileEmpty", N_("Input file is empty") },
     { "CadenaCantOpenFile", N_("Cannot open file") },
     { "CadenaNewVersion", N_("A new version is coming soon...") },
-    { "Cadena582DLLOpen", N_("DLL582 ERROR: Unable to open Drexo_582.dll") },
-    { "Cadena582DLLGet", N_("DLL582 ERROR: Unable to get function address from Drexo_582.dll") },
+    // %1: the file of the clamp meter's screen library that the program looks for.
+    { "Cadena582DLLOpen", N_("DLL582 ERROR: Unable to open %1") },
+    { "Cadena582DLLGet", N_("DLL582 ERROR: Unable to get function address from %1") },
     { "CadenaNumberFields", N_("Did not read the correct number of fields") },
     { "CadenaErrorReadingFile", N_("Error reading file") },
     { "CadenaErrorDecodingConfig", N_("Error decoding config block") },

@@ -34,6 +34,11 @@ void LogWindowPage::buildOptions(QWidget* sheet)
     optionsBuilt();
 }
 
+QWidget* LogWindowPage::optionBar() const
+{
+    return controls_.empty() ? nullptr : controls_.front()->parentWidget();
+}
+
 std::size_t LogWindowPage::controlIndex(std::string_view name) const
 {
     const auto specs = info().controls;

@@ -49,6 +49,8 @@ public:
 
     // Builds the table's option controls on top of the page's sheet.
     void buildOptions(QWidget* sheet);
+    // The bar that holds them; null for a page without options.
+    QWidget* optionBar() const;
     // After the survey of a freshly read log: what the page keeps of it.
     virtual void surveyed(const RecordSurvey& /*survey*/) { }
     // Then the charts its records call for.

@@ -114,12 +114,18 @@ bool PowerPage::systemChartLeftOut(const PowerOptions& o, Pass pass) const
         (o[CheckCosPhi] || inverterOnly);
 }
 
-bool PowerPage::channelsLeftOut(int i, const PowerOptions& o, Pass pass)
+bool PowerPage::channelsLeftOut(
+    int i, const PowerOptions& o, Pass pass, const charts::BuilderContext& context)
 {
     using namespace charts;
     const auto& config = window().Config;
     if (i == kSystemChart && systemChartLeftOut(o, pass)) {
         setChannels(Canal4, Canal4, false);
+        return true;
+    }
+    // A phase that no chosen quantity is recorded on: its chart would stand empty.
+    if (i < kSystemChart && !powerChannelRecorded(context, o, i)) {
+        setChannels(Canal1 + i, Canal1 + i, false);
         return true;
     }
     if (pass == Pass::OptionClick && i < kSystemChart &&
@@ -157,12 +163,14 @@ void PowerPage::drawCharts(Pass pass, double start, double end)
         anyKind = anyKind || charts::powerKindOf(context, i) != 0;
     if (!anyKind)
         return;
+    // The rules below read the choice the charts are drawn with, the default one included.
+    charts::choosePowerDefault(options, context);
     charts::GraficosPanel& panel = w.panel(info().panel);
     const auto channelsBefore = chrome().channels;
     charts::ScaleMenuItems items;
     bool legend = true;
     for (int i = 0; i < 4; ++i) {
-        if (!panel.Creado[i] || !panel.Graficos[i] || channelsLeftOut(i, options, pass))
+        if (!panel.Creado[i] || !panel.Graficos[i] || channelsLeftOut(i, options, pass, context))
             continue;
         items = charts::GraficarPower(
             *panel.Graficos[i], context, options, i, start, end, legend && panel.Visible[i]);

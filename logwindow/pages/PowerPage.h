@@ -51,7 +51,8 @@ private:
     void drawCharts(Pass pass, double start, double end);
     // The rule of `pass` that leaves chart `i` out, switching its channels off; false when it
     // is drawn.
-    bool channelsLeftOut(int i, const charts::PowerOptions& options, Pass pass);
+    bool channelsLeftOut(int i, const charts::PowerOptions& options, Pass pass,
+        const charts::BuilderContext& context);
     bool systemChartLeftOut(const charts::PowerOptions& options, Pass pass) const;
     // The channel boxes of charts `first` to `last` and, as their click would, the charts'
     // shown flags.

@@ -312,9 +312,11 @@ void ChartState::syncMarks()
 
 void ChartState::placeMarks()
 {
-    // The first boxes of each drawing: the column marks of the series place theirs among them
-    // as they draw.
-    placedLabels.clear();
+    // The symbols first, then the first boxes of each drawing: the column marks of the series
+    // place theirs among them as they draw.
+    markLayout.clear();
+    for (const auto& s : series)
+        s->d_->addSymbols(markLayout);
     for (const auto& s : series) {
         ChartSeriesState& st = *s->d_;
         // A clipped box is seen only inside the plot area, any other inside the chart.
@@ -334,14 +336,15 @@ void ChartState::placeMarks()
             const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
             std::optional<QRectF> box;
             if (offset.isNull()) {
-                box = placeLabel(point, size, st.markArrowLength, area, placedLabels);
+                box = placeLabel(
+                    point, size, st.markArrowLength, area, markLayout, st.marksNamePoints);
             } else {
                 // A dragged box moves on from the place it had alone, where the user let it go.
-                std::vector<QRectF> alone;
-                box = placeLabel(point, size, st.markArrowLength, area, alone);
+                MarkLayout alone;
+                box = placeLabel(point, size, st.markArrowLength, area, alone, false);
                 if (box) {
                     box->translate(offset);
-                    placedLabels.push_back(*box);
+                    markLayout.addBox(*box, point);
                 }
             }
             text->setVisible(box.has_value());
@@ -483,6 +486,57 @@ void ChartState::prepareDraw(int height)
     syncMargins();
     syncMarks();
     syncCursor();
+}
+
+ChartState::PictureFit ChartState::fitToPicture(const QSize& size)
+{
+    PictureFit fit;
+    // The axes' lengths at this size come from laying the plot out for it once.
+    const QRect viewport = plot->viewport();
+    plot->setViewport(QRect(QPoint(0, 0), size));
+    for (const auto phase : { QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+             QCPLayoutElement::upLayout })
+        plot->plotLayout()->update(phase);
+    for (std::size_t i = 0; i < 4; ++i) {
+        QCPAxis* axis = axes[i]->d_->axis;
+        if (!axis->visible())
+            continue;
+        const bool horizontal = axis->orientation() == Qt::Horizontal;
+        const int length = horizontal ? axis->axisRect()->width() : axis->axisRect()->height();
+        if (const QFontMetrics metrics(axis->labelFont());
+            !axis->label().isEmpty() && metrics.horizontalAdvance(axis->label()) > length) {
+            fit.titles[i] = axis->label();
+            axis->setLabel(metrics.elidedText(axis->label(), Qt::ElideRight, length));
+        }
+        const QCPRange range = axis->range();
+        const auto ticker = axis->ticker().dynamicCast<QCPAxisTickerLog>();
+        if (!horizontal || !ticker || axis->scaleType() != QCPAxis::stLogarithmic ||
+            range.lower <= 0 || range.upper <= range.lower)
+            continue;
+        // Room for the widest plain label ("100000", "0.0001") and a digit's gap.
+        const int room =
+            QFontMetrics(axis->tickLabelFont()).horizontalAdvance(QStringLiteral("1000000"));
+        const int fitting = room > 0 ? length / room : 1;
+        const int decades = int(std::ceil(std::log10(range.upper / range.lower)));
+        if (fitting < decades + 1) {
+            fit.decadeTicks[i] = ticker->tickCount();
+            ticker->setTickCount(std::max(1, fitting - 1));
+        }
+    }
+    plot->setViewport(viewport);
+    return fit;
+}
+
+void ChartState::restore(const PictureFit& fit)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        QCPAxis* axis = axes[i]->d_->axis;
+        if (fit.titles[i])
+            axis->setLabel(*fit.titles[i]);
+        if (fit.decadeTicks[i] > 0)
+            if (const auto ticker = axis->ticker().dynamicCast<QCPAxisTickerLog>())
+                ticker->setTickCount(fit.decadeTicks[i]);
+    }
 }
 
 Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>())
@@ -813,6 +867,11 @@ void Chart::render(QPainter& painter, const QRect& target)
     // The plot is laid out for the target's size, drawn into a picture that any painter
     // replays (vector output stays vector), then laid out for the screen again.
     d_->prepareDraw(target.height());
+    struct Fitted {
+        ChartState& state;
+        const ChartState::PictureFit fit;
+        ~Fitted() { state.restore(fit); }
+    } fitted { *d_, d_->fitToPicture(target.size()) };
     if (drawsAsBitmap(painter)) {
         // A picture of a dense chart is megabytes, written, checksummed and read back, and its
         // replay loses the rasteriser's fast path for wide lines: bitmaps are drawn directly.
@@ -855,7 +914,12 @@ QByteArray Chart::toSvg(const QSize& size)
 
 const std::vector<QRectF>& Chart::markBoxes() const
 {
-    return d_->placedLabels;
+    return d_->markLayout.boxes();
+}
+
+const MarkLayout& Chart::markLayout() const
+{
+    return d_->markLayout;
 }
 
 void Chart::replot()

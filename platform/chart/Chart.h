@@ -4,6 +4,7 @@
 // screen copy, the printer, the clipboard and saved pictures.
 #include "platform/chart/ChartAxis.h"
 #include "platform/chart/ChartCursor.h"
+#include "platform/chart/ChartLabelPlacement.h"
 #include "platform/chart/ChartLegend.h"
 #include "platform/chart/ChartSeries.h"
 
@@ -62,6 +63,8 @@ public:
     QRect plotRect() const;
     // The text boxes of the marks in the last drawing, in its pixels.
     const std::vector<QRectF>& markBoxes() const;
+    // The same with the points they name and the symbols drawn at the marks.
+    const MarkLayout& markLayout() const;
 
     // Every axis takes the values between the edges of a rectangle in widget pixels. Each zoom
     // keeps the ranges it replaced, so undoZoom steps back to them exactly; clearing the series

@@ -10,11 +10,71 @@ namespace {
 // Rows tried on each side of the point: beyond them a text stands too far from its mark.
 constexpr int kRowsPerSide = 3;
 constexpr double kRowGap = 1; // pixels between stacked boxes
+// Marks closer than this (pixels) stand at one place: a symbol there is the label's own.
+constexpr double kSamePlace = 0.5;
+
+double distance(const QRectF& box, QPointF point)
+{
+    const double dx = std::max({ box.left() - point.x(), 0.0, point.x() - box.right() });
+    const double dy = std::max({ box.top() - point.y(), 0.0, point.y() - box.bottom() });
+    return std::hypot(dx, dy);
+}
+
+bool samePlace(QPointF a, QPointF b)
+{
+    return std::abs(a.x() - b.x()) < kSamePlace && std::abs(a.y() - b.y()) < kSamePlace;
+}
 
 } // namespace
 
+void MarkLayout::clear()
+{
+    boxes_.clear();
+    points_.clear();
+    symbols_.clear();
+    symbolReach_ = 0;
+}
+
+void MarkLayout::addSymbol(QPointF point, const QRectF& symbol)
+{
+    const auto at = std::upper_bound(symbols_.begin(), symbols_.end(), point.x(),
+        [](double x, const Symbol& s) { return x < s.point.x(); });
+    symbols_.insert(at, { point, symbol });
+    symbolReach_ =
+        std::max({ symbolReach_, point.x() - symbol.left(), symbol.right() - point.x() });
+}
+
+void MarkLayout::addBox(const QRectF& box, QPointF point)
+{
+    boxes_.push_back(box);
+    points_.push_back(point);
+}
+
+bool MarkLayout::overlapsBox(const QRectF& box) const
+{
+    return std::any_of(boxes_.begin(), boxes_.end(),
+        [&box](const QRectF& other) { return other.intersects(box); });
+}
+
+bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point) const
+{
+    const double own = distance(box, point);
+    // Only a mark whose point lies this near sideways can touch the box or stand nearer.
+    const double reach = std::max(own, symbolReach_);
+    auto it = std::lower_bound(symbols_.begin(), symbols_.end(), box.left() - reach,
+        [](const Symbol& s, double x) { return s.point.x() < x; });
+    for (; it != symbols_.end() && it->point.x() <= box.right() + reach; ++it) {
+        if (samePlace(it->point, point))
+            continue;
+        // A box as near another mark as its own names neither of them.
+        if (it->box.intersects(box) || distance(box, it->point) <= own)
+            return false;
+    }
+    return true;
+}
+
 std::optional<QRectF> placeLabel(
-    QPointF point, QSizeF size, int arrow, const QRectF& area, std::vector<QRectF>& placed)
+    QPointF point, QSizeF size, int arrow, const QRectF& area, MarkLayout& layout, bool namesPoint)
 {
     const double halfWidth = size.width() / 2;
     if (point.x() + halfWidth < area.left() || point.x() - halfWidth > area.right())
@@ -30,10 +90,9 @@ std::optional<QRectF> placeLabel(
             const QRectF box(QPointF(left, top), size);
             if (box.top() < area.top() || box.bottom() > area.bottom())
                 continue;
-            if (std::any_of(placed.begin(), placed.end(),
-                    [&box](const QRectF& other) { return other.intersects(box); }))
+            if (layout.overlapsBox(box) || (namesPoint && !layout.clearOfOtherMarks(box, point)))
                 continue;
-            placed.push_back(box);
+            layout.addBox(box, point);
             return box;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Where the text boxes of a chart's marks stand. Every box of one drawing goes through here,
-// whichever series drew it, so that none covers another and none is cut at an edge.
+// whichever series drew it, so that none covers another or a mark, none is cut at an edge, and
+// each stands nearer the mark it names than any other.
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -10,12 +11,46 @@
 
 namespace platform {
 
+// The marks of one drawing of a chart: the symbols drawn at their points, and the text boxes
+// placed so far with the point each one names.
+class MarkLayout {
+public:
+    void clear();
+    // A mark's point and the box its symbol covers, in pixels.
+    void addSymbol(QPointF point, const QRectF& symbol);
+    void addBox(const QRectF& box, QPointF point);
+
+    const std::vector<QRectF>& boxes() const { return boxes_; }
+    // The point each box names, by the order of boxes().
+    const std::vector<QPointF>& namedPoints() const { return points_; }
+    struct Symbol {
+        QPointF point;
+        QRectF box;
+    };
+    // By the X of their points.
+    const std::vector<Symbol>& symbols() const { return symbols_; }
+
+    bool overlapsBox(const QRectF& box) const;
+    // Whether a box that names the mark at `point` covers no symbol but its own and stands
+    // nearer its own point than any other mark.
+    bool clearOfOtherMarks(const QRectF& box, QPointF point) const;
+
+private:
+    std::vector<QRectF> boxes_;
+    std::vector<QPointF> points_;
+    std::vector<Symbol> symbols_;
+    // How far a symbol reaches sideways from its point, at most.
+    double symbolReach_ = 0;
+};
+
 // The box of one mark's text: `|arrow|` pixels beside its point, above it for an arrow of zero
 // or more and below for a negative one; where that place is taken or leaves `area`, the other
 // side, then rows further out, alternating sides. Sideways the box is centred on the point and
-// kept inside `area`. The box found meets no box of `placed` and is appended to it. None when
-// every place is taken or when the box centred on its point would not reach into `area`.
-std::optional<QRectF> placeLabel(
-    QPointF point, QSizeF size, int arrow, const QRectF& area, std::vector<QRectF>& placed);
+// kept inside `area`. A place is taken by a box of `layout`, and for a box that names its
+// point (`namesPoint`) also by a symbol of another mark or by standing as near another mark as
+// its own point. The box found is added to `layout`. None when every place is taken or when the
+// box centred on its point would not reach into `area`.
+std::optional<QRectF> placeLabel(QPointF point, QSizeF size, int arrow, const QRectF& area,
+    MarkLayout& layout, bool namesPoint = true);
 
 } // namespace platform

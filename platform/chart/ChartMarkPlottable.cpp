@@ -1,7 +1,5 @@
 #include "platform/chart/ChartMarkPlottable.h"
 
-#include "platform/chart/ChartLabelPlacement.h"
-
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -139,8 +137,8 @@ void ChartMarkPlottable::drawLabels(QCPPainter* painter, const std::vector<std::
     const QRectF area =
         look_.clipped ? QRectF(mKeyAxis->axisRect()->rect()) : QRectF(parentPlot()->viewport());
     const QFontMetricsF metrics(look_.font);
-    std::vector<QRectF> own;
-    std::vector<QRectF>& placed = placed_ ? *placed_ : own;
+    MarkLayout own;
+    MarkLayout& layout = layout_ ? *layout_ : own;
     painter->setFont(look_.font);
     for (const std::size_t i : order) {
         const QPointF at = coordsToPixels(x_[i], y_[i]);
@@ -152,7 +150,7 @@ void ChartMarkPlottable::drawLabels(QCPPainter* painter, const std::vector<std::
         const QSizeF size = metrics.size(0, text) +
             QSizeF(kLabelPadding.left() + kLabelPadding.right(),
                 kLabelPadding.top() + kLabelPadding.bottom());
-        if (const std::optional<QRectF> box = placeLabel(at, size, look_.arrow, area, placed))
+        if (const std::optional<QRectF> box = placeLabel(at, size, look_.arrow, area, layout))
             labels_.emplace_back(i, *box);
     }
     painter->setRenderHint(QPainter::Antialiasing, false);

@@ -3,9 +3,10 @@
 // thousand. Only the points in the visible ranges are drawn, and of the points in one pixel
 // column only the farthest in the symbol's direction (the lowest under a down triangle, else
 // the highest). Value labels are drawn where the chart's placement finds room for their boxes
-// among the other boxes of the chart; the most extreme points get theirs first, so a dense
-// stretch shows its extremes.
+// among the other boxes and marks of the chart; the most extreme points get theirs first, so a
+// dense stretch shows its extremes.
 #include "platform/chart/ChartColumn.h"
+#include "platform/chart/ChartLabelPlacement.h"
 
 // The library's header uses the Qt keywords this project switches off.
 #define signals Q_SIGNALS
@@ -56,8 +57,9 @@ public:
     void setLabelLook(const MarkLabelLook& look) { look_ = look; }
     // The label of a point, by its index.
     void setLabelText(std::function<QString(std::size_t)> text) { text_ = std::move(text); }
-    // Boxes already placed on the chart in this drawing, shared by its mark series.
-    void setPlacedBoxes(std::vector<QRectF>* boxes) { placed_ = boxes; }
+    // The marks and boxes of the chart in this drawing, shared by its mark series; without it
+    // the labels keep off this series' own boxes only.
+    void setLayout(MarkLayout* layout) { layout_ = layout; }
 
     // The indices of the points drawn now, one per occupied pixel column, left to right.
     std::vector<std::size_t> drawnPoints() const;
@@ -83,7 +85,7 @@ private:
     bool lowest_ = false;
     MarkLabelLook look_;
     std::function<QString(std::size_t)> text_;
-    std::vector<QRectF>* placed_ = nullptr;
+    MarkLayout* layout_ = nullptr;
     std::vector<std::pair<std::size_t, QRectF>> labels_;
 };
 

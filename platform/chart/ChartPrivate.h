@@ -10,6 +10,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,9 @@ struct ChartSeriesState {
     QColor markTextColor;
     bool markBold = false;
     bool markFramed = true;
+    // The texts name their points (values, durations); else they are boxes of their own
+    // (read-outs, flags) that keep off other boxes only.
+    bool marksNamePoints = true;
     std::vector<QCPItemTracer*> markAnchors;
     // Where the user dragged each mark, in pixels from its place above the point.
     std::vector<QPointF> markOffsets;
@@ -108,6 +112,8 @@ struct ChartSeriesState {
     void applyLook();
     void applyAxes();
     void dropMarks();
+    // The symbols drawn at the points in sight, into the chart's layout of this drawing.
+    void addSymbols(MarkLayout& layout) const;
 };
 
 struct ChartAxisState {
@@ -160,8 +166,8 @@ struct ChartState {
     std::unique_ptr<ChartCursor> cursor;
     bool replotPending = false;
     bool marksDraggable = false;
-    // The text boxes of every mark placed in the drawing under way, or in the last one.
-    std::vector<QRectF> placedLabels;
+    // The symbols and text boxes of every mark in the drawing under way, or in the last one.
+    MarkLayout markLayout;
     // The ranges each zoom replaced, by axis, the latest last.
     struct AxisRange {
         bool automatic = true;
@@ -182,6 +188,16 @@ struct ChartState {
     void scheduleReplot();
     // Everything that depends on the series: automatic ranges, marks, legend entries, layout.
     void prepareDraw(int height);
+    // What a picture at another size than the screen's changes on the axes, to be put back.
+    struct PictureFit {
+        std::array<int, 4> decadeTicks {}; // 0: left as it was
+        std::array<std::optional<QString>, 4> titles;
+    };
+    // For a picture of `size`: logarithmic axes label every decade while the labels keep
+    // apart along the axis, else every second or more; an axis title longer than its axis
+    // is cut with an ellipsis.
+    PictureFit fitToPicture(const QSize& size);
+    void restore(const PictureFit& fit);
     // Label thinning for the current axis lengths; true when it changed.
     bool syncThinning();
     void afterLayout();

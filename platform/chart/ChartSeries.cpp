@@ -28,6 +28,25 @@ QCPScatterStyle::ScatterShape shapeOf(PointerStyle style)
     return QCPScatterStyle::ssSquare;
 }
 
+// The pixels a symbol covers around its centre, its one-pixel outline included: triangles reach
+// further towards their tip than towards their base.
+QRectF symbolBox(PointerStyle style, double size, QPointF centre)
+{
+    const double half = size / 2;
+    double up = half;
+    double down = half;
+    if (style == PointerStyle::Triangle) {
+        up = 0.977 * half;
+        down = 0.755 * half;
+    } else if (style == PointerStyle::DownTriangle) {
+        up = 0.755 * half;
+        down = 0.977 * half;
+    }
+    constexpr double kOutline = 0.5;
+    return QRectF(QPointF(centre.x() - half - kOutline, centre.y() - up - kOutline),
+        QPointF(centre.x() + half + kOutline, centre.y() + down + kOutline));
+}
+
 // Sorts the points by X, points of equal X in the order given.
 void sortByX(std::vector<double>& x, std::vector<double>& y)
 {
@@ -75,7 +94,7 @@ void ChartSeriesState::useMarkColumns()
     ChartState& c = *chart->d_;
     marksPlot = new ChartMarkPlottable(c.qcpAxis(horizontal), c.qcpAxis(vertical));
     marksPlot->setName(title);
-    marksPlot->setPlacedBoxes(&c.placedLabels);
+    marksPlot->setLayout(&c.markLayout);
     // Drawn where the curve stood among the chart's series.
     marksPlot->setLayer(curve->layer());
     c.plot->removePlottable(curve);
@@ -159,6 +178,30 @@ void ChartSeriesState::applyLook()
         p->setVisible(active);
     if (rect)
         rect->setVisible(active);
+}
+
+void ChartSeriesState::addSymbols(MarkLayout& layout) const
+{
+    if (!pointerVisible || !active || (!curve && !marksPlot))
+        return;
+    const ChartState& c = *chart->d_;
+    const QCPAxis* key = c.qcpAxis(horizontal);
+    const QCPAxis* value = c.qcpAxis(vertical);
+    const QRectF plotArea(c.plot->axisRect()->rect());
+    const double size = 2.0 * pointerSize + 1.0;
+    const auto add = [&](double x, double y) {
+        const QPointF centre(key->coordToPixel(x), value->coordToPixel(y));
+        if (plotArea.contains(centre))
+            layout.addSymbol(centre, symbolBox(pointer, size, centre));
+    };
+    if (marksPlot) {
+        for (const std::size_t i : marksPlot->drawnPoints())
+            add(marksPlot->x(i), marksPlot->y(i));
+        return;
+    }
+    for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd(); ++it)
+        if (std::isfinite(it->key) && std::isfinite(it->value))
+            add(it->key, it->value);
 }
 
 void ChartSeriesState::applyAxes()
@@ -600,6 +643,12 @@ void ChartSeries::setMarksArrowLength(int pixels)
 void ChartSeries::setMarksClipped(bool clipped)
 {
     d_->marksClipped = clipped;
+    d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setMarksNamePoints(bool names)
+{
+    d_->marksNamePoints = names;
     d_->chart->d_->scheduleReplot();
 }
 

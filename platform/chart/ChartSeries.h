@@ -82,6 +82,10 @@ public:
     // Pixels between the point and its box; negative puts the box below.
     void setMarksArrowLength(int pixels);
     void setMarksClipped(bool clipped);
+    // Whether the texts name their points (the default): such a box covers no other mark and
+    // stands no nearer another mark than its own point, or is left out. Read-outs and flags
+    // are boxes of their own and keep off other boxes only.
+    void setMarksNamePoints(bool names);
     int marksArrowLength() const;
     // Text colour (black when invalid), bold face and the box's frame line.
     void setMarksText(const QColor& color, bool bold, bool framed);

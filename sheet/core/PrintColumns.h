@@ -8,6 +8,9 @@
 
 namespace sheet {
 
+// No text of the printout is drawn smaller than this, in points.
+inline constexpr int kSmallestPrintPoints = 4;
+
 struct PrintColumns {
     int width = 0; // C
     int fontSize = 8;

@@ -8,6 +8,7 @@
 #include "platform/core/FormatFloat.h"
 #include "sheet/core/RowWriters.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -36,6 +37,59 @@ std::optional<Triple> tripleAt(const Base& record, int slot, int channel)
     return Triple { v->min, v->avg, v->max };
 }
 
+// The text cut at its end, with an ellipsis, to fit `room`.
+std::string elided(const SheetCanvas& canvas, const std::string& text, int room)
+{
+    if (canvas.textWidth(text) <= room)
+        return text;
+    static const std::string kEllipsis = "\u2026";
+    std::string cut = text;
+    while (!cut.empty()) {
+        // Whole UTF-8 characters: continuation bytes go with the byte that leads them.
+        std::size_t end = cut.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
+            --end;
+        cut.erase(end);
+        if (canvas.textWidth(cut + kEllipsis) <= room)
+            return cut + kEllipsis;
+    }
+    return {};
+}
+
+// Draws the line's texts, or while measuring takes in how much smaller the font would have to
+// be for them to keep apart. A caption too long for its room is cut instead: the other texts
+// are values, which must stay whole.
+void finishLine(PrintPage& page)
+{
+    std::vector<LineCell>& cells = page.cells;
+    std::stable_sort(
+        cells.begin(), cells.end(), [](const LineCell& a, const LineCell& b) { return a.x < b.x; });
+    SheetCanvas& canvas = page.canvas;
+    const int gap = page.columns.width / 10;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const LineCell& cell = cells[i];
+        if (cell.text.empty()) {
+            if (!page.fit)
+                canvas.textOut(cell.x, page.y, cell.text);
+            continue;
+        }
+        int end = PrintLineRight(page);
+        for (std::size_t j = i + 1; j < cells.size(); ++j)
+            if (!cells[j].text.empty()) {
+                end = cells[j].x - gap;
+                break;
+            }
+        const int room = std::max(end - cell.x, 0);
+        if (page.fit) {
+            if (const int width = canvas.textWidth(cell.text); width > 0 && !cell.caption)
+                page.fit = std::min(*page.fit, double(room) / width);
+            continue;
+        }
+        canvas.textOut(cell.x, page.y, cell.caption ? elided(canvas, cell.text, room) : cell.text);
+    }
+    cells.clear();
+}
+
 class Line {
 public:
     Line(PrintPage& page, const Base& record)
@@ -60,13 +114,17 @@ private:
         return page_.columns.firstValue(page_.flags.duration, hasDuration);
     }
     int totalPosition() const { return firstValue() + 3 * c_ * page_.flags.checkedPhaseGroups(); }
-    void cell(int x, const std::string& text) { page_.canvas.textOut(x, page_.y, text); }
+    void cell(int x, const std::string& text) { page_.cells.push_back({ x, text, false }); }
     void startLine(const std::string& caption)
     {
         cell(page_.columns.time, TimeCellText(record_.time, settings_));
-        cell(page_.columns.caption, caption);
+        page_.cells.push_back({ page_.columns.caption, caption, true });
     }
-    void endLine() { page_.y += page_.lineHeight; }
+    void endLine()
+    {
+        finishLine(page_);
+        page_.y += page_.lineHeight;
+    }
     std::string caption(const char* name) const;
     std::string mainCaption() const;
     bool anyVoltsAmpsOrPowerChart() const;
@@ -334,8 +392,7 @@ void Line::twoLines()
         endLine();
     }
     if (log_.currentRecords(kind) != 0) {
-        startLine(
-            std::string(kind == MedidaCrestFactor::KindTag ? "A " : "") + caption(caption2_));
+        startLine(std::string(kind == MedidaCrestFactor::KindTag ? "A " : "") + caption(caption2_));
         channelLoop(4, 7, 4, 1);
         endLine();
     }
@@ -444,6 +501,11 @@ void Line::print()
 }
 
 } // namespace
+
+int PrintLineRight(const PrintPage& page)
+{
+    return int(0.975 * page.canvas.pageWidth());
+}
 
 bool HasPrintLine(std::uint8_t kind)
 {

@@ -6,12 +6,21 @@
 #include "sheet/core/SheetPrintLog.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Base;
 
 namespace sheet {
+
+// One text of the line at hand; a caption gives way to the text after it.
+struct LineCell {
+    int x = 0;
+    std::string text;
+    bool caption = false;
+};
 
 // The page a record's lines go on; y is where the next line stands.
 struct PrintPage {
@@ -21,6 +30,12 @@ struct PrintPage {
     PrintColumns columns;
     int lineHeight = 0;
     int y = 0;
+    std::vector<LineCell> cells;
+    // Set while the lines are measured, not drawn: the largest share of the font size at which
+    // every text measured so far ends before the next one of its line and inside the frame.
+    std::optional<double> fit;
+    // The size the lines are drawn at, no larger than the columns' own.
+    double fittedPoints = 8;
 };
 
 // Prints the record's line or lines at page.y and moves y below them. Kinds without a line
@@ -28,6 +43,9 @@ struct PrintPage {
 void PrintRecordLines(PrintPage& page, const Base& record);
 
 bool HasPrintLine(std::uint8_t kind);
+
+// The right edge no text of the printout passes, just inside the frame of the page.
+int PrintLineRight(const PrintPage& page);
 
 // "2h. 5m. 3s. " with hours (all of them, whole days included), else "0m. 1s. 250" and
 // `lastUnit`.

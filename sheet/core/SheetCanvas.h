@@ -11,8 +11,11 @@ public:
     virtual int pageWidth() const = 0;
     virtual int pageHeight() const = 0;
     virtual void newPage() = 0;
-    virtual void setFontSize(int points) = 0;
+    virtual void setFontSize(double points) = 0;
     virtual int textHeight(std::string_view text) const = 0;
+    // At the current font size; a canvas that does not measure text answers 0, and then every
+    // text is taken to fit its column.
+    virtual int textWidth(std::string_view /*text*/) const { return 0; }
     virtual void textOut(int x, int y, std::string_view text) = 0;
     // A column head that should stay within `width` pixels; a canvas that measures text draws a
     // longer one (a translation, say) smaller rather than over its neighbour or the frame.

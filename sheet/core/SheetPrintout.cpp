@@ -4,6 +4,7 @@
 #include "sheet/core/PrintLines.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sheet {
 
@@ -26,12 +27,13 @@ void printHeader(PrintPage& page)
     canvas.landscapeHeader("", log.windowCaption());
     page.flags = log.flags();
     page.columns = ChoosePrintColumns(width, page.flags);
-    canvas.setFontSize(page.columns.fontSize);
+    const bool smallest = page.columns.fontSize == 6;
+    canvas.setFontSize(std::min(double(page.columns.fontSize), page.fittedPoints));
 
     const int c = page.columns.width;
     const int L = page.lineHeight;
     // A head keeps a gap to the next column, and the last ones stay inside the frame.
-    const int frameRight = int(0.975 * width);
+    const int frameRight = PrintLineRight(page);
     const auto putHead = [&](int x, const std::string& text) {
         canvas.textOutWithin(x, page.y, std::min(c, frameRight - x) - c / 10, text);
     };
@@ -52,7 +54,7 @@ void printHeader(PrintPage& page)
     };
     page.y = canvas.pageHeight() / 8;
     groupHeads(VoltageHeadName);
-    page.y += page.columns.fontSize == 6 ? int(0.7 * L) : L;
+    page.y += smallest ? int(0.7 * L) : L;
     canvas.textOut(page.columns.time, page.y, trimmed(log.gridHead(0)));
     canvas.textOut(page.columns.caption, page.y, trimmed(log.gridHead(1)));
     if (page.flags.duration)
@@ -72,6 +74,25 @@ void printHeader(PrintPage& page)
     page.y = int(page.y + 0.3 * L);
 }
 
+// The columns' font size, or a smaller one where some line's texts would reach the next text
+// or the frame at that size; every line of the range is measured once beforehand.
+double fittedPoints(
+    const SheetPrintLog& log, SheetCanvas& canvas, std::size_t first, int lineHeight)
+{
+    const PrintFlags flags = log.flags();
+    const PrintColumns columns = ChoosePrintColumns(canvas.pageWidth(), flags);
+    canvas.setFontSize(columns.fontSize);
+    if (canvas.textWidth("0") <= 0)
+        return columns.fontSize;
+    PrintPage probe { log, canvas, flags, columns, lineHeight, 0, {}, 1.0 };
+    for (std::size_t i = first; i < log.recordCount() && log.record(i).time <= log.rangeEnd(); ++i)
+        PrintRecordLines(probe, log.record(i));
+    // Text widths grow with the size in proportion; sizes go in quarter points.
+    const double fitted = std::floor(columns.fontSize * *probe.fit * 4) / 4;
+    return std::clamp(
+        fitted, double(std::min(kSmallestPrintPoints, columns.fontSize)), double(columns.fontSize));
+}
+
 } // namespace
 
 int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
@@ -84,9 +105,13 @@ int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
         ++i;
     if (i == count)
         return 0;
-    PrintPage page { log, canvas, log.flags(), {}, canvas.textHeight("1lfgjpAZ"), 0 };
-    // 0.96 of the height, in integers so that a line ending exactly there breaks.
+    const int lineHeight = canvas.textHeight("1lfgjpAZ");
+    PrintPage page { log, canvas, log.flags(), {}, lineHeight, 0, {}, std::nullopt,
+        fittedPoints(log, canvas, i, lineHeight) };
+    // 0.96 of the height, in integers so that a line ending exactly there breaks; on low paper
+    // the border comes first, where the next record's lines (two at most) would reach it.
     const long long pageEnd = 96LL * canvas.pageHeight();
+    const int border = int(0.975 * canvas.pageHeight());
     int pages = 0;
     for (; i < count; ++i) {
         const Base& record = log.record(i);
@@ -97,7 +122,7 @@ int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
             printHeader(page);
         }
         PrintRecordLines(page, record);
-        if (100LL * page.y >= pageEnd) {
+        if (100LL * page.y >= pageEnd || page.y + 2 * page.lineHeight > border) {
             canvas.newPage();
             page.y = 0;
         }

@@ -17,7 +17,8 @@ std::array<std::string, 12> summaryRows(const StatisticsResult& result, double s
     if (!result.summary)
         return rows;
     const char sep = formats.decimalSeparator;
-    const platform::FloatFormat extreme("0.### ", sep);
+    // One blank between number and unit on every row: the unit text brings it.
+    const platform::FloatFormat extreme("0.###", sep);
     const CollectedValues& c = result.collected;
     const Summary& s = *result.summary;
     rows[2] = extreme(c.maximum) + unit;
@@ -30,7 +31,7 @@ std::array<std::string, 12> summaryRows(const StatisticsResult& result, double s
     rows[9] = formatGeneral(s.percentile95, 4, 1, sep) + unit;
     // Without a nominal voltage (a zero ratio) there is no band.
     if (std::isfinite(s.share85To110)) {
-        rows[10] = formatGeneral(s.share85To110, 4, 2, sep) + "%";
+        rows[10] = formatGeneral(s.share85To110, 4, 2, sep) + " %";
         rows[11] = formatGeneral(s.share90To110, 4, 2, sep) + " %";
     }
     return rows;

@@ -57,8 +57,10 @@ protected:
     MainWindowTest()
     {
         EXPECT_TRUE(temp_.isValid());
-        // The program's temporary folder lives under TMPDIR; each test gets its own.
+        // The program's temporary folder lives under TMPDIR, its list of saves in progress
+        // under XDG_STATE_HOME; each test gets its own.
         qputenv("TMPDIR", QFile::encodeName(temp_.path()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(temp_.path() + QStringLiteral("/state")));
         // Nothing reaches the network: both update addresses refuse at once.
         qputenv("LUMARIX_UPDATE_POINTERS", "http://127.0.0.1:1/a http://127.0.0.1:1/b");
         platform::OpenSettings()->clear();
@@ -66,6 +68,7 @@ protected:
     ~MainWindowTest() override
     {
         qunsetenv("TMPDIR");
+        qputenv("XDG_STATE_HOME", state_);
         qunsetenv("LUMARIX_UPDATE_POINTERS");
     }
 
@@ -73,4 +76,5 @@ protected:
 
 private:
     QTemporaryDir temp_;
+    QByteArray state_ = qgetenv("XDG_STATE_HOME");
 };

@@ -1,5 +1,6 @@
 // The clamp meter's decoder as the program installs it: screens drawn through a stand-in
 // library loaded from the library folder, and what the user is told when it is missing.
+#include "AppTestSupport.h"
 #include "ClampImageBuilder.h"
 #include "TestPaths.h"
 
@@ -20,8 +21,21 @@
 
 namespace {
 
-const std::string kOpenText = "DLL582 ERROR: Unable to open Drexo_582.dll";
-const std::string kGetText = "DLL582 ERROR: Unable to get function address from Drexo_582.dll";
+// The file the program looks for in a library folder, as the messages name it.
+std::string LibraryFile(const QString& folder)
+{
+    return (folder + QStringLiteral("/libDrexo_582.so")).toStdString();
+}
+
+std::string OpenText(const QString& folder)
+{
+    return "DLL582 ERROR: Unable to open " + LibraryFile(folder);
+}
+
+std::string GetText(const QString& folder)
+{
+    return "DLL582 ERROR: Unable to get function address from " + LibraryFile(folder);
+}
 
 // Two voltage trend records and, when asked, a drawable screen whose bytes count up.
 clamp::Image ImageWithScreen(bool screen)
@@ -88,7 +102,8 @@ TEST_F(ClampScreenLibraryTest, MissingLibraryKeepsEveryRecordAndNamesBothFailure
         SCOPED_TRACE(screen ? "with a screen" : "without screens");
         const decoders::DecodeResult result = Decode(ImageWithScreen(screen).bytes());
         ASSERT_TRUE(result.ok);
-        EXPECT_EQ(result.notice, screen ? kOpenText + "\n" + kGetText : "");
+        EXPECT_EQ(
+            result.notice, screen ? OpenText(empty_.path()) + "\n" + GetText(empty_.path()) : "");
         EXPECT_EQ(log_->Records.Count(), 2u * 3 + 1);
         EXPECT_TRUE(log_->Screens.empty());
         // The identity record holds the texts as 8-bit characters.
@@ -102,8 +117,22 @@ TEST_F(ClampScreenLibraryTest, LibraryWithoutTheFunctionNamesOnlyTheFunction)
     UseLibrary("nofunction");
     const decoders::DecodeResult result = Decode(ImageWithScreen(true).bytes());
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.notice, kGetText);
+    EXPECT_EQ(result.notice, GetText(QStringLiteral(FAKE_582_FOLDER "/nofunction")));
     EXPECT_TRUE(log_->Screens.empty());
+}
+
+TEST_F(ClampScreenLibraryTest, GermanFailuresNameTheFileLookedFor)
+{
+    const GermanMessages german(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
+    const std::string missing = LibraryFile(empty_.path());
+    const std::string withoutFunction = LibraryFile(QStringLiteral(FAKE_582_FOLDER "/nofunction"));
+    platform::SetLibrarySearchFolder(empty_.path());
+    EXPECT_EQ(Decode(ImageWithScreen(true).bytes()).notice,
+        "DLL582-FEHLER: " + missing + " kann nicht ge\u00f6ffnet werden\n" +
+            "DLL582-FEHLER: Funktionsadresse in " + missing + " nicht gefunden");
+    UseLibrary("nofunction");
+    EXPECT_EQ(Decode(ImageWithScreen(true).bytes()).notice,
+        "DLL582-FEHLER: Funktionsadresse in " + withoutFunction + " nicht gefunden");
 }
 
 TEST_F(ClampScreenLibraryTest, DrawingGetsTheScreenBytesAndGivesADatedBitmapOrNone)

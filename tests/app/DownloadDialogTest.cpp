@@ -9,6 +9,7 @@
 #include "app/Utilities.h"
 #include "model/Configuration.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -140,6 +141,14 @@ TEST_F(DownloadDialogTest, FirstStartStoresPortZeroAndTheAnalyserType)
     EXPECT_EQ(settings->value(platform::SerialPortValue).toInt(), 0);
     EXPECT_EQ(settings->value(platform::InstrumentTypeValue).toString(), "Q5x");
     EXPECT_EQ(first.DialDescarga->InstrumentTypeText, "Q5x");
+}
+
+TEST_F(DownloadDialogTest, FirstStartOffersTheRecordersSettingsOnlyOnTheRecordersPort)
+{
+    TVP first;
+    const bool recorder = first.IsRecorderEntry(first.SelectorPserie->currentIndex());
+    EXPECT_EQ(first.FileSettings->isEnabled(), recorder);
+    EXPECT_EQ(first.BotonSettings6250->isEnabled(), recorder);
 }
 
 // Without a selected port, or on the Q56-II's entry, the main window answers before any

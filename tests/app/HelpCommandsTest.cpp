@@ -97,3 +97,22 @@ TEST_F(HelpCommandsTest, ManualFollowsTheLanguageOfTheMessages)
     EXPECT_EQ(opened,
         QList<QUrl> { QUrl::fromLocalFile(Beside(QStringLiteral("manuals/Lumarix-de.pdf"))) });
 }
+
+TEST_F(HelpCommandsTest, ReadmeFollowsTheLanguageOfTheMessages)
+{
+    make(QStringLiteral("Readme.txt"));
+    make(QStringLiteral("Readme-de.txt"));
+    const struct {
+        const char* language;
+        const char* file;
+    } cases[] = { { "de", "Readme-de.txt" }, { "de-DE", "Readme-de.txt" }, { "en", "Readme.txt" },
+        { "fr", "Readme.txt" } };
+    for (const auto& [language, file] : cases) {
+        SCOPED_TRACE(language);
+        LanguageCode = QString::fromLatin1(language);
+        opened.clear();
+        window.HelpContents->trigger();
+        EXPECT_TRUE(errors.isEmpty());
+        EXPECT_EQ(opened, QList<QUrl> { QUrl::fromLocalFile(Beside(QString::fromLatin1(file))) });
+    }
+}

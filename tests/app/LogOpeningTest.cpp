@@ -6,8 +6,10 @@
 #include "app/Utilities.h"
 #include "decoders/InstrumentDecoder.h"
 #include "instruments/InstrumentTable.h"
+#include "logfile/WzdxFile.h"
 #include "logwindow/TVen.h"
 #include "model/Records.h"
+#include "tests/support/KilledSave.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +103,13 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
     QByteArray header(4096, '\0');
     header.replace(0, 16, QByteArray("SQLite format 3\0", 16));
     header.replace(68, 4, QByteArray("WZDX"));
+    // A wzdx whose change in place was killed part way: its journal lies beside it.
+    const QString unfinished = dir.filePath(QStringLiteral("unfinished.wzdx"));
+    LogDocument saved;
+    saved.Records.Add(MakeRecord(77));
+    saved.Records.Get(0)->time = 45000;
+    ASSERT_TRUE(SaveWzdx(saved, QFile::encodeName(unfinished).toStdString()));
+    testsupport::LeaveUnfinishedChange(QFile::encodeName(unfinished).toStdString());
     const struct {
         QString path;
         const char* said;
@@ -109,9 +118,14 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
             "The file \"text.wzdx\" is not a wzdx log.\n\n" },
         { write("cut.wzdx", header),
             "The log in the file \"cut.wzdx\" is damaged and cannot be opened.\n\n" },
-        { dir.filePath(QStringLiteral("gone.wzdx")),
-            "The file \"gone.wzdx\" cannot be read.\n\n" },
+        { dir.filePath(QStringLiteral("gone.wzdx")), "The file \"gone.wzdx\" cannot be read.\n\n" },
         { write("notes.txt", "words"), "The file \"notes.txt\" cannot be opened: only logs" },
+        { copy("bad_time_inf.wzd", QStringLiteral("time.wzd")),
+            "Can not read file.\nRecord 1 has an impossible time (inf)." },
+        // Said without the database's words for a file it cannot roll back.
+        { unfinished,
+            "Error: The file \"unfinished.wzdx\" cannot be opened: its last save did "
+            "not finish.\n" },
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();

@@ -1,6 +1,7 @@
 // A 6280 download through the dialog, from the logger simulator on a fixed port, into a new
 // log of the main window.
 #include "AppTestSupport.h"
+#include "LoggerPieces.h"
 #include "LoggerSimulator.h"
 #include "TestPaths.h"
 
@@ -18,6 +19,9 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QToolBar>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -78,6 +82,17 @@ protected:
             ms);
     }
     QString Log() const { return dialog->Memo->toPlainText(); }
+    // Downloads `image`; what the boxes said meanwhile (on standard error in a batch run), or
+    // nothing when the download did not end.
+    std::optional<QString> DownloadSaying(const Bytes& image)
+    {
+        sim.SetImage(image);
+        testing::internal::CaptureStderr();
+        Start();
+        const bool finished = Finished();
+        const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+        return finished ? std::optional(said) : std::nullopt;
+    }
     TVen* OnlyLog() const
     {
         const auto windows = logs.logWindows();
@@ -259,6 +274,64 @@ TEST_F(LoggerDownloadDialogTest, FailuresNameWhatHappened)
         EXPECT_TRUE(Log().contains(c.code)) << Log().toStdString();
         EXPECT_FALSE(Log().contains(QChar(0)));
         EXPECT_TRUE(logs.logWindows().isEmpty());
+    }
+}
+
+// Settings of one recording mode, a directory of another: the download sizes the records by
+// the directory's mode, smaller here, so only the first of the three records of the settings'
+// mode arrives whole. It makes the log; the user is told of the two left out and why.
+TEST_F(LoggerDownloadDialogTest, RecordsTheDownloadCutShortAreLeftOutAndCounted)
+{
+    Bytes image = MakeImage(0);
+    loggertest::Put16(image, loggertest::kDirectoryMode, 2);
+    const std::optional<QString> said = DownloadSaying(image);
+    ASSERT_TRUE(said) << Log().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    TVen* log = OnlyLog();
+    ASSERT_NE(log, nullptr) << said->toStdString();
+    EXPECT_EQ(log->Document.Records.Count(), 2u); // volts and amps, frequency
+    EXPECT_EQ(log->Config.appMode, 0);
+    EXPECT_EQ(log->Document.Screens.size(), 1u);
+    for (const char* told :
+        { "recording mode 0, its memory directory mode 2", "left out of the log: 2" })
+        EXPECT_TRUE(said->contains(told)) << told << "\n" << said->toStdString();
+}
+
+// A German reader is told what is wrong with the memory in German, refused or not.
+TEST_F(LoggerDownloadDialogTest, DamageIsToldInTheReadersLanguage)
+{
+    const GermanMessages german { QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR) };
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        const char* told;
+        bool opens;
+    };
+    // The second record's month, at its time stamp after the two-byte marker.
+    const std::size_t month =
+        loggertest::ImageField(MakeImage(0), loggertest::kRecordsOffset, 4) + 64 + 2 + 1;
+    const Case cases[] = {
+        { "impossible time stamp", [month](Bytes& image) { image[month] = 13; },
+            "Der Gerätespeicher ist beschädigt: unmögliche Zeitangabe in den Datensätzen", false },
+        { "records past the end",
+            [](Bytes& image) { loggertest::Put16(image, loggertest::kDirectoryMode, 2); },
+            "Datensätze hinter dem Ende des heruntergeladenen Speichers wurden nicht in die "
+            "Aufzeichnung übernommen: 2",
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes image = MakeImage(0);
+        c.damage(image);
+        const std::optional<QString> said = DownloadSaying(image);
+        ASSERT_TRUE(said) << Log().toStdString();
+        EXPECT_TRUE(said->contains(QString::fromUtf8(c.told))) << said->toStdString();
+        EXPECT_FALSE(said->contains("damaged")) << said->toStdString();
+        EXPECT_EQ(logs.logWindows().size(), c.opens ? 1 : 0);
+        for (TVen* log : logs.logWindows())
+            log->Modified = 0;
+        window.MdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -1,17 +1,18 @@
 // The main window's start and close: the temporary folder and the serial-port selector.
 #include "AppTestSupport.h"
 
+#include "LogOpeningTestData.h"
 #include "app/PortSelector.h"
+#include "app/SaveLedger.h"
 #include "app/TVP.h"
 #include "logfile/AtomicFileWriter.h"
 #include "platform/TempFolder.h"
+#include "tests/support/KilledSave.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include <QProcess>
 
 namespace {
 
@@ -47,15 +48,7 @@ TEST_F(MainWindowTest, AStartRemovesTheScratchCopyOfASaveAKilledRunLeft)
     };
     {
         TVP killed;
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            logfile::AtomicFileWriter save(target);
-            save.putBytes("log", 3);
-            ::_exit(0); // no destructor runs, as when the run is killed
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        testsupport::KilledSave("wzd", target, SaveLedgerFolder());
         ASSERT_EQ(hidden().size(), 1);
     }
     logfile::AtomicFileWriter running(target + "x");
@@ -63,6 +56,53 @@ TEST_F(MainWindowTest, AStartRemovesTheScratchCopyOfASaveAKilledRunLeft)
     TVP next;
     EXPECT_EQ(hidden().size(), 1) << hidden().join(' ').toStdString();
     running.commit();
+    EXPECT_EQ(hidden(), QStringList());
+}
+
+// The list of saves in progress outlives the temporary folder, which a restart of the machine
+// empties: the next start still finds the copy (and journal) a killed wzdx save left.
+TEST_F(MainWindowTest, AStartAfterTheTemporaryFolderWasEmptiedRemovesAKilledSavesCopy)
+{
+    const QString logs = TempPath() + QStringLiteral("/logs");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    const auto hidden = [&] {
+        return QDir(logs).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden);
+    };
+    {
+        TVP killed;
+        testsupport::KilledSave("wzdx",
+            QFile::encodeName(logs + QStringLiteral("/site.wzdx")).toStdString(),
+            SaveLedgerFolder());
+    }
+    ASSERT_FALSE(hidden().isEmpty());
+    TempFolder::Remove();
+    TVP next;
+    EXPECT_EQ(hidden(), QStringList());
+}
+
+// A check killed while it saves (here by a limit on the size of the files it may write, whose
+// signal ends it in the middle of its first save) leaves its scratch copy beside the log; the
+// program's next start removes it, as it removes those of its own killed saves.
+TEST_F(MainWindowTest, AStartRemovesTheScratchCopyABatchRunKilledWhileSavingLeft)
+{
+    const QString logs = TempPath() + QStringLiteral("/logs");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    const QString path = logs + QStringLiteral("/site.wzd");
+    ASSERT_TRUE(QFile::copy(WzdFixture("families_v42.wzd"), path));
+    QProcess program;
+    program.setProgram(QStringLiteral("/bin/sh"));
+    program.setArguments({ QStringLiteral("-c"),
+        QStringLiteral("ulimit -c 0; ulimit -f 2; exec \"$0\" \"$1\" -batch"),
+        QStringLiteral(LUMARIX_PROGRAM), path });
+    program.start();
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const auto hidden = [&] {
+        return QDir(logs).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden);
+    };
+    ASSERT_EQ(program.exitStatus(), QProcess::CrashExit);
+    ASSERT_EQ(hidden().size(), 1);
+    EXPECT_TRUE(hidden().front().startsWith(QStringLiteral(".site_test.wzd.")));
+    TVP next;
     EXPECT_EQ(hidden(), QStringList());
 }
 

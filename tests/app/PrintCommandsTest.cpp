@@ -15,12 +15,21 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,6 +94,68 @@ TEST_F(PrintCommandsTest, CurrentPagePrintsItsOwnPrintoutInLandscape)
         1);
 }
 
+// The user went through the pages of a minimised analyser log from the Pages menu: the
+// Spreadsheet page was never drawn, and its printout still names the channel of every column.
+TEST_F(PrintCommandsTest, SpreadsheetPrintoutNamesItsChannelsThoughThePageWasNeverShown)
+{
+    const QString path = TempPath() + QStringLiteral("/Data1.dat");
+    ASSERT_TRUE(QFile::copy(LogStoreFixture("trends-events.dat"), path));
+    logs.opening().DropFiles({ path });
+    ASSERT_EQ(logs.logWindows().size(), 1);
+    TVen* log = logs.logWindows().front();
+    window.MdiArea->subWindowList().front()->showMinimized();
+    for (int page = 0; page < LogPage::Count; ++page)
+        if (log->HojaPestanyas->isTabVisible(page)) {
+            log->HojaPestanyas->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+        }
+    log->HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
+    const QString pdf = TempPath() + QStringLiteral("/sheet.pdf");
+    auto printer = testsupport::makePdfPrinter(pdf);
+    ASSERT_TRUE(files.PrintCurrentPage(*printer, false));
+    const auto pages = testsupport::readPdfWords(pdf);
+    ASSERT_FALSE(pages.empty());
+
+    // The word left of each series head on its line: "L1N(V) Min", "L1(A) Avg", "Total Max".
+    const auto& words = pages.front().words;
+    std::map<int, std::vector<std::pair<double, QString>>> namesByLine;
+    QStringList fixedHeads;
+    for (const testsupport::PdfWord& head : words) {
+        if (head.text != QStringLiteral("Min") && head.text != QStringLiteral("Avg") &&
+            head.text != QStringLiteral("Max"))
+            continue;
+        const testsupport::PdfWord* name = nullptr;
+        for (const testsupport::PdfWord& w : words)
+            if (std::abs(w.box.top() - head.box.top()) < 1 &&
+                w.box.right() <= head.box.left() && (!name || w.box.right() > name->box.right()))
+                name = &w;
+        namesByLine[int(std::lround(head.box.top()))].emplace_back(
+            head.box.left(), name ? name->text : QString());
+    }
+    for (const testsupport::PdfWord& w : words)
+        if (w.text == QStringLiteral("Date") || w.text == QStringLiteral("Function"))
+            fixedHeads << w.text;
+    std::vector<std::string> lines;
+    for (auto& [top, names] : namesByLine) {
+        std::sort(names.begin(), names.end());
+        QStringList line;
+        for (const auto& name : names)
+            line << name.second;
+        lines.push_back(line.join(QLatin1Char(' ')).toStdString());
+    }
+    const auto thrice = [](std::initializer_list<const char*> names) {
+        std::string heads;
+        for (const char* name : names)
+            for (int series = 0; series < 3; ++series)
+                heads += (heads.empty() ? "" : " ") + std::string(name);
+        return heads;
+    };
+    EXPECT_EQ(lines,
+        (std::vector<std::string> { thrice({ "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)" }),
+            thrice({ "L1(A)", "L2(A)", "L3(A)", "N(A)", "Total" }) }));
+    EXPECT_EQ(fixedHeads, (QStringList { QStringLiteral("Date"), QStringLiteral("Function") }));
+}
+
 TEST_F(PrintCommandsTest, ReportDialogsOkPrintsTheReportAndCloses)
 {
     TVen* log = openDay();
@@ -138,7 +209,10 @@ TEST_F(PrintCommandsTest, En50160OkOpensTheWrittenReportAndClosesTheDialog)
     TVen* log = openDay();
     ASSERT_NE(log, nullptr);
     std::vector<QUrl> opened;
-    report.En50160().setOpener([&](const QUrl& file) { opened.push_back(file); });
+    report.En50160().setOpener([&](const QUrl& file) {
+        opened.push_back(file);
+        return true;
+    });
     print::TDlgReport* dialog = report.PrepareDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->ReportTabs->setCurrentIndex(1);
@@ -159,7 +233,10 @@ TEST_F(PrintCommandsTest, En50160ClosedMidRunOpensNothingAndKeepsOkOffUntilItEnd
     TVen* log = openDay();
     ASSERT_NE(log, nullptr);
     std::vector<QUrl> opened;
-    report.En50160().setOpener([&](const QUrl& file) { opened.push_back(file); });
+    report.En50160().setOpener([&](const QUrl& file) {
+        opened.push_back(file);
+        return true;
+    });
     print::TDlgReport* dialog = report.PrepareDialog();
     dialog->ReportTabs->setCurrentIndex(1);
     dialog->RBOpenReport->setChecked(true);

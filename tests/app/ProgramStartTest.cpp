@@ -1,6 +1,7 @@
 // Program-wide start-up pieces: exceptions that reach the event loop, version texts, the
 // unattended run.
 #include "AppTestSupport.h"
+#include "TestPaths.h"
 
 #include "app/LumarixApplication.h"
 #include "app/ProgramInfo.h"
@@ -8,6 +9,7 @@
 #include "platform/LibraryLoader.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -38,10 +40,21 @@ TEST(ProgramStart, LibraryVersionComesFromItsVersionedFileName)
     unversioned.close();
 
     EXPECT_EQ(FileVersionText("Drexo_Q5x"), "1.2.3.4");
-    EXPECT_EQ(FileVersionText("Drexo_582"), "0.0.0.0");
+    // A library there, saying nothing of its version, is named rather than shown as 0.0.0.0.
+    EXPECT_EQ(FileVersionText("Drexo_582"), "libDrexo_582.so");
     EXPECT_EQ(FileVersionText("NoSuchLibrary"), "0.0.0.0");
     EXPECT_EQ(FileVersionText(ProgramFileName), "Classic 4.6");
     EXPECT_EQ(platform::LoadLibraryByName("NoSuchLibrary"), nullptr);
+    platform::SetLibrarySearchFolder(previous);
+}
+
+// The built analyser library's file name carries no version (Linux keeps no version resource):
+// the About box read "Q56-DLL: 0.0.0.0" beside a Summary that named 1.1.0.12.
+TEST(ProgramStart, LibraryVersionIsTheOneTheLibraryGivesOfItself)
+{
+    const QString previous = platform::LibrarySearchFolder();
+    platform::SetLibrarySearchFolder(QFileInfo(QStringLiteral(Q5X_LIBRARY_PATH)).absolutePath());
+    EXPECT_EQ(FileVersionText("Drexo_Q5x"), "1.1.0.12");
     platform::SetLibrarySearchFolder(previous);
 }
 

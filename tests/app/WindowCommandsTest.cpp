@@ -1,5 +1,6 @@
 // The commands that steer log windows, pages and tool bars.
 #include "AppTestSupport.h"
+#include "TestPaths.h"
 
 #include "app/LogWindowBase.h"
 #include "app/TSplashScreen.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -256,6 +259,27 @@ TEST(SplashScreen, VersionLineNamesProgramLibraryAndBuild)
 {
     EXPECT_EQ(SplashVersionLine("Classic 4.6", "1.2.3.4", 4600),
         "Version Classic 4.6 | 582-DLL: 11.20.2006 | Q56-DLL: 1.2.3.4| Build: 4600");
+}
+
+// The About box stated no licence.
+TEST(SplashScreen, AboutBoxStatesTheLicenceInTheUsersLanguage)
+{
+    struct Case {
+        bool german;
+        const char* noWarranty;
+        const char* where;
+    };
+    for (const Case& c : { Case { false, "NO WARRANTY", "Help > License Agreement" },
+             Case { true, "OHNE JEDE GEW\u00c4HRLEISTUNG", "Hilfe > Lizenzvereinbarung" } }) {
+        std::optional<GermanMessages> german;
+        if (c.german)
+            german.emplace(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
+        TSplashScreen splash;
+        const QString licence = splash.MemoLicence->text();
+        EXPECT_TRUE(licence.contains(QStringLiteral("GPL-3.0-or-later"))) << c.german;
+        EXPECT_TRUE(licence.contains(QString::fromUtf8(c.noWarranty))) << licence.toStdString();
+        EXPECT_TRUE(licence.contains(QString::fromUtf8(c.where))) << licence.toStdString();
+    }
 }
 
 TEST(SplashScreen, ClosingHintsAtTheLoggerOnlyForIt)

@@ -1,5 +1,6 @@
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
+#include "charts/ReadoutBox.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartInteraction.h"
 
@@ -112,6 +113,32 @@ TEST_F(ChartMouse, ArrowKeysStepTheCursorsByOnePointOfTheFollowedSeries)
     EXPECT_EQ(chart->cursor().xValue(), 0);
     // The read-out follows the step.
     EXPECT_EQ(chart->series(chart->seriesCount() - 1).title(), "Marca");
+}
+
+// The cursor moved on a chart that has only event marks stands at an event's time; every other
+// chart puts its cursor, and its read-out, on the record whose values that read-out shows.
+TEST_F(ChartMouse, EachReadOutNamesTheTimeOfTheRecordItShows)
+{
+    host.cursors = true;
+    panel.Creado[1] = panel.Visible[1] = true;
+    panel.CrearGrafico(1, &sheet);
+    platform::Chart& marks = *panel.Graficos[1];
+    marks.addSeries(platform::SeriesKind::Points).setTitle("Dip");
+    marks.series(0).addPoint(3.4, 180);
+    for (platform::Chart* c : { chart, &marks })
+        c->cursor().setActive(true);
+
+    panel.CursorSnapChange(&marks, 3.4);
+    EXPECT_EQ(marks.cursor().xValue(), 3.4);
+    EXPECT_EQ(chart->cursor().xValue(), 3.0);
+    const platform::ChartSeries& box = chart->series(chart->seriesCount() - 1);
+    ASSERT_EQ(box.title(), "Marca");
+    charts::ReadoutContext context = host.readoutContext(2);
+    context.x = 3.0;
+    context.chart = 0;
+    context.exponents = panel.Exponentes;
+    EXPECT_EQ(box.label(0).toStdString(),
+        charts::composeReadout(context, charts::readoutSeriesAt(*chart, 3.0)).toStdString());
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(EnergyPage, TotalChartTitles)
     EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total (Wh)"));
     log.config.instrumentType = Instrument::ClampMeter582;
     build(3);
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("NG (Wh)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total (Wh)"));
 }
 
 TEST(EnergyInterval, EditTextsThatAreNotWholeNumbers)

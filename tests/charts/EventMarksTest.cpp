@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace {
 
 using namespace buildertest;
@@ -76,7 +80,8 @@ TEST(EventMarks, SmallSpanPutsShortLabelsAtTheTopAndModeOneMovesTheLeftAxis)
 
 // Every label of a chart in one placement: the duration of an interruption beside the value of
 // a dip under it, and of one that began before the window at the plot's left edge. None covers
-// another, none leaves the plot.
+// another, none leaves the plot. The duration over the dip would cover its triangle wherever it
+// stood near its interruption, so it is left out.
 TEST(EventMarks, DurationAndValueLabelsShareThePlotWithoutOverlap)
 {
     TestLog log;
@@ -105,13 +110,80 @@ TEST(EventMarks, DurationAndValueLabelsShareThePlotWithoutOverlap)
     chart.toImage(chart.size());
 
     const std::vector<QRectF>& boxes = chart.markBoxes();
-    ASSERT_EQ(boxes.size(), 4u);
+    ASSERT_EQ(boxes.size(), 3u);
     const QRectF plot(chart.plotRect());
     for (std::size_t a = 0; a < boxes.size(); ++a) {
         EXPECT_TRUE(plot.contains(boxes[a])) << a;
         for (std::size_t b = a + 1; b < boxes.size(); ++b)
             EXPECT_FALSE(boxes[a].intersects(boxes[b])) << a << " " << b;
     }
+}
+
+// Every value label names its own mark: it covers no other mark and stands nearer its own than
+// any other. A dip beside a swell, a dip amid a cluster and a run of equal dips too dense for
+// that: their labels move to the free side or are left out.
+TEST(EventMarks, ValueLabelsNameTheirOwnMarkOrAreLeftOut)
+{
+    TestLog log;
+    charts::BuilderContext& ctx = log.context();
+    std::vector<Dip> events;
+    const auto add = [&events](std::uint8_t tag, double time, float value) {
+        Dip& d = events.emplace_back();
+        d.kindTag = tag;
+        d.time = time;
+        d.extremeValue = value;
+    };
+    add(68, at(2), 200); // its label above would cover the swell's triangle
+    add(80, at(2.1), 210);
+    for (int i = 0; i < 3; ++i) // a cluster: the middle one has no side of its own
+        add(68, at(5 + 0.05 * i), 150.0f + 10.0f * float(i));
+    constexpr double kRunStart = 7;
+    constexpr double kRunEnd = 9;
+    for (int i = 0; i < 300; ++i)
+        add(68, at(kRunStart + (kRunEnd - kRunStart) * i / 299.0), 180.5f);
+
+    platform::Chart chart;
+    chart.resize(700, 300);
+    chart.bottomAxis().setMinMax(at(0), at(10));
+    chart.leftAxis().setMinMax(0, 300);
+    const std::int32_t colors[2] = { charts::kDipColor, charts::kSwellColor };
+    charts::MarcarDipsSwells(chart, ctx, colors, events, true);
+    chart.toImage(chart.size());
+
+    std::vector<QPointF> marks;
+    for (const Dip& d : events)
+        marks.emplace_back(
+            chart.bottomAxis().pixelOf(d.time), chart.leftAxis().pixelOf(d.extremeValue));
+    const auto distance = [](const QRectF& box, QPointF p) {
+        const double dx = std::max({ box.left() - p.x(), 0.0, p.x() - box.right() });
+        const double dy = std::max({ box.top() - p.y(), 0.0, p.y() - box.bottom() });
+        return std::hypot(dx, dy);
+    };
+    const std::vector<QRectF>& boxes = chart.markBoxes();
+    ASSERT_GE(boxes.size(), 4u); // the dip, the swell and the cluster's ends
+    for (const QRectF& box : boxes) {
+        // Its own mark: the nearest of those it is centred on.
+        std::optional<QPointF> own;
+        for (const QPointF& m : marks)
+            if (std::abs(m.x() - box.center().x()) < 0.1 &&
+                (!own || distance(box, m) < distance(box, *own)))
+                own = m;
+        ASSERT_TRUE(own) << "a box over no mark at x " << box.center().x();
+        for (const QPointF& m : marks) {
+            if (m == *own)
+                continue;
+            // The middle of a triangle, well inside its outline.
+            EXPECT_FALSE(box.intersects(QRectF(m - QPointF(3, 3), QSizeF(6, 6))))
+                << "box at " << box.center().x() << " covers the mark at " << m.x();
+            EXPECT_GT(distance(box, m), distance(box, *own))
+                << "box at " << box.center().x() << " as near the mark at " << m.x();
+        }
+    }
+    // Over the dense run no label at all, rather than rows of them over the plot.
+    const double runLeft = chart.bottomAxis().pixelOf(at(kRunStart));
+    const double runRight = chart.bottomAxis().pixelOf(at(kRunEnd));
+    for (const QRectF& box : boxes)
+        EXPECT_FALSE(box.right() > runLeft && box.left() < runRight) << box.center().x();
 }
 
 TEST(EventMarks, FiltersKeepOneChannelAndScaleOnlyDipCopies)

@@ -89,7 +89,7 @@ TEST_F(EventProfilesPage, ChannelNamesFollowWiringAndNaming)
         int channel;
         const char* title;
     } cases[] = { { 4, 'E', 1, "L23 (V)" }, { 4, 'U', 1, "BC (V)" }, { 0, 'E', 1, "L2N (V)" },
-        { 0, 'U', 1, "BN (V)" }, { 5, 'E', 1, "L2N (V)" }, { 4, 'E', 5, "L2 (A)" },
+        { 0, 'U', 1, "BN (V)" }, { 5, 'E', 1, "L23 (V)" }, { 4, 'E', 5, "L2 (A)" },
         { 0, 'U', 5, "B (A)" } };
     for (const auto& c : cases) {
         log.config.Topol = c.wiring;

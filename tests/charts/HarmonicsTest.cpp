@@ -114,7 +114,7 @@ TEST_F(HarmonicsPage, SpectrumShowsTheWorkedExampleOnACurrentChart)
         EXPECT_NEAR(p.max, e.value, 1e-4) << e.label;
         EXPECT_EQ(plot.bottomAxis().labelText(e.x), QString::fromUtf8(e.label));
     }
-    EXPECT_EQ(plot.leftAxis().title(), QStringLiteral("%H1 L1N (A)"));
+    EXPECT_EQ(plot.leftAxis().title(), QStringLiteral("%H1 L1 (A)"));
     // Order names stay as they are on a desktop with a decimal comma; values take its comma.
     plot.leftAxis().setValueFormat(QStringLiteral("0.###"));
     EXPECT_EQ(plot.leftAxis().labelText(23.75),
@@ -230,7 +230,7 @@ TEST_F(HarmonicsPage, PhaseAnglesOfTheAverages)
     EXPECT_EQ(plot.series(1).title(), QStringLiteral("Order 5"));
     EXPECT_DOUBLE_EQ(plot.series(1).y(0), 50.0);
     EXPECT_EQ(plot.series(3).title(), QStringLiteral("auxPhaseAngle"));
-    EXPECT_EQ(plot.leftAxis().title(), QStringLiteral("L1N - A (\u00BA)"));
+    EXPECT_EQ(plot.leftAxis().title(), QStringLiteral("L1 - A (\u00BA)"));
 }
 
 TEST(HarmonicsBoxes, RulesForTheDataAndTheView)
@@ -306,12 +306,13 @@ TEST(HarmonicsTitles, AxisTitlesByWiringNamingAndMode)
     };
     const Case cases[] = {
         { Instrument::AnalyserQ56, 1, 'E', 2, 0, 0, "RMS L12 (V)" },
-        { Instrument::AnalyserQ56, 0, 'E', 0, 5, 0, "%H1 L2N (A)" },
+        { Instrument::AnalyserQ56, 0, 'E', 0, 5, 0, "%H1 L2 (A)" },
         { Instrument::ClampMeter582, 1, 'E', 1, 0, 0, "%RMS L1N (V)" },
         { Instrument::AnalyserQ56, 0, 'E', 0, 1, 1, "L2N %H1 (W)" },
         { Instrument::AnalyserQ56, 1, 'U', 0, 2, 1, "CA %H1 (W)" },
+        { Instrument::Logger6280, 1, 'U', 0, 3, 1, "Total %H1 (W)" },
         { Instrument::AnalyserQ56, 0, 'E', 2, 2, 1, "L3N %RMS (W)" },
-        { Instrument::ClampMeter582, 5, 'E', 0, 0, 2, "L12 - V (\u00BA)" },
+        { Instrument::ClampMeter582, 5, 'E', 0, 0, 2, "L1N - V (\u00BA)" },
         { Instrument::AnalyserQ56, 0, 'E', 0, 0, 3, "L1N (\u00BA)" },
     };
     for (const Case& c : cases) {

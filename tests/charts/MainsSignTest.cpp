@@ -76,7 +76,7 @@ TEST_F(MainsSignPage, BoxesOfAbsentKindsAreCleared)
     EXPECT_EQ(chart.leftAxis().title(), QStringLiteral(" "));
 }
 
-TEST_F(MainsSignPage, VoltageAndPerCentTitlesUseTheirOwnWiringLists)
+TEST_F(MainsSignPage, VoltageAndPerCentTitlesNameTheChannelAlike)
 {
     addKind(79, 230.0f);
     addKind(78, 2.0f);
@@ -86,7 +86,7 @@ TEST_F(MainsSignPage, VoltageAndPerCentTitlesUseTheirOwnWiringLists)
     options = { true, false, true, false };
     build(0);
     EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("L12 (V)"));
-    EXPECT_EQ(chart.rightAxis().title(), QStringLiteral("L1N (%)"));
+    EXPECT_EQ(chart.rightAxis().title(), QStringLiteral("L12 (%)"));
     const platform::ChartSeries* labels = find("LabelDuracion");
     ASSERT_TRUE(labels);
     EXPECT_EQ(labels->verticalAxis(), ChartAxisId::Right); // mode 0

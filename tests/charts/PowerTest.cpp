@@ -129,12 +129,12 @@ TEST_F(PowerPage, AxisTitlesJoinPrefixedUnitsByTheCommaRule)
     EXPECT_TRUE(platform::valueSeriesIndices(chart).empty());
 }
 
-TEST_F(PowerPage, ClampMeterTotalChartIsNamedNG)
+TEST_F(PowerPage, ClampMeterTotalChartIsNamedTotal)
 {
     log.config.instrumentType = Instrument::ClampMeter582;
     addKind(87, 500);
     build(3);
-    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("NG (W)"));
+    EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Total (W)"));
 }
 
 TEST_F(PowerPage, LoggerTotalChartSpansCosPhiZeroToOneWithoutLegendEntries)

@@ -57,7 +57,7 @@ TEST_F(TransientsPage, SamplesArePlacedInMillisecondsAndVolts)
     EXPECT_EQ(item, 0);
     ASSERT_EQ(chart.seriesCount(), 2);
     const platform::ChartSeries& v1 = chart.series(0);
-    EXPECT_EQ(v1.title(), QStringLiteral("L1(V)"));
+    EXPECT_EQ(v1.title(), QStringLiteral("L1N(V)"));
     EXPECT_DOUBLE_EQ(v1.x(64), 2.0);
     EXPECT_NEAR(v1.y(1), 1.0, 1e-8); // the stored float of 45.254833 is 45.2548332...
     EXPECT_EQ(v1.color(), platform::colorFromBgr(log.colors[0]));
@@ -128,8 +128,8 @@ TEST_F(TransientsPage, EachChannelDrawsItsOwnPartOfTheWindow)
             EXPECT_EQ(chart.series(s).count(), c.counts[std::size_t(s)]) << c.first << " " << s;
         EXPECT_FALSE(chart.title().isEmpty());
     }
-    EXPECT_EQ(chart.series(0).title(), QStringLiteral("L1(V)"));
-    EXPECT_EQ(chart.series(1).title(), QStringLiteral("L2(V)"));
+    EXPECT_EQ(chart.series(0).title(), QStringLiteral("L1N(V)"));
+    EXPECT_EQ(chart.series(1).title(), QStringLiteral("L2N(V)"));
 }
 
 TEST_F(TransientsPage, ChannelsOffOrAbsentGetNoSeriesAndOtherRecordsNothing)
@@ -139,7 +139,7 @@ TEST_F(TransientsPage, ChannelsOffOrAbsentGetNoSeriesAndOtherRecordsNothing)
     c.transientChannels[1] = false;
     charts::GraficarTransients(chart, c, 0, 0, 0, 32000, true);
     ASSERT_EQ(chart.seriesCount(), 1);
-    EXPECT_EQ(chart.series(0).title(), QStringLiteral("L1(V)"));
+    EXPECT_EQ(chart.series(0).title(), QStringLiteral("L1N(V)"));
 
     log.add(measurement(77, at(2), 0x01, 230));
     EXPECT_EQ(charts::GraficarTransients(chart, c, 1, 0, 0, 32000, true), -1);

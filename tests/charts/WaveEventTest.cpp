@@ -83,7 +83,7 @@ TEST_F(WaveEventPage, VoltagesAreFilledBandsAndCurrentsWideLines)
     const platform::ChartSeries& current = chart.series(2);
     EXPECT_EQ(odd.title(), QStringLiteral("NoName"));
     EXPECT_FALSE(odd.showsInLegend());
-    EXPECT_EQ(even.title(), QStringLiteral("L1(V)"));
+    EXPECT_EQ(even.title(), QStringLiteral("L1N(V)"));
     ASSERT_EQ(even.count(), 500u);
     ASSERT_EQ(odd.count(), 500u);
     EXPECT_EQ(even.y(1), 2.0);

@@ -99,7 +99,7 @@ TEST_F(WaveformPage, SeriesForChannelsOfRecordZeroThatAreSwitchedOn)
     drawn[0] = true;
     build();
     ASSERT_EQ(chart.seriesCount(), 1);
-    EXPECT_EQ(chart.series(0).title(), QStringLiteral("L1(V)"));
+    EXPECT_EQ(chart.series(0).title(), QStringLiteral("L1N(V)"));
 }
 
 TEST_F(WaveformPage, EveryChannelIsDrawnFromItsOwnEntry)

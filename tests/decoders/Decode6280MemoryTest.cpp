@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace decoders;
 using namespace loggertest;
 
@@ -126,8 +128,6 @@ TEST(Decode6280Memory, DamagedImagesAreRefusedNamingTheSection)
         { "screen count", kScreenCount, 60, false, "screens" },
         { "screen offset", kScreenOffset, 0xFFFFFFFF, true, "screens" },
         { "settings offset", kSettingsOffset, size - 95, true, "settings block" },
-        { "record count", kRecordCount, 0xFFFFFFFF, true, "records" },
-        { "records offset", kRecordsOffset, size - 64 * 3 + 1, true, "records" },
     };
     for (const Case& c : cases) {
         Bytes image = good;
@@ -145,12 +145,6 @@ TEST(Decode6280Memory, DamagedImagesAreRefusedNamingTheSection)
         EXPECT_EQ(log.config.VNom, 1.0f) << c.name;
     }
 
-    // Cut anywhere inside the records: refused, and the records made before the cut are gone.
-    Bytes truncated(good.begin(), good.end() - 10);
-    Log log;
-    EXPECT_NE(log.Decode(truncated).error.find("records"), std::string::npos);
-    EXPECT_TRUE(log.records.IsEmpty());
-
     // An impossible time stamp in the last record, after two good ones were added.
     Bytes badTime = good;
     badTime[good.size() - 64 + 3] = 13; // month
@@ -159,40 +153,90 @@ TEST(Decode6280Memory, DamagedImagesAreRefusedNamingTheSection)
     EXPECT_TRUE(timeLog.records.IsEmpty());
 }
 
-TEST(Decode6280Memory, ModesThatDisagreeReadTheRecordsByTheSettingsAndNameBothWhenTheyDoNotFit)
+// The records the directory lists past the image's end are left out, and counted; the whole
+// ones before it make the log.
+TEST(Decode6280Memory, RecordsPastTheImageEndAreLeftOutAndCounted)
+{
+    const Bytes good = WithScreensAndRecords().Build(); // three trend records, 64 bytes each
+    const auto size = static_cast<std::uint32_t>(good.size());
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        std::uint32_t kept;
+        const char* leftOut;
+    };
+    const Case cases[] = {
+        { "cut inside the last record",
+            [](Bytes& image) { image.erase(image.end() - 10, image.end()); }, 2, "1" },
+        { "records offset one byte late",
+            [size](Bytes& image) { Put32(image, kRecordsOffset, size - 64 * 3 + 1); }, 2, "1" },
+        { "records offset past the end",
+            [size](Bytes& image) { Put32(image, kRecordsOffset, size + 1); }, 0, "3" },
+        { "record count too large", [](Bytes& image) { Put32(image, kRecordCount, 0xFFFFFFFF); }, 3,
+            "4294967292" },
+    };
+    for (const Case& c : cases) {
+        Bytes image = good;
+        c.damage(image);
+        Log log;
+        const auto result = log.Decode(image);
+        EXPECT_EQ(result.error, "") << c.name;
+        EXPECT_EQ(log.records.Count(), c.kept * 2) << c.name;
+        EXPECT_EQ(log.bitmaps.size(), 5u) << c.name;
+        EXPECT_EQ(result.count, static_cast<int>(c.kept * 2 + 5)) << c.name;
+        EXPECT_EQ(log.config.VNom, 230.0f) << c.name;
+        EXPECT_EQ(result.notice,
+            std::string("Records past the end of the downloaded memory were left out of the "
+                        "log: ") +
+                c.leftOut)
+            << c.name;
+    }
+    Log whole;
+    EXPECT_EQ(whole.Decode(good).notice, "");
+}
+
+TEST(Decode6280Memory, ModesThatDisagreeReadTheRecordsByTheSettingsAndNameBoth)
 {
     struct Case {
         const char* name;
         std::int16_t settingsMode;
         std::uint16_t directoryMode;
-        bool read;
+        std::uint32_t imageRecordBytes; // what the download received per record
+        std::uint32_t kept; // records of the settings' mode read
+        bool refused;
+        const char* told; // after the modes; "" when nothing is told
     };
-    // Records of a three-phase trend, laid out 64 bytes apart.
+    // Three records of the settings' mode, laid out as the download received them: sized by
+    // the directory's mode.
     const Case cases[] = {
-        { "settings' records fit", 0, 2, true },
-        { "impossible time stamp", 2, 0, false },
-        { "past the image end", 7, 0, false },
+        { "settings' records fit", 0, 2, 64, 3, false, "" },
+        { "impossible time stamp", 2, 0, 64, 0, true,
+            "The instrument memory is damaged: impossible time stamp in the records" },
+        { "the directory's records are smaller", 0, 2, 40, 1, false,
+            "Records past the end of the downloaded memory were left out of the log: 2" },
+        { "none fits", 7, 0, 64, 0, false,
+            "Records past the end of the downloaded memory were left out of the log: 3" },
     };
     for (const Case& c : cases) {
         LoggerImageBuilder builder = WithScreensAndRecords();
         builder.settings.applicationMode = c.settingsMode;
         Bytes image = builder.Build();
+        image.erase(image.end() - 3 * (64 - c.imageRecordBytes), image.end());
         Put16(image, kDirectoryMode, c.directoryMode);
         Log log;
         const auto result = log.Decode(image);
-        if (c.read) {
-            EXPECT_EQ(result.error, "") << c.name;
-            EXPECT_EQ(log.records.Count(), 3u * 2) << c.name;
-            EXPECT_EQ(log.config.appMode, 0) << c.name;
-            continue;
-        }
-        EXPECT_EQ(result.count, 0) << c.name;
-        const std::string modes = "settings name recording mode " +
+        const std::string modes = "The logger's settings name recording mode " +
             std::to_string(c.settingsMode) + ", its memory directory mode " +
-            std::to_string(c.directoryMode);
-        EXPECT_NE(result.error.find(modes), std::string::npos) << c.name << ": " << result.error;
-        EXPECT_TRUE(log.records.IsEmpty()) << c.name;
-        EXPECT_TRUE(log.bitmaps.empty()) << c.name;
+            std::to_string(c.directoryMode) + "; the records were read by the settings' mode.\n";
+        EXPECT_EQ(
+            c.refused ? result.error : result.notice, *c.told ? modes + c.told : std::string())
+            << c.name;
+        const std::size_t perRecord = c.settingsMode == 7 ? 6 : 2;
+        EXPECT_EQ(log.records.Count(), c.kept * perRecord) << c.name;
+        EXPECT_EQ(log.bitmaps.size(), c.refused ? 0u : 5u) << c.name;
+        if (!c.refused) {
+            EXPECT_EQ(log.config.appMode, c.settingsMode == 7 ? 1 : 0) << c.name;
+        }
     }
 }
 

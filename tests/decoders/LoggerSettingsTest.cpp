@@ -97,8 +97,8 @@ TEST(LoggerImage, DirectoryEndingAfterTheCurvesOffsetIsRead)
 TEST(LoggerImage, SectionRefusesWhatReachesPastTheEndNamingIt)
 {
     const Bytes image(100);
-    EXPECT_EQ(LoggerSection(image, 10, 9, 10, "records").remaining(), 90u);
-    EXPECT_EQ(LoggerSection(image, 100, 0, 10, "records").remaining(), 0u);
+    EXPECT_EQ(LoggerSection(image, 10, 9, 10, LoggerSectionName::Records).remaining(), 90u);
+    EXPECT_EQ(LoggerSection(image, 100, 0, 10, LoggerSectionName::Records).remaining(), 0u);
     const std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> bad[] = {
         { 10, 10, 10 }, // one item too many
         { 101, 1, 10 }, // offset past the end
@@ -107,7 +107,7 @@ TEST(LoggerImage, SectionRefusesWhatReachesPastTheEndNamingIt)
     };
     for (const auto& [offset, count, size] : bad) {
         try {
-            LoggerSection(image, offset, count, size, "screens");
+            LoggerSection(image, offset, count, size, LoggerSectionName::Screens);
             ADD_FAILURE() << offset << " " << count << " " << size;
         } catch (const LoggerImageError& e) {
             EXPECT_NE(std::string(e.what()).find("screens"), std::string::npos);
@@ -121,9 +121,10 @@ TEST(LoggerImage, TimeStampBecomesDateTimeAndImpossibleDatesRefuse)
     logfile::BinaryCursor cursor(screen.data() + 36, 8);
     const LoggerTime t = ReadLoggerTime(cursor);
     EXPECT_TRUE(cursor.atEnd());
-    const auto parts = DecodeDateTime(LoggerDateTime(t, 500, "screens"));
+    const auto parts = DecodeDateTime(LoggerDateTime(t, 500, LoggerSectionName::Screens));
     EXPECT_EQ(parts, (DateTimeParts { 2009, 3, 4, 10, 20, 30, 500, parts.dayOfWeek }));
-    EXPECT_THROW(LoggerDateTime(Time(9, 13, 4, 10, 20, 30), 0, "records"), LoggerImageError);
+    EXPECT_THROW(LoggerDateTime(Time(9, 13, 4, 10, 20, 30), 0, LoggerSectionName::Records),
+        LoggerImageError);
 }
 
 // ---- settings block ----

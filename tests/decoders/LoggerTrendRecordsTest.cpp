@@ -133,22 +133,24 @@ TEST(LoggerTrendRecords, HalfSecondIntervalSplitsSecondsByParity)
     }
 }
 
-TEST(LoggerTrendRecords, NoRecordsReadsNothingAndTooManyRefuse)
+TEST(LoggerTrendRecords, NoRecordsReadsNothingAndThoseListedPastTheEndAreCounted)
 {
     LoggerImageBuilder builder;
     qz::vector records;
     Bytes image = builder.Build();
     auto directory = ReadLoggerDirectory(image);
     directory->recordsOffset = 0xFFFFFFF0; // not read when there are no records
-    DecodeTrendRecords(image, records, *directory, builder.settings, {}, Instrument::Logger6280);
+    EXPECT_EQ(DecodeTrendRecords(
+                  image, records, *directory, builder.settings, {}, Instrument::Logger6280),
+        0u);
     EXPECT_TRUE(records.IsEmpty());
 
     builder.records = { ThreePhaseTrendRecord(Time(9, 3, 4, 12, 0, 0)) };
     image = builder.Build();
     directory = ReadLoggerDirectory(image);
     directory->recordCount = 2;
-    EXPECT_THROW(DecodeTrendRecords(
-                     image, records, *directory, builder.settings, {}, Instrument::Logger6280),
-        LoggerImageError);
-    EXPECT_TRUE(records.IsEmpty());
+    EXPECT_EQ(DecodeTrendRecords(
+                  image, records, *directory, builder.settings, {}, Instrument::Logger6280),
+        1u);
+    EXPECT_EQ(records.Count(), 2u); // the whole record: a measurement and a frequency
 }

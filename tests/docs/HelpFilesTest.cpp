@@ -1,44 +1,26 @@
-// Readme.txt, EULA.txt and the manuals beside the program: present, complete, and each manual
-// in its own language.
+// The readmes, EULA.txt and the manuals beside the program: present, complete, and each in its
+// own language; each picture of a manual a view of its own.
+#include "DocsTestSupport.h"
 #include "TestPaths.h"
 #include "app/ProgramInfo.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
+using docs_test::Output;
+using docs_test::ReadFile;
+
 const std::filesystem::path kProgramDir = LUMARIX_PROGRAM_DIR;
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// What `command` writes to its standard output.
-std::string Output(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> chunk {};
-    for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;)
-        out.append(chunk.data(), n);
-    pclose(pipe);
-    return out;
-}
 
 std::string ManualPath(const std::string& language)
 {
@@ -53,7 +35,8 @@ std::string ManualText(const std::string& language)
         Output(std::string(LUMARIX_PDFTOTEXT) + " -enc UTF-8 '" + ManualPath(language) + "' -"));
     std::string text;
     for (std::string word; words >> word;) {
-        for (const auto& [ligature, letters] : { std::pair { "\xEF\xAC\x81", "fi" }, { "\xEF\xAC\x82", "fl" } })
+        for (const auto& [ligature, letters] :
+            { std::pair { "\xEF\xAC\x81", "fi" }, { "\xEF\xAC\x82", "fl" } })
             for (std::size_t at; (at = word.find(ligature)) != std::string::npos;)
                 word.replace(at, 3, letters);
         text += word + ' ';
@@ -67,7 +50,8 @@ std::set<std::string> PicturesNamed(const std::string& language)
     const std::string source = ReadFile(
         std::filesystem::path(LUMARIX_SOURCE_DIR) / "docs" / "manual" / (language + ".md"));
     std::set<std::string> names;
-    for (std::size_t at = 0; (at = source.find("](", source.find("![", at))) != std::string::npos;) {
+    for (std::size_t at = 0;
+         (at = source.find("](", source.find("![", at))) != std::string::npos;) {
         const std::size_t end = source.find(')', at);
         names.insert(source.substr(at + 2, end - at - 2));
         at = end;
@@ -75,22 +59,29 @@ std::set<std::string> PicturesNamed(const std::string& language)
     return names;
 }
 
-// The PDF's picture objects, by object number: a picture crossing a page break is listed
-// on both pages.
-std::set<std::string> PictureObjects(const std::string& language)
+// The object number of each picture shown, page by page: a picture crossing a page break is
+// listed on both pages.
+std::vector<std::string> PictureListing(const std::string& language)
 {
     std::istringstream rows(
         Output(std::string(LUMARIX_PDFIMAGES) + " -list '" + ManualPath(language) + "'"));
-    std::set<std::string> objects;
+    std::vector<std::string> objects;
     for (std::string row; std::getline(rows, row);) {
         std::istringstream cells(row);
         std::vector<std::string> cell;
         for (std::string c; cells >> c;)
             cell.push_back(c);
         if (cell.size() > 10 && cell[2] == "image")
-            objects.insert(cell[10]);
+            objects.push_back(cell[10]);
     }
     return objects;
+}
+
+// The PDF's picture objects, by object number.
+std::set<std::string> PictureObjects(const std::string& language)
+{
+    const std::vector<std::string> listing = PictureListing(language);
+    return { listing.begin(), listing.end() };
 }
 
 struct Manual {
@@ -131,6 +122,50 @@ TEST(HelpFiles, ReadmeAndLicenceSitBesideTheProgram)
     ASSERT_NE(licence.find("GNU GENERAL PUBLIC LICENSE"), std::string::npos);
     ASSERT_NE(licence.find("Version 3, 29 June 2007"), std::string::npos);
     EXPECT_EQ(ReadFile(kProgramDir / "EULA.txt"), licence);
+}
+
+TEST(HelpFiles, GermanReadmeSitsBesideTheProgramInGerman)
+{
+    const std::string readme = ReadFile(kProgramDir / "Readme-de.txt");
+    EXPECT_NE(readme.find(std::string("Lumarix ") + VersionText + " für Linux"), std::string::npos);
+    EXPECT_NE(readme.find("GNU General Public License, Version 3"), std::string::npos);
+    for (const char* name : { "Hilfe > Liesmich", "Bearbeiten > Kommunikationseinstellungen",
+             "~/.config/DREXO/Lumarix Classic.conf" })
+        EXPECT_NE(readme.find(name), std::string::npos) << name;
+    EXPECT_EQ(readme.find("What it is"), std::string::npos);
+}
+
+// A picture that stood in for another, because its page or tab was not found, is the same
+// picture twice.
+TEST(HelpFiles, EveryPictureOfAManualShowsAViewOfItsOwn)
+{
+    for (const char* language : { "en", "de" }) {
+        SCOPED_TRACE(language);
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+            ("lumarix-pictures-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        // The pictures as the PDF holds them, in the order of the listing.
+        Output(std::string(LUMARIX_PDFIMAGES) + " -all '" + ManualPath(language) + "' '" +
+            (folder / "picture").string() + "'");
+        std::set<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files.insert(entry.path());
+        const std::vector<std::string> listing = PictureListing(language);
+        ASSERT_EQ(files.size(), listing.size());
+        std::set<std::string> objects;
+        std::map<std::string, std::string> pictures; // picture bytes -> its object
+        auto object = listing.begin();
+        for (const std::filesystem::path& file : files) {
+            const std::string& number = *object++;
+            if (!objects.insert(number).second)
+                continue;
+            const auto [twin, added] = pictures.emplace(ReadFile(file), number);
+            EXPECT_TRUE(added) << "picture " << number << " repeats picture " << twin->second;
+        }
+        EXPECT_EQ(pictures.size(), PicturesNamed(language).size());
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST(HelpFiles, EachManualHasEveryChapterInItsLanguageAndEveryPicture)

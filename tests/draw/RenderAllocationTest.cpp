@@ -23,6 +23,18 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
+// Qt allocates with the non-throwing form too (parsing the offscreen screen's settings): it must
+// come from malloc as well, or the deletes above free what another allocator made.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (armed)
+        ++allocations;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 void operator delete(void* p) noexcept
 {
     std::free(p);

@@ -165,35 +165,38 @@ TEST_F(ExportMadeLogs, AnAnalysersCurrentsAreOfferedAndExported)
     }
 }
 
-// A recorder log of an older layout holds its THD after the harmonics it came from: as the
-// log window prepares it, the THD V box is offered, and the ticked box brings the THD values
-// of the voltage channels into the file.
+// A recorder log of an older layout holds its THD after the harmonics it came from, an edited
+// one of the current layout before them: as the log window prepares either, the THD V box is
+// offered, and the ticked box brings the THD values of the voltage channels into the file.
 TEST_F(ExportMadeLogs, ARecordersThdIsOfferedAndExported)
 {
-    LogDocument log;
-    const char* data = std::getenv("LUMARIX_TEST_DATA");
-    ASSERT_TRUE(logfile::LoadWzdFile(
-        std::filesystem::path(data ? data : "") / "wzd" / "recorder_thd.wzd", log));
-    ASSERT_GT(log.Records.CountOfKind(THD::KindTag), 0);
-    const RecordSurvey prepared = ::SurveyRecords(log.Config, log.Records, log.Screens.size());
-    LogOffers offers = SurveyRecords(log.Records, false).offers;
-    ExportLogView view = LogViewOf(log.Records, log.Config);
-    offers.instrument = view.instrument;
-    offers.powerMode = view.powerMode;
-    offers.wiring = view.wiring;
-    const std::vector<Param> offered = OfferedParameters(offers, false);
-    ASSERT_NE(std::find(offered.begin(), offered.end(), CBTHDV), offered.end());
+    for (const char* file : { "recorder_thd.wzd", "recorder_thd_first.wzd" }) {
+        SCOPED_TRACE(file);
+        LogDocument log;
+        const char* data = std::getenv("LUMARIX_TEST_DATA");
+        ASSERT_TRUE(
+            logfile::LoadWzdFile(std::filesystem::path(data ? data : "") / "wzd" / file, log));
+        ASSERT_GT(log.Records.CountOfKind(THD::KindTag), 0);
+        const RecordSurvey prepared = ::SurveyRecords(log.Config, log.Records, log.Screens.size());
+        LogOffers offers = SurveyRecords(log.Records, false).offers;
+        ExportLogView view = LogViewOf(log.Records, log.Config);
+        offers.instrument = view.instrument;
+        offers.powerMode = view.powerMode;
+        offers.wiring = view.wiring;
+        const std::vector<Param> offered = OfferedParameters(offers, false);
+        ASSERT_NE(std::find(offered.begin(), offered.end(), CBTHDV), offered.end());
 
-    view.windowStart = -1e9;
-    view.windowEnd = 1e9;
-    for (std::size_t page = 0; page < view.charts.size(); ++page)
-        for (std::size_t c = 0; c < 8; ++c)
-            view.charts[page][c] = prepared.panels[11].created[c] != 0;
-    ExportOptions options;
-    options.params.set(CBTHDV);
-    MadeLogSink sink;
-    std::atomic<bool> cancel { false };
-    ASSERT_TRUE(WriteTextExport(options, view, {}, cancel, sink));
-    const std::string header = sink.bytes.substr(0, sink.bytes.find("\r\n"));
-    EXPECT_NE(header.find("THD V"), std::string::npos) << sink.bytes;
+        view.windowStart = -1e9;
+        view.windowEnd = 1e9;
+        for (std::size_t page = 0; page < view.charts.size(); ++page)
+            for (std::size_t c = 0; c < 8; ++c)
+                view.charts[page][c] = prepared.panels[11].created[c] != 0;
+        ExportOptions options;
+        options.params.set(CBTHDV);
+        MadeLogSink sink;
+        std::atomic<bool> cancel { false };
+        ASSERT_TRUE(WriteTextExport(options, view, {}, cancel, sink));
+        const std::string header = sink.bytes.substr(0, sink.bytes.find("\r\n"));
+        EXPECT_NE(header.find("THD V"), std::string::npos) << sink.bytes;
+    }
 }

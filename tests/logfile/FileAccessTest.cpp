@@ -1,18 +1,13 @@
 #include "logfile/FileAccess.h"
 #include "logfile/AtomicFileWriter.h"
 #include "logfile/ScratchLedger.h"
-#include "logfile/WzdxStore.h"
-#include "model/QzConfiguration.h"
+#include "tests/support/KilledSave.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
 
 namespace {
@@ -128,37 +123,14 @@ std::set<std::string> hiddenFilesIn(const std::filesystem::path& dir)
     return names;
 }
 
-// Runs `save` in a child process, which must end it with _exit: no destructor runs, as in a
-// run killed in the middle of a save.
-void killedDuring(const std::function<void()>& save)
-{
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        save();
-        ::_exit(1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
 } // namespace
 
 TEST_F(FileAccessTest, TheScratchCopiesOfKilledSavesGoAndThoseOfRunningSavesStay)
 {
     const auto saves = dir_ / "saves";
     logfile::KeepScratchLedgerIn(saves);
-    killedDuring([&] {
-        logfile::AtomicFileWriter wzd(dir_ / "site.wzd");
-        wzd.putBytes("log", 3);
-        ::_exit(0);
-    });
-    killedDuring([&] {
-        WzdxStore wzdx;
-        wzdx.BeginSave(dir_ / "site.wzdx", qz::Configuration());
-        ::_exit(0);
-    });
+    testsupport::KilledSave("wzd", dir_ / "site.wzd", saves);
+    testsupport::KilledSave("wzdx", dir_ / "site.wzdx", saves);
     EXPECT_GE(hiddenFilesIn(dir_).size(), 2u);
     const std::set<std::string> killed = hiddenFilesIn(dir_);
 

@@ -1,6 +1,10 @@
 #include "WzdTestSupport.h"
 
 #include "logfile/WzdTexts.h"
+#include "logfile/WzdWriter.h"
+
+#include <cstring>
+#include <limits>
 
 using namespace wzdtest;
 using logfile::wzd::kCantReadFile;
@@ -61,6 +65,63 @@ TEST(WzdDamagedFiles, EveryTruncationOfAGoodFileIsRefusedCleanly)
         LogDocument log;
         const auto result = logfile::LoadWzdImage(cut.get(), size, log);
         EXPECT_FALSE(result) << "cut at " << size;
+    }
+}
+
+// A file refused for a time no log can keep says which entry holds it and what it holds.
+TEST(WzdDamagedFiles, AnImpossibleTimeIsNamed)
+{
+    const std::pair<const char*, const char*> files[] = {
+        { "bad_time.wzd", "Record 1 has an impossible time (0.5)." },
+        { "bad_time_negative.wzd", "Record 1 has an impossible time (-45000)." },
+        { "bad_time_nan.wzd", "Record 1 has an impossible time (nan)." },
+        { "bad_time_inf.wzd", "Record 1 has an impossible time (inf)." },
+        { "bad_time_year_10000.wzd", "Record 1 has an impossible time (1e+300)." },
+        { "bad_time_v10.wzd", "Record 1 has an impossible time (0.5)." },
+        { "bad_count_channels.wzd", "" }, // damage of another kind names no time
+    };
+    for (const auto& [file, detail] : files) {
+        LogDocument log;
+        EXPECT_EQ(logfile::LoadWzdFile(fixture(file), log).detail, detail) << file;
+    }
+
+    // A log with two records, a screen and its identification, each stamped with a time of
+    // its own, which is then replaced in the written file.
+    LogDocument made;
+    made.Config.instrumentType = Instrument::Recorder6250;
+    made.Config.identityEntry = IdentityEntry { 45001.5, 4321 };
+    made.Records.Add(RecordPtr(wzdtest::Filled(77, 45002.5, 1)));
+    made.Records.Add(RecordPtr(wzdtest::Filled(77, 45003.5, 2)));
+    auto screen = std::make_unique<MapaDeBits>();
+    screen->time = 45004.5;
+    screen->bytes.resize(4);
+    made.Screens.push_back(std::move(screen));
+    const auto folder = wzdtest::freshTestFolder("wzd");
+    ASSERT_TRUE(logfile::SaveWzdFile(folder / "made.wzd", made));
+    const std::vector<char> written = bytesOf(folder / "made.wzd");
+    std::filesystem::remove_all(folder);
+    struct Case {
+        double stamped;
+        double replaced;
+        const char* detail;
+    };
+    const Case cases[] = {
+        { 45001.5, 1e300, "The identification has an impossible time (1e+300)." },
+        { 45003.5, -std::numeric_limits<double>::infinity(),
+            "Record 2 has an impossible time (-inf)." },
+        { 45004.5, 9e99, "Screen 1 has an impossible time (9e+99)." },
+    };
+    for (const Case& c : cases) {
+        std::vector<char> bytes = written;
+        char stamped[sizeof(double)];
+        std::memcpy(stamped, &c.stamped, sizeof stamped);
+        const auto at = std::search(bytes.begin(), bytes.end(), stamped, stamped + sizeof stamped);
+        ASSERT_NE(at, bytes.end()) << c.detail;
+        std::memcpy(&*at, &c.replaced, sizeof c.replaced);
+        LogDocument log;
+        const auto result = logfile::LoadWzdImage(bytes.data(), bytes.size(), log);
+        EXPECT_EQ(result.message, kCantReadFile);
+        EXPECT_EQ(result.detail, c.detail);
     }
 }
 

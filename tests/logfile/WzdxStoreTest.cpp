@@ -1,10 +1,12 @@
 #include "WzdTestSupport.h"
+#include "logfile/WzdWriter.h"
 #include "logfile/WzdxCodec.h"
 #include "logfile/WzdxFile.h"
 #include "logfile/WzdxSqlite.h"
 #include "model/CacheManager.h"
 #include "model/QzConfiguration.h"
 #include "model/RecordKinds.h"
+#include "tests/support/KilledSave.h"
 #include "tests/support/RecordsInArena.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +368,8 @@ TEST_F(WzdxStoreTest, DamagedFilesAreRefusedWithAReason)
                     "ALTER TABLE header_fields RENAME TO kept; CREATE VIEW header_fields AS "
                     "SELECT * FROM kept");
             } },
+        // Last: its journal stays beside the file.
+        { "a change killed part way", testsupport::LeaveUnfinishedChange, R::UnfinishedSave },
     };
     for (const Case& c : cases) {
         const auto path = SavedLog();
@@ -383,8 +387,60 @@ TEST_F(WzdxStoreTest, DamagedFilesAreRefusedWithAReason)
     }
 }
 
+// A named field holds what the wzd file keeps in its identification entry and its settings
+// lines, within their bounds: a field beyond them is refused, said by name, and whatever opens
+// saves in both formats.
+TEST_F(WzdxStoreTest, NamedFieldsAWzdCannotKeepAreRefusedAndWhatOpensSavesInBothFormats)
+{
+    // The currency text as so many bytes "x".
+    const auto currency = [](int bytes) {
+        return "UPDATE header_fields SET value = CAST(replace(hex(zeroblob(" +
+            std::to_string(bytes) + ")), '00', 'x') AS BLOB) WHERE name = 'curr'";
+    };
+    const auto identity = [](const char* time) {
+        return std::string("UPDATE header_fields SET value = ") + time +
+            " WHERE name = 'identityTime'";
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        { identity("1e300"), "The identification has an impossible time (1e+300)." },
+        { identity("-9e999"), "The identification has an impossible time (-inf)." },
+        { identity("0"), nullptr },
+        { currency(10'000'000), "The currency text is too long for a log file: 10000000 bytes." },
+        // Within a line of its own, but not beside the rest of its line.
+        { currency(450), "The currency text is too long for a log file: 450 bytes." },
+        { currency(300), nullptr },
+    };
+    for (const auto& [alter, refusal] : cases) {
+        SCOPED_TRACE(alter);
+        LogDocument saved;
+        saved.Config.instrumentType = Instrument::Recorder6250;
+        saved.Config.identityEntry = IdentityEntry { 45000.5, 4321 };
+        saved.Records.Add(RecordPtr(Filled(77, 45000.25, 1)));
+        const auto path = dir_ / "fields.wzdx";
+        ASSERT_TRUE(SaveWzdx(saved, path));
+        Alter(path, alter.c_str());
+        LogDocument log;
+        const StoreResult loaded = LoadWzdx(log, path);
+        if (refusal) {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(loaded.error, refusal);
+            continue;
+        }
+        ASSERT_TRUE(loaded) << loaded.error;
+        const auto wzd = logfile::SaveWzdFile(dir_ / "again.wzd", log);
+        EXPECT_TRUE(wzd) << wzd.detail;
+        const StoreResult wzdx = SaveWzdx(log, dir_ / "again.wzdx");
+        EXPECT_TRUE(wzdx) << wzdx.error;
+        LogDocument again;
+        ASSERT_TRUE(logfile::LoadWzdFile(dir_ / "again.wzd", again));
+        EXPECT_EQ(again.Config.curr, log.Config.curr);
+        EXPECT_EQ(again.Config.identityEntry, log.Config.identityEntry);
+    }
+}
+
 // A reader of a file kept in WAL mode would leave -wal and -shm files beside it; the file
-// holds every change when it has no -wal file, and is read as it stands.
+// holds every change when it has no -wal file, and is read as it stands. One with its -wal file
+// is read with the changes in it, and the -shm file the reading made goes when it ends.
 TEST_F(WzdxStoreTest, OpeningAFileKeptInWalModeLeavesNothingBesideIt)
 {
     for (const Instrument instrument : { Instrument::Recorder6250, Instrument::AnalyserQ56 }) {
@@ -404,6 +460,19 @@ TEST_F(WzdxStoreTest, OpeningAFileKeptInWalModeLeavesNothingBesideIt)
             EXPECT_EQ(FilesInDir(), 1u);
         }
         EXPECT_EQ(FilesInDir(), 1u);
+
+        testsupport::LeaveWriteAheadLog(
+            path, "UPDATE header_fields SET value = 77 WHERE name = 'Me'");
+        ASSERT_EQ(FilesInDir(), 2u);
+        {
+            LogDocument loaded;
+            const StoreResult result = LoadWzdx(loaded, path);
+            ASSERT_TRUE(result) << result.error;
+            EXPECT_EQ(loaded.Config.Me, 77);
+            ExpectSameRecords(saved, loaded);
+        }
+        EXPECT_EQ(FilesInDir(), 2u); // the file and the -wal file it came with
+        EXPECT_FALSE(std::filesystem::exists(path.string() + "-shm"));
     }
 }
 
@@ -423,9 +492,15 @@ TEST_F(WzdxStoreTest, TimesNoLogCanHoldAreRefused)
         LogDocument log;
         EXPECT_EQ(static_cast<bool>(LoadWzdx(log, path)), valid);
     }
-    // A screen may be stamped 0, but only with a number.
-    for (const auto& [time, valid] : { std::pair { "NULL", false }, std::pair { "'noon'", false },
-             std::pair { "9e999", false }, std::pair { "1e300", false }, std::pair { "0", true } }) {
+    // A screen may be stamped 0, but only with a number; the refusal names the screen.
+    const std::pair<const char*, const char*> screenTimes[] = {
+        { "NULL", "Screen 2 has no time." },
+        { "'noon'", "Screen 2 has no time." },
+        { "9e999", "Screen 2 has an impossible time (inf)." },
+        { "1e300", "Screen 2 has an impossible time (1e+300)." },
+        { "0", "" },
+    };
+    for (const auto& [time, refusal] : screenTimes) {
         SCOPED_TRACE(time);
         const auto path = SavedLog();
         Alter(path,
@@ -434,7 +509,9 @@ TEST_F(WzdxStoreTest, TimesNoLogCanHoldAreRefused)
                 std::string(time) + " WHERE position = 1")
                 .c_str());
         LogDocument log;
-        EXPECT_EQ(static_cast<bool>(LoadWzdx(log, path)), valid);
+        const StoreResult result = LoadWzdx(log, path);
+        EXPECT_EQ(static_cast<bool>(result), !*refusal);
+        EXPECT_EQ(result.error, refusal);
     }
 }
 
@@ -460,6 +537,23 @@ TEST_F(WzdxStoreTest, FailedSaveLeavesThePreviousFile)
 
     // A folder that does not exist.
     EXPECT_FALSE(SaveWzdx(log, dir_ / "no" / "such" / "folder.wzdx"));
+}
+
+// The journal of an unfinished change belongs to the file it changed: a save that replaces
+// the file takes it away, so the new file is not refused for it, nor rolled back with it.
+TEST_F(WzdxStoreTest, SavingOverAFileWithAnUnfinishedChangeTakesItsJournal)
+{
+    const auto path = SavedLog();
+    testsupport::LeaveUnfinishedChange(path);
+    ASSERT_TRUE(std::filesystem::exists(path.string() + "-journal"));
+    LogDocument saved;
+    FillLog(saved, Instrument::Recorder6250);
+    ASSERT_TRUE(SaveWzdx(saved, path));
+    EXPECT_EQ(FilesInDir(), 1u);
+    LogDocument loaded;
+    const StoreResult result = LoadWzdx(loaded, path);
+    ASSERT_TRUE(result) << result.error;
+    ExpectSameRecords(saved, loaded);
 }
 
 TEST_F(WzdxStoreTest, ScreenCountAboveSixteenBitsIsRefused)

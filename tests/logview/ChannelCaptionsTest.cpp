@@ -1,35 +1,72 @@
 #include "logview/ChannelCaptions.h"
 
 #include "logview/PageTable.h"
+#include "model/Configuration.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ChannelCaptions, UnitsAndTotalFollowThePage)
+// The boxes read what the page's charts name: units and the total by the page, phase-to-phase
+// names on the pages of a delta log but where the phase-to-phase boxes carry those channels.
+TEST(ChannelCaptions, NamesFollowTheLogAndUnitsThePage)
 {
     struct Case {
+        Instrument instrument;
+        std::int32_t wiring;
         char naming;
         int page;
         ChannelCaptionArray captions;
     };
+    using enum Instrument;
     const Case cases[] = {
-        { 'E', LogPage::VoltsAmps,
-            { "L1N(V)", "L2N(V)", "L3N(V)", "LNG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
+        { Logger6280, 0, 'E', LogPage::VoltsAmps,
+            { "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
                 "L23(V)", "L31(V)" } },
-        { 'E', LogPage::Power,
+        { Logger6280, 0, 'E', LogPage::Power,
             { "L1N(W)", "L2N(W)", "L3N(W)", "Total(W)", "L1", "L2", "L3", "N", "L12(W)", "L23(W)",
                 "L31(W)" } },
-        { 'U', LogPage::Energy,
+        { AnalyserLogStore, 0, 'U', LogPage::Energy,
             { "AN(Wh)", "BN(Wh)", "CN(Wh)", "Total(Wh)", "A", "B", "C", "N", "AB(Wh)", "BC(Wh)",
                 "CA(Wh)" } },
-        { 'U', LogPage::Flicker, { "AN", "BN", "CN", "NG", "A", "B", "C", "N", "AB", "BC", "CA" } },
-        { 'U', -1,
+        { Logger6280, 0, 'U', LogPage::Flicker,
+            { "AN", "BN", "CN", "NG", "A", "B", "C", "N", "AB", "BC", "CA" } },
+        { Logger6280, 0, 'U', -1,
             { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)", "N(A)", "AB(V)", "BC(V)",
                 "CA(V)" } },
+        // Delta logs.
+        { Logger6280, 1, 'E', LogPage::EventProf,
+            { "L12(V)", "L23(V)", "L31(V)", "N(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
+                "L23(V)", "L31(V)" } },
+        { Logger6280, 1, 'U', LogPage::PowerHarm,
+            { "AB(W)", "BC(W)", "CA(W)", "Total(W)", "A", "B", "C", "N", "AB(W)", "BC(W)",
+                "CA(W)" } },
+        { AnalyserQ56, 1, 'U', LogPage::Power,
+            { "AB(W)", "BC(W)", "CA(W)", "Total(W)", "A", "B", "C", "N", "AB(W)", "BC(W)",
+                "CA(W)" } },
+        { AnalyserQ56, 1, 'U', LogPage::PowerUnbalance,
+            { "AB", "BC", "CA", "Total", "A", "B", "C", "N", "AB", "BC", "CA" } },
+        { Logger6280, 1, 'U', LogPage::VoltsAmps,
+            { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)", "N(A)", "AB(V)", "BC(V)",
+                "CA(V)" } },
+        { Logger6280, 1, 'E', LogPage::NuevosArmonicos,
+            { "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
+                "L23(V)", "L31(V)" } },
+        { AnalyserLogStore, 1, 'E', LogPage::NuevosArmonicos,
+            { "L12(V)", "L23(V)", "L31(V)", "N(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
+                "L23(V)", "L31(V)" } },
+        { ClampMeter582, 5, 'E', LogPage::NuevosArmonicos,
+            { "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
+                "L23(V)", "L31(V)" } },
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ChannelBoxCaptions(c.naming, c.page, "Total"), c.captions) << c.page;
+    for (const Case& c : cases) {
+        Configuration log;
+        log.instrumentType = c.instrument;
+        log.Topol = c.wiring;
+        log.NomFa = c.naming;
+        EXPECT_EQ(ChannelBoxCaptions(log, c.page, "Total"), c.captions)
+            << InstrumentCode(c.instrument) << " wiring " << c.wiring << " page " << c.page;
+    }
 }
 
 } // namespace

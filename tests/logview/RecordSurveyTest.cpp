@@ -11,6 +11,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -215,6 +216,63 @@ TEST(RecordSurvey, RecorderThdReadFromAnOlderFileSumsTheHarmonicsBeforeIt)
         EXPECT_FLOAT_EQ(thd->avgValues[0], c.kept ? 5.0F : 7.0F) << c.name;
         EXPECT_EQ(log.records.Item(2).channelMask, c.kept ? 0x01 : 0) << c.name;
         EXPECT_EQ(s.panels[11].created[0] != 0, c.kept) << c.name;
+    }
+}
+
+// Converted and edited files order a THD and the harmonics of its time in any way: each order
+// sums the voltage harmonics of the THD's time; those of another time, or beyond another THD,
+// are not its own.
+TEST(RecordSurvey, RecorderThdSumsTheHarmonicsOfItsTimeInAnyOrder)
+{
+    struct Case {
+        const char* order; // T: the THD, V and A: voltage and current harmonics, t: a THD
+        bool sameTime;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "TAV", true, true }, { "ATV", true, true }, { "VAT", true, true }, { "AVT", true, true },
+        { "TMV", true, true }, // a measurement of the same time between them
+        { "TAV", false, false }, { "VAT", false, false },
+        { "VtT", true, false }, // the harmonics belong to the other THD
+    };
+    for (const Case& c : cases) {
+        TestLog log;
+        log.config.instrumentType = Instrument::Recorder6250;
+        std::vector<Base*> made;
+        Medida* thd = nullptr;
+        std::uint32_t thdAt = 0;
+        for (const char* p = c.order; *p; ++p) {
+            switch (*p) {
+            case 'T':
+                thd = log.measure(THD::KindTag, 0x01, { 0 }, { 7.0F });
+                thdAt = static_cast<std::uint32_t>(made.size());
+                made.push_back(thd);
+                break;
+            case 't':
+                made.push_back(log.measure(THD::KindTag, 0x01, { 0 }, { 9.0F }));
+                break;
+            case 'V': {
+                auto* harmonics = log.add<VHarm>(VHarm::KindTag, 0x01);
+                harmonics->orders[0].resize(2);
+                harmonics->orders[0][0].average.magnitude = 3.0F;
+                harmonics->orders[0][1].average.magnitude = 4.0F;
+                made.push_back(harmonics);
+                break;
+            }
+            case 'A':
+                made.push_back(log.add(AHarm::KindTag, 0x10));
+                break;
+            default:
+                made.push_back(log.measure(77, 0x01, { 230.0F }));
+                break;
+            }
+        }
+        if (c.sameTime)
+            for (Base* record : made)
+                record->time = made.front()->time;
+        log.survey();
+        EXPECT_FLOAT_EQ(thd->avgValues[0], c.kept ? 5.0F : 7.0F) << c.order << c.sameTime;
+        EXPECT_EQ(log.records.Item(thdAt).channelMask, c.kept ? 0x01 : 0) << c.order << c.sameTime;
     }
 }
 

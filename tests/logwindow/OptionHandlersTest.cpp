@@ -9,10 +9,12 @@
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
+#include "model/Transitorio.h"
 #include "model/UnbalanceVn.h"
 #include "model/VHarm.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartLegend.h"
+#include "platform/chart/ChartReservedTitles.h"
 
 #include <QAbstractButton>
 #include <QTabWidget>
@@ -69,11 +71,25 @@ protected:
                 u.maxValue = u.avgValue = u.minValue = 50.0f;
                 break;
             }
+            case RecordLayout::Transitorio:
+                for (int c = 0; c < 8; ++c)
+                    if ((mask >> c) & 1U)
+                        static_cast<Transitorio&>(*r).samples[std::size_t(c)].resize(100);
+                break;
             default:
                 break;
             }
             w->Records.Add(std::move(r));
         }
+    }
+
+    // A new window in place of the last one, for a log of `instrument` and `wiring`.
+    void renew(Instrument instrument, int wiring)
+    {
+        host.area.closeAllSubWindows();
+        SetUp();
+        w->Config.instrumentType = instrument;
+        w->Config.Topol = wiring;
     }
 
     void open(int page)
@@ -348,10 +364,7 @@ TEST_F(OptionHandlers, PowerChannelClickLeavesOutChartsBySlot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host.area.closeAllSubWindows();
-        SetUp();
-        w->Config.instrumentType = c.instrument;
-        w->Config.Topol = c.wiring;
+        renew(c.instrument, c.wiring);
         w->Config.appMode = c.appMode;
         w->Config.pm = 0;
         for (std::uint8_t kind :
@@ -398,6 +411,94 @@ TEST_F(OptionHandlers, PowerOptionClickGivesHiddenChartsTheirChannelsBack)
     EXPECT_EQ(charts(4), "RRRR");
     for (int b : { Canal1, Canal2, Canal3 })
         EXPECT_EQ(channel(b), (BoxState { true, true })) << b;
+}
+
+// A page names each channel one way: the box over a chart reads the chart's name, and each
+// legend entry reads as its channel's box, on delta and wye logs in both namings.
+TEST_F(OptionHandlers, BoxesChartTitlesAndLegendsNameAChannelAlike)
+{
+    struct Case {
+        const char* name;
+        Instrument instrument;
+        int wiring;
+        char naming;
+        int page;
+        std::uint8_t kind;
+        std::uint8_t mask;
+    };
+    const Case cases[] = {
+        { "logger delta, power", Instrument::Logger6280, 1, 'U', LogPage::Power, PActiva::KindTag,
+            0x0F },
+        { "logger delta, power harmonics", Instrument::Logger6280, 4, 'E', LogPage::PowerHarm,
+            WHarm::KindTag, 0x0F },
+        { "analyser delta, flicker", Instrument::AnalyserQ56, 1, 'U', LogPage::Flicker,
+            Pst::KindTag, 0x07 },
+        { "analyser wye, power", Instrument::AnalyserLogStore, 0, 'E', LogPage::Power,
+            PActiva::KindTag, 0x0F },
+        { "analyser delta, power unbalance", Instrument::AnalyserQ56, 1, 'U',
+            LogPage::PowerUnbalance, ActLoadUnbalance::KindTag, 0x08 },
+        { "logger wye, transients", Instrument::Logger6280, 0, 'U', LogPage::Transients,
+            Transitorio::KindTag, 0x19 },
+        { "logger delta, transients", Instrument::Logger6280, 1, 'E', LogPage::Transients,
+            Transitorio::KindTag, 0x13 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew(c.instrument, c.wiring);
+        w->Config.NomFa = c.naming;
+        add(c.kind, c.mask);
+        open(c.page);
+        int named = 0;
+        for (int i = 0; i < 4; ++i) {
+            platform::Chart* chart = panel().Graficos[i];
+            if (c.page == LogPage::Transients || !panel().Creado[i] || !panel().Visible[i] ||
+                !chart)
+                continue;
+            EXPECT_TRUE(channel(i).enabled) << i;
+            EXPECT_EQ(chart->leftAxis().title().section(QLatin1Char(' '), 0, 0).toStdString(),
+                host.captions.value(i).section(QLatin1Char('('), 0, 0).toStdString())
+                << "chart " << i;
+            ++named;
+        }
+        if (c.page == LogPage::Transients) {
+            const platform::Chart& chart = *panel().Graficos[0];
+            for (int s = 0; s < chart.seriesCount(); ++s) {
+                const QString title = chart.series(s).title();
+                if (platform::isReservedSeriesTitle(title))
+                    continue;
+                EXPECT_TRUE(host.captions.contains(title)) << title.toStdString();
+                ++named;
+            }
+        }
+        EXPECT_GT(named, c.page == LogPage::PowerUnbalance ? 0 : 1);
+    }
+}
+
+// The Power page's phase charts show what the log records on the phases: active power held as
+// the total alone draws the total only, whichever instrument recorded it, until a quantity the
+// log holds per phase is chosen as well.
+TEST_F(OptionHandlers, PowerPageDrawsOnlyThePhasesItsQuantitiesAreRecordedOn)
+{
+    for (const Instrument instrument :
+        { Instrument::AnalyserQ56, Instrument::AnalyserLogStore, Instrument::Logger6280 }) {
+        SCOPED_TRACE(InstrumentCode(instrument));
+        renew(instrument, 1);
+        w->Config.pm = 1;
+        add(PActiva::KindTag, 0x08);
+        add(EfficiencyFactor::KindTag, 0x07);
+        open(LogPage::Power);
+        EXPECT_TRUE(box("CheckPActiva")->isChecked());
+        EXPECT_EQ(charts(4), "rrrR");
+        for (int b : { Canal1, Canal2, Canal3 })
+            EXPECT_EQ(channel(b), (BoxState { false, false })) << b;
+
+        choose({ "CheckPActiva", "CheckEffFactor" });
+        markCharts();
+        static_cast<pages::PowerPage&>(w->PageControl->page(LogPage::Power)).ClickCheckboxesPower();
+        EXPECT_EQ(charts(4), "RRRR");
+        for (int b : { Canal1, Canal2, Canal3 })
+            EXPECT_EQ(channel(b), (BoxState { true, true })) << b;
+    }
 }
 
 // The eleven channel boxes Canal1-8, Canal12, Canal23, Canal31: C checked, e enabled only,

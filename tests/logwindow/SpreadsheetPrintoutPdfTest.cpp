@@ -5,7 +5,6 @@
 #include "tests/sheet/core/PrintedKindsLog.h"
 #include "tests/support/PdfTestPrinter.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,33 +27,6 @@ public:
         return text;
     }
 };
-
-struct Word {
-    double xMin, yMin;
-    QString text;
-};
-
-// The words of every page of a PDF, as pdftotext -bbox places them (points).
-std::vector<std::vector<Word>> pdfWords(const QString& path)
-{
-    const QString html = testsupport::runPdfTool(
-        QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
-    std::vector<std::vector<Word>> pages;
-    static const QRegularExpression item(QStringLiteral(
-        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">([^<]*)</word>)re"));
-    auto it = item.globalMatch(html);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
-            pages.emplace_back();
-            continue;
-        }
-        if (!pages.empty())
-            pages.back().push_back(
-                { m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3) });
-    }
-    return pages;
-}
 
 TEST(SpreadsheetPrintoutPdf, RowsFollowTheLineHeightAndEveryPageHasItsHeads)
 {
@@ -80,7 +52,7 @@ TEST(SpreadsheetPrintoutPdf, RowsFollowTheLineHeightAndEveryPageHasItsHeads)
         ASSERT_TRUE(canvas.finish());
     }
     ASSERT_GT(pages, 3);
-    const auto words = pdfWords(path);
+    const auto words = testsupport::readPdfWords(path);
     ASSERT_GE(int(words.size()), pages);
 
     const double toPoints = 72.0 / printer->resolution();
@@ -89,9 +61,9 @@ TEST(SpreadsheetPrintoutPdf, RowsFollowTheLineHeightAndEveryPageHasItsHeads)
     for (int p = 0; p < pages; ++p) {
         std::vector<double> rows;
         int voltageHeads = 0, totalHeads = 0;
-        for (const Word& w : words[std::size_t(p)]) {
+        for (const testsupport::PdfWord& w : words[std::size_t(p)].words) {
             if (w.text.endsWith(QStringLiteral("msec")))
-                rows.push_back(w.yMin);
+                rows.push_back(w.box.top());
             voltageHeads += w.text == QStringLiteral("L1N");
             totalHeads += w.text == QStringLiteral("Total");
         }

@@ -10,9 +10,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,24 @@ TEST(SummarySheetOfALogWindow, GridsAreFilledAndATypedClientSurvivesSavingAndReo
     EXPECT_EQ(reopened.Config.client, "Oldx");
     EXPECT_EQ(reopened.Config.notes, (std::vector<std::string> { "first", "second" }));
     host.area.closeAllSubWindows();
+}
+
+// The notes box showed a long note on one line with a horizontal scroll bar.
+TEST(SummarySheetOfALogWindow, ALongNoteWrapsAndIsKeptAsTheLineTyped)
+{
+    TextHost host;
+    TVen& w = Prepared(host, "Client");
+    w.HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    w.resize(1000, 600);
+    QCoreApplication::processEvents();
+    const std::string note(60, 'x');
+    const std::string typed = note + " " + note + " " + note + " " + note;
+    w.MemoNotes->setPlainText(QString::fromStdString(typed));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.MemoNotes->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(w.MemoNotes->document()->firstBlock().layout()->lineCount(), 1);
+    w.MemoNotesExit();
+    EXPECT_EQ(w.Config.notes, (std::vector<std::string> { typed }));
 }
 
 } // namespace

@@ -27,7 +27,6 @@
 #include <QMessageBox>
 #include <QKeyEvent>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -179,16 +178,46 @@ TEST_F(TVenTest, ArrowKeysOnTheTabsSkipHiddenPages)
     w.add(80);
     w.window->PrepararVistas();
     ASSERT_EQ(w.visibleTabs(), (std::set<int> { Summary, Spreadsheet, DipsSwells }));
-    QTabBar* tabs = w.window->HojaPestanyas->tabBar();
-    const auto press = [tabs](Qt::Key key) {
+    auto* pages = w.window->HojaPestanyas;
+    const auto press = [pages](Qt::Key key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(tabs, &event);
-        return tabs->currentIndex();
+        QCoreApplication::sendEvent(pages->tabBar(), &event);
+        return pages->currentIndex();
     };
-    tabs->setCurrentIndex(Spreadsheet);
+    pages->setCurrentIndex(Spreadsheet);
     EXPECT_EQ(press(Qt::Key_Right), DipsSwells);
     EXPECT_EQ(press(Qt::Key_Right), DipsSwells);
     EXPECT_EQ(press(Qt::Key_Left), Spreadsheet);
+    w.window->close();
+}
+
+// The rapid voltage changes have no tab of their own: chosen through the Pages menu, the page
+// once showed under no highlighted tab. Its tab now stands in the bar while it is in sight.
+TEST_F(TVenTest, APageWithoutATabShowsItsTabOnlyWhileInSight)
+{
+    using namespace LogPage;
+    Window w(host);
+    w.window->Config.instrumentType = Instrument::Logger6280;
+    w.add(80);
+    w.window->PrepararVistas();
+    auto& pages = *w.window->HojaPestanyas;
+    QTabBar& bar = *pages.tabBar();
+    const auto barTexts = [&bar] {
+        QStringList texts;
+        for (int tab = 0; tab < bar.count(); ++tab)
+            if (bar.isTabVisible(tab))
+                texts << bar.tabText(tab);
+        return texts;
+    };
+    const QStringList before = barTexts();
+    pages.setCurrentIndex(RVC);
+    EXPECT_EQ(pages.currentIndex(), RVC);
+    EXPECT_TRUE(bar.isTabVisible(bar.currentIndex()));
+    EXPECT_EQ(bar.tabText(bar.currentIndex()), pages.tabText(RVC));
+    EXPECT_FALSE(pages.isTabVisible(RVC));
+    pages.setCurrentIndex(DipsSwells);
+    EXPECT_EQ(barTexts(), before);
+    EXPECT_EQ(bar.tabText(bar.currentIndex()), pages.tabText(DipsSwells));
     w.window->close();
 }
 

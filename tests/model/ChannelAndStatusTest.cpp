@@ -1,5 +1,6 @@
 #include "model/ChannelMask.h"
 #include "model/ChannelNames.h"
+#include "model/Configuration.h"
 #include "model/EventKinds.h"
 #include "model/StatusMarks.h"
 
@@ -80,13 +81,47 @@ TEST(EventKinds, ProfilesAndGapsAreEventRelatedButNotEvents)
         EXPECT_FALSE(IsEventRelatedTag(static_cast<unsigned char>(tag))) << tag;
 }
 
-TEST(ChannelNames, EuropeanNamesOnlyForNamingE)
+// The names a log's boxes, chart titles and legends share: phase to phase on the wirings
+// without a neutral (not on the clamp meter), the total on channel 3 of power quantities, the
+// L1/L2/L3 names for the naming byte 'E' only.
+TEST(ChannelNames, OneRuleNamesEveryChannelOfALog)
 {
-    EXPECT_EQ(GetChannelNames('E')[3], "N(V)");
-    EXPECT_EQ(GetChannelNames('E')[4], "L1(A)");
-    EXPECT_EQ(GetChannelNames('U')[6], "C(A)");
-    EXPECT_EQ(GetChannelNames(0)[6], "C(A)");
-    EXPECT_EQ(GetChannelNames('e')[0], "A(V)");
+    struct Case {
+        Instrument instrument;
+        std::int32_t wiring;
+        char naming;
+        int channel;
+        ChannelQuantity quantity;
+        std::string_view name;
+        std::string legend;
+    };
+    using enum ChannelQuantity;
+    const Case cases[] = {
+        { Instrument::Logger6280, 0, 'E', 0, Measured, "L1N", "L1N(V)" },
+        { Instrument::Logger6280, 0, 'U', 3, Measured, "NG", "NG(V)" },
+        { Instrument::Logger6280, 0, 'E', 3, Power, "Total", "NG(V)" },
+        { Instrument::Logger6280, 1, 'E', 0, Measured, "L12", "L12(V)" },
+        { Instrument::Logger6280, 1, 'U', 2, Power, "CA", "CA(V)" },
+        { Instrument::Logger6280, 1, 'U', 3, Measured, "N", "N(V)" },
+        { Instrument::Logger6280, 1, 'U', 3, Power, "Total", "N(V)" },
+        { Instrument::Logger6280, 1, 'U', 4, Measured, "A", "A(A)" },
+        { Instrument::AnalyserQ56, 5, 'E', 0, Measured, "L12", "L12(V)" },
+        { Instrument::AnalyserQ56, 7, 'U', 1, Measured, "BC", "BC(V)" },
+        { Instrument::AnalyserLogStore, 9, 'U', 1, Measured, "BN", "BN(V)" },
+        { Instrument::ClampMeter582, 5, 'E', 0, Measured, "L1N", "L1N(V)" },
+        { Instrument::Recorder6250, 0, 'e', 0, Measured, "AN", "AN(V)" },
+        { Instrument::Recorder6250, 0, 'E', 7, Measured, "N", "N(A)" },
+    };
+    for (const Case& c : cases) {
+        Configuration log;
+        log.instrumentType = c.instrument;
+        log.Topol = c.wiring;
+        log.NomFa = c.naming;
+        EXPECT_EQ(ChannelNameText(ChannelNameOf(log, c.channel, c.quantity), c.naming), c.name)
+            << InstrumentCode(c.instrument) << " wiring " << c.wiring << " channel " << c.channel;
+        EXPECT_EQ(ChannelLegend(log, c.channel), c.legend)
+            << InstrumentCode(c.instrument) << " wiring " << c.wiring << " channel " << c.channel;
+    }
 }
 
 } // namespace

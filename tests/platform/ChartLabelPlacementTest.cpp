@@ -1,49 +1,96 @@
-// Where a mark's text box stands among the boxes already on its chart.
+// Where a mark's text box stands among the boxes and marks already on its chart.
 #include "platform/chart/ChartLabelPlacement.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using platform::MarkLayout;
 using platform::placeLabel;
 
 const QRectF kArea(0, 0, 200, 100);
 const QSizeF kBox(40, 10);
+const QPointF kPoint(100, 50);
+
+// A symbol of 9 pixels centred on `at`.
+QRectF symbol(QPointF at)
+{
+    return QRectF(at - QPointF(4.5, 4.5), QSizeF(9, 9));
+}
+
+struct Case {
+    const char* what;
+    QPointF point;
+    int arrow;
+    std::vector<QRectF> placed;
+    std::optional<QRectF> box;
+    std::vector<QPointF> marks = {}; // symbols other than the point's own
+    bool namesPoint = true;
+};
+
+void check(const Case& c)
+{
+    MarkLayout layout;
+    for (const QRectF& box : c.placed)
+        layout.addBox(box, box.center());
+    layout.addSymbol(c.point, symbol(c.point));
+    for (const QPointF& mark : c.marks)
+        layout.addSymbol(mark, symbol(mark));
+    const std::size_t before = layout.boxes().size();
+    const std::optional<QRectF> box =
+        placeLabel(c.point, kBox, c.arrow, kArea, layout, c.namesPoint);
+    ASSERT_EQ(box.has_value(), c.box.has_value()) << c.what;
+    if (!box) {
+        EXPECT_EQ(layout.boxes().size(), before) << c.what;
+        return;
+    }
+    EXPECT_EQ(*box, *c.box) << c.what;
+    ASSERT_EQ(layout.boxes().size(), before + 1) << c.what;
+    EXPECT_EQ(layout.boxes().back(), *box) << c.what;
+    EXPECT_EQ(layout.namedPoints().back(), c.point) << c.what;
+}
 
 TEST(ChartLabelPlacement, TriesItsSideThenTheOtherThenRowsFurtherOut)
 {
-    struct Case {
-        const char* what;
-        QPointF point;
-        int arrow;
-        std::vector<QRectF> placed;
-        std::optional<QRectF> box;
-    } cases[] = {
-        { "above a free point", { 100, 50 }, 4, {}, QRectF(80, 36, 40, 10) },
-        { "below for a negative arrow", { 100, 50 }, -4, {}, QRectF(80, 54, 40, 10) },
-        { "below where above is taken", { 100, 50 }, 4, { QRectF(90, 40, 5, 5) },
+    const Case cases[] = {
+        { "above a free point", kPoint, 4, {}, QRectF(80, 36, 40, 10) },
+        { "below for a negative arrow", kPoint, -4, {}, QRectF(80, 54, 40, 10) },
+        { "below where above is taken", kPoint, 4, { QRectF(90, 40, 5, 5) },
             QRectF(80, 54, 40, 10) },
         { "below where above leaves the area", { 100, 8 }, 4, {}, QRectF(80, 12, 40, 10) },
-        { "a row further out where both sides are taken", { 100, 50 }, 4,
+        { "a row further out where both sides are taken", kPoint, 4,
             { QRectF(90, 40, 5, 5), QRectF(90, 60, 5, 5) }, QRectF(80, 25, 40, 10) },
         { "inside the area at the left edge", { 3, 50 }, 4, {}, QRectF(0, 36, 40, 10) },
         { "inside the area at the right edge", { 199, 50 }, 4, {}, QRectF(160, 36, 40, 10) },
         { "none far outside the area", { -30, 50 }, 4, {}, std::nullopt },
-        { "none where every row is taken", { 100, 50 }, 4, { QRectF(0, 0, 200, 100) },
-            std::nullopt },
+        { "none where every row is taken", kPoint, 4, { QRectF(0, 0, 200, 100) }, std::nullopt },
     };
-    for (Case& c : cases) {
-        const std::size_t before = c.placed.size();
-        const std::optional<QRectF> box = placeLabel(c.point, kBox, c.arrow, kArea, c.placed);
-        ASSERT_EQ(box.has_value(), c.box.has_value()) << c.what;
-        if (!box) {
-            EXPECT_EQ(c.placed.size(), before) << c.what;
-            continue;
-        }
-        EXPECT_EQ(*box, *c.box) << c.what;
-        ASSERT_EQ(c.placed.size(), before + 1) << c.what;
-        EXPECT_EQ(c.placed.back(), *box) << c.what;
-    }
+    for (const Case& c : cases)
+        check(c);
+}
+
+// A label names its own mark: it covers no other mark and stands nearer its own than any other.
+TEST(ChartLabelPlacement, KeepsOffOtherMarksAndNearerItsOwn)
+{
+    const Case cases[] = {
+        { "above beside a mark out of its way", kPoint, 4, {}, QRectF(80, 36, 40, 10),
+            { { 150, 50 } } },
+        { "none where every place is as near marks of its row as its own", kPoint, 5, {},
+            std::nullopt, { { 90, 50 }, { 110, 50 } } },
+        { "below where above covers another mark", kPoint, 4, {}, QRectF(80, 54, 40, 10),
+            { { 110, 40 } } },
+        { "the far side a row out where the near side would stand nearer a mark", kPoint, 4,
+            { QRectF(90, 40, 5, 5), QRectF(90, 60, 5, 5) }, QRectF(80, 65, 40, 10),
+            { { 100, 20 } } },
+        { "none where the free rows stand nearer other marks", kPoint, 4, {}, std::nullopt,
+            { { 100, 35 }, { 100, 65 } } },
+        { "a mark at its very point is its own", kPoint, 4, {}, QRectF(80, 36, 40, 10),
+            { { 100.2, 50 } } },
+        { "a box that names no point keeps off boxes only", kPoint, 4, {}, QRectF(80, 36, 40, 10),
+            { { 110, 40 } }, false },
+    };
+    for (const Case& c : cases)
+        check(c);
 }
 
 } // namespace

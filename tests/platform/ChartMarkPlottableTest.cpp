@@ -36,7 +36,7 @@ Marks dense()
 struct Plot {
     QCustomPlot plot;
     ChartMarkPlottable* marks = new ChartMarkPlottable(plot.xAxis, plot.yAxis);
-    std::vector<QRectF> placed;
+    platform::MarkLayout placed;
 
     explicit Plot(const Marks& m)
     {
@@ -51,7 +51,7 @@ struct Plot {
         look.font.setPointSize(7);
         marks->setLabelLook(look);
         marks->setLabelText([this](std::size_t i) { return QString::number(marks->y(i)); });
-        marks->setPlacedBoxes(&placed);
+        marks->setLayout(&placed);
     }
     void draw()
     {
@@ -126,7 +126,7 @@ TEST(ChartMarkPlottable, LabelsNeverOverlapAndTheExtremesGetTheirs)
     look.visible = true;
     other->setLabelLook(look);
     other->setLabelText([](std::size_t) { return QStringLiteral("250.5"); });
-    other->setPlacedBoxes(&p.placed);
+    other->setLayout(&p.placed);
     p.draw();
     for (const auto& [i, box] : other->drawnLabels())
         for (const auto& [j, mine] : p.marks->drawnLabels())

@@ -42,7 +42,10 @@ protected:
         for (int i = 0; i < 50; ++i)
             AddVoltages(log_, Start + i * TenMinutes, { 230, 231, 229 });
         SetUpEn50160Run(run_, nullptr);
-        run_.setOpener([this](const QUrl& url) { opened_.push_back(url); });
+        run_.setOpener([this](const QUrl& url) {
+            opened_.push_back(url);
+            return opens_;
+        });
         run_.setMessenger([this](const QString& text) { told_.push_back(text); });
     }
     void TearDown() override
@@ -79,6 +82,7 @@ protected:
     qz::vector log_;
     En50160Run run_;
     std::vector<QUrl> opened_;
+    bool opens_ = true; // a program on the desktop opens the report
     std::vector<QString> told_;
     std::promise<void> gate_;
     std::atomic<bool> workDone_ { false };
@@ -107,6 +111,18 @@ TEST_F(En50160RunTest, OpenReportWritesAScratchFileAndOpensItOnce)
     EXPECT_TRUE(Contents(path).startsWith("{\\rtf1"));
     EXPECT_TRUE(told_.empty());
     EXPECT_NE(En50160Run::ScratchName(), En50160Run::ScratchName());
+}
+
+TEST_F(En50160RunTest, OpenReportThatNoProgramOpensSaysWhereTheReportIs)
+{
+    opens_ = false;
+    QSignalSpy finished(&run_, &En50160Run::Finished);
+    ASSERT_EQ(run_.Begin(log_, NominalConfig(), true), En50160Run::Start::Started);
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    ASSERT_EQ(opened_.size(), 1u);
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_TRUE(told_[0].contains(opened_[0].toLocalFile())) << told_[0].toStdString();
 }
 
 TEST_F(En50160RunTest, SaveReportWritesTheChosenFileAndOpensNothing)

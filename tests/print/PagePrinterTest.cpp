@@ -370,3 +370,125 @@ TEST(ChartPagePrintout, ChartsStartBelowTheHeaderBoxesOnEveryPaper)
         }
     }
 }
+
+namespace {
+
+// The box of a recorded text: fontSize pixels a character, twice that high.
+QRect boxOf(const DrawnItem& text)
+{
+    return QRect(text.x, text.y, int(text.text.size()) * text.fontSize, 2 * text.fontSize);
+}
+
+// The dip and swell classifications and the statistics as the pages fill them.
+void fillUnderChartGrids(FakePrintedLog& log)
+{
+    const QString dipHeads[] = { QString(), QStringLiteral("t < 10"),
+        QStringLiteral("10 <= t <= 200"), QStringLiteral("200 < t <= 500"),
+        QStringLiteral("500 < t <= 1000"), QStringLiteral("1000 < t <= 5000"),
+        QStringLiteral("5000 < t <= 60000"), QStringLiteral("60000 < t") };
+    auto& dips = log.grids[PrintedGrid::Dips];
+    dips = { { QStringLiteral("Residual voltage u[%]"), {}, {}, QStringLiteral("Duration t[ms]") },
+        QStringList(std::begin(dipHeads), std::end(dipHeads)) };
+    for (const char* depth :
+        { "90 > u >= 80", "80 > u >= 70", "70 > u >= 40", "40 > u >= 5", "5 > u" })
+        dips.push_back(
+            QStringList { QString::fromLatin1(depth) } + QStringList(7, QStringLiteral("0")));
+    auto& swells = log.grids[PrintedGrid::Swells];
+    swells = { { QStringLiteral("Swell voltage u[%]"), {}, QStringLiteral("Duration t[ms]") },
+        { {}, QStringLiteral("t < 10"), QStringLiteral("10 <= t <= 500"),
+            QStringLiteral("500 < t <= 5000"), QStringLiteral("5000 < t <= 60000"),
+            QStringLiteral("60000 < t") } };
+    for (const char* height : { "u >= 120", "120 > u > 110" })
+        swells.push_back(
+            QStringList { QString::fromLatin1(height) } + QStringList(5, QStringLiteral("0")));
+
+    auto& statistics = log.grids[PrintedGrid::Statistics];
+    for (const char* label : { "From", "To", "Maximum value", "At", "Minimum value", "At", "μ", "s",
+             "5% percentile", "95% percentile", "% [85% - 110%]", "% [90% - 110%]" })
+        statistics.push_back({ QString::fromUtf8(label), QStringLiteral("15/03/2023 00:10:00") });
+    for (PrintedGrid grid : { PrintedGrid::Maxs, PrintedGrid::Mins }) {
+        log.grids[grid] = { { QStringLiteral("Date / Time"), QStringLiteral("Value") } };
+        for (int row = 1; row <= 5; ++row)
+            log.grids[grid].push_back(
+                { QStringLiteral("15/03/2023 22:50:00"), QStringLiteral("232.7774") });
+    }
+    log.texts[PrintedText::LabelTablaMaxs] = QStringLiteral("Upper extreme values");
+    log.texts[PrintedText::LabelTablaMins] = QStringLiteral("Lower extreme values");
+}
+
+} // namespace
+
+// The tables under the Dips and Swells and Statistics charts: on every paper each text ends
+// before the next begins, all stay inside the border, and the chart ends above them.
+TEST(ChartPagePrintout, TablesUnderTheChartKeepTheirTextsApartOnEveryPaper)
+{
+    for (const Paper& paper : kPapers) {
+        if (paper.width < paper.height)
+            continue;
+        for (const int page : { LogPage::DipsSwells, LogPage::Statistics }) {
+            const std::string at = std::string(paper.name) + " " + std::to_string(page);
+            FakePrintedLog log;
+            log.addChart(page, 0);
+            fillUnderChartGrids(log);
+            RecordingCanvas canvas(paper.width, paper.height);
+            print::PagePrinter(canvas, log, texts()).printPage(page);
+
+            const std::vector<DrawnItem>& items = canvas.items();
+            const auto chart = std::find_if(items.begin(), items.end(),
+                [](const DrawnItem& item) { return item.kind == DrawnItem::Chart; });
+            ASSERT_NE(chart, items.end()) << at;
+            const QRect border(QPoint(pixel(0.02 * paper.width), pixel(0.02 * paper.height)),
+                QPoint(pixel(0.98 * paper.width), pixel(0.98 * paper.height)));
+            std::vector<QRect> boxes;
+            for (auto item = chart; item != items.end(); ++item)
+                if (item->kind == DrawnItem::Text && !item->text.isEmpty()) {
+                    const QRect box = boxOf(*item);
+                    EXPECT_TRUE(border.contains(box)) << at << " " << item->text.toStdString();
+                    EXPECT_GE(box.top(), chart->bottom) << at << " " << item->text.toStdString();
+                    for (const QRect& other : boxes)
+                        EXPECT_FALSE(other.intersects(box))
+                            << at << " " << item->text.toStdString();
+                    boxes.push_back(box);
+                }
+            // Every non-empty cell: 49 of the dips, 19 of the swells' first four rows; three
+            // headings, 12 statistics rows and 6 rows of each extremes table.
+            EXPECT_EQ(boxes.size(), page == LogPage::DipsSwells ? 49u + 19u : 3u + 24u + 24u) << at;
+        }
+    }
+}
+
+// A title too long for the room beside the header's boxes moves left of them, and onto a
+// second line where even that room is too short; the charts start below it.
+TEST(PageFrame, TitleStaysClearOfTheHeaderBoxes)
+{
+    const Paper& a5 = kPapers[3];
+    ASSERT_STREQ(a5.name, "A5 landscape");
+    for (const bool portraitHeader : { false, true }) {
+        for (const int length : { 60, 90 }) {
+            RecordingCanvas canvas(a5.width, a5.height);
+            print::PageFrame frame(canvas, print::FrameTexts { .now = QStringLiteral("now") });
+            const QString title =
+                QStringLiteral("Words of a title ").repeated(length / 17 + 1).left(length);
+            if (portraitHeader)
+                frame.portraitHeader(title, QStringLiteral("/a/feeder.wzd"));
+            else
+                frame.landscapeHeader(title, QStringLiteral("/a/feeder.wzd"));
+            int boxesLeft = a5.width;
+            for (const DrawnItem& rect : canvas.itemsOf(DrawnItem::Rect))
+                if (rect.x > pixel(0.05 * a5.width))
+                    boxesLeft = std::min(boxesLeft, rect.x);
+            QString printed;
+            int lowest = 0;
+            for (const DrawnItem& text : canvas.itemsOf(DrawnItem::Text))
+                if (text.fontSize == 8 && text.x < boxesLeft && text.y < pixel(0.1 * a5.height)) {
+                    EXPECT_LT(boxOf(text).right(), boxesLeft) << text.text.toStdString();
+                    EXPECT_GT(text.x, pixel(0.02 * a5.width)) << text.text.toStdString();
+                    EXPECT_GE(text.y, lowest) << text.text.toStdString();
+                    lowest = boxOf(text).bottom();
+                    printed += (printed.isEmpty() ? QString() : QStringLiteral(" ")) + text.text;
+                }
+            EXPECT_EQ(printed.simplified(), title.simplified()) << length << portraitHeader;
+            EXPECT_GT(frame.headerBottom(), lowest) << length << portraitHeader;
+        }
+    }
+}

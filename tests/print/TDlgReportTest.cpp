@@ -3,12 +3,14 @@
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
+#include "model/VHarm.h"
 #include "platform/SystemRegionalFormats.h"
 #include "platform/core/FormatDateTime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -386,4 +388,33 @@ TEST(TDlgReport, StatusWhilePrintingNeitherWidensTheDialogNorMovesCancel)
     };
     dialog.BotonOKClick();
     EXPECT_EQ(dialog.width(), width);
+}
+
+// The dialog is shown for one log after another and closed by Escape: the hour boxes keep one
+// size, whatever hours the log holds and whatever else of the dialog changes with it.
+TEST(TDlgReport, HourBoxesKeepTheirSizeAtEveryShowing)
+{
+    qz::vector days; // initial hours 10 to 23, final ones 0 to 18
+    addRecordAt(days, at(2026, 3, 19, 10, 0));
+    addRecordAt(days, at(2026, 3, 23, 18, 0));
+    qz::vector morning; // hours 0 to 9 of another day, with harmonics to choose from
+    addRecordAt(morning, at(2026, 11, 28, 0, 0));
+    addRecordAt(morning, at(2026, 11, 28, 9, 0), VHarm::KindTag);
+    print::TDlgReport dialog;
+    std::vector<int> widths;
+    for (const qz::vector* log : { &days, &morning, &days }) {
+        dialog.FormShow({ log, 10.0 / 1440, false });
+        dialog.show();
+        QCoreApplication::processEvents();
+        for (QComboBox* box : { dialog.CBInitialTime, dialog.CBFinalTime }) {
+            ASSERT_GT(box->count(), 0);
+            EXPECT_TRUE(showsWholeItems(box)) << box->itemText(0).toStdString();
+            widths.push_back(box->width());
+        }
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog, &escape);
+        ASSERT_FALSE(dialog.isVisible());
+    }
+    EXPECT_EQ(std::count(widths.begin(), widths.end(), widths.front()), int(widths.size()))
+        << ::testing::PrintToString(widths);
 }

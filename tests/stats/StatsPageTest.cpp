@@ -1,6 +1,7 @@
 #include "stats/StatsPage.h"
 
 #include "../stats/core/StatsTestRecords.h"
+#include "charts/BuilderTexts.h"
 #include "model/Configuration.h"
 #include "platform/chart/Chart.h"
 
@@ -83,12 +84,12 @@ TEST(StatsPage, ActivationShowsTheFirstParameterWithItsDefaults)
     EXPECT_EQ(f.kind, Medida::KindTag);
     EXPECT_EQ(f.page.GrStatistics->title(), "200ms Period Voltage  -  L1N  -  Average");
     EXPECT_EQ(f.page.CBPhase->count(), 4); // prompt and the three flagged phases
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "239  V");
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 4), "220  V");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "239 V");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 4), "220 V");
     EXPECT_EQ(f.cell(f.page.RejillaStatistics, 6), "229.5 V");
     EXPECT_EQ(
         f.cell(f.page.RejillaStatistics, 3), "15/03/2023 12:19:00"); // first of the equal maxima
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 10), "100%");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 10), "100 %");
     ASSERT_EQ(f.page.GrStatistics->seriesCount(), 1);
     const auto& bars = f.page.GrStatistics->series(0);
     double total = 0;
@@ -109,10 +110,10 @@ TEST(StatsPage, HarmonicOrdersChooseTheValuesAndTheOrderPromptEmptiesTheFigures)
     EXPECT_EQ(f.page.CBHarmOrder->currentText(), "H1");
     EXPECT_FALSE(f.page.CBSeries->isEnabled());
     // The unit rule finds no caption in "Volts Harmonics": a single space.
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "4.9  ");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "4.9 ");
     f.page.CBHarmOrder->setCurrentIndex(5);
     f.page.CBSeriesSelect();
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "8.9  ");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "8.9 ");
     EXPECT_EQ(f.page.GrStatistics->seriesCount(), 1);
 
     f.page.CBHarmOrder->setCurrentIndex(0);
@@ -131,7 +132,7 @@ TEST(StatsPage, NarrowerWindowChangesTheSummaryButNotTheExtremeTables)
     const QString highest = f.cell(f.page.RejillaMaxs, 1, 0);
     f.page.setTimeWindow(kStart, kStart + 4 * kMinute);
     f.page.MostrarEstadisticas();
-    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "224  V");
+    EXPECT_EQ(f.cell(f.page.RejillaStatistics, 2), "224 V");
     EXPECT_EQ(f.cell(f.page.RejillaMaxs, 1, 0), highest);
     EXPECT_EQ(f.cell(f.page.RejillaMaxs, 1, 1), "239");
 }
@@ -160,4 +161,28 @@ TEST(StatsPage, RegionalFormatsGiveDecimalCommas)
     f.page.MostrarEstadisticasPorDefecto();
     EXPECT_EQ(f.cell(f.page.RejillaStatistics, 6), "229,5 V");
     EXPECT_EQ(f.cell(f.page.RejillaStatistics, 0), "15.03.23 12:00:00");
+}
+
+TEST(StatsPage, PromptsOfEveryBoxSpeakTheReadersLanguage)
+{
+    // Texts that mark each prompt as the reader's: "<name>".
+    struct Marked final : charts::BuilderTexts {
+        QString text(std::string_view name) const override
+        {
+            return QStringLiteral("<%1>").arg(
+                QString::fromUtf8(name.data(), qsizetype(name.size())));
+        }
+        QString line(std::string_view, int) const override { return {}; }
+    } marked;
+    PageFixture f;
+    f.page.setTexts(&marked);
+    f.page.RellenarCBParam();
+    const struct {
+        QComboBox* box;
+        const char* prompt;
+    } boxes[] = { { f.page.CBParam, "<CadenaSelectParameter>" },
+        { f.page.CBSeries, "<CadenaSelectSeries>" },
+        { f.page.CBHarmOrder, "<T_SelectHarmOrder>" } };
+    for (const auto& [box, prompt] : boxes)
+        EXPECT_EQ(box->itemText(0).toStdString(), prompt);
 }

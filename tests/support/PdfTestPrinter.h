@@ -6,10 +6,13 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -52,6 +55,48 @@ inline QString pdfInfoField(const QString& path, const QString& field)
         if (line.startsWith(field + QLatin1Char(':')))
             return line.mid(field.size() + 1).trimmed();
     return {};
+}
+
+// One word of a PDF as `pdftotext -bbox` reads it, in points from the page's top left.
+struct PdfWord {
+    int page = 0; // 1 for the first
+    QString text;
+    QRectF box;
+};
+
+struct PdfPage {
+    QSizeF size;
+    std::vector<PdfWord> words;
+};
+
+// Every page of the PDF with its words; empty when the file could not be read.
+inline std::vector<PdfPage> readPdfWords(const QString& path)
+{
+    const QString xml = runPdfTool(
+        QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
+    static const QRegularExpression item(
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\"|<word xMin=\"([0-9.]+)\" "
+                       "yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::vector<PdfPage> pages;
+    for (auto it = item.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back({ QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {} });
+            continue;
+        }
+        if (pages.empty())
+            continue;
+        QString text = m.captured(7);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
+        pages.back().words.push_back({ int(pages.size()), text, QRectF(topLeft, bottomRight) });
+    }
+    return pages;
 }
 
 } // namespace testsupport

@@ -64,7 +64,10 @@ const DemoLog kLogs[] = {
     { "logger", capturedemo::makeLoggerLog },
     { "waveform", capturedemo::makeWaveformLog },
     { "inrush", capturedemo::makeInrushLog },
-    { "screens", capturedemo::makeScreensLog },
+    { "screens",
+        [](LogDocument& log) {
+            capturedemo::makeScreensLog(log, QStringLiteral("Screen %1: %2 x %3"));
+        } },
     { "waveevent50", [](LogDocument& log) { capturedemo::makeWaveEventLog(log, 50); } },
     { "waveevent400", [](LogDocument& log) { capturedemo::makeWaveEventLog(log, 400); } },
 };

@@ -192,7 +192,7 @@ void makeInrushLog(LogDocument& document)
     }
 }
 
-void makeScreensLog(LogDocument& log)
+void makeScreensLog(LogDocument& log, const QString& caption)
 {
     log.Config.instrumentType = Instrument::ClampMeter582;
     int n = 0;
@@ -200,8 +200,7 @@ void makeScreensLog(LogDocument& log)
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        screenImage(
-            width, height, QStringLiteral("Screen %1: %2 x %3").arg(++n).arg(width).arg(height))
+        screenImage(width, height, QString(caption).arg(++n).arg(width).arg(height))
             .save(&buffer, "BMP");
         auto screen = std::make_unique<MapaDeBits>();
         screen->time = startTime() + n * kMinute;

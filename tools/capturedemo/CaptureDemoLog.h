@@ -5,12 +5,15 @@
 // screens of different sizes; an analyser's wave events at a nominal frequency.
 #include "model/LogDocument.h"
 
+#include <QString>
+
 namespace capturedemo {
 
 void makeLoggerLog(LogDocument& log);
 void makeWaveformLog(LogDocument& log);
 void makeInrushLog(LogDocument& log);
-void makeScreensLog(LogDocument& log);
+// Each screen shows `caption` with its number, width and height for %1, %2 and %3.
+void makeScreensLog(LogDocument& log, const QString& caption);
 void makeWaveEventLog(LogDocument& log, float frequency);
 
 } // namespace capturedemo

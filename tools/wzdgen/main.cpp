@@ -279,6 +279,29 @@ File recorderThd()
     return f;
 }
 
+// Recorder log of the current layout whose THD comes before the current and voltage harmonics
+// of its time, as an edited file may order them.
+File recorderThdFirst()
+{
+    File f { {}, 42, {} };
+    Settings s;
+    s.type = '1';
+    s.topol = 2;
+    header(f.out, " 4.2", 42, s);
+    f.out.u32(8);
+    for (double t : { kT0 + kMinute, kT0 + 11 * kMinute }) {
+        entry(f, 77, t);
+        perChannel(f, 0x03, 8, 230);
+        entry(f, 72, t);
+        perChannel(f, 0x01, 8, 7);
+        entry(f, 93, t);
+        harmonics(f, 0x01, 4, 2);
+        entry(f, 92, t);
+        harmonics(f, 0x01, 4, 2);
+    }
+    return f;
+}
+
 // appMode 17 groups: 0, 2, 87 (kept) then 0, 2 (no power entry: dropped).
 File inOut()
 {
@@ -421,6 +444,7 @@ int main(int argc, char** argv)
     save(dir, "dialect_h7w.wzd", h7w().out.bytes);
     save(dir, "legacy_spectra.wzd", legacySpectra().out.bytes);
     save(dir, "recorder_thd.wzd", recorderThd().out.bytes);
+    save(dir, "recorder_thd_first.wzd", recorderThdFirst().out.bytes);
     save(dir, "inout_groups.wzd", inOut().out.bytes);
     save(
         dir, "recorder_correction_v30.wzd", recorderCorrection(30, " 3.0", 15 * kMinute).out.bytes);

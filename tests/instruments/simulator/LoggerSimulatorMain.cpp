@@ -1,8 +1,10 @@
 // Runs the logger simulator by itself, for trying the program by hand: prints the terminal to
 // add as a fixed port and answers until its input ends.
-//   logger_simulator [records] [reply delay ms]
+//   logger_simulator [records] [reply delay ms] [directory mode]
 // The memory holds an hour-long kind of recording at 1 s: three phases near 230 V and 50 Hz,
-// two saved screens and a thumbnail. Each input line names a fault for the next record reply
+// two saved screens and a thumbnail. A directory mode other than the settings' 0 (2, say)
+// makes the logger whose directory and settings disagree: the download then sizes the records
+// by the directory's mode. Each input line names a fault for the next record reply
 // ("swapped", "silence", "busy" for the directory).
 #include "LoggerSimulator.h"
 
@@ -36,7 +38,11 @@ int main(int argc, char** argv)
 {
     using Fault = loggertest::LoggerSimulator::Fault;
     const int records = argc > 1 ? std::atoi(argv[1]) : 600;
-    loggertest::LoggerSimulator simulator(MakeImage(records));
+    loggertest::Bytes image = MakeImage(records);
+    if (argc > 3)
+        loggertest::Put16(
+            image, loggertest::kDirectoryMode, static_cast<std::uint16_t>(std::atoi(argv[3])));
+    loggertest::LoggerSimulator simulator(image);
     if (argc > 2)
         simulator.SetReplyDelayMs(std::atoi(argv[2]));
     std::cout << simulator.SlavePath() << std::endl;

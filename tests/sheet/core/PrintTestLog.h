@@ -31,7 +31,7 @@ public:
     int pageWidth() const override { return width; }
     int pageHeight() const override { return height; }
     void newPage() override { ++page; }
-    void setFontSize(int points) override { fontSize = points; }
+    void setFontSize(double points) override { fontSize = int(points); }
     int textHeight(std::string_view) const override { return LineHeight; }
     void textOut(int x, int y, std::string_view text) override
     {

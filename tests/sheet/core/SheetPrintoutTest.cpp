@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -129,6 +130,46 @@ TEST(SheetPrintout, HeadsAreGivenTheirColumnAndStayInsideTheFrame)
         EXPECT_GT(place.second, 0) << text;
     }
     EXPECT_LT(canvas.within.at("Total Max").second, p.width - p.width / 10);
+}
+
+// On paper too narrow for the columns at their size, a canvas that measures its text gets a
+// smaller size at which every value stands whole before the next and inside the frame, and a
+// caption longer than its room cut with an ellipsis.
+TEST(SheetPrintout, NarrowPaperShrinksTheValuesAndCutsLongCaptions)
+{
+    struct MeasuringCanvas : RecordingCanvas {
+        int textWidth(std::string_view text) const override { return int(text.size()) * fontSize; }
+    };
+    struct LongCaption : sheet::SheetTexts {
+        std::string caption(std::string_view name) const override
+        {
+            return name == "CadenaVrmsPhN" ? "Root mean square voltage from phase to neutral"
+                                           : englishTexts().caption(name);
+        }
+    } longCaption;
+    TestPrintLog log;
+    log.log.texts = &longCaption;
+    log.records.push_back(
+        medidaRecord(0, 0b0111, { { 229.125, 230.5, 231.75 }, { 229.125, 230.5, 231.75 } }));
+    MeasuringCanvas canvas;
+    canvas.width = 1100;
+    EXPECT_EQ(sheet::PrintSpreadsheet(log, canvas), 1);
+
+    const auto p = sheet::ChoosePrintColumns(canvas.width, log.printFlags);
+    const auto caption = std::find_if(canvas.texts.begin(), canvas.texts.end(),
+        [&](const RecordingCanvas::Text& t) { return t.x == p.caption && !t.text.empty(); });
+    ASSERT_NE(caption, canvas.texts.end());
+    EXPECT_EQ(caption->text.substr(0, 4), "Root");
+    EXPECT_EQ(caption->text.substr(caption->text.size() - 3), "\u2026");
+    const auto line = canvas.row(0, caption->y);
+    ASSERT_EQ(line.size(), 8u); // time, caption and two triples
+    EXPECT_LT(caption->fontSize, p.fontSize);
+    int end = 0;
+    for (const auto& [x, text] : line) {
+        EXPECT_GE(x, end) << text;
+        end = x + int(text.size()) * caption->fontSize;
+    }
+    EXPECT_LE(end, int(0.975 * canvas.width));
 }
 
 TEST(SheetPrintout, BreaksAfterTheLineThatReachesTheLimitExactly)
@@ -486,7 +527,7 @@ TEST(PrintedKinds, BadTagsPrintNothing)
     TestPrintLog log;
     RecordingCanvas canvas;
     sheet::PrintPage page { log, canvas, log.printFlags, sheet::ChoosePrintColumns(4200, {}), L,
-        100 };
+        100, {}, std::nullopt, 8 };
     Base odd;
     odd.kindTag = 200;
     sheet::PrintRecordLines(page, odd);

@@ -19,6 +19,8 @@ platform::RegionalFormats germanFormats()
 
 } // namespace
 
+// One blank between every number and its unit: the extremes once had two, the first band share
+// none ("0%" beside "0 %").
 TEST(StatsRows, SummaryTextsCarryUnitsAndRegionalSeparators)
 {
     qz::vector list;
@@ -28,13 +30,13 @@ TEST(StatsRows, SummaryTextsCarryUnitsAndRegionalSeparators)
     const auto rows = summaryRows(result, 45000, 45001, " V", germanFormats());
     EXPECT_EQ(rows[0], "15.03.2023");
     EXPECT_EQ(rows[1], "16.03.2023");
-    EXPECT_EQ(rows[2], "1234567  V");
+    EXPECT_EQ(rows[2], "1234567 V");
     EXPECT_EQ(rows[3], "15.03.2023 00:01:00");
-    EXPECT_EQ(rows[4], "0,5  V");
+    EXPECT_EQ(rows[4], "0,5 V");
     EXPECT_EQ(rows[6], "308757 V"); // 1235027.25 / 4, six digits
     EXPECT_EQ(rows[8], "0,5 V");
     EXPECT_EQ(rows[9], "1,235E6 V");
-    EXPECT_EQ(rows[10], "50%");
+    EXPECT_EQ(rows[10], "50 %");
     EXPECT_EQ(rows[11], "50 %");
 }
 

@@ -1,0 +1,214 @@
+// A logger's log in the main window at its default size, 1024 x 700, in English and German:
+// every page within reach of its tab, every option caption whole.
+#include "OpenLogMainWindowTest.h"
+
+#include "app/Translation.h"
+#include "export/TDlgExport.h"
+#include "logfile/WzdWriter.h"
+#include "logview/PageTable.h"
+#include "model/LogDocument.h"
+#include "platform/chart/Chart.h"
+#include "tests/support/MadeLogs.h"
+#include "tools/demolog/DemoLog.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// The language before the windows exist: they translate their texts when they are built.
+class Language {
+protected:
+    explicit Language(bool german)
+    {
+        if (german)
+            german_.emplace(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
+    }
+
+private:
+    std::optional<GermanMessages> german_;
+};
+
+class DefaultWindowTest : public testing::WithParamInterface<bool>,
+                          public Language,
+                          public OpenLogMainWindowTest {
+protected:
+    DefaultWindowTest() : Language(GetParam()) { }
+
+    // A day of the demonstration log: every trend page of a logger, and no transients,
+    // inrush, screens or wave events, whose tabs stay hidden.
+    TVen* openLoggerLog(bool placed = true)
+    {
+        if (placed) {
+            window.resize(1024, 700);
+            window.show();
+        }
+        LogDocument document;
+        demolog::MakeDemoDocument(document, 50, 1);
+        const QString path = TempPath() + QStringLiteral("/logger.wzd");
+        if (!logfile::SaveWzdFile(path.toStdString(), document))
+            return nullptr;
+        // As the program opens the log named at its start; a second start's hand-over would
+        // maximise the window.
+        window.OpenFromCommandLine(path);
+        QCoreApplication::processEvents();
+        return logs.logWindows().isEmpty() ? nullptr : logs.logWindows().front();
+    }
+};
+
+// The bar's index of a page's tab, -1 when the bar shows none.
+int tabOfPage(const TVen& log, int page)
+{
+    const QTabBar& bar = *log.HojaPestanyas->tabBar();
+    for (int tab = 0; tab < bar.count(); ++tab)
+        if (bar.isTabVisible(tab) && bar.tabText(tab) == log.HojaPestanyas->tabText(page))
+            return tab;
+    return -1;
+}
+
+// Clicks the bar's scroll arrows toward a tab until it lies whole beside them; false when an
+// arrow that should bring it nearer is disabled.
+bool scrollIntoSight(QTabBar& bar, int tab)
+{
+    auto* left = bar.findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"));
+    auto* right = bar.findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
+    if (!left || !right)
+        return false;
+    for (int click = 0; click <= bar.count(); ++click) {
+        QRect room = bar.rect();
+        if (left->isVisible())
+            room.setRight(std::min(left->x(), right->x()) - 1);
+        const QRect at = bar.tabRect(tab);
+        if (at.left() >= room.left() && at.right() <= room.right())
+            return true;
+        QToolButton* toward = at.left() < room.left() ? left : right;
+        if (!toward->isEnabled())
+            return false;
+        toward->click();
+        QCoreApplication::processEvents();
+    }
+    return false;
+}
+
+// The Qt tab bar scrolled as if hidden tabs were there: at 1024 px the pages after
+// Voltage and Current were out of reach of the tabs and the arrows.
+TEST_P(DefaultWindowTest, EveryShownPageIsReachedByItsTabAndTheArrows)
+{
+    TVen* log = openLoggerLog();
+    ASSERT_NE(log, nullptr);
+    QTabBar& bar = *log->HojaPestanyas->tabBar();
+    std::vector<int> shown;
+    for (int page = 0; page < LogPage::Count; ++page)
+        if (log->HojaPestanyas->isTabVisible(page))
+            shown.push_back(page);
+    ASSERT_GT(shown.size(), 8u);
+    ASSERT_LT(shown.size(), std::size_t(LogPage::Count) - 3);
+    // Back to the first page last: the left arrow's way.
+    shown.push_back(shown.front());
+    for (const int page : shown) {
+        const std::string name = log->HojaPestanyas->tabText(page).toStdString();
+        const int tab = tabOfPage(*log, page);
+        ASSERT_GE(tab, 0) << name;
+        EXPECT_TRUE(scrollIntoSight(bar, tab)) << name;
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(tab).center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log->HojaPestanyas->currentIndex(), page) << name;
+    }
+}
+
+// Every control of every option bar, as a log of every kind shows them, at its full width
+// inside its page and above the charts: at 1024 px the captions were cut ("Unba", "Hz To",
+// "VA Unb"; German "Unsy", "Wirkungs", "In Intervallen zusam").
+TEST_P(DefaultWindowTest, EveryOptionCaptionIsWholeAboveTheCharts)
+{
+    TVen* log = openLoggerLog();
+    ASSERT_NE(log, nullptr);
+    for (int page = 0; page < LogPage::Count; ++page) {
+        QWidget* sheet = log->sheet(page);
+        auto* bar = sheet->findChild<QWidget*>(
+            QStringLiteral("Toolbar") + QLatin1String(Pages[std::size_t(page)].sheetName + 4));
+        if (!bar)
+            continue;
+        log->HojaPestanyas->setCurrentIndex(page);
+        const QList<QWidget*> controls = bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* control : controls)
+            control->show();
+        QCoreApplication::processEvents();
+        int chartsTop = sheet->height();
+        for (const platform::Chart* chart : sheet->findChildren<platform::Chart*>())
+            if (chart->isVisible())
+                chartsTop = std::min(chartsTop, chart->y());
+        for (const QWidget* control : controls) {
+            const auto* button = qobject_cast<const QAbstractButton*>(control);
+            const std::string name = log->HojaPestanyas->tabText(page).toStdString() + ": " +
+                (button ? button->text() : control->objectName()).toStdString();
+            const QRect at(control->mapTo(sheet, QPoint()), control->size());
+            EXPECT_GE(at.width(), control->sizeHint().boundedTo(control->maximumSize()).width())
+                << name;
+            EXPECT_GE(at.left(), 0) << name;
+            EXPECT_LE(at.right(), sheet->width() - 1) << name;
+            EXPECT_LE(at.bottom(), chartsTop) << name;
+        }
+    }
+}
+
+// The assistant for an analyser's log, the log with the most parameters: it was 1585 px wide in
+// German (1252 in English), wider than the main window, and opened against the screen's left
+// edge.
+TEST_P(DefaultWindowTest, ExportAssistantFitsTheScreenCentredOnTheMainWindow)
+{
+    const QRect screen = window.screen()->availableGeometry();
+    // Where a window manager puts the main window: against the screen's top left corner.
+    window.resize(1024, 700);
+    window.move(screen.topLeft());
+    window.show();
+    wzdgen::LogSpec spec;
+    spec.instrument = 'F';
+    spec.kinds = wzdgen::RecordKindsOfWzd();
+    spec.count = 2;
+    const auto path = madelogs::WriteLogFile(spec, TempPath().toStdString(), "every_kind");
+    window.OpenFromCommandLine(QString::fromStdString(path.string()));
+    ASSERT_EQ(logs.logWindows().size(), 1);
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TDlgExport*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        inspected = true;
+        const QRect at = dialog->frameGeometry();
+        EXPECT_TRUE(screen.contains(at))
+            << at.x() << ", " << at.y() << ", " << at.width() << " x " << at.height();
+        // Centred on the main window, as far as the screen's edge lets a taller dialog be.
+        const QRect main = window.frameGeometry();
+        EXPECT_LE(at.width(), main.width());
+        EXPECT_LE(std::abs(at.center().x() - main.center().x()), 1);
+        EXPECT_TRUE(std::abs(at.center().y() - main.center().y()) <= 1 || at.top() == screen.top())
+            << at.y();
+        const QListWidget& list = *dialog->CLBParams;
+        EXPECT_GT(list.count(), 30);
+        EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+        for (int i = 0; i < list.count(); ++i)
+            EXPECT_TRUE(list.viewport()->rect().contains(list.visualItemRect(list.item(i))))
+                << list.item(i)->text().toStdString();
+        dialog->reject();
+    });
+    window.FileExport->trigger();
+    EXPECT_TRUE(inspected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DefaultWindowTest, testing::Values(false, true),
+    [](const testing::TestParamInfo<bool>& info) {
+        return std::string(info.param ? "German" : "English");
+    });
+
+} // namespace
