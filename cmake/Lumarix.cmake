@@ -2,6 +2,9 @@
 
 add_library(lumarix_options INTERFACE)
 target_compile_options(lumarix_options INTERFACE -Wall -Wextra)
+# A switch over an enumeration names every value, without `default:` where a new value needs its
+# own case (a record layout, a wzd body, a way to values): a case left out stops the build.
+target_compile_options(lumarix_options INTERFACE -Werror=switch)
 target_compile_definitions(lumarix_options INTERFACE QT_NO_KEYWORDS)
 # __FILE__ (in assertions, test macros and Qt's messages) names files relative to the source
 # tree: a unity batch includes its files by absolute path, and the clone's folder in the text

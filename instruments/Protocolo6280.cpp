@@ -140,6 +140,10 @@ bool Protocolo6280::CheckFrameCrc()
 
 // ---- requests and resends ----
 
+// GCC 12 reports overlapping copies in std::string's copy of a short text it
+// inlines here; the copy never overlaps.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 void Protocolo6280::Start()
 {
     ReplyHandler = &Protocolo6280::AcceptOk;
@@ -149,6 +153,7 @@ void Protocolo6280::Start()
     Timer(true, kRequestTimeoutMs);
     Send(LastCommand);
 }
+#pragma GCC diagnostic pop
 
 void Protocolo6280::Request(const std::string& command)
 {

@@ -97,6 +97,10 @@ void ProtocoloIdent::ArmWaitTimer()
 
 // ---- Probes ----
 
+// GCC 12 reports overlapping copies in std::string's copy of a short text it inlines into
+// both probes; the copy never overlaps.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 void ProtocoloIdent::ProbeRecorder()
 {
     ReplyHandler = &ProtocoloIdent::CheckProbeEcho;
@@ -120,6 +124,7 @@ void ProtocoloIdent::ProbeLogger()
     LastCommand = "\r";
     WaitThenSend(1, 1500);
 }
+#pragma GCC diagnostic pop
 
 // ---- Events ----
 

@@ -197,6 +197,10 @@ bool ReplaceRefused(const std::filesystem::path& destination)
         ::access(destination.c_str(), W_OK) != 0;
 }
 
+// GCC 12 reports overlapping copies in std::string's copy of a short text it
+// inlines here; the copy never overlaps.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 ScratchFile CreateScratchBeside(const std::filesystem::path& destination, std::size_t reserve)
 {
     const std::filesystem::path folder = folderOf(destination);
@@ -217,6 +221,7 @@ ScratchFile CreateScratchBeside(const std::filesystem::path& destination, std::s
     scratch.ledger = logfile::ScratchLedgerEntry(scratch.path);
     return scratch;
 }
+#pragma GCC diagnostic pop
 
 ScratchFile BeginScratchSave(const std::filesystem::path& target, std::size_t reserve)
 {

@@ -344,6 +344,11 @@ template<class T> void readBody(BodyContext& c, T& r)
         waveEvent(c, r);
     else if constexpr (family == BodyFamily::None)
         corrupted(); // no body of this class was ever written
+    else if constexpr (family == BodyFamily::TimeOnly || family == BodyFamily::Identification ||
+        family == BodyFamily::Screen) {
+        // Read by the entry loop, which makes no record of its own class of them.
+    } else
+        static_assert(kWithoutBranch<family>, "a wzd body without its reader");
 }
 
 } // namespace

@@ -26,30 +26,12 @@ inline constexpr std::uint32_t kMaxOrders = 51;
 inline constexpr std::uint32_t kMaxInrushPoints = 240;
 inline constexpr std::uint32_t kMaxTransientSamples = 1280;
 
-enum class BodyFamily : std::uint8_t {
-    TimeOnly,
-    PerChannel,
-    PeriodValues,
-    FourChannel,
-    SingleValue,
-    Flicker,
-    Harmonics,
-    Spectrum,
-    Interruption,
-    DipSwell,
-    RapidChange,
-    Transient,
-    RmsProfile,
-    Inrush,
-    WaveEvent,
-    Identification,
-    Screen,
-    None, // a layout the file has no body for: its records are neither written nor read
-};
+// The bodies of wzd entries: each layout's description names its own (model/RecordLayouts.h).
+using BodyFamily = WzdBody;
 
-// The body of a class's entries follows its layout; three Medida classes have bodies of
-// their own. Reader and writer both go by this, so a class added to the kind table is
-// written and read alike. A new layout needs its case here and its body in both.
+// The body of a class's entries is its layout's; three Medida classes have bodies of their own.
+// Reader and writer both go by this, so a class added to the kind table is written and read
+// alike.
 template<class T> constexpr BodyFamily bodyFamilyOfClass()
 {
     if constexpr (std::is_same_v<T, Medida>)
@@ -58,43 +40,8 @@ template<class T> constexpr BodyFamily bodyFamilyOfClass()
         return BodyFamily::FourChannel;
     else if constexpr (std::is_same_v<T, TDD>)
         return BodyFamily::TimeOnly;
-    else {
-        switch (T::Layout) {
-        case RecordLayout::Base:
-            return BodyFamily::TimeOnly;
-        case RecordLayout::Medida:
-            return BodyFamily::PerChannel;
-        case RecordLayout::UnbalanceVn:
-            return BodyFamily::SingleValue;
-        case RecordLayout::Pst:
-            return BodyFamily::Flicker;
-        case RecordLayout::Espectro:
-            return BodyFamily::Spectrum;
-        case RecordLayout::VHarm:
-            return BodyFamily::Harmonics;
-        case RecordLayout::Dip:
-            return BodyFamily::DipSwell;
-        case RecordLayout::Interrupcion:
-            return BodyFamily::Interruption;
-        case RecordLayout::VRT:
-            return BodyFamily::RapidChange;
-        case RecordLayout::Transitorio:
-            return BodyFamily::Transient;
-        case RecordLayout::PerfilRMS:
-            return BodyFamily::RmsProfile;
-        case RecordLayout::MapaDeBits:
-            return BodyFamily::Screen;
-        case RecordLayout::InrushCurrent:
-            return BodyFamily::Inrush;
-        case RecordLayout::Info:
-            return BodyFamily::Identification;
-        case RecordLayout::EventoVelka:
-            return BodyFamily::WaveEvent;
-        case RecordLayout::None:
-            break;
-        }
-        return BodyFamily::None;
-    }
+    else
+        return DescriptionOf<T>::wzdBody;
 }
 
 // By entry code: the family of the code's class; a code without a class is a time only.
@@ -125,10 +72,25 @@ inline bool isStorableTime(std::uint8_t kindTag, double time)
     case BodyFamily::Identification:
     case BodyFamily::Screen:
         return IsScreenTime(time);
-    default:
-        // The reader drops these entries whatever their time.
-        return kindTag == InterWHarm::KindTag ? IsScreenTime(time) : IsRecordTime(time);
+    case BodyFamily::PerChannel:
+    case BodyFamily::PeriodValues:
+    case BodyFamily::FourChannel:
+    case BodyFamily::SingleValue:
+    case BodyFamily::Flicker:
+    case BodyFamily::Harmonics:
+    case BodyFamily::Spectrum:
+    case BodyFamily::Interruption:
+    case BodyFamily::DipSwell:
+    case BodyFamily::RapidChange:
+    case BodyFamily::Transient:
+    case BodyFamily::RmsProfile:
+    case BodyFamily::Inrush:
+    case BodyFamily::WaveEvent:
+    case BodyFamily::None:
+        break;
     }
+    // The reader drops these entries whatever their time.
+    return kindTag == InterWHarm::KindTag ? IsScreenTime(time) : IsRecordTime(time);
 }
 
 // The number V of the version text in bytes 13-16 (10 x value, truncated, at most 50), or 0

@@ -57,8 +57,36 @@ private:
             perChannel(r, 4);
         else if constexpr (family == BodyFamily::None)
             throw WriteFailedError(kCantWriteFile); // no body of this class is known
-        else if constexpr (family != BodyFamily::TimeOnly)
-            familyBody(r);
+        else if constexpr (family == BodyFamily::TimeOnly) {
+            // The code and the time are the whole entry.
+        } else if constexpr (family == BodyFamily::SingleValue)
+            singleValue(r);
+        else if constexpr (family == BodyFamily::Flicker)
+            flicker(r);
+        else if constexpr (family == BodyFamily::Harmonics)
+            harmonics(r);
+        else if constexpr (family == BodyFamily::Spectrum)
+            spectrum(r);
+        else if constexpr (family == BodyFamily::Interruption)
+            interruption(r);
+        else if constexpr (family == BodyFamily::DipSwell)
+            dipSwell(r);
+        else if constexpr (family == BodyFamily::RapidChange)
+            rapidChange(r);
+        else if constexpr (family == BodyFamily::Transient)
+            transient(r);
+        else if constexpr (family == BodyFamily::RmsProfile)
+            profile(r);
+        else if constexpr (family == BodyFamily::Inrush)
+            inrush(r);
+        else if constexpr (family == BodyFamily::WaveEvent)
+            waveEvent(r);
+        else if constexpr (family == BodyFamily::Identification)
+            identification(r);
+        else if constexpr (family == BodyFamily::Screen)
+            screen(r);
+        else
+            static_assert(kWithoutBranch<family>, "a wzd body without its writer");
     }
 
     void count(std::uint32_t n) { out_.put(n); }
@@ -114,7 +142,7 @@ private:
             perChannel(r, 8);
     }
 
-    void familyBody(const UnbalanceVn& r)
+    void singleValue(const UnbalanceVn& r)
     {
         count(1);
         out_.put<std::uint8_t>(1);
@@ -124,7 +152,7 @@ private:
         out_.put(r.avgValue);
     }
 
-    void familyBody(const Pst& r)
+    void flicker(const Pst& r)
     {
         const std::uint32_t n = std::min(r.values.size(), kMaxChannels);
         count(n);
@@ -137,7 +165,7 @@ private:
         }
     }
 
-    void familyBody(const VHarm& r)
+    void harmonics(const VHarm& r)
     {
         out_.put(r.flag);
         count(4);
@@ -150,7 +178,7 @@ private:
         }
     }
 
-    void familyBody(const Espectro& r)
+    void spectrum(const Espectro& r)
     {
         count(8);
         for (unsigned i = 0; i < 8; ++i) {
@@ -161,26 +189,26 @@ private:
         }
     }
 
-    void familyBody(const Interrupcion& r)
+    void interruption(const Interrupcion& r)
     {
         out_.put(r.duration);
         out_.put(r.channel);
     }
 
-    void familyBody(const Dip& r)
+    void dipSwell(const Dip& r)
     {
         out_.put(r.duration);
         out_.put(r.extremeValue);
         out_.put(r.channel);
     }
 
-    void familyBody(const VRT& r)
+    void rapidChange(const VRT& r)
     {
         out_.put(r.value);
         out_.put(r.channel);
     }
 
-    void familyBody(const Transitorio& r)
+    void transient(const Transitorio& r)
     {
         out_.put(r.extra2);
         count(8);
@@ -192,7 +220,7 @@ private:
         }
     }
 
-    void familyBody(const PerfilRMS& r)
+    void profile(const PerfilRMS& r)
     {
         out_.put(r.sampleInterval);
         out_.put(r.hasValues);
@@ -221,7 +249,7 @@ private:
         out_.putBytes(values.data(), values.size() * sizeof(float));
     }
 
-    void familyBody(const InrushCurrent& r)
+    void inrush(const InrushCurrent& r)
     {
         out_.put(r.extra1);
         out_.put(r.extra3);
@@ -238,7 +266,7 @@ private:
             counted(r.trace2);
     }
 
-    void familyBody(const EventoVelka& r)
+    void waveEvent(const EventoVelka& r)
     {
         const std::uint32_t samples = r.waves.size() > 0 ? r.waves[0].samples.size() : 0;
         // Five cycles when the samples split evenly into them, else one cycle holding every
@@ -269,7 +297,7 @@ private:
             out_.putBytes(r.cycleInfo[k].values.data(), sizeof(r.cycleInfo[k].values));
     }
 
-    void familyBody(const Info& r)
+    void identification(const Info& r)
     {
         out_.put(r.programVersion);
         out_.putBytes(r.model.data(), 18);
@@ -278,7 +306,7 @@ private:
     }
 
     // A screen found among the records is written whole; the reader files it with the screens.
-    void familyBody(const MapaDeBits& r) { counted(r.bytes); }
+    void screen(const MapaDeBits& r) { counted(r.bytes); }
 
     AtomicFileWriter& out_;
     Instrument instrumentType_;

@@ -13,9 +13,14 @@
 //     the charts it creates for a freshly read log, what it does when it becomes the active
 //     page, its option rules, its first item, its redraw and its report cells through its
 //     builder;
-//  3. charts/: the builder that draws it.
+//  3. charts/: the builder that draws it. A time axis goes through `AjustarEjeTiempo`
+//     (charts/BuilderFrame.h), which labels it with dates and times: a bottom axis left as it
+//     is shows day numbers (46357 ... 46357.8). A series takes its Max, Avg and Min colours
+//     from `BuilderContext::colorTriple(page, firstSlot)`, which reads the slots the page's
+//     `PageColors` rows (step 1) give it: a page without a row for a quantity draws it black.
 // Its new captions reach the translators' catalogue through `lumarix_pot` (locale/).
-// Adding a record kind: its class and its row (see model/RecordKinds.h).
+// Adding a record kind: its class and its row (see model/RecordKinds.h); a record layout: its
+// description in model/RecordLayouts.h.
 #include "logview/PageTabs.h"
 #include "logview/RecordCounters.h"
 

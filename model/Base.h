@@ -22,7 +22,7 @@
 #include <utility>
 
 // The layouts the record classes share; classes of one layout differ only in tag, channel
-// choice and unit texts.
+// choice and unit texts. Each layout is described once, in model/RecordLayouts.h.
 enum class RecordLayout : std::uint8_t {
     None,
     Base,
@@ -40,6 +40,7 @@ enum class RecordLayout : std::uint8_t {
     InrushCurrent,
     Info,
     EventoVelka,
+    Count, // not a layout: one past the last
 };
 
 // How a unit text is marked with status flags (StatusMarks.h).
@@ -109,7 +110,7 @@ template<class Parent, std::uint8_t Tag> struct Tagged : Parent {
     }
 };
 
-// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// The record kinds of this file, gathered in model/Records.h for the kind table: a new class here
 // adds its line. X(class)
 // clang-format off
 #define LUMARIX_BASE_KINDS(X) \

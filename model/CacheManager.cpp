@@ -5,38 +5,16 @@
 
 namespace {
 
-// Calls f.template operator()<T>() with the class of the tag's cache family; nothing for a
-// kind that is not cached.
+// Calls f.template operator()<T>() with the class of the tag's cache family, its layout's
+// class; nothing for a kind that is not cached.
 template<class F> void WithFamilyClass(std::uint8_t tag, F&& f)
 {
-    switch (CacheFamilyOf(tag)) {
-    case CacheFamily::Medida:
-        return f.template operator()<Medida>();
-    case CacheFamily::UnbalanceVn:
-        return f.template operator()<UnbalanceVn>();
-    case CacheFamily::Pst:
-        return f.template operator()<Pst>();
-    case CacheFamily::Espectro:
-        return f.template operator()<Espectro>();
-    case CacheFamily::Dip:
-        return f.template operator()<Dip>();
-    case CacheFamily::VHarm:
-        return f.template operator()<VHarm>();
-    case CacheFamily::VRT:
-        return f.template operator()<VRT>();
-    case CacheFamily::Transitorio:
-        return f.template operator()<Transitorio>();
-    case CacheFamily::PerfilRMS:
-        return f.template operator()<PerfilRMS>();
-    case CacheFamily::Interrupcion:
-        return f.template operator()<Interrupcion>();
-    case CacheFamily::InrushCurrent:
-        return f.template operator()<InrushCurrent>();
-    case CacheFamily::EventoVelka:
-        return f.template operator()<EventoVelka>();
-    case CacheFamily::None:
+    if (CacheFamilyOf(tag) == CacheFamily::None)
         return;
-    }
+    withRecordType(tag, [&]<class T>() {
+        if constexpr (DescriptionOf<T>::cached)
+            f.template operator()<typename DescriptionOf<T>::Class>();
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/RecordLayouts.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
 #include "platform/core/LargeBlockAllocator.h"
@@ -9,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 // The records of one Medida-family kind in a time window, read where they lie: a cache's
@@ -130,9 +132,12 @@ private:
     double from_;
     double to_;
     const qz::vector* records_;
-    std::tuple<Family<Medida>, Family<UnbalanceVn>, Family<Pst>, Family<Espectro>, Family<Dip>,
-        Family<VHarm>, Family<VRT>, Family<Transitorio>, Family<PerfilRMS>, Family<Interrupcion>,
-        Family<InrushCurrent>, Family<EventoVelka>>
-        families_;
+    // A family per layout, made with the layout's class; those its description does not cache
+    // stay empty.
+    template<std::size_t... I>
+    static auto familiesOf(std::index_sequence<I...>)
+        -> std::tuple<Family<typename LayoutDescription<RecordLayout(I + 1)>::Class>...>;
+    decltype(familiesOf(
+        std::make_index_sequence<std::size_t(RecordLayout::Count) - 1>())) families_;
     std::map<std::uint64_t, std::shared_ptr<const void>> derived_;
 };

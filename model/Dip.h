@@ -32,7 +32,7 @@ struct Dip : Base {
 
 struct Swell : Tagged<Dip, 'P'> { };
 
-// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// The record kinds of this file, gathered in model/Records.h for the kind table: a new class here
 // adds its line. X(class)
 // clang-format off
 #define LUMARIX_DIP_KINDS(X) \

@@ -27,7 +27,7 @@ struct EspectroF : Tagged<Espectro, 'b'> { }; // voltage and current phase spect
 struct EspectroFW : Tagged<Espectro, 'c'> { }; // power phase spectrum
 struct InterEspectro : Tagged<Espectro, 'i'> { }; // interharmonic spectrum
 
-// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// The record kinds of this file, gathered in model/Records.h for the kind table: a new class here
 // adds its line. X(class)
 // clang-format off
 #define LUMARIX_ESPECTRO_KINDS(X) \

@@ -41,7 +41,7 @@ struct InrushCurrent : Base {
     }
 };
 
-// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// The record kinds of this file, gathered in model/Records.h for the kind table: a new class here
 // adds its line. X(class)
 // clang-format off
 #define LUMARIX_INRUSH_CURRENT_KINDS(X) \

@@ -23,7 +23,7 @@ struct Interrupcion : Base {
 
 struct SinMedidas : Tagged<Interrupcion, 'j'> { };
 
-// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// The record kinds of this file, gathered in model/Records.h for the kind table: a new class here
 // adds its line. X(class)
 // clang-format off
 #define LUMARIX_INTERRUPCION_KINDS(X) \

@@ -1,6 +1,8 @@
 #include "model/KindFacts.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -1810,6 +1812,36 @@ constexpr std::array<KindFacts, KindTagCount> buildFacts()
         throw "more kinds with a counter of their own than OwnCounterCapacity";
     return facts;
 }
+
+// The record walk reads a kind's values in place, where its row says: a row can only raise
+// exponents from, or look for the clamp meter's gaps in, values its layout keeps there.
+constexpr bool surveyReadsItsLayout(const KindRow& row)
+{
+    const ValueAccess values = LayoutFactsOf(row.tag).values;
+    const SurveyRule& survey = row.facts.survey;
+    if (survey.special == S::ClampMedida || survey.special == S::ClampDC ||
+        survey.special == S::Thd) {
+        if (values != ValueAccess::BySlot)
+            return false;
+    }
+    switch (survey.value) {
+    case V::None:
+        return true;
+    case V::SingleMax:
+        return values == ValueAccess::System;
+    case V::MaxAtChannel:
+    case V::MaxAtChannelMinus4:
+    case V::MaxFirst:
+    case V::MaxAt3:
+    case V::MaxAtSlot:
+    case V::AvgAtSlot:
+        return values == ValueAccess::BySlot;
+    }
+    return false;
+}
+
+static_assert(std::all_of(std::begin(kRows), std::end(kRows), surveyReadsItsLayout),
+    "a row's record walk reads values its layout does not keep there");
 
 constexpr std::array<KindFacts, KindTagCount> kFacts = buildFacts();
 constexpr KindFacts kNoFacts {};

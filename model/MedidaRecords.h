@@ -422,7 +422,7 @@ struct Wout : InOutRecord<PActiva, 149, 0x08> {
     using InOutRecord::InOutRecord;
 };
 
-// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// The record kinds of this file, gathered in model/Records.h for the kind table: a new class here
 // adds its line. X(class)
 // clang-format off
 #define LUMARIX_MEDIDA_RECORDS_KINDS(X) \

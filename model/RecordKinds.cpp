@@ -5,48 +5,12 @@ bool RecordKindExists(std::uint8_t tag)
     return withRecordType(tag, []<class T>() { return true; });
 }
 
-RecordLayout LayoutOf(std::uint8_t tag)
-{
-    return withRecordType(tag, []<class T>() { return T::Layout; });
-}
-
 CacheFamily CacheFamilyOf(std::uint8_t tag)
 {
     // Total demand distortion records are kept out of the cache like screens and time marks.
-    if (tag == TDD::KindTag)
+    if (tag == TDD::KindTag || !LayoutFactsOf(tag).cached)
         return CacheFamily::None;
-    switch (LayoutOf(tag)) {
-    case RecordLayout::Medida:
-        return CacheFamily::Medida;
-    case RecordLayout::UnbalanceVn:
-        return CacheFamily::UnbalanceVn;
-    case RecordLayout::Pst:
-        return CacheFamily::Pst;
-    case RecordLayout::Espectro:
-        return CacheFamily::Espectro;
-    case RecordLayout::Dip:
-        return CacheFamily::Dip;
-    case RecordLayout::VHarm:
-        return CacheFamily::VHarm;
-    case RecordLayout::VRT:
-        return CacheFamily::VRT;
-    case RecordLayout::Transitorio:
-        return CacheFamily::Transitorio;
-    case RecordLayout::PerfilRMS:
-        return CacheFamily::PerfilRMS;
-    case RecordLayout::Interrupcion:
-        return CacheFamily::Interrupcion;
-    case RecordLayout::InrushCurrent:
-        return CacheFamily::InrushCurrent;
-    case RecordLayout::EventoVelka:
-        return CacheFamily::EventoVelka;
-    case RecordLayout::None:
-    case RecordLayout::Base:
-    case RecordLayout::MapaDeBits:
-    case RecordLayout::Info:
-        break;
-    }
-    return CacheFamily::None;
+    return LayoutOf(tag);
 }
 
 std::size_t RecordSize(std::uint8_t tag)

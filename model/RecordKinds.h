@@ -6,35 +6,17 @@
 // counter of its own), chart and scale it, its spreadsheet layout, its export cells and its
 // statistics listing. Only new vocabulary goes elsewhere: a new export box (ExportParams.h, the
 // dialog's box list and the export columns), a new text, a new shape of grid row or printed
-// line (SheetLayout.h and its renderer in sheet/core), a new layout (its header and its list
-// below, and its wzd body: its case in logfile/WzdLayout.h, its reader and its writer).
-// Tags 4 and 5 and every tag past the last entry have no class: operations over them do nothing.
+// line (SheetLayout.h and its renderer in sheet/core), a new layout (its header, included and
+// its list gathered in Records.h, its RecordLayout value in Base.h and its description in
+// RecordLayouts.h, which says what else it needs). Tags 4 and 5 and every tag past the last
+// entry have no class: operations over them do nothing.
+#include "model/RecordLayouts.h"
 #include "model/Records.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
-
-// X(class): every record class, gathered from the lists at the end of the layout headers.
-// clang-format off
-#define LUMARIX_RECORD_KINDS(X) \
-    LUMARIX_BASE_KINDS(X) \
-    LUMARIX_MEDIDA_KINDS(X) \
-    LUMARIX_MEDIDA_RECORDS_KINDS(X) \
-    LUMARIX_UNBALANCE_VN_KINDS(X) \
-    LUMARIX_PST_KINDS(X) \
-    LUMARIX_ESPECTRO_KINDS(X) \
-    LUMARIX_VHARM_KINDS(X) \
-    LUMARIX_DIP_KINDS(X) \
-    LUMARIX_INTERRUPCION_KINDS(X) \
-    LUMARIX_VRT_KINDS(X) \
-    LUMARIX_TRANSITORIO_KINDS(X) \
-    LUMARIX_PERFIL_RMS_KINDS(X) \
-    LUMARIX_MAPA_DE_BITS_KINDS(X) \
-    LUMARIX_INRUSH_CURRENT_KINDS(X) \
-    LUMARIX_INFO_KINDS(X) \
-    LUMARIX_EVENTO_VELKA_KINDS(X)
-// clang-format on
 
 // One past the highest tag of the table.
 inline constexpr int KindTagCount = [] {
@@ -46,56 +28,10 @@ inline constexpr int KindTagCount = [] {
 }();
 
 #define LUMARIX_CHECK_KIND(T)                                                                      \
-    static_assert(sizeof(T) == sizeof(typename LayoutClass<T::Layout>::type),                      \
-        #T " adds no fields to its layout");                                                       \
+    static_assert(std::is_base_of_v<typename DescriptionOf<T>::Class, T> &&                        \
+            sizeof(T) == sizeof(typename DescriptionOf<T>::Class),                                 \
+        #T " is of its layout's class and adds no fields to it");                                  \
     static_assert(!std::is_polymorphic_v<T>, #T " stays a plain structure");
-
-template<RecordLayout L> struct LayoutClass;
-template<> struct LayoutClass<RecordLayout::Base> {
-    using type = Base;
-};
-template<> struct LayoutClass<RecordLayout::Medida> {
-    using type = Medida;
-};
-template<> struct LayoutClass<RecordLayout::UnbalanceVn> {
-    using type = UnbalanceVn;
-};
-template<> struct LayoutClass<RecordLayout::Pst> {
-    using type = Pst;
-};
-template<> struct LayoutClass<RecordLayout::Espectro> {
-    using type = Espectro;
-};
-template<> struct LayoutClass<RecordLayout::VHarm> {
-    using type = VHarm;
-};
-template<> struct LayoutClass<RecordLayout::Dip> {
-    using type = Dip;
-};
-template<> struct LayoutClass<RecordLayout::Interrupcion> {
-    using type = Interrupcion;
-};
-template<> struct LayoutClass<RecordLayout::VRT> {
-    using type = VRT;
-};
-template<> struct LayoutClass<RecordLayout::Transitorio> {
-    using type = Transitorio;
-};
-template<> struct LayoutClass<RecordLayout::PerfilRMS> {
-    using type = PerfilRMS;
-};
-template<> struct LayoutClass<RecordLayout::MapaDeBits> {
-    using type = MapaDeBits;
-};
-template<> struct LayoutClass<RecordLayout::InrushCurrent> {
-    using type = InrushCurrent;
-};
-template<> struct LayoutClass<RecordLayout::Info> {
-    using type = Info;
-};
-template<> struct LayoutClass<RecordLayout::EventoVelka> {
-    using type = EventoVelka;
-};
 
 LUMARIX_RECORD_KINDS(LUMARIX_CHECK_KIND)
 #undef LUMARIX_CHECK_KIND
@@ -133,25 +69,31 @@ template<class F> decltype(auto) withRecordType(std::uint8_t tag, F&& f)
     }
 }
 
-// The families of the per-window record cache: each holds copies made with its class.
-enum class CacheFamily : std::uint8_t {
-    Medida,
-    UnbalanceVn,
-    Pst,
-    Espectro,
-    Dip,
-    VHarm,
-    VRT,
-    Transitorio,
-    PerfilRMS,
-    Interrupcion,
-    InrushCurrent,
-    EventoVelka,
-    None, // not cached: screens, time marks, instrument identity, TDD, tags without class
-};
+// The families of the per-window record cache are the layouts their descriptions cache: each
+// holds copies made with its layout's class. None: not cached (screens, time marks, instrument
+// identity, TDD, tags without class).
+using CacheFamily = RecordLayout;
+
+// The layout of every tag, RecordLayout::None for a tag without a class.
+inline constexpr std::array<RecordLayout, 256> kLayoutOfTag = [] {
+    std::array<RecordLayout, 256> layouts {};
+    layouts.fill(RecordLayout::None);
+#define LUMARIX_KIND_LAYOUT(T) layouts[T::KindTag] = T::Layout;
+    LUMARIX_RECORD_KINDS(LUMARIX_KIND_LAYOUT)
+#undef LUMARIX_KIND_LAYOUT
+    return layouts;
+}();
 
 bool RecordKindExists(std::uint8_t tag);
-RecordLayout LayoutOf(std::uint8_t tag);
+constexpr RecordLayout LayoutOf(std::uint8_t tag)
+{
+    return kLayoutOfTag[tag];
+}
+// The description's facts of the tag's layout; nothing for a tag without a class.
+constexpr const LayoutFacts& LayoutFactsOf(std::uint8_t tag)
+{
+    return FactsOfLayout(LayoutOf(tag));
+}
 CacheFamily CacheFamilyOf(std::uint8_t tag);
 // sizeof the tag's class; 0 for a tag without a class.
 std::size_t RecordSize(std::uint8_t tag);

@@ -58,7 +58,7 @@ struct UnbalancePower : Tagged<UnbalanceVn, 13> {
 };
 struct UnbPower_IEEE : Tagged<UnbalancePower, 142> { };
 
-// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// The record kinds of this file, gathered in model/Records.h for the kind table: a new class here
 // adds its line. X(class)
 // clang-format off
 #define LUMARIX_UNBALANCE_VN_KINDS(X) \

@@ -55,7 +55,7 @@ struct InterVHarm : Tagged<VHarm, 'f'> { };
 struct InterAHarm : Tagged<VHarm, 'g'> { };
 struct InterWHarm : Tagged<VHarm, 'p'> { }; // power interharmonics: only read from files
 
-// The record kinds of this file, for the kind table (model/RecordKinds.h): a new class here
+// The record kinds of this file, gathered in model/Records.h for the kind table: a new class here
 // adds its line. X(class)
 // clang-format off
 #define LUMARIX_VHARM_KINDS(X) \

@@ -19,6 +19,10 @@ const char* Catalogue(const char* context, const char* english)
     return found == key.c_str() ? english : found;
 }
 
+// GCC 12 reports overlapping copies in std::string's copy of a short text it
+// inlines here; the copy never overlaps.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string Fill(std::string text, std::initializer_list<std::string> values)
 {
     int n = 1;
@@ -29,5 +33,6 @@ std::string Fill(std::string text, std::initializer_list<std::string> values)
     }
     return text;
 }
+#pragma GCC diagnostic pop
 
 } // namespace texts

@@ -10,6 +10,7 @@
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
+#include "model/RecordValues.h"
 #include "model/Records.h"
 #include "platform/core/FormatGeneral.h"
 #include "platform/core/Windows1252.h"
@@ -274,82 +275,35 @@ private:
     Values valuesOf(const Base& record, const Column& column, int channel, const ExportKind& kind)
     {
         Values v;
+        const unsigned char mask = record.channelMask;
+        int c = channel;
+        // Output currents sit on the current inputs but follow the voltage charts.
+        if (column.param == CBAout && c >= 0 && !TestChannelBit(unsigned(c), mask))
+            c += 4;
+        // A column without channels reads the first slot.
+        const int slot = c < 0 ? 0 : TestChannelBit(unsigned(c), mask) ? ChannelSlot(c, mask) : -1;
+        const auto values = ValuesAt(record, { slot, c, column.order });
+        if (!values)
+            return v;
+        v.present = true;
+        v.min = values->min;
+        v.avg = values->avg;
+        v.max = values->max;
+        v.value = values->value;
+        if (!options_.status || kind.noMarks)
+            return v;
         const auto instrument = InstrumentFromCode(log_.instrument);
-        switch (LayoutOf(record.kindTag)) {
-        case RecordLayout::Medida: {
-            const auto& m = static_cast<const Medida&>(record);
-            int slot = 0;
-            if (channel >= 0) {
-                int c = channel;
-                // Output currents sit on the current inputs but follow the voltage charts.
-                if (column.param == CBAout && !TestChannelBit(unsigned(c), m.channelMask))
-                    c += 4;
-                if (!TestChannelBit(unsigned(c), m.channelMask))
-                    return v;
-                slot = ChannelSlot(c, m.channelMask);
-            }
-            if (slot < 0 || std::size_t(slot) >= m.avgValues.size() ||
-                std::size_t(slot) >= m.minValues.size() || std::size_t(slot) >= m.maxValues.size())
-                return v;
-            v.present = true;
-            v.min = m.minValues[std::size_t(slot)];
-            v.avg = m.avgValues[std::size_t(slot)];
-            v.max = m.maxValues[std::size_t(slot)];
-            v.value = v.avg;
-            if (options_.status && !kind.noMarks)
-                v.unit = UnitText(record, slot, instrument);
-            return v;
+        switch (LayoutFactsOf(record.kindTag).exportCells.status) {
+        case StatusCell::None:
+            break;
+        case StatusCell::OfSlot:
+            v.unit = UnitText(record, slot, instrument);
+            break;
+        case StatusCell::OfRecord:
+            v.unit = UnitText(record, instrument);
+            break;
         }
-        case RecordLayout::UnbalanceVn: {
-            const auto& u = static_cast<const UnbalanceVn&>(record);
-            v.present = true;
-            v.min = u.minValue;
-            v.avg = v.value = u.avgValue;
-            v.max = u.maxValue;
-            if (options_.status && !kind.noMarks)
-                v.unit = UnitText(record, instrument);
-            return v;
-        }
-        case RecordLayout::Pst: {
-            const auto& p = static_cast<const Pst&>(record);
-            const int slot = channel >= 0 && TestChannelBit(unsigned(channel), p.channelMask)
-                ? ChannelSlot(channel, p.channelMask)
-                : -1;
-            if (slot < 0 || std::size_t(slot) >= p.values.size())
-                return v;
-            v.present = true;
-            v.min = v.avg = v.max = v.value = p.values[std::size_t(slot)];
-            return v;
-        }
-        case RecordLayout::VHarm: {
-            const auto& h = static_cast<const VHarm&>(record);
-            if (channel < 0 || column.order < 0)
-                return v;
-            const auto& orders = h.orders[std::size_t(channel & 3)];
-            if (std::size_t(column.order) >= orders.size())
-                return v;
-            const ArmMaxMedMin& e = orders[std::size_t(column.order)];
-            v.present = true;
-            v.min = e.minimum.magnitude;
-            v.avg = e.average.magnitude;
-            v.max = e.maximum.magnitude;
-            v.value = e.average.phase;
-            return v;
-        }
-        case RecordLayout::Espectro: {
-            const auto& s = static_cast<const Espectro&>(record);
-            if (channel < 0 || column.order < 0)
-                return v;
-            const auto& spectrum = s.spectra[std::size_t(channel)];
-            if (std::size_t(column.order) >= spectrum.size())
-                return v;
-            v.present = true;
-            v.value = spectrum[std::size_t(column.order)];
-            return v;
-        }
-        default:
-            return v;
-        }
+        return v;
     }
 
     void number(std::string& out, const ThreeDecimals& format, float x)
@@ -372,7 +326,7 @@ private:
         }
         const bool flicker = column.param == CBPst || column.param == CBPlt ||
             column.param == CBPst1min || column.param == CBPInst;
-        const bool spectrum = LayoutOf(record.kindTag) == RecordLayout::Espectro;
+        const bool general = LayoutFactsOf(record.kindTag).exportCells.generalNumber;
         for (CellRole role : column.cells) {
             switch (role) {
             case CellRole::Min:
@@ -385,7 +339,7 @@ private:
                 number(out, value_, v.max);
                 break;
             case CellRole::Value:
-                if (spectrum)
+                if (general)
                     frame_.cell(
                         out, platform::formatGeneral(v.value, 15, 1, options_.decimalSeparator));
                 else

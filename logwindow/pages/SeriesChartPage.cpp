@@ -43,6 +43,16 @@ void SeriesChartPage::timeBarsFor(bool spectrum) const
     pages_.notify();
 }
 
+void SeriesChartPage::chooseView(
+    std::span<charts::OptionState> options, int histogramBox, print::HarmonicsDisplay display)
+{
+    if (display == print::HarmonicsDisplay::AsPage)
+        return;
+    const int chosen = histogramBox + int(display) - int(print::HarmonicsDisplay::Histogram);
+    for (int box = histogramBox; box < histogramBox + 3; ++box)
+        options[std::size_t(box)].checked = box == chosen;
+}
+
 void SeriesChartPage::rebuildForView(bool overTime, bool cursorsAlways)
 {
     TVen& w = window();

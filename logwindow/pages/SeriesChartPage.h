@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 namespace pages {
 
@@ -45,15 +46,8 @@ protected:
 
     // The report's view in a copy of the page's options: the view boxes are the first three,
     // histogram, time evolution and phase angle, on both harmonics pages.
-    template<class Options>
-    static void chooseView(Options& options, int histogramBox, print::HarmonicsDisplay display)
-    {
-        if (display == print::HarmonicsDisplay::AsPage)
-            return;
-        const int chosen = histogramBox + int(display) - int(print::HarmonicsDisplay::Histogram);
-        for (int box = histogramBox; box < histogramBox + 3; ++box)
-            options[std::size_t(box)].checked = box == chosen;
-    }
+    static void chooseView(
+        std::span<charts::OptionState> options, int histogramBox, print::HarmonicsDisplay display);
 
     // A harmonics page's option click, while the window redraws on a check: with the cursors
     // and max/min marks off, the cursor and legend items and the Graphic Control bar follow

@@ -1,16 +1,10 @@
 #include "sheet/core/PrintLines.h"
 
 #include "model/ChannelMask.h"
-#include "model/Dip.h"
-#include "model/Espectro.h"
-#include "model/Interrupcion.h"
 #include "model/KindFacts.h"
-#include "model/Medida.h"
-#include "model/Pst.h"
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
-#include "model/UnbalanceVn.h"
-#include "model/VRT.h"
+#include "model/RecordValues.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/core/NumberWithUnit.h"
 #include "sheet/core/RowWriters.h"
@@ -35,18 +29,13 @@ struct Triple {
     float min, avg, max;
 };
 
-std::optional<Triple> medidaSlot(const Base& record, int slot)
+// Min, Avg and Max at a slot the record counts.
+std::optional<Triple> tripleAt(const Base& record, int slot, int channel)
 {
-    if (LayoutOf(record.kindTag) != RecordLayout::Medida)
+    const auto v = ValuesAt(record, { slot, channel });
+    if (!v || !v->counted)
         return std::nullopt;
-    const auto& m = static_cast<const Medida&>(record);
-    const auto in = [slot](const auto& values) {
-        return slot >= 0 && std::size_t(slot) < values.size();
-    };
-    if (slot >= m.channelCount || !in(m.minValues) || !in(m.avgValues) || !in(m.maxValues))
-        return std::nullopt;
-    const auto s = std::size_t(slot);
-    return Triple { m.minValues[s], m.avgValues[s], m.maxValues[s] };
+    return Triple { v->min, v->avg, v->max };
 }
 
 // The text cut at its end, with an ellipsis, to fit `room`.
@@ -319,7 +308,7 @@ void Line::channelLoop(int first, int last, int groupBase, int line)
         if (slot >= 0 && shown) {
             if (spec_.special == Special::Clamp666 && type == Instrument::ClampMeter582 &&
                 c == first) {
-                const auto v = medidaSlot(record_, slot);
+                const auto v = tripleAt(record_, slot, c);
                 if (v && v->min == -666.0f && v->avg == -666.0f && v->max == -666.0f)
                     return;
             }
@@ -340,30 +329,26 @@ void Line::channelLoop(int first, int last, int groupBase, int line)
 bool Line::printChannel(int x, int c, int slot, int line)
 {
     const Instrument type = settings_.instrument;
+    // The one value of a channel, or its spectrum's line 1, in the Avg column.
+    const auto oneValue = [&](ValuePlace at) {
+        const auto v = ValuesAt(record_, at);
+        if (!v)
+            return false;
+        cell(x + c_, number_(v->value));
+        return true;
+    };
     switch (spec_.cells) {
     case Cells::OneInAvg:
     case Cells::OneInMax:
-        if (LayoutOf(record_.kindTag) == RecordLayout::Pst) {
-            const auto& p = static_cast<const Pst&>(record_);
-            if (std::size_t(slot) >= p.values.size())
-                return false;
-            cell(x + c_, number_(p.values[std::size_t(slot)]));
-            return true;
-        }
-        return false;
+        return oneValue({ slot, c });
     case Cells::SpectrumInAvg:
-        if (LayoutOf(record_.kindTag) == RecordLayout::Espectro) {
-            const auto& spectrum = static_cast<const Espectro&>(record_).spectra[std::size_t(c)];
-            if (spectrum.size() < 2)
-                return false;
-            cell(x + c_, number_(spectrum[1]));
-            return true;
-        }
-        return false;
-    default:
+        return oneValue({ slot, c, 1 });
+    case Cells::All:
+    case Cells::AvgOnly:
+    case Cells::ByInstrument:
         break;
     }
-    const auto v = medidaSlot(record_, slot);
+    const auto v = tripleAt(record_, slot, c);
     if (!v)
         return false;
     bool min = true, avg = true, max = true;
@@ -388,7 +373,7 @@ void Line::channelLine()
         // Inputs and outputs of power: channel 3 at the total position, whatever the boxes.
         const unsigned char mask = record_.channelMask;
         const auto v =
-            TestChannelBit(3, mask) ? medidaSlot(record_, ChannelSlot(3, mask)) : std::nullopt;
+            TestChannelBit(3, mask) ? tripleAt(record_, ChannelSlot(3, mask), 3) : std::nullopt;
         if (v && log_.chartShown(ChartPage::Power, 3))
             triple(totalPosition(), *v, 3, ChannelSlot(3, mask), true, true, true);
     } else {
@@ -416,13 +401,8 @@ void Line::twoLines()
 void Line::singleSet()
 {
     startLine(mainCaption());
-    std::optional<Triple> v;
-    if (LayoutOf(record_.kindTag) == RecordLayout::UnbalanceVn) {
-        const auto& u = static_cast<const UnbalanceVn&>(record_);
-        v = Triple { u.minValue, u.avgValue, u.maxValue };
-    } else {
-        v = medidaSlot(record_, 0);
-    }
+    // The system's one set, or the first slot's.
+    const auto v = tripleAt(record_, 0, 3);
     const bool placed = spec_.atTotal || group(0);
     if (v && placed && chartTest(0)) {
         const int x = spec_.atTotal ? totalPosition() : firstValue();
@@ -434,21 +414,12 @@ void Line::singleSet()
 void Line::event()
 {
     const std::uint8_t kind = record_.kindTag;
-    double duration = 0;
-    int k = 0;
-    float value = 0;
-    if (LayoutOf(kind) == RecordLayout::Dip) {
-        const auto& d = static_cast<const Dip&>(record_);
-        duration = d.duration;
-        k = d.channel;
-        value = d.extremeValue;
-    } else if (LayoutOf(kind) == RecordLayout::Interrupcion) {
-        const auto& r = static_cast<const Interrupcion&>(record_);
-        duration = r.duration;
-        k = r.channel;
-    } else {
+    const auto cells = EventCellsOf(record_);
+    if (!cells || !cells->duration)
         return;
-    }
+    const double duration = *cells->duration;
+    const int k = cells->channel;
+    const float value = cells->value.value_or(0.0f);
     // No page has a flag for a channel beyond 7: such a record is left out.
     if (k > 7 || !log_.eventChannel(k))
         return;
@@ -474,12 +445,10 @@ void Line::event()
 void Line::rapidChange()
 {
     startLine(mainCaption());
-    if (LayoutOf(record_.kindTag) == RecordLayout::VRT) {
-        const auto& v = static_cast<const VRT&>(record_);
-        if (v.channel <= 3)
-            cell(firstValue(),
-                platform::withUnit(number_(v.value), UnitText(record_, settings_.instrument)));
-    }
+    const auto cells = EventCellsOf(record_);
+    if (cells && cells->value && cells->channel <= 3)
+        cell(firstValue(),
+            platform::withUnit(number_(*cells->value), UnitText(record_, settings_.instrument)));
     endLine();
 }
 
@@ -500,9 +469,9 @@ void Line::transient()
 void Line::noMeasurements()
 {
     startLine(mainCaption());
-    if (page_.flags.duration && LayoutOf(record_.kindTag) == RecordLayout::Interrupcion)
-        cell(page_.columns.duration,
-            PrintDurationText(static_cast<const Interrupcion&>(record_).duration, "ms."));
+    const auto cells = EventCellsOf(record_);
+    if (page_.flags.duration && cells && cells->duration)
+        cell(page_.columns.duration, PrintDurationText(*cells->duration, "ms."));
     endLine();
 }
 

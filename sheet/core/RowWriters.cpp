@@ -1,19 +1,13 @@
 #include "sheet/core/RowWriters.h"
 
 #include "model/ChannelMask.h"
-#include "model/Dip.h"
-#include "model/Espectro.h"
-#include "model/Interrupcion.h"
 #include "model/KindFacts.h"
 #include "model/Medida.h"
-#include "model/Pst.h"
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
+#include "model/RecordValues.h"
 #include "model/StatusMarks.h"
-#include "model/Transitorio.h"
-#include "model/UnbalanceVn.h"
 #include "model/UtilFormat.h"
-#include "model/VRT.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/core/NumberWithUnit.h"
 
@@ -53,17 +47,13 @@ std::string unitOf(
     return UnitTextOf(unitKind, classText, record, position, position, instrument);
 }
 
-enum class Set { Min, Avg, Max };
-
-// A value of the record at a slot; absent for a slot the record does not hold.
-std::optional<float> valueAt(const Medida& m, Set set, int slot)
+// Min, Avg and Max at a slot the record counts; absent for a slot it does not hold.
+std::optional<RecordValues> countedAt(const Base& record, int slot, int channel = -1)
 {
-    const auto& values = set == Set::Min ? m.minValues
-        : set == Set::Avg                ? m.avgValues
-                                         : m.maxValues;
-    if (slot < 0 || slot >= m.channelCount || std::size_t(slot) >= values.size())
-        return std::nullopt;
-    return values[std::size_t(slot)];
+    auto v = ValuesAt(record, { slot, channel });
+    if (v && !v->counted)
+        v.reset();
+    return v;
 }
 
 class Writer {
@@ -88,7 +78,12 @@ private:
     std::string valueText(float value, int channel, int slot) const;
     std::string unitText(int channel, int slot) const;
     bool guardHolds() const;
-    bool isLayout(RecordLayout layout) const { return LayoutOf(record_.kindTag) == layout; }
+    // The clamp meter keeps its current at slot 1 in Medida records that hold it.
+    bool clampCurrentAtSlot1() const
+    {
+        return kind_ == Medida::KindTag && log_.instrument == Instrument::ClampMeter582 &&
+            static_cast<const Medida&>(record_).channelCount > 1;
+    }
 
     void writeTriple(
         SheetRow& target, int group, int channel, int slot, bool min, bool avg, bool max);
@@ -191,15 +186,14 @@ bool Writer::guardHolds() const
 void Writer::writeTriple(
     SheetRow& target, int group, int channel, int slot, bool min, bool avg, bool max)
 {
-    const auto& m = static_cast<const Medida&>(record_);
-    const Set sets[] = { Set::Min, Set::Avg, Set::Max };
+    const auto v = countedAt(record_, slot, channel);
+    if (!v)
+        return;
+    const float values[] = { v->min, v->avg, v->max };
     const bool wanted[] = { min, avg, max };
-    for (int s = 0; s < 3; ++s) {
-        if (!wanted[s])
-            continue;
-        if (const auto v = valueAt(m, sets[s], slot))
-            target[std::size_t(ValueColumn(group, s))] = valueText(*v, channel, slot);
-    }
+    for (int s = 0; s < 3; ++s)
+        if (wanted[s])
+            target[std::size_t(ValueColumn(group, s))] = valueText(values[s], channel, slot);
 }
 
 void Writer::replaceAbsent(SheetRow& target, int group)
@@ -210,15 +204,12 @@ void Writer::replaceAbsent(SheetRow& target, int group)
     bool absent = false;
     if (spec_.variant == Variant::PowerFactorAbsent) {
         // Whole texts, written with '.': a substring test would blank "0.991".
-        const auto& m = static_cast<const Medida&>(record_);
-        const int slot = ChannelSlot(group == 4 ? 3 : group, record_.channelMask);
-        const auto lo = valueAt(m, Set::Min, slot);
-        const auto mid = valueAt(m, Set::Avg, slot);
-        const auto hi = valueAt(m, Set::Max, slot);
+        const int channel = group == 4 ? 3 : group;
+        const auto v = countedAt(record_, ChannelSlot(channel, record_.channelMask), channel);
         static const char* const plainMarker[3] = { "99", "0", "0" };
         static const char* const cosPhiMarker[3] = { "99.01", "0.01", "0.01" };
-        absent = lo && mid && hi &&
-            ValuesRead(*lo, *mid, *hi, spec_.pattern,
+        absent = v &&
+            ValuesRead(v->min, v->avg, v->max, spec_.pattern,
                 kind_ == CosenoPhi::KindTag ? cosPhiMarker : plainMarker);
     } else if (spec_.variant == Variant::CrestAbsent) {
         const auto has = [](const std::string& cell) {
@@ -280,8 +271,7 @@ void Writer::channelLoop(SheetRow& target, int from, int to, int groupBase,
         if (kind_ == THD::KindTag && log_.instrument == Instrument::Recorder6250 && c <= 3)
             min = max = false;
         // The clamp meter keeps its current at slot 1; a record without it keeps its own.
-        if (kind_ == Medida::KindTag && c == 4 && log_.instrument == Instrument::ClampMeter582 &&
-            static_cast<const Medida&>(record_).channelCount > 1)
+        if (c == 4 && clampCurrentAtSlot1())
             slot = 1;
         switch (spec_.cells) {
         case Cells::MinAvgMax:
@@ -292,27 +282,23 @@ void Writer::channelLoop(SheetRow& target, int from, int to, int groupBase,
             writeTriple(
                 target, group, kind_ == Aout::KindTag ? c + 4 : c, slot, false, true, false);
             break;
-        case Cells::AvgOfSet: {
-            const auto& p = static_cast<const Pst&>(record_);
-            if (slot >= 0 && std::size_t(slot) < p.values.size())
-                target[std::size_t(FirstValueColumn + 1 + 3 * c)] =
-                    valueText(p.values[std::size_t(slot)], c, slot);
+        case Cells::AvgOfSet:
+            if (const auto v = ValuesAt(record_, { slot, c }))
+                target[std::size_t(FirstValueColumn + 1 + 3 * c)] = valueText(v->value, c, slot);
             break;
-        }
         case Cells::Max:
             writeTriple(target, group, c, slot, false, false, true);
             break;
         case Cells::AvgSIInMax:
         case Cells::EnergySI: {
-            const auto& m = static_cast<const Medida&>(record_);
-            if (slot < 0 || slot >= m.channelCount || std::size_t(slot) >= m.avgValues.size())
+            const auto v = countedAt(record_, slot, c);
+            if (!v)
                 break;
             const bool inAvg = spec_.cells == Cells::EnergySI &&
                 log_.instrument == Instrument::AnalyserLogStore &&
                 (log_.appMode == 15 || log_.appMode == 0);
-            const bool average = inAvg || spec_.cells == Cells::AvgSIInMax;
             target[std::size_t(ValueColumn(group, inAvg ? 1 : 2))] =
-                FormatSI(average ? m.avgValues[std::size_t(slot)] : m.maxValues[std::size_t(slot)],
+                FormatSI(inAvg || spec_.cells == Cells::AvgSIInMax ? v->avg : v->max,
                     unitText(c, slot), log_.formats.decimalSeparator);
             break;
         }
@@ -339,27 +325,24 @@ void Writer::firstPresent()
 }
 
 // Channel 0 (or 4) holding -666 in all three sets was not measured: the row is left out.
-static bool notMeasured(const Medida& m, int slot)
+static bool notMeasured(const Base& record, int slot, int channel)
 {
-    const auto lo = valueAt(m, Set::Min, slot), mid = valueAt(m, Set::Avg, slot),
-               hi = valueAt(m, Set::Max, slot);
-    return lo && mid && hi && *lo == -666.0f && *mid == -666.0f && *hi == -666.0f;
+    const auto v = countedAt(record, slot, channel);
+    return v && v->min == -666.0f && v->avg == -666.0f && v->max == -666.0f;
 }
 
 void Writer::twoRows()
 {
-    const auto& m = static_cast<const Medida&>(record_);
     const unsigned char mask = record_.channelMask;
     const bool clamp =
         spec_.variant == Variant::Minus666 && log_.instrument == Instrument::ClampMeter582;
     bool voltage = false;
-    if (!(clamp && TestChannelBit(0, mask) && notMeasured(m, ChannelSlot(0, mask))))
+    if (!(clamp && TestChannelBit(0, mask) && notMeasured(record_, ChannelSlot(0, mask), 0)))
         channelLoop(row(), 0, 3, 0, layout_.caption, voltage);
     if (voltage)
         ++cursor_.counter;
-    const int currentSlot =
-        kind_ == Medida::KindTag && clamp && m.channelCount > 1 ? 1 : ChannelSlot(4, mask);
-    if (clamp && TestChannelBit(4, mask) && notMeasured(m, currentSlot))
+    const int currentSlot = clamp && clampCurrentAtSlot1() ? 1 : ChannelSlot(4, mask);
+    if (clamp && TestChannelBit(4, mask) && notMeasured(record_, currentSlot, 4))
         return;
     bool anyCurrent = false;
     for (unsigned c = 4; c < 8; ++c)
@@ -392,14 +375,16 @@ void Writer::loop(bool captionEachChannel)
 
 void Writer::singleSet()
 {
-    const auto& u = static_cast<const UnbalanceVn&>(record_);
     SheetRow& target = row();
     target[CaptionColumn] = caption(layout_.caption);
-    const float values[] = { u.minValue, u.avgValue, u.maxValue };
     const int group =
         spec_.shape == Shape::Frequency && log_.instrument != Instrument::AnalyserLogStore ? 0 : 4;
-    for (int s = 0; s < 3; ++s)
-        target[std::size_t(ValueColumn(group, s))] = valueText(values[s], 3, 0);
+    // The system's one set.
+    if (const auto v = ValuesAt(record_, { 0, 3 })) {
+        const float values[] = { v->min, v->avg, v->max };
+        for (int s = 0; s < 3; ++s)
+            target[std::size_t(ValueColumn(group, s))] = valueText(values[s], 3, 0);
+    }
     ++cursor_.counter;
 }
 
@@ -426,54 +411,61 @@ void Writer::firstSlot()
 
 void Writer::dipOrSwell(bool swell)
 {
-    const auto& d = static_cast<const Dip&>(record_);
+    const auto event = EventCellsOf(record_);
     SheetRow& target = row();
     target[CaptionColumn] = caption(layout_.caption);
-    target[DurationColumn] = DipDurationText(d.duration);
-    if (d.channel < 8) {
-        target[std::size_t(ValueColumn(d.channel, swell ? 2 : 0))] =
-            platform::withUnit(format3_(d.extremeValue), d.channel <= 3 ? "V" : "A");
+    if (event && event->duration)
+        target[DurationColumn] = DipDurationText(*event->duration);
+    if (event && event->value && event->channel >= 0 && event->channel < 8) {
+        target[std::size_t(ValueColumn(event->channel, swell ? 2 : 0))] =
+            platform::withUnit(format3_(*event->value), event->channel <= 3 ? "V" : "A");
     }
     ++cursor_.counter;
 }
 
+// GCC 12 reports overlapping copies in std::string's copy of a short text it
+// inlines here; the copy never overlaps.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 void Writer::interruption()
 {
-    const auto& r = static_cast<const Interrupcion&>(record_);
+    const auto event = EventCellsOf(record_);
     SheetRow& target = row();
     target[CaptionColumn] = caption(layout_.caption);
-    target[DurationColumn] = InterruptionDurationText(r.duration);
-    if (r.channel < 8)
-        target[std::size_t(ValueColumn(r.channel, 0))] = "0";
+    if (event && event->duration)
+        target[DurationColumn] = InterruptionDurationText(*event->duration);
+    if (event && event->channel >= 0 && event->channel < 8)
+        target[std::size_t(ValueColumn(event->channel, 0))] = "0";
     if (log_.instrument == Instrument::Recorder6250)
         target[std::size_t(ValueColumn(3, 0))] = "0";
     ++cursor_.counter;
 }
+#pragma GCC diagnostic pop
 
 void Writer::vrt()
 {
-    const auto& v = static_cast<const VRT&>(record_);
+    const auto event = EventCellsOf(record_);
     SheetRow& target = row();
     target[CaptionColumn] = caption(layout_.caption);
-    if (v.channel < 8)
-        target[std::size_t(ValueColumn(v.channel, 2))] = platform::withUnit(
-            format3_(v.value), unitOf(VRT::KindTag, record_, 0, true, log_.instrument));
+    if (event && event->value && event->channel >= 0 && event->channel < 8)
+        target[std::size_t(ValueColumn(event->channel, 2))] = platform::withUnit(
+            format3_(*event->value), unitOf(VRT::KindTag, record_, 0, true, log_.instrument));
     ++cursor_.counter;
 }
 
 void Writer::transient()
 {
-    const auto& tr = static_cast<const Transitorio&>(record_);
+    const auto event = EventCellsOf(record_);
     SheetRow& target = row();
     target[CaptionColumn] = caption(layout_.caption);
-    for (int c = 0; c < 8; ++c) {
+    for (int c = 0; c < 8 && event && event->number; ++c) {
         if (!TestChannelBit(unsigned(c), record_.channelMask))
             continue;
         const auto& f = log_.transientChartFlags;
         if (!f[0][std::size_t(c)] && !f[1][std::size_t(c)] && !f[2][std::size_t(c)])
             continue;
         target[std::size_t(FirstValueColumn + 1 + 3 * c)] =
-            log_.caption("CadenaTransientNum") + std::to_string(tr.extra1);
+            log_.caption("CadenaTransientNum") + std::to_string(*event->number);
     }
     ++cursor_.counter;
 }
@@ -482,7 +474,6 @@ void Writer::dc()
 {
     if (log_.instrument != Instrument::ClampMeter582)
         return;
-    const auto& m = static_cast<const Medida&>(record_);
     const unsigned char mask = record_.channelMask;
     const char* captions[] = { layout_.caption, layout_.caption2 };
     for (int side = 0; side < 2; ++side) {
@@ -490,9 +481,8 @@ void Writer::dc()
         if (!TestChannelBit(unsigned(c), mask))
             continue;
         const int slot = ChannelSlot(c, mask);
-        const auto lo = valueAt(m, Set::Min, slot), mid = valueAt(m, Set::Avg, slot),
-                   hi = valueAt(m, Set::Max, slot);
-        if (!lo || !mid || !hi || *lo == -666.0f || *mid == -666.0f || *hi == -666.0f)
+        const auto v = countedAt(record_, slot, c);
+        if (!v || v->min == -666.0f || v->avg == -666.0f || v->max == -666.0f)
             continue;
         SheetRow& target = row();
         if (side == 1)
@@ -506,13 +496,13 @@ void Writer::dc()
 
 void Writer::phaseSpectrum()
 {
-    const auto& e = static_cast<const Espectro&>(record_);
     SheetRow& target = row();
     target[CaptionColumn] = caption(layout_.caption);
+    // Line 1 of each voltage channel's spectrum.
     for (int c = 0; c < 4; ++c)
-        if (TestChannelBit(unsigned(c), record_.channelMask) &&
-            e.spectra[std::size_t(c)].size() > 1)
-            target[std::size_t(ValueColumn(c, 1))] = format2_(e.spectra[std::size_t(c)][1]);
+        if (TestChannelBit(unsigned(c), record_.channelMask))
+            if (const auto v = ValuesAt(record_, { -1, c, 1 }))
+                target[std::size_t(ValueColumn(c, 1))] = format2_(v->value);
     ++cursor_.counter;
 }
 

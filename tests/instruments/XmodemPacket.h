@@ -9,6 +9,11 @@
 namespace xmodem_test {
 
 // A packet of a 1024-byte block (STX) or a 128-byte one (SOH).
+// GCC 12 reports the copies of std::vector's insert it inlines here, after a list-initialised
+// vector, as reading and writing out of bounds; they stay within both vectors.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 inline std::vector<std::uint8_t> Packet(int number, const std::vector<std::uint8_t>& data)
 {
     using instruments::XmodemReceiver;
@@ -22,5 +27,6 @@ inline std::vector<std::uint8_t> Packet(int number, const std::vector<std::uint8
     packet.push_back(static_cast<std::uint8_t>(crc));
     return packet;
 }
+#pragma GCC diagnostic pop
 
 } // namespace xmodem_test

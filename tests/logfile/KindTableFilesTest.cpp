@@ -1,8 +1,10 @@
 // Every class of the kind table through both file formats. An entry's body follows the
 // record's class in writing and in reading, so a class added to the table comes back from a
-// wzd file as itself, and through a wzdx file and a wzd file again byte for byte. The few kinds
-// the wzd layout reads as something else are listed with what becomes of them.
+// wzd file as itself, every field it holds, and through a wzdx file and a wzd file again byte
+// for byte. The few kinds the wzd layout reads as something else are listed with what becomes of
+// them.
 #include "WzdTestSupport.h"
+#include "logfile/WzdBodyReader.h"
 #include "logfile/WzdLayout.h"
 #include "logfile/WzdWriter.h"
 #include "logfile/WzdxFile.h"
@@ -11,7 +13,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -50,6 +54,112 @@ std::optional<Fate> WzdExceptionOf(std::uint8_t tag)
     return std::nullopt;
 }
 
+// The fields of a body's class that its entries have no place for: read from a wzd file, a
+// record holds them as the reader constructs it. A wzdx file keeps them.
+std::vector<std::string> FieldsTheBodyLeavesOut(BodyFamily body)
+{
+    switch (body) {
+    case BodyFamily::PerChannel:
+    case BodyFamily::PeriodValues:
+    case BodyFamily::FourChannel:
+    case BodyFamily::Flicker:
+    case BodyFamily::Harmonics:
+        return {};
+    case BodyFamily::SingleValue:
+    case BodyFamily::Interruption:
+    case BodyFamily::RmsProfile:
+        return { "channelMask" };
+    case BodyFamily::DipSwell:
+        return { "channelMask", "extra1", "extra2", "extra3" };
+    case BodyFamily::RapidChange:
+        return { "channelMask", "extra1" };
+    case BodyFamily::Transient:
+        return { "extra1", "sampleCount" };
+    case BodyFamily::Inrush:
+        return { "channelMask", "extra2" };
+    case BodyFamily::WaveEvent:
+        return { "channelMask", "extra" };
+    case BodyFamily::TimeOnly:
+    case BodyFamily::Spectrum:
+    case BodyFamily::Identification:
+    case BodyFamily::Screen:
+    case BodyFamily::None:
+        break;
+    }
+    ADD_FAILURE() << "no record of this body is walked through wzd";
+    return {};
+}
+
+// Makes a filled record one the body holds whole: every channel it writes present, the counts
+// that follow from the channels set to match. `fresh` is the record as the reader constructs
+// it, before the body: what the body does not reach stays as it is there.
+void HoldableBy(BodyFamily body, Base& record, const Base& fresh)
+{
+    switch (body) {
+    case BodyFamily::PerChannel:
+    case BodyFamily::PeriodValues:
+    case BodyFamily::FourChannel: {
+        // The body's positions are the first slots; counts and slots past them are the
+        // construction's.
+        auto& m = static_cast<Medida&>(record);
+        const auto& f = static_cast<const Medida&>(fresh);
+        const int channels = body == BodyFamily::FourChannel ? 4 : 8;
+        const auto positions = std::uint8_t((1u << channels) - 1);
+        m.channelMask = std::uint8_t((f.channelMask & ~positions) | positions);
+        m.channelCount = std::max(f.channelCount, channels);
+        for (auto [set, constructed] :
+            { std::pair { &m.minValues, &f.minValues }, std::pair { &m.avgValues, &f.avgValues },
+                std::pair { &m.maxValues, &f.maxValues } }) {
+            set->resize(std::max(constructed->size(), std::uint32_t(channels)));
+            for (std::uint32_t slot = channels; slot < set->size(); ++slot)
+                (*set)[slot] = (*constructed)[slot];
+        }
+        m.statusFlags.resize(std::max(f.statusFlags.size(), std::uint32_t(channels)));
+        for (std::uint32_t slot = channels; slot < m.statusFlags.size(); ++slot)
+            m.statusFlags[slot] = f.statusFlags[slot];
+        return;
+    }
+    case BodyFamily::Flicker: {
+        auto& p = static_cast<Pst&>(record);
+        p.channelMask = 0xFF;
+        p.values.resize(8);
+        p.statusFlags.resize(8);
+        return;
+    }
+    case BodyFamily::Harmonics:
+        record.channelMask = 0x0F;
+        return;
+    case BodyFamily::Transient:
+        record.channelMask = 0xFF;
+        return;
+    case BodyFamily::RmsProfile:
+        static_cast<PerfilRMS&>(record).profileMask = 0xFF;
+        return;
+    case BodyFamily::WaveEvent: {
+        // Eight channels of as many samples as the time axis.
+        auto& e = static_cast<EventoVelka&>(record);
+        e.waves.resize(8);
+        for (std::uint32_t ch = 0; ch < 8; ++ch) {
+            e.waves[ch].samples.resize(e.timeAxis.size());
+            for (std::uint32_t j = 0; j < e.timeAxis.size(); ++j)
+                e.waves[ch].samples[j] = 1000.0 * ch + j + 1;
+        }
+        return;
+    }
+    case BodyFamily::SingleValue:
+    case BodyFamily::Interruption:
+    case BodyFamily::DipSwell:
+    case BodyFamily::RapidChange:
+    case BodyFamily::Inrush:
+    case BodyFamily::TimeOnly:
+    case BodyFamily::Spectrum:
+    case BodyFamily::Identification:
+    case BodyFamily::Screen:
+    case BodyFamily::None:
+        return;
+    }
+}
+
 std::vector<std::string> Fingerprints(const LogDocument& log)
 {
     std::vector<std::string> all;
@@ -63,12 +173,14 @@ protected:
     void SetUp() override { dir_ = wzdtest::freshTestFolder("kinds"); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    // A logger log of one filled record of each tag, a minute apart.
-    static void FillLog(LogDocument& log, const std::vector<std::uint8_t>& tags)
+    // A logger log of one filled record of each tag, a minute apart; with `full`, bounded arrays
+    // filled to their capacity.
+    static void FillLog(LogDocument& log, const std::vector<std::uint8_t>& tags, bool full = false)
     {
         log.Config.instrumentType = Instrument::Logger6280;
         for (std::size_t i = 0; i < tags.size(); ++i)
-            log.Records.Add(RecordPtr(Filled(tags[i], kT0 + double(i + 1) * kMinute, tags[i])));
+            log.Records.Add(
+                RecordPtr(Filled(tags[i], kT0 + double(i + 1) * kMinute, tags[i], full)));
     }
 
     std::filesystem::path dir_;
@@ -76,6 +188,9 @@ protected:
 
 } // namespace
 
+// Every field of every record comes back from the wzd file as it was saved, but those its
+// body has no place for, which come back as the reader constructs them; saved again, and
+// through a wzdx file, the wzd file is the same byte for byte.
 TEST_F(KindTableFiles, EveryKindComesBackFromWzdAndFromWzdxSavedAsWzd)
 {
     std::vector<std::uint8_t> tags;
@@ -83,17 +198,32 @@ TEST_F(KindTableFiles, EveryKindComesBackFromWzdAndFromWzdxSavedAsWzd)
         if (RecordKindExists(std::uint8_t(tag)) && !WzdExceptionOf(std::uint8_t(tag)))
             tags.push_back(std::uint8_t(tag));
     LogDocument made;
-    FillLog(made, tags);
+    FillLog(made, tags, true);
+    // Each record as the reader constructs it before reading its body.
+    RecordArena arena;
+    std::vector<RecordPtr> fresh;
+    for (std::uint32_t i = 0; i < made.Records.Count(); ++i) {
+        fresh.push_back(logfile::wzd::constructForEntry(
+            arena, tags[i], made.Config.instrumentType, unsigned(made.Config.Topol)));
+        HoldableBy(logfile::wzd::bodyFamilyOf(tags[i]), *made.Records.Get(i), *fresh.back());
+    }
     const auto written = logfile::SaveWzdFile(dir_ / "made.wzd", made);
     ASSERT_TRUE(written) << written.message;
 
     LogDocument read;
     const auto opened = logfile::LoadWzdFile(dir_ / "made.wzd", read);
     ASSERT_TRUE(opened) << opened.reason;
-    EXPECT_EQ(wzdtest::tagsOf(read), tags);
-    for (std::uint32_t i = 0; i < std::min<std::uint32_t>(read.Records.Count(), tags.size()); ++i)
-        EXPECT_EQ(read.Records.Get(i)->time, made.Records.Get(i)->time)
-            << RecordClassName(tags[i]);
+    ASSERT_EQ(wzdtest::tagsOf(read), tags);
+    for (std::uint32_t i = 0; i < read.Records.Count(); ++i) {
+        const Base& back = *read.Records.Get(i);
+        const std::vector<std::string> leftOut =
+            FieldsTheBodyLeavesOut(logfile::wzd::bodyFamilyOf(tags[i]));
+        EXPECT_EQ(
+            wzdtest::joined(wzdtest::differingFields(back, *made.Records.Get(i), leftOut)), "")
+            << RecordClassName(tags[i]) << " loses these fields";
+        EXPECT_EQ(wzdtest::joined(wzdtest::differingFields(back, *fresh[i], {}, &leftOut)), "")
+            << RecordClassName(tags[i]) << " reads fields its body leaves out";
+    }
     ASSERT_TRUE(logfile::SaveWzdFile(dir_ / "again.wzd", read));
     const auto bytes = wzdtest::bytesOf(dir_ / "made.wzd");
     EXPECT_EQ(wzdtest::bytesOf(dir_ / "again.wzd"), bytes);
@@ -106,6 +236,27 @@ TEST_F(KindTableFiles, EveryKindComesBackFromWzdAndFromWzdxSavedAsWzd)
     EXPECT_EQ(Fingerprints(viaWzdx), Fingerprints(read));
     ASSERT_TRUE(logfile::SaveWzdFile(dir_ / "via.wzd", viaWzdx));
     EXPECT_EQ(wzdtest::bytesOf(dir_ / "via.wzd"), bytes);
+}
+
+// A wzdx file keeps every field of every kind of the table, those no wzd body has a place for
+// included.
+TEST_F(KindTableFiles, EveryKindKeepsEveryFieldThroughWzdx)
+{
+    std::vector<std::uint8_t> tags;
+    for (int tag = 0; tag < KindTagCount; ++tag)
+        if (RecordKindExists(std::uint8_t(tag)))
+            tags.push_back(std::uint8_t(tag));
+    LogDocument made;
+    FillLog(made, tags, true);
+    ASSERT_TRUE(SaveWzdx(made, dir_ / "made.wzdx"));
+    LogDocument read;
+    ASSERT_TRUE(LoadWzdx(read, dir_ / "made.wzdx"));
+    ASSERT_EQ(wzdtest::tagsOf(read), tags);
+    for (std::uint32_t i = 0; i < read.Records.Count(); ++i)
+        EXPECT_EQ(wzdtest::joined(
+                      wzdtest::differingFields(*read.Records.Get(i), *made.Records.Get(i), {})),
+            "")
+            << RecordClassName(tags[i]) << " loses these fields";
 }
 
 // Each listed kind before an ordinary record: the file opens (or the save is refused and no
@@ -153,46 +304,20 @@ TEST_F(KindTableFiles, KindsTheWzdLayoutReadsAsSomethingElse)
     }
 }
 
-// The families of the entry codes as the layout documents them, now that they follow the
-// classes: every code keeps the body its files have always had.
+// Whatever kinds are added: an entry code's body is the one its class's layout describes, but
+// for the three classes whose files have always held a body of their own; a code without a
+// class is a time mark. That every existing code keeps its body the fixture files of each
+// version show.
 TEST(WzdBodyFamilies, EveryCodeKeepsTheBodyOfTheLayout)
 {
-    struct Family {
-        BodyFamily family;
-        std::vector<int> codes;
-    };
-    const Family families[] = {
-        { BodyFamily::TimeOnly, { 4, 5, 69, 150, 152, 200, 255 } },
-        { BodyFamily::PeriodValues, { 77 } },
-        { BodyFamily::FourChannel, { 151 } },
-        { BodyFamily::SingleValue,
-            { 6, 13, 57, 70, 85, 88, 89, 90, 116, 117, 120, 121, 122, 128, 130, 131, 132, 133, 134,
-                142 } },
-        { BodyFamily::Flicker, { 53, 75, 76, 107 } },
-        { BodyFamily::Harmonics, { 92, 93, 94, 102, 103, 112 } },
-        { BodyFamily::Spectrum, { 65, 97, 98, 99, 105 } },
-        { BodyFamily::Interruption, { 73, 106 } },
-        { BodyFamily::DipSwell, { 68, 80 } },
-        { BodyFamily::RapidChange, { 83 } },
-        { BodyFamily::Transient, { 84 } },
-        { BodyFamily::RmsProfile, { 82 } },
-        { BodyFamily::Inrush, { 48 } },
-        { BodyFamily::WaveEvent, { 95 } },
-        { BodyFamily::Identification, { 108 } },
-        { BodyFamily::Screen, { 66 } },
-    };
-    std::vector<bool> listed(152);
-    for (const Family& f : families)
-        for (int code : f.codes) {
-            EXPECT_EQ(logfile::wzd::bodyFamilyOf(std::uint8_t(code)), f.family) << code;
-            if (code < 152)
-                listed[std::size_t(code)] = true;
-        }
-    // Every other code up to 151 carries per-channel value sets.
-    for (int code = 0; code < 152; ++code) {
-        if (!listed[std::size_t(code)]) {
-            EXPECT_EQ(logfile::wzd::bodyFamilyOf(std::uint8_t(code)), BodyFamily::PerChannel)
-                << code;
-        }
+    const std::map<int, BodyFamily> ownBodies { { Medida::KindTag, BodyFamily::PeriodValues },
+        { DVV::KindTag, BodyFamily::FourChannel }, { TDD::KindTag, BodyFamily::TimeOnly } };
+    for (int code = 0; code < 256; ++code) {
+        const auto c = std::uint8_t(code);
+        const auto own = ownBodies.find(code);
+        const BodyFamily expected = !RecordKindExists(c) ? BodyFamily::TimeOnly
+            : own != ownBodies.end()                     ? own->second
+                                                         : LayoutFactsOf(c).wzdBody;
+        EXPECT_EQ(logfile::wzd::bodyFamilyOf(c), expected) << code << " " << RecordClassName(c);
     }
 }

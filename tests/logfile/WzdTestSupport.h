@@ -89,10 +89,96 @@ private:
     }
 };
 
-// Gives every field of a record a value of its own, arrays a few elements.
+// Each stored field of a record by its name, as the bytes of its fingerprint; a name that
+// recurs (an array per channel) is numbered from its second time on ("orders#1").
+class FieldPrints {
+public:
+    std::vector<std::pair<std::string, std::string>> fields;
+
+    template<class T> void scalar(const char* name, const T& x)
+    {
+        add(name, [&](auto& f) { f.scalar(name, x); });
+    }
+    template<class A> void text(const char* name, const A& a)
+    {
+        add(name, [&](auto& f) { f.text(name, a); });
+    }
+    template<class A> void bounded(const char* name, const A& a)
+    {
+        add(name, [&](auto& f) { f.bounded(name, a); });
+    }
+    template<class A> void unbounded(const char* name, const A& a)
+    {
+        add(name, [&](auto& f) { f.unbounded(name, a); });
+    }
+    void vector(const char* name, const std::vector<float>& v)
+    {
+        add(name, [&](auto& f) { f.vector(name, v); });
+    }
+
+private:
+    template<class Print> void add(const char* name, Print print)
+    {
+        Fingerprint f;
+        print(f);
+        const auto seen = std::count_if(fields.begin(), fields.end(), [name](const auto& field) {
+            return field.first.compare(0, field.first.find('#'), name) == 0;
+        });
+        std::string key = name;
+        if (seen > 0) {
+            key += '#';
+            key += std::to_string(seen);
+        }
+        fields.emplace_back(std::move(key), std::move(f.bytes));
+    }
+};
+
+inline std::vector<std::pair<std::string, std::string>> fieldPrints(const Base& record)
+{
+    FieldPrints prints;
+    withRecordType(
+        record.kindTag, [&]<class T>() { visitFields(static_cast<const T&>(record), prints); });
+    return prints.fields;
+}
+
+// The names of the fields in which two records of one class differ, those in `skipped` left
+// out; with `only`, just those among `only`.
+inline std::vector<std::string> differingFields(const Base& a, const Base& b,
+    const std::vector<std::string>& skipped, const std::vector<std::string>* only = nullptr)
+{
+    if (a.kindTag != b.kindTag)
+        return { "kindTag" };
+    const auto left = fieldPrints(a), right = fieldPrints(b);
+    std::vector<std::string> differing;
+    for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) {
+        const std::string& name = left[i].first;
+        const auto listed = [&](const std::vector<std::string>& names) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        if (listed(skipped) || (only && !listed(*only)))
+            continue;
+        if (left[i].second != right[i].second)
+            differing.push_back(name);
+    }
+    return differing;
+}
+
+inline std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// Gives every field of a record a value of its own, arrays a few elements (or, with `full`,
+// bounded arrays all they hold).
 class Filler {
 public:
-    explicit Filler(int seed, int skipFields = 0) : next_(seed), skip_(skipFields) { }
+    explicit Filler(int seed, int skipFields = 0, bool full = false)
+        : next_(seed), skip_(skipFields), full_(full)
+    {
+    }
 
     template<class T> void scalar(const char*, T& value)
     {
@@ -109,7 +195,8 @@ public:
     }
     template<class A> void bounded(const char* name, A& array)
     {
-        ASSERT_TRUE(array.tryResize(std::min<std::uint32_t>(array.capacity(), 3)));
+        ASSERT_TRUE(array.tryResize(
+            full_ ? array.capacity() : std::min<std::uint32_t>(array.capacity(), 3)));
         Elements(array, name);
     }
     template<class A> void unbounded(const char* name, A& array)
@@ -137,14 +224,16 @@ private:
 
     int next_;
     int skip_;
+    bool full_;
 };
 
-// A record of the tag, every field filled, at `time`, with the channel mask `seed`.
-inline Base* Filled(std::uint8_t tag, double time, int seed)
+// A record of the tag, every field filled, at `time`, with the channel mask `seed`; with
+// `full`, bounded arrays filled to their capacity.
+inline Base* Filled(std::uint8_t tag, double time, int seed, bool full = false)
 {
     RecordPtr record = MakeRecord(tag);
     withRecordType(tag, [&]<class T>() {
-        Filler filler(seed, wzdx::ColumnFields);
+        Filler filler(seed, wzdx::ColumnFields, full);
         visitFields(static_cast<T&>(*record), filler);
     });
     record->time = time;

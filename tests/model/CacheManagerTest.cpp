@@ -103,3 +103,32 @@ TEST_F(CacheManagerTest, ReleaseMakesTheNextRequestCopyAgain)
     cache.Release('M');
     EXPECT_EQ(cache.GetMedida('M')[0].maxValues[0], 42.f);
 }
+
+// Whatever kinds and layouts are added: the records of every cached kind are held as copies
+// made with its layout's class, and a kind kept out of the cache is never copied.
+TEST(CacheManagerFamilies, EveryCachedKindIsCopiedWithItsLayoutsClass)
+{
+    qz::vector list;
+    for (int tag = 0; tag < KindTagCount; ++tag)
+        if (RecordPtr record = MakeRecord(std::uint8_t(tag))) {
+            record->time = start + tag * minute;
+            list.Add(std::move(record));
+        }
+    CacheManager cache(start, start + KindTagCount * minute, &list);
+    for (std::uint32_t i = 0; i < list.Count(); ++i) {
+        const Base& record = *list.Get(i);
+        cache.Load(record.kindTag);
+        withRecordType(record.kindTag, [&]<class T>() {
+            using Family = typename DescriptionOf<T>::Class;
+            int visits = 0;
+            cache.Visit<Family>(record.kindTag, [&](const Family& held) {
+                ++visits;
+                EXPECT_EQ(held.time, record.time) << RecordClassName(record.kindTag);
+                const bool copied = static_cast<const Base*>(&held) != &record;
+                EXPECT_EQ(copied, CacheFamilyOf(record.kindTag) != CacheFamily::None)
+                    << RecordClassName(record.kindTag);
+            });
+            EXPECT_EQ(visits, 1) << RecordClassName(record.kindTag);
+        });
+    }
+}

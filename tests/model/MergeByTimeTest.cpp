@@ -25,6 +25,10 @@ struct Timeline {
     }
 };
 
+// GCC 12 reports overlapping copies in std::string's copy of a short text it
+// inlines here; the copy never overlaps.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string describe(const std::vector<Base*>& merged)
 {
     std::string text;
@@ -34,6 +38,7 @@ std::string describe(const std::vector<Base*>& merged)
     }
     return text;
 }
+#pragma GCC diagnostic pop
 
 // Records what was added; the timeline keeps owning the records.
 struct FakeList {

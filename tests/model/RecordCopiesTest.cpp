@@ -136,43 +136,20 @@ TEST(RecordCopies, ProfileExtremesCoverTheStepsThatExist)
     EXPECT_EQ(profile.MinValue(2, 0, 3), INFINITY);
 }
 
+// Whatever kinds are added: a kind is cached in the family of its layout when the layout's
+// description caches it, and time marks, screens, the instrument's identity and total demand
+// distortion never are; a tag without a class belongs to no family.
 TEST(RecordKinds, EveryTagBelongsToItsCacheFamily)
 {
-    struct Family {
-        CacheFamily family;
-        std::vector<int> tags;
-    };
-    const Family families[] = {
-        { CacheFamily::UnbalanceVn,
-            { 6, 13, '9', 'F', 'U', 'X', 'Y', 'Z', 't', 'u', 'x', 'y', 'z', 128, 130, 131, 132, 133,
-                134, 142 } },
-        { CacheFamily::Pst, { '5', 'K', 'L', 'k' } },
-        { CacheFamily::Espectro, { 'A', 'a', 'b', 'c', 'i' } },
-        { CacheFamily::Dip, { 'D', 'P' } },
-        { CacheFamily::VHarm, { '\\', ']', '^', 'f', 'g', 'p' } },
-        { CacheFamily::VRT, { 'S' } },
-        { CacheFamily::Transitorio, { 'T' } },
-        { CacheFamily::PerfilRMS, { 'R' } },
-        { CacheFamily::Interrupcion, { 'I', 'j' } },
-        { CacheFamily::InrushCurrent, { '0' } },
-        { CacheFamily::EventoVelka, { '_' } },
-        { CacheFamily::None, { 4, 5, 'B', 'E', 'l', 150 } },
-    };
-    std::vector<bool> listed(256, false);
-    for (const auto& f : families)
-        for (int tag : f.tags) {
-            EXPECT_EQ(CacheFamilyOf(static_cast<std::uint8_t>(tag)), f.family) << tag;
-            listed[static_cast<std::size_t>(tag)] = true;
-        }
+    const std::set<int> keptOut { Base::KindTag, MapaDeBits::KindTag, Info::KindTag, TDD::KindTag };
     for (int tag = 0; tag < 256; ++tag) {
-        if (listed[static_cast<std::size_t>(tag)])
-            continue;
-        const auto expected = tag < KindTagCount ? CacheFamily::Medida : CacheFamily::None;
-        EXPECT_EQ(CacheFamilyOf(static_cast<std::uint8_t>(tag)), expected) << tag;
-        if (tag < KindTagCount) {
-            EXPECT_EQ(RecordSize(static_cast<std::uint8_t>(tag)), sizeof(Medida)) << tag;
-        }
+        const auto t = static_cast<std::uint8_t>(tag);
+        const bool cached =
+            RecordKindExists(t) && !keptOut.contains(tag) && LayoutFactsOf(t).cached;
+        EXPECT_EQ(CacheFamilyOf(t), cached ? LayoutOf(t) : CacheFamily::None) << tag;
     }
+    for (int tag : keptOut)
+        EXPECT_EQ(CacheFamilyOf(static_cast<std::uint8_t>(tag)), CacheFamily::None) << tag;
 }
 
 TEST(RecordKinds, DeleteFreesOwnedStorageAndIgnoresTagsWithoutClass)

@@ -91,6 +91,11 @@ Bytes WaveformRecord(float gain, float intervalSeconds, const std::string& date,
     return out;
 }
 
+// GCC 12 reports the copies of std::vector's insert it inlines here, after a list-initialised
+// vector, as reading and writing out of bounds; they stay within both vectors.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 Bytes ScreenStream(const std::array<std::uint8_t, 192>& palette, const Bytes& pixels)
 {
     Bytes out { 'F', 'B', 'R', 'L', 'E', '2', 'D', 0 };
@@ -123,6 +128,7 @@ Bytes ScreenStream(const std::array<std::uint8_t, 192>& palette, const Bytes& pi
     }
     return out;
 }
+#pragma GCC diagnostic pop
 
 // The count the analyser gives is that of the event lines after the two opening dates.
 void OfferEvents(AnalyserSimulator& sim, const std::string& events)
@@ -171,6 +177,11 @@ void OfferScreenList(
     sim.SetReply("GP", { "0\r", text });
 }
 
+// GCC 12 reports the copies of std::vector's insert it inlines here, after a list-initialised
+// vector, as reading and writing out of bounds; they stay within both vectors.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 Bytes LimitFile(const LimitFileSpec& spec)
 {
     const bool wide = spec.format != 0;
@@ -233,5 +244,6 @@ Bytes LimitFile(const LimitFileSpec& spec)
         out.insert(out.end(), body->begin(), body->end());
     return out;
 }
+#pragma GCC diagnostic pop
 
 } // namespace q5x::test

@@ -267,6 +267,11 @@ const Bytes kA { 'a', 'b', 'c', 'd', 'e' };
 const Bytes kB { 'f', 'g', 'h' };
 const Bytes kAB { 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h' };
 
+// GCC 12 reports the copies of std::vector it inlines into the cases' generator as reading
+// and writing out of bounds; they stay within the vectors.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 INSTANTIATE_TEST_SUITE_P(AnalyserLinkTest, ReceiveBlocks,
     testing::Values(ReceiveCase { "FirstBlockLast", { kA }, {}, true, kA, "0\r0\r", 0 },
         ReceiveCase { "TwoBlocks", { kA, kB }, {}, true, kAB, "0\r0\r0\r", 0 },
@@ -291,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(AnalyserLinkTest, ReceiveBlocks,
             }(),
             "0\r1\r0\r0\r", 1 }),
     [](const auto& info) { return std::string(info.param.name); });
+#pragma GCC diagnostic pop
 
 // The program polls the counter from its main thread while the download runs on a worker.
 TEST_F(AnalyserLinkTest, BytesReceivedCanBePolledFromAnotherThreadWhileBlocksArrive)

@@ -275,6 +275,11 @@ void AnalyserSimulator::HandleCommand(const std::string& line)
         SendBlocks(reply.blocks);
 }
 
+// GCC 12 reports the copies of std::vector's insert it inlines here, after a list-initialised
+// vector, as reading and writing out of bounds; they stay within both vectors.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 void AnalyserSimulator::SendBlocks(const std::vector<Bytes>& blocks)
 {
     if (ReadAnswer(kAnswerWaitMs) != "0\r")
@@ -318,6 +323,7 @@ void AnalyserSimulator::SendBlocks(const std::vector<Bytes>& blocks)
         }
     }
 }
+#pragma GCC diagnostic pop
 
 void AnalyserSimulator::ReceiveBlockFromLibrary()
 {

@@ -196,7 +196,10 @@ TEST_F(CsvConversionTest, StoresTheConversionCannotFollowAreReported)
 TEST_F(CsvConversionTest, OutputPathsOver99CharactersAreRefused)
 {
     const std::string root = folder_;
-    folder_ += "/" + std::string(95 - folder_.size(), 'd');
+    // A folder inside that brings the path to 96 characters, or one more character beyond a
+    // longer temporary folder: every output path is then over 99 characters.
+    folder_ += '/';
+    folder_.append(root.size() < 95 ? 95 - root.size() : 1, 'd');
     std::filesystem::create_directory(folder_);
     Header({ { kVrms, 1, 1.0f } });
     EXPECT_EQ(Convert(), Q5X_CANNOT_CREATE_FILE);

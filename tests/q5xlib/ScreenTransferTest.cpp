@@ -17,6 +17,12 @@ std::array<std::uint8_t, 192> Palette()
     return palette;
 }
 
+// GCC 12 reports the copies of std::vector's insert it inlines here, after a list-initialised
+// vector, as reading and writing out of bounds; they stay within both vectors.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 Bytes StreamOf(const Bytes& pixelData)
 {
     Bytes stream { 'F', 'B', 'R', 'L', 'E', '2', 'D', 0 };
@@ -26,6 +32,7 @@ Bytes StreamOf(const Bytes& pixelData)
     stream.insert(stream.end(), pixelData.begin(), pixelData.end());
     return stream;
 }
+#pragma GCC diagnostic pop
 
 // Pixel (x, y) of a decoded bitmap.
 std::uint8_t Pixel(const Bytes& bitmap, int x, int y)

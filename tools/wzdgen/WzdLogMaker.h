@@ -264,9 +264,14 @@ inline bool WriteRecord(File& f, const LogSpec& spec, std::uint8_t tag, int i)
         entry(f, tag, t);
         waveEvent(f, 8, 1, 4, 2, 8);
         return true;
-    default:
-        return false; // time only, legacy spectra, identification, screens
+    case BodyFamily::TimeOnly:
+    case BodyFamily::Spectrum:
+    case BodyFamily::Identification:
+    case BodyFamily::Screen:
+    case BodyFamily::None:
+        break; // time marks, legacy spectra, the identity and screens are made elsewhere
     }
+    return false;
 }
 
 // Every kind a current wzd file holds as a record of its own (codes the reader converts or
@@ -275,7 +280,7 @@ inline std::vector<std::uint8_t> RecordKindsOfWzd()
 {
     using logfile::wzd::BodyFamily;
     std::vector<std::uint8_t> kinds;
-    for (int tag = 0; tag <= 151; ++tag) {
+    for (int tag = 0; tag < KindTagCount; ++tag) {
         const BodyFamily family = logfile::wzd::bodyFamilyOf(std::uint8_t(tag));
         if (family == BodyFamily::TimeOnly || family == BodyFamily::Spectrum ||
             family == BodyFamily::Identification || family == BodyFamily::Screen || tag == 112 ||

@@ -146,25 +146,32 @@ INSTANTIATE_TEST_SUITE_P(Stats, ValueRuleByKind, testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+// Whatever kinds and layouts are added: a rule reads values where its kind's layout keeps them,
+// as the layout's description says.
 TEST(ValueRuleTable, EveryRuleReadsTheLayoutItsKindHas)
 {
     for (int kind = 0; kind < 256; ++kind) {
-        const RecordLayout layout = LayoutOf(std::uint8_t(kind));
+        const ValueAccess values = LayoutFactsOf(std::uint8_t(kind)).values;
         switch (valueRuleOf(std::uint8_t(kind))) {
         case stats::ValueRule::None:
             break;
         case stats::ValueRule::SingleValue:
-            EXPECT_EQ(layout, RecordLayout::UnbalanceVn) << kind;
+            EXPECT_EQ(values, ValueAccess::System) << kind;
             break;
         case stats::ValueRule::FlickerValue:
-            EXPECT_EQ(layout, RecordLayout::Pst) << kind;
+            EXPECT_EQ(values, ValueAccess::OnePerSlot) << kind;
             break;
         case stats::ValueRule::VoltageHarmonic:
         case stats::ValueRule::CurrentHarmonic:
-            EXPECT_EQ(layout, RecordLayout::VHarm) << kind;
+            EXPECT_EQ(values, ValueAccess::ByOrder) << kind;
             break;
-        default:
-            EXPECT_EQ(layout, RecordLayout::Medida) << kind;
+        case stats::ValueRule::ChannelValue:
+        case stats::ValueRule::HalfCycleValue:
+        case stats::ValueRule::OutSideCurrent:
+        case stats::ValueRule::InputSide:
+        case stats::ValueRule::EnergyValue:
+            EXPECT_EQ(values, ValueAccess::BySlot) << kind;
+            break;
         }
     }
 }
