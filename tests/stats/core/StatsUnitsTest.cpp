@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 using namespace stats;
 
@@ -42,6 +45,40 @@ TEST(StatsUnits, EachItemHasTheUnitOfItsQuantity)
             Case { "CadenaReactiveEnergy", " VARh" }, Case { "CadenaPst", " " },
             Case { "CadenaVoltagePhi", " \xC2\xBA" }, Case { "CadenaCurrentPhi", " \xC2\xBA" } })
         EXPECT_EQ(unitOfLabel(c.label), c.unit) << c.label;
+}
+
+namespace {
+
+// The unit a caption names, if it names one: a quantity whose caption ends in "%" is a per
+// cent; one whose first word is a unit symbol ("W In", "VAR Classic", "Hz tol") is measured in
+// that unit; a K-factor is a ratio.
+std::optional<std::string> unitNamedBy(std::string_view caption)
+{
+    if (caption.ends_with('%'))
+        return " %";
+    if (caption.find("K-Factor") != std::string_view::npos)
+        return "";
+    const std::string_view first = caption.substr(0, caption.find(' '));
+    for (const auto& [symbol, unit] : { std::pair { "V", " V" }, std::pair { "A", " A" },
+             std::pair { "W", " W" }, std::pair { "VA", " VA" }, std::pair { "VAR", " var" },
+             std::pair { "Hz", " Hz" } }) {
+        if (first == symbol)
+            return unit;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// "V imb%" once showed its figures in volts and "W In" with none.
+TEST(StatsUnits, EachItemShowsTheUnitItsCaptionNames)
+{
+    for (const ParameterItem& item : parameterItems()) {
+        const std::string caption = parameterText(item.label, englishStatsTexts());
+        if (const auto unit = unitNamedBy(caption)) {
+            EXPECT_EQ(item.unit, *unit) << caption;
+        }
+    }
 }
 
 TEST(StatsUnits, AxisTitleWrapsTheUnit)
