@@ -1790,6 +1790,9 @@ constexpr KindRow kRows[] = {
               .print = { .family = PF::Channels, .total = ClassicTotal, .chart = PC::PerChannel,
                 .chartPage = Page::Flicker, .scaled = true, .scalePage = Page::Flicker,
                 .unit = PU::Class } } } },
+    // Rows left empty on purpose: no view lists these kinds, and a wzd file drops both.
+    { TDD::KindTag, {} },
+    { InterWHarm::KindTag, {} },
 };
 // clang-format on
 
@@ -1842,6 +1845,22 @@ constexpr bool surveyReadsItsLayout(const KindRow& row)
 
 static_assert(std::all_of(std::begin(kRows), std::end(kRows), surveyReadsItsLayout),
     "a row's record walk reads values its layout does not keep there");
+
+constexpr bool hasRow(std::uint8_t tag)
+{
+    return std::any_of(
+        std::begin(kRows), std::end(kRows), [tag](const KindRow& row) { return row.tag == tag; });
+}
+
+// A class whose records keep values or event cells is read, saved and cached without a row, but
+// the spreadsheet, its printout, the statistics and the export would show nothing of it.
+#define LUMARIX_ROW_OF(T)                                                                          \
+    static_assert((LayoutFactsOf(T::KindTag).values == ValueAccess::None &&                       \
+                      LayoutFactsOf(T::KindTag).events == EventAccess::None) ||                    \
+            hasRow(T::KindTag),                                                                    \
+        #T " keeps values but has no row here");
+LUMARIX_RECORD_KINDS(LUMARIX_ROW_OF)
+#undef LUMARIX_ROW_OF
 
 constexpr std::array<KindFacts, KindTagCount> kFacts = buildFacts();
 constexpr KindFacts kNoFacts {};
