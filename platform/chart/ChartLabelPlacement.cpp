@@ -32,16 +32,32 @@ void MarkLayout::clear()
     boxes_.clear();
     points_.clear();
     symbols_.clear();
+    symbolsSorted_ = true;
     symbolReach_ = 0;
 }
 
 void MarkLayout::addSymbol(QPointF point, const QRectF& symbol)
 {
-    const auto at = std::upper_bound(symbols_.begin(), symbols_.end(), point.x(),
-        [](double x, const Symbol& s) { return x < s.point.x(); });
-    symbols_.insert(at, { point, symbol });
+    if (!symbols_.empty() && point.x() < symbols_.back().point.x())
+        symbolsSorted_ = false;
+    symbols_.push_back({ point, symbol });
     symbolReach_ =
         std::max({ symbolReach_, point.x() - symbol.left(), symbol.right() - point.x() });
+}
+
+void MarkLayout::sortSymbols() const
+{
+    if (symbolsSorted_)
+        return;
+    std::stable_sort(symbols_.begin(), symbols_.end(),
+        [](const Symbol& a, const Symbol& b) { return a.point.x() < b.point.x(); });
+    symbolsSorted_ = true;
+}
+
+const std::vector<MarkLayout::Symbol>& MarkLayout::symbols() const
+{
+    sortSymbols();
+    return symbols_;
 }
 
 void MarkLayout::addBox(const QRectF& box, QPointF point)
@@ -58,6 +74,7 @@ bool MarkLayout::overlapsBox(const QRectF& box) const
 
 bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point) const
 {
+    sortSymbols();
     const double own = distance(box, point);
     // Only a mark whose point lies this near sideways can touch the box or stand nearer.
     const double reach = std::max(own, symbolReach_);

@@ -28,7 +28,7 @@ public:
         QRectF box;
     };
     // By the X of their points.
-    const std::vector<Symbol>& symbols() const { return symbols_; }
+    const std::vector<Symbol>& symbols() const;
 
     bool overlapsBox(const QRectF& box) const;
     // Whether a box that names the mark at `point` covers no symbol but its own and stands
@@ -38,7 +38,11 @@ public:
 private:
     std::vector<QRectF> boxes_;
     std::vector<QPointF> points_;
-    std::vector<Symbol> symbols_;
+    // Sorted by X at the first question after symbols were added: a drawing adds its series one
+    // after another, and sorting each insertion would cost a shift of the tail every time.
+    mutable std::vector<Symbol> symbols_;
+    mutable bool symbolsSorted_ = true;
+    void sortSymbols() const;
     // How far a symbol reaches sideways from its point, at most.
     double symbolReach_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/chart/ChartPrivate.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace platform {
@@ -189,10 +190,15 @@ void ChartSeriesState::addSymbols(MarkLayout& layout) const
     const QCPAxis* value = c.qcpAxis(vertical);
     const QRectF plotArea(c.plot->axisRect()->rect());
     const double size = 2.0 * pointerSize + 1.0;
+    // A dense series draws many symbols on one pixel: one of them stands for all, or a log of a
+    // million records would weigh every label against each of them.
+    QPoint lastPixel(INT_MIN, INT_MIN);
     const auto add = [&](double x, double y) {
         const QPointF centre(key->coordToPixel(x), value->coordToPixel(y));
-        if (plotArea.contains(centre))
-            layout.addSymbol(centre, symbolBox(pointer, size, centre));
+        if (!plotArea.contains(centre) || centre.toPoint() == lastPixel)
+            return;
+        lastPixel = centre.toPoint();
+        layout.addSymbol(centre, symbolBox(pointer, size, centre));
     };
     if (marksPlot) {
         for (const std::size_t i : marksPlot->drawnPoints())
