@@ -25,25 +25,14 @@ using Chart = PrintChart;
 using Empty = EmptyMarker;
 using Special = PrintSpecial;
 
-struct Triple {
-    float min, avg, max;
-};
-
-// Min, Avg and Max at a slot the record counts.
-std::optional<Triple> tripleAt(const Base& record, int slot, int channel)
-{
-    const auto v = ValuesAt(record, { slot, channel });
-    if (!v || !v->counted)
-        return std::nullopt;
-    return Triple { v->min, v->avg, v->max };
-}
-
 // The text cut at its end, with an ellipsis, to fit `room`.
 std::string elided(const SheetCanvas& canvas, const std::string& text, int room)
 {
     if (canvas.textWidth(text) <= room)
         return text;
     static const std::string kEllipsis = "\u2026";
+    // Measured once: each text with the ellipsis would miss the canvas' quick ASCII measure.
+    const int ellipsisWidth = canvas.textWidth(kEllipsis);
     std::string cut = text;
     while (!cut.empty()) {
         // Whole UTF-8 characters: continuation bytes go with the byte that leads them.
@@ -51,7 +40,7 @@ std::string elided(const SheetCanvas& canvas, const std::string& text, int room)
         while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
             --end;
         cut.erase(end);
-        if (canvas.textWidth(cut + kEllipsis) <= room)
+        if (canvas.textWidth(cut) + ellipsisWidth <= room)
             return cut + kEllipsis;
     }
     return {};
@@ -82,7 +71,9 @@ void finishLine(PrintPage& page)
             }
         const int room = std::max(end - cell.x, 0);
         if (page.fit) {
-            if (const int width = canvas.textWidth(cell.text); width > 0 && !cell.caption)
+            if (cell.caption)
+                continue;
+            if (const int width = canvas.textWidth(cell.text); width > 0)
                 page.fit = std::min(*page.fit, double(room) / width);
             continue;
         }
@@ -133,7 +124,7 @@ private:
     int totalMove() const;
     std::string unitText(int channel, int slot) const;
     std::string valueText(float value, int channel, int slot) const;
-    void triple(int x, const Triple& v, int channel, int slot, bool min, bool avg, bool max);
+    void triple(int x, const RecordValues& v, int channel, int slot, bool min, bool avg, bool max);
 
     bool printChannel(int x, int c, int slot, int line);
     void channelLoop(int first, int last, int groupBase, int line);
@@ -250,7 +241,7 @@ std::string Line::valueText(float value, int channel, int slot) const
     return platform::withUnit(std::move(text), prefix, unitText(channel, slot));
 }
 
-void Line::triple(int x, const Triple& v, int channel, int slot, bool min, bool avg, bool max)
+void Line::triple(int x, const RecordValues& v, int channel, int slot, bool min, bool avg, bool max)
 {
     static const char* const factorMarker[3] = { "99", "0", "0" };
     static const char* const cosPhiMarker[3] = { "99.01", "0.01", "0.01" };
@@ -308,7 +299,7 @@ void Line::channelLoop(int first, int last, int groupBase, int line)
         if (slot >= 0 && shown) {
             if (spec_.special == Special::Clamp666 && type == Instrument::ClampMeter582 &&
                 c == first) {
-                const auto v = tripleAt(record_, slot, c);
+                const auto v = CountedValuesAt(record_, { slot, c });
                 if (v && v->min == -666.0f && v->avg == -666.0f && v->max == -666.0f)
                     return;
             }
@@ -348,7 +339,7 @@ bool Line::printChannel(int x, int c, int slot, int line)
     case Cells::ByInstrument:
         break;
     }
-    const auto v = tripleAt(record_, slot, c);
+    const auto v = CountedValuesAt(record_, { slot, c });
     if (!v)
         return false;
     bool min = true, avg = true, max = true;
@@ -372,8 +363,9 @@ void Line::channelLine()
     if (spec_.atTotal) {
         // Inputs and outputs of power: channel 3 at the total position, whatever the boxes.
         const unsigned char mask = record_.channelMask;
-        const auto v =
-            TestChannelBit(3, mask) ? tripleAt(record_, ChannelSlot(3, mask), 3) : std::nullopt;
+        const auto v = TestChannelBit(3, mask)
+            ? CountedValuesAt(record_, { ChannelSlot(3, mask), 3 })
+            : std::nullopt;
         if (v && log_.chartShown(ChartPage::Power, 3))
             triple(totalPosition(), *v, 3, ChannelSlot(3, mask), true, true, true);
     } else {
@@ -402,7 +394,7 @@ void Line::singleSet()
 {
     startLine(mainCaption());
     // The system's one set, or the first slot's.
-    const auto v = tripleAt(record_, 0, 3);
+    const auto v = CountedValuesAt(record_, { 0, 3 });
     const bool placed = spec_.atTotal || group(0);
     if (v && placed && chartTest(0)) {
         const int x = spec_.atTotal ? totalPosition() : firstValue();
