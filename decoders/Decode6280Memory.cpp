@@ -188,7 +188,11 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
     for (auto& bitmap : screens)
         bitmaps.push_back(std::move(bitmap));
     const int count = static_cast<int>(records.Count() + bitmaps.size());
-    return { count, {}, count > 0 ? notice : std::string() };
+    // Nothing kept because every record lay past the end: that is the reason the download is
+    // refused, not an empty memory.
+    if (count == 0)
+        return { 0, notice };
+    return { count, {}, notice };
 }
 
 } // namespace decoders

@@ -14,8 +14,9 @@ namespace decoders {
 struct LoggerDecodeResult {
     // Records in the list plus bitmaps; 0 for a refused image or one that holds nothing.
     int count = 0;
-    // Why a damaged image was refused, naming the section; empty otherwise (a bad directory
-    // included, which the caller reports as it reports an empty download).
+    // Why a damaged image was refused, naming the section, or why nothing was kept; empty
+    // otherwise (a bad directory included, which the caller reports as it reports an empty
+    // download).
     std::string error;
     // What the user is told of a log that opens without some of its records.
     std::string notice = {};

@@ -193,6 +193,19 @@ TEST(Decode6280Memory, RecordsPastTheImageEndAreLeftOutAndCounted)
     }
     Log whole;
     EXPECT_EQ(whole.Decode(good).notice, "");
+
+    // With no screens to keep, a log of records that all lie past the end says why it is refused.
+    LoggerImageBuilder recordsOnly = WithScreensAndRecords();
+    recordsOnly.thumbnails.clear();
+    recordsOnly.screens.clear();
+    Bytes image = recordsOnly.Build();
+    Put32(image, kRecordsOffset, static_cast<std::uint32_t>(image.size()) + 1);
+    Log none;
+    const auto refused = none.Decode(image);
+    EXPECT_EQ(refused.count, 0);
+    EXPECT_EQ(
+        refused.error, "Records past the end of the downloaded memory were left out of the log: 3");
+    EXPECT_EQ(none.records.Count(), 0u);
 }
 
 TEST(Decode6280Memory, ModesThatDisagreeReadTheRecordsByTheSettingsAndNameBoth)
