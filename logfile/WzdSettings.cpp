@@ -315,6 +315,15 @@ std::string tooLongText(SettingsText text, std::uint64_t bytes)
     case SettingsText::Currency:
         sentence = N_("The currency text is too long for a log file: %1 bytes.");
         break;
+    case SettingsText::Location:
+        sentence = N_("The recording location is too long for a log file: %1 bytes.");
+        break;
+    case SettingsText::Client:
+        sentence = N_("The client is too long for a log file: %1 bytes.");
+        break;
+    case SettingsText::Note:
+        sentence = N_("A line of the notes is too long for a log file: %1 bytes.");
+        break;
     }
     return texts::Fill(texts::Catalogue(sentence), { std::to_string(bytes) });
 }

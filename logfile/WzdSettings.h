@@ -28,8 +28,17 @@ bool tagValue(std::string_view line, std::string_view key, std::string& value);
 // The 12 lines of the written dialect, each starting with its zero byte.
 std::vector<std::string> settingsLines(const Configuration& config);
 
-// The texts the settings lines carry; they share one line, which may be at most kMaxLineBytes.
-enum class SettingsText { MeasurementName, Firmware, SerialNumber, Currency };
+// The texts a wzd header carries, each at most kMaxLineBytes: the settings texts share one line;
+// the location, the client and each line of the notes have a line of their own.
+enum class SettingsText {
+    MeasurementName,
+    Firmware,
+    SerialNumber,
+    Currency,
+    Location,
+    Client,
+    Note
+};
 
 // "The currency text is too long for a log file: 600 bytes."
 std::string tooLongText(SettingsText text, std::uint64_t bytes);

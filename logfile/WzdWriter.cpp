@@ -337,10 +337,27 @@ Info identityRecord(const Configuration& c)
     return info;
 }
 
+// Why a header text of `c` cannot be kept, naming it; empty when every line fits. The free texts
+// are the user's own and a wzdx keeps them whole, so they are told here, not refused on opening.
+std::string overlongHeaderText(const Configuration& c)
+{
+    const auto overlong = [](SettingsText which, const std::string& utf8) {
+        const std::size_t bytes = platform::utf8ToWindows1252(utf8).size();
+        return bytes > kMaxLineBytes ? tooLongText(which, bytes) : std::string();
+    };
+    std::string why = overlong(SettingsText::Location, c.location);
+    if (why.empty())
+        why = overlong(SettingsText::Client, c.client);
+    for (const std::string& note : c.notes)
+        if (why.empty())
+            why = overlong(SettingsText::Note, note);
+    return why.empty() ? overlongSettingsText(c) : why;
+}
+
 void writeLog(AtomicFileWriter& out, const LogDocument& log)
 {
     const Configuration& c = log.Config;
-    if (const std::string overlong = overlongSettingsText(c); !overlong.empty())
+    if (const std::string overlong = overlongHeaderText(c); !overlong.empty())
         throw WriteFailedError(kCantWriteFile, SaveProblem::Other, overlong);
     out.putBytes(kWrittenMagic.data(), kWrittenMagic.size());
     text(out, platform::utf8ToWindows1252(c.location));

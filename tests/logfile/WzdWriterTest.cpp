@@ -11,6 +11,7 @@
 #include <bit>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sys/resource.h>
@@ -396,6 +397,44 @@ TEST_F(WzdWriter, NeitherFormatSavesATimeItsReadersWouldRefuse)
             EXPECT_EQ(saved.problem, SaveProblem::ImpossibleTime);
             EXPECT_EQ(bytesOf(target), before);
         }
+    }
+}
+
+// A free text longer than a wzd header line keeps the wzd file from being written: the save
+// names the text and leaves the file as it was; the wzdx file keeps the text whole.
+TEST_F(WzdWriter, AFreeTextTooLongForAWzdLineIsNamed)
+{
+    const std::string longText(600, 'x');
+    const std::pair<std::function<void(Configuration&)>, const char*> cases[] = {
+        { [&](Configuration& c) { c.location = longText; },
+            "The recording location is too long for a log file: 600 bytes." },
+        { [&](Configuration& c) { c.client = longText; },
+            "The client is too long for a log file: 600 bytes." },
+        { [&](Configuration& c) {
+             c.notes = { "first", longText };
+         },
+            "A line of the notes is too long for a log file: 600 bytes." },
+    };
+    const auto target = path("log.wzd");
+    LogDocument good;
+    ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), good));
+    ASSERT_TRUE(SaveWzdFile(target, good).ok);
+    const std::vector<char> before = bytesOf(target);
+    for (const auto& [lengthen, told] : cases) {
+        SCOPED_TRACE(told);
+        LogDocument log;
+        ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
+        lengthen(log.Config);
+        const auto saved = SaveWzdFile(target, log);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.detail, told);
+        EXPECT_EQ(bytesOf(target), before);
+        ASSERT_TRUE(SaveWzdx(log, path("log.wzdx")).ok);
+        LogDocument back;
+        ASSERT_TRUE(LoadWzdx(back, path("log.wzdx")).ok);
+        EXPECT_EQ(back.Config.location, log.Config.location);
+        EXPECT_EQ(back.Config.client, log.Config.client);
+        EXPECT_EQ(back.Config.notes, log.Config.notes);
     }
 }
 
