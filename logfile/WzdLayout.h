@@ -89,7 +89,8 @@ inline bool isStorableTime(std::uint8_t kindTag, double time)
     case BodyFamily::None:
         break;
     }
-    // The reader drops these entries whatever their time.
+    // The reader drops InterWHarm entries, so a screen's time will do; every other body needs a
+    // record time.
     return kindTag == InterWHarm::KindTag ? IsScreenTime(time) : IsRecordTime(time);
 }
 

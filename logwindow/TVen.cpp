@@ -313,7 +313,6 @@ void TVen::PrepararVistas()
 
     VentanaActivada();
     ViewsReady = 1;
-    HojaPestanyas->setCurrentIndex(HojaPestanyas->currentIndex());
     for (int page = 0; page < LogPage::Count; ++page)
         PageControl->layoutPanel(page);
     PageControl->CambiarPagina();

@@ -194,6 +194,15 @@ inline std::optional<RecordValues> ValuesAt(const Base& record, ValuePlace at)
     return std::nullopt;
 }
 
+// The values at a slot the record counts; none for a slot past its channels.
+inline std::optional<RecordValues> CountedValuesAt(const Base& record, ValuePlace at)
+{
+    auto v = ValuesAt(record, at);
+    if (v && !v->counted)
+        v.reset();
+    return v;
+}
+
 // None for a record whose layout has no event cells.
 inline std::optional<EventCells> EventCellsOf(const Base& record)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The frame of every printed page: file name, print date and page number in boxes at the
-// top right, a centred title, an optional logo at the top left and a border. Geometry is in
+// top right, a title kept clear of them, an optional logo at the top left and a border. Geometry is in
 // device pixels, positions are fractions of the page truncated toward zero.
 #include "print/PrintCanvas.h"
 
@@ -23,8 +23,9 @@ public:
     // `logo` null or empty: headers draw none.
     PageFrame(PrintCanvas& canvas, FrameTexts texts, const QImage* logo = nullptr);
 
-    // Both return the y where the page's content may start. Afterwards the font is at size
-    // 8 and not bold, the pen D div 500 wide and the brush transparent.
+    // Both return the y where the page's content may start below the logo; a title that wraps
+    // may reach lower (headerBottom()). Afterwards the font is at size 8 and not bold, the pen
+    // D div 500 wide and the brush transparent.
     int landscapeHeader(const QString& title, const QString& path);
     // The boxes are sized by text widths, the file box widens for a long file name.
     int portraitHeader(const QString& title, const QString& path);

@@ -939,11 +939,6 @@ const std::vector<QRectF>& Chart::markBoxes() const
     return d_->markLayout.boxes();
 }
 
-const MarkLayout& Chart::markLayout() const
-{
-    return d_->markLayout;
-}
-
 void Chart::replot()
 {
     d_->scheduleReplot();

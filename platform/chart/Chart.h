@@ -63,8 +63,6 @@ public:
     QRect plotRect() const;
     // The text boxes of the marks in the last drawing, in its pixels.
     const std::vector<QRectF>& markBoxes() const;
-    // The same with the points they name and the symbols drawn at the marks.
-    const MarkLayout& markLayout() const;
 
     // Every axis takes the values between the edges of a rectangle in widget pixels. Each zoom
     // keeps the ranges it replaced, so undoZoom steps back to them exactly; clearing the series

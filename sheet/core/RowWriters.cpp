@@ -47,15 +47,6 @@ std::string unitOf(
     return UnitTextOf(unitKind, classText, record, position, position, instrument);
 }
 
-// Min, Avg and Max at a slot the record counts; absent for a slot it does not hold.
-std::optional<RecordValues> countedAt(const Base& record, int slot, int channel = -1)
-{
-    auto v = ValuesAt(record, { slot, channel });
-    if (v && !v->counted)
-        v.reset();
-    return v;
-}
-
 class Writer {
 public:
     Writer(const SheetLog& log, const Base& record, std::uint8_t kind, RowCursor& cursor)
@@ -186,7 +177,7 @@ bool Writer::guardHolds() const
 void Writer::writeTriple(
     SheetRow& target, int group, int channel, int slot, bool min, bool avg, bool max)
 {
-    const auto v = countedAt(record_, slot, channel);
+    const auto v = CountedValuesAt(record_, { slot, channel });
     if (!v)
         return;
     const float values[] = { v->min, v->avg, v->max };
@@ -205,7 +196,8 @@ void Writer::replaceAbsent(SheetRow& target, int group)
     if (spec_.variant == Variant::PowerFactorAbsent) {
         // Whole texts, written with '.': a substring test would blank "0.991".
         const int channel = group == 4 ? 3 : group;
-        const auto v = countedAt(record_, ChannelSlot(channel, record_.channelMask), channel);
+        const auto v =
+            CountedValuesAt(record_, { ChannelSlot(channel, record_.channelMask), channel });
         static const char* const plainMarker[3] = { "99", "0", "0" };
         static const char* const cosPhiMarker[3] = { "99.01", "0.01", "0.01" };
         absent = v &&
@@ -291,7 +283,7 @@ void Writer::channelLoop(SheetRow& target, int from, int to, int groupBase,
             break;
         case Cells::AvgSIInMax:
         case Cells::EnergySI: {
-            const auto v = countedAt(record_, slot, c);
+            const auto v = CountedValuesAt(record_, { slot, c });
             if (!v)
                 break;
             const bool inAvg = spec_.cells == Cells::EnergySI &&
@@ -327,7 +319,7 @@ void Writer::firstPresent()
 // Channel 0 (or 4) holding -666 in all three sets was not measured: the row is left out.
 static bool notMeasured(const Base& record, int slot, int channel)
 {
-    const auto v = countedAt(record, slot, channel);
+    const auto v = CountedValuesAt(record, { slot, channel });
     return v && v->min == -666.0f && v->avg == -666.0f && v->max == -666.0f;
 }
 
@@ -481,7 +473,7 @@ void Writer::dc()
         if (!TestChannelBit(unsigned(c), mask))
             continue;
         const int slot = ChannelSlot(c, mask);
-        const auto v = countedAt(record_, slot, c);
+        const auto v = CountedValuesAt(record_, { slot, c });
         if (!v || v->min == -666.0f || v->avg == -666.0f || v->max == -666.0f)
             continue;
         SheetRow& target = row();
