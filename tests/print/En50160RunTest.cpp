@@ -212,12 +212,15 @@ TEST_F(En50160RunTest, ClosingTheDialogKeepsAnEarlierSavedReportWhole)
     earlier.write("earlier");
     earlier.close();
     run_.setFileChooser([&](const QString&, const QString&) { return chosen; });
-    GateTheWorker(true);
+    std::function<void()> heard;
+    run_.setLauncher([&](std::function<int()> work, std::function<void()> finished) {
+        work();
+        heard = finished;
+    });
     ASSERT_EQ(run_.Begin(log_, NominalConfig(), false), En50160Run::Start::Started);
-    ASSERT_TRUE(WaitUntil([&] { return workDone_.load(); }));
     run_.Abandon();
-    gate_.set_value();
-    ASSERT_TRUE(WaitUntil([&] { return !run_.Running(); }));
+    heard();
+    EXPECT_FALSE(run_.Running());
     EXPECT_EQ(Contents(chosen), "earlier");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList { QStringLiteral("report.rtf") });
