@@ -132,19 +132,23 @@ void ExportCommand::Show(bool waveformOnly)
         return;
     if (!dialog_) {
         dialog_ = new TDlgExport(&vp_);
-        dialog_->setLauncher([](auto work, auto finished) {
+        dialog_->setLauncher([this](auto work, auto finished) {
             auto result = std::make_shared<exportcore::ExportResult>();
-            auto* thread = new Thread(
+            running_ = new Thread(
                 [work, result](QWidget*) {
                     *result = work();
                     return result->status == exportcore::ExportResult::Done ? 0 : 1;
                 },
                 nullptr);
-            QObject::connect(thread, &Thread::Terminated, thread, [finished, result](Thread* t) {
-                if (!t->Succeeded() && result->status == exportcore::ExportResult::Done)
-                    *result = { exportcore::ExportResult::Failed, N_("The export stopped.") };
-                finished(*result);
-            });
+            reading_ = shownFor_;
+            QObject::connect(
+                running_, &Thread::Terminated, this, [this, finished, result](Thread* t) {
+                    running_ = nullptr;
+                    reading_ = nullptr;
+                    if (!t->Succeeded() && result->status == exportcore::ExportResult::Done)
+                        *result = { exportcore::ExportResult::Failed, N_("The export stopped.") };
+                    finished(*result);
+                });
         });
         dialog_->setFileChooser([this](const QString& name, const QString& filter) {
             const QString folder = LoadLastFolder(QStringLiteral("Export"));
@@ -157,9 +161,36 @@ void ExportCommand::Show(bool waveformOnly)
         });
     }
     vp_.ExportWaveformOnly = waveformOnly;
+    shownFor_ = window;
     TDlgExport::LogFacts facts = FactsOf(*window, vp_.Texts);
     facts.view.samples.waveformOnly = waveformOnly;
     dialog_->FormShow(facts, waveformOnly);
     dialog_->exec();
     vp_.ExportWaveformOnly = false;
+}
+
+TDlgExport* ExportCommand::Dialog() const
+{
+    return dialog_;
+}
+
+ExportCommand::~ExportCommand()
+{
+    stopRunning();
+}
+
+void ExportCommand::StopReading(const TVen& window)
+{
+    if (reading_ == &window)
+        stopRunning();
+}
+
+void ExportCommand::stopRunning()
+{
+    if (!running_)
+        return;
+    if (dialog_)
+        dialog_->BotonCancelClick();
+    // The worker looks at the cancel flag every few thousand records: a short wait.
+    running_->FinishNow();
 }

@@ -48,7 +48,7 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
             frame->close();
     });
     on(vp_.FileCloseAll, [this] { opening_.FileCloseAllClick(); });
-    new ExportCommand(
+    export_ = new ExportCommand(
         vp_, [this] { return ActiveLog(); }, this);
     connect(&vp_, &TVP::LogFileRequested, this,
         [this](const QString& path) { opening_.OpenFromCommandLine(path, {}); });
@@ -141,6 +141,8 @@ bool LogOpeningMainWindow::takeSkipNextActivation()
 
 void LogOpeningMainWindow::logWindowClosing(TVen& window)
 {
+    // The log goes with its window: no export may read it any more.
+    export_->StopReading(window);
     vp_.MenuWindows->removeAction(window.WindowMenuItem);
     if (logWindows().size() > 1)
         return;

@@ -6,6 +6,7 @@
 #include <QObject>
 
 class EventBoxCommands;
+class ExportCommand;
 class QMimeData;
 struct PageChromeWidgets;
 class TVP;
@@ -19,6 +20,7 @@ public:
 
     LogOpening& opening() { return opening_; }
     EventBoxCommands& eventBox() { return *eventBox_; }
+    ExportCommand& exportCommand() { return *export_; }
     TVen* ActiveLog() const;
 
     // Files dropped on the main window: the local files of the drop, in its order.
@@ -97,5 +99,6 @@ private:
     TVP& vp_;
     LogOpening opening_;
     EventBoxCommands* eventBox_ = nullptr;
+    ExportCommand* export_ = nullptr;
     charts::PanelHost* panelHost_ = nullptr;
 };

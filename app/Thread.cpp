@@ -35,3 +35,11 @@ void Thread::Finish()
     Q_EMIT Terminated(this);
     deleteLater();
 }
+
+void Thread::FinishNow()
+{
+    worker_.join();
+    Q_EMIT Terminated(this);
+    // Deleting it drops the end the worker queued.
+    delete this;
+}

@@ -29,6 +29,11 @@ public:
     // True only when the work returned 0; false when it threw.
     bool Succeeded() const { return succeeded_; }
 
+    // Waits until the work has returned and reports its end now, from the owner's thread, for
+    // an owner that must not go on until the work is over (what it reads is about to go). The
+    // object is gone when this returns; its queued end never comes.
+    void FinishNow();
+
 Q_SIGNALS:
     void Terminated(Thread* thread);
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -703,7 +704,10 @@ void TDlgExport::BotonOKClick()
     running_ = true;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     auto cancel = cancel_;
-    auto finished = [this](const ExportResult& result) { ThreadExportTerminated(result); };
+    auto finished = [self = QPointer<TDlgExport>(this)](const ExportResult& result) {
+        if (self)
+            self->ThreadExportTerminated(result);
+    };
     if (kelmarind) {
         // Both names are settled here; the worker touches no control.
         auto job = std::make_shared<KelmarindJob>();
@@ -743,10 +747,16 @@ void TDlgExport::ThreadExportTerminated(const ExportResult& result)
 
 void TDlgExport::BotonCancelClick()
 {
+    reject();
+}
+
+void TDlgExport::reject()
+{
     if (!running_) {
-        reject();
+        QDialog::reject();
         return;
     }
-    // The worker stops at its next look at the flag; its end closes the dialog.
+    // The worker stops at its next look at the flag; its end removes the file of the run and
+    // closes the dialog, which stays in sight until then.
     cancel_->store(true);
 }

@@ -72,6 +72,8 @@ public:
     void BotonOKClick();
     void BotonCancelClick();
     bool Running() const { return running_; }
+    // Escape and the title bar's close answer as Cancel does.
+    void reject() override;
 
     QListWidget* CLBParams = nullptr;
     QPushButton *BotonAll = nullptr, *BotonNone = nullptr, *BotonBrowse = nullptr,

@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace logfile {
@@ -17,18 +14,11 @@ namespace {
 constexpr std::size_t kBufferBytes = 1 << 20;
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string targetPath) : buffer_(kBufferBytes)
+AtomicFileWriter::AtomicFileWriter(std::string targetPath)
+    : file_(targetPath), buffer_(kBufferBytes)
 {
-    ScratchFile scratch = BeginScratchSave(targetPath);
-    target_ = scratch.destination.string();
-    if (scratch.fd < 0)
-        fail(scratch.error);
-    fd_ = scratch.fd;
-    temp_ = scratch.path.string();
-    ledger_ = std::move(scratch.ledger);
-    struct stat existing { };
-    const mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    ::fchmod(fd_, mode);
+    if (file_.error() != 0)
+        fail(file_.error());
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -52,11 +42,12 @@ void AtomicFileWriter::putBytes(const void* data, std::size_t n)
 
 void AtomicFileWriter::flush()
 {
-    if (fd_ < 0)
+    const int fd = file_.fd();
+    if (fd < 0)
         fail(EBADF);
     std::size_t done = 0;
     while (done < used_) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
+        const ssize_t n = ::write(fd, buffer_.data() + done, used_ - done);
         if (n < 0 && errno == EINTR)
             continue;
         // A write that takes nothing without an error has met a full disk.
@@ -70,36 +61,20 @@ void AtomicFileWriter::flush()
 void AtomicFileWriter::commit()
 {
     flush();
-    int error = ::fsync(fd_) == 0 ? 0 : errno;
-    if (::close(fd_) != 0 && error == 0)
-        error = errno;
-    fd_ = -1;
-    if (error == 0 && std::rename(temp_.c_str(), target_.c_str()) != 0)
-        error = errno;
-    if (error != 0)
+    if (const int error = file_.commit(); error != 0)
         fail(error);
-    temp_.clear();
-    ledger_ = {};
 }
 
 void AtomicFileWriter::fail(int error)
 {
     discard();
     throw WriteFailedError(
-        wzd::kCantWriteFile, SaveProblemOf(target_, error), SystemErrorText(error));
+        wzd::kCantWriteFile, SaveProblemOf(file_.target(), error), SystemErrorText(error));
 }
 
 void AtomicFileWriter::discard() noexcept
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
-    }
-    ledger_ = {};
+    file_.discard();
 }
 
 } // namespace logfile

@@ -2,7 +2,7 @@
 // Buffered output to a temporary file beside the target, renamed over it only once every
 // byte, the flush to disk and the close have succeeded. A failed or abandoned write removes
 // the temporary file and leaves any previous file at the target untouched.
-#include "logfile/ScratchLedger.h"
+#include "logfile/ScratchReplacement.h"
 #include "model/RecordListStore.h"
 
 #include <cstddef>
@@ -59,10 +59,7 @@ private:
     // Discards the scratch file and throws, saying why from the error number.
     [[noreturn]] void fail(int error);
 
-    std::string target_;
-    std::string temp_;
-    ScratchLedgerEntry ledger_;
-    int fd_ = -1;
+    ScratchReplacement file_;
     std::vector<unsigned char> buffer_;
     std::size_t used_ = 0;
 };

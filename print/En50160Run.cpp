@@ -1,5 +1,6 @@
 #include "print/En50160Run.h"
 
+#include "logfile/AtomicFileWriter.h"
 #include "logfile/FileAccess.h"
 #include "model/RecordList.h"
 #include "platform/SystemRegionalFormats.h"
@@ -15,12 +16,12 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <atomic>
 #include <condition_variable>
 #include <libintl.h>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -48,9 +49,12 @@ struct En50160Run::State {
     std::condition_variable doneReading;
     bool reading = false;
 
-    // Written by the worker, read on the main thread after it has ended.
-    bool written = false;
+    // Written by the worker, read on the main thread after it has ended: the complete report
+    // beside its file, or why there is none.
+    std::unique_ptr<logfile::AtomicFileWriter> report;
     QString failure;
+    // Set on the main thread once the report has taken its file's place.
+    bool written = false;
 
     // False when the run was abandoned before it began: the log must not be touched then.
     bool StartReading()
@@ -76,19 +80,33 @@ struct En50160Run::State {
         if (evaluation.cancelled || cancel.load())
             return 1;
         const std::string document = en50160::WriteReport(header, evaluation, formats);
-        // Whole or not at all: a half-written report must not replace a good file.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            failure = file.errorString();
+        try {
+            report =
+                std::make_unique<logfile::AtomicFileWriter>(QFile::encodeName(path).toStdString());
+            report->putBytes(document.data(), document.size());
+        } catch (const logfile::WriteFailedError& error) {
+            report.reset();
+            failure = QString::fromStdString(error.Detail());
             return 1;
         }
-        file.write(document.data(), qint64(document.size()));
-        if (!file.commit()) {
-            failure = file.errorString();
-            return 1;
-        }
-        written = true;
         return 0;
+    }
+
+    // On the main thread, once the worker has ended: the report replaces its file unless the
+    // run was abandoned first, which leaves an earlier file whole.
+    void Place()
+    {
+        if (!report)
+            return;
+        if (!cancel.load()) {
+            try {
+                report->commit();
+                written = true;
+            } catch (const logfile::WriteFailedError& error) {
+                failure = QString::fromStdString(error.Detail());
+            }
+        }
+        report.reset();
     }
 };
 
@@ -145,10 +163,7 @@ En50160Run::Start En50160Run::Begin(
     QPointer<En50160Run> self(this);
     auto finished = [self, state] {
         QGuiApplication::restoreOverrideCursor();
-        if (state->cancel.load()) {
-            if (state->written)
-                QFile::remove(state->path);
-        }
+        state->Place();
         if (self)
             self->Ended(state);
     };
@@ -176,7 +191,7 @@ void En50160Run::Ended(const std::shared_ptr<State>& state)
 {
     --live_;
     if (state->cancel.load())
-        return; // abandoned: its dialog is gone and the file removed
+        return; // abandoned: its dialog is gone and its report dropped
     current_.reset();
     if (!state->written) {
         tell_(Text(N_("The EN50160 report could not be written to %1: %2"))

@@ -1,9 +1,9 @@
 #pragma once
 // The EN50160 report of the report dialog's second tab: names the file (the user's choice, or
 // a scratch file in the program's temporary folder), evaluates the log and writes the Rich
-// Text on a worker, then opens the file on the main thread. Each run has its own cancel token:
-// a run whose dialog was closed meanwhile stops reading the log, opens nothing and removes
-// its file.
+// Text on a worker beside the file, which it replaces once the run's end is heard on the main
+// thread, then opens it. Each run has its own cancel token: a run whose dialog was closed
+// meanwhile stops reading the log, opens nothing and leaves an earlier file whole.
 #include "model/Configuration.h"
 
 #include <QObject>
@@ -42,7 +42,7 @@ public:
     // The OK button on the EN50160 tab. `records` is read until the run ends or is abandoned.
     Start Begin(const qz::vector& records, const Configuration& config, bool openReport);
 
-    // The dialog was closed: the current run opens nothing and removes its file. Returns once
+    // The dialog was closed: the current run opens nothing and writes no file. Returns once
     // the worker no longer reads the log.
     void Abandon();
 

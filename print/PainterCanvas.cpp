@@ -1,5 +1,6 @@
 #include "print/PainterCanvas.h"
 
+#include "logfile/ScratchReplacement.h"
 #include "platform/chart/Chart.h"
 
 #include <QFile>
@@ -9,8 +10,16 @@
 
 namespace print {
 
-PainterCanvas::PainterCanvas(QPrinter& printer) : printer_(printer)
+PainterCanvas::PainterCanvas(QPrinter& printer)
+    : printer_(printer), outputFile_(printer.outputFileName())
 {
+    if (!outputFile_.isEmpty()) {
+        scratch_ = std::make_unique<logfile::ScratchReplacement>(
+            QFile::encodeName(outputFile_).toStdString());
+        if (scratch_->error() != 0)
+            return;
+        printer_.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(scratch_->path())));
+    }
     if (!painter_.begin(&printer_))
         return;
     const QRect page = printer_.pageLayout().paintRectPixels(printer_.resolution());
@@ -26,22 +35,31 @@ PainterCanvas::~PainterCanvas()
 {
     if (painter_.isActive())
         painter_.end();
+    placeFile(false);
 }
 
 bool PainterCanvas::finish()
 {
-    return painter_.isActive() && painter_.end();
+    return placeFile(painter_.isActive() && painter_.end());
 }
 
 void PainterCanvas::abort()
 {
     if (!painter_.isActive())
         return;
-    const bool cancelled = printer_.abort();
+    printer_.abort();
     painter_.end();
-    // The PDF engine cannot cancel: a half document must not stay behind as if printed.
-    if (!cancelled && !printer_.outputFileName().isEmpty())
-        QFile::remove(printer_.outputFileName());
+    placeFile(false);
+}
+
+bool PainterCanvas::placeFile(bool complete)
+{
+    if (!scratch_)
+        return complete;
+    printer_.setOutputFileName(outputFile_);
+    const bool placed = complete && scratch_->commit() == 0;
+    scratch_.reset();
+    return placed;
 }
 
 int PainterCanvas::dotsPerInch() const

@@ -1,12 +1,20 @@
 #pragma once
 // The canvas of a print document over QPainter: begins the document on construction and
-// ends it with finish() or abort(); the destructor ends one still open.
+// ends it with finish() or abort(); the destructor drops one still open. A document printed to
+// a file is written beside it and takes its place only when finish() completes it, so that a
+// document dropped, failed or killed part way leaves an earlier file whole.
 #include "print/PrintCanvas.h"
 
 #include <QFont>
 #include <QPainter>
+#include <QString>
+
+#include <memory>
 
 class QPrinter;
+namespace logfile {
+class ScratchReplacement;
+}
 
 namespace print {
 
@@ -20,8 +28,9 @@ public:
 
     // False when the printer would not start (no such printer, unwritable file).
     bool isActive() const { return painter_.isActive(); }
+    // False when the document could not be completed or could not replace the file.
     bool finish();
-    // Drops the document: a spooled job is cancelled, a PDF is not completed.
+    // Drops the document: a spooled job is cancelled, a file keeps what it held before.
     void abort();
 
     int pageWidth() const override { return width_; }
@@ -51,8 +60,13 @@ public:
 
 private:
     void applyFont();
+    // The printer names its own file again; the scratch file replaces it when `complete`, else
+    // goes. False when the file was not replaced.
+    bool placeFile(bool complete);
 
     QPrinter& printer_;
+    QString outputFile_; // the file the printer was set to print to, if any
+    std::unique_ptr<logfile::ScratchReplacement> scratch_;
     QPainter painter_;
     QFont font_;
     QColor brush_ = Qt::transparent;

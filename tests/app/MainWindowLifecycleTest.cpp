@@ -80,6 +80,35 @@ TEST_F(MainWindowTest, AStartAfterTheTemporaryFolderWasEmptiedRemovesAKilledSave
     EXPECT_EQ(hidden(), QStringList());
 }
 
+// A printed report to a PDF file and an EN50160 report saved as an RTF file, each killed before
+// it ended: the earlier file at the name is whole, and the next start removes what the run
+// wrote beside it.
+TEST_F(MainWindowTest, AReportKilledPartWayLeavesTheEarlierFileAndTheNextStartTidiesUp)
+{
+    const QString reports = TempPath() + QStringLiteral("/reports");
+    ASSERT_TRUE(QDir().mkpath(reports));
+    for (const char* what : { "report", "en50160" }) {
+        const QString name = QString::fromLatin1(what) + QStringLiteral(".file");
+        const QString path = reports + QLatin1Char('/') + name;
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        {
+            TVP killed;
+            testsupport::KilledSave(
+                what, QFile::encodeName(path).toStdString(), SaveLedgerFolder());
+        }
+        TVP next;
+        EXPECT_EQ(QDir(reports).entryList(QDir::Files | QDir::Hidden), QStringList { name })
+            << what;
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), "earlier") << what;
+        earlier.close();
+        ASSERT_TRUE(earlier.remove());
+    }
+}
+
 // A check killed while it saves (here by a limit on the size of the files it may write, whose
 // signal ends it in the middle of its first save) leaves its scratch copy beside the log; the
 // program's next start removes it, as it removes those of its own killed saves.

@@ -13,13 +13,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -126,8 +130,8 @@ TEST_F(PrintCommandsTest, SpreadsheetPrintoutNamesItsChannelsThoughThePageWasNev
             continue;
         const testsupport::PdfWord* name = nullptr;
         for (const testsupport::PdfWord& w : words)
-            if (std::abs(w.box.top() - head.box.top()) < 1 &&
-                w.box.right() <= head.box.left() && (!name || w.box.right() > name->box.right()))
+            if (std::abs(w.box.top() - head.box.top()) < 1 && w.box.right() <= head.box.left() &&
+                (!name || w.box.right() > name->box.right()))
                 name = &w;
         namesByLine[int(std::lround(head.box.top()))].emplace_back(
             head.box.left(), name ? name->text : QString());
@@ -202,6 +206,41 @@ TEST_F(PrintCommandsTest, ReportDialogsOkPrintsTheReportAndCloses)
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(dialog->BotonOK->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(cancelled));
+}
+
+// Escape while the report prints over an earlier PDF: the earlier file is kept whole, and
+// nothing of the dropped document stays beside it.
+TEST_F(PrintCommandsTest, AReportCancelledOverAnEarlierFileKeepsIt)
+{
+    ASSERT_NE(openDay(), nullptr);
+    const QString folder = TempPath() + QStringLiteral("/reports");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile earlier(folder + QStringLiteral("/report.pdf"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    report.AskPrinter = [&](QPrinter& printer) {
+        testsupport::setUpPdfPrinter(printer, earlier.fileName(), QPageLayout::Portrait);
+        // Heard at the report's first return to the event loop.
+        QTimer::singleShot(
+            0, &report.Dialog(), [this] { QTest::keyClick(&report.Dialog(), Qt::Key_Escape); });
+        return true;
+    };
+    print::TDlgReport* dialog = report.PrepareDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->CBSummary->setChecked(true);
+    dialog->CBVoltsAmps->setChecked(true);
+    dialog->setResult(QDialog::Rejected);
+    dialog->BotonOK->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected); // the dialog stays for another try
+    EXPECT_EQ(dialog->lblStatus->text(),
+        QStringLiteral("The report was cancelled; nothing was printed."));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("report.pdf") });
+    // The printer still names the user's file for the next report.
+    EXPECT_EQ(report.Printer().outputFileName(), earlier.fileName());
 }
 
 TEST_F(PrintCommandsTest, En50160OkOpensTheWrittenReportAndClosesTheDialog)

@@ -16,14 +16,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -212,37 +215,49 @@ TEST_F(DialogFixture, SaveAsProposesTheSeparatorsExtension)
     }
 }
 
-TEST_F(DialogFixture, CancelDuringARunKeepsTheEarlierFile)
+// Cancel, Escape and the title bar's close all stop a run: the dialog stays in sight until
+// the worker has ended, and the earlier file is kept without a scratch file beside it.
+TEST_F(DialogFixture, EveryWayOfCancellingARunKeepsTheEarlierFile)
 {
     const auto dir = std::filesystem::temp_directory_path() /
         ("lumarix_export_dialog_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     const auto target = dir / "out.txt";
-    std::ofstream(target) << "earlier";
-    std::function<ExportResult()> pending;
-    std::function<void(const ExportResult&)> done;
-    dialog.setLauncher([&](auto work, auto finished) {
-        pending = work;
-        done = finished;
-    });
-    dialog.FormShow(facts, false);
-    tick("Voltage");
-    dialog.EditFilename->setText(QString::fromStdString(target.string()));
-    dialog.BotonOKClick();
-    ASSERT_TRUE(dialog.Running());
-    EXPECT_FALSE(dialog.BotonBrowse->isEnabled());
-    dialog.BotonCancelClick();
-    const ExportResult result = pending();
-    EXPECT_EQ(result.status, ExportResult::Cancelled);
-    done(result);
-    EXPECT_FALSE(dialog.Running());
-    EXPECT_TRUE(messages.isEmpty());
-    std::ifstream in(target);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "earlier");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
-    std::filesystem::remove_all(dir);
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        { "Cancel", [&] { dialog.BotonCancel->click(); } },
+        { "Escape", [&] { QTest::keyClick(&dialog, Qt::Key_Escape); } },
+        { "title bar", [&] { dialog.close(); } },
+    };
+    for (const auto& [way, cancel] : ways) {
+        std::filesystem::create_directories(dir);
+        std::ofstream(target) << "earlier";
+        std::function<ExportResult()> pending;
+        std::function<void(const ExportResult&)> done;
+        dialog.setLauncher([&](auto work, auto finished) {
+            pending = work;
+            done = finished;
+        });
+        dialog.FormShow(facts, false);
+        dialog.show();
+        tick("Voltage");
+        dialog.EditFilename->setText(QString::fromStdString(target.string()));
+        dialog.BotonOKClick();
+        ASSERT_TRUE(dialog.Running()) << way;
+        EXPECT_FALSE(dialog.BotonBrowse->isEnabled());
+        cancel();
+        EXPECT_TRUE(dialog.isVisible()) << way;
+        const ExportResult result = pending();
+        EXPECT_EQ(result.status, ExportResult::Cancelled) << way;
+        done(result);
+        EXPECT_FALSE(dialog.Running());
+        EXPECT_FALSE(dialog.isVisible()) << way;
+        EXPECT_TRUE(messages.isEmpty());
+        std::ifstream in(target);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), "earlier") << way;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << way;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 // Said as Save as says it, in the user's words, with the file's path after it.

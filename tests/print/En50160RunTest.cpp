@@ -191,12 +191,39 @@ TEST_F(En50160RunTest, ClosingTheDialogAfterTheFileWasWrittenRemovesIt)
     GateTheWorker(true);
     ASSERT_EQ(run_.Begin(log_, NominalConfig(), true), En50160Run::Start::Started);
     ASSERT_TRUE(WaitUntil([&] { return workDone_.load(); }));
-    ASSERT_EQ(QDir(platform::TempFolder::Path()).entryList(QDir::Files).size(), 1);
+    const QDir folder(platform::TempFolder::Path());
+    ASSERT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 1);
     run_.Abandon();
     gate_.set_value();
     ASSERT_TRUE(WaitUntil([&] { return !run_.Running(); }));
     EXPECT_TRUE(opened_.empty());
-    EXPECT_TRUE(QDir(platform::TempFolder::Path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(folder.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(told_.empty());
+}
+
+// A saved report whose dialog is closed after the worker wrote it, before its end is heard:
+// the earlier file at the chosen name stays whole, and nothing of the run stays beside it.
+TEST_F(En50160RunTest, ClosingTheDialogKeepsAnEarlierSavedReportWhole)
+{
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("report.rtf"));
+    QFile earlier(chosen);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    run_.setFileChooser([&](const QString&, const QString&) { return chosen; });
+    std::function<void()> heard;
+    run_.setLauncher([&](std::function<int()> work, std::function<void()> finished) {
+        work();
+        heard = finished;
+    });
+    ASSERT_EQ(run_.Begin(log_, NominalConfig(), false), En50160Run::Start::Started);
+    run_.Abandon();
+    heard();
+    EXPECT_FALSE(run_.Running());
+    EXPECT_EQ(Contents(chosen), "earlier");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("report.rtf") });
     EXPECT_TRUE(told_.empty());
 }
 

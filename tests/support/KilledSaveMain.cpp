@@ -4,12 +4,21 @@
 //   wzdx        a wzdx save that wrote its header
 //   unfinished  a change to the wzdx file itself: its rollback journal stays beside it
 //   wal         the file turned to WAL mode and changed by <sql>, never checkpointed
+//   report      a printed report to the PDF file <path> that has drawn three of its pages
+//   en50160     an EN50160 report saved as <path> whose worker has written it, its end not yet
+//               heard on the main thread
 // Exit status 0 when the work reached the kill, 1 when it failed first, 2 for a bad call.
 #include "logfile/AtomicFileWriter.h"
 #include "logfile/ScratchLedger.h"
 #include "logfile/WzdxSqlite.h"
 #include "logfile/WzdxStore.h"
 #include "model/QzConfiguration.h"
+#include "print/En50160Run.h"
+#include "print/PainterCanvas.h"
+#include "tests/print/En50160Fixtures.h"
+
+#include <QGuiApplication>
+#include <QPrinter>
 
 #include <unistd.h>
 
@@ -44,10 +53,37 @@ int main(int argc, char** argv)
         }
         if (what == "wal" && argc == 5) {
             WzdxDatabase db(path, WzdxDatabase::Mode::Create);
-            db.Execute((std::string("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; ")
-                           + argv[4])
+            db.Execute((
+                std::string("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; ") + argv[4])
                            .c_str());
             ::_exit(0);
+        }
+        if (what == "report" || what == "en50160") {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            QGuiApplication application(argc, argv);
+            const QString file = QString::fromLocal8Bit(argv[2]);
+            if (what == "report") {
+                QPrinter printer;
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(file);
+                print::PainterCanvas canvas(printer);
+                for (int page = 1; page <= 3; ++page) {
+                    canvas.drawText(100, 100, QStringLiteral("page %1").arg(page));
+                    canvas.newPage();
+                }
+                ::_exit(canvas.isActive() ? 0 : 1);
+            }
+            qz::vector log;
+            for (int i = 0; i < 50; ++i)
+                en50160test::AddVoltages(
+                    log, en50160test::Start + i * en50160test::TenMinutes, { 230, 231, 229 });
+            En50160Run run;
+            run.setFileChooser([&](const QString&, const QString&) { return file; });
+            run.setLauncher([](std::function<int()> work, std::function<void()>) {
+                ::_exit(work() == 0 ? 0 : 1);
+            });
+            run.Begin(log, en50160test::NominalConfig(), false);
+            return 1;
         }
     } catch (...) {
         return 1;
