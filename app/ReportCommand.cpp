@@ -37,6 +37,8 @@ ReportCommand::ReportCommand(TVP& mainWindow, LogOpeningMainWindow& logs)
     texts.nothingChosen = TranslateText("Nothing to print: choose the summary or a section.");
     texts.cancelling = TranslateText("Cancelling...");
     texts.cancelled = TranslateText("The report was cancelled; nothing was printed.");
+    texts.othersWait = TranslateText("The other windows wait until the report is printed: it is "
+                                     "drawn from this log's window. Cancel stops it.");
     dialog_->setTexts(texts);
     dialog_->loadLastFolder = [](const QString& key) { return LoadLastFolder(key); };
     dialog_->saveLastFolder = [](const QString& key, const QString& folder) {

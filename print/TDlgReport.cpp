@@ -224,6 +224,14 @@ void TDlgReport::buildForm()
     buttons->addWidget(lblStatus, 1);
     buttons->addWidget(BotonOK);
     buttons->addWidget(BotonCancel);
+    // Its room is kept while it is hidden, so that showing it moves no button.
+    lblOthersWait = new QLabel(texts_.othersWait);
+    lblOthersWait->setWordWrap(true);
+    QSizePolicy keepRoom = lblOthersWait->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    lblOthersWait->setSizePolicy(keepRoom);
+    lblOthersWait->hide();
+    layout->addWidget(lblOthersWait);
     layout->addLayout(buttons);
 
     CBLogoClick();
@@ -480,6 +488,12 @@ QString TDlgReport::powerHarmonicsDisplay() const
     return ComboPowerHarm->currentText();
 }
 
+void TDlgReport::setTexts(const ReportDialogTexts& texts)
+{
+    texts_ = texts;
+    lblOthersWait->setText(texts_.othersWait);
+}
+
 void TDlgReport::setStatus(const QString& text)
 {
     lblStatus->setText(text);
@@ -524,8 +538,10 @@ void TDlgReport::BotonOKClick()
     BotonOK->setEnabled(false);
     printing_ = true;
     cancelRequested_ = false;
+    lblOthersWait->show();
     const ReportOutcome outcome =
         runReport(chosen, CBLogo->isChecked() ? &logo.image : nullptr, *this);
+    lblOthersWait->hide();
     printing_ = false;
     BotonOK->setEnabled(true);
     switch (outcome.kind) {

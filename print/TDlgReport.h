@@ -29,6 +29,8 @@ struct ReportDialogTexts {
     QString nothingChosen = QStringLiteral("Nothing to print: choose the summary or a section.");
     QString cancelling = QStringLiteral("Cancelling...");
     QString cancelled = QStringLiteral("The report was cancelled; nothing was printed.");
+    QString othersWait = QStringLiteral("The other windows wait until the report is printed: "
+                                        "it is drawn from this log's window. Cancel stops it.");
 };
 
 // What became of a report run. A text alone is a failure, or a printed report when empty.
@@ -57,7 +59,7 @@ public:
     explicit TDlgReport(QWidget* parent = nullptr);
     ~TDlgReport() override;
 
-    void setTexts(const ReportDialogTexts& texts) { texts_ = texts; }
+    void setTexts(const ReportDialogTexts& texts);
     // Remembered folders ("ReportLogo"); none: the dialog starts where the file dialog does.
     std::function<QString(const QString& key)> loadLastFolder;
     std::function<void(const QString& key, const QString& folder)> saveLastFolder;
@@ -123,6 +125,8 @@ public:
     QPushButton* BotonOK = nullptr;
     QPushButton* BotonCancel = nullptr;
     QLabel* lblStatus = nullptr;
+    // Shown while a report prints: the dialog keeps every other window waiting meanwhile.
+    QLabel* lblOthersWait = nullptr;
 
 private:
     void buildForm();

@@ -204,6 +204,7 @@ TEST(TDlgReport, WhatBecomesOfARunDecidesWhetherTheDialogStays)
     }
 }
 
+// The dialog keeps the other windows waiting while a report prints, and says so meanwhile.
 TEST(TDlgReport, CancelWhilePrintingAsksTheRunToStopAndKeepsTheDialog)
 {
     qz::vector list;
@@ -214,6 +215,8 @@ TEST(TDlgReport, CancelWhilePrintingAsksTheRunToStopAndKeepsTheDialog)
     bool heard = false;
     dialog.runReport = [&](const print::ReportChoices&, const QImage*, print::TDlgReport& d) {
         EXPECT_TRUE(d.printing());
+        EXPECT_TRUE(d.lblOthersWait->isVisible());
+        EXPECT_FALSE(d.lblOthersWait->text().isEmpty());
         d.BotonCancel->click();
         EXPECT_TRUE(d.isVisible());
         heard = d.cancelRequested();
@@ -223,6 +226,7 @@ TEST(TDlgReport, CancelWhilePrintingAsksTheRunToStopAndKeepsTheDialog)
     EXPECT_TRUE(heard);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.printing());
+    EXPECT_FALSE(dialog.lblOthersWait->isVisible());
     dialog.BotonCancel->click(); // not printing: Cancel closes
     EXPECT_FALSE(dialog.isVisible());
 }
