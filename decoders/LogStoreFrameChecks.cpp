@@ -131,19 +131,36 @@ void LogStoreChecks::Start(const FrameSpan& header)
     Number(header.number, true);
 }
 
-void LogStoreChecks::Damaged(std::optional<FrameKind> first, bool incomplete, std::size_t bytes)
+void LogStoreChecks::Damaged(std::span<const std::uint8_t> file, std::size_t from, std::size_t to)
 {
-    if (stretch_) {
-        stretch_->bytes += bytes;
-        return;
+    Stretch stretch;
+    stretch.first = OpeningKind(file, from);
+    stretch.bytes = to - from;
+    for (std::size_t at = from; at < to;) {
+        const std::optional<FrameSpan> frame = MeasureFrame(file, at);
+        if (!frame || frame->end > to) {
+            stretch.incomplete = at == from && stretch.first && !frame;
+            stretch.frames.clear();
+            break;
+        }
+        stretch.frames.push_back(frame->kind);
+        at = frame->end;
     }
-    stretch_ = Stretch { first, incomplete, bytes };
+    stretch_ = std::move(stretch);
 }
 
-// The frame numbers around a damaged stretch tell how many frames it held.
+// The frames of a damaged stretch are counted where they can still be measured; otherwise the
+// numbers of the frames around it tell how many it held.
 void LogStoreChecks::CloseStretch(std::optional<std::uint16_t> nextNumber)
 {
     const Stretch stretch = *std::exchange(stretch_, std::nullopt);
+    if (!stretch.frames.empty()) {
+        crcFailures_ += static_cast<std::uint32_t>(stretch.frames.size());
+        for (const FrameKind kind : stretch.frames)
+            LeftOut(kind, 1);
+        expected_ += static_cast<std::uint32_t>(stretch.frames.size());
+        return;
+    }
     if (!nextNumber) {
         if (stretch.incomplete)
             endsInsideFrame_ = true;

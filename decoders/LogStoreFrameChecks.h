@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace decoders {
 
@@ -39,10 +40,9 @@ class LogStoreChecks {
 public:
     // The header frame, which passed its checks: the numbers count on from it.
     void Start(const FrameSpan& header);
-    // Frames from here up to the next frame that passes its CRC are left out. `first`: the
-    // kind of the frame that fails, when it could be measured at all; `incomplete`: it runs
-    // past the end of the file.
-    void Damaged(std::optional<FrameKind> first, bool incomplete, std::size_t bytes);
+    // The bytes from `from` up to `to`, where the next frame that passes its CRC begins (or the
+    // file ends), are left out: they begin with a frame that fails.
+    void Damaged(std::span<const std::uint8_t> file, std::size_t from, std::size_t to);
     // A frame that passed its CRC; true when it is read into the log.
     bool Accept(const FrameSpan& frame);
     // The end of the file.
@@ -53,9 +53,12 @@ public:
 
 private:
     struct Stretch {
-        std::optional<FrameKind> first;
-        bool incomplete = false;
+        std::optional<FrameKind> first; // the failing frame's, when its opening item reads
+        bool incomplete = false; // it runs past the end of the file
         std::size_t bytes = 0;
+        // The frames that fill the stretch exactly, measured by their items; empty when no
+        // such frames do (an item word itself is damaged).
+        std::vector<FrameKind> frames;
     };
     void CloseStretch(std::optional<std::uint16_t> nextNumber);
     void LeftOut(std::optional<FrameKind> kind, std::uint32_t frames);

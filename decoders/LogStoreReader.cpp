@@ -161,8 +161,7 @@ private:
             std::size_t next = at + 1;
             while (next < file_.size() && !SoundFrameAt(next))
                 ++next;
-            const std::optional<FrameKind> opening = OpeningKind(file_, at);
-            checks_.Damaged(opening, opening && !frame, next - at);
+            checks_.Damaged(file_, at, next);
             at = next;
         }
         return false;

@@ -533,6 +533,13 @@ TEST(LogStoreReader, FramesThatFailTheirChecksAreLeftOutAndNamed)
             { "Frames numbered out of sequence: 1" } },
         { "a bit of a frame number", flip(2, kNumber, 0),
             { "Frames numbered out of sequence: 1" } },
+        // The frame after a damaged one does not say how many frames the damage took.
+        { "a damaged record before a wrongly numbered one",
+            [&](Store& s) {
+                flipAt(2, 12, 3)(s);
+                setField(3, kNumber, 9, false)(s);
+            },
+            { crc1, "Frames numbered out of sequence: 1", "Trend records left out: 1" }, 3 },
         { "the header twice",
             [](Store& s) {
                 const auto [begin, end] = s.frame(0);
