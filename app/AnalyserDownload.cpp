@@ -2,9 +2,11 @@
 
 #include "app/AnalyserExports.h"
 #include "app/Thread.h"
+#include "app/Translation.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -33,6 +35,28 @@ void RemoveDownloadFiles(const QString& tempFolder)
         folder.remove(QString::fromLatin1(name));
     for (int n = 1; n <= kMaxStoredScreens; ++n)
         folder.remove(StoredScreenFile(n));
+}
+
+QString ScreensMissingText(const WorkerOutcome& outcome)
+{
+    QStringList kept { TranslateText("the recorded data and its events") };
+    QStringList missing;
+    (outcome.activeScreen ? kept : missing) << TranslateText("the current screen");
+    if (!outcome.screenListRead)
+        missing << TranslateText("the stored screens");
+    if (outcome.storedScreens > 0)
+        kept << TranslateText("%1 of %2 stored screens")
+                    .arg(outcome.storedScreens)
+                    .arg(outcome.screens);
+    if (outcome.storedScreens < outcome.screens)
+        missing << TranslateText("%1 of %2 stored screens")
+                       .arg(outcome.screens - outcome.storedScreens)
+                       .arg(outcome.screens);
+    if (missing.isEmpty())
+        return {};
+    const QString separator = QStringLiteral(", ");
+    return TranslateText("Kept: %1").arg(kept.join(separator)) + QLatin1Char('\n') +
+        TranslateText("Missing: %1").arg(missing.join(separator));
 }
 
 int ProgressPercent(std::uint32_t received, std::uint32_t size)
@@ -66,7 +90,10 @@ WorkerOutcome RunAnalyserWorker(QLibrary* library, const QByteArray& folder)
     } else if (std::int32_t list = screenInfo(dir, kScreenListFile); list != 0) {
         noteScreen(list);
     } else {
-        noteScreen(queryAllBmp(dir, kScreenFile, "ACTIVE"));
+        out.screenListRead = true;
+        const std::int32_t active = queryAllBmp(dir, kScreenFile, "ACTIVE");
+        out.activeScreen = active == 0;
+        noteScreen(active);
         const QByteArray listPath = folder + kScreenListFile;
         if (std::FILE* info = std::fopen(listPath.constData(), "r")) {
             std::array<char, kListLineLength + 1> line {};
@@ -76,7 +103,9 @@ WorkerOutcome RunAnalyserWorker(QLibrary* library, const QByteArray& folder)
                 const QByteArray name(line.data(),
                     static_cast<qsizetype>(std::min(std::strlen(line.data()), kScreenNameLength)));
                 const QByteArray file = StoredScreenFile(++out.screens).toLatin1();
-                noteScreen(queryAllBmp(dir, file.constData(), name.constData()));
+                const std::int32_t stored = queryAllBmp(dir, file.constData(), name.constData());
+                out.storedScreens += stored == 0 ? 1 : 0;
+                noteScreen(stored);
             }
             std::fclose(info);
         }

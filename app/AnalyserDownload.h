@@ -20,8 +20,15 @@ struct WorkerOutcome {
     // The first failing screen's code, 0 when all came.
     std::int32_t screenResult = 0;
     std::int32_t mode = 0;
-    int screens = 0;
+    int screens = 0; // stored screens the list named
+    bool screenListRead = false;
+    bool activeScreen = false; // the current screen came
+    int storedScreens = 0; // stored screens that came
 };
+
+// What a download whose screens did not all come kept and lacks, for the box that says so;
+// empty when every screen came.
+QString ScreensMissingText(const WorkerOutcome& outcome);
 
 // The worker's calls: log store, screen list, current screen, each stored screen named in
 // the list, the mode. 999 when the library lacks its log-store export.

@@ -47,9 +47,13 @@ void FinishDownload(const AnalyserDownload& download, const QString& tempFolder,
         disconnect();
         return;
     }
-    // A screen that failed is said, and the log opens all the same.
+    // A screen that failed is said with what the log keeps and lacks, and the log opens all
+    // the same.
     if (outcome.screenResult != 0) {
-        host.ShowLibraryError(AnalyserErrorText(outcome.screenResult));
+        QString text = AnalyserErrorText(outcome.screenResult);
+        if (const QString missing = ScreensMissingText(outcome); !missing.isEmpty())
+            text += QLatin1Char('\n') + missing;
+        host.ShowLibraryError(text);
         result.errorShown = true;
     }
     host.SetInstrumentTypeText(QStringLiteral("Q5x"));

@@ -569,5 +569,8 @@ bool LogOpening::readLogStore(const QString& path, LogDocument& log)
     if (!result && !result.message.empty())
         tell(
             Box::Refusal, QString::fromStdString(result.message), QString(), QMessageBox::Critical);
+    // A damaged file opens with what passed its checks, and the user hears what did not.
+    if (result && !result.notice.empty())
+        tell(Box::Notice, QString::fromStdString(result.notice));
     return static_cast<bool>(result);
 }

@@ -10,7 +10,7 @@ void InstallLogStoreDecoders()
     readers.readLogStore = [](const std::filesystem::path& path, LogDocument& log) {
         const decoders::LogStoreIdentity identity { log.Config.model, log.Config.firmware };
         const auto result = decoders::ReadLogStoreFile(path, log, identity);
-        return decoders::DecodeResult { static_cast<bool>(result), result.error };
+        return decoders::DecodeResult { static_cast<bool>(result), result.error, result.notice };
     };
     readers.loadScreenBitmap = [](const std::filesystem::path& path, LogDocument& log) {
         decoders::LoadScreenBitmap(path, log.Screens);

@@ -29,6 +29,8 @@
 
 #include <cmath>
 #include <exception>
+#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -218,7 +220,8 @@ void TSettings6250::FormShow()
     lb_FlickerInterval->hide();
     CentreOnScreen();
     flickerRead_ = flickerWanted_ = 10;
-    memoryErased_ = circularRead_ = false;
+    memoryErased_ = circularRead_ = erasePending_ = applying_ = false;
+    eraseLeft_.reset();
     firmware_ = 0;
     SettingsMode = 0;
     // Per showing: an earlier silent recorder must not shorten this one's patience.
@@ -264,9 +267,16 @@ void TSettings6250::ResetControls()
 
 void TSettings6250::closeEvent(QCloseEvent* event)
 {
+    // Closed in the middle of applying: the recorder keeps the settings sent so far.
+    const QString report =
+        applying_ ? ApplyReport(TranslateText("Applying was stopped.")) : QString();
+    applying_ = false;
     ClosePort();
     vp_.SetWindowEnabled(true);
     event->accept();
+    // Said once the dialog has gone, so that the box does not stand over a closing window.
+    if (!report.isEmpty())
+        QTimer::singleShot(0, this, [this, report] { ShowMessage(report); });
 }
 
 void TSettings6250::reject()
@@ -301,13 +311,21 @@ void TSettings6250::AttachProtocol()
 void TSettings6250::RelojRespuestaTimer()
 {
     ++TimeoutCount;
-    const int limit = SettingsMode == 1 ? TimeoutsBeforeMode2 : TimeoutsBeforeGivingUp;
+    const int limit =
+        SettingsMode == 1 && !applying_ ? TimeoutsBeforeMode2 : TimeoutsBeforeGivingUp;
     if (TimeoutCount < limit) {
         Memo->appendPlainText(TranslateText("Timeout"));
         Protocol.Resend();
         return;
     }
     TimeoutCount = 0;
+    if (applying_) {
+        applying_ = false;
+        NoAnswer();
+        ShowMessage(ApplyReport(
+            TranslateText("The recorder stopped answering while the settings were applied.")));
+        return;
+    }
     if (SettingsMode != 1) {
         NoAnswer();
         return;
@@ -332,6 +350,9 @@ void TSettings6250::NoAnswer()
     BotonRead->setEnabled(true);
     BotonCancel->setEnabled(true);
     unsetCursor();
+    if (std::exchange(erasePending_, false))
+        ShowMessage(TranslateText(
+            "The recorder stopped answering: it has not confirmed that its memory is erased."));
 }
 
 // ---- Read chain ----
@@ -442,6 +463,9 @@ void TSettings6250::MemoryUsedRead(int used, bool linear)
         circularRead_ = !linear;
     }
     memoryUsed_ = used;
+    memoryErased_ = used == 0;
+    if (std::exchange(erasePending_, false) && used != 0)
+        eraseLeft_ = used;
     if (firmware_ > 117) {
         Protocol.OnReply = [this](int size) {
             ShowMemoryPercent(instruments::MemoryUsedPercent(memoryUsed_, size));
@@ -500,6 +524,9 @@ void TSettings6250::ReadFinished()
     BarraProgreso->setValue(BarraProgreso->maximum());
     Status("CadenaInstOnHold");
     EnableSettingsControls();
+    if (const auto left = std::exchange(eraseLeft_, std::nullopt))
+        ShowMessage(TranslateText("The recorder did not erase its memory: it still holds %1 bytes.")
+                        .arg(*left));
 }
 
 // ---- Estimate and controls ----
@@ -554,9 +581,10 @@ void TSettings6250::SetTransientControls(bool enabled)
 void TSettings6250::DisableSettingsControls()
 {
     setCursor(Qt::WaitCursor);
-    for (QWidget* widget : std::initializer_list<QWidget*> { cb_MainRecordingInterval,
-             CheckBoxCircular, EditDipLevel, EditSwellLevel, EditTransient, CheckBoxTransient,
-             BotonApply, BotonErase, BotonRead, BotonCancel })
+    // Cancel stays: the user may always leave, and a recorder unplugged mid-way is left.
+    for (QWidget* widget :
+        std::initializer_list<QWidget*> { cb_MainRecordingInterval, CheckBoxCircular, EditDipLevel,
+            EditSwellLevel, EditTransient, CheckBoxTransient, BotonApply, BotonErase, BotonRead })
         widget->setEnabled(false);
 }
 
@@ -633,8 +661,6 @@ void TSettings6250::BotonApplyClick()
         return;
     }
     memoryModeChanged_ = circularRead_ != CheckBoxCircular->isChecked();
-    if (memoryUsed_ == 0)
-        memoryErased_ = true;
     if ((settingsTouched_ || memoryModeChanged_) && !memoryErased_) {
         ShowMessage(TranslateText("Memory must be erased before changing circular memory or "
                                   "applying a different recording interval."));
@@ -644,29 +670,63 @@ void TSettings6250::BotonApplyClick()
     minutesDelta_ = wantedMinutes_ - minutesRead_;
     secondsDelta_ = wantedSeconds_ - secondsRead_;
     flickerDelta_ = flickerWanted_ - flickerRead_;
-    dipDelta_ = instruments::TypedInteger(wanted.dip) - dipRead_;
-    swellDelta_ = instruments::TypedInteger(wanted.swell) - swellRead_;
+    // The checks above passed: both fields hold integers.
+    dipDelta_ = instruments::TypedInteger(wanted.dip).value_or(dipRead_) - dipRead_;
+    swellDelta_ = instruments::TypedInteger(wanted.swell).value_or(swellRead_) - swellRead_;
     if (CheckBoxTransient->isChecked())
         transientDelta_ = instruments::TransientsDisabledCode - transientRead_;
     else if (SettingsMode == 2)
         transientDelta_ = 0;
     else
-        transientDelta_ =
-            instruments::TransientCodeOfVolts(instruments::TypedInteger(wanted.transient))
-                .value_or(transientRead_) -
+        transientDelta_ = instruments::TransientCodeOfVolts(
+                              instruments::TypedInteger(wanted.transient).value_or(0))
+                              .value_or(transientRead_) -
             transientRead_;
-    const int steps = std::abs(minutesDelta_) + std::abs(secondsDelta_) + std::abs(flickerDelta_) +
-        std::abs(dipDelta_) + std::abs(swellDelta_) + std::abs(transientDelta_) +
-        (memoryModeChanged_ ? 1 : 0);
+    applySteps_ = { std::abs(minutesDelta_) + std::abs(secondsDelta_), std::abs(flickerDelta_),
+        std::abs(dipDelta_), std::abs(swellDelta_), std::abs(transientDelta_),
+        memoryModeChanged_ ? 1 : 0 };
+    applyDone_ = {};
+    const int steps = std::accumulate(applySteps_.begin(), applySteps_.end(), 0);
     BarraProgreso->setMaximum(std::max(steps, 1));
     BarraProgreso->setValue(0);
     Status("CadenaApplyingSettings");
     DisableSettingsControls();
     AttachProtocol();
+    applying_ = true;
+    TimeoutCount = 0;
     ApplyMinutesStep();
 }
 
-void TSettings6250::ApplySteps(const char* status, int& difference, StepCommand up,
+QString TSettings6250::ApplyReport(const QString& what) const
+{
+    static constexpr const char* Captions[ApplyParts] = { N_("Main Interval"),
+        N_("Flicker/THD Interval"), N_("Dip Threshold"), N_("Swell Threshold"),
+        N_("Transient Sensitivity"), N_("Circular Memory") };
+    QStringList applied, notApplied;
+    for (std::size_t part = 0; part < ApplyParts; ++part) {
+        const int steps = applySteps_[part];
+        const int done = applyDone_[part];
+        const QString caption = TranslateText(Captions[part]);
+        if (steps == 0)
+            continue;
+        if (done == steps)
+            applied << caption;
+        else if (done == 0)
+            notApplied << caption;
+        else
+            notApplied << TranslateText("%1 (%2 of %3 steps)").arg(caption).arg(done).arg(steps);
+    }
+    QString text = what;
+    if (!applied.isEmpty())
+        text += QLatin1Char('\n') +
+            TranslateText("Applied: %1").arg(applied.join(QStringLiteral(", ")));
+    if (!notApplied.isEmpty())
+        text += QLatin1Char('\n') +
+            TranslateText("Not applied: %1").arg(notApplied.join(QStringLiteral(", ")));
+    return text;
+}
+
+void TSettings6250::ApplySteps(const char* status, ApplyPart part, int& difference, StepCommand up,
     StepCommand down, std::function<void()> next)
 {
     Status(status);
@@ -675,8 +735,10 @@ void TSettings6250::ApplySteps(const char* status, int& difference, StepCommand 
         return;
     }
     const StepCommand command = difference > 0 ? up : down;
-    Protocol.OnReply = [this, &difference, command, next](int) {
+    Protocol.OnReply = [this, part, &difference, command, next](int) {
         Step();
+        ++applyDone_[part];
+        TimeoutCount = 0;
         difference += difference > 0 ? -1 : 1;
         if (difference != 0)
             (Protocol.*command)();
@@ -689,22 +751,22 @@ void TSettings6250::ApplySteps(const char* status, int& difference, StepCommand 
 void TSettings6250::ApplyMinutesStep()
 {
     using P = instruments::Protocolo6250;
-    ApplySteps("CadenaApplyingMinutes", minutesDelta_, &P::StepMinutesUp, &P::StepMinutesDown,
-        [this] { ApplySecondsStep(); });
+    ApplySteps("CadenaApplyingMinutes", IntervalPart, minutesDelta_, &P::StepMinutesUp,
+        &P::StepMinutesDown, [this] { ApplySecondsStep(); });
 }
 
 void TSettings6250::ApplySecondsStep()
 {
     using P = instruments::Protocolo6250;
-    ApplySteps("CadenaApplyingSeconds", secondsDelta_, &P::StepSecondsUp, &P::StepSecondsDown,
-        [this] { ApplyFlickerStep(); });
+    ApplySteps("CadenaApplyingSeconds", IntervalPart, secondsDelta_, &P::StepSecondsUp,
+        &P::StepSecondsDown, [this] { ApplyFlickerStep(); });
 }
 
 void TSettings6250::ApplyFlickerStep()
 {
     using P = instruments::Protocolo6250;
-    ApplySteps(
-        "CadenaApplyingFlicker", flickerDelta_, &P::StepFlickerUp, &P::StepFlickerDown, [this] {
+    ApplySteps("CadenaApplyingFlicker", FlickerPart, flickerDelta_, &P::StepFlickerUp,
+        &P::StepFlickerDown, [this] {
             flickerRead_ = flickerWanted_;
             ApplyDipStep();
         });
@@ -713,33 +775,37 @@ void TSettings6250::ApplyFlickerStep()
 void TSettings6250::ApplyDipStep()
 {
     using P = instruments::Protocolo6250;
-    ApplySteps("CadenaApplyingDip", dipDelta_, &P::StepDipUp, &P::StepDipDown,
+    ApplySteps("CadenaApplyingDip", DipPart, dipDelta_, &P::StepDipUp, &P::StepDipDown,
         [this] { ApplySwellStep(); });
 }
 
 void TSettings6250::ApplySwellStep()
 {
     using P = instruments::Protocolo6250;
-    ApplySteps("CadenaApplyingSwell", swellDelta_, &P::StepSwellUp, &P::StepSwellDown, [this] {
-        if (SettingsMode == 1) {
-            ApplyTransientStep();
-            return;
-        }
-        ApplyFinished();
-    });
+    ApplySteps(
+        "CadenaApplyingSwell", SwellPart, swellDelta_, &P::StepSwellUp, &P::StepSwellDown, [this] {
+            if (SettingsMode == 1) {
+                ApplyTransientStep();
+                return;
+            }
+            ApplyFinished();
+        });
 }
 
 void TSettings6250::ApplyTransientStep()
 {
     using P = instruments::Protocolo6250;
-    ApplySteps("CadenaApplyingTransient", transientDelta_, &P::StepTransientUp,
+    ApplySteps("CadenaApplyingTransient", TransientPart, transientDelta_, &P::StepTransientUp,
         &P::StepTransientDown, [this] {
             if (!memoryModeChanged_) {
                 CloseAfterLastStep();
                 return;
             }
             Status("CadenaApplyingMemory");
-            Protocol.OnReply = [this](int) { ApplyFinished(); };
+            Protocol.OnReply = [this](int) {
+                ++applyDone_[MemoryPart];
+                ApplyFinished();
+            };
             Protocol.ToggleCircularMemory();
         });
 }
@@ -755,6 +821,7 @@ void TSettings6250::ApplyFinished()
 // the line's old settings under it.
 void TSettings6250::CloseAfterLastStep()
 {
+    applying_ = false;
     session_->After(session_->Waits.close, [this] {
         ClosePort();
         close();
@@ -766,7 +833,8 @@ void TSettings6250::BotonEraseClick()
 {
     if (!AskYesNo(TranslateText("Recorded data will be erased. Continue?")))
         return;
-    memoryErased_ = true;
+    // The memory counts as erased once the recorder's reading says so.
+    erasePending_ = true;
     DisableSettingsControls();
     AttachProtocol();
     Protocol.OnFinished = [this](int) { AfterErase(); };

@@ -7,7 +7,9 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -99,10 +101,22 @@ private:
     void ReadFinished();
     void NoAnswer();
 
-    // Apply steps: each sends its "up" or "down" command until its difference is 0.
+    // Apply steps: each sends its "up" or "down" command until its difference is 0, counted
+    // for the setting it changes.
+    enum ApplyPart : std::size_t {
+        IntervalPart,
+        FlickerPart,
+        DipPart,
+        SwellPart,
+        TransientPart,
+        MemoryPart,
+        ApplyParts
+    };
     using StepCommand = void (instruments::Protocolo6250::*)();
-    void ApplySteps(const char* status, int& difference, StepCommand up, StepCommand down,
-        std::function<void()> next);
+    void ApplySteps(const char* status, ApplyPart part, int& difference, StepCommand up,
+        StepCommand down, std::function<void()> next);
+    // `what` happened to an Apply under way, and which settings the recorder has taken.
+    QString ApplyReport(const QString& what) const;
     void ApplyMinutesStep();
     void ApplySecondsStep();
     void ApplyFlickerStep();
@@ -135,6 +149,11 @@ private:
         transientDelta_ = 0;
     bool memoryErased_ = false, settingsTouched_ = false, memoryModeChanged_ = false,
          circularRead_ = false;
+    // The erase went out; the next memory reading tells whether it was done.
+    bool erasePending_ = false;
+    std::optional<int> eraseLeft_; // bytes an erase left, said once the reading has ended
+    bool applying_ = false;
+    std::array<int, ApplyParts> applySteps_ {}, applyDone_ {};
     int firmware_ = 0;
     QString firmwareText_, serialText_;
 };

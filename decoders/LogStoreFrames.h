@@ -16,7 +16,13 @@ struct VHarm;
 
 namespace decoders {
 
+inline constexpr std::uint16_t kWiringId = 256;
+inline constexpr std::uint16_t kStartDateId = 257;
+inline constexpr std::uint16_t kStartTimeId = 258;
+inline constexpr std::uint16_t kRecordTimeId = 259;
+inline constexpr std::uint16_t kEventTimeId = 260;
 inline constexpr std::uint16_t kFrameEndId = 265;
+inline constexpr std::uint16_t kSampleTimeId = 768;
 
 constexpr std::uint16_t ItemId(std::uint16_t word)
 {

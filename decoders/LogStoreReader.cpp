@@ -1,5 +1,6 @@
 #include "decoders/LogStoreReader.h"
 
+#include "decoders/LogStoreFrameChecks.h"
 #include "decoders/LogStoreFrames.h"
 #include "logfile/FileAccess.h"
 #include "logfile/MappedFile.h"
@@ -11,6 +12,8 @@
 #include "model/MapaDeBits.h"
 #include "model/MedidaRecords.h"
 #include "model/VRT.h"
+#include "texts/Catalogue.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <fstream>
@@ -20,13 +23,6 @@
 namespace decoders {
 
 namespace {
-
-constexpr std::uint16_t kWiringId = 256;
-constexpr std::uint16_t kStartDateId = 257;
-constexpr std::uint16_t kStartTimeId = 258;
-constexpr std::uint16_t kRecordTimeId = 259;
-constexpr std::uint16_t kEventTimeId = 260;
-constexpr std::uint16_t kSampleTimeId = 768;
 
 struct HeaderError {
     const char* text;
@@ -68,14 +64,18 @@ bool MapWiring(std::uint8_t raw, unsigned& wiring)
 class LogStoreImageReader {
 public:
     LogStoreImageReader(const std::uint8_t* data, std::size_t size, LogDocument& log)
-        : in_(data, size), log_(log)
+        : file_(data, size), in_(data, size), log_(log)
     {
     }
+
+    // What the checks found in the frames after the header; empty when all passed.
+    std::string Notice() const { return checks_.Notice(); }
 
     void Read(const LogStoreIdentity& identity)
     {
         context_.scales.Reset();
         ReadHeader();
+        CheckHeader();
         Configuration& config = log_.Config;
         config.instrumentType = Instrument::AnalyserLogStore;
         unsigned wiring = 0;
@@ -96,7 +96,7 @@ public:
         std::vector<RecordPtr> records;
         std::vector<RecordPtr> events;
         TrendFrameReader trends(context_, log_.Records.Arena(), records);
-        while (!in_.atEnd()) {
+        while (NextSoundFrame()) {
             switch (ItemId(in_.read<std::uint16_t>())) {
             case kRecordTimeId: {
                 const double frameTime = U48Days(in_, 1);
@@ -114,10 +114,11 @@ public:
                 sampleTime = ReadWaveformFrame(records);
                 sampled = true;
                 break;
-            default: // a word that opens no frame is passed over
+            default: // measured as one of the three above
                 break;
             }
         }
+        checks_.End();
         AddInTimeOrder(std::move(records), std::move(events));
         if (config.interval == 0)
             config.interval = sampled ? sampleTime : eventTime;
@@ -125,6 +126,55 @@ public:
     }
 
 private:
+    // The header's scales and start stand for every value and time of the file: a header that
+    // fails its checks refuses the file.
+    void CheckHeader()
+    {
+        const std::optional<FrameSpan> header = MeasureFrame(file_, 0);
+        if (!header)
+            throw HeaderError { kErrorDecodingConfig };
+        if (!header->crcGood)
+            throw HeaderError { texts::Catalogue(N_("The file's header fails its CRC check.")) };
+        if (!ItemCountMatches(*header))
+            throw HeaderError { texts::Catalogue(
+                N_("The file's header states another number of items than it holds.")) };
+        checks_.Start(*header);
+    }
+
+    // Places the cursor on the next frame that passes its checks, leaving out what does not;
+    // false at the end of the file.
+    bool NextSoundFrame()
+    {
+        std::size_t at = file_.size() - in_.remaining();
+        while (at < file_.size()) {
+            const std::optional<FrameSpan> frame = MeasureFrame(file_, at);
+            if (frame && frame->crcGood) {
+                if (checks_.Accept(*frame)) {
+                    in_ = logfile::BinaryCursor(file_.data() + at, file_.size() - at);
+                    return true;
+                }
+                at = frame->end;
+                continue;
+            }
+            // A damaged frame hides where it ends: the next frame is the next place where a
+            // whole frame passes its CRC.
+            std::size_t next = at + 1;
+            while (next < file_.size() && !SoundFrameAt(next))
+                ++next;
+            checks_.Damaged(file_, at, next);
+            at = next;
+        }
+        return false;
+    }
+
+    bool SoundFrameAt(std::size_t at) const
+    {
+        if (!OpeningKind(file_, at))
+            return false;
+        const std::optional<FrameSpan> frame = MeasureFrame(file_, at);
+        return frame && frame->crcGood;
+    }
+
     void ReadHeader()
     {
         std::uint16_t word = in_.read<std::uint16_t>();
@@ -320,9 +370,11 @@ private:
         log_.Records.Add(std::move(info));
     }
 
+    std::span<const std::uint8_t> file_;
     logfile::BinaryCursor in_;
     LogDocument& log_;
     LogStoreContext context_;
+    LogStoreChecks checks_;
 };
 
 } // namespace
@@ -331,8 +383,9 @@ LogStoreReadResult ReadLogStoreImage(
     const std::uint8_t* data, std::size_t size, LogDocument& log, const LogStoreIdentity& identity)
 {
     try {
-        LogStoreImageReader(data, size, log).Read(identity);
-        return { true, {} };
+        LogStoreImageReader reader(data, size, log);
+        reader.Read(identity);
+        return { true, {}, reader.Notice() };
     } catch (const HeaderError& error) {
         return { false, error.text };
     } catch (const logfile::CorruptFileError& error) {

@@ -27,10 +27,14 @@ struct LogStoreReadResult {
     bool ok = false;
     // Empty when the file could not be opened (that is reported on the standard error).
     std::string error;
+    // For a file that opens: the checks its frames failed and what was left out for them.
+    std::string notice = {};
     explicit operator bool() const { return ok; }
 };
 
-// Records added before a failure stay in the log; the caller discards it.
+// Records added before a failure stay in the log; the caller discards it. Frames that fail
+// their CRC, item count or number are left out and named in the notice; a header that fails
+// refuses the file.
 LogStoreReadResult ReadLogStoreFile(
     const std::filesystem::path& path, LogDocument& log, const LogStoreIdentity& identity);
 LogStoreReadResult ReadLogStoreImage(

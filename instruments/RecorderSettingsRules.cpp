@@ -15,14 +15,9 @@ constexpr int FirstTransientVolts = 2;
 // The words of memory the estimate divides up.
 constexpr double MemoryWords = 2097152;
 
-bool HasDecimalMark(const std::string& text)
+bool Between(std::optional<int> value, int low, int high)
 {
-    return text.find_first_of(".,") != std::string::npos;
-}
-
-bool Between(int value, int low, int high)
-{
-    return value >= low && value <= high;
+    return value && *value >= low && *value <= high;
 }
 
 } // namespace
@@ -61,15 +56,19 @@ double MemoryUsedPercent(std::int64_t used, std::int64_t size)
     return std::min(used * 100.0 / size, 100.0);
 }
 
-int TypedInteger(const std::string& text)
+std::optional<int> TypedInteger(const std::string& text)
 {
     const char* begin = text.data();
     const char* end = begin + text.size();
     while (begin < end && *begin == ' ')
         ++begin;
+    while (end > begin && end[-1] == ' ')
+        --end;
     int value = 0;
     const auto [rest, error] = std::from_chars(begin, end, value);
-    return error == std::errc() ? value : 0;
+    if (error != std::errc() || rest != end)
+        return std::nullopt;
+    return value;
 }
 
 SettingsProblem CheckWantedSettings(const WantedSettings& wanted)
@@ -78,16 +77,15 @@ SettingsProblem CheckWantedSettings(const WantedSettings& wanted)
     if (!wanted.intervalChosen || wanted.dip.empty() || wanted.swell.empty() ||
         (checkTransient && wanted.transient.empty()))
         return SettingsProblem::NotEnoughParameters;
-    const int dip = TypedInteger(wanted.dip);
-    const int swell = TypedInteger(wanted.swell);
-    if (!Between(dip, 0, 300) || HasDecimalMark(wanted.dip))
+    const std::optional<int> dip = TypedInteger(wanted.dip);
+    const std::optional<int> swell = TypedInteger(wanted.swell);
+    if (!Between(dip, 0, 300))
         return SettingsProblem::DipThreshold;
-    if (!Between(swell, 0, 300) || HasDecimalMark(wanted.swell))
+    if (!Between(swell, 0, 300))
         return SettingsProblem::SwellThreshold;
-    if (swell - dip <= 4)
+    if (*swell - *dip <= 4)
         return SettingsProblem::SwellNotAboveDip;
-    if (checkTransient &&
-        (!Between(TypedInteger(wanted.transient), 2, 20) || HasDecimalMark(wanted.transient)))
+    if (checkTransient && !Between(TypedInteger(wanted.transient), 2, 20))
         return SettingsProblem::TransientSensitivity;
     return SettingsProblem::None;
 }

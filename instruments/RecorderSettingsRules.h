@@ -44,7 +44,8 @@ enum class SettingsProblem {
 };
 SettingsProblem CheckWantedSettings(const WantedSettings& wanted);
 
-// The integer value of a typed number; 0 when it is none.
-int TypedInteger(const std::string& text);
+// The integer a field holds, blanks around it allowed; none when it holds anything else
+// ("abc", "2.5", "200V").
+std::optional<int> TypedInteger(const std::string& text);
 
 } // namespace instruments

@@ -19,6 +19,7 @@ Q5xErrorCode AnalyserLink::OpenPort(int port, int rate)
         return Q5X_PORT_UNAVAILABLE;
     requestedRate_ = rate;
     open_ = true;
+    gone_ = false;
     return Q5X_OK;
 }
 
@@ -45,6 +46,7 @@ std::size_t AnalyserLink::ReadBytes(std::uint8_t* buffer, std::size_t count, std
         if (n < 0)
             break;
         got += static_cast<std::size_t>(n);
+        bytesHeard_ += static_cast<std::uint64_t>(n);
         if (got >= count)
             break;
         std::uint64_t elapsed = ElapsedSince(start);
@@ -73,7 +75,8 @@ bool AnalyserLink::WriteRaw(const void* bytes, std::size_t count)
 void AnalyserLink::DrainInput()
 {
     std::array<std::uint8_t, 256> scrap;
-    while (port_.ReadAvailable(scrap.data(), scrap.size()) > 0) { }
+    for (long n; (n = port_.ReadAvailable(scrap.data(), scrap.size())) > 0;)
+        bytesHeard_ += static_cast<std::uint64_t>(n);
 }
 
 Q5xErrorCode AnalyserLink::SearchRate()
@@ -131,18 +134,21 @@ bool AnalyserLink::ResendCommand()
 
 bool AnalyserLink::AckedWithResends(std::string_view text, bool refusalEnds)
 {
-    // Nothing can acknowledge on a closed port; waiting through the re-sends would only
-    // delay the same failure.
-    if (!open_)
+    // Nothing can acknowledge on a closed port or from an analyser that has gone; waiting
+    // through the re-sends would only delay the same failure.
+    if (!open_ || gone_)
         return false;
+    const std::uint64_t heard = bytesHeard_;
     SendCommand(text);
     for (int resends = 0;; ++resends) {
         if (reply_[0] == '0' && reply_[1] == kCr)
             return true;
         if (refusalEnds && reply_[1] == kCr && reply_[0] >= '1' && reply_[0] <= '6')
             return false;
-        if (resends == kMaxResends || Aborted())
+        if (resends == kMaxResends || Aborted()) {
+            gone_ = resends == kMaxResends && bytesHeard_ == heard;
             return false;
+        }
         const std::uint8_t cancel[] { kEsc, kCr };
         WriteBytes(cancel, sizeof cancel);
         BusyWait(1000);

@@ -49,6 +49,10 @@ public:
     void Abort() { aborted_.store(true, std::memory_order_relaxed); }
     void Resume() { aborted_.store(false, std::memory_order_relaxed); }
     bool Aborted() const { return aborted_.load(std::memory_order_relaxed); }
+    // A command drew no byte at all through every re-send: the analyser has gone (switched
+    // off, unplugged, its line cut). Every later command of this connection fails at once
+    // instead of waiting through its own re-sends; opening the port again clears it.
+    bool Gone() const { return gone_; }
     bool SetPortRate(int rate);
     std::size_t ReadBytes(std::uint8_t* buffer, std::size_t count, std::uint32_t limitMs);
     bool WriteBytes(const void* bytes, std::size_t count);
@@ -116,6 +120,9 @@ private:
     std::atomic<std::uint32_t> bytesReceived_ { 0 };
     std::atomic<std::uint32_t> blockFailures_ { 0 };
     std::atomic<bool> aborted_ { false };
+    bool gone_ = false;
+    // Every byte read from the line, so that a command can tell silence from a wrong answer.
+    std::uint64_t bytesHeard_ = 0;
     std::int32_t dataRevision_ = 0;
 };
 

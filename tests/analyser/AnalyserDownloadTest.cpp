@@ -166,9 +166,12 @@ TEST_F(AnalyserDownloadTest, FailingScreenIsReportedAndTheLogStillOpens)
     script.modeCode = 11;
     AnalyserPathResult result = Run(script);
     EXPECT_TRUE(result.opened);
+    // The box says what the log keeps and what it lacks.
     EXPECT_EQ(host_.errors,
         QStringList {
-            QStringLiteral("A communication error has occurred during the data transport.") });
+            QStringLiteral("A communication error has occurred during the data transport.\n"
+                           "Kept: the recorded data and its events, the current screen\n"
+                           "Missing: 3 of 3 stored screens") });
     // A failed mode query leaves mode 0 and fails nothing.
     EXPECT_EQ(host_.mode, 0);
 }

@@ -75,6 +75,14 @@ protected:
         return WaitUntil([this] { return !dialog->isVisible() && window->isEnabled(); }, ms);
     }
     QString Status() const { return dialog->StatusBar6250->currentMessage(); }
+    // As the user picks it from the list.
+    void ChooseInterval(const char* text)
+    {
+        dialog->cb_MainRecordingInterval->setCurrentIndex(
+            dialog->cb_MainRecordingInterval->findText(text));
+        Q_EMIT dialog->cb_MainRecordingInterval->activated(
+            dialog->cb_MainRecordingInterval->currentIndex());
+    }
 
     RecorderSimulator sim;
     std::unique_ptr<TVP> window;
@@ -116,10 +124,7 @@ TEST_F(Settings6250Test, ApplySendsOneStepPerUnitOfDifference)
     Open({});
     ASSERT_TRUE(ReadDone());
     // 10 minutes read, 1 minute wanted; swell 250 to 252, transients 5 V to 6 V.
-    dialog->cb_MainRecordingInterval->setCurrentIndex(
-        dialog->cb_MainRecordingInterval->findText("1m"));
-    Q_EMIT dialog->cb_MainRecordingInterval->activated(
-        dialog->cb_MainRecordingInterval->currentIndex());
+    ChooseInterval("1m");
     dialog->EditSwellLevel->setText("252");
     dialog->EditTransient->setText("6");
     dialog->BotonApply->click();
@@ -151,6 +156,8 @@ TEST_F(Settings6250Test, ApplyRefusesWantedSettingsThatFailACheck)
             "Swell threshold must be at least 5 Volts greater than Dip threshold" },
         { "200", "250", "2.5", "Transient Sensitivity must be an integer value between 2 and 20V" },
         { "", "250", "5", "There are not enough parameters" },
+        // Once read as 0 V: 200 steps down were sent.
+        { "abc", "250", "5", "Dip Threshold must be an integer value between 0 and 300V" },
     };
     Open({});
     ASSERT_TRUE(ReadDone());
@@ -164,6 +171,121 @@ TEST_F(Settings6250Test, ApplyRefusesWantedSettingsThatFailACheck)
         EXPECT_TRUE(dialog->isVisible());
     }
     EXPECT_EQ(sim.Received("?P1") + sim.Received("?p1") + sim.Received("?q1"), 0);
+}
+
+// The dialog once took the memory as erased on Yes: a recorder that kept its data then had
+// its interval changed under it.
+TEST_F(Settings6250Test, EraseTheRecorderDidNotDoIsSaidAndStillGuardsTheInterval)
+{
+    RecorderState state;
+    state.erases = false;
+    state.memory.assign(37446, 1);
+    Open(state);
+    ASSERT_TRUE(ReadDone());
+    dialog->BotonErase->click();
+    ASSERT_TRUE(WaitUntil([this] { return sim.Received("?I") == 2; }));
+    ASSERT_TRUE(ReadDone());
+    EXPECT_EQ(sim.Received("?B"), 1);
+    EXPECT_EQ(messages,
+        QStringList {
+            TranslateText("The recorder did not erase its memory: it still holds %1 bytes.")
+                .arg(37446) });
+    EXPECT_EQ(dialog->LabelMemoriaUsada->text(), "1.79 %");
+
+    messages.clear();
+    ChooseInterval("1m");
+    dialog->BotonApply->click();
+    EXPECT_EQ(messages,
+        QStringList { TranslateText("Memory must be erased before changing circular memory or "
+                                    "applying a different recording interval.") });
+    ASSERT_TRUE(ReadDone());
+    EXPECT_EQ(sim.Received("?t") + sim.Received("?T"), 0);
+    EXPECT_EQ(sim.State().minutes, 10);
+    dialog->BotonCancel->click();
+    ASSERT_TRUE(Closed());
+}
+
+// Unplugged in the middle of Apply, the dialog once waited for ever with every button off.
+TEST_F(Settings6250Test, RecorderGoneDuringApplyIsGivenUpWithWhatWasApplied)
+{
+    Open({}, 300);
+    ASSERT_TRUE(ReadDone());
+    ChooseInterval("5m");
+    dialog->EditDipLevel->setText("150");
+    dialog->EditSwellLevel->setText("260");
+    dialog->BotonApply->click();
+    ASSERT_TRUE(WaitUntil([this] { return sim.Received("?p1") >= 3; }));
+    EXPECT_TRUE(dialog->BotonCancel->isEnabled());
+    EXPECT_FALSE(dialog->BotonApply->isEnabled());
+    RecorderState gone = sim.State();
+    gone.silent = true;
+    sim.SetState(gone);
+
+    ASSERT_TRUE(WaitUntil([this] { return !messages.isEmpty(); }, 10000))
+        << dialog->Memo->toPlainText().toStdString();
+    ASSERT_EQ(messages.size(), 1);
+    const QString report = messages.front();
+    const QStringList lines = report.split('\n');
+    ASSERT_EQ(lines.size(), 3) << report.toStdString();
+    EXPECT_EQ(
+        lines[0], TranslateText("The recorder stopped answering while the settings were applied."));
+    EXPECT_EQ(lines[1], TranslateText("Applied: %1").arg(TranslateText("Main Interval")));
+    EXPECT_TRUE(lines[2].startsWith(
+        TranslateText("Not applied: %1").arg(TranslateText("Dip Threshold") + " (")))
+        << report.toStdString();
+    EXPECT_TRUE(lines[2].endsWith(" of 50 steps), " + TranslateText("Swell Threshold")))
+        << report.toStdString();
+    EXPECT_EQ(Status(), TranslateText("The recorder does not answer"));
+    EXPECT_EQ(dialog->SettingsMode, 1); // no reading without identification begun
+    EXPECT_TRUE(dialog->BotonCancel->isEnabled());
+    EXPECT_TRUE(dialog->BotonRead->isEnabled());
+    EXPECT_FALSE(dialog->RelojRespuesta->isActive());
+    EXPECT_EQ(sim.State().minutes, 5);
+    dialog->BotonCancel->click();
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+}
+
+// Every way out while the steps go: they stop, the port closes, and the user hears what the
+// recorder has taken.
+TEST_F(Settings6250Test, LeavingDuringApplyStopsTheStepsAndSaysWhatWasApplied)
+{
+    enum class Way { Cancel, Escape, CloseBox };
+    for (const Way way : { Way::Cancel, Way::Escape, Way::CloseBox }) {
+        SCOPED_TRACE(static_cast<int>(way));
+        messages.clear();
+        Open({});
+        ASSERT_TRUE(ReadDone());
+        dialog->EditDipLevel->setText("100");
+        const int before = sim.Received("?p1");
+        dialog->BotonApply->click();
+        ASSERT_TRUE(WaitUntil([&] { return sim.Received("?p1") >= before + 3; }));
+        switch (way) {
+        case Way::Cancel:
+            dialog->BotonCancel->click();
+            break;
+        case Way::Escape: {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(dialog, &escape);
+            break;
+        }
+        case Way::CloseBox:
+            dialog->close();
+            break;
+        }
+        ASSERT_TRUE(Closed(3000));
+        EXPECT_FALSE(dialog->ComPort->isOpen());
+        EXPECT_FALSE(dialog->RelojRespuesta->isActive());
+        const int sent = sim.Received("?p1");
+        WaitUntil([] { return false; }, 500);
+        EXPECT_EQ(sim.Received("?p1"), sent);
+        ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+        EXPECT_TRUE(messages.front().startsWith(TranslateText("Applying was stopped.") + '\n' +
+            TranslateText("Not applied: %1").arg(TranslateText("Dip Threshold") + " (")))
+            << messages.front().toStdString();
+        EXPECT_TRUE(messages.front().endsWith(" of 100 steps)")) << messages.front().toStdString();
+        EXPECT_LT(sim.State().dip, 200);
+    }
 }
 
 TEST_F(Settings6250Test, DisabledTransientsAndEraseThenReadAgain)

@@ -10,6 +10,7 @@
 #include "model/Pst.h"
 #include "model/UnbalanceVn.h"
 #include "model/VHarm.h"
+#include "q5xlib/Crc16.h"
 #include "q5xlib/LogStoreFrameBuilder.h"
 #include "q5xlib/LogStoreItems.h"
 #include "tests/support/RecordsInArena.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -44,7 +46,7 @@ public:
         b_.PutStartTime(12, 0, 0, 0);
         for (auto [id, index, gain, offset] : q)
             b_.PutQuantityScale(ItemWord(id, index), gain, offset);
-        return Close(0);
+        return Close(0, static_cast<std::uint16_t>((wiring >= 0 ? 3 : 2) + q.size()));
     }
     Store& Trend(std::uint64_t ms,
         const std::vector<std::tuple<std::uint16_t, unsigned, std::uint16_t,
@@ -54,7 +56,7 @@ public:
         b_.PutRecordTime(ms);
         for (auto [id, index, status, v] : items)
             b_.PutQuantityValues(ItemWord(id, index), status, v[0], v[1], v[2]);
-        return Close(0);
+        return Close(0, static_cast<std::uint16_t>(1 + items.size()));
     }
     Store& Event(
         std::uint16_t id, unsigned phase, std::uint64_t ms, float value, std::uint32_t duration)
@@ -62,7 +64,7 @@ public:
         b_.BeginFrame();
         b_.PutEventTime(phase, ms);
         b_.PutEvent(id, phase, value, duration);
-        return Close(phase);
+        return Close(phase, 3);
     }
     Store& Samples(
         std::uint64_t us, const std::vector<std::pair<std::uint16_t, unsigned>>& channels)
@@ -71,7 +73,15 @@ public:
         b_.PutSampleTime(us);
         for (auto [id, index] : channels)
             b_.PutQuantityValues(ItemWord(id, index), 1, 10, 30, 20);
-        return Close(0);
+        return Close(0, static_cast<std::uint16_t>(1 + channels.size()));
+    }
+    // A trend frame of one item of any word, values as given.
+    Store& AnyItem(std::uint16_t word, std::array<std::uint16_t, 3> v)
+    {
+        b_.BeginFrame();
+        b_.PutRecordTime(1);
+        b_.PutQuantityValues(word, 0, v[0], v[1], v[2]);
+        return Close(0, 2);
     }
     Store& Raw(const Bytes& bytes)
     {
@@ -79,16 +89,21 @@ public:
         return *this;
     }
     const Bytes& bytes() const { return bytes_; }
+    Bytes& bytes() { return bytes_; }
+    // Where frame n (from 0, the header) begins, and where it ends after its trailer.
+    std::pair<std::size_t, std::size_t> frame(std::size_t n) const { return frames_.at(n); }
 
 private:
-    Store& Close(unsigned index)
+    Store& Close(unsigned index, std::uint16_t items)
     {
-        b_.CloseFrame(index, 0);
+        b_.CloseFrame(index, items);
+        frames_.emplace_back(bytes_.size(), bytes_.size() + b_.Frame().size());
         bytes_.insert(bytes_.end(), b_.Frame().begin(), b_.Frame().end());
         return *this;
     }
     q5x::LogStoreFrameBuilder b_;
     Bytes bytes_;
+    std::vector<std::pair<std::size_t, std::size_t>> frames_;
 };
 
 decoders::LogStoreReadResult Read(
@@ -340,9 +355,7 @@ TEST(LogStoreReader, WaveformCurrentsFollowTheVoltagesAndSkipOneElementInWiringF
 // The library writes a waveform log's events after its samples; any order reads the same log.
 TEST(LogStoreReader, EventFramesAreReadWhereverTheyStand)
 {
-    const auto header = [] {
-        return Store().Header(4, { { 769, 1, 2, 0 }, { 770, 1, 0.5f, 0 } });
-    };
+    const auto header = [] { return Store().Header(4, { { 769, 1, 2, 0 }, { 770, 1, 0.5f, 0 } }); };
     const std::vector<std::pair<std::uint16_t, unsigned>> channels { { 769, 1 }, { 770, 1 } };
     const auto dip = [](Store& s) -> Store& { return s.Event(261, 1, 150, 180.5f, 80); };
     const auto swell = [](Store& s) -> Store& { return s.Event(262, 1, 50, 260.5f, 40); };
@@ -422,21 +435,173 @@ TEST(LogStoreReader, EveryCutOfAGoodFileIsReadOrRefusedNeverOverrun)
 
 TEST(LogStoreReader, ItemIdsAndIndexesOfEveryValueAreSafe)
 {
-    // Every possible item word once in a trend frame and once in a waveform frame.
+    // Every possible item word once in a trend frame.
     Store store;
     store.Header(4, {});
     for (unsigned word = 0; word < 0x10000; word += 1) {
         if ((word >> 5) == 265)
             continue;
-        Bytes frame { 0x60, 0x20, 1, 0, 0, 0, 0, 0 };
-        frame.push_back(static_cast<std::uint8_t>(word));
-        frame.push_back(static_cast<std::uint8_t>(word >> 8));
-        frame.insert(
-            frame.end(), { 0, 0, 0x40, 0x70, 0xFF, 0x7F, 1, 0, 0x20, 0x21, 0, 0, 0, 0, 0, 0 });
-        store.Raw(frame);
+        store.AnyItem(static_cast<std::uint16_t>(word), { 0x7040, 0x7FFF, 1 });
     }
     LogDocument log;
-    EXPECT_TRUE(Read(store, log));
+    const auto result = Read(store, log);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(result.notice, "");
+}
+
+// Each check the file format carries, failed once: the frame that fails is left out (or
+// the file refused for its header) and the notice names the check and what was left out.
+TEST(LogStoreReader, FramesThatFailTheirChecksAreLeftOutAndNamed)
+{
+    // Header, four trend records, two events: frames 0 to 6, numbered 1 to 7.
+    const auto made = [] {
+        return Store()
+            .Header(4, { { 266, 0, 1, 0 } })
+            .Trend(1000, { { 266, 0, 0, { 1, 2, 3 } } })
+            .Trend(2000, { { 266, 0, 0, { 1, 2, 3 } } })
+            .Trend(3000, { { 266, 0, 0, { 1, 2, 3 } } })
+            .Trend(4000, { { 266, 0, 0, { 1, 2, 3 } } })
+            .Event(261, 1, 1500, 180.5f, 80)
+            .Event(262, 2, 2500, 260.5f, 40);
+    };
+    const auto flip = [](std::size_t frame, std::size_t fromEnd, std::size_t bit) {
+        return [=](Store& s) {
+            s.bytes()[s.frame(frame).second - fromEnd] ^= static_cast<std::uint8_t>(1u << bit);
+        };
+    };
+    const auto flipAt = [](std::size_t frame, std::size_t offset, std::size_t bit) {
+        return [=](Store& s) {
+            s.bytes()[s.frame(frame).first + offset] ^= static_cast<std::uint8_t>(1u << bit);
+        };
+    };
+    // Trailer fields, counted back from the frame's end.
+    constexpr std::size_t kCount = 6, kCrc = 4, kNumber = 2;
+    const auto setField = [](std::size_t frame, std::size_t field, std::uint16_t value,
+                              bool newCrc) {
+        return [=](Store& s) {
+            Bytes& b = s.bytes();
+            const auto [begin, end] = s.frame(frame);
+            b[end - field] = static_cast<std::uint8_t>(value);
+            b[end - field + 1] = static_cast<std::uint8_t>(value >> 8);
+            if (!newCrc)
+                return;
+            const std::uint16_t crc = q5x::Crc16({ b.data() + begin, end - kCrc - begin });
+            b[end - kCrc] = static_cast<std::uint8_t>(crc);
+            b[end - kCrc + 1] = static_cast<std::uint8_t>(crc >> 8);
+        };
+    };
+    const auto crcOf = [](const Store& s, std::size_t frame) {
+        const auto end = s.frame(frame).second;
+        return static_cast<std::uint16_t>(s.bytes()[end - kCrc] | s.bytes()[end - kCrc + 1] << 8);
+    };
+    using Damage = std::function<void(Store&)>;
+    struct Case {
+        const char* name;
+        Damage damage;
+        std::vector<std::string> notice; // lines after the first; empty: none
+        std::size_t trends = 4, events = 2;
+        const char* refusal = nullptr;
+    };
+    const std::string crc1 = "Frames failing their CRC check: 1";
+    const Case cases[] = {
+        { "a value bit of a record", flipAt(2, 12, 3), { crc1, "Trend records left out: 1" }, 3 },
+        { "the record time's top bit", flipAt(3, 7, 7), { crc1, "Trend records left out: 1" }, 3 },
+        { "the opening item of a record", flipAt(1, 1, 0),
+            { crc1, "Frames of unknown content left out: 1" }, 3 },
+        { "the end item of a record", flip(2, 7, 5), { crc1, "Trend records left out: 1" }, 3 },
+        { "the item count of a record", flip(3, kCount, 1), { crc1, "Trend records left out: 1" },
+            3 },
+        { "the CRC of a record", flip(4, kCrc, 6), { crc1, "Trend records left out: 1" }, 3 },
+        { "a bit of an event", flipAt(5, 9, 2), { crc1, "Events left out: 1" }, 4, 1 },
+        { "a bit of the last frame", flip(6, 9, 0), { crc1, "Events left out: 1" }, 4, 1 },
+        { "a bit of the header's year", flipAt(0, 5, 1), {}, 0, 0,
+            "The file's header fails its CRC check." },
+        { "a wrong CRC",
+            [&](Store& s) {
+                setField(2, kCrc, static_cast<std::uint16_t>(crcOf(s, 2) + 1), false)(s);
+            },
+            { crc1, "Trend records left out: 1" }, 3 },
+        { "a record counting one item more", setField(1, kCount, 3, true),
+            { "Frames whose item count is wrong: 1", "Trend records left out: 1" }, 3 },
+        { "a record counting no items", setField(4, kCount, 0, true),
+            { "Frames whose item count is wrong: 1", "Trend records left out: 1" }, 3 },
+        { "an event counting two items", setField(5, kCount, 2, true),
+            { "Frames whose item count is wrong: 1", "Events left out: 1" }, 4, 1 },
+        { "the header counting one item less", setField(0, kCount, 3, true), {}, 0, 0,
+            "The file's header states another number of items than it holds." },
+        { "a wrong frame number", setField(3, kNumber, 9, false),
+            { "Frames numbered out of sequence: 1" } },
+        { "a bit of a frame number", flip(2, kNumber, 0),
+            { "Frames numbered out of sequence: 1" } },
+        // The frame after a damaged one does not say how many frames the damage took.
+        { "a damaged record before a wrongly numbered one",
+            [&](Store& s) {
+                flipAt(2, 12, 3)(s);
+                setField(3, kNumber, 9, false)(s);
+            },
+            { crc1, "Frames numbered out of sequence: 1", "Trend records left out: 1" }, 3 },
+        { "the header twice",
+            [](Store& s) {
+                const auto [begin, end] = s.frame(0);
+                Bytes& b = s.bytes();
+                const Bytes header(
+                    b.begin() + static_cast<long>(begin), b.begin() + static_cast<long>(end));
+                b.insert(b.begin() + static_cast<long>(end), header.begin(), header.end());
+            },
+            { "Repeated header frames: 1" } },
+        { "a record missing",
+            [](Store& s) {
+                const auto [begin, end] = s.frame(2);
+                s.bytes().erase(s.bytes().begin() + static_cast<long>(begin),
+                    s.bytes().begin() + static_cast<long>(end));
+            },
+            { "Frames missing from the file: 1" }, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store store = made();
+        c.damage(store);
+        LogDocument log;
+        const auto result = Read(store, log);
+        if (c.refusal) {
+            EXPECT_FALSE(result);
+            EXPECT_EQ(result.error, c.refusal);
+            continue;
+        }
+        ASSERT_TRUE(result) << result.error;
+        std::string expected;
+        for (const std::string& line : c.notice)
+            expected += '\n' + line;
+        if (!expected.empty())
+            expected = "The file fails some of its checks:" + expected;
+        EXPECT_EQ(result.notice, expected);
+        EXPECT_EQ(OfKind<Medida>(log).size(), c.trends);
+        EXPECT_EQ(OfKind<Dip>(log).size() + OfKind<Swell>(log).size(), c.events);
+    }
+}
+
+TEST(LogStoreReader, SoundFileHasNoNoticeAndEveryCutIsNamedOrRefused)
+{
+    auto store = Store()
+                     .Header(4, { { 266, 0, 1, 0 } })
+                     .Trend(1000, { { 266, 0, 0, { 1, 1, 1 } } })
+                     .Event(263, 0, 500, 0, 20);
+    LogDocument whole;
+    const auto read = Read(store, whole);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.notice, "");
+    // Cut inside the last frame after its opening item: what came before it opens, and the
+    // cut is said.
+    const std::size_t lastBegins = store.frame(2).first;
+    for (std::size_t cut = lastBegins + 2; cut < store.bytes().size(); ++cut) {
+        LogDocument log;
+        const auto result = decoders::ReadLogStoreImage(store.bytes().data(), cut, log, {});
+        ASSERT_TRUE(result) << cut;
+        EXPECT_EQ(result.notice,
+            "The file fails some of its checks:\nThe file ends inside a frame.\nEvents left out: 1")
+            << cut;
+        EXPECT_EQ(OfKind<Medida>(log).size(), 1u) << cut;
+    }
 }
 
 // ---- Screens ----

@@ -56,6 +56,11 @@ TEST(RecorderSettingsRules, FirstFailingCheckNamesTheProblem)
         { "transient 2.5", { true, "200", "210", "2.5" }, P::TransientSensitivity },
         { "transient 21", { true, "200", "210", "21" }, P::TransientSensitivity },
         { "transient not a number", { true, "200", "210", "x" }, P::TransientSensitivity },
+        // Text that holds no integer once read as 0 V and was sent as steps.
+        { "dip not a number", { true, "abc", "210", "5" }, P::DipThreshold },
+        { "dip with a unit", { true, "200V", "210", "5" }, P::DipThreshold },
+        { "swell not a number", { true, "0", "abc", "5" }, P::SwellThreshold },
+        { "blanks around the numbers", { true, " 200 ", "210 ", " 5" }, P::None },
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckWantedSettings(c.wanted), c.problem) << c.name;

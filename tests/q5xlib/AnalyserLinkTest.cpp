@@ -141,6 +141,38 @@ INSTANTIATE_TEST_SUITE_P(AnalyserLinkTest, CommandResends,
         ResendCase { "NeverAnswered", 11, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An analyser that stays silent through a command's every re-send has gone: the calls still
+// to come each waited through their own re-sends before. A wrong answer is no silence.
+TEST_F(AnalyserLinkTest, SilenceThroughEveryResendFailsLaterCommandsAtOnceUntilReopened)
+{
+    Open();
+    sim_.SetReply("HO", { "9\r" });
+    EXPECT_FALSE(link_.CommandAcked("HO"));
+    EXPECT_FALSE(link_.Gone());
+    EXPECT_TRUE(link_.CommandAcked("IS"));
+
+    // One that drops a command still answers the escape before each re-send: it is there.
+    sim_.DropReplies("HO", 1 + AnalyserLink::kMaxResends);
+    EXPECT_FALSE(link_.CommandAcked("HO"));
+    EXPECT_FALSE(link_.Gone());
+
+    sim_.SetListenRate(0);
+    EXPECT_FALSE(link_.CommandAcked("HO"));
+    EXPECT_TRUE(link_.Gone());
+    sim_.SetListenRate(115200);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(link_.CommandAcked("IS"));
+    EXPECT_FALSE(link_.CommandAckedOrRefused("GP"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kLinkSecondMs));
+    EXPECT_EQ(sim_.Sends("IS"), 1);
+    EXPECT_EQ(sim_.Sends("GP"), 0);
+
+    link_.ClosePort();
+    Open();
+    EXPECT_FALSE(link_.Gone());
+    EXPECT_TRUE(link_.CommandAcked("IS"));
+}
+
 TEST_F(AnalyserLinkTest, RefusalDigitsOneToSixEndTheCommandAtOnceAndOthersAreResent)
 {
     Open();

@@ -166,6 +166,18 @@ void AnalyserSimulator::SetBlockDelayMs(int ms)
     blockDelayMs_ = ms;
 }
 
+void AnalyserSimulator::SilenceAfter(const std::string& command)
+{
+    std::lock_guard lock(mutex_);
+    silenceAfter_ = command;
+}
+
+std::optional<std::chrono::steady_clock::time_point> AnalyserSimulator::SilentSince() const
+{
+    std::lock_guard lock(mutex_);
+    return silentSince_;
+}
+
 void AnalyserSimulator::SleepMs(int ms)
 {
     line_.SleepMs(ms);
@@ -273,6 +285,11 @@ void AnalyserSimulator::HandleCommand(const std::string& line)
     Write(reply.ack + reply.text);
     if (acked && !reply.blocks.empty())
         SendBlocks(reply.blocks);
+    std::lock_guard lock(mutex_);
+    if (!silenceAfter_.empty() && line == silenceAfter_) {
+        listenRate_ = 0;
+        silentSince_ = std::chrono::steady_clock::now();
+    }
 }
 
 // GCC 12 reports the copies of std::vector's insert it inlines here, after a list-initialised

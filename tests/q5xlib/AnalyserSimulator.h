@@ -3,9 +3,11 @@
 #include "PseudoTerminal.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +74,10 @@ public:
     void SetSentBlockAnswers(std::string digits);
     // A pause before each block sent to the library, to watch a transfer in progress.
     void SetBlockDelayMs(int ms);
+    // Once its answer to `command` is out (blocks included), the analyser answers nothing
+    // more, as one switched off or unplugged; SilentSince() tells when that began.
+    void SilenceAfter(const std::string& command);
+    std::optional<std::chrono::steady_clock::time_point> SilentSince() const;
 
     int Sends(const std::string& command) const;
     int Escapes() const;
@@ -111,6 +117,8 @@ private:
     std::map<std::size_t, std::vector<BlockFault>> blockFaults_;
     std::string sentBlockAnswers_;
     int blockDelayMs_ = 0;
+    std::string silenceAfter_;
+    std::optional<std::chrono::steady_clock::time_point> silentSince_;
     std::map<std::string, int> sends_;
     int escapes_ = 0;
     std::string libraryAnswers_;

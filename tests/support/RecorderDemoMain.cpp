@@ -101,8 +101,8 @@ int main(int argc, char** argv)
     });
     poll->start(100);
     // A line on standard input: "gone" makes the recorder fall silent, as if unplugged, and
-    // "back" plugs it in again; "download" and "settings" run those commands; any other
-    // answers the question with Yes.
+    // "back" plugs it in again; "keep" makes it ignore an erase; "download" and "settings"
+    // run those commands; any other answers the question with Yes.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         std::string line;
@@ -111,6 +111,10 @@ int main(int argc, char** argv)
             test_support::RecorderState silent = sim.State();
             silent.silent = line == "gone";
             sim.SetState(silent);
+        } else if (line == "keep") {
+            test_support::RecorderState keeping = sim.State();
+            keeping.erases = false;
+            sim.SetState(keeping);
         } else if (line == "download") {
             told = false;
             window.FileDownloadClick();

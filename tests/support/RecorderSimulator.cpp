@@ -140,7 +140,11 @@ Bytes RecorderSimulator::Answer(const std::string& command)
         { "?K1", [&] { ++s.transient; } },
         { "?k1", [&] { --s.transient; } },
         { "?x0", [&] { s.circular = !s.circular; } },
-        { "?B", [&] { s.memory.clear(); } },
+        { "?B",
+            [&] {
+                if (s.erases)
+                    s.memory.clear();
+            } },
         { "?E", [&] { ++s.restarts; } },
     };
     if (const auto step = steps.find(command); step != steps.end()) {

@@ -28,6 +28,7 @@ struct RecorderState {
     std::uint32_t memorySize = 2097152;
     bool answersIdentification = true;
     bool silent = false; // neither echoes nor answers
+    bool erases = true; // false: echoes "?B" and keeps its memory
     std::array<int, 6> clock { 12, 34, 56, 10, 11, 12 }; // h, min, s, day, month, year - 2000
     std::vector<std::uint8_t> memory;
     int restarts = 0; // "?E" received

@@ -1,6 +1,8 @@
 // Runs the analyser simulator by itself, for trying the program by hand: prints the terminal to
 // add as a fixed port and answers until its input ends. The analyser is on hold, ready to be
-// read; an input line "run" takes it off hold ("hold" puts it back).
+// read; an input line "run" takes it off hold ("hold" puts it back), "silent after events" makes
+// it answer nothing once it has sent its event list, and "die after events" ends the process
+// there, as an analyser switched off or unplugged.
 //   analyser_simulator [trend|scope|transients] [delay ms]
 // "trend" (the default): a day of one-minute records of three phase voltages near 230 V, their
 // currents and the frequency, with dips, a swell and an interruption, and the screen on display.
@@ -9,11 +11,13 @@
 // delay comes before each block sent, to cut the line during a transfer.
 #include "AnalyserContent.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <numbers>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -126,9 +130,22 @@ int main(int argc, char** argv)
     OfferScreenList(simulator, {});
     OfferScreen(simulator, "", Screen());
     std::cout << simulator.SlavePath() << std::endl;
+    std::thread dying;
     for (std::string line; std::getline(std::cin, line);) {
         if (line == "run" || line == "hold")
             simulator.SetStatus(line == "hold" ? kHold : 0);
+        if (line == "silent after events" || line == "die after events")
+            simulator.SilenceAfter("QE B");
+        if (line == "die after events" && !dying.joinable()) {
+            dying = std::thread([&simulator] {
+                while (!simulator.SilentSince())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::_Exit(0);
+            });
+        }
     }
+    // Told to die: the end of the input does not end it before its event list has gone out.
+    if (dying.joinable())
+        dying.join();
     return 0;
 }
