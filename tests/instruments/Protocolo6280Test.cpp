@@ -221,7 +221,10 @@ TEST(Protocolo6280, SwappedCrcAsksForTheSameRecordAgain)
     Bytes record(64, 0);
     record[0] = 1; // makes the two CRC bytes differ
     owner.feed(loggertest::SwapCrc(LoggerFrame(record)));
-    EXPECT_TRUE(owner.logged("CRC Mismatch"));
+    // A sentence, not the frame's bytes.
+    EXPECT_EQ(owner.log.back(), "CRC Mismatch: record 1 of 2 is asked for again");
+    EXPECT_TRUE(std::none_of(owner.log.begin(), owner.log.end(),
+        [](const std::string& line) { return line.find("{102") != std::string::npos; }));
     EXPECT_EQ(owner.sent.back(), "{102,rec,rec0}\r");
     EXPECT_EQ(owner.protocol.PieceIndex, 1);
     owner.feed(LoggerFrame(record));
@@ -251,38 +254,59 @@ TEST(Protocolo6280, FrameLongerThanTheReceiveBufferIsDropped)
 
 // ---- refusals and bounds ----
 
-TEST(Protocolo6280, RejectedPieceRepeatsAreBounded)
+// A piece refused or failing its check five times in a row is left out: the download goes on,
+// the pieces after it close the gap (but curve pieces, which the records address by place),
+// and the image's directory counts what arrived.
+TEST(Protocolo6280, PieceRejectedFiveTimesIsLeftOutAndTheDownloadGoesOn)
 {
-    Bytes record(64, 0);
-    record[0] = 1;
+    Bytes badCrc(64, 0);
+    badCrc[0] = 1; // makes the two CRC bytes differ
     struct Case {
         const char* name;
-        Bytes directory;
-        std::string reply;
-        const char* command;
-        int finished; // refusals are the logger's, failed checks the line's
+        Bytes directory; // two pieces of the kind
+        std::string reply; // to piece 0, each time
+        std::uint32_t pieceBytes;
+        std::size_t countField, countWidth, offsetField;
+        std::uint32_t countAfter; // in the image's directory
+        std::uint32_t slot; // where piece 1 lies
+        const char* lacking;
     };
     const Case cases[] = {
-        { "record {fail}", DirectoryPayload(0, 0, 0, 1, 0), "{fail}\r\n", "{102,rec,rec0}\r",
-            Protocolo6280::FinishedPieceMissing },
-        { "record swapped CRC", DirectoryPayload(0, 0, 0, 1, 0),
-            loggertest::SwapCrc(LoggerFrame(record)), "{102,rec,rec0}\r", 0 },
-        { "screen {empty}", DirectoryPayload(0, 1, 0, 0, 0), "{empty}\r\n", "{102,rec,scr0}\r",
-            Protocolo6280::FinishedPieceMissing },
-        { "curve piece {fail}", DirectoryPayload(0, 0, 4, 0, 1), "{fail}\r\n", "{102,rec,crv0}\r",
-            Protocolo6280::FinishedPieceMissing },
+        { "record {fail}", DirectoryPayload(0, 0, 0, 2, 0), "{fail}\r\n", 64,
+            loggertest::kRecordCount, 4, loggertest::kRecordsOffset, 1, 0,
+            "Records the logger did not send were left out of the log: 1 of 2" },
+        { "record swapped CRC", DirectoryPayload(0, 0, 0, 2, 0),
+            loggertest::SwapCrc(LoggerFrame(badCrc)), 64, loggertest::kRecordCount, 4,
+            loggertest::kRecordsOffset, 1, 0,
+            "Records whose data from the instrument kept failing its check were left out of "
+            "the log: 1 of 2" },
+        { "screen {empty}", DirectoryPayload(0, 2, 0, 0, 0), "{empty}\r\n", 712,
+            loggertest::kScreenCount, 2, loggertest::kScreenOffset, 1, 0,
+            "Screens the logger did not send were left out of the log: 1 of 2" },
+        { "curve piece {fail}", DirectoryPayload(0, 0, 4, 0, 2), "{fail}\r\n", 12,
+            loggertest::kCurveCount, 4, loggertest::kCurvesOffset, 2, 1,
+            "Curve pieces the logger did not send were left out of the log: 1 of 2" },
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Owner6280 owner;
         owner.toRecords(c.directory);
-        for (int n = 1; n < Protocolo6280::PieceRepeatLimit; ++n) {
+        const std::string command = owner.sent.back();
+        for (int n = 0; n < Protocolo6280::PieceRepeatLimit; ++n) {
+            EXPECT_EQ(owner.sent.back(), command);
             owner.feed(c.reply);
-            EXPECT_EQ(owner.sent.back(), c.command) << c.name;
         }
-        EXPECT_FALSE(owner.finished) << c.name;
-        owner.feed(c.reply);
-        EXPECT_EQ(owner.finished, c.finished) << c.name;
-        EXPECT_EQ(owner.protocol.PiecesReceived, 0u) << c.name;
+        ASSERT_NE(owner.sent.back(), command);
+        owner.feed(LoggerFrame(Bytes(c.pieceBytes, 0x5A)));
+        ASSERT_EQ(owner.finished, 'F');
+        EXPECT_EQ(owner.protocol.PiecesReceived, owner.protocol.PiecesExpected);
+        const Bytes& image = owner.protocol.MemoryImage;
+        EXPECT_EQ(loggertest::ImageField(image, c.countField, c.countWidth), c.countAfter);
+        const std::size_t at =
+            loggertest::ImageField(image, c.offsetField, 4) + c.slot * c.pieceBytes;
+        EXPECT_TRUE(std::all_of(image.begin() + at, image.begin() + at + c.pieceBytes,
+            [](auto b) { return b == 0x5A; }));
+        EXPECT_EQ(owner.protocol.Lacking(), c.lacking);
     }
 }
 
@@ -371,21 +395,34 @@ TEST(Protocolo6280, ShortDirectoryIsAskedForAgainThenEndsAsDamaged)
     EXPECT_EQ(silent.finished, 0);
 }
 
-TEST(Protocolo6280, UnansweredPieceOnALiveLineEndsAsMissing)
+// Silence to a piece while the line is up: the logger lacks it and, likely, the rest of its
+// kind; they are left out and the next kind follows. Silence to "\r" too is a broken line.
+TEST(Protocolo6280, UnansweredPieceOnALiveLineLeavesOutTheRestOfItsKind)
 {
     for (const bool lineUp : { true, false }) {
+        SCOPED_TRACE(lineUp);
         Owner6280 owner;
-        owner.toRecords(DirectoryPayload(0, 0, 0, 3, 0));
+        owner.toRecords(DirectoryPayload(0, 1, 0, 3, 0));
+        owner.feed(LoggerFrame(Bytes(64, 0x5A)));
         for (int n = 0; n < 5; ++n)
             owner.protocol.TimedOut();
         ASSERT_FALSE(owner.finished);
         EXPECT_EQ(owner.sent.back(), "\r");
         EXPECT_TRUE(owner.timerArmed);
-        if (lineUp)
-            owner.feed("{ok}\r\n");
-        else
+        if (!lineUp) {
             owner.protocol.TimedOut();
-        EXPECT_EQ(owner.finished, lineUp ? Protocolo6280::FinishedPieceMissing : 0);
+            EXPECT_EQ(owner.finished, 0);
+            continue;
+        }
+        owner.feed("{ok}\r\n");
+        ASSERT_EQ(owner.sent.back(), "{102,rec,scr0}\r");
+        owner.feed(LoggerFrame(Bytes(712, 0x33)));
+        ASSERT_EQ(owner.finished, 'F');
+        EXPECT_EQ(owner.progress.back(), 100);
+        EXPECT_EQ(
+            loggertest::ImageField(owner.protocol.MemoryImage, loggertest::kRecordCount, 4), 1u);
+        EXPECT_EQ(owner.protocol.Lacking(),
+            "Records the logger did not send were left out of the log: 2-3 of 3");
     }
 }
 
