@@ -201,19 +201,29 @@ void Protocolo6280::AcceptAttentionAfterSilence()
 {
     if (ClassifyReply(ReceivedText()) != 1)
         return; // the running timer ends the download as a broken line
-    // The logger lacks this piece, and likely the rest of its kind: asking for each would
-    // cost seconds of silence apiece.
-    Log(N_("The logger answers but does not send %1; the rest of them are left out"),
-        { CurrentPieceName() });
-    const std::uint32_t count = DirectoryField(Row(Kind).countField);
-    const auto next = static_cast<std::uint32_t>(PieceIndex);
-    // Those never asked for count as handled, for the progress.
-    PiecesReceived += count - next;
-    LosePieces(next - 1, count - 1, Loss::NotSent);
-    PieceIndex = static_cast<std::int32_t>(count);
     ReplyHandler = &Protocolo6280::AcceptPiece;
     ResendCount = 0;
     repeats_ = 0;
+    const auto missing = static_cast<std::uint32_t>(PieceIndex - 1);
+    // The piece before went unanswered too: the logger likely lacks the rest of the kind, and
+    // asking for each would cost seconds of silence apiece.
+    const bool restMissing =
+        lastSilent_ && lastSilent_->first == Kind && lastSilent_->second + 1 == missing;
+    lastSilent_ = std::pair(Kind, missing);
+    if (!restMissing) {
+        Log(N_("The logger answers but does not send %1; going on without it"),
+            { CurrentPieceName() });
+        LosePieces(missing, missing, Loss::NotSent);
+        RequestNextPiece();
+        return;
+    }
+    Log(N_("The logger does not send %1 either; the rest of them are left out"),
+        { CurrentPieceName() });
+    const std::uint32_t count = DirectoryField(Row(Kind).countField);
+    // Those never asked for count as handled, for the progress.
+    PiecesReceived += count - (missing + 1);
+    LosePieces(missing, count - 1, Loss::NotSent);
+    PieceIndex = static_cast<std::int32_t>(count);
     RequestNextPiece();
 }
 
@@ -291,8 +301,10 @@ std::string Protocolo6280::Lacking() const
                 if (!pieces.empty())
                     pieces += ", ";
                 pieces += std::to_string(run.first + 1);
-                if (run.last > run.first)
-                    pieces += "-" + std::to_string(run.last + 1);
+                if (run.last > run.first) {
+                    pieces += '-';
+                    pieces += std::to_string(run.last + 1);
+                }
             }
             if (runs == 0)
                 continue;

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace instruments {
@@ -111,6 +113,7 @@ private:
     std::uint32_t requests_ = 0; // requests that armed the timer, to tell whether a handler did
     std::array<std::uint32_t, 4> stored_ {}; // pieces stored, by kind
     std::vector<LostRun> lost_;
+    std::optional<std::pair<PieceKind, std::uint32_t>> lastSilent_; // the last piece unanswered
 };
 
 } // namespace instruments

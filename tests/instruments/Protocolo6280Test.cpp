@@ -395,35 +395,50 @@ TEST(Protocolo6280, ShortDirectoryIsAskedForAgainThenEndsAsDamaged)
     EXPECT_EQ(silent.finished, 0);
 }
 
-// Silence to a piece while the line is up: the logger lacks it and, likely, the rest of its
-// kind; they are left out and the next kind follows. Silence to "\r" too is a broken line.
-TEST(Protocolo6280, UnansweredPieceOnALiveLineLeavesOutTheRestOfItsKind)
+// Silence to a piece while the line is up: the logger lacks it, and the download goes on
+// without it; a second one in a row leaves out the rest of its kind, which would each cost
+// seconds of silence. Silence to "\r" too is a broken line.
+TEST(Protocolo6280, UnansweredPiecesOnALiveLineAreLeftOut)
 {
-    for (const bool lineUp : { true, false }) {
-        SCOPED_TRACE(lineUp);
-        Owner6280 owner;
-        owner.toRecords(DirectoryPayload(0, 1, 0, 3, 0));
-        owner.feed(LoggerFrame(Bytes(64, 0x5A)));
+    Owner6280 owner;
+    owner.toRecords(DirectoryPayload(0, 1, 0, 6, 0));
+    // Five sends unanswered, then "\r" answered.
+    const auto silence = [&owner] {
         for (int n = 0; n < 5; ++n)
             owner.protocol.TimedOut();
         ASSERT_FALSE(owner.finished);
-        EXPECT_EQ(owner.sent.back(), "\r");
+        ASSERT_EQ(owner.sent.back(), "\r");
         EXPECT_TRUE(owner.timerArmed);
-        if (!lineUp) {
-            owner.protocol.TimedOut();
-            EXPECT_EQ(owner.finished, 0);
-            continue;
-        }
         owner.feed("{ok}\r\n");
-        ASSERT_EQ(owner.sent.back(), "{102,rec,scr0}\r");
-        owner.feed(LoggerFrame(Bytes(712, 0x33)));
-        ASSERT_EQ(owner.finished, 'F');
-        EXPECT_EQ(owner.progress.back(), 100);
-        EXPECT_EQ(
-            loggertest::ImageField(owner.protocol.MemoryImage, loggertest::kRecordCount, 4), 1u);
-        EXPECT_EQ(owner.protocol.Lacking(),
-            "Records the logger did not send were left out of the log: 2-3 of 3");
-    }
+    };
+    const auto record = [](std::uint8_t fill) { return LoggerFrame(Bytes(64, fill)); };
+    owner.feed(record(0xA0)); // record 1
+    silence(); // record 2, alone
+    ASSERT_EQ(owner.sent.back(), "{102,rec,rec2}\r");
+    owner.feed(record(0xA2));
+    silence(); // record 4
+    ASSERT_EQ(owner.sent.back(), "{102,rec,rec4}\r");
+    silence(); // record 5 too: record 6 is not asked for
+    ASSERT_EQ(owner.sent.back(), "{102,rec,scr0}\r");
+    owner.feed(LoggerFrame(Bytes(712, 0x33)));
+    ASSERT_EQ(owner.finished, 'F');
+    EXPECT_EQ(std::count(owner.sent.begin(), owner.sent.end(), "{102,rec,rec5}\r"), 0);
+    EXPECT_EQ(owner.progress.back(), 100);
+    const Bytes& image = owner.protocol.MemoryImage;
+    EXPECT_EQ(loggertest::ImageField(image, loggertest::kRecordCount, 4), 2u);
+    const std::size_t records = loggertest::ImageField(image, loggertest::kRecordsOffset, 4);
+    EXPECT_EQ(image[records], 0xA0);
+    EXPECT_EQ(image[records + 64], 0xA2);
+    EXPECT_EQ(owner.protocol.Lacking(),
+        "Records the logger did not send were left out of the log: 2, 4-6 of 6");
+
+    Owner6280 broken;
+    broken.toRecords(DirectoryPayload(0, 0, 0, 3, 0));
+    for (int n = 0; n < 5; ++n)
+        broken.protocol.TimedOut();
+    EXPECT_EQ(broken.sent.back(), "\r");
+    broken.protocol.TimedOut();
+    EXPECT_EQ(broken.finished, 0);
 }
 
 TEST(Protocolo6280, ModeWithoutLayoutButNoRecordsStillDownloadsItsScreens)

@@ -6,8 +6,8 @@
 // makes the logger whose directory and settings disagree: the download then sizes the records
 // by the directory's mode. Each input line names a fault for the next record reply
 // ("swapped", "silence", "busy" for the directory), or damages the memory: "badtime" stamps the
-// second record and the second screen with month 13, "badcrc" makes every reply to the second
-// record fail its check, "noscreen" leaves the second screen unanswered.
+// second record and the second screen with month 13, "badcrc" makes every reply to the third
+// record fail its check, "noscreen" leaves the first screen unanswered.
 #include "LoggerPieces.h"
 #include "LoggerSimulator.h"
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
             simulator.SetImage(WithImpossibleTimes(image));
         else if (line == "badcrc" || line == "noscreen")
             for (int n = 0; n < 5; ++n)
-                simulator.Inject(line == "badcrc" ? "{102,rec,rec1}" : "{102,rec,scr1}",
+                simulator.Inject(line == "badcrc" ? "{102,rec,rec2}" : "{102,rec,scr0}",
                     line == "badcrc" ? Fault::BadCrc : Fault::Silence);
     }
     return 0;
