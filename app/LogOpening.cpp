@@ -9,6 +9,7 @@
 #include "app/Translation.h"
 #include "app/Utilities.h"
 #include "decoders/AnalyserFileReaders.h"
+#include "decoders/InstrumentDecoder.h"
 #include "instruments/InstrumentTable.h"
 #include "logfile/WzdxFile.h"
 #include "logview/LogView.h"
@@ -402,16 +403,17 @@ void LogOpening::OpenFromCommandLine(const QString& path, const QStringList& arg
         present(std::move(view), { file, true, false, true, false });
 }
 
-TVen* LogOpening::OpenDownloadedLog(
-    const Configuration& config, const QByteArray& image, double timeBase)
+TVen* LogOpening::OpenDownloadedLog(const Configuration& config, const QByteArray& image,
+    double timeBase, const std::string& lacking)
 {
     MarksOff marksOff(host_);
     Loading loading(host_, loading_);
     // A download that gives no log is said once, here, with the decoder's reason.
-    const auto refuse = [this](const std::string& reason) -> TVen* {
+    const auto refuse = [this, &lacking](const std::string& reason) -> TVen* {
         QString text = TranslateText("The downloaded data could not be opened.");
-        if (!reason.empty())
-            text += QLatin1Char('\n') + QString::fromStdString(reason);
+        for (const std::string& why : { lacking, reason })
+            if (!why.empty())
+                text += QLatin1Char('\n') + QString::fromStdString(why);
         tell(Box::Refusal, text, QString(), QMessageBox::Critical);
         return nullptr;
     };
@@ -429,13 +431,14 @@ TVen* LogOpening::OpenDownloadedLog(
     const decoders::DecodeResult decoded = row->decoder->Decode(download, view->Document);
     if (!decoded)
         return refuse(decoded.message);
-    // What the log lacks (undrawn screens, a cut download, undated records) is said before it
-    // opens.
-    QString notice = QString::fromStdString(decoded.notice);
-    if (decoded.undated > 0)
-        notice += (notice.isEmpty() ? QString() : QStringLiteral("\n")) +
-            TranslateText(N_("Records without a valid time were left out of the log: %1"))
-                .arg(decoded.undated);
+    // What the log lacks (pieces the transfer went without, undrawn screens, a cut download,
+    // undated records) is said before it opens.
+    QString notice;
+    for (const std::string& lack : { lacking, decoded.notice,
+             decoders::UndatedNotice(decoded.undated, decoded.undatedScreens) })
+        if (!lack.empty())
+            notice += (notice.isEmpty() ? QString() : QStringLiteral("\n")) +
+                QString::fromStdString(lack);
     if (!notice.isEmpty())
         tell(Box::Notice, notice);
     TVen* window = present(std::move(view), { QStringLiteral("0"), false, true });

@@ -36,8 +36,10 @@ public:
     // The command line (arguments without the program name) or, with a path, a second start.
     // Only wzd logs open this way.
     void OpenFromCommandLine(const QString& path, const QStringList& arguments);
-    // A finished serial download: the instrument's configuration and its memory image.
-    TVen* OpenDownloadedLog(const Configuration& config, const QByteArray& image, double timeBase);
+    // A finished serial download: the instrument's configuration and its memory image, and
+    // what the transfer went on without (said with what the decoder says).
+    TVen* OpenDownloadedLog(const Configuration& config, const QByteArray& image, double timeBase,
+        const std::string& lacking = {});
     // A finished analyser download: its log-store file, current screen and application mode.
     TVen* OpenAnalyserDownload(const QString& dataPath, const QString& screenPath, int appMode);
     // A download's log opens while the dialog still holds the main window disabled, so its

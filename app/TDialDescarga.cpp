@@ -480,8 +480,8 @@ void TDialDescarga::HandOverDownload()
         parts.millisecond = 0;
         timeBase = EncodeDateTime(parts).value_or(download->StartTime);
     }
-    const decoders::DownloadImage image { std::as_bytes(std::span(download->MemoryImage)),
-        timeBase };
+    const decoders::DownloadImage image { std::as_bytes(std::span(download->MemoryImage)), timeBase,
+        download->Lacking() };
     // A decoder that refuses the image would otherwise leave the user without a word.
     if (OpenDownloadedLog && OpenDownloadedLog(download->Config, image) == 0)
         Message(TranslateText("The downloaded data could not be opened."));

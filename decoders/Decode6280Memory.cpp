@@ -1,5 +1,6 @@
 #include "decoders/Decode6280Memory.h"
 
+#include "decoders/InstrumentDecoder.h"
 #include "decoders/LoggerEventRecords.h"
 #include "decoders/LoggerHarmonicsRecords.h"
 #include "decoders/LoggerPowerRecords.h"
@@ -51,28 +52,35 @@ ModeRow ModeRowOf(int applicationMode)
     }
 }
 
-void AppendScreens(LoggerImage image, std::uint32_t offset, std::uint32_t count,
+// Returns how many it left out for an impossible time stamp.
+std::uint32_t AppendScreens(LoggerImage image, std::uint32_t offset, std::uint32_t count,
     LoggerSectionName section, draw::SavedScreenRenderer& renderer,
     std::span<const std::uint8_t> bmp, ScreenList& bitmaps)
 {
     logfile::BinaryCursor cursor = LoggerSection(image, offset, count, kLoggerScreenBytes, section);
+    std::uint32_t undated = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const auto* record =
             reinterpret_cast<const std::uint8_t*>(cursor.bytes(kLoggerScreenBytes).data());
+        logfile::BinaryCursor stamp(record + 36, kLoggerTimeBytes);
+        const auto time = LoggerDateTime(ReadLoggerTime(stamp), 0);
+        if (!time) {
+            ++undated;
+            continue;
+        }
         renderer.RenderSavedScreen(
             std::span<const std::uint8_t, kLoggerScreenBytes>(record, kLoggerScreenBytes));
         renderer.WriteScreenBmp();
-        logfile::BinaryCursor stamp(record + 36, kLoggerTimeBytes);
         auto bitmap = std::make_unique<MapaDeBits>();
-        bitmap->time = LoggerDateTime(ReadLoggerTime(stamp), 0, section);
+        bitmap->time = *time;
         bitmap->bytes.resize(static_cast<std::uint32_t>(bmp.size()));
         std::copy(bmp.begin(), bmp.end(), bitmap->bytes.begin());
         bitmaps.push_back(std::move(bitmap));
     }
+    return undated;
 }
 
-// Returns how many records the directory lists past the image's end.
-std::uint32_t DecodeRecordsOf(ModeGroup group, LoggerImage image, qz::vector& records,
+LoggerRecordsLeftOut DecodeRecordsOf(ModeGroup group, LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
     Instrument instrument)
 {
@@ -88,31 +96,41 @@ std::uint32_t DecodeRecordsOf(ModeGroup group, LoggerImage image, qz::vector& re
     case ModeGroup::None:
         break;
     }
-    return 0;
+    return {};
+}
+
+std::string JoinLines(std::string first, const std::string& second)
+{
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + "\n" + second;
 }
 
 // Records are read by the settings' mode. When the directory, by whose mode the download laid
-// them out, names another, that is the likely cause of a damage the records show or of their
-// running past the image's end, and the user is told both.
-std::string ModesPrefix(const LoggerDirectory& directory, const LoggerSettings& settings)
+// them out, names another, that is the likely cause of records that run past the image's end
+// or show impossible times, and the user is told both.
+std::string ModesText(const LoggerDirectory& directory, const LoggerSettings& settings)
 {
     if (directory.mode == settings.applicationMode)
         return {};
     return texts::Fill(texts::Catalogue(N_("The logger's settings name recording mode %1, its "
                                            "memory directory mode %2; the records were read by "
                                            "the settings' mode.")),
-               { std::to_string(settings.applicationMode), std::to_string(directory.mode) }) +
-        "\n";
+        { std::to_string(settings.applicationMode), std::to_string(directory.mode) });
 }
 
 // The whole records before the image's end make the log; the user learns how many are missing.
-std::string RecordsCutNotice(
-    const LoggerDirectory& directory, const LoggerSettings& settings, std::uint32_t leftOut)
+std::string RecordsCutNotice(const LoggerDirectory& directory, const LoggerSettings& settings,
+    const LoggerRecordsLeftOut& leftOut)
 {
-    return ModesPrefix(directory, settings) +
-        texts::Fill(texts::Catalogue(N_("Records past the end of the downloaded memory were "
-                                        "left out of the log: %1")),
-            { std::to_string(leftOut) });
+    if (leftOut.pastEnd == 0 && leftOut.undated == 0)
+        return {};
+    std::string cut;
+    if (leftOut.pastEnd > 0)
+        cut = texts::Fill(texts::Catalogue(N_("Records past the end of the downloaded memory "
+                                              "were left out of the log: %1")),
+            { std::to_string(leftOut.pastEnd) });
+    return JoinLines(ModesText(directory, settings), cut);
 }
 
 // Removes what a refused decoding added: the log is new, so every record past `keep` is ours.
@@ -127,23 +145,24 @@ void DropRecordsFrom(qz::vector& records, std::uint32_t keep)
 
 } // namespace
 
-bool DecodeSavedScreens(LoggerImage image, ScreenList& bitmaps)
+std::optional<std::uint32_t> DecodeSavedScreens(LoggerImage image, ScreenList& bitmaps)
 {
     const auto directory = ReadLoggerDirectory(image);
     if (!directory)
-        return false;
+        return std::nullopt;
     static_assert(kLoggerScreenBytes == draw::kScreenRecordSize);
     auto renderer = std::make_unique<draw::SavedScreenRenderer>();
     std::vector<std::uint8_t> bmp(draw::kScreenBmpSize);
     renderer->SetScreenBmpOutput(bmp);
     ScreenList made;
-    AppendScreens(image, directory->thumbnailOffset, directory->thumbnailCount,
-        LoggerSectionName::Thumbnails, *renderer, bmp, made);
-    AppendScreens(image, directory->screenOffset, directory->screenCount,
-        LoggerSectionName::Screens, *renderer, bmp, made);
+    const std::uint32_t undated =
+        AppendScreens(image, directory->thumbnailOffset, directory->thumbnailCount,
+            LoggerSectionName::Thumbnails, *renderer, bmp, made) +
+        AppendScreens(image, directory->screenOffset, directory->screenCount,
+            LoggerSectionName::Screens, *renderer, bmp, made);
     for (auto& bitmap : made)
         bitmaps.push_back(std::move(bitmap));
-    return true;
+    return undated;
 }
 
 LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, LoggerImage image,
@@ -154,30 +173,29 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
         return {};
     ScreenList screens;
     const std::uint32_t recordsBefore = records.Count();
-    std::string notice;
+    // Written into `config` only once the image is taken.
+    Configuration decoded(config);
+    LoggerDecodeResult result;
     try {
-        DecodeSavedScreens(image, screens);
+        result.undatedScreens = DecodeSavedScreens(image, screens).value_or(0);
         logfile::BinaryCursor settingsBlock = LoggerSection(image, directory->settingsOffset, 1,
             kLoggerSettingsBytes, LoggerSectionName::SettingsBlock);
         const LoggerSettings settings = ReadLoggerSettings(settingsBlock);
-        Configuration decoded(config);
         ApplyLoggerSettings(settings, identity, decoded);
         if (const auto interval = LoggerInterval(settings))
             decoded.interval = *interval;
         const LoggerScales scales = MakeLoggerScales(settings, decoded.VNom);
         const ModeRow row = ModeRowOf(settings.applicationMode);
         try {
-            const std::uint32_t leftOut = DecodeRecordsOf(
+            const LoggerRecordsLeftOut leftOut = DecodeRecordsOf(
                 row.group, image, records, *directory, settings, scales, decoded.instrumentType);
-            if (leftOut > 0)
-                notice = RecordsCutNotice(*directory, settings, leftOut);
+            result.notice = RecordsCutNotice(*directory, settings, leftOut);
+            result.undatedRecords = leftOut.undated;
         } catch (const std::runtime_error& e) {
-            throw LoggerImageError(ModesPrefix(*directory, settings) + e.what());
+            throw LoggerImageError(JoinLines(ModesText(*directory, settings), e.what()));
         }
         if (row.group != ModeGroup::None)
             decoded.appMode = row.appMode;
-        static_cast<ConfigurationFields&>(config) =
-            static_cast<const ConfigurationFields&>(decoded);
     } catch (const LoggerImageError& e) {
         DropRecordsFrom(records, recordsBefore);
         return { 0, e.what() };
@@ -185,14 +203,16 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
         DropRecordsFrom(records, recordsBefore);
         return { 0, e.what() };
     }
+    result.count = static_cast<int>(records.Count() + bitmaps.size() + screens.size());
+    // Nothing kept because every record lay past the end or every time stamp was impossible:
+    // that is the reason the download is refused, not an empty memory.
+    if (result.count == 0)
+        return { 0,
+            JoinLines(result.notice, UndatedNotice(result.undatedRecords, result.undatedScreens)) };
+    static_cast<ConfigurationFields&>(config) = static_cast<const ConfigurationFields&>(decoded);
     for (auto& bitmap : screens)
         bitmaps.push_back(std::move(bitmap));
-    const int count = static_cast<int>(records.Count() + bitmaps.size());
-    // Nothing kept because every record lay past the end: that is the reason the download is
-    // refused, not an empty memory.
-    if (count == 0)
-        return { 0, notice };
-    return { count, {}, notice };
+    return result;
 }
 
 } // namespace decoders

@@ -5,6 +5,8 @@
 #include "decoders/LoggerSettings.h"
 #include "model/RecordList.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 struct Configuration;
@@ -20,15 +22,20 @@ struct LoggerDecodeResult {
     std::string error;
     // What the user is told of a log that opens without some of its records.
     std::string notice = {};
+    // Whole records, and saved screens with the thumbnails, left out for an impossible time
+    // stamp; the caller words them as for every instrument, unless the image is refused.
+    std::uint32_t undatedRecords = 0;
+    std::uint32_t undatedScreens = 0;
 };
 
-// On any refusal nothing is added to `records` or `bitmaps` and `config` stays as it was.
-// `records` is the new log's, empty.
+// On any refusal (a count of 0) nothing is added to `records` or `bitmaps` and `config` stays
+// as it was. `records` is the new log's, empty.
 LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, LoggerImage image,
     ScreenList& bitmaps, const LoggerIdentity& identity);
 
-// The screen records (thumbnails first, then screens) as bitmaps; false when the directory
-// is bad. Throws LoggerImageError when a screen lies past the image end.
-bool DecodeSavedScreens(LoggerImage image, ScreenList& bitmaps);
+// The screen records (thumbnails first, then screens) as bitmaps, but for those stamped with an
+// impossible time, which it counts; nothing when the directory is bad. Throws LoggerImageError
+// when a screen lies past the image end.
+std::optional<std::uint32_t> DecodeSavedScreens(LoggerImage image, ScreenList& bitmaps);
 
 } // namespace decoders

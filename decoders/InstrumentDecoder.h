@@ -14,8 +14,10 @@ struct DecodeResult {
     bool ok = false;
     std::string message; // the reason of a failure, for the user; empty on success
     std::string notice = {}; // told to the user although the log opens (what it lacks)
-    // Records the image gave no sound time, left out of the log; the user is told how many.
+    // Records and saved screens the image gave no sound time, left out of the log; the user
+    // is told how many (UndatedNotice).
     std::uint32_t undated = 0;
+    std::uint32_t undatedScreens = 0;
 
     explicit operator bool() const { return ok; }
 };
@@ -23,7 +25,13 @@ struct DecodeResult {
 struct DownloadImage {
     std::span<const std::byte> bytes;
     double timeBase = 0; // date-time the recording started; only the recorder's image needs it
+    // What the transfer went on without, for the user; told before what the decoder says.
+    std::string lacking = {};
 };
+
+// What the user is told of records and saved screens left out of a log for want of a sound
+// time, in the reader's language; empty when none was.
+std::string UndatedNotice(std::uint32_t records, std::uint32_t screens);
 
 class InstrumentDecoder {
 public:

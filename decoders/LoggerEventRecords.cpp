@@ -60,14 +60,15 @@ public:
     {
     }
 
-    void Transition(const EventRecord& r, std::int64_t position)
+    // `atWholeSecond`: the record's time stamp, possible.
+    void Transition(const EventRecord& r, double atWholeSecond, std::int64_t position)
     {
         const auto index = static_cast<std::size_t>(r.phase - 1);
         PhaseState& phase = states_[index];
+        // Within the second of a possible time stamp, so possible too.
         const double at =
-            LoggerDateTime(r.time, EventMilliseconds(r.blocks, r.cycles, settings_.frequencyCode),
-                LoggerSectionName::Records);
-        const double atWholeSecond = LoggerDateTime(r.time, 0, LoggerSectionName::Records);
+            LoggerDateTime(r.time, EventMilliseconds(r.blocks, r.cycles, settings_.frequencyCode))
+                .value_or(atWholeSecond);
         switch (phase.state) {
         case 'N':
             phase.start = at;
@@ -238,11 +239,12 @@ double ProfileSampleValue(std::uint16_t count, double scale, double overRange)
     return count == OverRangeCount ? overRange : count * scale;
 }
 
-std::uint32_t DecodeEventRecords(LoggerImage image, qz::vector& records,
+LoggerRecordsLeftOut DecodeEventRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales)
 {
     LoggerRecordsSection section = LoggerRecords(image, directory, kEventRecordBytes);
     EventDecoder decoder(image, records, settings, scales);
+    LoggerRecordsLeftOut leftOut { section.leftOut, 0 };
     std::uint32_t firstAddress = 0;
     for (std::uint32_t n = 0; n < section.count; ++n) {
         const EventRecord r = ReadEventRecord(section.cursor);
@@ -254,9 +256,14 @@ std::uint32_t DecodeEventRecords(LoggerImage image, qz::vector& records,
         // only no curve.
         if (r.phase < 1 || r.phase > 3)
             continue;
-        decoder.Transition(r, position);
+        const auto time = LoggerDateTime(r.time, 0);
+        if (!time) {
+            ++leftOut.undated;
+            continue;
+        }
+        decoder.Transition(r, *time, position);
     }
-    return section.leftOut;
+    return leftOut;
 }
 
 } // namespace decoders

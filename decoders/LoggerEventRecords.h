@@ -19,10 +19,10 @@ int EventMilliseconds(std::uint16_t blocks, std::int16_t cycles, std::int16_t fr
 
 double ProfileSampleValue(std::uint16_t count, double scale, double overRange);
 
-// Reads the records that lie whole inside the image and returns how many the directory lists
-// past its end; an impossible time stamp refuses the image (LoggerImageError). A profile window
+// Reads the records that lie whole inside the image and stamped with a possible time; returns
+// how many the directory lists past its end and how many had an impossible time. A profile window
 // outside the image makes no profile.
-std::uint32_t DecodeEventRecords(LoggerImage image, qz::vector& records,
+LoggerRecordsLeftOut DecodeEventRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales);
 
 } // namespace decoders

@@ -49,7 +49,7 @@ Amplitudes ReadAmplitudes(logfile::BinaryCursor& cursor)
 
 } // namespace
 
-std::uint32_t DecodeHarmonicsRecords(LoggerImage image, qz::vector& records,
+LoggerRecordsLeftOut DecodeHarmonicsRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
     Instrument instrumentType)
 {

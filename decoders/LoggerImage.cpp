@@ -34,25 +34,6 @@ const char* PastTheEndText(LoggerSectionName section)
         N_("The instrument memory is damaged: records past the end of the image"));
 }
 
-const char* ImpossibleTimeText(LoggerSectionName section)
-{
-    switch (section) {
-    case LoggerSectionName::Thumbnails:
-        return texts::Catalogue(
-            N_("The instrument memory is damaged: impossible time stamp in the thumbnails"));
-    case LoggerSectionName::Screens:
-        return texts::Catalogue(
-            N_("The instrument memory is damaged: impossible time stamp in the screens"));
-    case LoggerSectionName::SettingsBlock:
-        return texts::Catalogue(
-            N_("The instrument memory is damaged: impossible time stamp in the settings block"));
-    case LoggerSectionName::Records:
-        break;
-    }
-    return texts::Catalogue(
-        N_("The instrument memory is damaged: impossible time stamp in the records"));
-}
-
 } // namespace
 
 std::optional<std::uint32_t> LoggerRecordSize(int mode)
@@ -115,7 +96,7 @@ LoggerTime ReadLoggerTime(logfile::BinaryCursor& cursor)
     return t;
 }
 
-double LoggerDateTime(const LoggerTime& time, int milliseconds, LoggerSectionName section)
+std::optional<double> LoggerDateTime(const LoggerTime& time, int milliseconds)
 {
     DateTimeParts parts;
     parts.year = 2000 + time.year;
@@ -125,10 +106,7 @@ double LoggerDateTime(const LoggerTime& time, int milliseconds, LoggerSectionNam
     parts.minute = time.minute;
     parts.second = time.second;
     parts.millisecond = milliseconds;
-    const auto value = EncodeDateTime(parts);
-    if (!value)
-        throw LoggerImageError(ImpossibleTimeText(section));
-    return *value;
+    return EncodeDateTime(parts);
 }
 
 logfile::BinaryCursor LoggerSection(LoggerImage image, std::uint64_t offset, std::uint64_t count,

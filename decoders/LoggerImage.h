@@ -77,8 +77,8 @@ std::optional<LoggerDirectory> ReadLoggerDirectory(LoggerImage image);
 
 LoggerTime ReadLoggerTime(logfile::BinaryCursor& cursor);
 
-// The time stamp as a date-time; an impossible date or time refuses the image.
-double LoggerDateTime(const LoggerTime& time, int milliseconds, LoggerSectionName section);
+// The time stamp as a date-time; nothing when its date or time is impossible.
+std::optional<double> LoggerDateTime(const LoggerTime& time, int milliseconds);
 
 // A cursor over `count` items of `itemBytes` each from `offset`; refuses the image, naming
 // the section, when they do not all lie inside it.
@@ -92,6 +92,12 @@ struct LoggerRecordsSection {
     logfile::BinaryCursor cursor;
     std::uint32_t count = 0; // whole records under the cursor
     std::uint32_t leftOut = 0; // listed records past the image's end
+};
+
+// The records of the directory a log does not get, by why.
+struct LoggerRecordsLeftOut {
+    std::uint32_t pastEnd = 0; // listed past the image's end
+    std::uint32_t undated = 0; // whole, but stamped with an impossible time
 };
 LoggerRecordsSection LoggerRecords(
     LoggerImage image, const LoggerDirectory& directory, std::uint32_t recordBytes);

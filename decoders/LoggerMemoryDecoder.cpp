@@ -15,6 +15,8 @@ DecodeResult LoggerMemoryDecoder::Decode(const DownloadImage& image, LogDocument
         Decode6280Memory(log.Config, log.Records, bytes, log.Screens, identity);
     DecodeResult decoded { result.count > 0, result.error };
     decoded.notice = result.notice;
+    decoded.undated = result.undatedRecords;
+    decoded.undatedScreens = result.undatedScreens;
     return decoded;
 }
 

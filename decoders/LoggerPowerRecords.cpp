@@ -85,7 +85,7 @@ double LoggerEnergy(std::int64_t counter, double powerScale)
     return std::isnan(energy) ? 0.0 : energy;
 }
 
-std::uint32_t DecodePowerRecords(LoggerImage image, qz::vector& records,
+LoggerRecordsLeftOut DecodePowerRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
     Instrument instrumentType)
 {

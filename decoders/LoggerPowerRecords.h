@@ -12,9 +12,9 @@ class vector;
 
 namespace decoders {
 
-// Reads the records that lie whole inside the image and returns how many the directory lists
-// past its end; an impossible time stamp refuses the image (LoggerImageError).
-std::uint32_t DecodePowerRecords(LoggerImage image, qz::vector& records,
+// Reads the records that lie whole inside the image and stamped with a possible time; returns
+// how many the directory lists past its end and how many had an impossible time.
+LoggerRecordsLeftOut DecodePowerRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
     Instrument instrumentType);
 

@@ -42,24 +42,27 @@ struct LoggerChannels {
 LoggerChannels LoggerChannelsOf(int layout, int wiring);
 
 // Calls each(cursor at the record's values, time stamp, index) for every whole record the
-// image holds; refuses the image when a time stamp is impossible. Returns how many records the
-// directory lists past the image's end.
+// image holds whose time stamp is possible; counts those it leaves out.
 template<class Each>
-std::uint32_t ForEachLoggerRecord(
+LoggerRecordsLeftOut ForEachLoggerRecord(
     LoggerImage image, const LoggerDirectory& directory, const LoggerSettings& settings, Each each)
 {
     const std::uint32_t size = LoggerRecordSize(settings.applicationMode).value_or(0);
     LoggerRecordsSection section = LoggerRecords(image, directory, size);
     const HalfSecondOffset halfSecond =
         MakeHalfSecondOffset(settings, section.cursor, section.count);
+    LoggerRecordsLeftOut leftOut { section.leftOut, 0 };
     for (std::uint32_t n = 0; n < section.count; ++n) {
         logfile::BinaryCursor record(section.cursor.bytes(size).data(), size);
         record.skip(2);
-        const double time =
-            LoggerDateTime(ReadLoggerTime(record), halfSecond.Of(n), LoggerSectionName::Records);
-        each(record, time, n);
+        const auto time = LoggerDateTime(ReadLoggerTime(record), halfSecond.Of(n));
+        if (!time) {
+            ++leftOut.undated;
+            continue;
+        }
+        each(record, *time, n);
     }
-    return section.leftOut;
+    return leftOut;
 }
 
 // Average, minimum and maximum frequency counts in hundredths of a hertz.

@@ -8,7 +8,7 @@
 
 namespace decoders {
 
-std::uint32_t DecodeTrendRecords(LoggerImage image, qz::vector& records,
+LoggerRecordsLeftOut DecodeTrendRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
     Instrument instrumentType)
 {

@@ -56,9 +56,6 @@ const char* LoggerFailure(int code)
                   "downloaded.");
     case Protocolo6280::FinishedDamagedDirectory:
         return N_("The logger's memory directory is damaged; nothing was downloaded.");
-    case Protocolo6280::FinishedPieceMissing:
-        return N_("The logger does not send every record its memory directory lists; nothing "
-                  "was downloaded.");
     default:
         return nullptr;
     }

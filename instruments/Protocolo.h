@@ -69,6 +69,9 @@ public:
     virtual void Finish() { }
     // True: keep waiting (the owner starts its timer again); false: given up.
     virtual bool TimedOut() = 0;
+    // What a finished download's image lacks of what the instrument listed, told to the user
+    // with the log in the user's language; empty when it lacks nothing.
+    virtual std::string Lacking() const { return {}; }
 
     // Empties every callback: the owner is letting go of the protocol.
     void DetachCallbacks() { static_cast<ProtocoloCallbacks&>(*this) = {}; }

@@ -2,6 +2,7 @@
 
 #include "decoders/LoggerImage.h"
 #include "instruments/Crc16.h"
+#include "texts/Catalogue.h"
 #include "texts/TextTable.h"
 
 #include <algorithm>
@@ -130,12 +131,7 @@ bool Protocolo6280::CheckFrameCrc()
         return false;
     const std::uint8_t* data = ReceiveBuffer.data() + 13;
     const std::uint16_t stored = static_cast<std::uint16_t>(data[length] | data[length + 1] << 8);
-    if (Crc16Poly8005(0, data, static_cast<std::uint16_t>(length)) == stored)
-        return true;
-    LogReceived(ReceivedText());
-    LogReceived(std::string_view(
-        reinterpret_cast<const char*>(data + length), ReceivedCount - 13 - length));
-    return false;
+    return Crc16Poly8005(0, data, static_cast<std::uint16_t>(length)) == stored;
 }
 
 // ---- requests and resends ----
@@ -176,12 +172,10 @@ void Protocolo6280::Resend()
     if (finished_)
         return;
     if (++ResendCount > kResendLimit) {
-        if (failure_ == 0 && ReplyHandler == &Protocolo6280::AcceptPiece && !lineChecked_) {
+        if (failure_ == 0 && ReplyHandler == &Protocolo6280::AcceptPiece) {
             // Silence to one piece after the others came: is the line down, or does the
             // logger lack what its directory lists?
-            lineChecked_ = true;
-            Log(N_("No answer for piece %1; checking the line"),
-                { std::to_string(PieceIndex - 1) });
+            Log(N_("No answer for %1; checking the line"), { CurrentPieceName() });
             ReplyHandler = &Protocolo6280::AcceptAttentionAfterSilence;
             ResendCount = kResendLimit;
             Request("\r");
@@ -207,10 +201,30 @@ void Protocolo6280::AcceptAttentionAfterSilence()
 {
     if (ClassifyReply(ReceivedText()) != 1)
         return; // the running timer ends the download as a broken line
-    Log(N_("The logger answers but does not send piece %1 its directory lists"),
-        { std::to_string(PieceIndex - 1) });
-    finished_ = true;
-    Finished(FinishedPieceMissing);
+    ReplyHandler = &Protocolo6280::AcceptPiece;
+    ResendCount = 0;
+    repeats_ = 0;
+    const auto missing = static_cast<std::uint32_t>(PieceIndex - 1);
+    // The piece before went unanswered too: the logger likely lacks the rest of the kind, and
+    // asking for each would cost seconds of silence apiece.
+    const bool restMissing =
+        lastSilent_ && lastSilent_->first == Kind && lastSilent_->second + 1 == missing;
+    lastSilent_ = std::pair(Kind, missing);
+    if (!restMissing) {
+        Log(N_("The logger answers but does not send %1; going on without it"),
+            { CurrentPieceName() });
+        LosePieces(missing, missing, Loss::NotSent);
+        RequestNextPiece();
+        return;
+    }
+    Log(N_("The logger does not send %1 either; the rest of them are left out"),
+        { CurrentPieceName() });
+    const std::uint32_t count = DirectoryField(Row(Kind).countField);
+    // Those never asked for count as handled, for the progress.
+    PiecesReceived += count - (missing + 1);
+    LosePieces(missing, count - 1, Loss::NotSent);
+    PieceIndex = static_cast<std::int32_t>(count);
+    RequestNextPiece();
 }
 
 void Protocolo6280::ProgressStep()
@@ -224,20 +238,102 @@ void Protocolo6280::ProgressStep()
         OnProgress(&Percent);
 }
 
-bool Protocolo6280::RepeatPiece(bool crcFailed)
+void Protocolo6280::RepeatPiece(bool crcFailed)
 {
-    --PieceIndex;
-    --PiecesReceived;
-    if (crcFailed)
-        Log(N_("CRC Mismatch"));
-    if (++repeats_ < PieceRepeatLimit)
-        return true;
-    Log(N_("Piece %1 refused %2 times; download abandoned"),
-        { std::to_string(PieceIndex), std::to_string(repeats_) });
-    finished_ = true;
-    // Frames that keep failing their check are the line's fault; refusals are the logger's.
-    Finished(crcFailed ? 0 : FinishedPieceMissing);
-    return false;
+    if (++repeats_ < PieceRepeatLimit) {
+        if (crcFailed)
+            Log(N_("CRC Mismatch: %1 is asked for again"), { CurrentPieceName() });
+        --PieceIndex;
+        --PiecesReceived;
+        return;
+    }
+    Log(crcFailed ? N_("Left out after %1 failed checks: %2")
+                  : N_("Left out after %1 refusals: %2"),
+        { std::to_string(repeats_), CurrentPieceName() });
+    repeats_ = 0;
+    const auto piece = static_cast<std::uint32_t>(PieceIndex - 1);
+    LosePieces(piece, piece, crcFailed ? Loss::FailedCheck : Loss::NotSent);
+}
+
+void Protocolo6280::LosePieces(std::uint32_t first, std::uint32_t last, Loss loss)
+{
+    if (!lost_.empty()) {
+        LostRun& run = lost_.back();
+        if (run.kind == Kind && run.loss == loss && run.last + 1 == first) {
+            run.last = last;
+            return;
+        }
+    }
+    lost_.push_back({ Kind, loss, first, last, DirectoryField(Row(Kind).countField) });
+}
+
+std::string Protocolo6280::PieceName(PieceKind kind, std::uint32_t n, std::uint32_t total)
+{
+    return texts::Fill(texts::Catalogue(N_("%1 %2 of %3")),
+        { texts::Catalogue(Row(kind).one), std::to_string(n + 1), std::to_string(total) });
+}
+
+std::string Protocolo6280::CurrentPieceName() const
+{
+    return PieceName(
+        Kind, static_cast<std::uint32_t>(PieceIndex - 1), DirectoryField(Row(Kind).countField));
+}
+
+std::string Protocolo6280::Lacking() const
+{
+    // Runs of a long list of scattered pieces are cut short: the count says the rest.
+    constexpr std::size_t kRunsNamed = 20;
+    std::string text;
+    for (const PieceKind kind :
+        { PieceKind::Record, PieceKind::Screen, PieceKind::Thumbnail, PieceKind::Curve }) {
+        for (const Loss loss : { Loss::NotSent, Loss::FailedCheck }) {
+            std::string pieces;
+            std::size_t runs = 0;
+            std::uint32_t total = 0;
+            for (const LostRun& run : lost_) {
+                if (run.kind != kind || run.loss != loss)
+                    continue;
+                total = run.total;
+                if (++runs > kRunsNamed) {
+                    pieces += ", ...";
+                    break;
+                }
+                if (!pieces.empty())
+                    pieces += ", ";
+                pieces += std::to_string(run.first + 1);
+                if (run.last > run.first) {
+                    pieces += '-';
+                    pieces += std::to_string(run.last + 1);
+                }
+            }
+            if (runs == 0)
+                continue;
+            const char* english = loss == Loss::NotSent
+                ? N_("%1 the logger did not send were left out of the log: %2 of %3")
+                : N_("%1 whose data from the instrument kept failing its check were left out "
+                     "of the log: %2 of %3");
+            if (!text.empty())
+                text += '\n';
+            text += texts::Fill(texts::Catalogue(english),
+                { texts::Catalogue(Row(kind).many), pieces, std::to_string(total) });
+        }
+    }
+    return text;
+}
+
+void Protocolo6280::CountStoredPieces()
+{
+    for (const PieceKind kind : { PieceKind::Record, PieceKind::Screen, PieceKind::Thumbnail }) {
+        const PieceRow& row = Row(kind);
+        const std::uint32_t stored = stored_[static_cast<std::size_t>(kind)];
+        if (row.keptInPlace || stored >= DirectoryField(row.countField))
+            continue;
+        const std::size_t width = row.countField == kRecordCount ? 4 : 2;
+        for (std::size_t i = 0; i < width; ++i) {
+            Directory[row.countField + i] = static_cast<std::uint8_t>(stored >> (8 * i));
+            MemoryImage[row.countField + i] = Directory[row.countField + i];
+        }
+    }
 }
 
 // ---- the download ----
@@ -388,10 +484,14 @@ const Protocolo6280::PieceRow& Protocolo6280::Row(PieceKind kind)
 {
     // In the order of the download; each kind's reply handling is the same but for these.
     static const PieceRow rows[] = {
-        { "{102,rec,rec", kRecordCount, kRecordsOffset, true, N_("Requesting Screens") },
-        { "{102,rec,scr", kScreenCount, kScreenOffset, false, N_("Requesting Thumbnails") },
-        { "{102,rec,thu", kThumbnailCount, kThumbnailOffset, false, N_("Requesting Curves") },
-        { "{102,rec,crv", kCurveCount, kCurvesOffset, true, nullptr },
+        { "{102,rec,rec", kRecordCount, kRecordsOffset, true, N_("Requesting Screens"),
+            N_("record"), N_("Records"), false },
+        { "{102,rec,scr", kScreenCount, kScreenOffset, false, N_("Requesting Thumbnails"),
+            N_("screen"), N_("Screens"), false },
+        { "{102,rec,thu", kThumbnailCount, kThumbnailOffset, false, N_("Requesting Curves"),
+            N_("thumbnail"), N_("Thumbnails"), false },
+        { "{102,rec,crv", kCurveCount, kCurvesOffset, true, nullptr, N_("curve piece"),
+            N_("Curve pieces"), true },
     };
     return rows[static_cast<int>(kind)];
 }
@@ -419,6 +519,7 @@ void Protocolo6280::RequestNextPiece()
         PieceIndex = 0;
         if (!row.nextLog) {
             finished_ = true;
+            CountStoredPieces();
             Finished(InstrumentCode(Config.instrumentType));
             return;
         }
@@ -438,10 +539,14 @@ void Protocolo6280::AcceptPiece()
     if (frame && !crcFailed) {
         repeats_ = 0;
         const std::uint32_t size = PieceSize(Kind);
-        StorePiece(
-            DirectoryField(row.offsetField) + std::uint64_t { size } * (PieceIndex - 1), size);
-    } else if (!RepeatPiece(crcFailed)) {
-        return;
+        std::uint32_t& stored = stored_[static_cast<std::size_t>(Kind)];
+        // One after the other: a piece the logger did not give leaves no gap.
+        const std::uint32_t slot =
+            row.keptInPlace ? static_cast<std::uint32_t>(PieceIndex - 1) : stored;
+        ++stored;
+        StorePiece(DirectoryField(row.offsetField) + std::uint64_t { size } * slot, size);
+    } else {
+        RepeatPiece(crcFailed);
     }
     RequestNextPiece();
 }

@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace instruments {
 
@@ -24,7 +27,7 @@ public:
 
     // Far beyond any instrument's memory: a directory asking for more is damaged.
     static constexpr std::uint64_t ImageCap = std::uint64_t { 64 } << 20;
-    // Rejected replies to one piece in a row before the download ends with 0.
+    // Rejected replies to one piece in a row before the download goes on without it.
     static constexpr int PieceRepeatLimit = 5;
     // OnFinished codes besides the instrument type: the logger is recording ('L', as the
     // identification reports it), or its directory names a mode without a record layout.
@@ -33,13 +36,13 @@ public:
     // The directory stays short of its fields after every resend, or asks for more than a
     // download may hold.
     static constexpr int FinishedDamagedDirectory = -1;
-    // The logger answers but will not give a piece its directory lists.
-    static constexpr int FinishedPieceMissing = -2;
 
     void BytesReceived(const std::uint8_t* bytes, std::size_t count) override;
     void Start() override;
     void Resend() override;
     bool TimedOut() override;
+    // The pieces it went on without, by kind and cause.
+    std::string Lacking() const override;
 
     // Reply classes by how the reply begins: {ok} 1, {empty} 0, {busy} -1, {fail} -2, a data
     // frame 2, anything else -4.
@@ -61,6 +64,21 @@ private:
         std::size_t offsetField;
         bool crcChecked;
         const char* nextLog; // logged when the kind is done; none after the last kind
+        const char* one; // the kind's name, English: in the middle of a sentence
+        const char* many; // and at its start, in the plural
+        // Pieces are found by their place (curve pieces, which the event records address),
+        // not stored one after the other leaving out those the logger did not give.
+        bool keptInPlace;
+    };
+    // Why the download went on without a piece.
+    enum class Loss { NotSent, FailedCheck };
+    // Pieces first to last (from 0) of a kind the image lacks.
+    struct LostRun {
+        PieceKind kind;
+        Loss loss;
+        std::uint32_t first;
+        std::uint32_t last;
+        std::uint32_t total; // of the kind, as the directory lists them
     };
     static const PieceRow& Row(PieceKind kind);
     std::uint32_t PieceSize(PieceKind kind) const;
@@ -74,8 +92,15 @@ private:
     bool CheckFrameCrc();
     // A data frame's payload, cut to bytes, at offset in MemoryImage.
     void StorePiece(std::uint64_t offset, std::uint32_t bytes);
-    // Takes back the piece just asked for; false, with the download ended, past the limit.
-    bool RepeatPiece(bool crcFailed);
+    // Takes back the piece just asked for, to ask for it again, unless it was refused too often.
+    void RepeatPiece(bool crcFailed);
+    // Goes on without pieces first to last of the current kind.
+    void LosePieces(std::uint32_t first, std::uint32_t last, Loss loss);
+    // "record 4 of 10", in the user's language; n from 0.
+    static std::string PieceName(PieceKind kind, std::uint32_t n, std::uint32_t total);
+    std::string CurrentPieceName() const; // the piece just asked for
+    // Writes the counts of what arrived into the image's directory.
+    void CountStoredPieces();
     std::uint32_t FrameLength() const;
     std::uint32_t DirectoryField(std::size_t offset) const;
 
@@ -86,7 +111,9 @@ private:
     // What the resend limit ends with: 0 (no answer) unless the last reply was refused.
     int failure_ = 0;
     std::uint32_t requests_ = 0; // requests that armed the timer, to tell whether a handler did
-    bool lineChecked_ = false;
+    std::array<std::uint32_t, 4> stored_ {}; // pieces stored, by kind
+    std::vector<LostRun> lost_;
+    std::optional<std::pair<PieceKind, std::uint32_t>> lastSilent_; // the last piece unanswered
 };
 
 } // namespace instruments

@@ -66,6 +66,8 @@ struct ConfigurationFields {
     float lastValue = 1.0f;
     // Set by a reader that met an identification entry, so that saving writes it back.
     std::optional<IdentityEntry> identityEntry;
+
+    friend bool operator==(const ConfigurationFields&, const ConfigurationFields&) = default;
 };
 
 struct Configuration : ConfigurationFields {

@@ -255,11 +255,9 @@ TEST_F(LoggerDownloadDialogTest, FailuresNameWhatHappened)
         const char* code;
     };
     const Case cases[] = {
-        { "unknown mode", [](Bytes& image) { loggertest::Put16(image, loggertest::kDirectoryMode, 6); },
+        { "unknown mode",
+            [](Bytes& image) { loggertest::Put16(image, loggertest::kDirectoryMode, 6); },
             "mode this program cannot read", "Code=?" },
-        { "records the logger lacks",
-            [](Bytes& image) { loggertest::Put32(image, loggertest::kRecordCount, 4); },
-            "does not send every record", "Code=-2" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,6 +295,38 @@ TEST_F(LoggerDownloadDialogTest, RecordsTheDownloadCutShortAreLeftOutAndCounted)
         EXPECT_TRUE(said->contains(told)) << told << "\n" << said->toStdString();
 }
 
+// The logger answers every request, yet one record always fails its check and one saved screen
+// never comes: the log opens with what arrived, and the user is told which pieces were not
+// received and why, the memo in sentences rather than frame bytes.
+TEST_F(LoggerDownloadDialogTest, PiecesNotReceivedAreNamedAndTheRestIsKept)
+{
+    loggertest::LoggerImageBuilder builder;
+    for (int n = 0; n < 3; ++n)
+        builder.records.push_back(
+            loggertest::ThreePhaseTrendRecord(loggertest::Time(9, 3, 4, 10, 0, n)));
+    builder.screens.assign(2, builder.Screen(loggertest::Time(9, 3, 4, 10, 1, 0)));
+    for (int n = 0; n < 5; ++n) {
+        sim.Inject("{102,rec,rec1}", LoggerFault::BadCrc);
+        sim.Inject("{102,rec,scr1}", LoggerFault::Silence);
+    }
+    const std::optional<QString> said = DownloadSaying(builder.Build());
+    ASSERT_TRUE(said) << Log().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    TVen* log = OnlyLog();
+    ASSERT_NE(log, nullptr) << said->toStdString() << Log().toStdString();
+    EXPECT_EQ(log->Document.Records.Count(), 4u);
+    EXPECT_EQ(log->Document.Screens.size(), 1u);
+    for (const char* told :
+        { "Records whose data from the instrument kept failing its check were left out of the "
+          "log: 2 of 3",
+            "Screens the logger did not send were left out of the log: 2 of 2" })
+        EXPECT_TRUE(said->contains(told)) << told << "\n" << said->toStdString();
+    EXPECT_TRUE(Log().contains("CRC Mismatch: record 2 of 3 is asked for again"))
+        << Log().toStdString();
+    EXPECT_FALSE(Log().contains("{102,dat")) << Log().toStdString();
+}
+
+// German texts stay in the catalogue cache of the process: the tests that read them come last.
 // A German reader is told what is wrong with the memory in German, refused or not.
 TEST_F(LoggerDownloadDialogTest, DamageIsToldInTheReadersLanguage)
 {
@@ -307,12 +337,7 @@ TEST_F(LoggerDownloadDialogTest, DamageIsToldInTheReadersLanguage)
         const char* told;
         bool opens;
     };
-    // The second record's month, at its time stamp after the two-byte marker.
-    const std::size_t month =
-        loggertest::ImageField(MakeImage(0), loggertest::kRecordsOffset, 4) + 64 + 2 + 1;
     const Case cases[] = {
-        { "impossible time stamp", [month](Bytes& image) { image[month] = 13; },
-            "Der Gerätespeicher ist beschädigt: unmögliche Zeitangabe in den Datensätzen", false },
         { "records past the end",
             [](Bytes& image) { loggertest::Put16(image, loggertest::kDirectoryMode, 2); },
             "Datensätze hinter dem Ende des heruntergeladenen Speichers wurden nicht in die "
@@ -330,6 +355,55 @@ TEST_F(LoggerDownloadDialogTest, DamageIsToldInTheReadersLanguage)
         EXPECT_EQ(logs.logWindows().size(), c.opens ? 1 : 0);
         for (TVen* log : logs.logWindows())
             log->Modified = 0;
+        window.MdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Three records and two saved screens; the second of each stamped with an impossible time.
+Bytes ImageWithImpossibleTimes()
+{
+    loggertest::LoggerImageBuilder builder;
+    for (int n = 0; n < 3; ++n)
+        builder.records.push_back(
+            loggertest::ThreePhaseTrendRecord(loggertest::Time(9, n == 1 ? 13 : 3, 4, 10, 0, n)));
+    builder.screens.push_back(builder.Screen(loggertest::Time(9, 3, 4, 10, 1, 0)));
+    builder.screens.push_back(builder.Screen(loggertest::Time(9, 13, 4, 10, 2, 0)));
+    return builder.Build();
+}
+
+// A record and a saved screen with an impossible time no longer lose the download: the log
+// opens with the rest, and the reader is told how many were left out and why.
+TEST_F(LoggerDownloadDialogTest, ImpossibleTimesAreLeftOutAndCountedInTheReadersLanguage)
+{
+    struct Case {
+        bool german;
+        const char* records;
+        const char* screens;
+    };
+    const Case cases[] = {
+        { false, "Records without a valid time were left out of the log: 1",
+            "Saved screens without a valid time were left out of the log: 1" },
+        { true, "Datensätze ohne gültige Zeit wurden nicht in die Aufzeichnung übernommen: 1",
+            "Gespeicherte Bildschirme ohne gültige Zeit wurden nicht in die Aufzeichnung "
+            "übernommen: 1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.german);
+        std::optional<GermanMessages> german;
+        if (c.german)
+            german.emplace(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
+        const std::optional<QString> said = DownloadSaying(ImageWithImpossibleTimes());
+        ASSERT_TRUE(said) << Log().toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        TVen* log = OnlyLog();
+        ASSERT_NE(log, nullptr) << said->toStdString();
+        EXPECT_EQ(log->Document.Records.Count(), 4u); // two records: volts and amps, frequency
+        EXPECT_EQ(log->Document.Screens.size(), 1u);
+        for (const char* told : { c.records, c.screens })
+            EXPECT_TRUE(said->contains(QString::fromUtf8(told))) << told << "\n"
+                                                                 << said->toStdString();
+        log->Modified = 0;
         window.MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -353,7 +427,7 @@ TEST_F(LoggerDownloadDialogTest, MemoReadsInTheUsersLanguage)
         "Verzeichnis mit 62 Bytes: die ersten 48 gelesen",
         "Kopfdaten werden angefordert",
         "Datensätze werden angefordert",
-        "CRC-Fehler",
+        "CRC-Fehler: Datensatz 1 von 3 wird erneut angefordert",
         "Bildschirme werden angefordert",
         "Miniaturbilder werden angefordert",
         "Kurven werden angefordert",

@@ -144,13 +144,67 @@ TEST(Decode6280Memory, DamagedImagesAreRefusedNamingTheSection)
         EXPECT_TRUE(log.records.IsEmpty()) << c.name;
         EXPECT_EQ(log.config.VNom, 1.0f) << c.name;
     }
+}
 
-    // An impossible time stamp in the last record, after two good ones were added.
-    Bytes badTime = good;
-    badTime[good.size() - 64 + 3] = 13; // month
-    Log timeLog;
-    EXPECT_NE(timeLog.Decode(badTime).error.find("records"), std::string::npos);
-    EXPECT_TRUE(timeLog.records.IsEmpty());
+// A record or a saved screen stamped with an impossible time is left out and counted; the rest
+// of the image makes the log. With nothing left, the counts are the reason of the refusal.
+TEST(Decode6280Memory, ImpossibleTimesLeaveOutOnlyTheirRecordsAndScreens)
+{
+    const auto impossible = [](int month, int day, int hour) {
+        return Time(9, month, day, hour, 0, 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(LoggerImageBuilder&)> damage;
+        std::uint32_t records; // of the image, two log records each
+        std::size_t bitmaps;
+        std::uint32_t undatedRecords;
+        std::uint32_t undatedScreens;
+    };
+    const Case cases[] = {
+        { "month 13 in the second record",
+            [&](LoggerImageBuilder& b) { b.records[1] = Record(0, impossible(13, 4, 12)); }, 2, 5,
+            1, 0 },
+        { "day 32 in a thumbnail, hour 24 in a screen",
+            [&](LoggerImageBuilder& b) {
+                b.thumbnails[0] = LoggerImageBuilder::Screen(impossible(3, 32, 0));
+                b.screens[2] = LoggerImageBuilder::Screen(impossible(3, 4, 24));
+            },
+            3, 3, 0, 2 },
+        { "every record, month 0",
+            [&](LoggerImageBuilder& b) { b.records.assign(3, Record(0, impossible(0, 4, 12))); }, 0,
+            5, 3, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggerImageBuilder builder = WithScreensAndRecords();
+        c.damage(builder);
+        Log log;
+        const auto result = log.Decode(builder.Build());
+        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.notice, "");
+        EXPECT_EQ(log.records.Count(), 2 * c.records);
+        EXPECT_EQ(log.bitmaps.size(), c.bitmaps);
+        EXPECT_EQ(result.count, static_cast<int>(2 * c.records + c.bitmaps));
+        EXPECT_EQ(result.undatedRecords, c.undatedRecords);
+        EXPECT_EQ(result.undatedScreens, c.undatedScreens);
+        EXPECT_EQ(log.config.appMode, 0);
+    }
+
+    LoggerImageBuilder nothing = WithScreensAndRecords();
+    nothing.screens = { LoggerImageBuilder::Screen(impossible(13, 1, 1)) };
+    nothing.thumbnails.clear();
+    nothing.records.assign(2, Record(0, impossible(13, 4, 12)));
+    Log log;
+    const Configuration before = log.config;
+    const auto refused = log.Decode(nothing.Build());
+    EXPECT_EQ(refused.count, 0);
+    EXPECT_EQ(refused.error,
+        "Records without a valid time were left out of the log: 2\n"
+        "Saved screens without a valid time were left out of the log: 1");
+    EXPECT_TRUE(log.records.IsEmpty());
+    EXPECT_TRUE(log.bitmaps.empty());
+    EXPECT_TRUE(log.config == before);
 }
 
 // The records the directory lists past the image's end are left out, and counted; the whole
@@ -201,11 +255,15 @@ TEST(Decode6280Memory, RecordsPastTheImageEndAreLeftOutAndCounted)
     Bytes image = recordsOnly.Build();
     Put32(image, kRecordsOffset, static_cast<std::uint32_t>(image.size()) + 1);
     Log none;
+    const Configuration before = none.config;
     const auto refused = none.Decode(image);
     EXPECT_EQ(refused.count, 0);
     EXPECT_EQ(
         refused.error, "Records past the end of the downloaded memory were left out of the log: 3");
     EXPECT_EQ(none.records.Count(), 0u);
+    // Refused, so the configuration is the caller's still: no settings, mode or wiring taken.
+    EXPECT_TRUE(none.config == before);
+    EXPECT_EQ(none.config.appMode, 7);
 }
 
 TEST(Decode6280Memory, ModesThatDisagreeReadTheRecordsByTheSettingsAndNameBoth)
@@ -216,18 +274,18 @@ TEST(Decode6280Memory, ModesThatDisagreeReadTheRecordsByTheSettingsAndNameBoth)
         std::uint16_t directoryMode;
         std::uint32_t imageRecordBytes; // what the download received per record
         std::uint32_t kept; // records of the settings' mode read
-        bool refused;
-        const char* told; // after the modes; "" when nothing is told
+        std::uint32_t undated; // read with an impossible time
+        bool modesNamed;
+        const char* told; // after the modes
     };
     // Three records of the settings' mode, laid out as the download received them: sized by
     // the directory's mode.
     const Case cases[] = {
-        { "settings' records fit", 0, 2, 64, 3, false, "" },
-        { "impossible time stamp", 2, 0, 64, 0, true,
-            "The instrument memory is damaged: impossible time stamp in the records" },
-        { "the directory's records are smaller", 0, 2, 40, 1, false,
+        { "settings' records fit", 0, 2, 64, 3, 0, false, "" },
+        { "impossible time stamps", 2, 0, 64, 1, 2, true, "" },
+        { "the directory's records are smaller", 0, 2, 40, 1, 0, true,
             "Records past the end of the downloaded memory were left out of the log: 2" },
-        { "none fits", 7, 0, 64, 0, false,
+        { "none fits", 7, 0, 64, 0, 0, true,
             "Records past the end of the downloaded memory were left out of the log: 3" },
     };
     for (const Case& c : cases) {
@@ -238,18 +296,20 @@ TEST(Decode6280Memory, ModesThatDisagreeReadTheRecordsByTheSettingsAndNameBoth)
         Put16(image, kDirectoryMode, c.directoryMode);
         Log log;
         const auto result = log.Decode(image);
-        const std::string modes = "The logger's settings name recording mode " +
-            std::to_string(c.settingsMode) + ", its memory directory mode " +
-            std::to_string(c.directoryMode) + "; the records were read by the settings' mode.\n";
-        EXPECT_EQ(
-            c.refused ? result.error : result.notice, *c.told ? modes + c.told : std::string())
-            << c.name;
+        std::string notice;
+        if (c.modesNamed)
+            notice = "The logger's settings name recording mode " + std::to_string(c.settingsMode) +
+                ", its memory directory mode " + std::to_string(c.directoryMode) +
+                "; the records were read by the settings' mode.";
+        if (*c.told)
+            notice += "\n" + std::string(c.told);
+        EXPECT_EQ(result.error, "") << c.name;
+        EXPECT_EQ(result.notice, notice) << c.name;
+        EXPECT_EQ(result.undatedRecords, c.undated) << c.name;
         const std::size_t perRecord = c.settingsMode == 7 ? 6 : 2;
         EXPECT_EQ(log.records.Count(), c.kept * perRecord) << c.name;
-        EXPECT_EQ(log.bitmaps.size(), c.refused ? 0u : 5u) << c.name;
-        if (!c.refused) {
-            EXPECT_EQ(log.config.appMode, c.settingsMode == 7 ? 1 : 0) << c.name;
-        }
+        EXPECT_EQ(log.bitmaps.size(), 5u) << c.name;
+        EXPECT_EQ(log.config.appMode, c.settingsMode == 7 ? 1 : 0) << c.name;
     }
 }
 

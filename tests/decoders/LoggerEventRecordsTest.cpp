@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -31,11 +32,13 @@ struct Transition {
     int phase;
     int piece; // curve piece where the event's samples begin
     int year = 9; // after 2000
+    int month = 3;
 };
 
 struct EventLog {
     qz::vector records;
     LoggerScales scales;
+    LoggerRecordsLeftOut leftOut;
 
     // `pieceMinima[i]`: the minimum count of every phase in curve piece i (maxima: + 400).
     EventLog(int mode, const std::vector<Transition>& transitions,
@@ -46,7 +49,7 @@ struct EventLog {
         const std::uint32_t pieceBytes = LoggerCurvePieceSize(mode);
         const int phases = 3 - (mode - 3);
         for (const Transition& t : transitions) {
-            Bytes r = Record(mode, Time(t.year, 3, 4, 12, 0, t.second));
+            Bytes r = Record(mode, Time(t.year, t.month, 4, 12, 0, t.second));
             Put16(r, 10, static_cast<std::uint16_t>(t.blocks));
             Put(r, 12, static_cast<std::int16_t>(t.cycles));
             Put(r, 14, static_cast<std::int16_t>(t.transition));
@@ -67,7 +70,8 @@ struct EventLog {
         }
         const Bytes image = builder.Build();
         scales = MakeLoggerScales(builder.settings, 0);
-        DecodeEventRecords(image, records, *ReadLoggerDirectory(image), builder.settings, scales);
+        leftOut = DecodeEventRecords(
+            image, records, *ReadLoggerDirectory(image), builder.settings, scales);
         EXPECT_TRUE(EveryRecordInTheLogsArena(records));
     }
 
@@ -244,4 +248,23 @@ TEST(LoggerEventRecords, WindowOutsideTheImageMakesNoProfile)
         3, { { 0, 0, 0, 3, 2, 0 }, { 0, 0, 0, 0, 1, 100000 }, { 1, 0, 0, 3, 1, 0 } }, kFlat);
     ASSERT_EQ(log.Tags(), (std::vector<std::uint8_t> { Dip::KindTag }));
     EXPECT_EQ(log.At<Dip>(0).extremeValue, -1.0f);
+}
+
+// A transition stamped with an impossible time is left out and counted; the dip it would have
+// ended lasts until the next transition of its phase.
+TEST(LoggerEventRecords, ImpossibleTimeLeavesOutItsTransitionOnly)
+{
+    std::vector<Transition> transitions = { { 1, 0, 0, 0, 1, 0 }, { 2, 0, 0, 3, 1, 1 },
+        { 4, 0, 0, 3, 1, 2 } };
+    transitions[1].month = 13;
+    EventLog log(3, transitions, kFlat);
+    EXPECT_EQ(log.leftOut.undated, 1u);
+    EXPECT_EQ(log.leftOut.pastEnd, 0u);
+    const std::vector<std::uint8_t> tags = log.Tags();
+    const auto dip = std::find(tags.begin(), tags.end(), Dip::KindTag);
+    ASSERT_NE(dip, tags.end());
+    EXPECT_EQ(std::count(tags.begin(), tags.end(), Dip::KindTag), 1);
+    const Dip& event = log.At<Dip>(static_cast<std::uint32_t>(dip - tags.begin()));
+    EXPECT_EQ(Parts(event.time).second, 1);
+    EXPECT_EQ(Milliseconds(event.duration), 3000);
 }

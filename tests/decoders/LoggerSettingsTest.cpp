@@ -115,16 +115,15 @@ TEST(LoggerImage, SectionRefusesWhatReachesPastTheEndNamingIt)
     }
 }
 
-TEST(LoggerImage, TimeStampBecomesDateTimeAndImpossibleDatesRefuse)
+TEST(LoggerImage, TimeStampBecomesDateTimeAndImpossibleDatesNone)
 {
     const Bytes screen = LoggerImageBuilder::Screen(Time(9, 3, 4, 10, 20, 30));
     logfile::BinaryCursor cursor(screen.data() + 36, 8);
     const LoggerTime t = ReadLoggerTime(cursor);
     EXPECT_TRUE(cursor.atEnd());
-    const auto parts = DecodeDateTime(LoggerDateTime(t, 500, LoggerSectionName::Screens));
+    const auto parts = DecodeDateTime(LoggerDateTime(t, 500).value());
     EXPECT_EQ(parts, (DateTimeParts { 2009, 3, 4, 10, 20, 30, 500, parts.dayOfWeek }));
-    EXPECT_THROW(LoggerDateTime(Time(9, 13, 4, 10, 20, 30), 0, LoggerSectionName::Records),
-        LoggerImageError);
+    EXPECT_FALSE(LoggerDateTime(Time(9, 13, 4, 10, 20, 30), 0));
 }
 
 // ---- settings block ----

@@ -140,8 +140,9 @@ TEST(LoggerTrendRecords, NoRecordsReadsNothingAndThoseListedPastTheEndAreCounted
     Bytes image = builder.Build();
     auto directory = ReadLoggerDirectory(image);
     directory->recordsOffset = 0xFFFFFFF0; // not read when there are no records
-    EXPECT_EQ(DecodeTrendRecords(
-                  image, records, *directory, builder.settings, {}, Instrument::Logger6280),
+    EXPECT_EQ(
+        DecodeTrendRecords(image, records, *directory, builder.settings, {}, Instrument::Logger6280)
+            .pastEnd,
         0u);
     EXPECT_TRUE(records.IsEmpty());
 
@@ -149,8 +150,9 @@ TEST(LoggerTrendRecords, NoRecordsReadsNothingAndThoseListedPastTheEndAreCounted
     image = builder.Build();
     directory = ReadLoggerDirectory(image);
     directory->recordCount = 2;
-    EXPECT_EQ(DecodeTrendRecords(
-                  image, records, *directory, builder.settings, {}, Instrument::Logger6280),
+    EXPECT_EQ(
+        DecodeTrendRecords(image, records, *directory, builder.settings, {}, Instrument::Logger6280)
+            .pastEnd,
         1u);
     EXPECT_EQ(records.Count(), 2u); // the whole record: a measurement and a frequency
 }

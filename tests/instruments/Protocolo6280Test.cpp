@@ -221,7 +221,10 @@ TEST(Protocolo6280, SwappedCrcAsksForTheSameRecordAgain)
     Bytes record(64, 0);
     record[0] = 1; // makes the two CRC bytes differ
     owner.feed(loggertest::SwapCrc(LoggerFrame(record)));
-    EXPECT_TRUE(owner.logged("CRC Mismatch"));
+    // A sentence, not the frame's bytes.
+    EXPECT_EQ(owner.log.back(), "CRC Mismatch: record 1 of 2 is asked for again");
+    EXPECT_TRUE(std::none_of(owner.log.begin(), owner.log.end(),
+        [](const std::string& line) { return line.find("{102") != std::string::npos; }));
     EXPECT_EQ(owner.sent.back(), "{102,rec,rec0}\r");
     EXPECT_EQ(owner.protocol.PieceIndex, 1);
     owner.feed(LoggerFrame(record));
@@ -251,38 +254,59 @@ TEST(Protocolo6280, FrameLongerThanTheReceiveBufferIsDropped)
 
 // ---- refusals and bounds ----
 
-TEST(Protocolo6280, RejectedPieceRepeatsAreBounded)
+// A piece refused or failing its check five times in a row is left out: the download goes on,
+// the pieces after it close the gap (but curve pieces, which the records address by place),
+// and the image's directory counts what arrived.
+TEST(Protocolo6280, PieceRejectedFiveTimesIsLeftOutAndTheDownloadGoesOn)
 {
-    Bytes record(64, 0);
-    record[0] = 1;
+    Bytes badCrc(64, 0);
+    badCrc[0] = 1; // makes the two CRC bytes differ
     struct Case {
         const char* name;
-        Bytes directory;
-        std::string reply;
-        const char* command;
-        int finished; // refusals are the logger's, failed checks the line's
+        Bytes directory; // two pieces of the kind
+        std::string reply; // to piece 0, each time
+        std::uint32_t pieceBytes;
+        std::size_t countField, countWidth, offsetField;
+        std::uint32_t countAfter; // in the image's directory
+        std::uint32_t slot; // where piece 1 lies
+        const char* lacking;
     };
     const Case cases[] = {
-        { "record {fail}", DirectoryPayload(0, 0, 0, 1, 0), "{fail}\r\n", "{102,rec,rec0}\r",
-            Protocolo6280::FinishedPieceMissing },
-        { "record swapped CRC", DirectoryPayload(0, 0, 0, 1, 0),
-            loggertest::SwapCrc(LoggerFrame(record)), "{102,rec,rec0}\r", 0 },
-        { "screen {empty}", DirectoryPayload(0, 1, 0, 0, 0), "{empty}\r\n", "{102,rec,scr0}\r",
-            Protocolo6280::FinishedPieceMissing },
-        { "curve piece {fail}", DirectoryPayload(0, 0, 4, 0, 1), "{fail}\r\n", "{102,rec,crv0}\r",
-            Protocolo6280::FinishedPieceMissing },
+        { "record {fail}", DirectoryPayload(0, 0, 0, 2, 0), "{fail}\r\n", 64,
+            loggertest::kRecordCount, 4, loggertest::kRecordsOffset, 1, 0,
+            "Records the logger did not send were left out of the log: 1 of 2" },
+        { "record swapped CRC", DirectoryPayload(0, 0, 0, 2, 0),
+            loggertest::SwapCrc(LoggerFrame(badCrc)), 64, loggertest::kRecordCount, 4,
+            loggertest::kRecordsOffset, 1, 0,
+            "Records whose data from the instrument kept failing its check were left out of "
+            "the log: 1 of 2" },
+        { "screen {empty}", DirectoryPayload(0, 2, 0, 0, 0), "{empty}\r\n", 712,
+            loggertest::kScreenCount, 2, loggertest::kScreenOffset, 1, 0,
+            "Screens the logger did not send were left out of the log: 1 of 2" },
+        { "curve piece {fail}", DirectoryPayload(0, 0, 4, 0, 2), "{fail}\r\n", 12,
+            loggertest::kCurveCount, 4, loggertest::kCurvesOffset, 2, 1,
+            "Curve pieces the logger did not send were left out of the log: 1 of 2" },
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Owner6280 owner;
         owner.toRecords(c.directory);
-        for (int n = 1; n < Protocolo6280::PieceRepeatLimit; ++n) {
+        const std::string command = owner.sent.back();
+        for (int n = 0; n < Protocolo6280::PieceRepeatLimit; ++n) {
+            EXPECT_EQ(owner.sent.back(), command);
             owner.feed(c.reply);
-            EXPECT_EQ(owner.sent.back(), c.command) << c.name;
         }
-        EXPECT_FALSE(owner.finished) << c.name;
-        owner.feed(c.reply);
-        EXPECT_EQ(owner.finished, c.finished) << c.name;
-        EXPECT_EQ(owner.protocol.PiecesReceived, 0u) << c.name;
+        ASSERT_NE(owner.sent.back(), command);
+        owner.feed(LoggerFrame(Bytes(c.pieceBytes, 0x5A)));
+        ASSERT_EQ(owner.finished, 'F');
+        EXPECT_EQ(owner.protocol.PiecesReceived, owner.protocol.PiecesExpected);
+        const Bytes& image = owner.protocol.MemoryImage;
+        EXPECT_EQ(loggertest::ImageField(image, c.countField, c.countWidth), c.countAfter);
+        const std::size_t at =
+            loggertest::ImageField(image, c.offsetField, 4) + c.slot * c.pieceBytes;
+        EXPECT_TRUE(std::all_of(image.begin() + at, image.begin() + at + c.pieceBytes,
+            [](auto b) { return b == 0x5A; }));
+        EXPECT_EQ(owner.protocol.Lacking(), c.lacking);
     }
 }
 
@@ -371,22 +395,50 @@ TEST(Protocolo6280, ShortDirectoryIsAskedForAgainThenEndsAsDamaged)
     EXPECT_EQ(silent.finished, 0);
 }
 
-TEST(Protocolo6280, UnansweredPieceOnALiveLineEndsAsMissing)
+// Silence to a piece while the line is up: the logger lacks it, and the download goes on
+// without it; a second one in a row leaves out the rest of its kind, which would each cost
+// seconds of silence. Silence to "\r" too is a broken line.
+TEST(Protocolo6280, UnansweredPiecesOnALiveLineAreLeftOut)
 {
-    for (const bool lineUp : { true, false }) {
-        Owner6280 owner;
-        owner.toRecords(DirectoryPayload(0, 0, 0, 3, 0));
+    Owner6280 owner;
+    owner.toRecords(DirectoryPayload(0, 1, 0, 6, 0));
+    // Five sends unanswered, then "\r" answered.
+    const auto silence = [&owner] {
         for (int n = 0; n < 5; ++n)
             owner.protocol.TimedOut();
         ASSERT_FALSE(owner.finished);
-        EXPECT_EQ(owner.sent.back(), "\r");
+        ASSERT_EQ(owner.sent.back(), "\r");
         EXPECT_TRUE(owner.timerArmed);
-        if (lineUp)
-            owner.feed("{ok}\r\n");
-        else
-            owner.protocol.TimedOut();
-        EXPECT_EQ(owner.finished, lineUp ? Protocolo6280::FinishedPieceMissing : 0);
-    }
+        owner.feed("{ok}\r\n");
+    };
+    const auto record = [](std::uint8_t fill) { return LoggerFrame(Bytes(64, fill)); };
+    owner.feed(record(0xA0)); // record 1
+    silence(); // record 2, alone
+    ASSERT_EQ(owner.sent.back(), "{102,rec,rec2}\r");
+    owner.feed(record(0xA2));
+    silence(); // record 4
+    ASSERT_EQ(owner.sent.back(), "{102,rec,rec4}\r");
+    silence(); // record 5 too: record 6 is not asked for
+    ASSERT_EQ(owner.sent.back(), "{102,rec,scr0}\r");
+    owner.feed(LoggerFrame(Bytes(712, 0x33)));
+    ASSERT_EQ(owner.finished, 'F');
+    EXPECT_EQ(std::count(owner.sent.begin(), owner.sent.end(), "{102,rec,rec5}\r"), 0);
+    EXPECT_EQ(owner.progress.back(), 100);
+    const Bytes& image = owner.protocol.MemoryImage;
+    EXPECT_EQ(loggertest::ImageField(image, loggertest::kRecordCount, 4), 2u);
+    const std::size_t records = loggertest::ImageField(image, loggertest::kRecordsOffset, 4);
+    EXPECT_EQ(image[records], 0xA0);
+    EXPECT_EQ(image[records + 64], 0xA2);
+    EXPECT_EQ(owner.protocol.Lacking(),
+        "Records the logger did not send were left out of the log: 2, 4-6 of 6");
+
+    Owner6280 broken;
+    broken.toRecords(DirectoryPayload(0, 0, 0, 3, 0));
+    for (int n = 0; n < 5; ++n)
+        broken.protocol.TimedOut();
+    EXPECT_EQ(broken.sent.back(), "\r");
+    broken.protocol.TimedOut();
+    EXPECT_EQ(broken.finished, 0);
 }
 
 TEST(Protocolo6280, ModeWithoutLayoutButNoRecordsStillDownloadsItsScreens)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -30,6 +31,15 @@ bool Write(const std::string& target, const std::string& name, const std::vector
 std::vector<std::uint8_t> Text(const std::string& text)
 {
     return { text.begin(), text.end() };
+}
+
+std::vector<std::uint8_t> FromHex(std::string_view hex)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(
+            static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
 }
 
 // Logger images, one per mode group and wiring, and their first screens alone.
@@ -53,6 +63,13 @@ bool LoggerSeeds()
         ok &= Write("logger6280", name + ".img", builder.Build());
         ok &= Write("saved_screen", name + ".rec", builder.thumbnails.back());
     }
+    // Found by fuzzing: every record past the image end and no screens, refused after the
+    // configuration had taken the settings block.
+    ok &= Write("logger6280", "records-past-end.img",
+        FromHex("660005000000007a000000000000000000000000000000002100000000000000000000b218050e"
+                "5374313372756e74696d655f6572726f727b0000000000000000000000000000000000000000b2"
+                "18050e5374313372756e74696d655f65726f727b00000000000000000000000000000000b21805"
+                "0e5374313372756e74696d655f6572726f727b0000000000"));
     return ok;
 }
 

@@ -1,6 +1,6 @@
 // Decodes arbitrary bytes as a logger memory image: a damaged image may be refused, but nothing
 // may read past it, allocate without bound or hit undefined behaviour. A refusal must leave the
-// log empty and the configuration as it was.
+// log empty and every field of the configuration as it was.
 #include "decoders/Decode6280Memory.h"
 #include "model/Configuration.h"
 #include "model/MapaDeBits.h"
@@ -19,9 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const decoders::LoggerIdentity identity { "6280", "A1", "1.00" };
     const decoders::LoggerDecodeResult result =
         decoders::Decode6280Memory(config, records, { data, size }, bitmaps, identity);
-    if (!result.error.empty() &&
-        (records.Count() != 0 || !bitmaps.empty() || config.appMode != before.appMode ||
-            config.Topol != before.Topol))
+    const bool left = config == before && records.Count() == 0 && bitmaps.empty();
+    if (result.count == 0 && !left)
         std::abort();
     return 0;
 }

@@ -5,7 +5,10 @@
 // two saved screens and a thumbnail. A directory mode other than the settings' 0 (2, say)
 // makes the logger whose directory and settings disagree: the download then sizes the records
 // by the directory's mode. Each input line names a fault for the next record reply
-// ("swapped", "silence", "busy" for the directory).
+// ("swapped", "silence", "busy" for the directory), or damages the memory: "badtime" stamps the
+// second record and the second screen with month 13, "badcrc" makes every reply to the third
+// record fail its check, "noscreen" leaves the first screen unanswered.
+#include "LoggerPieces.h"
 #include "LoggerSimulator.h"
 
 #include <cmath>
@@ -32,6 +35,18 @@ loggertest::Bytes MakeImage(int records)
     return builder.Build();
 }
 
+// Month 13 in the time stamps of the second record and the second screen.
+loggertest::Bytes WithImpossibleTimes(loggertest::Bytes image)
+{
+    const auto at = [&image](std::size_t field) { return loggertest::ImageField(image, field, 4); };
+    const std::uint32_t recordBytes = decoders::LoggerRecordSize(0).value_or(0);
+    if (at(loggertest::kRecordCount) > 1)
+        image[at(loggertest::kRecordsOffset) + recordBytes + 2 + 1] = 13;
+    if (loggertest::ImageField(image, loggertest::kScreenCount, 2) > 1)
+        image[at(loggertest::kScreenOffset) + decoders::kLoggerScreenBytes + 36 + 1] = 13;
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,6 +68,12 @@ int main(int argc, char** argv)
             simulator.Inject("{102,rec,rec0}", Fault::SwappedCrc);
         else if (line == "silence")
             simulator.Inject("{102,rec,rec0}", Fault::Silence);
+        else if (line == "badtime")
+            simulator.SetImage(WithImpossibleTimes(image));
+        else if (line == "badcrc" || line == "noscreen")
+            for (int n = 0; n < 5; ++n)
+                simulator.Inject(line == "badcrc" ? "{102,rec,rec2}" : "{102,rec,scr0}",
+                    line == "badcrc" ? Fault::BadCrc : Fault::Silence);
     }
     return 0;
 }
