@@ -219,7 +219,9 @@ std::unique_ptr<LogView> LogOpening::read(const QString& path, Reader reader)
         // A store that cannot read the file is a failed open, not an empty log.
         const StoreResult loaded = LoadWzdx(view->Document, localPath(path));
         if (!loaded)
-            tell(Box::Refusal, WzdxRefusalMessage(path, loaded.error));
+            tell(Box::Refusal,
+                loaded.outOfMemory ? OutOfMemoryMessage(path)
+                                   : WzdxRefusalMessage(path, loaded.error));
         read = static_cast<bool>(loaded);
         break;
     }

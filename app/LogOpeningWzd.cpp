@@ -9,6 +9,7 @@
 #include "logview/LogView.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -25,7 +26,9 @@ bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse)
     if (!read) {
         if (read.message.empty())
             return false;
-        QString text = TranslateText(read.message.c_str());
+        QString text = read.status == logfile::WzdReadStatus::OutOfMemory
+            ? OutOfMemoryMessage(path)
+            : TranslateText(read.message.c_str());
         if (!read.detail.empty())
             text += QLatin1Char('\n') + QString::fromStdString(read.detail);
         const QMessageBox::Icon icon = read.status == logfile::WzdReadStatus::UseAdvanced
@@ -48,6 +51,11 @@ bool WriteWzdLog(const QString& path, LogView& log)
     if (!written)
         ShowMessageBox(SaveFailureMessage(written.problem, written.detail));
     return static_cast<bool>(written);
+}
+
+QString OutOfMemoryMessage(const QString& path)
+{
+    return TranslateText(logfile::wzd::kOutOfMemory).arg(QFileInfo(path).fileName());
 }
 
 QString SaveFailureMessage(SaveProblem problem, const std::string& detail)

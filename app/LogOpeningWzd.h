@@ -19,6 +19,9 @@ using ReaderRefusal =
 bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse = {});
 bool WriteWzdLog(const QString& path, LogView& log);
 
+// A log the memory could not hold, named by its file: the file is not to blame.
+QString OutOfMemoryMessage(const QString& path);
+
 // "Can not write file." and why, in the user's words; `detail` is the system's description
 // of a problem it has no words for here.
 QString SaveFailureMessage(SaveProblem problem, const std::string& detail);

@@ -215,7 +215,7 @@ WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log)
     } catch (const CorruptFileError& error) {
         return failure(WzdReadStatus::Unreadable, kCantReadFile, error.what());
     } catch (const std::bad_alloc&) {
-        return failure(WzdReadStatus::Unreadable, kCantReadFile, kCantReadFile);
+        return failure(WzdReadStatus::OutOfMemory, kOutOfMemory, kOutOfMemory);
     }
     result.measurementStart = measurementStartOf(log.Records);
     return result;

@@ -12,11 +12,13 @@ enum class WzdReadStatus {
     Read,
     Unreadable, // not openable, not a wzd file of a known version, damaged or truncated
     UseAdvanced, // a log of the Q56-II analyser, which this program does not open
+    OutOfMemory, // a log the memory this process may take cannot hold; the file may be sound
 };
 
 struct WzdReadResult {
     WzdReadStatus status = WzdReadStatus::Read;
-    // For the user: "Can not read file." or the Q56-II hint; empty after a good read.
+    // For the user: "Can not read file.", the Q56-II hint, or the lack of memory (with a %1
+    // for the file's name); empty after a good read.
     std::string message;
     // Why the read failed, for the batch check's output: the message, or "File can not be
     // opened as it contains corrupted data" for a file that breaks a limit.

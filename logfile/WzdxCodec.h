@@ -114,6 +114,9 @@ public:
         if (!array.tryResize(count))
             Fail(name, "count " + std::to_string(count) + " above capacity");
         Elements(count, array.data(), name);
+        // The absent channels of a transient come as their full capacity of zeros.
+        if constexpr (requires { array.releaseZeros(); })
+            array.releaseZeros();
     }
     template<class A> void unbounded(const char* name, A& array)
     {

@@ -146,16 +146,21 @@ WzdxDatabase::WzdxDatabase(const std::filesystem::path& path, Mode mode)
     // remove them. Without a -wal file of its own the file holds every change already, and
     // read as unchanging it needs neither. The program's saves replace a file by a rename,
     // so the file this connection reads does not change under it.
+    // A -wal file beside a file not kept in WAL mode belongs to another file, one this file
+    // replaced: laid over this one it would damage it, so this file too is read as it stands.
+    // An unfinished change's journal still makes the file refused.
     std::error_code ignored;
     bool sharesMemory = false;
     bool shmBefore = false;
     if (mode == Mode::ReadOnly) {
         const std::optional<DatabaseHeader> header = ReadDatabaseHeader(path);
-        if (header && header->IsDatabase() && header->WriteAheadLog()) {
-            if (std::filesystem::exists(name + "-wal", ignored)) {
+        if (header && header->IsDatabase()) {
+            const bool walBeside = std::filesystem::exists(name + "-wal", ignored);
+            if (header->WriteAheadLog() && walBeside) {
                 sharesMemory = true;
                 shmBefore = std::filesystem::exists(name + "-shm", ignored);
-            } else {
+            } else if (header->WriteAheadLog() ||
+                (walBeside && !std::filesystem::exists(name + "-journal", ignored))) {
                 name = immutableUri(path);
                 flags |= SQLITE_OPEN_URI;
             }

@@ -47,7 +47,8 @@ class WzdxDatabase {
 public:
     // ReadOnly leaves nothing beside the file: a file kept in WAL mode with no log of its own
     // is read as it stands, without the -wal and -shm files a reader would otherwise make;
-    // one with its log is read with it, and the -shm file its readers made goes with them.
+    // one with its log is read with it, and the -shm file its readers made goes with them. A
+    // -wal file beside a file not kept in WAL mode is another file's and is never read.
     enum class Mode { ReadOnly, Create };
 
     WzdxDatabase(const std::filesystem::path& path, Mode mode);

@@ -358,8 +358,10 @@ void WzdxStore::Finish()
         throw WzdxError("cannot replace " + save.target.string(), error.value());
     save.temporary.clear();
     // The journal of a change to the replaced file left unfinished would be rolled into this
-    // one by the next writer, and makes every reader refuse it.
-    std::filesystem::remove(save.target.string() + "-journal", error);
+    // one by the next writer, and makes every reader refuse it; the replaced file's write-ahead
+    // log would be laid over this one by the next reader, and its shared memory describes it.
+    for (const char* beside : { "-journal", "-wal", "-shm" })
+        std::filesystem::remove(save.target.string() + beside, error);
     const std::filesystem::path folder =
         save.target.has_parent_path() ? save.target.parent_path() : ".";
     SyncToDisk(folder, O_RDONLY | O_DIRECTORY);

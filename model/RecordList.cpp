@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace qz {
 
@@ -266,6 +267,11 @@ StoreResult vector::Load(
         for (std::uint32_t i = 0; i < header.bitmapCount; ++i)
             loadedScreens.push_back(store_->NextBitmap());
         store_->EndLoad();
+    } catch (const std::bad_alloc& error) {
+        Reset();
+        StoreResult failed = Failure(error.what());
+        failed.outOfMemory = true;
+        return failed;
     } catch (const std::exception& error) {
         Reset();
         return Failure(error.what());

@@ -35,6 +35,7 @@ struct StoreResult {
     bool ok = true;
     std::string error;
     SaveProblem problem = SaveProblem::None; // of a failed save
+    bool outOfMemory = false; // of a failed load: the memory ran out, the file may be sound
     explicit operator bool() const { return ok; }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// A captured transient: up to 1280 samples of each channel.
+// A captured transient: up to 1280 samples of each channel, held at the size they are.
 #include "model/Base.h"
-#include "model/BoundedArray.h"
+#include "model/SharedBoundedArray.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,8 @@ struct Transitorio : Base {
 
     std::int32_t extra1 = 0;
     double extra2 = 0; // a copy derives it from extra1
-    std::array<bounded_array<float, MaxSamples>, 8> samples; // by channel, not by slot
+    // By channel, not by slot; copies of the record share them.
+    std::array<shared_bounded_array<float, MaxSamples>, 8> samples;
     std::uint32_t sampleCount = 0; // appended per channel so far
 
     Transitorio() { kindTag = KindTag; }

@@ -7,6 +7,7 @@
 #include "model/RecordList.h"
 #include "model/Records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -46,6 +47,8 @@ namespace {
 
 constexpr double DaySeconds = 86400.0;
 constexpr double WeekDays = 7.0;
+// The standard's interval, taken when the log tells none.
+constexpr double StandardInterval = 10.0 / 1440.0;
 // Values come as floats: 253 V against 230 V must count as exactly +10 %.
 constexpr double Tolerance = 1e-6;
 
@@ -107,33 +110,42 @@ public:
         switch (r.kindTag) {
         case RMSVoltPhN::KindTag:
         case RMSVoltPhPh::KindTag:
+            Mean(r);
             if (r.kindTag == rmsKind_)
                 Voltage(r, Source::Rms);
             break;
         case Medida::KindTag:
+            Mean(r);
             Voltage(r, Source::Measurement);
             break;
         case MedidaHalfCycle::KindTag:
+            Mean(r);
             Voltage(r, Source::HalfCycle);
             break;
         case THD::KindTag:
+            Mean(r);
             PerPhase(r, static_cast<const Medida&>(r).avgValues, week(r).limits, index_.thd,
                 [](double v) { return v >= 0 ? v : NaN; });
             break;
         case Plt::KindTag:
+            Mean(r);
             PerPhase(r, static_cast<const Pst&>(r).values, week(r).limits, index_.flicker,
                 [](double v) { return v >= 0 ? v : NaN; });
             break;
         case UnbalanceVn::KindTag:
+            Mean(r);
             Count(week(r).limits, index_.unbalance, 0, static_cast<const UnbalanceVn&>(r).avgValue);
             break;
         case Frecuencia10s::KindTag:
+            Mean(r);
             Frequency(r, tenSecond_);
             break;
         case Frecuencia::KindTag:
+            Mean(r);
             Frequency(r, logInterval_);
             break;
         case VHarm::KindTag:
+            Mean(r);
             Harmonics(static_cast<const VHarm&>(r));
             break;
         case Dip::KindTag:
@@ -172,7 +184,7 @@ public:
         for (const Event& e : events_)
             Classify(e);
 
-        const long lastIndex = weeks_.empty() ? 0 : weeks_.rbegin()->first;
+        CountIntervals(step);
         for (auto& [index, w] : weeks_) {
             if (const auto f = frequency.find(index); f != frequency.end())
                 for (std::size_t i : index_.frequency)
@@ -181,9 +193,7 @@ public:
                 if (const auto v = voltage->byWeek.find(index); v != voltage->byWeek.end())
                     for (std::size_t i : index_.voltage)
                         w.limits[i] = v->second[i];
-            // Records carry the end of their interval: the last one closes the week when
-            // one step after it reaches the week's end (0.1 s spare for the stamps' rounding).
-            w.complete = index < lastIndex || last_ + step >= w.start + WeekDays - 1.2e-6;
+            w.complete = w.intervalsInWeek > 0 && w.intervalsRecorded >= w.intervalsInWeek;
             out_.weeks.push_back(std::move(w));
         }
     }
@@ -214,6 +224,51 @@ private:
     }
 
     Week& week(const Base& r) { return weekAt(WeekIndex(r.time)).second; }
+
+    // Kinds logged at once share a time stamp and follow each other: one entry for them all.
+    void Mean(const Base& r)
+    {
+        if (meanTimes_.empty() || meanTimes_.back() != r.time)
+            meanTimes_.push_back(r.time);
+    }
+
+    // A week is complete when each of its recording intervals holds a mean. Intervals are
+    // counted from the first mean, one `step` apart, so a stamp a little early or late still
+    // lands in its own interval; an interval belongs to the week its nominal end lies in.
+    void CountIntervals(double step)
+    {
+        if (meanTimes_.empty())
+            return;
+        std::sort(meanTimes_.begin(), meanTimes_.end());
+        if (!(step > 0)) {
+            double shortest = 0;
+            for (std::size_t i = 1; i < meanTimes_.size(); ++i) {
+                const double gap = meanTimes_[i] - meanTimes_[i - 1];
+                if (gap > 0 && (shortest == 0 || gap < shortest))
+                    shortest = gap;
+            }
+            step = shortest > 0 ? shortest : StandardInterval;
+        }
+        const double origin = meanTimes_.front();
+        // The first interval at or after the start of week w.
+        const auto boundary = [&](long w) {
+            return std::llround(std::ceil((first_ + WeekDays * double(w) - origin) / step - 1e-6));
+        };
+        long w = 0;
+        long long previous = std::numeric_limits<long long>::min();
+        for (double time : meanTimes_) {
+            const long long interval = std::llround((time - origin) / step);
+            if (interval == previous)
+                continue;
+            previous = interval;
+            while (interval >= boundary(w + 1))
+                ++w;
+            if (const auto found = weeks_.find(w); found != weeks_.end())
+                ++found->second.intervalsRecorded;
+        }
+        for (auto& [index, week] : weeks_)
+            week.intervalsInWeek = std::uint32_t(boundary(index + 1) - boundary(index));
+    }
 
     long WeekIndex(double time) const
     {
@@ -396,6 +451,7 @@ private:
     std::map<long, Limits_> tenSecond_, logInterval_;
     std::array<VoltageRecords, SourceCount> voltages_;
     std::vector<Event> events_;
+    std::vector<double> meanTimes_; // one per time stamp of the kinds the limits read
 };
 
 } // namespace

@@ -49,7 +49,10 @@ struct EventCounts {
 struct Week {
     double start = 0; // date-time of the week's first instant
     double end = 0; // start + 7 days, or the log's last record time when sooner
-    // The log covers all 7 days of the week; an incomplete week gets no verdict.
+    // Recording intervals of the week that hold a mean, of all the week's intervals. Only a
+    // week with a mean in every interval is complete; an incomplete week gets no verdict.
+    std::uint32_t intervalsRecorded = 0;
+    std::uint32_t intervalsInWeek = 0;
     bool complete = false;
     std::vector<LimitResult> limits; // parallel to Limits()
     EventCounts events;

@@ -302,9 +302,10 @@ void Headline(RtfWriter& rtf, const Week& week)
         ? std::string()
         : Fill(T(N_(" Not evaluated, as the log does not record it: %1.")), { List(missing) });
     if (!week.complete) {
-        rtf.Paragraph(Fill(T(N_("Incomplete week (%1 of 7 days): no verdict is given; its figures "
-                                "are shown for information only.")),
-                          { Number(week.end - week.start, "0.#") }) +
+        rtf.Paragraph(Fill(T(N_("Incomplete week (%1 of %2 intervals recorded): no verdict is "
+                                "given; its figures are shown for information only.")),
+                          { std::to_string(week.intervalsRecorded),
+                              std::to_string(week.intervalsInWeek) }) +
                 notEvaluated,
             true, Colour::Muted);
     } else if (missing.size() == std::size(Characteristics)) {
@@ -378,7 +379,8 @@ std::string WriteReport(
     HeaderTable(rtf, header, e);
     rtf.Paragraph(T(N_("Each logged mean counts as one interval; a week is a period of 7 days "
                        "from the first record. A share is the part of a week's intervals within "
-                       "the limit. Only a whole week gets a verdict.")),
+                       "the limit. Only a whole week gets a verdict: one with a mean in every "
+                       "recording interval of its 7 days.")),
         false, Colour::Muted);
     const char* scale = header.harmonicScale == 1
         ? N_("Harmonics as a percentage of the RMS voltage, as logged.")

@@ -7,9 +7,12 @@
 #include "app/Utilities.h"
 #include "decoders/InstrumentDecoder.h"
 #include "instruments/InstrumentTable.h"
+#include "logfile/WzdWriter.h"
 #include "logfile/WzdxFile.h"
 #include "logwindow/TVen.h"
 #include "model/Records.h"
+#include "platform/core/LargeBlockAllocator.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/KilledSave.h"
 
 #include <QCoreApplication>
@@ -134,6 +137,37 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
         EXPECT_EQ(opening.OpenChosenFile(c.path), nullptr);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+// A sound log that the memory the program may take cannot hold: the program says so and names
+// the log, rather than blaming the file.
+TEST_F(LogOpeningTest, ALogTheMemoryCannotHoldIsSaidSoAndNamed)
+{
+    LogDocument log;
+    for (int i = 0; i < 100; ++i) {
+        log.Records.Add(MakeRecord(77));
+        log.Records.Get(std::uint32_t(i))->time = 45000 + i / 1440.0;
+    }
+    const QString wzd = dir.filePath(QStringLiteral("site.wzd"));
+    const QString wzdx = dir.filePath(QStringLiteral("site.wzdx"));
+    ASSERT_TRUE(logfile::SaveWzdFile(QFile::encodeName(wzd).toStdString(), log));
+    ASSERT_TRUE(SaveWzdx(log, QFile::encodeName(wzdx).toStdString()));
+    for (const QString& path : { wzd, wzdx }) {
+        SCOPED_TRACE(path.toStdString());
+        // The arena the records go to asks for its first block anew.
+        platform::releaseKeptLargeBlocks();
+        testing::internal::CaptureStderr();
+        {
+            const testsupport::AddressSpaceLimit limit(1 << 20);
+            EXPECT_EQ(opening.OpenChosenFile(path), nullptr);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string name = QFileInfo(path).fileName().toStdString();
+        EXPECT_NE(said.find("There is not enough memory to open the log \"" + name + "\"."),
+            std::string::npos)
+            << said;
     }
     EXPECT_TRUE(host.logWindows().isEmpty());
 }

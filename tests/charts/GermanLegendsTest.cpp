@@ -7,7 +7,7 @@
 #include "charts/PowerUnbalance.h"
 
 #include "BuilderTestLog.h"
-#include "TestPaths.h"
+#include "ProgramGerman.h"
 #include "model/Records.h"
 #include "model/UnbalanceVn.h"
 #include "platform/chart/Chart.h"
@@ -15,46 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include <libintl.h>
-
-#include <clocale>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
 namespace {
 
 using namespace buildertest;
-
-// German messages from the program's catalogues for the life of the object.
-class ProgramGerman {
-public:
-    ProgramGerman()
-    {
-        const char* bound = bindtextdomain("lumarix", nullptr);
-        boundBefore_ = bound ? bound : "";
-        const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-        messagesBefore_ = messages ? messages : "C";
-        // LANGUAGE is honoured only under a locale other than C.
-        EXPECT_NE(std::setlocale(LC_MESSAGES, "C.UTF-8"), nullptr);
-        setenv("LANGUAGE", "de", 1);
-        bindtextdomain("lumarix", LUMARIX_PROGRAM_LOCALE_DIR);
-        bind_textdomain_codeset("lumarix", "UTF-8");
-    }
-    ~ProgramGerman()
-    {
-        unsetenv("LANGUAGE");
-        std::setlocale(LC_MESSAGES, messagesBefore_.c_str());
-        if (!boundBefore_.empty())
-            bindtextdomain("lumarix", boundBefore_.c_str());
-    }
-    ProgramGerman(const ProgramGerman&) = delete;
-    ProgramGerman& operator=(const ProgramGerman&) = delete;
-
-private:
-    std::string boundBefore_;
-    std::string messagesBefore_;
-};
 
 QStringList valueTitles(const platform::Chart& chart)
 {

@@ -556,6 +556,54 @@ TEST_F(WzdxStoreTest, SavingOverAFileWithAnUnfinishedChangeTakesItsJournal)
     ExpectSameRecords(saved, loaded);
 }
 
+// Another program kept the file in WAL mode and was killed before it checkpointed: its -wal
+// and -shm files stay beside the file. They describe that file, not the one a save puts in its
+// place.
+TEST_F(WzdxStoreTest, SavingOverAFileWithAWriteAheadLogTakesTheLogAndItsSharedMemory)
+{
+    const auto path = SavedLog();
+    Alter(path, "PRAGMA journal_mode = WAL");
+    testsupport::KilledSave("wal", path, {}, "UPDATE header_fields SET value = 77 WHERE name = 'Me'");
+    ASSERT_TRUE(std::filesystem::exists(path.string() + "-wal"));
+    ASSERT_TRUE(std::filesystem::exists(path.string() + "-shm"));
+    LogDocument saved;
+    FillLog(saved, Instrument::Logger6280);
+    saved.Config.client = "Another client";
+    const StoreResult written = SaveWzdx(saved, path);
+    ASSERT_TRUE(written) << written.error;
+    EXPECT_EQ(FilesInDir(), 1u);
+    LogDocument loaded;
+    const StoreResult result = LoadWzdx(loaded, path);
+    ASSERT_TRUE(result) << result.error;
+    ExpectSameRecords(saved, loaded);
+    EXPECT_EQ(loaded.Config.client, "Another client");
+    EXPECT_EQ(loaded.Config.Me, saved.Config.Me);
+}
+
+// A -wal file beside a file not kept in WAL mode (copied there, or left when the file was
+// replaced by other means) is not the file's own: it is never laid over it.
+TEST_F(WzdxStoreTest, AWriteAheadLogBesideAFileNotKeptInWalModeIsNotRead)
+{
+    const auto other = dir_ / "other.wzdx";
+    {
+        LogDocument log;
+        FillLog(log, Instrument::Recorder6250);
+        ASSERT_TRUE(SaveWzdx(log, other));
+    }
+    Alter(other, "PRAGMA journal_mode = WAL");
+    testsupport::LeaveWriteAheadLog(other, "UPDATE header_fields SET value = 77 WHERE name = 'Me'");
+    const auto path = SavedLog();
+    std::filesystem::copy_file(other.string() + "-wal", path.string() + "-wal");
+    LogDocument saved;
+    FillLog(saved, Instrument::Recorder6250);
+    LogDocument loaded;
+    const StoreResult result = LoadWzdx(loaded, path);
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(loaded.Config.Me, saved.Config.Me);
+    ExpectSameRecords(saved, loaded);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + "-shm"));
+}
+
 TEST_F(WzdxStoreTest, ScreenCountAboveSixteenBitsIsRefused)
 {
     LogDocument log;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 constexpr double minute = 1.0 / 1440;
@@ -56,6 +58,30 @@ TEST_F(CacheManagerTest, CopiesTheRecordsOfTheWindowOnce)
     // Tag 151 is cached with the Medida family.
     CacheManager whole(start, start + 20 * minute, &list_);
     EXPECT_EQ(whole.GetMedida(151).size(), 1u);
+}
+
+// A log of many transients holds each one's samples once: the record is small whatever its
+// capacity, and the cache's copies read the samples where the log's records keep them.
+TEST_F(CacheManagerTest, TransientCopiesShareTheLogsSamples)
+{
+    EXPECT_LT(sizeof(Transitorio), 512u);
+    auto* transient = new Transitorio();
+    transient->time = start + 5 * minute;
+    transient->channelMask = 0x11;
+    transient->samples[0].resize(3);
+    transient->samples[0][2] = 7.0f;
+    transient->samples[4].resize(1);
+    transient->samples[4][0] = -2.0f;
+    list_.Add(RecordPtr(transient));
+    CacheManager cache(start, start + 20 * minute, &list_);
+    const std::span<const Transitorio> copies = cache.GetTransitorio(Transitorio::KindTag);
+    ASSERT_EQ(copies.size(), 1u);
+    for (const std::size_t channel : { 0u, 4u }) {
+        EXPECT_EQ(copies[0].samples[channel].size(), transient->samples[channel].size());
+        EXPECT_EQ(
+            copies[0].samples[channel].data(), std::as_const(*transient).samples[channel].data());
+    }
+    EXPECT_EQ(copies[0].samples[0][2], 7.0f);
 }
 
 TEST_F(CacheManagerTest, WindowWithoutRecordsHoldsNothing)

@@ -1,8 +1,11 @@
 #include "model/BoundedArray.h"
 #include "model/EventoVelka.h"
+#include "model/SharedBoundedArray.h"
 #include "model/UnboundedArray.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -50,6 +53,36 @@ TEST(BoundedArray, ReaderRefusesCountAboveCapacity)
     EXPECT_EQ(array.size(), 2u);
     EXPECT_TRUE(array.tryResize(8));
     EXPECT_EQ(array.size(), 8u);
+}
+
+TEST(SharedBoundedArray, CountsAsABoundedArrayAndReadsUnwrittenElementsAsZero)
+{
+    shared_bounded_array<float, 8> array;
+    EXPECT_EQ(array.size(), 8u);
+    EXPECT_EQ(std::as_const(array)[7], 0.0f);
+    EXPECT_FALSE(array.tryResize(9));
+    EXPECT_TRUE(array.tryResize(2));
+    array[1] = 5.0f;
+    array.resize(4); // the written element stays, the new ones read as zero
+    EXPECT_EQ(std::as_const(array)[1], 5.0f);
+    EXPECT_EQ(std::as_const(array)[3], 0.0f);
+    array.resize(1000); // a count from a file that lies: reading stays inside the capacity
+    EXPECT_EQ(std::as_const(array).end() - std::as_const(array).begin(), 8);
+    EXPECT_EQ(std::as_const(array)[7], 0.0f);
+}
+
+TEST(SharedBoundedArray, CopiesShareTheElementsUntilOneIsWritten)
+{
+    shared_bounded_array<float, 8> original;
+    original.resize(3);
+    original[2] = 7.0f;
+    shared_bounded_array<float, 8> copy = original;
+    EXPECT_EQ(std::as_const(copy).data(), std::as_const(original).data());
+    copy[2] = 1.0f;
+    EXPECT_NE(std::as_const(copy).data(), std::as_const(original).data());
+    EXPECT_EQ(std::as_const(original)[2], 7.0f);
+    EXPECT_EQ(std::as_const(copy)[2], 1.0f);
+    EXPECT_EQ(copy.size(), 3u);
 }
 
 TEST(UnboundedArray, GrowingReplacesStorageAndShrinkingKeepsIt)

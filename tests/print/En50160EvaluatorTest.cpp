@@ -157,6 +157,54 @@ TEST(En50160Evaluator, ATwoWeekLogGivesTwoWeeksFromItsFirstRecord)
     EXPECT_EQ(e.weeks[1].limits[i].Verdict(Limits()[i]), false);
 }
 
+// A week is whole when every recording interval of its 7 days holds a mean; the interval is
+// the configuration's, else the shortest step between the voltages.
+TEST(En50160Evaluator, OnlyAWeekWithAMeanInEveryIntervalIsComplete)
+{
+    struct Case {
+        const char* name;
+        double interval; // of the configuration; 0 when it tells none
+        double step; // between the means
+        int means;
+        std::function<double(int)> offset; // of the i-th mean's stamp
+        int skipped; // a mean left out, or -1
+        bool eventFirst; // a dip three minutes before the first mean
+        std::uint32_t recorded, inWeek;
+    };
+    const auto exact = [](int) { return 0.0; };
+    const auto jitter = [](int i) { return (i % 3 - 1) * 2 * Second; };
+    const double quarter = 15.0 / 1440.0;
+    const Case cases[] = {
+        { "every interval", TenMinutes, TenMinutes, 1008, exact, -1, false, 1008, 1008 },
+        { "stamps 2 s early or late", TenMinutes, TenMinutes, 1008, jitter, -1, false, 1008, 1008 },
+        { "one interval missing", TenMinutes, TenMinutes, 1008, exact, 500, false, 1007, 1008 },
+        { "the last interval missing", TenMinutes, TenMinutes, 1007, exact, -1, false, 1007, 1008 },
+        { "interval from the voltages", 0, quarter, 672, exact, -1, false, 672, 672 },
+        { "an event before the first mean", TenMinutes, TenMinutes, 1008, exact, -1, true, 1008,
+            1008 },
+        { "means twice as far apart as the interval", TenMinutes, 2 * TenMinutes, 504, exact, -1,
+            false, 504, 1008 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Configuration config = NominalConfig();
+        config.interval = c.interval;
+        const Evaluation e = EvaluateLog(
+            [&](qz::vector& list) {
+                if (c.eventFirst)
+                    AddEvent<Dip>(list, Start + c.step - 3.0 / 1440.0, 0, 0.1, 200.0f);
+                for (int i = 0; i < c.means; ++i)
+                    if (i != c.skipped)
+                        AddVoltages(list, Start + (i + 1) * c.step + c.offset(i), { 231, 231, 231 });
+            },
+            config);
+        ASSERT_EQ(e.weeks.size(), 1u);
+        EXPECT_EQ(e.weeks[0].intervalsRecorded, c.recorded);
+        EXPECT_EQ(e.weeks[0].intervalsInWeek, c.inWeek);
+        EXPECT_EQ(e.weeks[0].complete, c.recorded == c.inWeek);
+    }
+}
+
 TEST(En50160Evaluator, EveryDipSwellAndInterruptionLandsInItsCell)
 {
     const double residual[] = { 85, 75, 50, 20, 2 }; // % of 230 V

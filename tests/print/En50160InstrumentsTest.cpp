@@ -1,6 +1,7 @@
 // The EN50160 report of week-long logs of every instrument, with known content: the verdicts
 // are read back from the Rich Text file the report writes.
 #include "En50160Fixtures.h"
+#include "ProgramGerman.h"
 #include "RtfText.h"
 
 #include "model/MedidaRecords.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -127,10 +129,8 @@ Configuration ConfigOf(const InstrumentLog& log)
     return config;
 }
 
-// The report of `list` as the program writes it, read back week by week: each week's lines
-// from its heading to the next.
-std::vector<std::vector<std::string>> ReportWeeks(
-    const qz::vector& list, const Configuration& config)
+// The report of `list` as the program writes it, read back line by line.
+std::vector<std::string> ReportLines(const qz::vector& list, const Configuration& config)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("report.rtf");
@@ -141,14 +141,29 @@ std::vector<std::vector<std::string>> ReportWeeks(
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray rtf = file.readAll();
+    return rtftext::Lines(std::string_view(rtf.data(), rtf.size()));
+}
+
+// The report read back week by week: each week's lines from its heading to the next.
+std::vector<std::vector<std::string>> ReportWeeks(
+    const qz::vector& list, const Configuration& config)
+{
     std::vector<std::vector<std::string>> weeks;
-    for (const std::string& line : rtftext::Lines(std::string_view(rtf.data(), rtf.size()))) {
+    for (const std::string& line : ReportLines(list, config)) {
         if (line.rfind("Week ", 0) == 0)
             weeks.emplace_back();
         if (!weeks.empty())
             weeks.back().push_back(line);
     }
     return weeks;
+}
+
+// A log whose first week lacks days 2 to 5 (the instrument was off), then a whole week.
+void AddLogWithMissingDays(qz::vector& list, const InstrumentLog& log)
+{
+    AddMeans(list, log, DayOfMeans, {});
+    AddMeans(list, log, 2 * DayOfMeans, {}, 5 * DayOfMeans);
+    AddMeans(list, log, WeekOfMeans, {}, WeekOfMeans);
 }
 
 std::string Headline(const std::vector<std::string>& week)
@@ -319,7 +334,9 @@ TEST(En50160Instruments, AOneDayTailGetsNoVerdictWhateverItHolds)
         ASSERT_EQ(weeks.size(), 2u);
         EXPECT_EQ(Verdict(weeks[0], "Mean RMS voltage", "95 %"), "Pass");
         const std::string headline = Headline(weeks[1]);
-        EXPECT_EQ(headline.rfind("Incomplete week (1 of 7 days): no verdict", 0), 0u) << headline;
+        EXPECT_EQ(headline.rfind("Incomplete week (144 of 1008 intervals recorded): no verdict", 0),
+            0u)
+            << headline;
         for (const auto& [row, verdict] : Verdicts(weeks[1]))
             EXPECT_TRUE(verdict == "incomplete" || verdict == Dash) << row << ": " << verdict;
         EXPECT_EQ(Verdict(weeks[1], "Mean RMS voltage", "95 %"), "incomplete");
@@ -369,4 +386,42 @@ TEST(En50160Instruments, EventsLongerThanAMinuteHaveTheirOwnColumn)
     ASSERT_FALSE(swellHeads.empty());
     EXPECT_EQ(swellHeads.back(), "> 1 min");
     EXPECT_EQ(swellRow.back(), "1");
+}
+
+TEST(En50160Instruments, AWeekWithDaysMissingGetsNoVerdictAndTheWholeWeekKeepsItsOwn)
+{
+    for (const InstrumentLog& log : Instruments) {
+        SCOPED_TRACE(log.name);
+        qz::vector list;
+        AddLogWithMissingDays(list, log);
+        const auto weeks = ReportWeeks(list, ConfigOf(log));
+        ASSERT_EQ(weeks.size(), 2u);
+        const std::string gap = Headline(weeks[0]);
+        EXPECT_EQ(gap.rfind("Incomplete week (432 of 1008 intervals recorded): no verdict", 0), 0u)
+            << gap;
+        for (const auto& [row, verdict] : Verdicts(weeks[0]))
+            EXPECT_TRUE(verdict == "incomplete" || verdict == Dash) << row << ": " << verdict;
+        EXPECT_EQ(Verdict(weeks[0], "Mean RMS voltage", "95 %"), "incomplete");
+        EXPECT_EQ(Verdict(weeks[0], "Harmonic 5", "95 %"), "incomplete");
+
+        EXPECT_EQ(Headline(weeks[1]).find("Incomplete"), std::string::npos) << Headline(weeks[1]);
+        for (const auto& [row, verdict] : Verdicts(weeks[1]))
+            EXPECT_TRUE(verdict == "Pass" || verdict == Dash) << row << ": " << verdict;
+        EXPECT_EQ(Verdict(weeks[1], "Mean RMS voltage", "95 %"), "Pass");
+        EXPECT_EQ(Verdict(weeks[1], "Frequency", "99.5 %"), "Pass");
+    }
+}
+
+TEST(En50160Instruments, AGermanReaderIsToldTheCountOfTheIncompleteWeek)
+{
+    const ProgramGerman german;
+    const InstrumentLog& logger = Instruments[2];
+    qz::vector list;
+    AddLogWithMissingDays(list, logger);
+    const auto lines = ReportLines(list, ConfigOf(logger));
+    const auto headline = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Unvollst\xC3\xA4ndige Woche (432 von 1008 ", 0) == 0;
+    });
+    ASSERT_NE(headline, lines.end());
+    EXPECT_NE(headline->find("keine Bewertung"), std::string::npos) << *headline;
 }
