@@ -275,11 +275,8 @@ void LogOpening::SetLogWindowCaption(TVen& window, const QString& path)
 
 void LogOpening::cascadeWhenMany()
 {
-    if (QMdiArea* area = host_.mdiArea(); area && area->subWindowList().size() > 1) {
-        area->cascadeSubWindows();
-        // Cascaded windows take the size they ask for, which may pass the area's edges.
-        FitWindowsIntoArea(*area);
-    }
+    if (QMdiArea* area = host_.mdiArea(); area && area->subWindowList().size() > 1)
+        CascadeIntoArea(*area);
 }
 
 TVen* LogOpening::present(std::unique_ptr<LogView> view, const Presenting& how)

@@ -3,6 +3,7 @@
 #include "OpenLogMainWindowTest.h"
 
 #include "app/Translation.h"
+#include "charts/GraficosPanel.h"
 #include "export/TDlgExport.h"
 #include "logfile/WzdWriter.h"
 #include "logview/PageTable.h"
@@ -13,8 +14,11 @@
 
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -149,7 +153,7 @@ TEST_P(DefaultWindowTest, EveryOptionCaptionIsWholeAboveTheCharts)
         int chartsTop = sheet->height();
         for (const platform::Chart* chart : sheet->findChildren<platform::Chart*>())
             if (chart->isVisible())
-                chartsTop = std::min(chartsTop, chart->y());
+                chartsTop = std::min(chartsTop, chart->mapTo(sheet, QPoint()).y());
         for (const QWidget* control : controls) {
             const auto* button = qobject_cast<const QAbstractButton*>(control);
             const std::string name = log->HojaPestanyas->tabText(page).toStdString() + ": " +
@@ -242,8 +246,7 @@ TEST_P(DefaultWindowTest, LogWindowsFitTheAreaTheyOpenIn)
         QCoreApplication::processEvents();
         EXPECT_EQ(framesOutside(area), "") << size.width();
     }
-    // A second log, then the windows cascaded: each as large as it asks to be, wider than
-    // the area.
+    // A second log, then the windows cascaded.
     window.OpenFromCommandLine(TempPath() + QStringLiteral("/logger.wzd"));
     QCoreApplication::processEvents();
     ASSERT_EQ(logs.logWindows().size(), 2);
@@ -251,6 +254,111 @@ TEST_P(DefaultWindowTest, LogWindowsFitTheAreaTheyOpenIn)
     window.WindowsCascade->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(framesOutside(area), "");
+}
+
+
+// The log windows' frames, as the area holds them.
+QMdiSubWindow* frameOf(const TVen& log)
+{
+    for (QWidget* w = log.parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame;
+    return nullptr;
+}
+
+// The shown charts of a log's Voltage and Current page whose plot is too short for two value
+// labels of the charts' 7-pt type, or, when asked, for its axis title whole; or that lie where
+// no scrolling brings them into sight.
+std::string squeezedCharts(TVen& log, bool wholeTitles)
+{
+    std::string squeezed;
+    log.HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    QCoreApplication::processEvents();
+    const charts::GraficosPanel& panel = log.panel(Pages[LogPage::VoltsAmps].panel);
+    int shown = 0;
+    for (int c = 0; c < charts::kChartsPerPanel; ++c) {
+        platform::Chart* chart = panel.Graficos[c].data();
+        if (!chart || !panel.Visible[c])
+            continue;
+        ++shown;
+        const std::string name = chart->leftAxis().title().toStdString();
+        QWidget* view = log.sheet(LogPage::VoltsAmps);
+        for (QWidget* w = chart->parentWidget(); w && w != view; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(chart, 0, 0);
+                view = area->viewport();
+            }
+        QCoreApplication::processEvents();
+        const QRect at(chart->mapTo(view, QPoint()), chart->size());
+        if (!view->rect().contains(at))
+            squeezed += name + ": out of sight\n";
+        QFont type = chart->font();
+        type.setPointSize(7);
+        const QFontMetrics metrics(type);
+        int needed = 2 * metrics.height();
+        if (wholeTitles)
+            needed = std::max(needed, metrics.horizontalAdvance(chart->leftAxis().title()));
+        const int plot = chart->plotRect().height();
+        if (plot < needed)
+            squeezed += name + ": " + std::to_string(plot) + " px\n";
+    }
+    if (shown < 7)
+        squeezed += std::to_string(shown) + " charts shown\n";
+    return squeezed;
+}
+
+// Cascaded, each log window took the height Qt's cascade asks of it, 292 px in a 586 px area:
+// seven charts in 25 px each, their titles and values over each other.
+TEST_P(DefaultWindowTest, CascadedLogsShowEveryChartWithItsTitleAndValues)
+{
+    ASSERT_NE(openLoggerLog(), nullptr);
+    window.OpenFromCommandLine(TempPath() + QStringLiteral("/logger.wzd"));
+    ASSERT_EQ(logs.logWindows().size(), 2);
+    window.WindowsCascade->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(framesOutside(*window.MdiArea), "");
+    for (TVen* log : logs.logWindows())
+        EXPECT_EQ(squeezedCharts(*log, true), "") << log->windowTitle().toStdString();
+}
+
+// Tiled, each log window has a third of the area's height: its charts keep room for their
+// values, and those below the window's edge are scrolled to.
+TEST_P(DefaultWindowTest, ChartsOfAShortLogWindowScrollInsteadOfSqueezing)
+{
+    ASSERT_NE(openLoggerLog(), nullptr);
+    for (int more = 0; more < 2; ++more)
+        window.OpenFromCommandLine(TempPath() + QStringLiteral("/logger.wzd"));
+    ASSERT_EQ(logs.logWindows().size(), 3);
+    window.WindowsTileHoriz->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(framesOutside(*window.MdiArea), "");
+    for (TVen* log : logs.logWindows())
+        EXPECT_EQ(squeezedCharts(*log, false), "") << log->windowTitle().toStdString();
+}
+
+// Close all kept the log whose close was refused (its changes not given up), and the next log
+// was cascaded with it at the height the cascade asked, 292 px of a 586 px area: its seven
+// charts squeezed, their titles over each other.
+TEST_P(DefaultWindowTest, ALogOpenedAfterCloseAllFillsTheAreaBesideTheWindowThatStayed)
+{
+    TVen* kept = openLoggerLog();
+    ASSERT_NE(kept, nullptr);
+    kept->Modified = 1;
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Cancel)->click();
+    });
+    window.FileCloseAll->trigger();
+    ASSERT_EQ(logs.logWindows().size(), 1);
+    TVen* log = logs.opening().OpenChosenFile(TempPath() + QStringLiteral("/logger.wzd"));
+    ASSERT_NE(log, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(framesOutside(*window.MdiArea), "");
+    const QMdiSubWindow* frame = frameOf(*log);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry().bottomRight(), window.MdiArea->viewport()->rect().bottomRight());
+    EXPECT_EQ(squeezedCharts(*log, true), "");
+    kept->Modified = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DefaultWindowTest, testing::Values(false, true),
