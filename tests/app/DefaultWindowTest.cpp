@@ -7,12 +7,15 @@
 #include "export/TDlgExport.h"
 #include "logfile/WzdWriter.h"
 #include "logview/PageTable.h"
+#include "logwindow/DipsSwellsSheet.h"
 #include "model/LogDocument.h"
 #include "platform/chart/Chart.h"
+#include "sheet/SpreadsheetPage.h"
 #include "tests/support/MadeLogs.h"
 #include "tools/demolog/DemoLog.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +23,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -359,6 +365,60 @@ TEST_P(DefaultWindowTest, ALogOpenedAfterCloseAllFillsTheAreaBesideTheWindowThat
     EXPECT_EQ(frame->geometry().bottomRight(), window.MdiArea->viewport()->rect().bottomRight());
     EXPECT_EQ(squeezedCharts(*log, true), "");
     kept->Modified = 0;
+}
+
+// Side by side, the dips and swells tables were 1190 px wide: at 1024 px the swells table was
+// cut after its third column.
+TEST_P(DefaultWindowTest, DipsAndSwellsTablesLieWholeInThePage)
+{
+    TVen* log = openLoggerLog();
+    ASSERT_NE(log, nullptr);
+    log->HojaPestanyas->setCurrentIndex(LogPage::DipsSwells);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const DipsSwellsSheet& page = *log->DipsSwells;
+    QWidget* sheet = log->sheet(LogPage::DipsSwells);
+    for (QTableWidget* grid : { page.RejillaDips, page.RejillaSwells }) {
+        const std::string name = grid->objectName().toStdString();
+        const QRect inBox(grid->mapTo(page.ScrollBoxDipsSwells->viewport(), QPoint()), grid->size());
+        EXPECT_TRUE(page.ScrollBoxDipsSwells->viewport()->rect().contains(inBox)) << name;
+        const QRect inSheet(grid->mapTo(sheet, QPoint()), grid->size());
+        EXPECT_TRUE(sheet->rect().contains(inSheet)) << name;
+        int columns = 0;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            columns += grid->columnWidth(c);
+        EXPECT_GE(grid->columnCount(), 3) << name;
+        EXPECT_LE(columns, grid->viewport()->width()) << name;
+    }
+    // The chart above keeps most of the page.
+    EXPECT_GT(page.GrDipsSwells->height(), sheet->height() / 2);
+}
+
+// The head of the selected cell's column is drawn bold; fitted to the plain type, it was cut
+// (".1N(V) / L1(A) Mi").
+TEST_P(DefaultWindowTest, SpreadsheetHeadsStayWholeWhenTheirColumnIsSelected)
+{
+    TVen* log = openLoggerLog();
+    ASSERT_NE(log, nullptr);
+    log->HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
+    QCoreApplication::processEvents();
+    QTableView& grid = *log->Spreadsheet->Rejilla;
+    const QHeaderView& header = *grid.horizontalHeader();
+    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    int checked = 0;
+    for (int c = 0; c < grid.model()->columnCount(); ++c) {
+        if (grid.isColumnHidden(c))
+            continue;
+        grid.setCurrentIndex(grid.model()->index(0, c));
+        QCoreApplication::processEvents();
+        const QString head = grid.model()->headerData(c, Qt::Horizontal).toString();
+        QFont bold = header.font();
+        bold.setBold(true);
+        EXPECT_LE(QFontMetrics(bold).horizontalAdvance(head) + margins, header.sectionSize(c))
+            << head.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DefaultWindowTest, testing::Values(false, true),
