@@ -84,7 +84,6 @@ DipsSwellsSheet::DipsSwellsSheet(QWidget* parent, QMenu* chartMenu) : QWidget(pa
     grids->installEventFilter(this);
     ScrollBoxDipsSwells->setWidget(grids);
     ScrollBoxDipsSwells->setWidgetResizable(true);
-    ScrollBoxDipsSwells->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (QTableWidget* grid : { RejillaDips, RejillaSwells })
         grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
     fitGridBox();
@@ -98,14 +97,17 @@ DipsSwellsSheet::DipsSwellsSheet(QWidget* parent, QMenu* chartMenu) : QWidget(pa
 void DipsSwellsSheet::fitGridBox()
 {
     // Each grid as high as its rows (the dips grid's seven before a log gives them), the box
-    // as high as the grids, and a scroll bar only where a grid is wider than the page.
+    // as high as the grids, and a scroll bar only where a grid is wider than the page. On a
+    // short page the chart keeps half of it and the box scrolls.
     for (QTableWidget* grid : { RejillaDips, RejillaSwells })
         grid->setFixedHeight((grid->rowCount() > 0 ? grid->rowCount() : 7) * kGridRowHeight + 4);
     const int frame = 2 * ScrollBoxDipsSwells->frameWidth();
     const int width = std::max(0, this->width() - frame);
     const bool scrolls = grids_->minimumSize().width() > width;
-    ScrollBoxDipsSwells->setFixedHeight(grids_->heightForWidth(width) + frame +
-        (scrolls ? ScrollBoxDipsSwells->horizontalScrollBar()->sizeHint().height() : 0));
+    const int needed = grids_->heightForWidth(width) + frame +
+        (scrolls ? ScrollBoxDipsSwells->horizontalScrollBar()->sizeHint().height() : 0);
+    const int most = std::max(height() / 2, 7 * kGridRowHeight + frame);
+    ScrollBoxDipsSwells->setFixedHeight(std::min(needed, most));
 }
 
 bool DipsSwellsSheet::eventFilter(QObject* watched, QEvent* event)
