@@ -55,6 +55,24 @@ void FitWindowsIntoArea(QMdiArea& area)
         FitIntoArea(*child);
 }
 
+void CascadeIntoArea(QMdiArea& area)
+{
+    area.cascadeSubWindows();
+    QList<QMdiSubWindow*> cascaded;
+    QPoint furthest;
+    for (QMdiSubWindow* child : area.subWindowList())
+        if (!child->isMinimized() && !child->isHidden()) {
+            cascaded.append(child);
+            furthest.setX(std::max(furthest.x(), child->x()));
+            furthest.setY(std::max(furthest.y(), child->y()));
+        }
+    const QRect room = area.viewport()->rect();
+    const QSize size(room.right() + 1 - furthest.x(), room.bottom() + 1 - furthest.y());
+    for (QMdiSubWindow* child : cascaded)
+        child->resize(size);
+    FitWindowsIntoArea(area);
+}
+
 void FitIntoAreaWhenShown(QMdiSubWindow& child)
 {
     child.installEventFilter(new FitOnShow(&child));

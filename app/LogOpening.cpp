@@ -6,6 +6,7 @@
 #include "app/LogOpeningWzd.h"
 #include "app/MainTexts.h"
 #include "app/MarksOff.h"
+#include "app/ProgramInfo.h"
 #include "app/Translation.h"
 #include "app/Utilities.h"
 #include "decoders/AnalyserFileReaders.h"
@@ -185,7 +186,10 @@ void LogOpening::tell(Box box, const QString& text, const QString& caption, QMes
     std::optional<LoadingAside> aside;
     if (loading_)
         aside.emplace(host_, box == Box::Notice);
-    ShowMessageBox(text, caption, icon);
+    if (box == Box::Notice)
+        ShowNotice(text);
+    else
+        ShowMessageBox(text, caption, icon);
 }
 
 LogOpening::Reader LogOpening::ReaderForPath(const QString& path)
@@ -206,6 +210,13 @@ LogOpening::Reader LogOpening::ReaderForPath(const QString& path)
 
 std::unique_ptr<LogView> LogOpening::read(const QString& path, Reader reader)
 {
+    // Said as such, whichever reader the name chose: a reader's own words would blame the file.
+    if (!QFileInfo::exists(path)) {
+        tell(Box::Refusal,
+            TranslateText("The file \"%1\" does not exist.").arg(QDir::toNativeSeparators(path)),
+            QString::fromLatin1(ProgramTitle));
+        return nullptr;
+    }
     auto view = std::make_unique<LogView>();
     bool read = false;
     switch (reader) {
@@ -278,11 +289,8 @@ void LogOpening::SetLogWindowCaption(TVen& window, const QString& path)
 
 void LogOpening::cascadeWhenMany()
 {
-    if (QMdiArea* area = host_.mdiArea(); area && area->subWindowList().size() > 1) {
-        area->cascadeSubWindows();
-        // Cascaded windows take the size they ask for, which may pass the area's edges.
-        FitWindowsIntoArea(*area);
-    }
+    if (QMdiArea* area = host_.mdiArea(); area && area->subWindowList().size() > 1)
+        CascadeIntoArea(*area);
 }
 
 TVen* LogOpening::present(std::unique_ptr<LogView> view, const Presenting& how)

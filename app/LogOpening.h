@@ -71,7 +71,8 @@ public:
 
 private:
     // Every box of an opening is raised here. While a log loads, the loading form steps aside
-    // for it; after a notice it comes back, after a refusal (the opening ends) it does not.
+    // for it; after a notice it comes back, after a refusal (the opening ends) it does not. A
+    // notice's box is the program's notice (ShowNotice), whatever caption and icon are given.
     enum class Box { Notice, Refusal };
     void tell(Box box, const QString& text, const QString& caption = {},
         QMessageBox::Icon icon = QMessageBox::Warning);

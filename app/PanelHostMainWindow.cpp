@@ -53,9 +53,11 @@ int PanelHostMainWindow::pageOfSheet(const QWidget* sheet) const
     const auto* window = qobject_cast<const TVen*>(owner);
     if (!window)
         return -1;
-    for (int page = 0; page < LogPage::Count; ++page)
-        if (window->sheet(page) == sheet)
-            return page;
+    // Charts sit on their page's sheet or inside it.
+    for (const QWidget* w = sheet; w && w != window; w = w->parentWidget())
+        for (int page = 0; page < LogPage::Count; ++page)
+            if (window->sheet(page) == w)
+                return page;
     return -1;
 }
 

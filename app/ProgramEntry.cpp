@@ -3,6 +3,7 @@
 #include "app/BatchCheck.h"
 #include "app/CatalogueTranslator.h"
 #include "app/LumarixApplication.h"
+#include "app/ProgramInfo.h"
 #include "app/ProgramWindow.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
@@ -42,7 +43,7 @@ int RunProgram()
 
     platform::SetLibrarySearchFolder(QString::fromStdString(ExeRelativePath("libs").string()));
     QCoreApplication::setOrganizationName(QStringLiteral("DREXO"));
-    QCoreApplication::setApplicationName(QStringLiteral("Lumarix Classic"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(ProgramTitle));
     InitTranslation(QString::fromStdString(ExeRelativePath("locale").string()));
     // The toolkit's own dialogs (the file choosers, standard buttons) speak the user's
     // language too; without its catalogue they stay English.

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 inline constexpr char VersionText[] = "Classic 4.6";
+// The program's name as its boxes and settings carry it.
+inline constexpr char ProgramTitle[] = "Lumarix Classic";
 // The program's own file name; its version is VersionText.
 inline constexpr char ProgramFileName[] = "LumarixClassic";
 

@@ -178,8 +178,7 @@ void TVP::WindowsTileVertClick()
 
 void TVP::WindowsCascadeClick()
 {
-    MdiArea->cascadeSubWindows();
-    FitWindowsIntoArea(*MdiArea);
+    CascadeIntoArea(*MdiArea);
 }
 
 void TVP::WindowsToggleClick()

@@ -63,6 +63,11 @@ QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& c
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+void ShowNotice(const QString& text)
+{
+    ShowMessageBox(text, QString::fromUtf8(gettext("Notice")), QMessageBox::Information);
+}
+
 void Delay(int milliseconds)
 {
     QEventLoop loop;

@@ -23,6 +23,11 @@ QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& c
     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
     QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
 
+// A notice: what was done is kept, and the user is told what it lacks (records of a download
+// left out, screens not drawn). Titled as a notice, with the information icon, never as an
+// error.
+void ShowNotice(const QString& text);
+
 // Returns after milliseconds (0 to 999) with the event loop running meanwhile, so windows
 // keep painting and timers keep firing.
 void Delay(int milliseconds);

@@ -81,7 +81,11 @@ public:
     SampleColors() { table_.fill(charts::kColorNeverSet); }
     int pageOfSheet(const QWidget* sheet) const override
     {
-        return sheet && sheet->objectName() == QStringLiteral("HojaVoltsAmps") ? 2 : -1;
+        // Charts sit inside their page's sheet.
+        for (const QWidget* w = sheet; w; w = w->parentWidget())
+            if (w->objectName() == QStringLiteral("HojaVoltsAmps"))
+                return 2;
+        return -1;
     }
     std::span<std::uint32_t, charts::kColorTableSize> colorTable() override { return table_; }
     std::uint32_t defaultColor(int entry) const override

@@ -3,6 +3,7 @@
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartPicture.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 
@@ -27,6 +28,10 @@ constexpr int kLegendWidth = 120;
 constexpr int kPageBottomRoom = 10;
 constexpr int kLabelRoom = 9;
 constexpr int kBottomTitleRoom = 10;
+// A chart's frame, title and margins around its plot, in lines of its type; its plot keeps two
+// lines for value labels.
+constexpr int kChartMarginLines = 3;
+constexpr int kLegiblePlotLines = 2;
 
 } // namespace
 
@@ -190,6 +195,30 @@ void GraficosPanel::AjustarTamanyo(int width, int height, int top)
         previous = chart;
         ++j;
     }
+}
+
+int GraficosPanel::legibleHeight(int top) const
+{
+    int n = 0;
+    int extra = 0;
+    int line = 0;
+    for (int i = 0; i < kChartsPerPanel; ++i) {
+        const platform::Chart* chart = Graficos[i];
+        if (!Creado[i] || !chart)
+            continue;
+        if (!chart->axis(platform::ChartAxisId::Bottom).title().isEmpty())
+            extra = kBottomTitleRoom;
+        if (!Visible[i])
+            continue;
+        ++n;
+        QFont type = chart->font();
+        type.setPointSize(kFontSize);
+        line = std::max(line, QFontMetrics(type).height());
+    }
+    if (n == 0)
+        return 0;
+    const int each = (kChartMarginLines + kLegiblePlotLines) * line;
+    return top + n * each + kLabelRoom + extra + kPageBottomRoom;
 }
 
 QSize GraficosPanel::pictureSize() const

@@ -30,6 +30,10 @@ public:
     void BorrarGrafico(int i);
     // Stacks the visible charts over a page of the given client size from y = top.
     void AjustarTamanyo(int width, int height, int top);
+    // The page height, from y = 0, at which AjustarTamanyo leaves every visible chart room for
+    // two value labels under its axis titles; 0 without a visible chart. A shorter page would
+    // draw titles and values over each other.
+    int legibleHeight(int top) const;
     // Puts the visible charts on the clipboard as one picture (SVG and bitmap).
     void CopiarPortapapeles();
     // Repaints every created chart; runs a pending refresh of the active log once.

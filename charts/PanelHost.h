@@ -40,8 +40,7 @@ class PanelHost {
 public:
     virtual ~PanelHost() = default;
 
-    // Page index (0-20) of `sheet` among the page sheets of the active log window; -1 when
-    // it is none of them.
+    // Page index (0-20) of the page sheet that is `sheet` or holds it; -1 when none does.
     virtual int pageOfSheet(const QWidget* sheet) const = 0;
     // The main window's colour table, blue-green-red values; panels write colour-dialog
     // defaults into entries still holding kColorNeverSet.

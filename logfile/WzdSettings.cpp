@@ -299,21 +299,32 @@ std::vector<std::string> settingsLines(const Configuration& c)
     return lines;
 }
 
-std::string tooLongText(SettingsText text, std::uint64_t bytes)
+std::string tooLongText(SettingsText text, std::uint64_t bytes, std::uint64_t room)
 {
+    // The texts of the settings line are bound by what their line leaves them, not by a
+    // line of their own: the room is said, so that a text below the line's size reads as
+    // too long.
     const char* sentence = nullptr;
     switch (text) {
     case SettingsText::MeasurementName:
-        sentence = N_("The measurement name is too long for a log file: %1 bytes.");
+        sentence = N_("The measurement name is too long for a log file: %1 bytes, where the line "
+                      "it shares with the firmware version, serial number and currency text "
+                      "leaves room for %2.");
         break;
     case SettingsText::Firmware:
-        sentence = N_("The firmware version is too long for a log file: %1 bytes.");
+        sentence = N_("The firmware version is too long for a log file: %1 bytes, where the line "
+                      "it shares with the measurement name, serial number and currency text "
+                      "leaves room for %2.");
         break;
     case SettingsText::SerialNumber:
-        sentence = N_("The serial number is too long for a log file: %1 bytes.");
+        sentence = N_("The serial number is too long for a log file: %1 bytes, where the line it "
+                      "shares with the measurement name, firmware version and currency text "
+                      "leaves room for %2.");
         break;
     case SettingsText::Currency:
-        sentence = N_("The currency text is too long for a log file: %1 bytes.");
+        sentence = N_("The currency text is too long for a log file: %1 bytes, where the line it "
+                      "shares with the measurement name, firmware version and serial number "
+                      "leaves room for %2.");
         break;
     case SettingsText::Location:
         sentence = N_("The recording location is too long for a log file: %1 bytes.");
@@ -325,7 +336,34 @@ std::string tooLongText(SettingsText text, std::uint64_t bytes)
         sentence = N_("A line of the notes is too long for a log file: %1 bytes.");
         break;
     }
-    return texts::Fill(texts::Catalogue(sentence), { std::to_string(bytes) });
+    return texts::Fill(texts::Catalogue(sentence), { std::to_string(bytes), std::to_string(room) });
+}
+
+namespace {
+
+// The bytes the settings line gives each of its texts, as the writer encodes them.
+std::array<std::pair<SettingsText, std::size_t>, 4> settingsTexts(const Configuration& c)
+{
+    return { {
+        { SettingsText::MeasurementName, platform::utf8ToWindows1252(c.measurementName).size() },
+        { SettingsText::Firmware, platform::utf8ToWindows1252(c.firmware).size() },
+        { SettingsText::SerialNumber, platform::utf8ToWindows1252(c.serialNumber).size() },
+        { SettingsText::Currency, platform::utf8ToWindows1252(c.curr).size() },
+    } };
+}
+
+} // namespace
+
+std::uint64_t settingsLineRoom(const Configuration& c, SettingsText text)
+{
+    // The texts share the last line.
+    const std::size_t line = settingsLines(c).back().size();
+    std::size_t own = 0;
+    for (const auto& [which, bytes] : settingsTexts(c))
+        if (which == text)
+            own = bytes;
+    const std::size_t others = line - own;
+    return others < kMaxLineBytes ? kMaxLineBytes - others : 0;
 }
 
 std::string overlongSettingsText(const Configuration& c)
@@ -335,15 +373,10 @@ std::string overlongSettingsText(const Configuration& c)
             [](const std::string& line) { return line.size() <= kMaxLineBytes; }))
         return {};
     // Only the line of texts can outgrow its room; its longest text is the one to shorten.
-    const std::array<std::pair<SettingsText, std::size_t>, 4> texts { {
-        { SettingsText::MeasurementName, platform::utf8ToWindows1252(c.measurementName).size() },
-        { SettingsText::Firmware, platform::utf8ToWindows1252(c.firmware).size() },
-        { SettingsText::SerialNumber, platform::utf8ToWindows1252(c.serialNumber).size() },
-        { SettingsText::Currency, platform::utf8ToWindows1252(c.curr).size() },
-    } };
+    const auto texts = settingsTexts(c);
     const auto longest = std::max_element(texts.begin(), texts.end(),
         [](const auto& a, const auto& b) { return a.second < b.second; });
-    return tooLongText(longest->first, longest->second);
+    return tooLongText(longest->first, longest->second, settingsLineRoom(c, longest->first));
 }
 
 } // namespace logfile::wzd

@@ -40,8 +40,12 @@ enum class SettingsText {
     Note
 };
 
-// "The currency text is too long for a log file: 600 bytes."
-std::string tooLongText(SettingsText text, std::uint64_t bytes);
+// "The client is too long for a log file: 600 bytes."; a text of the settings line says the
+// `room` its line leaves it beside the other texts as well.
+std::string tooLongText(SettingsText text, std::uint64_t bytes, std::uint64_t room = 0);
+
+// The bytes the settings line of `config` leaves for one of its texts beside the others.
+std::uint64_t settingsLineRoom(const Configuration& config, SettingsText text);
 
 // Why the settings lines of `config` cannot be kept, naming the longest text of a line that
 // is too long; empty when every line fits.

@@ -85,7 +85,11 @@ public:
             return;
         if (length.Integer(0) > static_cast<std::int64_t>(logfile::wzd::kMaxLineBytes))
             throw WzdxError(logfile::wzd::tooLongText(logfile::wzd::SettingsText::Currency,
-                static_cast<std::uint64_t>(length.Integer(0))));
+                static_cast<std::uint64_t>(length.Integer(0)),
+                // Its own room beside the other texts is not known before they are read: the
+                // line's room beside none of them.
+                logfile::wzd::settingsLineRoom(
+                    Configuration {}, logfile::wzd::SettingsText::Currency)));
         WzdxStatement query(db_, selectSql(name).c_str());
         if (!query.Step())
             return;

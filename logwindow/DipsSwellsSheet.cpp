@@ -1,15 +1,19 @@
 #include "logwindow/DipsSwellsSheet.h"
 
+#include "logwindow/WrappingRowLayout.h"
 #include "platform/chart/Chart.h"
 
 #include <QAction>
 #include <QMenu>
 
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,23 +72,53 @@ DipsSwellsSheet::DipsSwellsSheet(QWidget* parent, QMenu* chartMenu) : QWidget(pa
     ScrollBoxDipsSwells = new QScrollArea(this);
     ScrollBoxDipsSwells->setObjectName(QStringLiteral("ScrollBoxDipsSwells"));
     auto* grids = new QWidget;
-    auto* row = new QHBoxLayout(grids);
+    // Side by side where the page is wide enough, the swells under the dips where it is not:
+    // together they are wider than the default window.
+    grids_ = new WrappingRowLayout(grids);
+    grids_->setAlignment(Qt::AlignTop);
     RejillaDips = makeGrid("RejillaDips", grids);
     RejillaSwells = makeGrid("RejillaSwells", grids);
-    row->addWidget(RejillaDips, 0, Qt::AlignTop);
-    row->addWidget(RejillaSwells, 0, Qt::AlignTop);
-    row->addStretch();
+    grids_->addWidget(RejillaDips);
+    grids_->addWidget(RejillaSwells);
+    // The grids take their widths when a log is drawn, after the page has its size.
+    grids->installEventFilter(this);
     ScrollBoxDipsSwells->setWidget(grids);
     ScrollBoxDipsSwells->setWidgetResizable(true);
-    // Seven rows of the dips grid and its frame.
-    ScrollBoxDipsSwells->setFixedHeight(7 * kGridRowHeight + 24);
-    for (QTableWidget* grid : { RejillaDips, RejillaSwells }) {
+    for (QTableWidget* grid : { RejillaDips, RejillaSwells })
         grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
-        grid->setFixedHeight(7 * kGridRowHeight + 4);
-    }
+    fitGridBox();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(GrDipsSwells, 1);
     layout->addWidget(ScrollBoxDipsSwells);
+}
+
+void DipsSwellsSheet::fitGridBox()
+{
+    // Each grid as high as its rows (the dips grid's seven before a log gives them), the box
+    // as high as the grids, and a scroll bar only where a grid is wider than the page. On a
+    // short page the chart keeps half of it and the box scrolls.
+    for (QTableWidget* grid : { RejillaDips, RejillaSwells })
+        grid->setFixedHeight((grid->rowCount() > 0 ? grid->rowCount() : 7) * kGridRowHeight + 4);
+    const int frame = 2 * ScrollBoxDipsSwells->frameWidth();
+    const int width = std::max(0, this->width() - frame);
+    const bool scrolls = grids_->minimumSize().width() > width;
+    const int needed = grids_->heightForWidth(width) + frame +
+        (scrolls ? ScrollBoxDipsSwells->horizontalScrollBar()->sizeHint().height() : 0);
+    const int most = std::max(height() / 2, 7 * kGridRowHeight + frame);
+    ScrollBoxDipsSwells->setFixedHeight(std::min(needed, most));
+}
+
+bool DipsSwellsSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        fitGridBox();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DipsSwellsSheet::resizeEvent(QResizeEvent* event)
+{
+    fitGridBox();
+    QWidget::resizeEvent(event);
 }

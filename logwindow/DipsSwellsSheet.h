@@ -1,6 +1,6 @@
 #pragma once
 // The Dips and Swells page's own form: its chart above, the two count grids below in a
-// scroll box.
+// scroll box as high as their rows.
 #include "charts/DipsSwells.h"
 
 #include <QWidget>
@@ -8,6 +8,7 @@
 class QMenu;
 class QScrollArea;
 class QTableWidget;
+class WrappingRowLayout;
 namespace platform {
 class Chart;
 }
@@ -24,4 +25,13 @@ public:
     QScrollArea* ScrollBoxDipsSwells = nullptr;
     QTableWidget* RejillaDips = nullptr;
     QTableWidget* RejillaSwells = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitGridBox();
+
+    WrappingRowLayout* grids_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
+#include "logwindow/ChartStack.h"
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
@@ -60,10 +61,12 @@ void PageController::layoutPanel(int page)
 {
     const int panel = Pages[std::size_t(page)].panel;
     QWidget* sheet = window_.sheet(page);
-    if (panel < 0 || !sheet)
+    ChartStack* stack = window_.chartStack(page);
+    if (panel < 0 || !sheet || !stack)
         return;
-    window_.panel(panel).AjustarTamanyo(sheet->width(), sheet->height(),
-        OptionBarHeight(page, pages_[std::size_t(page)]->optionBar(), sheet->width()));
+    const int top = OptionBarHeight(page, pages_[std::size_t(page)]->optionBar(), sheet->width());
+    stack->layOut(window_.panel(panel),
+        QRect(0, top, sheet->width(), std::max(0, sheet->height() - top)));
 }
 
 charts::BuilderContext PageController::builderContext(int page) const

@@ -5,6 +5,7 @@
 #include "charts/PanelHost.h"
 #include "logview/ChannelCaptions.h"
 #include "logview/PageTabs.h"
+#include "logwindow/ChartStack.h"
 #include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
@@ -172,6 +173,8 @@ void TVen::buildPages()
         sheetLayout->setContentsMargins(0, 0, 0, 0);
         sheetLayout->addStretch();
         sheets_[page] = sheet;
+        if (Pages[page].panel >= 0)
+            stacks_[page] = new ChartStack(sheet);
         sheet->installEventFilter(this);
         HojaPestanyas->addTab(sheet, PageText(Pages[page].caption));
     }

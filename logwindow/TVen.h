@@ -19,6 +19,7 @@
 #include <vector>
 
 class CacheManager;
+class ChartStack;
 class DipsSwellsSheet;
 class LogWindowHost;
 class PageController;
@@ -153,6 +154,8 @@ public:
     // The record cache the chart builders read: the report's own while a report is built.
     CacheManager* CacheActiva() const { return UseReportCache ? ReportCache : Cache.get(); }
     QWidget* sheet(int page) const { return sheets_[page]; }
+    // Where a page with a chart panel stacks its charts; null for other pages.
+    ChartStack* chartStack(int page) const { return stacks_[page]; }
     LogWindowHost& host() const { return host_; }
     // The log's settings, exponents and chart flags as the spreadsheet reads them.
     sheet::SheetLog sheetLog() const;
@@ -240,6 +243,7 @@ private:
 
     LogWindowHost& host_;
     std::array<QWidget*, LogPage::Count> sheets_ {};
+    std::array<ChartStack*, LogPage::Count> stacks_ {};
     bool busyCursor_ = false;
     bool preparing_ = true;
     bool closeWaiting_ = false;

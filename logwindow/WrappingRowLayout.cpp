@@ -101,7 +101,8 @@ int WrappingRowLayout::arrange(const QRect& rect, bool place) const
                 if (item->isEmpty())
                     continue;
                 const QSize size = item->sizeHint();
-                item->setGeometry(QRect(QPoint(x, y + (height - size.height()) / 2), size));
+                const int below = alignment() & Qt::AlignTop ? 0 : (height - size.height()) / 2;
+                item->setGeometry(QRect(QPoint(x, y + below), size));
                 x += size.width() + gap();
             }
         }

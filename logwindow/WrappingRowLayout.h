@@ -1,7 +1,7 @@
 #pragma once
 // Widgets side by side at their full width, wrapping into another row where the width ends,
 // so that no caption is cut in a narrow window or a longer translation. Hidden widgets take
-// no room.
+// no room. Items are centred in their row's height, or put at its top with Qt::AlignTop.
 #include <QLayout>
 #include <QList>
 

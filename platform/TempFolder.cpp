@@ -63,6 +63,8 @@ void TempFolder::Remove()
     // removes links themselves and does not descend through them.
     std::error_code ignored;
     std::filesystem::remove_all(QFile::encodeName(Path().chopped(1)).toStdString(), ignored);
+    // The user folder goes with it, unless something else was put there.
+    rmdir(QFile::encodeName(UserFolder()).constData());
 }
 
 } // namespace platform

@@ -17,7 +17,8 @@ public:
     // else); the program then runs on without it.
     static bool Recreate();
 
-    // Removes the folder with its contents; links inside are removed, never followed.
+    // Removes the folder with its contents, and the user folder around it when that is then
+    // empty; links inside are removed, never followed.
     static void Remove();
 };
 

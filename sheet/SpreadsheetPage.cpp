@@ -329,8 +329,10 @@ void SpreadsheetPage::fitColumns()
         if (view->isColumnHidden(c) || narrowed_[std::size_t(c)])
             continue;
         const QFontMetrics cells(view->font());
-        int width =
-            view->horizontalHeader()->fontMetrics().horizontalAdvance(gridHead(c)) + headPadding;
+        // The head of the selected cell's column is drawn bold, and wider.
+        QFont head = view->horizontalHeader()->font();
+        head.setBold(true);
+        int width = QFontMetrics(head).horizontalAdvance(gridHead(c)) + headPadding;
         for (int row = 0; row < model_->rowCount(); ++row)
             width = std::max(width, cells.horizontalAdvance(model_->cell(row, c)) + cellPadding);
         if (width > view->columnWidth(c))

@@ -2,6 +2,7 @@
 
 #include "charts/GraficosPanel.h"
 #include "logview/AggregationEdits.h"
+#include "logwindow/ChartStack.h"
 #include "logwindow/PageController.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
@@ -62,7 +63,7 @@ void LogWindowPage::createChart(int chart) const
 {
     charts::GraficosPanel& p = window().panel(info().panel);
     p.Visible[chart] = p.Creado[chart] = 1;
-    p.CrearGrafico(chart, window().sheet(index_));
+    p.CrearGrafico(chart, window().chartStack(index_)->chartOwner());
 }
 
 void LogWindowPage::createFlaggedCharts(int count) const
@@ -70,7 +71,7 @@ void LogWindowPage::createFlaggedCharts(int count) const
     charts::GraficosPanel& p = window().panel(info().panel);
     for (int c = 0; c < count; ++c)
         if (p.Creado[c])
-            p.CrearGrafico(c, window().sheet(index_));
+            p.CrearGrafico(c, window().chartStack(index_)->chartOwner());
 }
 
 bool LogWindowPage::shownByRecords(const OptionInputs& in, std::string_view name) const

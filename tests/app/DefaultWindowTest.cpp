@@ -3,19 +3,29 @@
 #include "OpenLogMainWindowTest.h"
 
 #include "app/Translation.h"
+#include "charts/GraficosPanel.h"
 #include "export/TDlgExport.h"
 #include "logfile/WzdWriter.h"
 #include "logview/PageTable.h"
+#include "logwindow/DipsSwellsSheet.h"
 #include "model/LogDocument.h"
 #include "platform/chart/Chart.h"
+#include "sheet/SpreadsheetPage.h"
 #include "tests/support/MadeLogs.h"
 #include "tools/demolog/DemoLog.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -149,7 +159,7 @@ TEST_P(DefaultWindowTest, EveryOptionCaptionIsWholeAboveTheCharts)
         int chartsTop = sheet->height();
         for (const platform::Chart* chart : sheet->findChildren<platform::Chart*>())
             if (chart->isVisible())
-                chartsTop = std::min(chartsTop, chart->y());
+                chartsTop = std::min(chartsTop, chart->mapTo(sheet, QPoint()).y());
         for (const QWidget* control : controls) {
             const auto* button = qobject_cast<const QAbstractButton*>(control);
             const std::string name = log->HojaPestanyas->tabText(page).toStdString() + ": " +
@@ -242,8 +252,7 @@ TEST_P(DefaultWindowTest, LogWindowsFitTheAreaTheyOpenIn)
         QCoreApplication::processEvents();
         EXPECT_EQ(framesOutside(area), "") << size.width();
     }
-    // A second log, then the windows cascaded: each as large as it asks to be, wider than
-    // the area.
+    // A second log, then the windows cascaded.
     window.OpenFromCommandLine(TempPath() + QStringLiteral("/logger.wzd"));
     QCoreApplication::processEvents();
     ASSERT_EQ(logs.logWindows().size(), 2);
@@ -251,6 +260,165 @@ TEST_P(DefaultWindowTest, LogWindowsFitTheAreaTheyOpenIn)
     window.WindowsCascade->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(framesOutside(area), "");
+}
+
+
+// The log windows' frames, as the area holds them.
+QMdiSubWindow* frameOf(const TVen& log)
+{
+    for (QWidget* w = log.parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame;
+    return nullptr;
+}
+
+// The shown charts of a log's Voltage and Current page whose plot is too short for two value
+// labels of the charts' 7-pt type, or, when asked, for its axis title whole; or that lie where
+// no scrolling brings them into sight.
+std::string squeezedCharts(TVen& log, bool wholeTitles)
+{
+    std::string squeezed;
+    log.HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    QCoreApplication::processEvents();
+    const charts::GraficosPanel& panel = log.panel(Pages[LogPage::VoltsAmps].panel);
+    int shown = 0;
+    for (int c = 0; c < charts::kChartsPerPanel; ++c) {
+        platform::Chart* chart = panel.Graficos[c].data();
+        if (!chart || !panel.Visible[c])
+            continue;
+        ++shown;
+        const std::string name = chart->leftAxis().title().toStdString();
+        QWidget* view = log.sheet(LogPage::VoltsAmps);
+        for (QWidget* w = chart->parentWidget(); w && w != view; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(chart, 0, 0);
+                view = area->viewport();
+            }
+        QCoreApplication::processEvents();
+        const QRect at(chart->mapTo(view, QPoint()), chart->size());
+        if (!view->rect().contains(at))
+            squeezed += name + ": out of sight\n";
+        QFont type = chart->font();
+        type.setPointSize(7);
+        const QFontMetrics metrics(type);
+        int needed = 2 * metrics.height();
+        if (wholeTitles)
+            needed = std::max(needed, metrics.horizontalAdvance(chart->leftAxis().title()));
+        const int plot = chart->plotRect().height();
+        if (plot < needed)
+            squeezed += name + ": " + std::to_string(plot) + " px\n";
+    }
+    if (shown < 7)
+        squeezed += std::to_string(shown) + " charts shown\n";
+    return squeezed;
+}
+
+// Cascaded, each log window took the height Qt's cascade asks of it, 292 px in a 586 px area:
+// seven charts in 25 px each, their titles and values over each other.
+TEST_P(DefaultWindowTest, CascadedLogsShowEveryChartWithItsTitleAndValues)
+{
+    ASSERT_NE(openLoggerLog(), nullptr);
+    window.OpenFromCommandLine(TempPath() + QStringLiteral("/logger.wzd"));
+    ASSERT_EQ(logs.logWindows().size(), 2);
+    window.WindowsCascade->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(framesOutside(*window.MdiArea), "");
+    for (TVen* log : logs.logWindows())
+        EXPECT_EQ(squeezedCharts(*log, true), "") << log->windowTitle().toStdString();
+}
+
+// Tiled, each log window has a third of the area's height: its charts keep room for their
+// values, and those below the window's edge are scrolled to.
+TEST_P(DefaultWindowTest, ChartsOfAShortLogWindowScrollInsteadOfSqueezing)
+{
+    ASSERT_NE(openLoggerLog(), nullptr);
+    for (int more = 0; more < 2; ++more)
+        window.OpenFromCommandLine(TempPath() + QStringLiteral("/logger.wzd"));
+    ASSERT_EQ(logs.logWindows().size(), 3);
+    window.WindowsTileHoriz->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(framesOutside(*window.MdiArea), "");
+    for (TVen* log : logs.logWindows())
+        EXPECT_EQ(squeezedCharts(*log, false), "") << log->windowTitle().toStdString();
+}
+
+// Close all kept the log whose close was refused (its changes not given up), and the next log
+// was cascaded with it at the height the cascade asked, 292 px of a 586 px area: its seven
+// charts squeezed, their titles over each other.
+TEST_P(DefaultWindowTest, ALogOpenedAfterCloseAllFillsTheAreaBesideTheWindowThatStayed)
+{
+    TVen* kept = openLoggerLog();
+    ASSERT_NE(kept, nullptr);
+    kept->Modified = 1;
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Cancel)->click();
+    });
+    window.FileCloseAll->trigger();
+    ASSERT_EQ(logs.logWindows().size(), 1);
+    TVen* log = logs.opening().OpenChosenFile(TempPath() + QStringLiteral("/logger.wzd"));
+    ASSERT_NE(log, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(framesOutside(*window.MdiArea), "");
+    const QMdiSubWindow* frame = frameOf(*log);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry().bottomRight(), window.MdiArea->viewport()->rect().bottomRight());
+    EXPECT_EQ(squeezedCharts(*log, true), "");
+    kept->Modified = 0;
+}
+
+// Side by side, the dips and swells tables were 1190 px wide: at 1024 px the swells table was
+// cut after its third column.
+TEST_P(DefaultWindowTest, DipsAndSwellsTablesLieWholeInThePage)
+{
+    TVen* log = openLoggerLog();
+    ASSERT_NE(log, nullptr);
+    log->HojaPestanyas->setCurrentIndex(LogPage::DipsSwells);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const DipsSwellsSheet& page = *log->DipsSwells;
+    QWidget* sheet = log->sheet(LogPage::DipsSwells);
+    for (QTableWidget* grid : { page.RejillaDips, page.RejillaSwells }) {
+        const std::string name = grid->objectName().toStdString();
+        const QRect inBox(grid->mapTo(page.ScrollBoxDipsSwells->viewport(), QPoint()), grid->size());
+        EXPECT_TRUE(page.ScrollBoxDipsSwells->viewport()->rect().contains(inBox)) << name;
+        const QRect inSheet(grid->mapTo(sheet, QPoint()), grid->size());
+        EXPECT_TRUE(sheet->rect().contains(inSheet)) << name;
+        int columns = 0;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            columns += grid->columnWidth(c);
+        EXPECT_GE(grid->columnCount(), 3) << name;
+        EXPECT_LE(columns, grid->viewport()->width()) << name;
+    }
+    // The chart above keeps most of the page.
+    EXPECT_GT(page.GrDipsSwells->height(), sheet->height() / 2);
+}
+
+// The head of the selected cell's column is drawn bold; fitted to the plain type, it was cut
+// (".1N(V) / L1(A) Mi").
+TEST_P(DefaultWindowTest, SpreadsheetHeadsStayWholeWhenTheirColumnIsSelected)
+{
+    TVen* log = openLoggerLog();
+    ASSERT_NE(log, nullptr);
+    log->HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
+    QCoreApplication::processEvents();
+    QTableView& grid = *log->Spreadsheet->Rejilla;
+    const QHeaderView& header = *grid.horizontalHeader();
+    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    int checked = 0;
+    for (int c = 0; c < grid.model()->columnCount(); ++c) {
+        if (grid.isColumnHidden(c))
+            continue;
+        grid.setCurrentIndex(grid.model()->index(0, c));
+        QCoreApplication::processEvents();
+        const QString head = grid.model()->headerData(c, Qt::Horizontal).toString();
+        QFont bold = header.font();
+        bold.setBold(true);
+        EXPECT_LE(QFontMetrics(bold).horizontalAdvance(head) + margins, header.sectionSize(c))
+            << head.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DefaultWindowTest, testing::Values(false, true),

@@ -123,7 +123,7 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
             "The file \"text.wzdx\" is not a wzdx log.\n\n" },
         { write("cut.wzdx", header),
             "The log in the file \"cut.wzdx\" is damaged and cannot be opened.\n\n" },
-        { dir.filePath(QStringLiteral("gone.wzdx")), "The file \"gone.wzdx\" cannot be read.\n\n" },
+        { dir.filePath(QStringLiteral("gone.wzdx")), "gone.wzdx\" does not exist." },
         { write("notes.txt", "words"), "The file \"notes.txt\" cannot be opened: only logs" },
         { copy("bad_time_inf.wzd", QStringLiteral("time.wzd")),
             "Can not read file.\nRecord 1 has an impossible time (inf)." },

@@ -400,6 +400,52 @@ TEST_F(WzdWriter, NeitherFormatSavesATimeItsReadersWouldRefuse)
     }
 }
 
+// The measurement name, firmware version, serial number and currency text share one settings
+// line: a 511-byte measurement name was refused as "too long for a log file: 511 bytes", as if
+// 511 passed a bound of 511. The refusal says the room the line leaves, and a text of exactly
+// that room is written.
+TEST_F(WzdWriter, ATextOfTheSettingsLineIsRefusedWithTheRoomItsLineLeaves)
+{
+    const std::pair<std::string Configuration::*, const char*> texts[] = {
+        { &Configuration::measurementName,
+            "The measurement name is too long for a log file: 511 bytes, where the line it "
+            "shares with the firmware version, serial number and currency text leaves room "
+            "for " },
+        { &Configuration::firmware,
+            "The firmware version is too long for a log file: 511 bytes, where the line it "
+            "shares with the measurement name, serial number and currency text leaves room "
+            "for " },
+        { &Configuration::serialNumber,
+            "The serial number is too long for a log file: 511 bytes, where the line it shares "
+            "with the measurement name, firmware version and currency text leaves room for " },
+        { &Configuration::curr,
+            "The currency text is too long for a log file: 511 bytes, where the line it shares "
+            "with the measurement name, firmware version and serial number leaves room for " },
+    };
+    const auto target = path("log.wzd");
+    for (const auto& [text, told] : texts) {
+        SCOPED_TRACE(told);
+        LogDocument log;
+        ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
+        log.Config.*text = std::string(511, 'x');
+        const auto refused = SaveWzdFile(target, log);
+        ASSERT_FALSE(refused.ok);
+        ASSERT_EQ(refused.detail.rfind(told, 0), 0u) << refused.detail;
+        const std::string rest = refused.detail.substr(std::string(told).size());
+        ASSERT_EQ(rest.back(), '.') << rest;
+        const std::size_t room = std::stoul(rest);
+        ASSERT_GT(room, 0u);
+        ASSERT_LT(room, 511u);
+        log.Config.*text = std::string(room + 1, 'x');
+        const auto again = SaveWzdFile(target, log);
+        EXPECT_FALSE(again.ok);
+        EXPECT_NE(again.detail.find("room for " + std::to_string(room) + "."), std::string::npos)
+            << again.detail;
+        log.Config.*text = std::string(room, 'x');
+        EXPECT_TRUE(SaveWzdFile(target, log).ok);
+    }
+}
+
 // A free text longer than a wzd header line keeps the wzd file from being written: the save
 // names the text and leaves the file as it was; the wzdx file keeps the text whole.
 TEST_F(WzdWriter, AFreeTextTooLongForAWzdLineIsNamed)

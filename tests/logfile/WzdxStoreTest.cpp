@@ -405,9 +405,14 @@ TEST_F(WzdxStoreTest, NamedFieldsAWzdCannotKeepAreRefusedAndWhatOpensSavesInBoth
         { identity("1e300"), "The identification has an impossible time (1e+300)." },
         { identity("-9e999"), "The identification has an impossible time (-inf)." },
         { identity("0"), nullptr },
-        { currency(10'000'000), "The currency text is too long for a log file: 10000000 bytes." },
+        { currency(10'000'000),
+            "The currency text is too long for a log file: 10000000 bytes, where the line it "
+            "shares with the measurement name, firmware version and serial number leaves room "
+            "for " },
         // Within a line of its own, but not beside the rest of its line.
-        { currency(450), "The currency text is too long for a log file: 450 bytes." },
+        { currency(450),
+            "The currency text is too long for a log file: 450 bytes, where the line it shares "
+            "with the measurement name, firmware version and serial number leaves room for " },
         { currency(300), nullptr },
     };
     for (const auto& [alter, refusal] : cases) {
@@ -423,7 +428,7 @@ TEST_F(WzdxStoreTest, NamedFieldsAWzdCannotKeepAreRefusedAndWhatOpensSavesInBoth
         const StoreResult loaded = LoadWzdx(log, path);
         if (refusal) {
             EXPECT_FALSE(loaded);
-            EXPECT_EQ(loaded.error, refusal);
+            EXPECT_EQ(loaded.error.rfind(refusal, 0), 0u) << loaded.error;
             continue;
         }
         ASSERT_TRUE(loaded) << loaded.error;

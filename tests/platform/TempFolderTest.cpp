@@ -50,6 +50,24 @@ TEST_F(TempFolderTest, RecreateEmptiesAndRemoveDeletes)
     TempFolder::Remove(); // a missing folder is no error
 }
 
+// The empty user folder stayed in the temporary location after the program closed; one that
+// holds what someone else put there stays.
+TEST_F(TempFolderTest, RemoveTakesTheUserFolderWhenNothingElseIsInIt)
+{
+    ASSERT_TRUE(TempFolder::Recreate());
+    QFile other(UserFolder() + "/other.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    TempFolder::Remove();
+    EXPECT_FALSE(QFileInfo::exists(TempFolder::Path()));
+    EXPECT_TRUE(other.exists());
+
+    ASSERT_TRUE(other.remove());
+    ASSERT_TRUE(TempFolder::Recreate());
+    TempFolder::Remove();
+    EXPECT_FALSE(QFileInfo::exists(UserFolder()));
+}
+
 TEST_F(TempFolderTest, LinksInsideAreRemovedNotFollowed)
 {
     ASSERT_TRUE(TempFolder::Recreate());

@@ -28,9 +28,11 @@ public:
     DefaultColors() { table_.fill(charts::kColorNeverSet); }
     int pageOfSheet(const QWidget* sheet) const override
     {
-        for (int p = 0; sheet && p < LogPage::Count; ++p)
-            if (sheet->objectName() == QLatin1String(Pages[std::size_t(p)].sheetName))
-                return p;
+        // Charts sit inside their page's sheet.
+        for (const QWidget* w = sheet; w; w = w->parentWidget())
+            for (int p = 0; p < LogPage::Count; ++p)
+                if (w->objectName() == QLatin1String(Pages[std::size_t(p)].sheetName))
+                    return p;
         return -1;
     }
     std::span<std::uint32_t, charts::kColorTableSize> colorTable() override { return table_; }

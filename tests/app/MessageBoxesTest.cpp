@@ -1,0 +1,138 @@
+// What the program tells when it cannot open a file, keeps only part of a download or cannot
+// keep a text, in English and German: the missing file named, a notice titled as one, the room
+// a text has.
+#include "AppTestSupport.h"
+#include "FrameHost.h"
+#include "LogOpeningTestData.h"
+#include "decoders/InstrumentDecoder.h"
+#include "instruments/InstrumentTable.h"
+#include "model/Records.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using MessageBoxesTest = LogOpeningFixture;
+
+// German messages while it lives, when asked. Only around what opens no log window: a window
+// opened in German keeps texts of its language for the windows after it.
+class InGerman {
+public:
+    explicit InGerman(bool german)
+    {
+        if (german)
+            messages_.emplace(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
+    }
+
+private:
+    std::optional<GermanMessages> messages_;
+};
+
+// "Can not read file." in a box without a title, naming no file.
+TEST_F(MessageBoxesTest, AMissingFileIsNamedAndSaidToBeMissing)
+{
+    for (const bool german : { false, true }) {
+        const InGerman language(german);
+        const std::string missing = german ? "“ ist nicht vorhanden." : "\" does not exist.";
+        for (const char* name : { "gone.wzd", "gone.wzdx", "Data1.DAT" }) {
+            const QString path = dir.filePath(QString::fromLatin1(name));
+            const std::string told = std::string("Lumarix Classic: ") +
+                (german ? "Die Datei „" : "The file \"") +
+                QDir::toNativeSeparators(path).toStdString() + missing;
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(opening.OpenChosenFile(path), nullptr) << name;
+            EXPECT_NE(testing::internal::GetCapturedStderr().find(told), std::string::npos)
+                << told;
+        }
+        // A file named at the start is told alike.
+        testing::internal::CaptureStderr();
+        opening.OpenFromCommandLine(dir.filePath(QStringLiteral("started.wzd")), {});
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(missing), std::string::npos);
+    }
+    EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+// A download that kept part of its data told so in a box titled "Error", as if nothing had come.
+TEST_F(MessageBoxesTest, WhatADownloadLeftOutIsANotice)
+{
+    struct Decoder : decoders::InstrumentDecoder {
+        decoders::DecodeResult Decode(
+            const decoders::DownloadImage&, LogDocument& log) const override
+        {
+            auto* record = new Medida();
+            record->time = 45000.5;
+            record->channelMask = 0x01;
+            record->sizeArrays(1);
+            log.Records.Add(RecordPtr(record));
+            return { true, {}, "2 records past the end of the memory were left out." };
+        }
+    } decoder;
+    const decoders::InstrumentDecoder* previous =
+        instruments::ReplaceDecoder(Instrument::Recorder6250, &decoder);
+    Configuration config;
+    config.instrumentType = Instrument::Recorder6250;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    instruments::ReplaceDecoder(Instrument::Recorder6250, previous);
+    EXPECT_NE(said.find("Notice: 2 records past the end of the memory were left out."),
+        std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Error"), std::string::npos) << said;
+
+    // On screen: the notice's title and the information icon.
+    SetBatchMessages(false);
+    for (const bool german : { false, true }) {
+        const InGerman language(german);
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                icon = box->icon();
+                box->accept();
+            }
+        });
+        ShowNotice(QStringLiteral("kept"));
+        EXPECT_EQ(title.toStdString(), german ? "Hinweis" : "Notice");
+        EXPECT_EQ(icon, QMessageBox::Information);
+    }
+    SetBatchMessages(true);
+}
+
+// "The measurement name is too long for a log file: 511 bytes." read as if 511 passed a bound
+// of 511: the bound is the settings line it shares.
+TEST_F(MessageBoxesTest, ASettingsTextTooLongForItsLineIsToldWithTheRoomLeft)
+{
+    const QString source = dir.filePath(QStringLiteral("site.wzd"));
+    ASSERT_TRUE(QFile::copy(WzdFixture("families_v42.wzd"), source));
+    TVen* window = opening.OpenChosenFile(source);
+    ASSERT_NE(window, nullptr);
+    window->Config.measurementName = std::string(511, 'x');
+    for (const bool german : { false, true }) {
+        const InGerman language(german);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(opening.SaveAs(*window, dir.filePath(QStringLiteral("copy.wzd"))));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(german
+                          ? "Der Messungsname ist für eine Aufzeichnungsdatei zu lang: 511 Bytes, "
+                            "während die Zeile, die er mit Firmwareversion, Seriennummer und "
+                            "Währungstext teilt, Platz für "
+                          : "The measurement name is too long for a log file: 511 bytes, where "
+                            "the line it shares with the firmware version, serial number and "
+                            "currency text leaves room for "),
+            std::string::npos)
+            << said;
+    }
+}
+
+} // namespace
