@@ -17,6 +17,10 @@ namespace platform {
 
 namespace {
 
+const QString kMarksLayer = QStringLiteral("main");
+const QString kCursorLayer = QStringLiteral("cursor");
+const QString kReadoutLayer = QStringLiteral("readout");
+
 // Pixels between neighbouring labels, so thinned labels never touch.
 constexpr int kLabelGap = 12;
 constexpr int kTickLength = 4;
@@ -88,6 +92,63 @@ protected:
 private:
     bool symbol_;
 };
+
+// The box a text item draws: its text's lines and the padding around them.
+QSizeF boxSize(const QCPItemText& text)
+{
+    const QMargins padding = text.padding();
+    const QRect textRect =
+        QFontMetrics(text.font()).boundingRect(QRect(), Qt::TextDontClip, text.text());
+    return QSizeF(textRect.width() + padding.left() + padding.right(),
+        textRect.height() + padding.top() + padding.bottom());
+}
+
+// The lines of a text in columns of `rows` lines, down then across, each column padded with
+// blanks to its widest line.
+QString inColumns(const QStringList& lines, int rows, const QFontMetrics& metrics)
+{
+    const int columns = int((lines.size() + rows - 1) / rows);
+    QStringList out(rows);
+    const int blank = std::max(1, metrics.horizontalAdvance(QLatin1Char(' ')));
+    for (int c = 0; c < columns; ++c) {
+        const int first = c * rows;
+        const int last = std::min(int(lines.size()), first + rows);
+        int widest = 0;
+        for (int i = first; i < last; ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(lines[i]));
+        for (int i = first; i < last; ++i) {
+            QString& row = out[i - first];
+            row += lines[i];
+            if (i + rows < lines.size()) {
+                const int gap = widest - metrics.horizontalAdvance(lines[i]) + 3 * blank;
+                row += QString((gap + blank - 1) / blank, QLatin1Char(' '));
+            }
+        }
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+// A text whose box of `size` is taller than `area` is set in as many columns as its lines
+// need to fit the area's height, the fewest that do, one line at most; where even that is
+// wider than the area, it keeps its lines and its box is cut. The size of the box it takes.
+QSizeF fitInto(QCPItemText& text, QSizeF size, const QRectF& area)
+{
+    if (size.height() <= area.height())
+        return size;
+    const QString whole = text.text();
+    const QStringList lines = whole.split(QLatin1Char('\n'));
+    const QFontMetrics metrics(text.font());
+    for (int rows = int(lines.size()) - 1; rows >= 1; --rows) {
+        text.setText(inColumns(lines, rows, metrics));
+        const QSizeF fitted = boxSize(text);
+        if (fitted.height() <= area.height() && fitted.width() <= area.width())
+            return fitted;
+        if (fitted.width() > area.width())
+            break;
+    }
+    text.setText(whole);
+    return size;
+}
 
 } // namespace
 
@@ -297,7 +358,12 @@ void ChartState::syncMarks()
             // Read-out texts separate their lines with carriage returns.
             label.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             text->setText(label);
+            st.markFullTexts.resize(n);
+            st.markFullTexts[i] = label;
             text->setVisible(!label.isEmpty());
+            const QString& layer = st.marksAlwaysShown ? kReadoutLayer : kMarksLayer;
+            if (text->layer()->name() != layer)
+                text->setLayer(layer);
             QFont font = withPointSize(plot->font(), st.markFontSize);
             font.setBold(st.markBold);
             text->setFont(font);
@@ -321,17 +387,16 @@ void ChartState::placeMarks()
         ChartSeriesState& st = *s->d_;
         // A clipped box is seen only inside the plot area, any other inside the chart.
         const QRectF area = st.marksClipped ? plot->axisRect()->rect() : plot->viewport();
+        st.markPlaces.assign(st.markTexts.size(), QRectF());
         for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
             QCPItemText* text = st.markTexts[i];
+            if (i < st.markFullTexts.size() && text->text() != st.markFullTexts[i])
+                text->setText(st.markFullTexts[i]);
             if (text->text().isEmpty()) {
                 text->setVisible(false);
                 continue;
             }
-            const QMargins padding = text->padding();
-            const QRect textRect =
-                QFontMetrics(text->font()).boundingRect(QRect(), Qt::TextDontClip, text->text());
-            const QSizeF size(textRect.width() + padding.left() + padding.right(),
-                textRect.height() + padding.top() + padding.bottom());
+            const QSizeF size = boxSize(*text);
             const QPointF point = st.markAnchors[i]->position->pixelPosition();
             const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
             std::optional<QRectF> box;
@@ -347,9 +412,14 @@ void ChartState::placeMarks()
                     markLayout.addBox(*box, point);
                 }
             }
+            if (!box && st.marksAlwaysShown) {
+                box = placeBoxWithin(point, fitInto(*text, size, area), st.markArrowLength, area);
+                markLayout.addBox(*box, point);
+            }
             text->setVisible(box.has_value());
             if (!box)
                 continue;
+            st.markPlaces[i] = *box;
             text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
             const QPointF corner = box->topLeft() - point;
             text->position->setCoords(corner.x(), corner.y());
@@ -367,13 +437,24 @@ void ChartState::syncCursor()
     const ChartSeriesState* followed =
         following ? series[static_cast<std::size_t>(c.follow)]->d_.get() : nullptr;
     ChartLinePlottable* line = followed ? followed->line : nullptr;
-    c.scope->setVisible(line != nullptr && line->visible() && line->count() > 0);
+    // The circle marks the point the mouse chose: it leaves with the mouse.
+    c.scope->setVisible(c.hovered && line != nullptr && line->visible() && line->count() > 0);
     if (!c.scope->visible())
         return;
     const std::size_t at = line->nearest(c.x);
     c.scope->position->setType(QCPItemPosition::ptPlotCoords);
     c.scope->position->setAxes(qcpAxis(followed->horizontal), qcpAxis(followed->vertical));
     c.scope->position->setCoords(line->x(at), line->y(at));
+}
+
+void ChartState::hoverCursor(bool over)
+{
+    ChartCursorState& c = *cursor->d_;
+    if (c.hovered == over)
+        return;
+    c.hovered = over;
+    if (c.active)
+        scheduleReplot();
 }
 
 void ChartState::snapCursor(double pixelX)
@@ -655,6 +736,12 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     cursor->scope->setStyle(QCPItemTracer::tsCircle);
     cursor->scope->setSize(9);
     cursor->scope->setVisible(false);
+    // Over the series' shapes, such as the opaque band of a period without measurements, and
+    // under the read-out boxes, which stand where the cursor is not.
+    plot->addLayer(kCursorLayer, plot->layer(kMarksLayer), QCustomPlot::limAbove);
+    plot->addLayer(kReadoutLayer, plot->layer(kCursorLayer), QCustomPlot::limAbove);
+    cursor->line->setLayer(kCursorLayer);
+    cursor->scope->setLayer(kCursorLayer);
     d_->cursor.reset(new ChartCursor(std::move(cursor)));
 
     connect(plot, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
@@ -668,6 +755,7 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
             Q_EMIT marksDragging();
         }
         Q_EMIT mouseMoved(e->buttons(), e->modifiers(), e->pos());
+        d_->hoverCursor(true);
         d_->snapCursor(e->pos().x());
     });
     connect(plot, &QCustomPlot::mouseRelease, this, [this](QMouseEvent* e) {
@@ -946,6 +1034,8 @@ void Chart::replot()
 
 bool Chart::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == d_->plot && event->type() == QEvent::Leave)
+        d_->hoverCursor(false);
     if (watched == d_->plot && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         Q_EMIT keyPressed(key->key(), key->modifiers());

@@ -234,6 +234,8 @@ void ChartSeriesState::dropMarks()
         plot->removeItem(anchor);
     markTexts.clear();
     markAnchors.clear();
+    markFullTexts.clear();
+    markPlaces.clear();
 }
 
 ChartSeries::ChartSeries(std::unique_ptr<ChartSeriesState> state) : d_(std::move(state)) { }
@@ -656,6 +658,19 @@ void ChartSeries::setMarksNamePoints(bool names)
 {
     d_->marksNamePoints = names;
     d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setMarksAlwaysShown(bool shown)
+{
+    d_->marksAlwaysShown = shown;
+    d_->chart->d_->scheduleReplot();
+}
+
+std::optional<QRectF> ChartSeries::markBox(std::size_t index) const
+{
+    if (index >= d_->markPlaces.size() || d_->markPlaces[index].isNull())
+        return std::nullopt;
+    return d_->markPlaces[index].translated(d_->chart->d_->plot->pos());
 }
 
 int ChartSeries::marksArrowLength() const
