@@ -322,7 +322,9 @@ void ChartState::syncMarks()
                 marks->setLabelText([self](std::size_t i) { return self->label(i); });
             continue;
         }
-        const std::size_t n = st.marks && st.active && !st.rect ? s->count() : 0;
+        // A value of stairs alone has no step to show it: its mark names it.
+        const bool lone = st.line && st.stairs != StairStyle::None && s->count() == 1;
+        const std::size_t n = (st.marks || lone) && st.active && !st.rect ? s->count() : 0;
         if (n == 0) {
             st.dropMarks();
             continue;
@@ -352,7 +354,7 @@ void ChartState::syncMarks()
             anchor->position->setCoords(s->x(i), s->y(i));
             anchor->setClipToAxisRect(st.marksClipped);
             QCPItemText* text = st.markTexts[i];
-            QString label = st.markStyle == MarkStyle::Value
+            QString label = st.markStyle == MarkStyle::Value || !st.marks
                 ? QString::fromStdString(valueFormat(s->y(i)))
                 : s->label(i);
             // Read-out texts separate their lines with carriage returns.

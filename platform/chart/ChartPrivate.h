@@ -65,6 +65,7 @@ struct ChartSeriesState {
     ChartAxisId horizontal = ChartAxisId::Bottom;
     int lineWidth = 1;
     StairStyle stairs = StairStyle::None;
+    double lastStep = 0;
     PointerStyle pointer = PointerStyle::Rectangle;
     bool pointerVisible = false;
     int pointerSize = 4;

@@ -159,6 +159,7 @@ void ChartSeriesState::applyLook()
         line->setPen(pen);
         line->setScatterStyle(scatter);
         line->setStairs(stairs);
+        line->setLastStep(lastStep);
     } else if (curve) {
         curve->setPen(pen);
         curve->setScatterStyle(scatter);
@@ -328,6 +329,18 @@ void ChartSeries::setLineWidth(int pixels)
 void ChartSeries::setStairs(StairStyle stairs)
 {
     d_->stairs = stairs;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+StairStyle ChartSeries::stairs() const
+{
+    return d_->stairs;
+}
+
+void ChartSeries::setLastStep(double length)
+{
+    d_->lastStep = length;
     d_->applyLook();
     d_->chart->d_->scheduleReplot();
 }

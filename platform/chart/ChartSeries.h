@@ -41,6 +41,11 @@ public:
 
     void setLineWidth(int pixels);
     void setStairs(StairStyle stairs);
+    StairStyle stairs() const;
+    // Inverted stairs: how far (in X) past its point the last value holds, where no next point
+    // ends its step; 0, as set, ends it at its point. A value of stairs alone is drawn as a
+    // symbol with its value.
+    void setLastStep(double length);
     void setPointer(PointerStyle style, bool visible = true);
     void setPointerVisible(bool visible);
     // Pixels from the symbol's centre to its edge; it is 2 × size + 1 pixels across.
