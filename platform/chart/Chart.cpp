@@ -20,6 +20,8 @@ namespace {
 const QString kMarksLayer = QStringLiteral("main");
 const QString kCursorLayer = QStringLiteral("cursor");
 const QString kReadoutLayer = QStringLiteral("readout");
+// Lines of a mark's text, each centred in its box.
+constexpr Qt::Alignment kMarkTextAlignment = Qt::AlignTop | Qt::AlignHCenter;
 
 // Pixels between neighbouring labels, so thinned labels never touch.
 constexpr int kLabelGap = 12;
@@ -128,9 +130,9 @@ QString inColumns(const QStringList& lines, int rows, const QFontMetrics& metric
     return out.join(QLatin1Char('\n'));
 }
 
-// A text whose box of `size` is taller than `area` is set in as many columns as its lines
-// need to fit the area's height, the fewest that do, one line at most; where even that is
-// wider than the area, it keeps its lines and its box is cut. The size of the box it takes.
+// A text whose box of `size` is taller than `area` is set in the fewest columns of even
+// length that fit the area's height, one line at most; where even that is wider than the
+// area, it keeps its lines and its box is cut. The size of the box it takes.
 QSizeF fitInto(QCPItemText& text, QSizeF size, const QRectF& area)
 {
     if (size.height() <= area.height())
@@ -138,13 +140,20 @@ QSizeF fitInto(QCPItemText& text, QSizeF size, const QRectF& area)
     const QString whole = text.text();
     const QStringList lines = whole.split(QLatin1Char('\n'));
     const QFontMetrics metrics(text.font());
-    for (int rows = int(lines.size()) - 1; rows >= 1; --rows) {
+    const int count = int(lines.size());
+    for (int columns = 2, rows = count; rows > 1; ++columns) {
+        if ((count + columns - 1) / columns == rows)
+            continue;
+        rows = (count + columns - 1) / columns;
         text.setText(inColumns(lines, rows, metrics));
         const QSizeF fitted = boxSize(text);
-        if (fitted.height() <= area.height() && fitted.width() <= area.width())
-            return fitted;
         if (fitted.width() > area.width())
             break;
+        if (fitted.height() <= area.height()) {
+            // Columns read down their left edges.
+            text.setTextAlignment(Qt::AlignLeft);
+            return fitted;
+        }
     }
     text.setText(whole);
     return size;
@@ -392,8 +401,10 @@ void ChartState::placeMarks()
         st.markPlaces.assign(st.markTexts.size(), QRectF());
         for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
             QCPItemText* text = st.markTexts[i];
-            if (i < st.markFullTexts.size() && text->text() != st.markFullTexts[i])
+            if (i < st.markFullTexts.size() && text->text() != st.markFullTexts[i]) {
                 text->setText(st.markFullTexts[i]);
+                text->setTextAlignment(kMarkTextAlignment);
+            }
             if (text->text().isEmpty()) {
                 text->setVisible(false);
                 continue;
@@ -415,7 +426,10 @@ void ChartState::placeMarks()
                 }
             }
             if (!box && st.marksAlwaysShown) {
-                box = placeBoxWithin(point, fitInto(*text, size, area), st.markArrowLength, area);
+                // Over the plot and above it, clear of the labels under it.
+                QRectF room = area;
+                room.setBottom(std::min(room.bottom(), plot->axisRect()->rect().bottom() + 1.0));
+                box = placeBoxWithin(point, fitInto(*text, size, room), st.markArrowLength, room);
                 markLayout.addBox(*box, point);
             }
             text->setVisible(box.has_value());
