@@ -21,6 +21,7 @@ namespace {
 constexpr double kSecond = 1.0 / 86400.0; // in days
 constexpr double kMinute = 60 * kSecond;
 constexpr double kHour = 60 * kMinute;
+constexpr long long kDaysOfYear = 365;
 constexpr int kLegendFontSize = 7;
 constexpr std::uint8_t kFrequencyTag = Frecuencia::KindTag;
 constexpr double kDefaultLineFrequency = 50.0; // Hz
@@ -76,6 +77,8 @@ TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays)
 {
     const bool dated = std::trunc(logSpanDays) != 0;
     const auto days = static_cast<long long>(std::trunc(lengthDays));
+    if (days >= kDaysOfYear)
+        return { 1.0, "d/m/yyyy" };
     if (days >= 3)
         return { 1.0, "d/m" };
     if (days == 2)
@@ -111,8 +114,15 @@ double logSpanDays(const qz::vector* records)
     return records && !records->IsEmpty() ? records->LastTime() - records->FirstTime() : 0.0;
 }
 
-void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays)
+void AjustarEjeTiempo(
+    platform::Chart& chart, double start, double end, double logSpanDays, double interval)
 {
+    const bool usableInterval = std::isfinite(interval) && interval > 0;
+    if (!(end > start)) {
+        const double half = (usableInterval ? interval : kMinute) / 2;
+        end = start + half;
+        start -= half;
+    }
     const TimeAxisStep step = timeAxisStep(end - start, logSpanDays);
     platform::ChartAxis& bottom = chart.bottomAxis();
     // The window, not the chart's own points: stacked charts label the same times, also one
@@ -120,6 +130,19 @@ void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double l
     bottom.setMinMax(start, end);
     bottom.setDateTimeFormat(QString::fromLatin1(step.format));
     bottom.setIncrement(step.incrementDays);
+    if (!usableInterval)
+        return;
+    for (int i = 0; i < chart.seriesCount(); ++i)
+        if (platform::ChartSeries& series = chart.series(i);
+            series.stairs() == platform::StairStyle::InvertedStairs)
+            series.setLastStep(interval);
+}
+
+void AjustarEjeTiempo(
+    platform::Chart& chart, const BuilderContext& context, double start, double end)
+{
+    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records),
+        context.config ? context.config->interval : 0.0);
 }
 
 QString PrefijoUnidad(int exponent)

@@ -49,12 +49,20 @@ struct TimeAxisStep {
 };
 
 // The bottom axis' label step and date-time pattern for a window of `lengthDays`, in a log
-// whose first and last records lie `logSpanDays` apart (dates are shown from one whole day on).
+// whose first and last records lie `logSpanDays` apart (dates are shown from one whole day on,
+// years from a window of a year on).
 TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays);
 // Days between the log's first and last records; 0 without records.
 double logSpanDays(const qz::vector* records);
-// The bottom axis spans the time window from start to end (days) with the step above.
-void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays);
+// The bottom axis spans the time window from start to end (days) with the step above; a window
+// of one instant spans one recording interval (`interval`, days; a minute without one) around
+// it. The last value of each stair series holds for an interval, as every other one holds
+// until the next record: a window's last record, or its only one, is drawn up to its end.
+void AjustarEjeTiempo(
+    platform::Chart& chart, double start, double end, double logSpanDays, double interval = 0);
+// The same for the log the context holds.
+void AjustarEjeTiempo(
+    platform::Chart& chart, const BuilderContext& context, double start, double end);
 
 // " k", " M", " G" for the exponents 3, 6, 9; one blank for any other.
 QString PrefijoUnidad(int exponent);

@@ -117,7 +117,7 @@ ScaleMenuItems GraficarEnergy(platform::Chart& chart, const BuilderContext& cont
 
     marcarDipsSwellsCanal0(chart, context, panel.Exponentes[7] + 4);
 
-    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    AjustarEjeTiempo(chart, context, start, end);
     applyVerticalScale(chart, panel, channel);
 
     marcarInterrupcionesCanal(chart, context, channel, InterruptionMode::LeftToRight);

@@ -136,7 +136,7 @@ ScaleMenuItems GraficarEnergyLosses(platform::Chart& chart, const BuilderContext
     chart.leftAxis().setTitle(axisTitle(phase, units, commaAfterCheckedBox(options.checked)));
 
     marcarDipsSwellsCanal0(chart, context, exponents);
-    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    AjustarEjeTiempo(chart, context, start, end);
     applyVerticalScale(chart, panel, channel);
     // The bands take the axis' height: drawn before the scale, they would reach the previous
     // build's range and widen the axis on each rebuild.

@@ -84,7 +84,7 @@ void GraficarFlicker(platform::Chart& chart, const BuilderContext& context, Flic
         }
     }
 
-    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    AjustarEjeTiempo(chart, context, start, end);
     applyVerticalScale(chart, *context.panel, channel);
 
     if (!context.cache)

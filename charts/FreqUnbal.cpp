@@ -195,7 +195,7 @@ void GraficarFreqUnbal(platform::Chart& chart, const BuilderContext& context,
     left.setTitle(leftTitle);
     right.setTitle(rightTitle);
 
-    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    AjustarEjeTiempo(chart, context, start, end);
     applyVerticalScale(chart, *context.panel, index);
     if (const auto mode = markMode(options, index))
         marcarInterrupcionesCanal(chart, context, 0, *mode);

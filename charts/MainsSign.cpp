@@ -116,7 +116,7 @@ void GraficarMainsSign(platform::Chart& chart, const BuilderContext& context,
             MarcarTransitorios(chart, context, transients);
     }
 
-    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    AjustarEjeTiempo(chart, context, start, end);
     applyVerticalScale(chart, *context.panel, channel);
 
     if (volts || percent)

@@ -298,7 +298,7 @@ ScaleMenuItems GraficarPower(platform::Chart& chart, const BuilderContext& conte
 
     marcarDipsSwellsCanal0(chart, context, context.voltageExponents);
 
-    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    AjustarEjeTiempo(chart, context, start, end);
     applyVerticalScale(chart, panel, channel);
 
     const bool leftChecked = anyChecked(options, ChartAxisId::Left);

@@ -128,7 +128,7 @@ ScaleMenuItems GraficarPowerUnbalance(platform::Chart& chart, const BuilderConte
     right.setTitle(axisTitle(phase, angles, commaAfterCheckedBox(checked.subspan(kLoads))));
 
     marcarDipsSwellsCanal0(chart, context, exponents);
-    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    AjustarEjeTiempo(chart, context, start, end);
     applyVerticalScale(chart, panel, channel);
 
     const bool leftChecked = anyIn(options, 0, kLoads);

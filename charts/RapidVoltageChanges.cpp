@@ -119,7 +119,7 @@ void GraficarRVC(platform::Chart& chart, const BuilderContext& context, double s
             chart.leftAxis().setMinMax(0, std::max(greenLine.maxY(), redLine.maxY()));
     }
 
-    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
+    AjustarEjeTiempo(chart, context, start, end);
 }
 
 } // namespace charts

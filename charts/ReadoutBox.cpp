@@ -84,6 +84,7 @@ void showReadoutBox(platform::Chart& chart, double x, const QString& text)
     removeReadoutBoxes(chart);
     platform::ChartSeries& box = addLabelSeries(chart, platform::kTitleMarca);
     box.setMarksFontSize(kBoxFontSize);
+    box.setMarksAlwaysShown(true);
     const platform::ChartAxis& bottom = chart.bottomAxis();
     box.addPoint(
         readoutBoxX(x, bottom.minimum(), bottom.maximum()), chart.leftAxis().minimum(), text);

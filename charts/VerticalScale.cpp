@@ -66,14 +66,18 @@ SeriesRange seriesRange(const platform::Chart& chart, platform::ChartAxisId axis
     return range;
 }
 
-std::optional<VerticalScales> computeVerticalScales(
-    const platform::Chart& chart, const GraficosPanel& panel, int index)
+std::optional<VerticalScales> computeVerticalScales(const platform::Chart& chart,
+    const GraficosPanel& panel, int index, const SeriesRange& leftEvents)
 {
     if (chart.seriesCount() == 0 || index < 0 || index >= kChartsPerPanel)
         return std::nullopt;
     auto scale = [&](platform::ChartAxisId axis, bool manual, double maximum, double minimum) {
         if (!manual) {
-            const SeriesRange range = seriesRange(chart, axis);
+            SeriesRange range = seriesRange(chart, axis);
+            if (axis == platform::ChartAxisId::Left) {
+                range.maximum = std::max(range.maximum, leftEvents.maximum);
+                range.minimum = std::min(range.minimum, leftEvents.minimum);
+            }
             maximum = range.maximum;
             minimum = range.minimum;
         }
@@ -98,9 +102,10 @@ void setVerticalScales(platform::Chart& chart, const VerticalScales& scales)
     }
 }
 
-void applyVerticalScale(platform::Chart& chart, const GraficosPanel& panel, int index)
+void applyVerticalScale(
+    platform::Chart& chart, const GraficosPanel& panel, int index, const SeriesRange& leftEvents)
 {
-    if (const auto scales = computeVerticalScales(chart, panel, index))
+    if (const auto scales = computeVerticalScales(chart, panel, index, leftEvents))
         setVerticalScales(chart, *scales);
 }
 

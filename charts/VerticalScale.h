@@ -52,14 +52,16 @@ struct VerticalScales {
 };
 
 // The scales of both vertical axes of chart `index` of `panel` by the panel's manual state;
-// none for a chart without series (it keeps its axes).
-std::optional<VerticalScales> computeVerticalScales(
-    const platform::Chart& chart, const GraficosPanel& panel, int index);
+// none for a chart without series (it keeps its axes). An automatic left axis also takes in
+// `leftEvents`, the values of the event marks the chart shows on it.
+std::optional<VerticalScales> computeVerticalScales(const platform::Chart& chart,
+    const GraficosPanel& panel, int index, const SeriesRange& leftEvents = {});
 // Sets both vertical axes (right first); the bottom axis is never touched. Kept apart from
 // the computation for callers that rebuild the page between the two.
 void setVerticalScales(platform::Chart& chart, const VerticalScales& scales);
 // Both at once.
-void applyVerticalScale(platform::Chart& chart, const GraficosPanel& panel, int index);
+void applyVerticalScale(platform::Chart& chart, const GraficosPanel& panel, int index,
+    const SeriesRange& leftEvents = {});
 
 // Whether the chart pop-up's left and right vertical-scale items are enabled after a page
 // build: only an axis that shows a checked quantity can be scaled. Empty: left as it was.

@@ -14,6 +14,7 @@
 #include "platform/chart/Chart.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace charts {
 
@@ -281,10 +282,31 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     if (on(CBAout) && channel >= 4 && channel <= 6 && context.anyChannel(Canal5, Canal7))
         b.series(kAout, kCurrentColors, ChartAxisId::Left, context.text("CadenaAOut"));
 
-    AjustarEjeTiempo(chart, start, end, logSpanDays(context.records));
-    applyVerticalScale(chart, panel, channel);
-
+    AjustarEjeTiempo(chart, context, start, end);
     CacheManager& cache = *context.cache;
+    const DipSwellColumns dipsSwells = cachedDipSwellColumns(cache, channel, panel.Exponentes[0]);
+    const std::vector<const VRT*> changes = FiltrarVRT(cache.GetVRT(kVrt), channel);
+    // The scale takes in the values of the events shown: a dip far below the records' values
+    // lay off the chart.
+    SeriesRange events;
+    if (context.pageSeries[kVoltsAmpsPage].events) {
+        const auto take = [&events](double v) {
+            if (std::isfinite(v)) {
+                events.maximum = std::max(events.maximum, v);
+                events.minimum = std::min(events.minimum, v);
+            }
+        };
+        for (const platform::ChartColumn* values :
+            { &dipsSwells.dipValues, &dipsSwells.swellValues })
+            values->visit([&take](auto v) {
+                for (const auto value : v)
+                    take(double(value));
+            });
+        if (!changes.empty())
+            take(config.VNom);
+    }
+    applyVerticalScale(chart, panel, channel, events);
+
     const int interruptionChannel = config.instrumentType == Instrument::Recorder6250 ? 0 : channel;
     std::vector<const Interrupcion*> interruptions =
         FiltrarInterrupciones(cache.GetInterrupcion(kInterruptionKind), interruptionChannel);
@@ -295,11 +317,8 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     MarcarInterrupciones(chart, interruptions,
         rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight);
 
-    const DipSwellColumns dipsSwells = cachedDipSwellColumns(cache, channel, panel.Exponentes[0]);
     if (!dipsSwells.empty())
         MarcarDipsSwells(chart, context, kDipSwellColors, dipsSwells, true);
-
-    const std::vector<const VRT*> changes = FiltrarVRT(cache.GetVRT(kVrt), channel);
     if (!changes.empty())
         MarcarVRT(chart, context, kVrtColors, changes);
 

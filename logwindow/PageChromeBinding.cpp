@@ -113,7 +113,7 @@ void BindPageChrome(const PageChromeWidgets& widgets, TVen& window)
         });
     if (w.viewLegend)
         QObject::connect(w.viewLegend, &QAction::toggled, &pages, [&pages, active](bool on) {
-            pages.chrome().legendChecked = on;
+            pages.ShowLegends(on);
             if (active())
                 pages.RedibujarPagina();
         });

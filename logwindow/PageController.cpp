@@ -3,6 +3,7 @@
 #include "charts/GraficosPanel.h"
 #include "charts/PanelHost.h"
 #include "logwindow/ChartStack.h"
+#include "logwindow/DipsSwellsSheet.h"
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageControls.h"
 #include "logwindow/TVen.h"
@@ -129,6 +130,17 @@ void PageController::drawOnFirstShowing(int page)
         return;
     p.drawnForWindow = true;
     RedibujarPagina();
+}
+
+void PageController::ShowLegends(bool on)
+{
+    chrome_.legendChecked = on;
+    for (int p = 0; p < charts::kPanelCount; ++p)
+        for (const auto& chart : window_.panel(p).Graficos)
+            if (chart)
+                chart->legend().setVisible(on);
+    if (window_.DipsSwells && window_.DipsSwells->GrDipsSwells)
+        window_.DipsSwells->GrDipsSwells->legend().setVisible(on);
 }
 
 void PageController::ClearDrawnPages()

@@ -44,6 +44,9 @@ public:
     void RestaurarChecksPagina();
     // Rebuilds the active page for the current time window (nothing for an empty log).
     void RedibujarPagina();
+    // View > Legend: the legend of every chart of every page shows or goes at once, also on
+    // pages already drawn for this time window, which a page change does not draw again.
+    void ShowLegends(bool on);
     // A new time window: every page is built again at its next showing.
     void ClearDrawnPages();
     // After a log is read: every page's options as its records allow.

@@ -17,6 +17,12 @@ namespace platform {
 
 namespace {
 
+const QString kMarksLayer = QStringLiteral("main");
+const QString kCursorLayer = QStringLiteral("cursor");
+const QString kReadoutLayer = QStringLiteral("readout");
+// Lines of a mark's text, each centred in its box.
+constexpr Qt::Alignment kMarkTextAlignment = Qt::AlignTop | Qt::AlignHCenter;
+
 // Pixels between neighbouring labels, so thinned labels never touch.
 constexpr int kLabelGap = 12;
 constexpr int kTickLength = 4;
@@ -88,6 +94,70 @@ protected:
 private:
     bool symbol_;
 };
+
+// The box a text item draws: its text's lines and the padding around them.
+QSizeF boxSize(const QCPItemText& text)
+{
+    const QMargins padding = text.padding();
+    const QRect textRect =
+        QFontMetrics(text.font()).boundingRect(QRect(), Qt::TextDontClip, text.text());
+    return QSizeF(textRect.width() + padding.left() + padding.right(),
+        textRect.height() + padding.top() + padding.bottom());
+}
+
+// The lines of a text in columns of `rows` lines, down then across, each column padded with
+// blanks to its widest line.
+QString inColumns(const QStringList& lines, int rows, const QFontMetrics& metrics)
+{
+    const int columns = int((lines.size() + rows - 1) / rows);
+    QStringList out(rows);
+    const int blank = std::max(1, metrics.horizontalAdvance(QLatin1Char(' ')));
+    for (int c = 0; c < columns; ++c) {
+        const int first = c * rows;
+        const int last = std::min(int(lines.size()), first + rows);
+        int widest = 0;
+        for (int i = first; i < last; ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(lines[i]));
+        for (int i = first; i < last; ++i) {
+            QString& row = out[i - first];
+            row += lines[i];
+            if (i + rows < lines.size()) {
+                const int gap = widest - metrics.horizontalAdvance(lines[i]) + 3 * blank;
+                row += QString((gap + blank - 1) / blank, QLatin1Char(' '));
+            }
+        }
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+// A text whose box of `size` is taller than `area` is set in the fewest columns of even
+// length that fit the area's height, one line at most; where even that is wider than the
+// area, it keeps its lines and its box is cut. The size of the box it takes.
+QSizeF fitInto(QCPItemText& text, QSizeF size, const QRectF& area)
+{
+    if (size.height() <= area.height())
+        return size;
+    const QString whole = text.text();
+    const QStringList lines = whole.split(QLatin1Char('\n'));
+    const QFontMetrics metrics(text.font());
+    const int count = int(lines.size());
+    for (int columns = 2, rows = count; rows > 1; ++columns) {
+        if ((count + columns - 1) / columns == rows)
+            continue;
+        rows = (count + columns - 1) / columns;
+        text.setText(inColumns(lines, rows, metrics));
+        const QSizeF fitted = boxSize(text);
+        if (fitted.width() > area.width())
+            break;
+        if (fitted.height() <= area.height()) {
+            // Columns read down their left edges.
+            text.setTextAlignment(Qt::AlignLeft);
+            return fitted;
+        }
+    }
+    text.setText(whole);
+    return size;
+}
 
 } // namespace
 
@@ -261,7 +331,9 @@ void ChartState::syncMarks()
                 marks->setLabelText([self](std::size_t i) { return self->label(i); });
             continue;
         }
-        const std::size_t n = st.marks && st.active && !st.rect ? s->count() : 0;
+        // A value of stairs alone has no step to show it: its mark names it.
+        const bool lone = st.line && st.stairs != StairStyle::None && s->count() == 1;
+        const std::size_t n = (st.marks || lone) && st.active && !st.rect ? s->count() : 0;
         if (n == 0) {
             st.dropMarks();
             continue;
@@ -291,13 +363,18 @@ void ChartState::syncMarks()
             anchor->position->setCoords(s->x(i), s->y(i));
             anchor->setClipToAxisRect(st.marksClipped);
             QCPItemText* text = st.markTexts[i];
-            QString label = st.markStyle == MarkStyle::Value
+            QString label = st.markStyle == MarkStyle::Value || !st.marks
                 ? QString::fromStdString(valueFormat(s->y(i)))
                 : s->label(i);
             // Read-out texts separate their lines with carriage returns.
             label.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             text->setText(label);
+            st.markFullTexts.resize(n);
+            st.markFullTexts[i] = label;
             text->setVisible(!label.isEmpty());
+            const QString& layer = st.marksAlwaysShown ? kReadoutLayer : kMarksLayer;
+            if (text->layer()->name() != layer)
+                text->setLayer(layer);
             QFont font = withPointSize(plot->font(), st.markFontSize);
             font.setBold(st.markBold);
             text->setFont(font);
@@ -321,17 +398,18 @@ void ChartState::placeMarks()
         ChartSeriesState& st = *s->d_;
         // A clipped box is seen only inside the plot area, any other inside the chart.
         const QRectF area = st.marksClipped ? plot->axisRect()->rect() : plot->viewport();
+        st.markPlaces.assign(st.markTexts.size(), QRectF());
         for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
             QCPItemText* text = st.markTexts[i];
+            if (i < st.markFullTexts.size() && text->text() != st.markFullTexts[i]) {
+                text->setText(st.markFullTexts[i]);
+                text->setTextAlignment(kMarkTextAlignment);
+            }
             if (text->text().isEmpty()) {
                 text->setVisible(false);
                 continue;
             }
-            const QMargins padding = text->padding();
-            const QRect textRect =
-                QFontMetrics(text->font()).boundingRect(QRect(), Qt::TextDontClip, text->text());
-            const QSizeF size(textRect.width() + padding.left() + padding.right(),
-                textRect.height() + padding.top() + padding.bottom());
+            const QSizeF size = boxSize(*text);
             const QPointF point = st.markAnchors[i]->position->pixelPosition();
             const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
             std::optional<QRectF> box;
@@ -347,9 +425,17 @@ void ChartState::placeMarks()
                     markLayout.addBox(*box, point);
                 }
             }
+            if (!box && st.marksAlwaysShown) {
+                // Over the plot and above it, clear of the labels under it.
+                QRectF room = area;
+                room.setBottom(std::min(room.bottom(), plot->axisRect()->rect().bottom() + 1.0));
+                box = placeBoxWithin(point, fitInto(*text, size, room), st.markArrowLength, room);
+                markLayout.addBox(*box, point);
+            }
             text->setVisible(box.has_value());
             if (!box)
                 continue;
+            st.markPlaces[i] = *box;
             text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
             const QPointF corner = box->topLeft() - point;
             text->position->setCoords(corner.x(), corner.y());
@@ -367,13 +453,24 @@ void ChartState::syncCursor()
     const ChartSeriesState* followed =
         following ? series[static_cast<std::size_t>(c.follow)]->d_.get() : nullptr;
     ChartLinePlottable* line = followed ? followed->line : nullptr;
-    c.scope->setVisible(line != nullptr && line->visible() && line->count() > 0);
+    // The circle marks the point the mouse chose: it leaves with the mouse.
+    c.scope->setVisible(c.hovered && line != nullptr && line->visible() && line->count() > 0);
     if (!c.scope->visible())
         return;
     const std::size_t at = line->nearest(c.x);
     c.scope->position->setType(QCPItemPosition::ptPlotCoords);
     c.scope->position->setAxes(qcpAxis(followed->horizontal), qcpAxis(followed->vertical));
     c.scope->position->setCoords(line->x(at), line->y(at));
+}
+
+void ChartState::hoverCursor(bool over)
+{
+    ChartCursorState& c = *cursor->d_;
+    if (c.hovered == over)
+        return;
+    c.hovered = over;
+    if (c.active)
+        scheduleReplot();
 }
 
 void ChartState::snapCursor(double pixelX)
@@ -655,6 +752,12 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     cursor->scope->setStyle(QCPItemTracer::tsCircle);
     cursor->scope->setSize(9);
     cursor->scope->setVisible(false);
+    // Over the series' shapes, such as the opaque band of a period without measurements, and
+    // under the read-out boxes, which stand where the cursor is not.
+    plot->addLayer(kCursorLayer, plot->layer(kMarksLayer), QCustomPlot::limAbove);
+    plot->addLayer(kReadoutLayer, plot->layer(kCursorLayer), QCustomPlot::limAbove);
+    cursor->line->setLayer(kCursorLayer);
+    cursor->scope->setLayer(kCursorLayer);
     d_->cursor.reset(new ChartCursor(std::move(cursor)));
 
     connect(plot, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
@@ -668,6 +771,7 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
             Q_EMIT marksDragging();
         }
         Q_EMIT mouseMoved(e->buttons(), e->modifiers(), e->pos());
+        d_->hoverCursor(true);
         d_->snapCursor(e->pos().x());
     });
     connect(plot, &QCustomPlot::mouseRelease, this, [this](QMouseEvent* e) {
@@ -946,6 +1050,8 @@ void Chart::replot()
 
 bool Chart::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == d_->plot && event->type() == QEvent::Leave)
+        d_->hoverCursor(false);
     if (watched == d_->plot && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         Q_EMIT keyPressed(key->key(), key->modifiers());

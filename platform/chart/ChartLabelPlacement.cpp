@@ -25,6 +25,13 @@ bool samePlace(QPointF a, QPointF b)
     return std::abs(a.x() - b.x()) < kSamePlace && std::abs(a.y() - b.y()) < kSamePlace;
 }
 
+// Sideways a box is centred on its point and kept inside `area`.
+double boxLeft(QPointF point, QSizeF size, const QRectF& area)
+{
+    return std::clamp(point.x() - size.width() / 2, area.left(),
+        std::max(area.left(), area.right() - size.width()));
+}
+
 } // namespace
 
 void MarkLayout::clear()
@@ -96,8 +103,7 @@ std::optional<QRectF> placeLabel(
     const double halfWidth = size.width() / 2;
     if (point.x() + halfWidth < area.left() || point.x() - halfWidth > area.right())
         return std::nullopt;
-    const double left = std::clamp(
-        point.x() - halfWidth, area.left(), std::max(area.left(), area.right() - size.width()));
+    const double left = boxLeft(point, size, area);
     const double distance = std::abs(arrow);
     const bool aboveFirst = arrow >= 0;
     for (int row = 0; row < kRowsPerSide; ++row) {
@@ -114,6 +120,16 @@ std::optional<QRectF> placeLabel(
         }
     }
     return std::nullopt;
+}
+
+QRectF placeBoxWithin(QPointF point, QSizeF size, int arrow, const QRectF& area)
+{
+    const double distance = std::abs(arrow);
+    const double top = arrow >= 0 ? point.y() - distance - size.height() : point.y() + distance;
+    return QRectF(
+        QPointF(boxLeft(point, size, area),
+            std::clamp(top, area.top(), std::max(area.top(), area.bottom() - size.height()))),
+        size);
 }
 
 } // namespace platform

@@ -57,4 +57,9 @@ private:
 std::optional<QRectF> placeLabel(QPointF point, QSizeF size, int arrow, const QRectF& area,
     MarkLayout& layout, bool namesPoint = true);
 
+// The box of a text that must show whatever covers it, for where placeLabel finds no place:
+// the place nearest the first one placeLabel tries that lies inside `area`. A box wider or
+// taller than `area` keeps its left or top edge on the area's and is cut at the other.
+QRectF placeBoxWithin(QPointF point, QSizeF size, int arrow, const QRectF& area);
+
 } // namespace platform

@@ -11,6 +11,7 @@ namespace {
 
 // Up to this many points a run is drawn point by point: as cheap as its extremes.
 constexpr std::size_t kExactRun = 4;
+constexpr double kLoneSymbolSize = 6; // pixels
 
 bool breaks(const QPointF& p)
 {
@@ -446,9 +447,26 @@ QVector<QPointF> ChartLinePlottable::stairsOf(const QVector<QPointF>& points) co
     return out;
 }
 
+QVector<QPointF> ChartLinePlottable::lineOf(const QVector<QPointF>& points) const
+{
+    QVector<QPointF> line = stairsOf(points);
+    if (stairs_ != StairStyle::InvertedStairs || !(lastStep_ > 0) || points.isEmpty())
+        return line;
+    const double lastX = x(count_ - 1);
+    const double lastY = y(count_ - 1);
+    // Only a last point in sight or before it ends the points drawn.
+    if (std::isnan(lastY) || std::isinf(lastY) || lastX > mKeyAxis->range().upper)
+        return line;
+    const PixelMap keyPixel(mKeyAxis.data());
+    const double y = PixelMap(mValueAxis.data())(lastY);
+    line.append(QPointF(keyPixel(lastX), y));
+    line.append(QPointF(keyPixel(lastX + lastStep_), y));
+    return line;
+}
+
 QVector<QPointF> ChartLinePlottable::linePixels() const
 {
-    return stairsOf(pointPixels());
+    return lineOf(pointPixels());
 }
 
 void ChartLinePlottable::draw(QCPPainter* painter)
@@ -456,7 +474,7 @@ void ChartLinePlottable::draw(QCPPainter* painter)
     const QVector<QPointF> points = pointPixels();
     if (points.isEmpty())
         return;
-    const QVector<QPointF> line = stairsOf(points);
+    const QVector<QPointF> line = lineOf(points);
     if (band_ && brush().style() != Qt::NoBrush)
         drawBand(painter, line, band_->linePixels());
     if (pen().style() != Qt::NoPen && pen().color().alpha() != 0) {
@@ -477,12 +495,16 @@ void ChartLinePlottable::draw(QCPPainter* painter)
         else
             drawPolylines(painter, line);
     }
-    if (!scatter_.isNone()) {
+    // A value of stairs alone has no step of its own: its symbol shows it.
+    const QCPScatterStyle scatter = scatter_.isNone() && stairs_ != StairStyle::None && count_ == 1
+        ? QCPScatterStyle(QCPScatterStyle::ssSquare, kLoneSymbolSize)
+        : scatter_;
+    if (!scatter.isNone()) {
         applyScattersAntialiasingHint(painter);
-        scatter_.applyTo(painter, pen());
+        scatter.applyTo(painter, pen());
         for (const QPointF& p : points)
             if (!breaks(p))
-                scatter_.drawShape(painter, p);
+                scatter.drawShape(painter, p);
     }
 }
 

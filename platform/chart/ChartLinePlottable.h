@@ -44,6 +44,9 @@ public:
     std::size_t nearest(double key) const;
 
     void setStairs(StairStyle stairs) { stairs_ = stairs; }
+    // Inverted stairs: how far past its point the last value holds, where no next point ends
+    // its step; 0 ends it at its point.
+    void setLastStep(double length) { lastStep_ = length; }
     void setScatterStyle(const QCPScatterStyle& style) { scatter_ = style; }
     // Fills the area between this line and `other` with the brush.
     void setBand(ChartLinePlottable* other, const QBrush& brush);
@@ -64,6 +67,8 @@ private:
     QVector<QPointF> pointPixels() const;
     template<class T> QVector<QPointF> pointPixelsOf(std::span<const T> ys) const;
     QVector<QPointF> stairsOf(const QVector<QPointF>& points) const;
+    // The drawn line of these points: stairs with the last step, or the points themselves.
+    QVector<QPointF> lineOf(const QVector<QPointF>& points) const;
     void drawColumnSpans(QCPPainter* painter, const QVector<QPointF>& line) const;
     void drawBand(
         QCPPainter* painter, const QVector<QPointF>& line, const QVector<QPointF>& other) const;
@@ -73,6 +78,7 @@ private:
     std::size_t count_ = 0;
     mutable ChartEnvelope envelope_;
     StairStyle stairs_ = StairStyle::None;
+    double lastStep_ = 0;
     QCPScatterStyle scatter_;
     QPointer<ChartLinePlottable> band_;
 };

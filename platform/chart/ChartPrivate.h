@@ -65,6 +65,7 @@ struct ChartSeriesState {
     ChartAxisId horizontal = ChartAxisId::Bottom;
     int lineWidth = 1;
     StairStyle stairs = StairStyle::None;
+    double lastStep = 0;
     PointerStyle pointer = PointerStyle::Rectangle;
     bool pointerVisible = false;
     int pointerSize = 4;
@@ -95,10 +96,15 @@ struct ChartSeriesState {
     // The texts name their points (values, durations); else they are boxes of their own
     // (read-outs, flags) that keep off other boxes only.
     bool marksNamePoints = true;
+    bool marksAlwaysShown = false;
     std::vector<QCPItemTracer*> markAnchors;
     // Where the user dragged each mark, in pixels from its place above the point.
     std::vector<QPointF> markOffsets;
     std::vector<QCPItemText*> markTexts;
+    // Each mark's text with all its lines, and its box in the last drawing (null when not
+    // shown), in the plot's pixels.
+    std::vector<QString> markFullTexts;
+    std::vector<QRectF> markPlaces;
 
     QCPAbstractPlottable* plottable() const;
     // The X values when they are kept ascending (lines and column marks); empty otherwise.
@@ -152,6 +158,7 @@ struct ChartCursorState {
     int follow = -1;
     int snapped = -1;
     double x = 0.0;
+    bool hovered = false; // the mouse is over the chart
 };
 
 struct ChartState {
@@ -214,6 +221,7 @@ struct ChartState {
     void placeMarks();
     void syncMargins();
     void syncCursor();
+    void hoverCursor(bool over);
     void snapCursor(double pixelX);
     bool startMarkDrag(QPointF pixel);
     void moveMarkDrag(QPointF pixel);

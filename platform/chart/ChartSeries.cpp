@@ -159,6 +159,7 @@ void ChartSeriesState::applyLook()
         line->setPen(pen);
         line->setScatterStyle(scatter);
         line->setStairs(stairs);
+        line->setLastStep(lastStep);
     } else if (curve) {
         curve->setPen(pen);
         curve->setScatterStyle(scatter);
@@ -234,6 +235,8 @@ void ChartSeriesState::dropMarks()
         plot->removeItem(anchor);
     markTexts.clear();
     markAnchors.clear();
+    markFullTexts.clear();
+    markPlaces.clear();
 }
 
 ChartSeries::ChartSeries(std::unique_ptr<ChartSeriesState> state) : d_(std::move(state)) { }
@@ -326,6 +329,18 @@ void ChartSeries::setLineWidth(int pixels)
 void ChartSeries::setStairs(StairStyle stairs)
 {
     d_->stairs = stairs;
+    d_->applyLook();
+    d_->chart->d_->scheduleReplot();
+}
+
+StairStyle ChartSeries::stairs() const
+{
+    return d_->stairs;
+}
+
+void ChartSeries::setLastStep(double length)
+{
+    d_->lastStep = length;
     d_->applyLook();
     d_->chart->d_->scheduleReplot();
 }
@@ -656,6 +671,19 @@ void ChartSeries::setMarksNamePoints(bool names)
 {
     d_->marksNamePoints = names;
     d_->chart->d_->scheduleReplot();
+}
+
+void ChartSeries::setMarksAlwaysShown(bool shown)
+{
+    d_->marksAlwaysShown = shown;
+    d_->chart->d_->scheduleReplot();
+}
+
+std::optional<QRectF> ChartSeries::markBox(std::size_t index) const
+{
+    if (index >= d_->markPlaces.size() || d_->markPlaces[index].isNull())
+        return std::nullopt;
+    return d_->markPlaces[index].translated(d_->chart->d_->plot->pos());
 }
 
 int ChartSeries::marksArrowLength() const

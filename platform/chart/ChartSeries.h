@@ -5,9 +5,11 @@
 #include "platform/chart/ChartTypes.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -39,6 +41,11 @@ public:
 
     void setLineWidth(int pixels);
     void setStairs(StairStyle stairs);
+    StairStyle stairs() const;
+    // Inverted stairs: how far (in X) past its point the last value holds, where no next point
+    // ends its step; 0, as set, ends it at its point. A value of stairs alone is drawn as a
+    // symbol with its value.
+    void setLastStep(double length);
     void setPointer(PointerStyle style, bool visible = true);
     void setPointerVisible(bool visible);
     // Pixels from the symbol's centre to its edge; it is 2 × size + 1 pixels across.
@@ -86,6 +93,13 @@ public:
     // stands no nearer another mark than its own point, or is left out. Read-outs and flags
     // are boxes of their own and keep off other boxes only.
     void setMarksNamePoints(bool names);
+    // A box that must be read whatever it covers (a read-out): where no place beside its point
+    // is free it stands over the plot; where its lines are taller than the chart it sets them
+    // in columns, down to one line, and is cut at the chart's edges only when even that is
+    // wider than the chart.
+    void setMarksAlwaysShown(bool shown);
+    // The box of a point's mark in the last drawing, in widget pixels; none when not shown.
+    std::optional<QRectF> markBox(std::size_t index) const;
     int marksArrowLength() const;
     // Text colour (black when invalid), bold face and the box's frame line.
     void setMarksText(const QColor& color, bool bold, bool framed);

@@ -27,6 +27,8 @@ inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds =
     return true;
 }
 
+extern "C" int _nl_msg_cat_cntr; // the C library's count of message catalogue changes
+
 // Switches the messages to the German catalogue under `localeFolder` while it lives.
 class GermanMessages {
 public:
@@ -43,6 +45,9 @@ public:
     {
         unsetenv("LANGUAGE");
         std::setlocale(LC_MESSAGES, previous_.c_str());
+        // Translations looked up under LANGUAGE stay cached until the catalogues' counter
+        // moves: without this, a later test of the same process read German texts.
+        ++_nl_msg_cat_cntr;
     }
     GermanMessages(const GermanMessages&) = delete;
     GermanMessages& operator=(const GermanMessages&) = delete;

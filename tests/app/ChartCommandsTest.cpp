@@ -196,6 +196,37 @@ TEST_F(ChartCommandsTest, LegendPopupItemsAreTwinsOfTheViewItem)
         }
 }
 
+// Switched on one page, the legend shows on every chart page of the window, also on a page
+// drawn before for the same time window; switched off, it goes from all of them.
+TEST_F(ChartCommandsTest, LegendSwitchReachesEveryPanelOfTheWindow)
+{
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    if (window.ViewLegend->isChecked())
+        window.ViewLegend->trigger();
+    const int pages[] = { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
+        LogPage::Transients };
+    for (const bool on : { true, false }) {
+        // Every page drawn once for this window before the switch on the Transients page.
+        for (const int page : pages)
+            log->HojaPestanyas->setCurrentIndex(page);
+        window.ViewLegend->trigger();
+        ASSERT_EQ(window.ViewLegend->isChecked(), on);
+        for (const int page : pages) {
+            log->HojaPestanyas->setCurrentIndex(page);
+            const charts::GraficosPanel& panel = log->panelOf(page);
+            int shown = 0;
+            for (int i = 0; i < charts::kChartsPerPanel; ++i)
+                if (panel.Visible[i] && panel.Graficos[i]) {
+                    ++shown;
+                    EXPECT_EQ(panel.Graficos[i]->legend().isVisible(), on)
+                        << "page " << page << " chart " << i;
+                }
+            EXPECT_GT(shown, 0) << "page " << page;
+        }
+    }
+}
+
 TEST_F(ChartCommandsTest, PrintedPageLeavesTheLegendsAsTheyWere)
 {
     TVen* log = open();

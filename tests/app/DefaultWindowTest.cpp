@@ -1,5 +1,6 @@
 // A logger's log in the main window at its default size, 1024 x 700, in English and German:
 // every page within reach of its tab, every option caption whole.
+#include "LanguageFirst.h"
 #include "OpenLogMainWindowTest.h"
 
 #include "app/Translation.h"
@@ -38,24 +39,11 @@
 
 namespace {
 
-// The language before the windows exist: they translate their texts when they are built.
-class Language {
-protected:
-    explicit Language(bool german)
-    {
-        if (german)
-            german_.emplace(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
-    }
-
-private:
-    std::optional<GermanMessages> german_;
-};
-
 class DefaultWindowTest : public testing::WithParamInterface<bool>,
-                          public Language,
+                          public LanguageFirst,
                           public OpenLogMainWindowTest {
 protected:
-    DefaultWindowTest() : Language(GetParam()) { }
+    DefaultWindowTest() : LanguageFirst(GetParam()) { }
 
     // A day of the demonstration log: every trend page of a logger, and no transients,
     // inrush, screens or wave events, whose tabs stay hidden.

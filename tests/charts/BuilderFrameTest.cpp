@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, TimeAxisTable,
         AxisCase { 12 * kHour, 1.0, 2 * kHour, "d/m hh:mm" },
         AxisCase { 5 * kMinute, 3.0, 30 * kSecond, "d/m hh:mm" },
         AxisCase { 1.5, 3.0, 6 * kHour, "d/m h'h'" }, AxisCase { 2.0, 3.0, 12 * kHour, "d/m h'h'" },
-        AxisCase { 3.0, 3.0, 1.0, "d/m" }));
+        AxisCase { 3.0, 3.0, 1.0, "d/m" }, AxisCase { 364.0, 400.0, 1.0, "d/m" },
+        // A window of a year or more names the year.
+        AxisCase { 365.0, 400.0, 1.0, "d/m/yyyy" }, AxisCase { 3653.0, 3653.0, 1.0, "d/m/yyyy" }));
 
 TEST(BuilderFrame, TimeAxisGetsStepAndDateLabels)
 {

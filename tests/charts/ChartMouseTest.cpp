@@ -141,4 +141,66 @@ TEST_F(ChartMouse, EachReadOutNamesTheTimeOfTheRecordItShows)
         charts::composeReadout(context, charts::readoutSeriesAt(*chart, 3.0)).toStdString());
 }
 
+// A read-out box stands whole inside its chart on every chart of a stack, the low charts of
+// eight or twelve to a page included, whatever the number of its lines: over the plot where
+// no place beside its point is free, on one line where its lines are taller than the chart.
+struct StackCase {
+    int chartHeight; // pixels, as a page of eight or twelve charts gives each
+    int valueSeries; // lines of the box besides its time line
+};
+
+class ReadoutStack : public ::testing::TestWithParam<StackCase> { };
+
+TEST_P(ReadoutStack, EveryChartShowsItsBoxWholeInsideIt)
+{
+    const StackCase c = GetParam();
+    FakeHost host;
+    QWidget sheet;
+    charts::GraficosPanel panel;
+    host.panel = &panel;
+    host.cursors = true;
+    panel.Host = &host;
+    const char* kinds[] = { "Max", "Avg", "Min" };
+    for (int i = 0; i < charts::kChartsPerPanel; ++i) {
+        panel.Creado[i] = panel.Visible[i] = true;
+        panel.CrearGrafico(i, &sheet);
+        platform::Chart& chart = *panel.Graficos[i];
+        for (int s = 0; s < c.valueSeries; ++s) {
+            platform::ChartSeries& series = chart.addSeries(platform::SeriesKind::Line);
+            series.setTitle(QStringLiteral("Quantity%1 %2").arg(s / 3).arg(kinds[s % 3]));
+            series.setData({ 0, 1, 2, 3 }, { 230.0 + s, 231.0 + s, 229.0 + s, 230.5 + s });
+        }
+        chart.cursor().setActive(true);
+    }
+    const int top = 22;
+    const int height = top + 9 + c.chartHeight * charts::kChartsPerPanel + 10;
+    sheet.resize(1000, height);
+    panel.AjustarTamanyo(1000, height, top);
+    sheet.show();
+    QApplication::processEvents();
+    for (const double x : { 0.0, 3.0 }) {
+        panel.CursorSnapChange(panel.Graficos[0], x);
+        QApplication::processEvents();
+        for (int i = 0; i < charts::kChartsPerPanel; ++i) {
+            const platform::Chart& chart = *panel.Graficos[i];
+            const platform::ChartSeries& box = chart.series(chart.seriesCount() - 1);
+            ASSERT_EQ(box.title(), "Marca");
+            const std::optional<QRectF> shown = box.markBox(0);
+            ASSERT_TRUE(shown.has_value()) << "chart " << i << " at " << x;
+            EXPECT_TRUE(QRectF(chart.rect()).contains(*shown))
+                << "chart " << i << " at " << x << ": " << shown->x() << "," << shown->y() << " "
+                << shown->width() << "x" << shown->height() << " in " << chart.width() << "x"
+                << chart.height();
+            // In the half of the plot away from the cursor.
+            const double cursor = chart.axis(platform::ChartAxisId::Bottom).pixelOf(x);
+            EXPECT_FALSE(shown->left() < cursor && cursor < shown->right())
+                << "chart " << i << " at " << x;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, ReadoutStack,
+    ::testing::Values(StackCase { 60, 3 }, StackCase { 60, 9 }, StackCase { 40, 3 },
+        StackCase { 40, 9 }, StackCase { 150, 9 }));
+
 } // namespace

@@ -3,7 +3,12 @@
 #include "BuilderTestLog.h"
 #include "platform/chart/Chart.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -74,10 +79,10 @@ TEST_F(VoltageCurrentPage, VoltageChartHoldsStairsAndEveryMark)
     EXPECT_EQ(max->color(), platform::colorFromBgr(log.colors[0]));
     EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("L1N (V)"));
 
-    // Values 198-211 (the dip mark is laid on after the scale): steps of 5 give 195-215,
-    // widened by half the increment of 4.
-    EXPECT_NEAR(chart.leftAxis().minimum(), 193, 1e-9);
-    EXPECT_NEAR(chart.leftAxis().maximum(), 217, 1e-9);
+    // Values 198-211 and the events' 150 to 260: steps of 50 give 150-300, widened by half
+    // the increment of 30.
+    EXPECT_NEAR(chart.leftAxis().minimum(), 135, 1e-9);
+    EXPECT_NEAR(chart.leftAxis().maximum(), 315, 1e-9);
 
     const platform::ChartSeries* band = find(QStringLiteral("Interr"));
     ASSERT_TRUE(band);
@@ -112,6 +117,95 @@ TEST_F(VoltageCurrentPage, ChartWithOnlyMarksSpansTheTimeWindow)
     ASSERT_TRUE(find(QStringLiteral("Trans")));
     EXPECT_EQ(chart.bottomAxis().minimum(), at(1));
     EXPECT_EQ(chart.bottomAxis().maximum(), at(9));
+}
+
+// Whether the image shows `color` within a pixel of chart coordinates (x, y).
+bool inked(platform::Chart& chart, const QImage& image, double x, double y, const QColor& color)
+{
+    const int px = int(std::lround(chart.bottomAxis().pixelOf(x)));
+    const int py = int(std::lround(chart.leftAxis().pixelOf(y)));
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.pixelColor(px + dx, py + dy) == color)
+                return true;
+    return false;
+}
+
+// A window of one instant, as a log of one record opens or From = To shows it: the time axis
+// spans an interval around it and the record's values show as marks with their values. The
+// window's bounds met, the axis spanned nothing and stairs drew nothing for a lone point.
+TEST(VoltageCurrentWindow, WindowOfOneInstantShowsItsRecordAsMarksWithValues)
+{
+    for (const int records : { 1, 3 }) {
+        TestLog log;
+        log.config.interval = 10 * kMinute;
+        for (int i = 0; i < records; ++i)
+            log.add(measurement(77, at(10.0 * i), 0x01, 230.0f + float(i)));
+        const double instant = at(records == 1 ? 0 : 10);
+        const double value = records == 1 ? 230 : 231;
+        charts::VoltsAmpsData data;
+        data.medidaV = true;
+        VoltsAmpsOptions options {};
+        platform::Chart chart;
+        chart.resize(600, 200);
+        charts::GraficarVoltsAmps(
+            chart, log.context(instant, instant), options, data, 0, instant, instant, true);
+        const std::string where = std::to_string(records) + " records";
+        EXPECT_NEAR(chart.bottomAxis().minimum(), instant - 5 * kMinute, 1e-9) << where;
+        EXPECT_NEAR(chart.bottomAxis().maximum(), instant + 5 * kMinute, 1e-9) << where;
+        const platform::ChartSeries* avg = findSeries(chart, QStringLiteral("200ms Period Avg"));
+        ASSERT_TRUE(avg) << where;
+        ASSERT_EQ(avg->count(), 1u) << where;
+        EXPECT_LT(chart.leftAxis().minimum(), value - 2);
+        EXPECT_GT(chart.leftAxis().maximum(), value + 2);
+
+        for (int i = 0; i < chart.seriesCount(); ++i)
+            chart.series(i).setLineWidth(3);
+        const QImage image = chart.toImage(chart.size());
+        // The symbol at the point, and the value held from it to the axis' end.
+        EXPECT_TRUE(inked(chart, image, instant, value, avg->color())) << where;
+        EXPECT_TRUE(inked(chart, image, instant + 4 * kMinute, value, avg->color())) << where;
+        EXPECT_FALSE(inked(chart, image, instant - 4 * kMinute, value, avg->color())) << where;
+        const std::optional<QRectF> mark = avg->markBox(0);
+        ASSERT_TRUE(mark.has_value()) << where;
+        EXPECT_TRUE(QRectF(chart.rect()).contains(*mark)) << where;
+    }
+}
+
+// Zoomed to 09:19:58-09:39:58 of a log of ten-minute records from 09:00: the record of 09:30
+// holds to the window's end, not to its own time stamp, and the dip of 09:38:28 at 40.8 V,
+// far below every record, lies on the chart.
+TEST(VoltageCurrentWindow, ZoomedWindowDrawsItsLastIntervalAndTakesInItsDip)
+{
+    TestLog log;
+    log.config.interval = 10 * kMinute;
+    for (int i = 0; i <= 6; ++i)
+        log.add(measurement(77, at(10.0 * i), 0x01, 230.0f + 2 * float(i)));
+    auto* dip = event<Dip>(68, at(38 + 28.0 / 60), 0);
+    dip->extremeValue = 40.8f;
+    log.add(dip);
+    const double from = at(19 + 58.0 / 60);
+    const double to = at(39 + 58.0 / 60);
+    charts::VoltsAmpsData data;
+    data.medidaV = true;
+    VoltsAmpsOptions options {};
+    platform::Chart chart;
+    chart.resize(600, 300);
+    charts::GraficarVoltsAmps(chart, log.context(from, to), options, data, 0, from, to, true);
+    const platform::ChartSeries* dips = findSeries(chart, QStringLiteral("Dip"));
+    ASSERT_TRUE(dips);
+    ASSERT_EQ(dips->count(), 1u);
+    EXPECT_LE(chart.leftAxis().minimum(), 40.8);
+    EXPECT_GE(chart.leftAxis().maximum(), 238);
+
+    for (int s = 0; s < chart.seriesCount(); ++s)
+        chart.series(s).setLineWidth(3);
+    const platform::ChartSeries* avg = findSeries(chart, QStringLiteral("200ms Period Avg"));
+    ASSERT_TRUE(avg);
+    ASSERT_EQ(avg->count(), 2u);
+    const QImage image = chart.toImage(chart.size());
+    EXPECT_TRUE(inked(chart, image, at(25), 234, avg->color())) << "09:20 to 09:30";
+    EXPECT_TRUE(inked(chart, image, at(39), 236, avg->color())) << "09:30 to the end";
 }
 
 TEST_F(VoltageCurrentPage, ManualLimitsAreKeptExactly)

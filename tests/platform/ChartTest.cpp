@@ -627,6 +627,49 @@ TEST(ChartCursor, SnapsToTheFollowedSeriesAndReportsOnlyChanges)
     EXPECT_EQ(snapped.count(), 2) << "moving from code raises nothing";
 }
 
+// The cursor line stands over the opaque band of a period without measurements, and the
+// circle on the snapped point goes when the mouse leaves the chart.
+TEST(ChartCursor, LineOverBandsAndCircleOnlyUnderTheMouse)
+{
+    Chart chart;
+    chart.resize(600, 300);
+    auto& line = chart.addSeries(SeriesKind::Line);
+    line.setColor(Qt::red);
+    line.setData({ 0, 1, 2, 3, 4 }, { 5, 5, 5, 5, 5 });
+    auto& band = chart.addSeries(SeriesKind::Rectangle);
+    band.setColor(Qt::white);
+    band.setRectangle(1.5, 0, 2.5, 10);
+    chart.bottomAxis().setMinMax(0, 4);
+    chart.leftAxis().setMinMax(0, 10);
+    chart.toImage(chart.size()); // lays the axes out
+    auto* plot = chart.findChild<QWidget*>();
+    ASSERT_NE(plot, nullptr);
+    chart.cursor().setActive(true);
+    chart.cursor().setFollowedSeries(0);
+    const QPointF at(chart.bottomAxis().pixelOf(2.1), 100);
+    QMouseEvent move(
+        QEvent::MouseMove, at, plot->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &move);
+    ASSERT_EQ(chart.cursor().xValue(), 2.0);
+
+    const QImage over = chart.toImage(chart.size());
+    EXPECT_LT(qGray(pixelAt(chart, over, 2, 8).rgb()), 100) << "the line inside the band";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(plot, &leave);
+    const QImage left = chart.toImage(chart.size());
+    EXPECT_LT(qGray(pixelAt(chart, left, 2, 8).rgb()), 100) << "the line stays";
+    // Only the circle around the snapped point went.
+    const QPointF point(chart.bottomAxis().pixelOf(2), chart.leftAxis().pixelOf(5));
+    int changed = 0;
+    for (int y = 0; y < over.height(); ++y)
+        for (int x = 0; x < over.width(); ++x)
+            if (over.pixel(x, y) != left.pixel(x, y)) {
+                ++changed;
+                EXPECT_LE(std::hypot(x - point.x(), y - point.y()), 8) << x << ", " << y;
+            }
+    EXPECT_GT(changed, 0);
+}
+
 } // namespace
 
 TEST(ChartRender, LogarithmicDecadesReadAlikeInEveryLocale)

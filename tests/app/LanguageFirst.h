@@ -1,0 +1,19 @@
+#pragma once
+// The language of a test's windows, set before they exist: they translate their texts when
+// they are built. A base class placed before the fixture that builds the windows.
+#include "AppTestSupport.h"
+#include "TestPaths.h"
+
+#include <optional>
+
+class LanguageFirst {
+protected:
+    explicit LanguageFirst(bool german)
+    {
+        if (german)
+            german_.emplace(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
+    }
+
+private:
+    std::optional<GermanMessages> german_;
+};
