@@ -220,8 +220,7 @@ TEST_F(ChannelNamingTest, EveryPageNamesEachChannelOnceAndAlike)
             TVen* log = logs.opening().OpenChosenFile(QString::fromStdString(path.string()));
             ASSERT_NE(log, nullptr) << name;
             checkLog(*log, name);
-            log->Modified = 0;
-            window.MdiArea->closeAllSubWindows();
+            closeLogs();
         }
 }
 
