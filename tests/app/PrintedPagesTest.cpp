@@ -19,6 +19,7 @@
 #include "tests/support/MadeLogs.h"
 #include "tests/support/PdfTestPrinter.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QImage>
 #include <QTabWidget>
@@ -182,10 +183,11 @@ TEST_F(PrintedPagesTest, EveryPrintedChartNamesItsChannelAndUnitWhole)
     };
     const Made made[] = {
         // Eight charts on each page: voltages phase to neutral, currents, harmonics of both in
-        // per cent of the RMS value, the longest titles.
+        // per cent of the RMS value, the longest titles; with the crest factors, six legend
+        // entries a chart.
         { '4', 0,
-            { RMSVoltPhN::KindTag, RMSCurrent::KindTag, VHarm::KindTag, AHarm::KindTag,
-                THD::KindTag },
+            { RMSVoltPhN::KindTag, RMSCurrent::KindTag, MedidaCrestFactor::KindTag,
+                VHarm::KindTag, AHarm::KindTag, THD::KindTag },
             1, "analyser" },
         { 'F', 1, { Medida::KindTag, VHarm::KindTag, AHarm::KindTag, THD::KindTag }, 0,
             "logger-delta" },
@@ -199,6 +201,10 @@ TEST_F(PrintedPagesTest, EveryPrintedChartNamesItsChannelAndUnitWhole)
         TVen* log = openMade(spec);
         ASSERT_NE(log, nullptr) << m.name;
         log->Config.Armon = m.harmonicScale;
+        log->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+        if (auto* crest = log->findChild<QAbstractButton*>(QStringLiteral("CBCrestFactor"));
+            crest && crest->isVisibleTo(log) && !crest->isChecked())
+            crest->click();
         for (const Paper& paper : kPapers)
             for (const int page : { LogPage::VoltsAmps, LogPage::NuevosArmonicos })
                 EXPECT_EQ(
