@@ -161,6 +161,8 @@ public:
     void UpdateEventButtons();
     // Canal1 ... Canal8, Canal12, Canal23, Canal31: the boxes of the Channels tool bar.
     std::vector<QCheckBox*> ChannelBoxes() const;
+    // Their items in the same order, of View > Channels or of the Channels menu.
+    std::array<QAction*, 11> ChannelItems(bool viewMenu) const;
     // A channel item of View > Channels or of the Channels menu: the same as a click on its
     // box, which then puts the item's check mark in line.
     void ChannelItemClick(QAction* item, QCheckBox* box);

@@ -79,12 +79,8 @@ void TVP::ConnectWindowCommands()
     connect(WindowsToggle, &QAction::triggered, this, &TVP::WindowsToggleClick);
     connect(WindowsArrange, &QAction::triggered, this, &TVP::WindowsArrangeClick);
     const std::vector<QCheckBox*> boxes = ChannelBoxes();
-    const std::array<QAction*, 11> viewItems { ViewChannels1, ViewChannels2, ViewChannels3,
-        ViewChannels4, ViewChannels5, ViewChannels6, ViewChannels7, ViewChannels8, ViewChannels12,
-        ViewChannels23, ViewChannels31 };
-    const std::array<QAction*, 11> menuItems { MenuChannels1, MenuChannels2, MenuChannels3,
-        MenuChannels4, MenuChannels5, MenuChannels6, MenuChannels7, MenuChannels8, MenuChannels12,
-        MenuChannels23, MenuChannels31 };
+    const std::array<QAction*, 11> viewItems = ChannelItems(true);
+    const std::array<QAction*, 11> menuItems = ChannelItems(false);
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (QAction* item : { viewItems[i], menuItems[i] })
             connect(item, &QAction::triggered, this,
@@ -221,26 +217,29 @@ void TVP::UpdateToolbarsMenu()
 
 void TVP::UpdateChannelCaptions()
 {
-    const std::array<std::pair<QCheckBox*, QAction*>, 8> pairs { {
-        { Canal1, ViewChannels1 },
-        { Canal2, ViewChannels2 },
-        { Canal3, ViewChannels3 },
-        { Canal4, ViewChannels4 },
-        { Canal5, ViewChannels5 },
-        { Canal6, ViewChannels6 },
-        { Canal7, ViewChannels7 },
-        { Canal8, ViewChannels8 },
-    } };
-    for (const auto& [box, item] : pairs)
-        item->setText(box->text());
+    const std::vector<QCheckBox*> boxes = ChannelBoxes();
+    const std::array<QAction*, 11> viewItems = ChannelItems(true);
+    const std::array<QAction*, 11> menuItems = ChannelItems(false);
+    // A box without a caption carries no channel of the page: it and its items are left out.
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const bool shown = !boxes[i]->text().isEmpty();
+        for (QAction* item : ChannelsToolbar->actions())
+            if (ChannelsToolbar->widgetForAction(item) == boxes[i])
+                item->setVisible(shown);
+        for (QAction* item : { viewItems[i], menuItems[i] }) {
+            item->setVisible(shown);
+            if (shown)
+                item->setText(boxes[i]->text());
+        }
+    }
     LogWindowBase* window = ActiveLogWindow();
     QComboBox* phases = window ? window->PhaseSelector() : nullptr;
     if (!phases)
         return;
     phases->clear();
     phases->addItem(Text("CadenaSelectPhase"));
-    for (const auto& pair : pairs)
-        phases->addItem(pair.first->text());
+    for (std::size_t i = 0; i < 8; ++i)
+        phases->addItem(boxes[i]->text());
     phases->setCurrentIndex(0);
 }
 
@@ -280,6 +279,17 @@ std::vector<QCheckBox*> TVP::ChannelBoxes() const
 {
     return { Canal1, Canal2, Canal3, Canal4, Canal5, Canal6, Canal7, Canal8, Canal12, Canal23,
         Canal31 };
+}
+
+std::array<QAction*, 11> TVP::ChannelItems(bool viewMenu) const
+{
+    if (viewMenu)
+        return { ViewChannels1, ViewChannels2, ViewChannels3, ViewChannels4, ViewChannels5,
+            ViewChannels6, ViewChannels7, ViewChannels8, ViewChannels12, ViewChannels23,
+            ViewChannels31 };
+    return { MenuChannels1, MenuChannels2, MenuChannels3, MenuChannels4, MenuChannels5,
+        MenuChannels6, MenuChannels7, MenuChannels8, MenuChannels12, MenuChannels23,
+        MenuChannels31 };
 }
 
 void TVP::UpdateEventButtons()

@@ -188,12 +188,16 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
         unit = QStringLiteral(" (MA)");
     else
         unit = QStringLiteral(" (A)");
-    // A voltage is named as the boxes it is shown under read: phase to neutral or phase to
-    // phase, by the records of each.
+    // The RMS voltages drawn: phase to neutral under the first boxes, phase to phase under
+    // their own, else the 200 ms values of the log's voltages.
+    const bool rmsPhN = data.rmsPhN && context.anyChannel(Canal1, Canal4);
+    const bool rmsPhPh = !rmsPhN && data.rmsPhPh && context.anyChannel(Canal12, Canal31);
+    // A voltage is named as the records drawn: the RMS records by their own kind, every other
+    // quantity as the log names its voltages.
     ChannelNameLine name = ChannelNameOf(config, channel, ChannelQuantity::Measured);
-    if (!b.voltage() || context.anyChannel(Canal1, Canal4))
+    if (b.voltage() && on(RBNormalPeriod) && rmsPhN)
         name = PhaseToNeutralNameOf(channel, ChannelQuantity::Measured);
-    else if (context.anyChannel(Canal12, Canal31))
+    else if (b.voltage() && on(RBNormalPeriod) && rmsPhPh)
         name = { PhaseList::DeltaVoltages, channel % 4 };
     const QString channelTitle = channelName(texts, name, naming);
     if (!b.voltage() || context.anyChannel(Canal1, Canal4) || context.anyChannel(Canal12, Canal31))
@@ -202,19 +206,18 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     hideOptionsWithoutData(options, data);
     if (!context.cache)
         return;
-    const bool phaseToPhaseLogger =
-        config.instrumentType == Instrument::Logger6280 && IsPhaseToPhaseWiring(config.Topol);
 
     if (on(RBNormalPeriod)) {
-        if (data.rmsPhN && context.anyChannel(Canal1, Canal4))
+        if (rmsPhN)
             b.series(kRmsPhN, kVoltageColors, ChartAxisId::Left,
                 context.text(channel == 3 ? "CadenaVrmsNGnd" : "CadenaVrmsPhN"));
-        else if (data.rmsPhPh && context.anyChannel(Canal12, Canal31))
+        else if (rmsPhPh)
             b.series(kRmsPhPh, kVoltageColors, ChartAxisId::Left, context.text("CadenaVrmsPhPh"));
         else if (data.medidaV && b.voltage() &&
             (context.anyChannel(Canal1, Canal4) || context.anyChannel(Canal12, Canal31)))
             b.series(kMedida, kVoltageColors, ChartAxisId::Left,
-                context.text(phaseToPhaseLogger ? "CadenaVrmsPhPh" : "RBNormalPeriod"));
+                context.text(NamesVoltagesPhaseToPhase(config) && channel < 3 ? "CadenaVrmsPhPh"
+                                                                              : "RBNormalPeriod"));
 
         if (data.rmsCurrent && context.anyChannel(Canal5, Canal8))
             b.series(kRmsCurrent, kCurrentColors, ChartAxisId::Left,

@@ -12,7 +12,15 @@ bool HarmonicsOnPhaseToPhaseBoxes(const Configuration& log)
         PhaseToPhaseWiring(log.Topol);
 }
 
-ChannelCaptionArray ChannelBoxCaptions(const Configuration& log, int page, std::string_view total)
+VoltageBoxes VoltageBoxesOf(const Configuration& log, int page, bool rmsValues)
+{
+    const bool split = page < 0 || (page == LogPage::VoltsAmps && rmsValues) ||
+        (page == LogPage::NuevosArmonicos && HarmonicsOnPhaseToPhaseBoxes(log));
+    return split ? VoltageBoxes::Split : VoltageBoxes::First;
+}
+
+ChannelCaptionArray ChannelBoxCaptions(
+    const Configuration& log, int page, std::string_view total, VoltageBoxes boxes)
 {
     // Pages of power-like quantities: their fourth chart is the system total.
     const bool systemPage = page == LogPage::Power || page == LogPage::PowerHarm ||
@@ -29,21 +37,26 @@ ChannelCaptionArray ChannelBoxCaptions(const Configuration& log, int page, std::
         ampUnit = "";
     const ChannelQuantity quantity =
         systemPage ? ChannelQuantity::Power : ChannelQuantity::Measured;
-    const bool phaseToNeutral = page < 0 || page == LogPage::VoltsAmps ||
-        (page == LogPage::NuevosArmonicos && HarmonicsOnPhaseToPhaseBoxes(log));
+    const bool split = boxes == VoltageBoxes::Split;
     const auto text = [&](ChannelNameLine name) {
         return std::string(name.isTotal() ? total : ChannelNameText(name, log.NomFa));
     };
     ChannelCaptionArray captions;
     for (int i = 0; i < 4; ++i)
-        captions[std::size_t(i)] = text(phaseToNeutral ? PhaseToNeutralNameOf(i, quantity)
-                                                       : ChannelNameOf(log, i, quantity)) +
+        captions[std::size_t(i)] =
+            text(split ? PhaseToNeutralNameOf(i, quantity) : ChannelNameOf(log, i, quantity)) +
             std::string(voltUnit);
     for (int i = 4; i < 8; ++i)
         captions[std::size_t(i)] =
             text(ChannelNameOf(log, i, ChannelQuantity::Measured)) + std::string(ampUnit);
-    for (int i = 0; i < 3; ++i)
-        captions[std::size_t(8 + i)] =
-            text({ texts::PhaseList::DeltaVoltages, i }) + std::string(voltUnit);
+    if (split || !NamesVoltagesPhaseToPhase(log))
+        for (int i = 0; i < 3; ++i)
+            captions[std::size_t(8 + i)] =
+                text({ texts::PhaseList::DeltaVoltages, i }) + std::string(voltUnit);
     return captions;
+}
+
+ChannelCaptionArray ChannelBoxCaptions(const Configuration& log, int page, std::string_view total)
+{
+    return ChannelBoxCaptions(log, page, total, VoltageBoxesOf(log, page));
 }

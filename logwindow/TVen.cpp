@@ -12,7 +12,9 @@
 #include "logwindow/PageControls.h"
 #include "logwindow/SummarySheet.h"
 #include "logwindow/pages/LogWindowPage.h"
+#include "logwindow/pages/VoltsAmpsPage.h"
 #include "model/CacheManager.h"
+#include "model/ChannelNames.h"
 #include "model/Records.h"
 #include "model/TimeWindow.h"
 #include "platform/SystemRegionalFormats.h"
@@ -92,10 +94,12 @@ TVen::~TVen()
 namespace {
 
 // Captions of the channel boxes Canal1-8, Canal12, Canal23 and Canal31 for a log.
-QStringList channelBoxCaptions(const Configuration& log, int page = -1, std::string_view total = {})
+QStringList channelBoxCaptions(
+    const Configuration& log, int page = -1, std::string_view total = {}, bool rmsValues = true)
 {
     QStringList captions;
-    for (const std::string& caption : ChannelBoxCaptions(log, page, total))
+    for (const std::string& caption :
+        ChannelBoxCaptions(log, page, total, VoltageBoxesOf(log, page, rmsValues)))
         captions.append(QString::fromStdString(caption));
     return captions;
 }
@@ -250,7 +254,10 @@ void TVen::TitulosCanales()
     QString total = host_.text("CadenaTotal");
     if (total.isEmpty())
         total = QStringLiteral("Total");
-    host_.setChannelCaptions(channelBoxCaptions(Config, IndiceHoja(), total.toStdString()));
+    const int page = IndiceHoja();
+    const bool rmsValues = page != LogPage::VoltsAmps ||
+        static_cast<const pages::VoltsAmpsPage&>(PageControl->page(page)).showsRmsValues();
+    host_.setChannelCaptions(channelBoxCaptions(Config, page, total.toStdString(), rmsValues));
 }
 
 void TVen::AjustarCanales(const bool (&present)[8], const bool (&shown)[8])
@@ -386,7 +393,7 @@ void TVen::prepareStatistics(const QStringList& channelCaptions)
     };
     for (int i = 0; i < channelCaptions.size() && i < int(in.channelCaptions.size()); ++i)
         in.channelCaptions[std::size_t(i)] = channelCaptions[i].toStdString();
-    in.phaseToPhaseWiring = charts::IsPhaseToPhaseWiring(Config.Topol);
+    in.phaseToPhaseWiring = NamesVoltagesPhaseToPhase(Config);
     Statistics->setTexts(PageControl->texts);
     Statistics->setLog(std::move(in));
     Statistics->RellenarCBParam();

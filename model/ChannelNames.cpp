@@ -10,12 +10,17 @@ constexpr int kTotalLine = 4; // of a voltage list
 
 } // namespace
 
-bool NamesVoltagesPhaseToPhase(const Configuration& log)
+bool NamesVoltagesPhaseToPhase(Instrument instrument, std::int32_t wiring)
 {
     // The single phase without a neutral measures between two lines too.
     constexpr std::int32_t kSinglePhaseWithoutNeutral = 5;
-    return log.instrumentType != Instrument::ClampMeter582 &&
-        (PhaseToPhaseWiring(log.Topol) || log.Topol == kSinglePhaseWithoutNeutral);
+    return instrument != Instrument::ClampMeter582 &&
+        (PhaseToPhaseWiring(wiring) || wiring == kSinglePhaseWithoutNeutral);
+}
+
+bool NamesVoltagesPhaseToPhase(const Configuration& log)
+{
+    return NamesVoltagesPhaseToPhase(log.instrumentType, log.Topol);
 }
 
 ChannelNameLine PhaseToNeutralNameOf(int channel, ChannelQuantity quantity)
@@ -31,8 +36,8 @@ ChannelNameLine PhaseToNeutralNameOf(int channel, ChannelQuantity quantity)
 ChannelNameLine ChannelNameOf(const Configuration& log, int channel, ChannelQuantity quantity)
 {
     ChannelNameLine name = PhaseToNeutralNameOf(channel, quantity);
-    if (name.list == texts::PhaseList::Voltages && !name.isTotal() &&
-        NamesVoltagesPhaseToPhase(log))
+    // The fourth voltage is the neutral's to ground on every wiring that has one.
+    if (name.list == texts::PhaseList::Voltages && name.line < 3 && NamesVoltagesPhaseToPhase(log))
         name.list = texts::PhaseList::DeltaVoltages;
     return name;
 }

@@ -2,6 +2,7 @@
 // The one rule that names a log's channels, for the channel boxes, the chart titles and the
 // legends alike: channels 0-3 are the voltages (on power-like pages the phases and the system
 // total), 4-7 the currents, named in the log's phase naming ('E': L1/L2/L3, else A/B/C).
+#include "model/Instrument.h"
 #include "texts/PhaseLists.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@ struct Configuration;
 
 // Whether a log names its voltages phase to phase (L12, L23, L31; AB, BC, CA): the wirings
 // whose voltages are taken between lines, but not on the clamp meter, whose one voltage is
-// named as a phase.
+// named as a phase. Its fourth voltage, where it has one, stays the neutral's (NG).
+bool NamesVoltagesPhaseToPhase(Instrument instrument, std::int32_t wiring);
 bool NamesVoltagesPhaseToPhase(const Configuration& log);
 
 // What a page shows on channel 3: the fourth voltage, or the system total of a power-like

@@ -205,7 +205,7 @@ enum class StatsPhases : std::uint8_t {
     Voltages, // the four voltage channels
     LineVoltages, // the three phase-to-phase voltages
     Currents, // the four current channels
-    LineVoltageOutputs, // as LineVoltages, at a fixed average series
+    LineVoltageOutputs, // the three output voltages, on the first boxes, at a fixed average series
     CurrentOutputs, // the three phase currents, at a fixed average series
 };
 

@@ -159,7 +159,7 @@ void PainterCanvas::drawChart(platform::Chart& chart, const QRect& target, const
     painter_.translate(target.topLeft());
     painter_.scale(
         double(target.width()) / logical.width(), double(target.height()) / logical.height());
-    chart.render(painter_, QRect(QPoint(0, 0), logical));
+    chart.render(painter_, QRect(QPoint(0, 0), logical), platform::Chart::PictureUse::Paper);
     painter_.restore();
 }
 

@@ -58,15 +58,23 @@ public:
     // The logical size of a chart picture for a cell, with the cell's proportions: the cell's
     // own size on a screen of 96 pixels an inch, so that the chart's legend and labels print
     // at their point sizes on any paper, but at most 1000 wide (large paper enlarges them).
+    // A low cell (eight charts on small paper) gets up to 7/6 of that, to 100 high: titles
+    // and legends keep more of their room at 6/7 of their sizes, the charts' 7 points at 6.
     QSize chartPictureSize(const QRect& cell) const
     {
         constexpr double kScreenDotsPerInch = 96;
         constexpr int kWidest = 1000;
+        constexpr int kLowest = 100;
+        constexpr double kMostSmaller = 7.0 / 6.0;
         const int width = cell.width() > 0 ? cell.width() : 1;
         const int dpi = dotsPerInch();
         const int logical =
             dpi > 0 ? std::clamp(int(width * kScreenDotsPerInch / dpi), 1, kWidest) : kWidest;
-        return { logical, int(double(logical) * cell.height() / width) };
+        const int high = int(double(logical) * cell.height() / width);
+        if (high >= kLowest || high <= 0)
+            return { logical, high };
+        const double larger = std::min(kMostSmaller, double(kLowest) / high);
+        return { int(logical * larger), int(high * larger) };
     }
 };
 

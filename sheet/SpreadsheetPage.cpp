@@ -1,7 +1,7 @@
 #include "sheet/SpreadsheetPage.h"
 
-#include "charts/BuilderFrame.h"
 #include "charts/BuilderTexts.h"
+#include "model/ChannelNames.h"
 #include "model/KindFacts.h"
 #include "model/RecordList.h"
 #include "sheet/SheetText.h"
@@ -300,9 +300,7 @@ void SpreadsheetPage::NombrarChecksRejilla()
         for (int g = 0; g < 4; ++g)
             groups_[std::size_t(g)]->setText(at(g));
     } else {
-        const bool deltaNames = (log.instrument == Instrument::Logger6280 &&
-                                    charts::IsPhaseToPhaseWiring(log.wiring)) ||
-            (log.instrument == Instrument::AnalyserQ56 && log.wiring == 5);
+        const bool deltaNames = NamesVoltagesPhaseToPhase(log.instrument, log.wiring);
         for (int g = 0; g < 3; ++g)
             groups_[std::size_t(g)]->setText(
                 at(deltaNames ? 8 + g : g) + QStringLiteral(" / ") + at(4 + g));

@@ -2,6 +2,7 @@
 
 #include "charts/BuilderTexts.h"
 #include "model/Configuration.h"
+#include "model/MedidaRecords.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
 #include "stats/core/PageFigures.h"
@@ -211,9 +212,11 @@ void StatsPage::RellenarCBParam()
     CBParam->clear();
     CBParam->addItem(caption("CadenaSelectParameter"));
     if (log_.count && log_.config) {
-        const bool loggerPhaseToPhase =
-            log_.config->instrumentType == Instrument::Logger6280 && log_.phaseToPhaseWiring;
-        for (const ParameterEntry& e : parameterList(log_.count, loggerPhaseToPhase, *texts_)) {
+        // The 200 ms voltages of a log that takes them between lines are its phase-to-phase
+        // RMS voltages, unless it holds records of those.
+        const bool medidaPhaseToPhase =
+            log_.phaseToPhaseWiring && log_.count(RMSVoltPhPh::KindTag, CountSide::All) == 0;
+        for (const ParameterEntry& e : parameterList(log_.count, medidaPhaseToPhase, *texts_)) {
             CBParam->addItem(QString::fromStdString(e.text));
             kindList_.push_back(e.kind);
             unitList_.push_back(e.unit);

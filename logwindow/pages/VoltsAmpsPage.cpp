@@ -7,6 +7,7 @@
 #include "logwindow/TVen.h"
 #include "logwindow/pages/OptionBoxes.h"
 #include "logwindow/pages/PageClasses.h"
+#include "model/ChannelNames.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -176,17 +177,30 @@ void VoltsAmpsPage::setOptions(const charts::VoltsAmpsOptions& options)
     writeOptionBoxes(options_, options);
 }
 
+bool VoltsAmpsPage::showsRmsValues() const
+{
+    const charts::VoltsAmpsOptions o = options();
+    return o[charts::RBNormalPeriod].checked ||
+        std::none_of(o.begin(), o.end(), [](const charts::OptionState& s) { return s.checked; });
+}
+
 void VoltsAmpsPage::CanalesVoltsAmps()
 {
     using namespace charts;
     TVen& w = window();
+    // A delta log's voltages other than the RMS values are the phase-to-phase ones, named so on
+    // the first boxes.
+    if (showsRmsValues() != captionedRms_ && w.IndiceHoja() == index()) {
+        captionedRms_ = showsRmsValues();
+        w.TitulosCanales();
+    }
     charts::GraficosPanel& p = w.panel(info().panel);
     const VoltsAmpsOptions o = options();
     const auto on = [&o](int i) { return o[std::size_t(i)].checked; };
     const auto count = [&w](Counter c) { return w.count(c); };
     auto& box = chrome().channels;
-    const bool ptp =
-        w.Config.instrumentType == Instrument::Logger6280 && IsPhaseToPhaseWiring(w.Config.Topol);
+    // Voltages taken between lines are shown on the phase-to-phase boxes.
+    const bool ptp = NamesVoltagesPhaseToPhase(w.Config);
     const auto setFromCount = [&](int first, int last, int c, bool checkCreated) {
         for (int i = first; i <= last; ++i)
             box[std::size_t(i)] = { (checkCreated ? p.Creado[i] : p.Visible[i]) && c > 0,
@@ -254,13 +268,24 @@ void VoltsAmpsPage::CanalesVoltsAmps()
         const bool anyDelta = box[Canal12].checked || box[Canal23].checked || box[Canal31].checked;
         const bool anyWye = box[Canal1].checked || box[Canal2].checked || box[Canal3].checked ||
             box[Canal4].checked;
+        const auto fromVisible = [&](int b, int chart) {
+            box[std::size_t(b)].checked = box[std::size_t(b)].enabled && p.Visible[chart];
+        };
         if ((n > 0 && !anyDelta) || (m > 0 && !ptp)) {
             for (int i = 0; i < 4; ++i)
-                box[std::size_t(i)].checked = box[std::size_t(i)].enabled && p.Visible[i];
+                fromVisible(i, i);
+        } else if (ptp && n == 0) {
+            // Voltages taken between lines beside the neutral's: each on its own box, but an
+            // analyser shows the neutral's with phase-to-neutral voltages only.
+            for (int i = 0; i < 3; ++i)
+                fromVisible(Canal12 + i, i);
+            if (w.Config.instrumentType == Instrument::AnalyserQ56)
+                box[Canal4].checked = false;
+            else
+                fromVisible(Canal4, 3);
         } else if ((pp > 0 || ptp) && !anyWye) {
             for (int i = 0; i < 3; ++i)
-                box[std::size_t(Canal12 + i)].checked =
-                    box[std::size_t(Canal12 + i)].enabled && p.Visible[i];
+                fromVisible(Canal12 + i, i);
         }
     } else if (const SideRule* rule = firstRule(kVoltageRules)) {
         applyRule(*rule, 0);

@@ -26,6 +26,10 @@ public:
     // The options changed.
     void ClickCheckboxesVoltsAmps();
 
+    // Whether the page shows its RMS values, whose phase-to-neutral and phase-to-phase voltages
+    // have boxes of their own: the 200 ms choice, or none made yet.
+    bool showsRmsValues() const;
+
     charts::VoltsAmpsData data() const;
     charts::VoltsAmpsOptions options() const;
     void setOptions(const charts::VoltsAmpsOptions& options);
@@ -38,6 +42,8 @@ private:
 
     // In the order of charts::VoltsAmpsOption.
     std::array<QAbstractButton*, charts::VoltsAmpsOptionCount> options_ {};
+    // The choice the channel boxes were last captioned for.
+    bool captionedRms_ = true;
 };
 
 } // namespace pages

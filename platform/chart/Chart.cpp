@@ -210,16 +210,21 @@ void ChartState::syncLegend(int height)
         if (ss.active && ss.inLegend && ss.plottable())
             entries.push_back(ss.plottable());
     }
-    // As many entries as the chart's height holds; a long list never squeezes the plot.
+    // As many entries as the chart's height holds; a long list never squeezes the plot. Paper
+    // lists them all, in further columns where one does not hold them.
     legend->setIconSize(20, 9);
     const int rowHeight = std::max(QFontMetrics(legend->font()).height(), 9) + legend->rowSpacing();
     const QMargins margins = legend->margins();
-    const int room = (height > 0 ? height : plot->height()) - margins.top() - margins.bottom() - 12;
+    const int room = (height > 0 ? height : plot->height()) - margins.top() - margins.bottom() -
+        (paper ? 4 : 12);
     const int total = static_cast<int>(entries.size());
-    const int fits = std::clamp(room / std::max(1, rowHeight), 1, std::max(1, total));
+    const int rows = std::clamp(room / std::max(1, rowHeight), 1, std::max(1, total));
+    const int fits = paper ? total : rows;
+    const int columns = paper ? (total + rows - 1) / rows : 1;
     st.firstEntry = std::clamp(st.firstEntry, 0, std::max(0, total - fits));
-    const int first = st.scrollable ? st.firstEntry : 0;
+    const int first = st.scrollable && !paper ? st.firstEntry : 0;
     legend->clearItems();
+    legend->setWrap(columns > 1 ? rows : 0);
     for (int i = first; i < std::min(total, first + fits); ++i) {
         auto* item = new LegendEntry(legend, entries[static_cast<std::size_t>(i)], st.symbols);
         legend->addItem(item);
@@ -231,8 +236,8 @@ void ChartState::syncLegend(int height)
     legend->bar = st.scrollable && total > fits;
     legend->setMargins(QMargins(5, 3, legend->bar ? 5 + kScrollBarWidth : 5, 4));
     if (st.width > 0) {
-        legend->setMinimumSize(st.width, 0);
-        legend->setMaximumSize(st.width, QWIDGETSIZE_MAX);
+        legend->setMinimumSize(st.width * columns, 0);
+        legend->setMaximumSize(st.width * columns, QWIDGETSIZE_MAX);
     } else {
         legend->setMinimumSize(0, 0);
         legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -573,6 +578,9 @@ void ChartState::fitTitles()
     for (const auto& a : axes) {
         const ChartAxisState& st = *a->d_;
         QCPAxis* axis = st.axis;
+        // On paper a title gone above the plot stays there.
+        if (paper && axis->label().isEmpty())
+            continue;
         const int length = axis->orientation() == Qt::Horizontal ? axis->axisRect()->width()
                                                                   : axis->axisRect()->height();
         const QFontMetrics metrics(axis->labelFont());
@@ -619,6 +627,8 @@ ChartState::PictureFit ChartState::fitToPicture(const QSize& size)
     for (std::size_t i = 0; i < 4; ++i)
         screenTitles[i] = axes[i]->d_->axis->label();
     fitTitles();
+    if (paper)
+        fitTitlesOnPaper(size, fit);
     for (std::size_t i = 0; i < 4; ++i) {
         QCPAxis* axis = axes[i]->d_->axis;
         if (axis->label() != screenTitles[i])
@@ -646,8 +656,61 @@ ChartState::PictureFit ChartState::fitToPicture(const QSize& size)
     return fit;
 }
 
+void ChartState::fitTitlesOnPaper(const QSize& size, PictureFit& fit)
+{
+    const auto layOut = [this] {
+        for (const auto phase : { QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                 QCPLayoutElement::upLayout })
+            plot->plotLayout()->update(phase);
+    };
+    std::array<QCPTextElement*, 2> moved {};
+    // The row takes height from the axes, so a title that fitted may not fit any more.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t side = 0; side < moved.size(); ++side) {
+            const ChartAxisState& st =
+                axisState(side == 0 ? ChartAxisId::Left : ChartAxisId::Right);
+            QCPAxis* axis = st.axis;
+            if (moved[side] || !st.visible || st.title.trimmed().isEmpty() ||
+                QFontMetrics(axis->labelFont()).horizontalAdvance(st.title) <=
+                    axis->axisRect()->height())
+                continue;
+            if (!fit.header) {
+                fit.header = new QCPLayoutGrid;
+                QCPLayoutGrid* layout = plot->plotLayout();
+                const int bodyRow = layout->rowCount() - 1;
+                layout->insertRow(bodyRow);
+                layout->addElement(bodyRow, 0, fit.header);
+                fit.header->setMargins(QMargins(0, 0, 0, 0));
+                fit.header->setColumnSpacing(0);
+            }
+            auto* text = new QCPTextElement(plot, st.title, axis->labelFont());
+            text->setTextColor(axis->labelColor());
+            text->setTextFlags(int(side == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            text->setMargins(QMargins(4, 1, 4, 0));
+            fit.header->addElement(0, int(side), text);
+            moved[side] = text;
+            axis->setLabel(QString());
+            changed = true;
+        }
+        if (changed) {
+            // The side margins lose the titles' room, the legend the row's.
+            syncMargins();
+            syncLegend(size.height() - fit.header->minimumOuterSizeHint().height());
+            layOut();
+        }
+    }
+    if (fit.header && !moved[0])
+        fit.header->addElement(0, 0, new QCPLayoutElement(plot));
+}
+
 void ChartState::restore(const PictureFit& fit)
 {
+    if (fit.header) {
+        plot->plotLayout()->take(fit.header);
+        plot->plotLayout()->simplify();
+        delete fit.header;
+    }
     for (std::size_t i = 0; i < 4; ++i) {
         QCPAxis* axis = axes[i]->d_->axis;
         if (fit.titles[i])
@@ -986,17 +1049,22 @@ bool drawsAsBitmap(const QPainter& painter)
 
 } // namespace
 
-void Chart::render(QPainter& painter, const QRect& target)
+void Chart::render(QPainter& painter, const QRect& target, PictureUse use)
 {
     if (target.isEmpty())
         return;
     // The plot is laid out for the target's size, drawn into a picture that any painter
     // replays (vector output stays vector), then laid out for the screen again.
+    d_->paper = use == PictureUse::Paper;
     d_->prepareDraw(target.height());
     struct Fitted {
         ChartState& state;
         const ChartState::PictureFit fit;
-        ~Fitted() { state.restore(fit); }
+        ~Fitted()
+        {
+            state.paper = false;
+            state.restore(fit);
+        }
     } fitted { *d_, d_->fitToPicture(target.size()) };
     if (drawsAsBitmap(painter)) {
         // A picture of a dense chart is megabytes, written, checksummed and read back, and its

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,8 +74,11 @@ public:
     int zoomDepth() const;
 
     // Draws the chart, laid out for the target's size, with any painter: screen image,
-    // printer, SVG generator.
-    void render(QPainter& painter, const QRect& target);
+    // printer, SVG generator. Paper shows every text whole and nothing of the screen's
+    // widgets: axis titles longer than their axes stand above the plot, the legend lists every
+    // entry without a scroll bar.
+    enum class PictureUse : std::uint8_t { Copy, Paper };
+    void render(QPainter& painter, const QRect& target, PictureUse use = PictureUse::Copy);
     QImage toImage(const QSize& size);
     QByteArray toSvg(const QSize& size);
 

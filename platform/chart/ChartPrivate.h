@@ -201,10 +201,16 @@ struct ChartState {
     struct PictureFit {
         std::array<int, 4> decadeTicks {}; // 0: left as it was
         std::array<std::optional<QString>, 4> titles;
+        QCPLayoutGrid* header = nullptr; // paper's row of titles above the plot
     };
     // For a picture of `size`: logarithmic axes label every decade while the labels keep
-    // apart along the axis, else every second or more; axis titles fit as on the screen.
+    // apart along the axis, else every second or more; axis titles fit as on the screen, or
+    // on paper stand whole above the plot.
     PictureFit fitToPicture(const QSize& size);
+    // Paper: the side titles that do not fit their axes whole move into a row above the plot.
+    void fitTitlesOnPaper(const QSize& size, PictureFit& fit);
+    // Whether the drawing under way is for paper, where the legend lists every entry.
+    bool paper = false;
     // An axis title longer than its laid-out axis is cut with an ellipsis, on the screen and
     // in pictures alike; a title drawn past the chart's edge lost its end unmarked.
     void fitTitles();

@@ -1,5 +1,6 @@
 #include "print/core/En50160Report.h"
 
+#include "model/ChannelNames.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "platform/core/FormatDateTime.h"
@@ -122,11 +123,11 @@ Cell ShareCell(const Tally& t, const Limit& l, bool complete)
         pass ? Colour::Pass : Colour::Fail };
 }
 
-void LimitTable(RtfWriter& rtf, const Week& week, const Evaluation& e)
+void LimitTable(RtfWriter& rtf, const ReportHeader& header, const Week& week, const Evaluation& e)
 {
     rtf.BeginTable(LimitColumns);
-    rtf.Row({ { T(N_("Measure")) }, { T(N_("Limit")) }, { T(N_("Required")) }, { "L1" }, { "L2" },
-                { "L3" }, { T(N_("Verdict")) } },
+    rtf.Row({ { T(N_("Measure")) }, { T(N_("Limit")) }, { T(N_("Required")) }, { header.phases[0] },
+                { header.phases[1] }, { header.phases[2] }, { T(N_("Verdict")) } },
         true);
     const auto limits = Limits();
     for (std::size_t i = 0; i < limits.size(); ++i) {
@@ -364,6 +365,9 @@ ReportHeader HeaderOf(const qz::vector& records, const Configuration& config)
     }
     h.nominalCurrent = config.CNom;
     h.harmonicScale = config.Armon;
+    for (int phase = 0; phase < 3; ++phase)
+        h.phases[std::size_t(phase)] =
+            ChannelNameText(ChannelNameOf(config, phase, ChannelQuantity::Measured), config.NomFa);
     return h;
 }
 
@@ -398,7 +402,7 @@ std::string WriteReport(
                         { std::to_string(w + 1), DateTime(week.start), DateTime(week.end) }),
             1);
         Headline(rtf, week);
-        LimitTable(rtf, week, e);
+        LimitTable(rtf, header, week, e);
         EventTables(rtf, week.events, e.eventsRecorded);
     }
     return rtf.Finish();

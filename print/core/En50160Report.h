@@ -5,6 +5,7 @@
 #include "platform/core/RegionalFormats.h"
 #include "print/core/En50160Evaluator.h"
 
+#include <array>
 #include <string>
 
 namespace en50160 {
@@ -19,6 +20,8 @@ struct ReportHeader {
     double to = 0;
     double nominalCurrent = 0;
     int harmonicScale = 0; // the log's harmonic scale: 0 % of fundamental, 1 % of RMS, 2 volts
+    // The heads of the phases' columns: the log's names of its first three voltages.
+    std::array<std::string, 3> phases { "L1N", "L2N", "L3N" };
 };
 
 ReportHeader HeaderOf(const qz::vector& records, const Configuration& config);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace sheet {
 
@@ -18,68 +19,72 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-void printHeader(PrintPage& page)
+// No line is drawn smaller than this while fewer groups on a page would draw it larger.
+constexpr double kReadablePoints = 6;
+
+// The heads of the value columns of one head line (the voltages' or the currents' names and,
+// on the currents' line, the total's), each with the room it may take: a gap to the next
+// column, and the last ones inside the frame.
+template<typename Put>
+void valueHeads(const PrintPage& page, bool currents, Put put)
+{
+    const SheetPrintLog& log = page.log;
+    const SheetLog& settings = log.settings();
+    const int c = page.columns.width;
+    const int frameRight = PrintLineRight(page);
+    const std::string series[] = { settings.caption("CadenaMin"), settings.caption("CadenaAvg"),
+        settings.caption("CadenaMax") };
+    int x = page.columns.heads;
+    const auto heads = [&](const std::string& name) {
+        for (const std::string& s : series) {
+            put(x, std::min(c, frameRight - x) - c / 10, name + " " + s);
+            x += c;
+        }
+    };
+    for (int g = 0; g < 4; ++g)
+        if (page.flags.groups[std::size_t(g)]) {
+            const std::string head = log.gridHead(3 + 3 * g);
+            heads(currents ? CurrentHeadName(head) : VoltageHeadName(head));
+        }
+    if (currents && page.flags.groups[4])
+        heads(settings.caption("CadenaTotal"));
+}
+
+void printHeader(PrintPage& page, const PrintFlags& flags)
 {
     SheetCanvas& canvas = page.canvas;
     const SheetPrintLog& log = page.log;
-    const SheetLog& settings = log.settings();
     const int width = canvas.pageWidth();
     canvas.landscapeHeader("", log.windowCaption());
-    page.flags = log.flags();
+    page.flags = flags;
     page.columns = ChoosePrintColumns(width, page.flags);
     const bool smallest = page.columns.fontSize == 6;
     canvas.setFontSize(std::min(double(page.columns.fontSize), page.fittedPoints));
 
-    const int c = page.columns.width;
     const int L = page.lineHeight;
-    // A head keeps a gap to the next column, and the last ones stay inside the frame.
-    const int frameRight = PrintLineRight(page);
-    const auto putHead = [&](int x, const std::string& text) {
-        canvas.textOutWithin(x, page.y, std::min(c, frameRight - x) - c / 10, text);
-    };
-    const std::string series[] = { settings.caption("CadenaMin"), settings.caption("CadenaAvg"),
-        settings.caption("CadenaMax") };
-    const auto groupHeads = [&](auto nameOf) {
-        int x = page.columns.heads;
-        for (int g = 0; g < 4; ++g) {
-            if (!page.flags.groups[std::size_t(g)])
-                continue;
-            const std::string name = nameOf(log.gridHead(3 + 3 * g));
-            for (const std::string& s : series) {
-                putHead(x, name + " " + s);
-                x += c;
-            }
-        }
-        return x;
+    const auto putHead = [&](int x, int room, const std::string& text) {
+        canvas.textOutWithin(x, page.y, room, text);
     };
     page.y = canvas.pageHeight() / 8;
-    groupHeads(VoltageHeadName);
+    valueHeads(page, false, putHead);
     page.y += smallest ? int(0.7 * L) : L;
     canvas.textOut(page.columns.time, page.y, trimmed(log.gridHead(0)));
     canvas.textOut(page.columns.caption, page.y, trimmed(log.gridHead(1)));
     if (page.flags.duration)
         canvas.textOut(page.columns.duration, page.y, trimmed(log.gridHead(2)));
-    int x = groupHeads(CurrentHeadName);
-    if (page.flags.groups[4]) {
-        const std::string total = settings.caption("CadenaTotal");
-        for (const std::string& s : series) {
-            putHead(x, total + " " + s);
-            x += c;
-        }
-    }
+    valueHeads(page, true, putHead);
     page.y += L;
     canvas.setPenWidth(1);
     page.y = int(page.y + 0.3 * L);
-    canvas.line(int(0.025 * width), page.y, frameRight, page.y);
+    canvas.line(int(0.025 * width), page.y, PrintLineRight(page), page.y);
     page.y = int(page.y + 0.3 * L);
 }
 
-// The columns' font size, or a smaller one where some line's texts would reach the next text
-// or the frame at that size; every line of the range is measured once beforehand.
-double fittedPoints(
-    const SheetPrintLog& log, SheetCanvas& canvas, std::size_t first, int lineHeight)
+// The columns' font size, or a smaller one where some line's texts or some head would reach the
+// next text or the frame at that size; every line of the range is measured once beforehand.
+double fittedPoints(const SheetPrintLog& log, SheetCanvas& canvas, const PrintFlags& flags,
+    std::size_t first, int lineHeight)
 {
-    const PrintFlags flags = log.flags();
     const PrintColumns columns = ChoosePrintColumns(canvas.pageWidth(), flags);
     canvas.setFontSize(columns.fontSize);
     if (canvas.textWidth("0") <= 0)
@@ -87,10 +92,57 @@ double fittedPoints(
     PrintPage probe { log, canvas, flags, columns, lineHeight, 0, {}, 1.0 };
     for (std::size_t i = first; i < log.recordCount() && log.record(i).time <= log.rangeEnd(); ++i)
         PrintRecordLines(probe, log.record(i));
+    // The heads share the size with the lines they stand over.
+    for (const bool currents : { false, true })
+        valueHeads(probe, currents, [&](int, int room, const std::string& text) {
+            if (const int width = canvas.textWidth(text); width > 0)
+                probe.fit = std::min(*probe.fit, double(std::max(room, 0)) / width);
+        });
     // Text widths grow with the size in proportion; sizes go in quarter points.
     const double fitted = std::floor(columns.fontSize * *probe.fit * 4) / 4;
     return std::clamp(
         fitted, double(std::min(kSmallestPrintPoints, columns.fontSize)), double(columns.fontSize));
+}
+
+// A run of pages: the checked groups it prints and the size that fits them.
+struct PrintRun {
+    PrintFlags flags;
+    double points;
+};
+
+// The checked groups in as few runs of pages as print each at a readable size (a second run
+// is the page a reader lays beside the first), or one group a run where even that is too
+// small: then each at the size that fits it.
+std::vector<PrintRun> printRuns(
+    const SheetPrintLog& log, SheetCanvas& canvas, std::size_t first, int lineHeight)
+{
+    const PrintFlags all = log.flags();
+    std::vector<int> checked;
+    for (int g = 0; g < int(all.groups.size()); ++g)
+        if (all.groups[std::size_t(g)])
+            checked.push_back(g);
+    const int most = std::max(1, int(checked.size()));
+    std::vector<PrintRun> runs;
+    for (int parts = 1; parts <= most; ++parts) {
+        runs.clear();
+        bool readable = true;
+        for (int part = 0; part < parts; ++part) {
+            PrintFlags flags = all;
+            flags.groups = {};
+            // Consecutive groups, the first runs one larger where they do not share evenly.
+            const int from = part * most / parts;
+            const int to = (part + 1) * most / parts;
+            for (int k = from; k < to && k < int(checked.size()); ++k)
+                flags.groups[std::size_t(checked[std::size_t(k)])] = true;
+            const double points = fittedPoints(log, canvas, flags, first, lineHeight);
+            const int columnPoints = ChoosePrintColumns(canvas.pageWidth(), flags).fontSize;
+            readable = readable && points >= std::min(kReadablePoints, double(columnPoints));
+            runs.push_back({ flags, points });
+        }
+        if (readable)
+            break;
+    }
+    return runs;
 }
 
 } // namespace
@@ -100,32 +152,38 @@ int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
     const std::size_t count = log.recordCount();
     const double start = log.rangeStart();
     const double end = log.rangeEnd();
-    std::size_t i = 0;
-    while (i < count && log.record(i).time < start)
-        ++i;
-    if (i == count)
+    std::size_t first = 0;
+    while (first < count && log.record(first).time < start)
+        ++first;
+    if (first == count)
         return 0;
     const int lineHeight = canvas.textHeight("1lfgjpAZ");
-    PrintPage page { log, canvas, log.flags(), {}, lineHeight, 0, {}, std::nullopt,
-        fittedPoints(log, canvas, i, lineHeight) };
     // 0.96 of the height, in integers so that a line ending exactly there breaks; on low paper
     // the border comes first, where the next record's lines (two at most) would reach it.
     const long long pageEnd = 96LL * canvas.pageHeight();
     const int border = int(0.975 * canvas.pageHeight());
     int pages = 0;
-    for (; i < count; ++i) {
-        const Base& record = log.record(i);
-        if (record.time > end)
-            break;
-        if (page.y == 0) {
-            ++pages;
-            printHeader(page);
-        }
-        PrintRecordLines(page, record);
-        if (100LL * page.y >= pageEnd || page.y + 2 * page.lineHeight > border) {
+    bool blank = true; // the page under way holds nothing yet
+    for (const PrintRun& run : printRuns(log, canvas, first, lineHeight)) {
+        if (!blank)
             canvas.newPage();
-            page.y = 0;
+        PrintPage page { log, canvas, run.flags, {}, lineHeight, 0, {}, std::nullopt, run.points };
+        for (std::size_t i = first; i < count; ++i) {
+            const Base& record = log.record(i);
+            if (record.time > end)
+                break;
+            if (page.y == 0) {
+                ++pages;
+                printHeader(page, run.flags);
+            }
+            PrintRecordLines(page, record);
+            if (100LL * page.y >= pageEnd || page.y + 2 * page.lineHeight > border) {
+                canvas.newPage();
+                page.y = 0;
+            }
         }
+        // A run that ended with a full page leaves the next run the page it began.
+        blank = page.y == 0;
     }
     return pages;
 }

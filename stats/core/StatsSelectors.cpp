@@ -78,7 +78,11 @@ bool oneOf(
 
 class PhaseBuilder {
 public:
-    PhaseBuilder(const SelectorContext& c, FlagPage page) : c_(c), page_(page) { }
+    // `phaseNames`: the first three voltage slots are named phase to neutral whatever the wiring.
+    PhaseBuilder(const SelectorContext& c, FlagPage page, bool phaseNames = false)
+        : c_(c), page_(page), phaseNames_(phaseNames)
+    {
+    }
 
     // A slot from a channel box: listed when its flag (and the record mask bit, when asked) is
     // set and its caption carries the mark.
@@ -86,7 +90,8 @@ public:
     {
         if (!allowed(slot, needMask, maskBit))
             return;
-        if (auto text = phaseEntryText(c_.channelCaptions[std::size_t(box)], slot >= 4))
+        if (auto text =
+                phaseEntryText(c_.channelCaptions[std::size_t(namingBox(slot, box))], slot >= 4))
             entries_.push_back({ std::move(*text), slot });
     }
     void addTotal(bool needMask)
@@ -97,7 +102,8 @@ public:
     void addMaskOnly(int slot, int box)
     {
         if (c_.firstRecordMask & (1U << unsigned(slot)))
-            if (auto text = phaseEntryText(c_.channelCaptions[std::size_t(box)], false))
+            if (auto text =
+                    phaseEntryText(c_.channelCaptions[std::size_t(namingBox(slot, box))], false))
                 entries_.push_back({ std::move(*text), slot });
     }
     void addTotalMaskOnly()
@@ -108,6 +114,14 @@ public:
     std::vector<PhaseEntry> take() { return std::move(entries_); }
 
 private:
+    // The phase-to-phase boxes name the first three voltages of a log that takes them between
+    // lines, as its pages do.
+    int namingBox(int slot, int box) const
+    {
+        return c_.phaseToPhaseWiring && !phaseNames_ && slot < 3 && box == slot ? Canal12 + slot
+                                                                                : box;
+    }
+
     bool allowed(int slot, bool needMask, int maskBit) const
     {
         if (!c_.pageFlag || !c_.pageFlag(page_, slot))
@@ -118,6 +132,7 @@ private:
 
     const SelectorContext& c_;
     FlagPage page_;
+    bool phaseNames_;
     std::vector<PhaseEntry> entries_;
 };
 
@@ -138,7 +153,7 @@ std::string parameterText(std::string_view label, const StatsTexts& texts)
 }
 
 std::vector<ParameterEntry> parameterList(
-    const RecordCount& count, bool loggerPhaseToPhase, const StatsTexts& texts)
+    const RecordCount& count, bool medidaPhaseToPhase, const StatsTexts& texts)
 {
     std::vector<ParameterEntry> list;
     for (const ParameterItem& item : items()) {
@@ -148,11 +163,11 @@ std::vector<ParameterEntry> parameterList(
             present = count(kind, CountSide::Voltage) > 0 || count(kind, CountSide::Current) > 0;
         else
             present = count(kind, item.side) > 0;
-        // The logger's phase-to-phase RMS voltage takes the place of its 200 ms voltage.
-        if (loggerPhaseToPhase && item.kind == Medida::KindTag && item.side == CountSide::Voltage)
+        // Voltages taken between lines list as the phase-to-phase RMS voltage they are.
+        if (medidaPhaseToPhase && item.kind == Medida::KindTag && item.side == CountSide::Voltage)
             present = false;
-        if (loggerPhaseToPhase && item.kind == RMSVoltPhPh::KindTag) {
-            present = true;
+        if (medidaPhaseToPhase && item.kind == RMSVoltPhPh::KindTag) {
+            present = count(Medida::KindTag, CountSide::Voltage) > 0;
             kind = Medida::KindTag;
         }
         if (present)
@@ -199,7 +214,7 @@ SelectorPlan prepareSelectors(std::uint8_t kind, std::string_view text, const Se
     const StatsTexts& texts = *c.texts;
     SelectorPlan plan;
     const auto refill = [&](FlagPage page, auto&& fill) {
-        PhaseBuilder b(c, page);
+        PhaseBuilder b(c, page, kind == RMSVoltPhN::KindTag);
         fill(b);
         plan.phases = b.take();
         plan.phaseEnabled = true;
@@ -221,9 +236,13 @@ SelectorPlan prepareSelectors(std::uint8_t kind, std::string_view text, const Se
                     b.add(s, s);
                 break;
             case StatsPhases::LineVoltages:
-            case StatsPhases::LineVoltageOutputs:
                 for (int s = 0; s < 3; ++s)
                     b.add(s, Canal12 + s);
+                break;
+            case StatsPhases::LineVoltageOutputs:
+                // Named as the page's boxes and charts name the output voltages.
+                for (int s = 0; s < 3; ++s)
+                    b.add(s, s);
                 break;
             case StatsPhases::Currents:
             case StatsPhases::CurrentOutputs: {
@@ -300,20 +319,15 @@ SelectorPlan prepareSelectors(std::uint8_t kind, std::string_view text, const Se
         refill(FlagPage::Harmonics, [&](PhaseBuilder& b) {
             if (!oneOf(text, texts, { "CadenaTHD" }))
                 return;
-            const bool delta = c.instrumentType != Instrument::ClampMeter582 &&
-                (c.wiring == 1 || c.wiring == 4 || c.wiring == 5 || c.wiring == 6 || c.wiring == 8);
-            for (int s = 0; s < 3; ++s)
-                b.add(s, delta ? Canal12 + s : s);
-            for (int s = 3; s < 8; ++s)
+            for (int s = 0; s < 8; ++s)
                 b.add(s, s);
         });
         series(2, true);
         break;
     case KindGroup::VoltageHarmonics:
         refill(FlagPage::Harmonics, [&](PhaseBuilder& b) {
-            for (int s = 0; s < 3; ++s)
-                b.add(s, c.phaseToPhaseWiring ? Canal12 + s : s, true);
-            b.add(3, 3, true);
+            for (int s = 0; s < 4; ++s)
+                b.add(s, s, true);
         });
         series(2, false);
         plan.orders = harmonicOrders(kind, c.instrumentType, c.appMode);

@@ -41,10 +41,11 @@ struct ParameterEntry {
 
 using RecordCount = std::function<int(std::uint8_t kind, CountSide side)>;
 
-// The parameters a log offers, without the prompt. A logger log with a phase-to-phase wiring
-// offers no 200 ms phase-to-neutral voltage and offers "Vrms ph-ph" for its 200 ms records.
+// The parameters a log offers, without the prompt. With `medidaPhaseToPhase` (a log that takes
+// its voltages between lines and holds no phase-to-phase RMS records) it offers no 200 ms
+// voltage and offers "Vrms ph-ph" for its 200 ms voltage records.
 std::vector<ParameterEntry> parameterList(
-    const RecordCount& count, bool loggerPhaseToPhase, const StatsTexts& texts);
+    const RecordCount& count, bool medidaPhaseToPhase, const StatsTexts& texts);
 
 // How the selectors are prepared for a kind: the column of its row.
 using KindGroup = ::StatsGroup;

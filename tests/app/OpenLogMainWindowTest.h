@@ -23,10 +23,16 @@ protected:
     }
     ~OpenLogMainWindowTest() override
     {
+        closeLogs();
+        SetBatchMessages(false);
+    }
+
+    // Closes every log window unsaved.
+    void closeLogs()
+    {
         for (TVen* w : logs.logWindows())
             w->Modified = 0;
         window.MdiArea->closeAllSubWindows();
-        SetBatchMessages(false);
     }
 
     TVen* open(const char* fixture = "families_v42.wzd")

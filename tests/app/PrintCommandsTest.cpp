@@ -120,33 +120,40 @@ TEST_F(PrintCommandsTest, SpreadsheetPrintoutNamesItsChannelsThoughThePageWasNev
     const auto pages = testsupport::readPdfWords(pdf);
     ASSERT_FALSE(pages.empty());
 
-    // The word left of each series head on its line: "L1N(V) Min", "L1(A) Avg", "Total Max".
-    const auto& words = pages.front().words;
-    std::map<int, std::vector<std::pair<double, QString>>> namesByLine;
+    // The word left of each series head on its line: "L1N(V) Min", "L1(A) Avg", "Total Max";
+    // the groups that do not fit beside the others follow on pages of their own, each page's
+    // heads after the last page's.
+    std::map<std::pair<int, int>, std::vector<std::pair<double, QString>>> namesByLine;
     QStringList fixedHeads;
-    for (const testsupport::PdfWord& head : words) {
-        if (head.text != QStringLiteral("Min") && head.text != QStringLiteral("Avg") &&
-            head.text != QStringLiteral("Max"))
-            continue;
-        const testsupport::PdfWord* name = nullptr;
-        for (const testsupport::PdfWord& w : words)
-            if (std::abs(w.box.top() - head.box.top()) < 1 && w.box.right() <= head.box.left() &&
-                (!name || w.box.right() > name->box.right()))
-                name = &w;
-        namesByLine[int(std::lround(head.box.top()))].emplace_back(
-            head.box.left(), name ? name->text : QString());
+    for (const testsupport::PdfPage& page : pages) {
+        const auto& words = page.words;
+        for (const testsupport::PdfWord& head : words) {
+            if (head.text != QStringLiteral("Min") && head.text != QStringLiteral("Avg") &&
+                head.text != QStringLiteral("Max"))
+                continue;
+            const testsupport::PdfWord* name = nullptr;
+            for (const testsupport::PdfWord& w : words)
+                if (std::abs(w.box.top() - head.box.top()) < 1 &&
+                    w.box.right() <= head.box.left() &&
+                    (!name || w.box.right() > name->box.right()))
+                    name = &w;
+            namesByLine[{ int(std::lround(head.box.top())), head.page }].emplace_back(
+                head.box.left(), name ? name->text : QString());
+        }
+        if (page.words.front().page == 1)
+            for (const testsupport::PdfWord& w : words)
+                if (w.text == QStringLiteral("Date") || w.text == QStringLiteral("Function"))
+                    fixedHeads << w.text;
     }
-    for (const testsupport::PdfWord& w : words)
-        if (w.text == QStringLiteral("Date") || w.text == QStringLiteral("Function"))
-            fixedHeads << w.text;
-    std::vector<std::string> lines;
-    for (auto& [top, names] : namesByLine) {
+    std::map<int, QStringList> lineOf;
+    for (auto& [at, names] : namesByLine) {
         std::sort(names.begin(), names.end());
-        QStringList line;
         for (const auto& name : names)
-            line << name.second;
-        lines.push_back(line.join(QLatin1Char(' ')).toStdString());
+            lineOf[at.first] << name.second;
     }
+    std::vector<std::string> lines;
+    for (const auto& [top, line] : lineOf)
+        lines.push_back(line.join(QLatin1Char(' ')).toStdString());
     const auto thrice = [](std::initializer_list<const char*> names) {
         std::string heads;
         for (const char* name : names)

@@ -322,9 +322,7 @@ TEST_P(PrintoutsOnPaper, EveryInstrumentOnTheSmallestPaper)
             "analyser" },
     };
     for (const Made& made : logsOf) {
-        for (TVen* open : logs.logWindows())
-            open->Modified = 0;
-        window.MdiArea->closeAllSubWindows();
+        closeLogs();
         wzdgen::LogSpec spec;
         spec.instrument = made.instrument;
         spec.wiring = made.wiring;

@@ -3,6 +3,9 @@
 #include "DocsTestSupport.h"
 #include "TestPaths.h"
 #include "app/ProgramInfo.h"
+#include "logview/ChannelCaptions.h"
+#include "logview/PageTable.h"
+#include "model/Configuration.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,45 @@ TEST(HelpFiles, EachManualHasEveryChapterInItsLanguageAndEveryPicture)
         const std::set<std::string> named = PicturesNamed(manual.language);
         EXPECT_GE(named.size(), 15U);
         EXPECT_EQ(PictureObjects(manual.language).size(), named.size());
+    }
+}
+
+// The Channels bar's paragraph names the channels as the bar shows them, in both phase
+// namings, for logs of voltages to the neutral and between the phases.
+TEST(HelpFiles, ManualNamesTheChannelsAsTheBarShowsThem)
+{
+    const std::pair<const char*, std::pair<const char*, const char*>> paragraphs[] = {
+        { "en", { "Display channels", "View > Channels" } },
+        { "de", { "Kanäle anzeigen", "Ansicht > Kanäle" } },
+    };
+    for (const auto& [language, bounds] : paragraphs) {
+        const std::string text = ManualText(language);
+        const std::size_t from = text.find(bounds.first);
+        ASSERT_NE(from, std::string::npos) << language;
+        const std::size_t to = text.find(bounds.second, from);
+        ASSERT_NE(to, std::string::npos) << language;
+        std::set<std::string> words;
+        std::istringstream paragraph(text.substr(from, to - from));
+        for (std::string word; paragraph >> word;) {
+            while (!word.empty() && std::string(",.;:)").find(word.back()) != std::string::npos)
+                word.pop_back();
+            if (!word.empty() && word.front() == '(')
+                word.erase(0, 1);
+            words.insert(word.substr(0, word.find('(')));
+        }
+        for (const char naming : { 'E', 'U' })
+            for (const std::int32_t wiring : { 0, 1 }) {
+                Configuration log;
+                log.instrumentType = Instrument::Logger6280;
+                log.NomFa = naming;
+                log.Topol = wiring;
+                for (const std::string& caption :
+                    ChannelBoxCaptions(log, LogPage::VoltsAmps, "Total")) {
+                    const std::string name = caption.substr(0, caption.find('('));
+                    EXPECT_TRUE(words.count(name))
+                        << language << ": " << name << " (naming " << naming << ")";
+                }
+            }
     }
 }
 

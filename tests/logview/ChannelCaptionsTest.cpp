@@ -8,7 +8,8 @@
 namespace {
 
 // The boxes read what the page's charts name: units and the total by the page, phase-to-phase
-// names on the pages of a delta log but where the phase-to-phase boxes carry those channels.
+// names on the pages of a delta log but where the phase-to-phase boxes carry those channels;
+// there the phase-to-phase boxes would repeat the first ones and have no caption.
 TEST(ChannelCaptions, NamesFollowTheLogAndUnitsThePage)
 {
     struct Case {
@@ -17,6 +18,7 @@ TEST(ChannelCaptions, NamesFollowTheLogAndUnitsThePage)
         char naming;
         int page;
         ChannelCaptionArray captions;
+        bool rmsValues = true;
     };
     using enum Instrument;
     const Case cases[] = {
@@ -36,25 +38,28 @@ TEST(ChannelCaptions, NamesFollowTheLogAndUnitsThePage)
                 "CA(V)" } },
         // Delta logs.
         { Logger6280, 1, 'E', LogPage::EventProf,
-            { "L12(V)", "L23(V)", "L31(V)", "N(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
-                "L23(V)", "L31(V)" } },
+            { "L12(V)", "L23(V)", "L31(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "", "",
+                "" } },
         { Logger6280, 1, 'U', LogPage::PowerHarm,
-            { "AB(W)", "BC(W)", "CA(W)", "Total(W)", "A", "B", "C", "N", "AB(W)", "BC(W)",
-                "CA(W)" } },
+            { "AB(W)", "BC(W)", "CA(W)", "Total(W)", "A", "B", "C", "N", "", "", "" } },
         { AnalyserQ56, 1, 'U', LogPage::Power,
-            { "AB(W)", "BC(W)", "CA(W)", "Total(W)", "A", "B", "C", "N", "AB(W)", "BC(W)",
-                "CA(W)" } },
+            { "AB(W)", "BC(W)", "CA(W)", "Total(W)", "A", "B", "C", "N", "", "", "" } },
         { AnalyserQ56, 1, 'U', LogPage::PowerUnbalance,
-            { "AB", "BC", "CA", "Total", "A", "B", "C", "N", "AB", "BC", "CA" } },
+            { "AB", "BC", "CA", "Total", "A", "B", "C", "N", "", "", "" } },
         { Logger6280, 1, 'U', LogPage::VoltsAmps,
             { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)", "N(A)", "AB(V)", "BC(V)",
                 "CA(V)" } },
+        // Other quantities than the RMS values are all taken between lines.
+        { AnalyserLogStore, 4, 'E', LogPage::VoltsAmps,
+            { "L12(V)", "L23(V)", "L31(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "", "",
+                "" },
+            false },
         { Logger6280, 1, 'E', LogPage::NuevosArmonicos,
             { "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
                 "L23(V)", "L31(V)" } },
         { AnalyserLogStore, 1, 'E', LogPage::NuevosArmonicos,
-            { "L12(V)", "L23(V)", "L31(V)", "N(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
-                "L23(V)", "L31(V)" } },
+            { "L12(V)", "L23(V)", "L31(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "", "",
+                "" } },
         { ClampMeter582, 5, 'E', LogPage::NuevosArmonicos,
             { "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
                 "L23(V)", "L31(V)" } },
@@ -64,7 +69,9 @@ TEST(ChannelCaptions, NamesFollowTheLogAndUnitsThePage)
         log.instrumentType = c.instrument;
         log.Topol = c.wiring;
         log.NomFa = c.naming;
-        EXPECT_EQ(ChannelBoxCaptions(log, c.page, "Total"), c.captions)
+        EXPECT_EQ(
+            ChannelBoxCaptions(log, c.page, "Total", VoltageBoxesOf(log, c.page, c.rmsValues)),
+            c.captions)
             << InstrumentCode(c.instrument) << " wiring " << c.wiring << " page " << c.page;
     }
 }

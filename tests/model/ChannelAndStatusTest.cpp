@@ -82,8 +82,9 @@ TEST(EventKinds, ProfilesAndGapsAreEventRelatedButNotEvents)
 }
 
 // The names a log's boxes, chart titles and legends share: phase to phase on the wirings
-// without a neutral (not on the clamp meter), the total on channel 3 of power quantities, the
-// L1/L2/L3 names for the naming byte 'E' only.
+// without a neutral (not on the clamp meter), the fourth voltage the neutral's on every
+// wiring, the total on channel 3 of power quantities, the L1/L2/L3 names for the naming byte
+// 'E' only.
 TEST(ChannelNames, OneRuleNamesEveryChannelOfALog)
 {
     struct Case {
@@ -102,8 +103,8 @@ TEST(ChannelNames, OneRuleNamesEveryChannelOfALog)
         { Instrument::Logger6280, 0, 'E', 3, Power, "Total", "NG(V)" },
         { Instrument::Logger6280, 1, 'E', 0, Measured, "L12", "L12(V)" },
         { Instrument::Logger6280, 1, 'U', 2, Power, "CA", "CA(V)" },
-        { Instrument::Logger6280, 1, 'U', 3, Measured, "N", "N(V)" },
-        { Instrument::Logger6280, 1, 'U', 3, Power, "Total", "N(V)" },
+        { Instrument::Logger6280, 1, 'U', 3, Measured, "NG", "NG(V)" },
+        { Instrument::Logger6280, 1, 'U', 3, Power, "Total", "NG(V)" },
         { Instrument::Logger6280, 1, 'U', 4, Measured, "A", "A(A)" },
         { Instrument::AnalyserQ56, 5, 'E', 0, Measured, "L12", "L12(V)" },
         { Instrument::AnalyserQ56, 7, 'U', 1, Measured, "BC", "BC(V)" },

@@ -134,7 +134,8 @@ TEST(SheetPrintout, HeadsAreGivenTheirColumnAndStayInsideTheFrame)
 
 // On paper too narrow for the columns at their size, a canvas that measures its text gets a
 // smaller size at which every value stands whole before the next and inside the frame, and a
-// caption longer than its room cut with an ellipsis.
+// caption longer than its room cut with an ellipsis. (Two groups are still readable side by
+// side there, so they share the page.)
 TEST(SheetPrintout, NarrowPaperShrinksTheValuesAndCutsLongCaptions)
 {
     struct MeasuringCanvas : RecordingCanvas {
@@ -149,6 +150,7 @@ TEST(SheetPrintout, NarrowPaperShrinksTheValuesAndCutsLongCaptions)
     } longCaption;
     TestPrintLog log;
     log.log.texts = &longCaption;
+    log.printFlags = { false, { true, true, false, false, false } };
     log.records.push_back(
         medidaRecord(0, 0b0111, { { 229.125, 230.5, 231.75 }, { 229.125, 230.5, 231.75 } }));
     MeasuringCanvas canvas;

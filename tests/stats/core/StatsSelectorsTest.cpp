@@ -81,10 +81,11 @@ TEST(StatsParameters, LoggerWithPhaseToPhaseWiringOffersItsPeriodVoltagesAsPhase
     EXPECT_EQ(phaseTexts(plan), (std::vector<std::string> { "L12", "L23", "L31" }));
 }
 
+// The output voltages are named as the Voltage and Current page names their charts.
 TEST(StatsSelectorsPlan, OutputValuesFixTheirSeriesAndPhases)
 {
     const auto vout = prepareSelectors(Vout::KindTag, "V Out", context());
-    EXPECT_EQ(phaseTexts(vout), (std::vector<std::string> { "L12", "L23", "L31" }));
+    EXPECT_EQ(phaseTexts(vout), (std::vector<std::string> { "L1N", "L2N", "L3N" }));
     EXPECT_EQ(vout.seriesItem, 2);
     EXPECT_EQ(vout.seriesEnabled, false);
     const auto aout = prepareSelectors(Aout::KindTag, "A Out", context());

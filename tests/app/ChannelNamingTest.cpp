@@ -1,0 +1,227 @@
+// One name per channel: made logs of every instrument, star and delta, opened as a user opens
+// them; on every page the channel bar has no two boxes alike, and each channel reads the same
+// on the boxes, the chart titles, the legends, the spreadsheet's columns and printout heads,
+// the statistics' phase choice and the EN50160 report's columns.
+#include "OpenLogMainWindowTest.h"
+
+#include "charts/GraficosPanel.h"
+#include "logview/PageTable.h"
+#include "logwindow/DipsSwellsSheet.h"
+#include "model/MedidaRecords.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartAxis.h"
+#include "platform/chart/ChartSeries.h"
+#include "print/core/En50160Report.h"
+#include "sheet/SpreadsheetPage.h"
+#include "stats/StatsPage.h"
+#include "tests/support/MadeLogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// The names of each naming: every phase-name list's lines but the total.
+const std::set<QString> kEuropeanNames { "L1N", "L2N", "L3N", "NG", "L12", "L23", "L31", "N", "L1",
+    "L2", "L3" };
+const std::set<QString> kOtherNames { "AN", "BN", "CN", "NG", "AB", "BC", "CA", "N", "A", "B",
+    "C" };
+
+// The channel names a text holds, units in brackets left out: "%H1 L12 (V)" -> {L12}.
+std::set<QString> namesIn(QString text, char naming)
+{
+    const std::set<QString>& known = naming == 'E' ? kEuropeanNames : kOtherNames;
+    text.remove(QRegularExpression(QStringLiteral("\\([^)]*\\)")));
+    std::set<QString> names;
+    for (const QString& word :
+        text.split(QRegularExpression(QStringLiteral("[\\s,;/]+")), Qt::SkipEmptyParts))
+        if (known.count(word))
+            names.insert(word);
+    return names;
+}
+
+QString nameOf(const QString& caption)
+{
+    return caption.section(QLatin1Char('('), 0, 0).trimmed();
+}
+
+// Pages whose chart k shows channel k, and whether their fourth channel is a system total.
+struct ChannelPage {
+    int page;
+    bool totals;
+};
+constexpr ChannelPage kChannelPages[] = { { LogPage::VoltsAmps, false },
+    { LogPage::EventProf, false }, { LogPage::Power, true }, { LogPage::Energy, true },
+    { LogPage::Flicker, false }, { LogPage::MainsSign, false }, { LogPage::PowerHarm, true },
+    { LogPage::NuevosArmonicos, false } };
+
+class ChannelNamingTest : public OpenLogMainWindowTest {
+protected:
+    // The captions of the boxes the channel bar shows, by box (Canal1-8, Canal12-31).
+    std::map<int, QString> shownBoxes() const
+    {
+        std::map<int, QString> shown;
+        const std::vector<QCheckBox*> boxes = window.ChannelBoxes();
+        for (int b = 0; b < int(boxes.size()); ++b)
+            for (QAction* item : window.ChannelsToolbar->actions())
+                if (window.ChannelsToolbar->widgetForAction(item) == boxes[std::size_t(b)] &&
+                    item->isVisible())
+                    shown[b] = boxes[std::size_t(b)]->text();
+        return shown;
+    }
+
+    // Checks the log's pages; `where` names the log in failures.
+    void checkLog(TVen& log, const std::string& where)
+    {
+        // Channel -> each name it is given, and where first.
+        std::map<int, std::map<QString, std::string>> names;
+        const auto take = [&](int channel, const QString& name, const std::string& at) {
+            if (!name.isEmpty())
+                names[channel].emplace(name, at);
+        };
+
+        for (int page = 0; page < LogPage::Count; ++page) {
+            if (!log.HojaPestanyas->isTabVisible(page))
+                continue;
+            log.HojaPestanyas->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            const std::string at = where + ", " + log.HojaPestanyas->tabText(page).toStdString();
+            const std::map<int, QString> boxes = shownBoxes();
+
+            std::set<QString> captions;
+            std::set<QString> boxNames;
+            for (const auto& [box, caption] : boxes) {
+                EXPECT_TRUE(captions.insert(caption).second)
+                    << at << ": two boxes read " << caption.toStdString();
+                boxNames.insert(nameOf(caption));
+            }
+
+            // Every name a chart or a legend of the page shows is a box's.
+            const auto checkChart = [&](platform::Chart* chart) {
+                if (!chart)
+                    return;
+                QStringList texts { chart->leftAxis().title(), chart->rightAxis().title() };
+                for (int s = 0; s < chart->seriesCount(); ++s)
+                    texts << chart->series(s).title();
+                for (const QString& text : texts)
+                    for (const QString& name : namesIn(text, log.Config.NomFa))
+                        EXPECT_TRUE(boxNames.count(name))
+                            << at << ": '" << text.toStdString() << "' names no box";
+            };
+            if (Pages[page].panel >= 0)
+                for (const auto& chart : log.panelOf(page).Graficos)
+                    checkChart(chart.data());
+            if (page == LogPage::DipsSwells)
+                checkChart(log.DipsSwells->GrDipsSwells);
+
+            const auto channelPage = std::find_if(std::begin(kChannelPages),
+                std::end(kChannelPages), [page](const ChannelPage& p) { return p.page == page; });
+            if (channelPage == std::end(kChannelPages))
+                continue;
+            // Chart k names channel k as one of the boxes standing for it does.
+            const charts::GraficosPanel& panel = log.panelOf(page);
+            const bool split = boxes.count(charts::Canal12) &&
+                nameOf(boxes.at(charts::Canal12)) != nameOf(boxes.at(charts::Canal1));
+            for (int c = 0; c < charts::kChartsPerPanel; ++c) {
+                platform::Chart* chart = panel.Graficos[c].data();
+                if (c == 3 && channelPage->totals)
+                    continue;
+                if (chart && panel.Visible[c]) {
+                    const std::set<QString> title =
+                        namesIn(chart->leftAxis().title(), log.Config.NomFa);
+                    EXPECT_LE(title.size(), 1u)
+                        << at << ": " << chart->leftAxis().title().toStdString();
+                    for (const QString& name : title) {
+                        std::set<QString> standing;
+                        for (int box : { c, c < 3 ? charts::Canal12 + c : c })
+                            if (boxes.count(box))
+                                standing.insert(nameOf(boxes.at(box)));
+                        EXPECT_TRUE(standing.count(name))
+                            << at << ": chart " << c << " reads " << name.toStdString();
+                        take(c, name, at);
+                    }
+                }
+                if (!split && boxes.count(c))
+                    take(c, nameOf(boxes.at(c)), at);
+            }
+        }
+
+        // The spreadsheet's channel groups, whose captions head its columns on paper too.
+        const sheet::SpreadsheetPage& sheet = *log.Spreadsheet;
+        const QCheckBox* groups[] = { sheet.CheckPhase1, sheet.CheckPhase2, sheet.CheckPhase3 };
+        for (int g = 0; g < 3; ++g) {
+            if (!groups[g]->isEnabled())
+                continue;
+            const QStringList parts = groups[g]->text().split(QStringLiteral(" / "));
+            take(g, nameOf(parts.value(0)), where + ", spreadsheet");
+            if (parts.size() > 1)
+                take(4 + g, nameOf(parts.value(1)), where + ", spreadsheet");
+        }
+        // The EN50160 report's columns.
+        const en50160::ReportHeader report = en50160::HeaderOf(log.Records, log.Config);
+        for (int p = 0; p < 3; ++p)
+            take(p, QString::fromStdString(report.phases[std::size_t(p)]),
+                where + ", EN50160 report");
+
+        // The statistics' phases of every parameter: names of the log's channels.
+        std::set<QString> all;
+        for (const auto& [channel, named] : names)
+            for (const auto& [name, at] : named)
+                all.insert(name);
+        log.HojaPestanyas->setCurrentIndex(LogPage::Statistics);
+        stats::StatsPage& statistics = *log.Statistics;
+        for (int i = 1; i < statistics.CBParam->count(); ++i) {
+            statistics.CBParam->setCurrentIndex(i);
+            statistics.CBParamSelect(true);
+            for (int p = 1; p < statistics.CBPhase->count(); ++p)
+                for (const QString& name :
+                    namesIn(statistics.CBPhase->itemText(p), log.Config.NomFa))
+                    EXPECT_TRUE(all.count(name)) << where << ", statistics of "
+                                                 << statistics.CBParam->itemText(i).toStdString()
+                                                 << ": " << name.toStdString();
+        }
+
+        for (const auto& [channel, named] : names) {
+            std::string list;
+            for (const auto& [name, at] : named)
+                list += " '" + name.toStdString() + "' (" + at + ")";
+            EXPECT_EQ(named.size(), 1u) << where << ": channel " << channel << " reads" << list;
+        }
+    }
+};
+
+TEST_F(ChannelNamingTest, EveryPageNamesEachChannelOnceAndAlike)
+{
+    // Every kind a wzd file holds but the analysers' phase-to-neutral and phase-to-phase RMS
+    // voltages: the voltages of each log are of one kind, as a logger's are.
+    std::vector<std::uint8_t> kinds;
+    for (std::uint8_t kind : wzdgen::RecordKindsOfWzd())
+        if (kind != RMSVoltPhN::KindTag && kind != RMSVoltPhPh::KindTag)
+            kinds.push_back(kind);
+    for (const madelogs::InstrumentWiring& iw : madelogs::AllInstrumentWirings())
+        for (const bool otherNames : { false, true }) {
+            wzdgen::LogSpec spec;
+            spec.instrument = iw.instrument;
+            spec.wiring = iw.wiring;
+            spec.kinds = kinds;
+            spec.count = 2;
+            // A log with all its settings given names its phases A, B, C.
+            spec.everySetting = otherNames;
+            const std::string name = madelogs::NameOf(iw) + (otherNames ? " A/B/C" : "");
+            const auto path = madelogs::WriteLogFile(spec, TempPath().toStdString(), "made");
+            TVen* log = logs.opening().OpenChosenFile(QString::fromStdString(path.string()));
+            ASSERT_NE(log, nullptr) << name;
+            checkLog(*log, name);
+            closeLogs();
+        }
+}
+
+} // namespace
