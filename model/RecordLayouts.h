@@ -54,7 +54,10 @@ enum class ValueAccess : std::uint8_t {
     SpectrumLine, // one value at each channel and order
 };
 
-// Which event cells a record fills (RecordValues.h: EventCellsOf).
+// Which event cells a record fills (RecordValues.h: EventCellsOf). Apart from them, a layout's
+// description says whether its records stand at the time of an event (of its profile or wave,
+// or of a period without measurements) rather than at a trend interval's (eventTime): the text
+// export's time stamps and the conversion of older wzd files pass over those.
 enum class EventAccess : std::uint8_t {
     None,
     DipSwell, // duration, channel and extreme value
@@ -89,6 +92,7 @@ template<> struct LayoutDescription<RecordLayout::Base> {
     static constexpr WzdBody wzdBody = WzdBody::TimeOnly;
     static constexpr bool cached = false;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -98,6 +102,7 @@ template<> struct LayoutDescription<RecordLayout::Medida> {
     static constexpr WzdBody wzdBody = WzdBody::PerChannel;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::BySlot;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells { StatusCell::OfSlot };
 };
@@ -107,6 +112,7 @@ template<> struct LayoutDescription<RecordLayout::UnbalanceVn> {
     static constexpr WzdBody wzdBody = WzdBody::SingleValue;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::System;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells { StatusCell::OfRecord };
 };
@@ -116,6 +122,7 @@ template<> struct LayoutDescription<RecordLayout::Pst> {
     static constexpr WzdBody wzdBody = WzdBody::Flicker;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::OnePerSlot;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -125,6 +132,7 @@ template<> struct LayoutDescription<RecordLayout::Espectro> {
     static constexpr WzdBody wzdBody = WzdBody::Spectrum;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::SpectrumLine;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells { StatusCell::None, true };
 };
@@ -134,6 +142,7 @@ template<> struct LayoutDescription<RecordLayout::VHarm> {
     static constexpr WzdBody wzdBody = WzdBody::Harmonics;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::ByOrder;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -143,6 +152,7 @@ template<> struct LayoutDescription<RecordLayout::Dip> {
     static constexpr WzdBody wzdBody = WzdBody::DipSwell;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::DipSwell;
     static constexpr ExportedCells exportCells {};
 };
@@ -152,6 +162,7 @@ template<> struct LayoutDescription<RecordLayout::Interrupcion> {
     static constexpr WzdBody wzdBody = WzdBody::Interruption;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::Interruption;
     static constexpr ExportedCells exportCells {};
 };
@@ -161,6 +172,7 @@ template<> struct LayoutDescription<RecordLayout::VRT> {
     static constexpr WzdBody wzdBody = WzdBody::RapidChange;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::RapidChange;
     static constexpr ExportedCells exportCells {};
 };
@@ -170,6 +182,7 @@ template<> struct LayoutDescription<RecordLayout::Transitorio> {
     static constexpr WzdBody wzdBody = WzdBody::Transient;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::Transient;
     static constexpr ExportedCells exportCells {};
 };
@@ -179,6 +192,7 @@ template<> struct LayoutDescription<RecordLayout::PerfilRMS> {
     static constexpr WzdBody wzdBody = WzdBody::RmsProfile;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -188,6 +202,7 @@ template<> struct LayoutDescription<RecordLayout::MapaDeBits> {
     static constexpr WzdBody wzdBody = WzdBody::Screen;
     static constexpr bool cached = false;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -197,6 +212,7 @@ template<> struct LayoutDescription<RecordLayout::InrushCurrent> {
     static constexpr WzdBody wzdBody = WzdBody::Inrush;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -206,6 +222,7 @@ template<> struct LayoutDescription<RecordLayout::Info> {
     static constexpr WzdBody wzdBody = WzdBody::Identification;
     static constexpr bool cached = false;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -215,6 +232,7 @@ template<> struct LayoutDescription<RecordLayout::EventoVelka> {
     static constexpr WzdBody wzdBody = WzdBody::WaveEvent;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -227,6 +245,7 @@ struct LayoutFacts {
     WzdBody wzdBody = WzdBody::None;
     bool cached = false;
     ValueAccess values = ValueAccess::None;
+    bool eventTime = false;
     EventAccess events = EventAccess::None;
     ExportedCells exportCells {};
 };
@@ -239,6 +258,7 @@ inline constexpr std::array<LayoutFacts, std::size_t(RecordLayout::Count)> kLayo
     ((facts[I + 1] = LayoutFacts { LayoutDescription<RecordLayout(I + 1)>::wzdBody,
           LayoutDescription<RecordLayout(I + 1)>::cached,
           LayoutDescription<RecordLayout(I + 1)>::values,
+          LayoutDescription<RecordLayout(I + 1)>::eventTime,
           LayoutDescription<RecordLayout(I + 1)>::events,
           LayoutDescription<RecordLayout(I + 1)>::exportCells }),
         ...);

@@ -8,14 +8,17 @@
 #include "model/Transitorio.h"
 #include "model/VRT.h"
 #include "sheet/SheetWindowModel.h"
+#include "sheet/SpreadFilterDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,10 @@ struct PageFixture {
                 return QStringLiteral("Transient No. ");
             if (name == "CadenaMsec")
                 return QStringLiteral("msec");
+            if (name == "CadenaTHDV")
+                return QStringLiteral("THD V");
+            if (name == "CadenaTHDA")
+                return QStringLiteral("THD A");
             return QString();
         };
         in.openTransient = [this](int number) { opened.push_back(number); };
@@ -139,6 +146,42 @@ TEST(SpreadsheetPage, EveryTimedEventShowsTheDuration)
     f.records.Add(std::move(transient));
     f.show();
     EXPECT_FALSE(f.page.CheckDuration->isEnabled());
+}
+
+// The filter lists a THD record's voltage row and its current row apart, each by its caption;
+// unticking one hides its rows and leaves the other's.
+TEST(SpreadsheetPage, FilterListsTheRowsOfThdApart)
+{
+    PageFixture f(0);
+    for (int i = 0; i < 2; ++i) {
+        RecordPtr r = MakeRecord(THD::KindTag);
+        auto& m = static_cast<Medida&>(*r);
+        m.time = 46000.5 + i * Second;
+        m.channelMask = 0x11;
+        m.channelCount = 2;
+        m.sizeArrays(2);
+        f.records.Add(std::move(r));
+    }
+    f.show();
+    ASSERT_EQ(f.cell(1, CaptionColumn), QStringLiteral("THD A"));
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<SpreadFilterDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->CLBParams->count(); ++i) {
+            QListWidgetItem* item = dialog->CLBParams->item(i);
+            listed << item->text();
+            if (item->text() == QStringLiteral("THD A"))
+                item->setCheckState(Qt::Unchecked);
+        }
+        dialog->BtnFilterClick();
+    });
+    f.page.BtnFilterClick();
+    EXPECT_EQ(listed, (QStringList { QStringLiteral("THD A"), QStringLiteral("THD V") }));
+    EXPECT_EQ(f.cell(0, CaptionColumn), QStringLiteral("THD V"));
+    EXPECT_EQ(f.cell(1, CaptionColumn), QString());
+    EXPECT_EQ(f.cell(2, CaptionColumn), QStringLiteral("THD V"));
+    EXPECT_EQ(f.cell(3, CaptionColumn), QString());
 }
 
 TEST(SpreadsheetPage, KeysDoNothingWhileEverythingFits)
