@@ -27,9 +27,11 @@ inline constexpr int KindTagCount = [] {
     return count;
 }();
 
+// A class of a layout without a description fails there alone.
 #define LUMARIX_CHECK_KIND(T)                                                                      \
-    static_assert(std::is_base_of_v<typename DescriptionOf<T>::Class, T> &&                        \
-            sizeof(T) == sizeof(typename DescriptionOf<T>::Class),                                 \
+    static_assert(!Described<T::Layout>() ||                                                       \
+            (std::is_base_of_v<typename DescriptionOf<T>::Class, T> &&                             \
+                sizeof(T) == sizeof(typename DescriptionOf<T>::Class)),                            \
         #T " is of its layout's class and adds no fields to it");                                  \
     static_assert(!std::is_polymorphic_v<T>, #T " stays a plain structure");
 

@@ -84,8 +84,28 @@ struct ExportedCells {
 // value it has no branch for.
 template<auto> inline constexpr bool kWithoutBranch = false;
 
-// No primary definition: a layout without a description does not build.
-template<RecordLayout L> struct LayoutDescription;
+// The class a layout without a description stands in with: one of its own, of Base.
+template<RecordLayout> struct UndescribedClass : Base { };
+
+// A layout without a description stops the build at this assertion, which names the layout in
+// its instantiation, and at nothing else: every member has a stand-in that builds.
+template<RecordLayout L> struct LayoutDescription {
+    static_assert(kWithoutBranch<L>, "a record layout without its LayoutDescription below");
+    static constexpr bool described = false;
+    using Class = UndescribedClass<L>;
+    static constexpr WzdBody wzdBody = WzdBody::None;
+    static constexpr bool cached = false;
+    static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = false;
+    static constexpr EventAccess events = EventAccess::None;
+    static constexpr ExportedCells exportCells {};
+};
+
+// False for the stand-in of a layout without a description.
+template<RecordLayout L> constexpr bool Described()
+{
+    return !requires { LayoutDescription<L>::described; };
+}
 
 template<> struct LayoutDescription<RecordLayout::Base> {
     using Class = Base;
