@@ -1,7 +1,8 @@
 #pragma once
 // Each record layout is described once, here: the class of its records, the body of its wzd
 // entries, whether the record cache keeps copies of its records, where their minimum, average
-// and maximum stand, which event cells they fill and how the text export writes their cells.
+// and maximum stand, whether they stand at an event's time, which event cells they fill and
+// how the text export writes their cells.
 // The wzd reader and writer, the record cache, the text export, the statistics, the
 // spreadsheet's rows and its printout take a layout only from its description; they read
 // values and event cells through RecordValues.h.
