@@ -163,25 +163,28 @@ TEST(SpreadsheetPage, FilterListsTheRowsOfThdApart)
         f.records.Add(std::move(r));
     }
     f.show();
-    ASSERT_EQ(f.cell(1, CaptionColumn), QStringLiteral("THD A"));
-    QStringList listed;
+    const auto captions = [&f] {
+        std::vector<std::string> rows;
+        for (int row = 0; row < 4; ++row)
+            rows.push_back(f.cell(row, CaptionColumn).toStdString());
+        return rows;
+    };
+    ASSERT_EQ(captions(), (std::vector<std::string> { "THD V", "THD A", "", "THD V" }));
+    std::vector<std::string> listed;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<SpreadFilterDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         for (int i = 0; i < dialog->CLBParams->count(); ++i) {
             QListWidgetItem* item = dialog->CLBParams->item(i);
-            listed << item->text();
+            listed.push_back(item->text().toStdString());
             if (item->text() == QStringLiteral("THD A"))
                 item->setCheckState(Qt::Unchecked);
         }
         dialog->BtnFilterClick();
     });
     f.page.BtnFilterClick();
-    EXPECT_EQ(listed, (QStringList { QStringLiteral("THD A"), QStringLiteral("THD V") }));
-    EXPECT_EQ(f.cell(0, CaptionColumn), QStringLiteral("THD V"));
-    EXPECT_EQ(f.cell(1, CaptionColumn), QString());
-    EXPECT_EQ(f.cell(2, CaptionColumn), QStringLiteral("THD V"));
-    EXPECT_EQ(f.cell(3, CaptionColumn), QString());
+    EXPECT_EQ(listed, (std::vector<std::string> { "THD A", "THD V" }));
+    EXPECT_EQ(captions(), (std::vector<std::string> { "THD V", "", "THD V", "" }));
 }
 
 TEST(SpreadsheetPage, KeysDoNothingWhileEverythingFits)
