@@ -124,7 +124,13 @@ void BM_ExportText_File(benchmark::State& state)
         std::int64_t(std::filesystem::file_size(options.path)) * state.iterations());
     std::filesystem::remove(options.path);
 }
-BENCHMARK(BM_ExportText_File)->Arg(0)->Arg(1)->ArgNames({ "comma" })->Unit(benchmark::kMillisecond);
+// Wall time: the file's write waits on the disk, which processor time leaves out.
+BENCHMARK(BM_ExportText_File)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({ "comma" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same bytes written raw, for the disk's share of the file case.
 void BM_ExportText_RawWrite(benchmark::State& state)
@@ -145,6 +151,6 @@ void BM_ExportText_RawWrite(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(sink.text.size()) * state.iterations());
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_ExportText_RawWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportText_RawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -150,6 +150,7 @@ BENCHMARK(BM_HarmonicScaleReopenedFromWzdx)
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace

@@ -97,6 +97,6 @@ void BM_ReadLogStore(benchmark::State& state)
     state.counters["fileMB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     state.counters["logMB"] = logMegabytes;
 }
-BENCHMARK(BM_ReadLogStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLogStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

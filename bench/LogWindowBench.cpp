@@ -242,7 +242,13 @@ void BM_OpenLogToPreparedWindow(benchmark::State& state)
 
 void Cases(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("analyser")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+    // Each reads the log's file.
+    b->ArgName("analyser")
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseRealTime();
 }
 BENCHMARK(BM_CatLog)->Apply(Cases);
 BENCHMARK(BM_ReadLog)->Apply(Cases);

@@ -263,7 +263,8 @@ BENCHMARK(BM_PrintReportToPdf)
     ->Arg(1)
     ->Arg(5)
     ->Unit(benchmark::kSecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseRealTime();
 
 // The "1 hour" report of every interval section cancelled after range(0) seconds, as the
 // dialog's Cancel does: the wall time from the request to the dropped document, and whether
@@ -313,6 +314,11 @@ void BM_CancelReport(benchmark::State& state)
     state.counters["cancel_latency_ms"] = 1000 * latency;
     state.counters["file_left"] = left ? 1 : 0;
 }
-BENCHMARK(BM_CancelReport)->ArgName("after_s")->Arg(3)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CancelReport)
+    ->ArgName("after_s")
+    ->Arg(3)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace

@@ -43,7 +43,8 @@ struct MixedLog {
         for (std::uint32_t i = 0; i < RecordCount; ++i)
             records.Add(mixedRecord(i));
         log.instrument = Instrument::Logger6280;
-        map = { { 0, true }, { 72, false }, { 77, true }, { 87, true } };
+        map = { { { 0 }, true }, { { 72, sheet::FilterRows::Voltage }, false },
+            { { 72, sheet::FilterRows::Current }, false }, { { 77 }, true }, { { 87 }, true } };
     }
 };
 

@@ -83,7 +83,11 @@ void BM_SheetPrintoutPdf(benchmark::State& state)
     state.counters["pdf_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     state.counters["peak_MiB_added"] = peakMiB() - before;
 }
-BENCHMARK(BM_SheetPrintoutPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetPrintoutPdf)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

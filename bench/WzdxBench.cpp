@@ -51,7 +51,7 @@ void BM_SaveMillionRecordsAsWzdx(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * wzdxLogSize);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_SaveMillionRecordsAsWzdx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveMillionRecordsAsWzdx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadMillionRecordsFromWzdx(benchmark::State& state)
 {
@@ -72,7 +72,7 @@ void BM_LoadMillionRecordsFromWzdx(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * wzdxLogSize);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_LoadMillionRecordsFromWzdx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMillionRecordsFromWzdx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An analyser log stays in its file: opening it reads each record once to index it.
 void BM_OpenMillionRecordAnalyserLog(benchmark::State& state)
@@ -87,7 +87,7 @@ void BM_OpenMillionRecordAnalyserLog(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * wzdxLogSize);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_OpenMillionRecordAnalyserLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMillionRecordAnalyserLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // "Save as" over the file a reopened analyser log reads from: every record is fetched from the
 // old file while the new one is written beside it.
@@ -109,6 +109,9 @@ void BM_SaveReopenedAnalyserLogOverItsFile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * wzdxLogSize);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_SaveReopenedAnalyserLogOverItsFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveReopenedAnalyserLogOverItsFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 } // namespace

@@ -231,7 +231,7 @@ bool choosePowerDefault(PowerOptions& options, const BuilderContext& context)
         const Configuration* config = context.config;
         if (rule.option == CheckPActiva && config &&
             config->instrumentType == Instrument::AnalyserLogStore && config->Topol == 5 &&
-            context.holdsKind(51))
+            context.holdsKind(CosenoPhi::KindTag))
             options[CheckCosPhi] = true;
         return true;
     }

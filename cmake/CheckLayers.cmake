@@ -63,6 +63,10 @@ endfunction()
 # `>`, `<=` and `>=` count only when spaced as the formatter writes them, so that templates and
 # shifts pass; `case 77:` or `case 'T':` in a switch over a kind word. Allowed: comparisons with
 # 0, with the bounds of the tag's byte (255, 256) and with named bounds (`tag < KindTagCount`).
+# A number handed first to a function that takes a kind (`CountOfKind(87)`, `holdsKind(51)`,
+# `FactsOf(72)`: a name that ends in Kind or Tag, or one of the model's readers of a tag) is
+# caught too. And a switch may not branch on kinds by class (`case Dip::KindTag:`): what it
+# knows of a kind goes in the kind's row, which the switch reads instead.
 # One fault is reported per line. The patterns keep few groups: CMake allows nine in one.
 set(_named_exempt "model" "logfile")
 set(_kind_word "([Kk]ind|[Tt]ag|[Ii]nstrument|[Tt]ype)[A-Za-z_]*\\(?\\)?")
@@ -74,9 +78,11 @@ set(_path "([A-Za-z_][A-Za-z0-9_]*(\\([^()]*\\)|\\[[^]]*\\])?[.:>-]+)*")
 set(_tag_source
   "([A-Za-z_][A-Za-z0-9_]*)[ \t]*[={][ \t]*(static_cast<[^<>]*>\\(|std::u?int[0-9]+_t\\()?${_path}([Kk]indTag|RecordKind)(\\([^()]*\\))?\\)?[ \t]*\\\\?[;,)}]")
 set(_relation "(==|!=|[ \t][<>]=?[ \t])")
+set(_kind_call "([A-Za-z_][A-Za-z0-9_]*(Kind|Tag)|FactsOf|LayoutFactsOf|LayoutOf|MakeRecord|RecordSize|RecordClassName|RecordKindExists|CacheFamilyOf)")
+set(_case_on_class "case +[A-Za-z_][A-Za-z0-9_:]*::KindTag *:")
 function(_check_names file)
   file(STRINGS ${SOURCE_DIR}/${file} _lines
-    REGEX "(^|[^A-Za-z0-9_])t\\[[0-9]+\\]|(==|!=|[<>]=?)[ \t]*('|[1-9]|0[xX])|[0-9'][ \t]*(==|!=|[<>]=?[ \t])|switch *\\(|case +([0-9]+|'[^']+') *:|[Kk]indTag|RecordKind")
+    REGEX "(^|[^A-Za-z0-9_])t\\[[0-9]+\\]|(==|!=|[<>]=?)[ \t]*('|[1-9]|0[xX])|[0-9'][ \t]*(==|!=|[<>]=?[ \t])|switch *\\(|case +([0-9]+|'[^']+') *:|[Kk]indTag|RecordKind|\\([ \t]*('|[1-9]|0[xX])")
   if(NOT _lines)
     return()
   endif()
@@ -118,6 +124,14 @@ function(_check_names file)
       set(_raw "${CMAKE_MATCH_0}")
     elseif(_line MATCHES "${_raw_value}[ \t]*${_relation}[ \t]*${_path}${_kind_id}([^A-Za-z0-9_]|$)")
       set(_raw "${CMAKE_MATCH_0}")
+    endif()
+    if(NOT _raw AND _line MATCHES "(^|[^A-Za-z0-9_])${_kind_call}[ \t]*\\([ \t]*${_raw_value}[ \t]*[,)]")
+      string(REGEX MATCH "${_kind_call}[ \t]*\\([ \t]*${_raw_value}" _call "${CMAKE_MATCH_0}")
+      list(APPEND _faults "${file}: `${_call})` names a kind or instrument by its number or character")
+    endif()
+    if(_line MATCHES "${_case_on_class}")
+      string(STRIP "${CMAKE_MATCH_0}" _case)
+      list(APPEND _faults "${file}: `${_case}` switches on kinds: the facts belong in the kind's row")
     endif()
     if(_raw AND NOT _raw MATCHES "[]:]$")
       # Drop the character that only ends a comparison.

@@ -1,8 +1,8 @@
 #include "logview/HarmonicScale.h"
 
 #include "model/ChannelMask.h"
+#include "model/KindFacts.h"
 #include "model/Medida.h"
-#include "model/MedidaRecords.h"
 #include "model/VHarm.h"
 
 #include <cmath>
@@ -120,27 +120,29 @@ int ConvertHarmonicScale(qz::vector& records, int from, int to, int appMode)
     const qz::vector::ReadPass pass(records);
     const std::uint32_t count = records.Count();
     for (std::uint32_t i = 0; i < count; ++i) {
-        switch (records.Item(i).kindTag) {
-        case MedidaFund::KindTag:
+        switch (FactsOf(records.Item(i).kindTag).harmonicScale) {
+        case HarmonicScaleRole::None:
+            break;
+        case HarmonicScaleRole::Fundamental:
             fundamental = i;
             break;
-        case Medida::KindTag:
-        case RMSVoltPhN::KindTag:
-        case RMSVoltPhPh::KindTag:
+        case HarmonicScaleRole::VoltageRms:
+        case HarmonicScaleRole::VoltageAndCurrentRms:
             voltageRms = i;
             break;
-        case RMSCurrent::KindTag:
+        case HarmonicScaleRole::CurrentRms:
             currentRms = i;
             break;
-        case VHarm::KindTag:
+        case HarmonicScaleRole::VoltageHarmonics:
             lastVoltage = References { fundamental, voltageRms };
             changed += ConvertRecord(records, i, *lastVoltage, 0, from, to, appMode) ? 1 : 0;
             break;
-        case AHarm::KindTag: {
+        case HarmonicScaleRole::CurrentHarmonics: {
             References refs;
-            const bool medidaOfVoltage = lastVoltage && lastVoltage->rms != kNone &&
-                records.Item(lastVoltage->rms).kindTag == Medida::KindTag;
-            refs.rms = medidaOfVoltage ? lastVoltage->rms : currentRms;
+            const bool currentsInVoltageRms = lastVoltage && lastVoltage->rms != kNone &&
+                FactsOf(records.Item(lastVoltage->rms).kindTag).harmonicScale ==
+                    HarmonicScaleRole::VoltageAndCurrentRms;
+            refs.rms = currentsInVoltageRms ? lastVoltage->rms : currentRms;
             if (fundamentalOfVoltage)
                 refs.fundamental = lastVoltage ? lastVoltage->fundamental : kNone;
             else
@@ -148,8 +150,6 @@ int ConvertHarmonicScale(qz::vector& records, int from, int to, int appMode)
             changed += ConvertRecord(records, i, refs, 4, from, to, appMode) ? 1 : 0;
             break;
         }
-        default:
-            break;
         }
     }
     return changed;

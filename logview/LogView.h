@@ -8,6 +8,7 @@
 #include "logview/RecordSurvey.h"
 #include "model/LogDocument.h"
 #include "model/MedidaRecords.h"
+#include "model/SheetLayout.h"
 
 #include <cstdint>
 #include <map>
@@ -67,8 +68,8 @@ struct LogView {
     ChannelFlags TransientChannels {};
     ChannelFlags WaveformChecked {};
 
-    // The spreadsheet's kind filter: kinds shown.
-    std::map<std::uint8_t, bool> SpreadFilterMap;
+    // The spreadsheet's kind filter: kinds shown, the two rows of some kinds apart.
+    std::map<sheet::FilterEntry, bool> SpreadFilterMap;
     // The statistics page's parameter list and its choice of kind and phase.
     std::vector<std::uint8_t> StatsKindList;
     std::uint8_t StatsKind = LossActive::KindTag;

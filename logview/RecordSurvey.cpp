@@ -5,6 +5,7 @@
 #include "model/MedidaRecords.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
+#include "model/RecordValues.h"
 #include "model/Records.h"
 
 #include <cmath>
@@ -309,26 +310,13 @@ private:
     {
         ++s_.counts[r.counter];
         noteEvent(index);
-        const int channel = eventChannel(records_.Get(index));
+        // The channel of the record's event cells, as its layout keeps them.
+        const auto cells = EventCellsOf(*records_.Get(index));
+        const int channel = cells ? cells->channel : -1;
         // Channel numbers above 7 come from no reader; they mark nothing.
         if (channel >= 0 && channel < 8) {
             s_.channelPresent[channel] = 1;
             s_.eventChannels[channel] = 1;
-        }
-    }
-
-    static int eventChannel(const Base* record)
-    {
-        switch (record->kindTag) {
-        case Dip::KindTag:
-        case Swell::KindTag:
-            return static_cast<const Dip*>(record)->channel;
-        case Interrupcion::KindTag:
-            return static_cast<const Interrupcion*>(record)->channel;
-        case VRT::KindTag:
-            return static_cast<const VRT*>(record)->channel;
-        default:
-            return -1;
         }
     }
 

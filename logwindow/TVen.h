@@ -170,7 +170,7 @@ public:
 
     std::unique_ptr<CacheManager> Cache;
     std::uint8_t ViewsReady = 0;
-    std::map<std::uint8_t, bool>& SpreadFilterMap = View.SpreadFilterMap;
+    std::map<sheet::FilterEntry, bool>& SpreadFilterMap = View.SpreadFilterMap;
     std::vector<EventoVelka*>& WaveEvents = View.WaveEvents;
     std::vector<PerfilRMS*>& Profiles = View.Profiles;
     std::uint8_t WaveEventsPresent = 0;

@@ -1,14 +1,16 @@
 #pragma once
-// Which kind tags are events rather than trend values.
+// Which kind tags are events rather than trend values, as their rows and layouts say.
+#include "model/KindFacts.h"
 
-// Dip, interruption, swell, rapid voltage change, transient and wave event.
-constexpr bool IsEventTag(unsigned char tag)
+// Dips, swells, interruptions, rapid voltage changes, transients and wave events.
+inline bool IsEventTag(unsigned char tag)
 {
-    return tag == 'D' || tag == 'I' || tag == 'P' || tag == 'S' || tag == 'T' || tag == '_';
+    return FactsOf(tag).event();
 }
 
-// The events, their RMS profiles ('R') and periods without measurements ('j').
+// The events, their RMS profiles and periods without measurements: the records of layouts that
+// stand at the time of an event.
 constexpr bool IsEventRelatedTag(unsigned char tag)
 {
-    return IsEventTag(tag) || tag == 'R' || tag == 'j';
+    return LayoutFactsOf(tag).eventTime;
 }

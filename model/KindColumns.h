@@ -309,6 +309,37 @@ enum ReportShare : std::uint16_t {
     ReportWaveforms = 1 << 15,
 };
 
+// What the conversion of harmonic magnitudes between scales (per cent of the fundamental, per
+// cent of the RMS value, absolute) takes from a kind's records: a reference or the harmonics
+// it converts.
+enum class HarmonicScaleRole : std::uint8_t {
+    None,
+    Fundamental,
+    VoltageRms,
+    VoltageAndCurrentRms, // one record holds both: the current harmonics after it take it too
+    CurrentRms,
+    VoltageHarmonics,
+    CurrentHarmonics,
+};
+
+// What the supply-voltage evaluation of the EN 50160 report reads from a kind's records.
+enum class En50160Role : std::uint8_t {
+    None,
+    PhaseToNeutralRms, // the voltages of a star wiring
+    PhaseToPhaseRms, // the voltages of a delta wiring
+    MeasuredVoltage, // the voltages of the periodic measurement
+    HalfCycleVoltage,
+    Thd,
+    LongTermFlicker,
+    Unbalance,
+    TenSecondFrequency,
+    Frequency, // at the log's interval
+    VoltageHarmonics,
+    Dip,
+    Swell,
+    Interruption,
+};
+
 // The display re-aggregation routines that divide a kind's values by 10 to the chart's
 // exponent, so that they match the prefixed unit of the axis; each routine keeps its own.
 enum RegroupDivision : std::uint8_t {

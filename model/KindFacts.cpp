@@ -28,6 +28,9 @@ using PC = sheet::PrintChart;
 using Page = sheet::ChartPage;
 using EM = sheet::EmptyMarker;
 using PS = sheet::PrintSpecial;
+using GH = sheet::GridHiding;
+using HS = HarmonicScaleRole;
+using EN = En50160Role;
 using sheet::AnyNeutralTotal;
 using sheet::ClassicTotal;
 using sheet::CosPhiTotal;
@@ -56,6 +59,8 @@ constexpr KindRow kRows[] = {
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(20, "CadenaVrmsPhN", SP::Voltages).in(" V"),
+          .harmonicScale = HS::VoltageRms,
+          .en50160 = EN::PhaseToNeutralRms,
           .sheetLayout = { .caption = "CadenaVrmsPhN", .unitKind = RMSVoltPhN::KindTag,
               .grid = { .shape = GS::FirstPresent, .scaled = true, .unitArg = UA::Slot,
                 .variant = GV::AvgOnlyLow3 },
@@ -69,6 +74,8 @@ constexpr KindRow kRows[] = {
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(30, "CadenaVrmsPhPh", SP::LineVoltages).in(" V"),
+          .harmonicScale = HS::VoltageRms,
+          .en50160 = EN::PhaseToPhaseRms,
           .sheetLayout = { .caption = "CadenaVrmsPhPh", .unitKind = RMSVoltPhPh::KindTag,
               .grid = { .shape = GS::FirstPresent, .scaled = true, .unitArg = UA::Slot },
               .print = { .family = PF::Channels, .scaled = true, .block = 5, .unit = PU::Channel } } } },
@@ -82,6 +89,7 @@ constexpr KindRow kRows[] = {
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(40, "CadenaARms", SP::Currents).in(" A"),
+          .harmonicScale = HS::CurrentRms,
           .sheetLayout = { .caption = "CadenaARms", .unitKind = RMSCurrent::KindTag,
               .grid = { .shape = GS::FirstPresent, .channels = GC::All8, .scaled = true,
                 .unitArg = UA::Slot, .variant = GV::AdjustedSlot },
@@ -110,6 +118,7 @@ constexpr KindRow kRows[] = {
           .statsGroup = G::Single,
           .statsValue = SV::SingleValue,
           .statsListing = Listed(260, "CadenaFrequency10s").in(" Hz"),
+          .en50160 = EN::TenSecondFrequency,
           .sheetLayout = { .caption = "CadenaFrequency10s", .unitKind = Frecuencia10s::KindTag,
               .grid = GridSingle(),
               .print = { .family = PF::Single, .unitKind = FrecTol::KindTag, .unit = PU::Class } } } },
@@ -123,7 +132,7 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(520, "CadenaWFund").in(" W"),
           .sheetLayout = { .caption = "CadenaWFund", .unitKind = PActiva::KindTag,
-              .grid = GridPower(PG::NotClassicOnAnalyserII),
+              .grid = GridPower(PG::NotClassicOnAnalyserII).hidden(GH::ClassicOrIeeeOnAnalyserII),
               .print = PrintPower(ClassicTotal) } } },
     { WFundClassic::KindTag,
         { .flags = KindScaled | KindPowerSeries,
@@ -147,7 +156,7 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(660, "CadenaWFundIEEE").in(" W"),
           .sheetLayout = { .caption = "CadenaWFundIEEE", .unitKind = PActiva::KindTag,
-              .grid = GridPower(PG::Ieee),
+              .grid = GridPower(PG::Ieee).hidden(GH::OutsideIeee),
               .print = PrintPower(IeeeTotal) } } },
     { VAPos::KindTag,
         { .flags = KindScaled | KindPowerSeries | KindTrend,
@@ -159,7 +168,7 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(540, "CadenaVAFund").in(" VA"),
           .sheetLayout = { .caption = "CadenaVAFund", .unitKind = VAPos::KindTag,
-              .grid = GridPower(PG::NotClassicOnAnalyserII),
+              .grid = GridPower(PG::NotClassicOnAnalyserII).hidden(GH::ClassicOrIeeeOnAnalyserII),
               .print = PrintPower(ClassicTotal) } } },
     { VAFundClassic::KindTag,
         { .flags = KindScaled | KindPowerSeries | KindTrend,
@@ -603,7 +612,8 @@ constexpr KindRow kRows[] = {
               .print = PrintAtTotal(PU::Slot) } } },
     { InrushCurrent::KindTag,
         { .report = ReportInrush,
-          .survey = Walked(S::Inrush, C::PerRecord) } },
+          .survey = Walked(S::Inrush, C::PerRecord),
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { FactorPotencia::KindTag,
         { .flags = KindPowerSeries | KindTrend,
           .report = ReportStatistics | ReportPower,
@@ -614,7 +624,8 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(450, "CadenaPowerFactor"),
           .sheetLayout = { .caption = "CadenaPowerFactor",
-              .grid = { .shape = GS::Loop, .groupShift = true, .variant = GV::PowerFactorAbsent },
+              .grid = { .shape = GS::Loop, .groupShift = true, .variant = GV::PowerFactorAbsent,
+                .hiding = GH::ClassicOrIeeeOnAnalyserII },
               .print = { .family = PF::Channels, .caption = "CheckPF", .controlCaption = true,
                 .total = ClassicTotal, .chart = PC::PerChannel,
                 .chartPage = Page::Power, .empty = EM::Factor } } } },
@@ -628,7 +639,8 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(460, "CadenaDPF"),
           .sheetLayout = { .caption = "CadenaDPF",
-              .grid = { .shape = GS::Loop, .groupShift = true, .variant = GV::PowerFactorAbsent },
+              .grid = { .shape = GS::Loop, .groupShift = true, .variant = GV::PowerFactorAbsent,
+                .hiding = GH::ClassicOrIeeeOnAnalyserII },
               .print = { .family = PF::Channels, .caption = "CheckDPF", .controlCaption = true,
                 .total = LoggerNeutralTotal, .chart = PC::PerChannel,
                 .chartPage = Page::Power, .empty = EM::Factor } } } },
@@ -642,7 +654,8 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(470, "CadenaCosPhi"),
           .sheetLayout = { .caption = "CadenaCosPhi",
-              .grid = { .shape = GS::Loop, .groupShift = true, .variant = GV::PowerFactorAbsent },
+              .grid = { .shape = GS::Loop, .groupShift = true, .variant = GV::PowerFactorAbsent,
+                .hiding = GH::ClassicOrIeeeOnAnalyserII },
               .print = { .family = PF::Channels, .total = CosPhiTotal, .chart = PC::PerChannel,
                 .chartPage = Page::Power, .empty = EM::CosPhi } } } },
     { KFactorA::KindTag,
@@ -689,7 +702,8 @@ constexpr KindRow kRows[] = {
                 .special = PS::SkipAfterPhase3 } } } },
     { Waveform::KindTag,
         { .report = ReportWaveforms,
-          .survey = Walked(S::Waveform, C::All8) } },
+          .survey = Walked(S::Waveform, C::All8),
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { EAparente::KindTag,
         { .flags = KindScaled | KindTrend,
           .report = ReportStatistics | ReportEnergy,
@@ -801,7 +815,8 @@ constexpr KindRow kRows[] = {
     { Espectro::KindTag,
         { .flags = KindTrend,
           .report = ReportHarmonics,
-          .survey = CountedVoltCurrent(CountTagAV, CountTagAA).as(S::Logger).chart(11) } },
+          .survey = CountedVoltCurrent(CountTagAV, CountTagAA).as(S::Logger).chart(11),
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { PAparente::KindTag,
         { .flags = KindScaled | KindPowerSeries | KindTrend,
           .report = ReportStatistics | ReportPower,
@@ -813,13 +828,14 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(430, "CadenaApparentPower").in(" VA"),
           .sheetLayout = { .caption = "CadenaApparentPower", .unitKind = PAparente::KindTag,
-              .grid = GridPower(PG::NotClassicOnAnalyserII),
+              .grid = GridPower(PG::NotClassicOnAnalyserII).hidden(GH::ClassicOrIeeeOnAnalyserII),
               .print = PrintPower(ClassicTotal) } } },
     { Dip::KindTag,
         { .flags = KindTimedEvent,
           .report = ReportDipsSwells,
           .nameKey = "CadenaDip",
           .survey = CountedPerRecord(CountDip).as(S::Event),
+          .en50160 = EN::Dip,
           .sheetLayout = { .caption = "CadenaDip",
               .grid = { .shape = GS::Dip },
               .print = { .family = PF::Event, .caption2 = "Low Current", .lastUnit = "ms. " } } } },
@@ -832,6 +848,7 @@ constexpr KindRow kRows[] = {
           .statsGroup = G::Single,
           .statsValue = SV::SingleValue,
           .statsListing = Listed(250, "CadenaFrequency").in(" Hz"),
+          .en50160 = EN::Frequency,
           .sheetLayout = { .caption = "CadenaFrequency", .unitKind = Frecuencia::KindTag,
               .grid = { .shape = GS::Frequency, .unitArg = UA::Record },
               .print = { .family = PF::Single, .chart = PC::Frequency, .unit = PU::Class } } } },
@@ -845,6 +862,7 @@ constexpr KindRow kRows[] = {
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::HalfCycleValue,
           .statsListing = ListedBySide(50, "CadenaHalfCycleVoltage", "CadenaHalfCycleCurrent").in(" V", " A"),
+          .en50160 = EN::HalfCycleVoltage,
           .sheetLayout = { .caption = "CadenaHalfCycleVoltage", .caption2 = "CadenaHalfCycleCurrent",
               .unitKind = Medida::KindTag,
               .grid = { .shape = GS::TwoRow, .channels = GC::All8, .scaled = true,
@@ -860,15 +878,17 @@ constexpr KindRow kRows[] = {
           .statsGroup = G::Thd,
           .statsValue = SV::ChannelValue,
           .statsListing = ListedEitherSide(1230, "CadenaTHD").in(" %"),
+          .en50160 = EN::Thd,
           .sheetLayout = { .caption = "CadenaTHDV", .caption2 = "CadenaTHDA", .unitKind = THD::KindTag,
               .grid = { .shape = GS::TwoRow, .channels = GC::All8, .pattern = "0.##",
-                .unitArg = UA::Slot, .variant = GV::Minus666 },
+                .unitArg = UA::Slot, .variant = GV::Minus666, .rowsFilteredApart = true },
               .print = { .family = PF::TwoLine, .unit = PU::Class, .special = PS::RecorderAvgLine1 } } } },
     { Interrupcion::KindTag,
         { .flags = KindTimedEvent,
           .report = ReportDipsSwells,
           .nameKey = "CadenaInterruption",
           .survey = CountedPerRecord(CountInterrupcion).as(S::Event),
+          .en50160 = EN::Interruption,
           .sheetLayout = { .caption = "CadenaInterruption",
               .grid = { .shape = GS::Interruption },
               .print = { .family = PF::Event } } } },
@@ -910,6 +930,7 @@ constexpr KindRow kRows[] = {
           .statsGroup = G::Flicker,
           .statsValue = SV::FlickerValue,
           .statsListing = Listed(1140, "CadenaPlt"),
+          .en50160 = EN::LongTermFlicker,
           .sheetLayout = { .caption = "CadenaPlt",
               .grid = { .shape = GS::Loop, .channels = GC::All8, .cells = GCell::AvgOfSet },
               .print = { .family = PF::Channels, .suffix = " ", .last = 4, .chart = PC::PerChannel,
@@ -925,6 +946,8 @@ constexpr KindRow kRows[] = {
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
           .statsListing = ListedBySide(0, "NormalPeriodVoltage", "NormalPeriodCurrent").in(" V", " A"),
+          .harmonicScale = HS::VoltageAndCurrentRms,
+          .en50160 = EN::MeasuredVoltage,
           .sheetLayout = { .caption = "CadenaVoltage", .caption2 = "CadenaCurrent", .unitKind = Medida::KindTag,
               .grid = { .shape = GS::TwoRow, .channels = GC::All8, .scaled = true,
                 .unitArg = UA::Channel, .variant = GV::Minus666 },
@@ -968,9 +991,10 @@ constexpr KindRow kRows[] = {
           .report = ReportDipsSwells,
           .nameKey = "CadenaSwell",
           .survey = CountedPerRecord(CountSwell).as(S::Event),
+          .en50160 = EN::Swell,
           .sheetLayout = { .caption = "CadenaSwell",
               .grid = { .shape = GS::Swell },
-              .print = { .family = PF::Event, .caption2 = "High Current" } } } },
+              .print = { .family = PF::Event, .caption2 = "High Current", .cells = PCell::OneInMax } } } },
     { MedidaPeak::KindTag,
         { .flags = KindScaled | KindTrend,
           .report = ReportVoltsAmps,
@@ -987,7 +1011,8 @@ constexpr KindRow kRows[] = {
                 .exponents = Exp::Peak, .unitArg = UA::Channel },
               .print = { .family = PF::TwoLine, .scaled = true, .block = 1, .unit = PU::Channel } } } },
     { PerfilRMS::KindTag,
-        { .survey = Walked(S::Profile, C::PerRecord) } },
+        { .survey = Walked(S::Profile, C::PerRecord),
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { VRT::KindTag,
         { .flags = KindTimedEvent,
           .nameKey = "CadenaRapidVoltageChange",
@@ -1013,6 +1038,7 @@ constexpr KindRow kRows[] = {
           .statsGroup = G::Single,
           .statsValue = SV::SingleValue,
           .statsListing = Listed(270, "CadenaUnbalanceVn").in(" %"),
+          .en50160 = EN::Unbalance,
           .sheetLayout = { .caption = "CadenaUnbalance", .caption2 = "CadenaVn", .unitKind = UnbalanceVn::KindTag,
               .grid = GridSingle(" "),
               .print = PrintAtTotal(PU::Class) } } },
@@ -1027,7 +1053,7 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(420, "CadenaReactivePower").in(" var"),
           .sheetLayout = { .caption = "CadenaReactivePower", .unitKind = PReactiva::KindTag,
-              .grid = GridPower(),
+              .grid = GridPower().hidden(GH::ClassicOrIeeeOnAnalyserII),
               .print = PrintPower(ClassicTotal) } } },
     { PActiva::KindTag,
         { .flags = KindScaled | KindPowerSeries | KindTrend,
@@ -1106,7 +1132,10 @@ constexpr KindRow kRows[] = {
           .exportCells = ExportUnmarked(CBVoltsHarmDonar, CBVoltsHarmPhaseAngle),
           .statsGroup = G::VoltageHarmonics,
           .statsValue = SV::VoltageHarmonic,
-          .statsListing = Listed(1280, "CadenaVoltsHarmonics") } },
+          .statsListing = Listed(1280, "CadenaVoltsHarmonics"),
+          .harmonicScale = HS::VoltageHarmonics,
+          .en50160 = EN::VoltageHarmonics,
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { AHarm::KindTag,
         { .flags = KindTrend,
           .report = ReportHarmonics,
@@ -1114,7 +1143,9 @@ constexpr KindRow kRows[] = {
           .exportCells = ExportUnmarked(CBAmpsHarmDonar, CBAmpsHarmPhaseAngle),
           .statsGroup = G::CurrentHarmonics,
           .statsValue = SV::CurrentHarmonic,
-          .statsListing = Listed(1290, "CadenaAmpsHarmonics") } },
+          .statsListing = Listed(1290, "CadenaAmpsHarmonics"),
+          .harmonicScale = HS::CurrentHarmonics,
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { WHarm::KindTag,
         { .flags = KindTrend,
           .report = ReportPowerHarm,
@@ -1122,10 +1153,12 @@ constexpr KindRow kRows[] = {
           .exportCells = ExportUnmarked(CBPowerHarmDonar, CBPowerHarmPhaseAngle),
           .statsGroup = G::PowerHarmonics,
           .statsValue = SV::VoltageHarmonic,
-          .statsListing = Listed(1340, "CadenaPowerHarmonics") } },
+          .statsListing = Listed(1340, "CadenaPowerHarmonics"),
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { EventoVelka::KindTag,
         { .survey = Walked(S::WaveEvent, C::PerRecord),
           .sheetLayout = { .caption = "CadenaDip",
+              .grid = { .hiding = GH::Always },
               .print = { .family = PF::WaveEvent } } } },
     { VAFullClassic::KindTag,
         { .flags = KindScaled | KindPowerSeries | KindTrend,
@@ -1141,11 +1174,13 @@ constexpr KindRow kRows[] = {
               .print = PrintPower(ClassicTotal) } } },
     { EspectroW::KindTag,
         { .flags = KindTrend,
-          .survey = Counted(C::Phases4, CountTaga).chart(3) } },
+          .survey = Counted(C::Phases4, CountTaga).chart(3),
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { EspectroF::KindTag,
         { .flags = KindTrend,
           .report = ReportHarmonicsPhase,
-          .survey = CountedVoltCurrent(CountTagbV, CountTagbA).as(S::Logger).chart(11) } },
+          .survey = CountedVoltCurrent(CountTagbV, CountTagbA).as(S::Logger).chart(11),
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { EspectroFW::KindTag,
         { .flags = KindTrend,
           .report = ReportPowerHarmPhase,
@@ -1166,6 +1201,7 @@ constexpr KindRow kRows[] = {
           .statsGroup = G::VoltsAmps,
           .statsValue = SV::ChannelValue,
           .statsListing = ListedBySide(90, "CadenaFundVoltage", "CadenaFundCurrent").in(" V", " A"),
+          .harmonicScale = HS::Fundamental,
           .sheetLayout = { .caption = "CadenaFundVoltage", .caption2 = "CadenaFundCurrent",
               .unitKind = Medida::KindTag,
               .grid = { .shape = GS::TwoRow, .channels = GC::All8, .scaled = true,
@@ -1188,12 +1224,14 @@ constexpr KindRow kRows[] = {
         { .flags = KindTrend,
           .report = ReportHarmonics,
           .survey = Counted(C::Low4, CountInterVHarm).chart(11),
-          .exportCells = ExportUnmarked(CBVoltsInterharm) } },
+          .exportCells = ExportUnmarked(CBVoltsInterharm),
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { InterAHarm::KindTag,
         { .flags = KindTrend,
           .report = ReportHarmonics,
           .survey = Counted(C::LowAsHigh, CountInterAHarm).chart(11),
-          .exportCells = ExportUnmarked(CBAmpsInterharm) } },
+          .exportCells = ExportUnmarked(CBAmpsInterharm),
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { THDW::KindTag,
         { .flags = KindTrend,
           .report = ReportPowerHarm,
@@ -1207,12 +1245,14 @@ constexpr KindRow kRows[] = {
               .grid = { .shape = GS::Loop, .pattern = "0.##", .unitArg = UA::Slot },
               .print = { .family = PF::Channels, .unit = PU::Class } } } },
     { InterEspectro::KindTag,
-        { .survey = Counted(C::All8, CountTagi).as(S::Logger).chart(11) } },
+        { .survey = Counted(C::All8, CountTagi).as(S::Logger).chart(11),
+          .sheetLayout = { .grid = { .hiding = GH::Always } } } },
     { SinMedidas::KindTag,
         { .flags = KindTimedEvent,
           .nameKey = "CadenaNoMeasurements",
           .survey = CountedPerRecord(CountSinMedidas),
           .sheetLayout = { .caption = "CadenaNoMeasurements",
+              .grid = { .hiding = GH::Always },
               .print = { .family = PF::NoMeasurements } } } },
     { Pst1min::KindTag,
         { .flags = KindTrend,
@@ -1588,7 +1628,7 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(620, "CadenaVAFullIEEE").in(" VA"),
           .sheetLayout = { .caption = "CadenaVAFullIEEE", .unitKind = PActiva::KindTag,
-              .grid = GridPower(PG::Ieee),
+              .grid = GridPower(PG::Ieee).hidden(GH::OutsideIeee),
               .print = PrintPower(IeeeTotal) } } },
     { VAFundIEEE::KindTag,
         { .flags = KindScaled | KindPowerSeries,
@@ -1600,7 +1640,7 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(670, "CadenaVAFundIEEE").in(" VA"),
           .sheetLayout = { .caption = "CadenaVAFundIEEE", .unitKind = PActiva::KindTag,
-              .grid = GridPower(PG::Ieee),
+              .grid = GridPower(PG::Ieee).hidden(GH::OutsideIeee),
               .print = PrintPower(IeeeTotal) } } },
     { VARFundIEEE::KindTag,
         { .flags = KindScaled | KindPowerSeries,
@@ -1612,7 +1652,7 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(630, "CadenaVARIEEE").in(" var"),
           .sheetLayout = { .caption = "CadenaVARIEEE", .unitKind = PActiva::KindTag,
-              .grid = GridPower(PG::Ieee),
+              .grid = GridPower(PG::Ieee).hidden(GH::OutsideIeee),
               .print = PrintPower(IeeeTotal) } } },
     { PF_IEEE::KindTag,
         { .flags = KindPowerSeries,
@@ -1623,7 +1663,8 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(640, "CadenaPF_IEEE"),
           .sheetLayout = { .caption = "CadenaPF_IEEE",
-              .grid = { .shape = GS::Loop, .groupShift = true, .guard = PG::Ieee },
+              .grid = { .shape = GS::Loop, .groupShift = true, .guard = PG::Ieee,
+                .hiding = GH::OutsideIeee },
               .print = { .family = PF::Channels, .caption = "CadenaPFIEEE", .total = IeeeTotal,
                 .chart = PC::PerChannel, .chartPage = Page::Power, .empty = EM::Factor } } } },
     { DPF_IEEE::KindTag,
@@ -1635,7 +1676,8 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(700, "CadenaDPF_IEEE"),
           .sheetLayout = { .caption = "CadenaDPF_IEEE",
-              .grid = { .shape = GS::Loop, .groupShift = true, .guard = PG::Ieee },
+              .grid = { .shape = GS::Loop, .groupShift = true, .guard = PG::Ieee,
+                .hiding = GH::OutsideIeee },
               .print = { .family = PF::Channels, .caption = "CadenaDPFIEEE", .total = IeeeTotal,
                 .chart = PC::PerChannel, .chartPage = Page::Power, .empty = EM::Factor } } } },
     { CosPhi_IEEE::KindTag,
@@ -1647,7 +1689,8 @@ constexpr KindRow kRows[] = {
           .statsValue = SV::ChannelValue,
           .statsListing = Listed(680, "CadenaCosPhiIEEE"),
           .sheetLayout = { .caption = "CadenaCosPhiIEEE",
-              .grid = { .shape = GS::Loop, .groupShift = true, .guard = PG::Ieee },
+              .grid = { .shape = GS::Loop, .groupShift = true, .guard = PG::Ieee,
+                .hiding = GH::OutsideIeee },
               .print = { .family = PF::Channels, .total = IeeeTotal, .chart = PC::PerChannel,
                 .chartPage = Page::Power, .empty = EM::CosPhi } } } },
     { HarmDist_IEEE::KindTag,
@@ -1790,9 +1833,12 @@ constexpr KindRow kRows[] = {
               .print = { .family = PF::Channels, .total = ClassicTotal, .chart = PC::PerChannel,
                 .chartPage = Page::Flicker, .scaled = true, .scalePage = Page::Flicker,
                 .unit = PU::Class } } } },
-    // Rows left empty on purpose: no view lists these kinds, and a wzd file drops both.
+    // No view lists these kinds: the grid and its filter leave them out.
+    { MapaDeBits::KindTag, { .sheetLayout = { .grid = { .hiding = GH::Always } } } },
+    { Info::KindTag, { .sheetLayout = { .grid = { .hiding = GH::Always } } } },
+    { InterWHarm::KindTag, { .sheetLayout = { .grid = { .hiding = GH::Always } } } },
+    // Left empty on purpose: no view lists it and a wzd file drops it.
     { TDD::KindTag, {} },
-    { InterWHarm::KindTag, {} },
 };
 // clang-format on
 
@@ -1845,6 +1891,65 @@ constexpr bool surveyReadsItsLayout(const KindRow& row)
 
 static_assert(std::all_of(std::begin(kRows), std::end(kRows), surveyReadsItsLayout),
     "a row's record walk reads values its layout does not keep there");
+
+// The harmonic scale conversion and the EN 50160 evaluation read a kind's records as the
+// class of the layout its part asks for: a row gives a part only to records of that layout.
+constexpr bool partsReadTheirLayout(const KindRow& row)
+{
+    const LayoutFacts& layout = LayoutFactsOf(row.tag);
+    switch (row.facts.harmonicScale) {
+    case HS::None:
+        break;
+    case HS::Fundamental:
+    case HS::VoltageRms:
+    case HS::VoltageAndCurrentRms:
+    case HS::CurrentRms:
+        if (layout.values != ValueAccess::BySlot)
+            return false;
+        break;
+    case HS::VoltageHarmonics:
+    case HS::CurrentHarmonics:
+        if (layout.values != ValueAccess::ByOrder)
+            return false;
+        break;
+    }
+    switch (row.facts.en50160) {
+    case EN::None:
+        return true;
+    case EN::PhaseToNeutralRms:
+    case EN::PhaseToPhaseRms:
+    case EN::MeasuredVoltage:
+    case EN::HalfCycleVoltage:
+    case EN::Thd:
+        return layout.values == ValueAccess::BySlot;
+    case EN::LongTermFlicker:
+        return layout.values == ValueAccess::OnePerSlot;
+    case EN::Unbalance:
+    case EN::TenSecondFrequency:
+    case EN::Frequency:
+        return layout.values == ValueAccess::System;
+    case EN::VoltageHarmonics:
+        return layout.values == ValueAccess::ByOrder;
+    case EN::Dip:
+    case EN::Swell:
+        return layout.events == EventAccess::DipSwell;
+    case EN::Interruption:
+        return layout.events == EventAccess::Interruption;
+    }
+    return false;
+}
+
+static_assert(std::all_of(std::begin(kRows), std::end(kRows), partsReadTheirLayout),
+    "a row gives the harmonic scale or EN 50160 part to records of another layout");
+
+// An event's records stand at its time: the text export's time stamps pass over them.
+constexpr bool eventAtItsTime(const KindRow& row)
+{
+    return !row.facts.event() || LayoutFactsOf(row.tag).eventTime;
+}
+
+static_assert(std::all_of(std::begin(kRows), std::end(kRows), eventAtItsTime),
+    "an event's layout does not stand at the event's time");
 
 constexpr bool hasRow(std::uint8_t tag)
 {

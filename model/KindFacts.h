@@ -1,9 +1,10 @@
 #pragma once
 // What the views know of each record kind: one row per kind, keyed by its class, in
 // KindFacts.cpp. The names, the scaling, the record walk's counters, chart marks and
-// exponents, the export's cells, the statistics page's list item, preparation and value, and the
-// spreadsheet layout its grid and printout share, the report sections it fills and the
-// re-aggregations that divide it are its columns; code outside the model reads
+// exponents, the export's cells, the statistics page's list item, preparation and value, its
+// part in the harmonic scale conversion and in the EN 50160 evaluation, and the spreadsheet
+// layout its grid and printout share, the report sections it fills and the re-aggregations that
+// divide it are its columns; code outside the model reads
 // them here instead of switching on the kind. A kind without a row has no
 // display name, is not counted and its values are shown as stored.
 #include "model/KindColumns.h"
@@ -48,6 +49,8 @@ struct KindFacts {
     StatsGroup statsGroup = StatsGroup::None;
     StatsValue statsValue = StatsValue::None;
     StatsListing statsListing {};
+    HarmonicScaleRole harmonicScale = HarmonicScaleRole::None;
+    En50160Role en50160 = En50160Role::None;
     sheet::SheetLayout sheetLayout {};
 
     constexpr bool scaled() const { return flags & KindScaled; }
@@ -58,6 +61,22 @@ struct KindFacts {
     constexpr bool reports(ReportShare share) const { return report & share; }
     constexpr bool dividedAs(RegroupDivision routine) const { return divided & routine; }
     constexpr bool named() const { return nameKey != nullptr; }
+    // An event (dip, swell, interruption, rapid voltage change, transient, wave event): the
+    // record walk takes its records as such, and the record list keeps them in time order.
+    constexpr bool event() const
+    {
+        return survey.special == SurveySpecial::Event ||
+            survey.special == SurveySpecial::Transient ||
+            survey.special == SurveySpecial::WaveEvent;
+    }
+    // A log holding its records offers the events-only export: events but wave events, inrush
+    // captures and waveforms.
+    constexpr bool offersEventExport() const
+    {
+        return survey.special == SurveySpecial::Event ||
+            survey.special == SurveySpecial::Transient || survey.special == SurveySpecial::Inrush ||
+            survey.special == SurveySpecial::Waveform;
+    }
     KindCounters counters() const;
 };
 

@@ -3,13 +3,15 @@
 // family, file bodies, unit texts) is derived from it. Adding a kind touches two files: its
 // class, with its line in the kind list at the end of the same header (such as
 // MedidaRecords.h), and its row in KindFacts.cpp: how the views name, count (OwnCounter for a
-// counter of its own), chart and scale it, its spreadsheet layout, its export cells and its
-// statistics listing. Only new vocabulary goes elsewhere: a new export box (ExportParams.h, the
-// dialog's box list and the export columns), a new text, a new shape of grid row or printed
-// line (SheetLayout.h and its renderer in sheet/core), a new layout (its header, included and
-// its list gathered in Records.h, its RecordLayout value in Base.h and its description in
-// RecordLayouts.h, which says what else it needs). Tags 4 and 5 and every tag past the last
-// entry have no class: operations over them do nothing.
+// counter of its own), chart and scale it, whether the record walk takes it for an event, its
+// spreadsheet layout, its export cells, its statistics listing and its parts in the harmonic
+// scale conversion and the EN 50160 report; its event cells and whether its records stand at
+// an event's time come with its layout. Only new vocabulary goes elsewhere: a new export box
+// (ExportParams.h, the dialog's box list and the export columns), a new text, a new shape of
+// grid row or printed line (SheetLayout.h and its renderer in sheet/core), a new layout (its
+// header, included and its list gathered in Records.h, its RecordLayout value in Base.h and its
+// description in RecordLayouts.h, which says what else it needs). Tags 4 and 5 and every tag
+// past the last entry have no class: operations over them do nothing.
 #include "model/RecordLayouts.h"
 #include "model/Records.h"
 
@@ -27,9 +29,11 @@ inline constexpr int KindTagCount = [] {
     return count;
 }();
 
+// A class of a layout without a description fails there alone.
 #define LUMARIX_CHECK_KIND(T)                                                                      \
-    static_assert(std::is_base_of_v<typename DescriptionOf<T>::Class, T> &&                        \
-            sizeof(T) == sizeof(typename DescriptionOf<T>::Class),                                 \
+    static_assert(!Described<T::Layout>() ||                                                       \
+            (std::is_base_of_v<typename DescriptionOf<T>::Class, T> &&                             \
+                sizeof(T) == sizeof(typename DescriptionOf<T>::Class)),                            \
         #T " is of its layout's class and adds no fields to it");                                  \
     static_assert(!std::is_polymorphic_v<T>, #T " stays a plain structure");
 

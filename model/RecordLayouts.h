@@ -1,7 +1,8 @@
 #pragma once
 // Each record layout is described once, here: the class of its records, the body of its wzd
 // entries, whether the record cache keeps copies of its records, where their minimum, average
-// and maximum stand, which event cells they fill and how the text export writes their cells.
+// and maximum stand, whether they stand at an event's time, which event cells they fill and
+// how the text export writes their cells.
 // The wzd reader and writer, the record cache, the text export, the statistics, the
 // spreadsheet's rows and its printout take a layout only from its description; they read
 // values and event cells through RecordValues.h.
@@ -54,7 +55,10 @@ enum class ValueAccess : std::uint8_t {
     SpectrumLine, // one value at each channel and order
 };
 
-// Which event cells a record fills (RecordValues.h: EventCellsOf).
+// Which event cells a record fills (RecordValues.h: EventCellsOf). Apart from them, a layout's
+// description says whether its records stand at the time of an event (of its profile or wave,
+// or of a period without measurements) rather than at a trend interval's (eventTime): the text
+// export's time stamps and the conversion of older wzd files pass over those.
 enum class EventAccess : std::uint8_t {
     None,
     DipSwell, // duration, channel and extreme value
@@ -81,14 +85,35 @@ struct ExportedCells {
 // value it has no branch for.
 template<auto> inline constexpr bool kWithoutBranch = false;
 
-// No primary definition: a layout without a description does not build.
-template<RecordLayout L> struct LayoutDescription;
+// The class a layout without a description stands in with: one of its own, of Base.
+template<RecordLayout> struct UndescribedClass : Base { };
+
+// A layout without a description stops the build at this assertion, which names the layout in
+// its instantiation, and at nothing else: every member has a stand-in that builds.
+template<RecordLayout L> struct LayoutDescription {
+    static_assert(kWithoutBranch<L>, "a record layout without its LayoutDescription below");
+    static constexpr bool described = false;
+    using Class = UndescribedClass<L>;
+    static constexpr WzdBody wzdBody = WzdBody::None;
+    static constexpr bool cached = false;
+    static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = false;
+    static constexpr EventAccess events = EventAccess::None;
+    static constexpr ExportedCells exportCells {};
+};
+
+// False for the stand-in of a layout without a description.
+template<RecordLayout L> constexpr bool Described()
+{
+    return !requires { LayoutDescription<L>::described; };
+}
 
 template<> struct LayoutDescription<RecordLayout::Base> {
     using Class = Base;
     static constexpr WzdBody wzdBody = WzdBody::TimeOnly;
     static constexpr bool cached = false;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -98,6 +123,7 @@ template<> struct LayoutDescription<RecordLayout::Medida> {
     static constexpr WzdBody wzdBody = WzdBody::PerChannel;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::BySlot;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells { StatusCell::OfSlot };
 };
@@ -107,6 +133,7 @@ template<> struct LayoutDescription<RecordLayout::UnbalanceVn> {
     static constexpr WzdBody wzdBody = WzdBody::SingleValue;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::System;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells { StatusCell::OfRecord };
 };
@@ -116,6 +143,7 @@ template<> struct LayoutDescription<RecordLayout::Pst> {
     static constexpr WzdBody wzdBody = WzdBody::Flicker;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::OnePerSlot;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -125,6 +153,7 @@ template<> struct LayoutDescription<RecordLayout::Espectro> {
     static constexpr WzdBody wzdBody = WzdBody::Spectrum;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::SpectrumLine;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells { StatusCell::None, true };
 };
@@ -134,6 +163,7 @@ template<> struct LayoutDescription<RecordLayout::VHarm> {
     static constexpr WzdBody wzdBody = WzdBody::Harmonics;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::ByOrder;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -143,6 +173,7 @@ template<> struct LayoutDescription<RecordLayout::Dip> {
     static constexpr WzdBody wzdBody = WzdBody::DipSwell;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::DipSwell;
     static constexpr ExportedCells exportCells {};
 };
@@ -152,6 +183,7 @@ template<> struct LayoutDescription<RecordLayout::Interrupcion> {
     static constexpr WzdBody wzdBody = WzdBody::Interruption;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::Interruption;
     static constexpr ExportedCells exportCells {};
 };
@@ -161,6 +193,7 @@ template<> struct LayoutDescription<RecordLayout::VRT> {
     static constexpr WzdBody wzdBody = WzdBody::RapidChange;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::RapidChange;
     static constexpr ExportedCells exportCells {};
 };
@@ -170,6 +203,7 @@ template<> struct LayoutDescription<RecordLayout::Transitorio> {
     static constexpr WzdBody wzdBody = WzdBody::Transient;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::Transient;
     static constexpr ExportedCells exportCells {};
 };
@@ -179,6 +213,7 @@ template<> struct LayoutDescription<RecordLayout::PerfilRMS> {
     static constexpr WzdBody wzdBody = WzdBody::RmsProfile;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -188,6 +223,7 @@ template<> struct LayoutDescription<RecordLayout::MapaDeBits> {
     static constexpr WzdBody wzdBody = WzdBody::Screen;
     static constexpr bool cached = false;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -197,6 +233,7 @@ template<> struct LayoutDescription<RecordLayout::InrushCurrent> {
     static constexpr WzdBody wzdBody = WzdBody::Inrush;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -206,6 +243,7 @@ template<> struct LayoutDescription<RecordLayout::Info> {
     static constexpr WzdBody wzdBody = WzdBody::Identification;
     static constexpr bool cached = false;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = false;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -215,6 +253,7 @@ template<> struct LayoutDescription<RecordLayout::EventoVelka> {
     static constexpr WzdBody wzdBody = WzdBody::WaveEvent;
     static constexpr bool cached = true;
     static constexpr ValueAccess values = ValueAccess::None;
+    static constexpr bool eventTime = true;
     static constexpr EventAccess events = EventAccess::None;
     static constexpr ExportedCells exportCells {};
 };
@@ -227,6 +266,7 @@ struct LayoutFacts {
     WzdBody wzdBody = WzdBody::None;
     bool cached = false;
     ValueAccess values = ValueAccess::None;
+    bool eventTime = false;
     EventAccess events = EventAccess::None;
     ExportedCells exportCells {};
 };
@@ -239,6 +279,7 @@ inline constexpr std::array<LayoutFacts, std::size_t(RecordLayout::Count)> kLayo
     ((facts[I + 1] = LayoutFacts { LayoutDescription<RecordLayout(I + 1)>::wzdBody,
           LayoutDescription<RecordLayout(I + 1)>::cached,
           LayoutDescription<RecordLayout(I + 1)>::values,
+          LayoutDescription<RecordLayout(I + 1)>::eventTime,
           LayoutDescription<RecordLayout(I + 1)>::events,
           LayoutDescription<RecordLayout(I + 1)>::exportCells }),
         ...);

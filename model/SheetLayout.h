@@ -3,6 +3,7 @@
 // views share, then what the grid and what the printout make of them. Plain values; the grid
 // renderer (sheet/core/RowWriters) and the print renderer (sheet/core/PrintLines) give them
 // their meaning.
+#include <compare>
 #include <cstdint>
 #include <initializer_list>
 
@@ -85,6 +86,14 @@ enum class GridVariant : std::uint8_t {
     CrestAbsent, // crest factors on analyser log stores
 };
 
+// The logs in which the grid leaves a kind out, and its filter does not list it.
+enum class GridHiding : std::uint8_t {
+    Never,
+    Always,
+    ClassicOrIeeeOnAnalyserII, // power modes 1 and 2 of the analyser II
+    OutsideIeee, // every power mode but 2
+};
+
 struct GridLayout {
     GridShape shape = GridShape::None;
     const char* captionFixed = nullptr; // text between the two caption pieces
@@ -99,6 +108,17 @@ struct GridLayout {
     CurrencySuffix suffix = CurrencySuffix::None;
     PowerGuard guard = PowerGuard::None;
     GridVariant variant = GridVariant::None;
+    GridHiding hiding = GridHiding::Never;
+    // A two-row kind whose rows the filter lists apart, each by its caption, as the kind's name
+    // is its voltage row's.
+    bool rowsFilteredApart = false;
+
+    constexpr GridLayout hidden(GridHiding logs) const
+    {
+        GridLayout g = *this;
+        g.hiding = logs;
+        return g;
+    }
 };
 
 // ---- The printout: which lines a record prints and where its values stand.
@@ -119,7 +139,7 @@ enum class PrintCells : std::uint8_t {
     All,
     AvgOnly,
     OneInAvg, // the channel's single value
-    OneInMax,
+    OneInMax, // the channel's single value; an event's value under Max
     SpectrumInAvg, // element 1 of the channel's spectrum
     ByInstrument, // energies: the columns an instrument fills
 };
@@ -268,6 +288,17 @@ constexpr PrintLayout PrintAtTotal(PrintUnit unit = PrintUnit::None)
     p.atTotal = true;
     return p;
 }
+
+// What an entry of the spreadsheet's filter stands for: every row of a kind, or one of the two
+// rows of a kind whose rows it lists apart.
+enum class FilterRows : std::uint8_t { All, Voltage, Current };
+
+struct FilterEntry {
+    std::uint8_t kind = 0;
+    FilterRows rows = FilterRows::All;
+
+    friend constexpr auto operator<=>(const FilterEntry&, const FilterEntry&) = default;
+};
 
 struct SheetLayout {
     // Main-window text names: the main caption and the current row's (or the second piece).

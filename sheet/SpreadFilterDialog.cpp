@@ -56,16 +56,22 @@ SpreadFilterDialog::SpreadFilterDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-void SpreadFilterDialog::load(const FilterMap& map, const KindName& name)
+namespace {
+
+constexpr int RowsRole = Qt::UserRole + 1;
+
+} // namespace
+
+void SpreadFilterDialog::load(const FilterMap& map, const EntryName& name)
 {
     struct Entry {
         QString text;
-        std::uint8_t kind;
+        FilterEntry entry;
         bool checked;
     };
     std::vector<Entry> entries;
-    for (const auto& [kind, shown] : map)
-        entries.push_back({ name(kind), kind, shown });
+    for (const auto& [entry, shown] : map)
+        entries.push_back({ name(entry), entry, shown });
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(entries.begin(), entries.end(),
@@ -76,7 +82,8 @@ void SpreadFilterDialog::load(const FilterMap& map, const KindName& name)
     for (const Entry& e : entries) {
         auto* item = new QListWidgetItem(e.text, CLBParams);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setData(Qt::UserRole, int(e.kind));
+        item->setData(Qt::UserRole, int(e.entry.kind));
+        item->setData(RowsRole, int(e.entry.rows));
         item->setCheckState(e.checked ? Qt::Checked : Qt::Unchecked);
     }
 }
@@ -90,8 +97,9 @@ bool SpreadFilterDialog::store(FilterMap& map) const
         return false;
     for (int i = 0; i < CLBParams->count(); ++i) {
         const QListWidgetItem* item = CLBParams->item(i);
-        map[static_cast<std::uint8_t>(item->data(Qt::UserRole).toInt())] =
-            item->checkState() == Qt::Checked;
+        const FilterEntry entry { static_cast<std::uint8_t>(item->data(Qt::UserRole).toInt()),
+            static_cast<FilterRows>(item->data(RowsRole).toInt()) };
+        map[entry] = item->checkState() == Qt::Checked;
     }
     return true;
 }

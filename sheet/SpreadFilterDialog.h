@@ -1,5 +1,6 @@
 #pragma once
-// The "Spreadsheet Filter" dialog: which kinds of the active log window the grid shows.
+// The "Spreadsheet Filter" dialog: which kinds of the active log window the grid shows, the two
+// rows of some kinds apart.
 #include "sheet/core/KindFilter.h"
 
 #include <QDialog>
@@ -13,12 +14,12 @@ namespace sheet {
 class SpreadFilterDialog : public QDialog {
     Q_OBJECT
 public:
-    using KindName = std::function<QString(std::uint8_t kind)>;
+    using EntryName = std::function<QString(FilterEntry entry)>;
 
     explicit SpreadFilterDialog(QWidget* parent = nullptr);
 
-    // Lists the map's kinds by name, alphabetically, ticked as the map says.
-    void load(const FilterMap& map, const KindName& name);
+    // Lists the map's entries by name, alphabetically, ticked as the map says.
+    void load(const FilterMap& map, const EntryName& name);
     // Writes the ticks back; false, and the map untouched, when nothing is ticked.
     bool store(FilterMap& map) const;
 

@@ -248,7 +248,7 @@ void SpreadsheetPage::PrepararCabeceraRejilla()
         return;
     const SheetLog log = log_.log ? log_.log() : SheetLog {};
     const qz::vector& records = *log_.records;
-    const bool active = records.CountOfKind(87) > 0;
+    const bool active = records.CountOfKind(PActiva::KindTag) > 0;
     const int w = log.wiring;
     const auto off = [&](QCheckBox* b) { setBoxState(b, false, false); };
     const auto on = [&](QCheckBox* b) { setBoxState(b, true, true); };
@@ -440,9 +440,13 @@ void SpreadsheetPage::BtnFilterClick()
     if (!ensureGrid())
         return;
     SpreadFilterDialog dialog(this);
-    // The names of the main window's measurement list; kinds without one show empty.
-    dialog.load(*log_.filterMap, [&](std::uint8_t kind) {
-        const KindFacts& facts = FactsOf(kind);
+    // The names of the main window's measurement list, kinds without one empty; a row listed
+    // apart by its caption.
+    dialog.load(*log_.filterMap, [&](FilterEntry entry) {
+        const KindFacts& facts = FactsOf(entry.kind);
+        if (entry.rows != FilterRows::All)
+            return caption(entry.rows == FilterRows::Voltage ? facts.sheetLayout.caption
+                                                             : facts.sheetLayout.caption2);
         if (!facts.named())
             return QString();
         QString name = caption(facts.nameKey);
@@ -456,7 +460,7 @@ void SpreadsheetPage::BtnFilterClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     bool all = true;
-    for (const auto& [kind, shown] : *log_.filterMap)
+    for (const auto& [entry, shown] : *log_.filterMap)
         all = all && shown;
     BtnFilter->setProperty("filtered", !all);
     BtnFilter->setText(all ? SheetText("Filter") : SheetText("Filter") + QStringLiteral(" *"));

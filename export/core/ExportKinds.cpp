@@ -1,7 +1,6 @@
 #include "export/core/ExportKinds.h"
 
 #include "model/KindFacts.h"
-#include "model/Records.h"
 
 namespace exportcore {
 
@@ -12,8 +11,7 @@ const ExportKind& ExportKindOf(std::uint8_t tag)
 
 bool IsExportEventKind(std::uint8_t tag)
 {
-    return tag == Dip::KindTag || tag == Swell::KindTag || tag == Interrupcion::KindTag ||
-        tag == VRT::KindTag || tag == Transitorio::KindTag || tag == SinMedidas::KindTag;
+    return LayoutFactsOf(tag).events != EventAccess::None;
 }
 
 } // namespace exportcore

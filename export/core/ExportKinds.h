@@ -13,7 +13,8 @@ using ExportKind = ::ExportCells;
 // The cells of a kind tag; first == ParamCount for kinds without cells.
 const ExportKind& ExportKindOf(std::uint8_t tag);
 
-// The kinds whose records become event rows in the events-only export.
+// The kinds whose records become event rows in the events-only export: those whose layout
+// keeps event cells.
 bool IsExportEventKind(std::uint8_t tag);
 
 } // namespace exportcore

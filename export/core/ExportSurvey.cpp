@@ -19,14 +19,14 @@ ExportSurvey SurveyRecords(const qz::vector& records, bool hasProfiles)
         if (item.channelMask & 0xF0)
             ++o.current[item.kindTag];
     }
-    for (int k : { int(Dip::KindTag), int(Swell::KindTag), int(Interrupcion::KindTag),
-             int(Transitorio::KindTag), int(VRT::KindTag), int(InrushCurrent::KindTag),
-             int(Waveform::KindTag) })
-        survey.hasEvents = survey.hasEvents || o.count[std::size_t(k)] != 0;
-    survey.hasEvents = survey.hasEvents || hasProfiles;
-    for (int k = 0; k < 256; ++k)
-        survey.hasTrend =
-            survey.hasTrend || (FactsOf(std::uint8_t(k)).trend() && o.count[std::size_t(k)] != 0);
+    survey.hasEvents = hasProfiles;
+    for (int k = 0; k < 256; ++k) {
+        if (o.count[std::size_t(k)] == 0)
+            continue;
+        const KindFacts& facts = FactsOf(std::uint8_t(k));
+        survey.hasEvents = survey.hasEvents || facts.offersEventExport();
+        survey.hasTrend = survey.hasTrend || facts.trend();
+    }
     survey.hasSampleTables =
         o.count[Waveform::KindTag] != 0 || o.count[InrushCurrent::KindTag] != 0;
     return survey;

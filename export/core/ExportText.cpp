@@ -7,6 +7,7 @@
 #include "logfile/AtomicFileWriter.h"
 #include "model/ChannelMask.h"
 #include "model/EventKinds.h"
+#include "model/KindFacts.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
@@ -394,55 +395,48 @@ private:
         return text;
     }
 
+    // The cells its layout keeps: a dip or swell, an interruption or a period without
+    // measurements, a rapid change or a transient.
     void eventRow(std::string& out, const Base& record)
     {
         const std::uint8_t tag = record.kindTag;
-        const char* caption = tag == Dip::KindTag ? "CadenaDip"
-            : tag == Swell::KindTag               ? "CadenaSwell"
-            : tag == Interrupcion::KindTag        ? "CadenaInterruption"
-            : tag == VRT::KindTag                 ? "CadenaRapidVoltageChange"
-            : tag == Transitorio::KindTag         ? "CadenaTransient"
-                                                  : "CadenaNoMeasurements";
-        frame_.cell(out, platform::utf8ToWindows1252(texts_.caption(caption)));
+        const EventAccess layout = LayoutFactsOf(tag).events;
+        const auto event = EventCellsOf(record);
+        const char* name = FactsOf(tag).nameKey;
+        const std::string caption =
+            name ? platform::utf8ToWindows1252(texts_.caption(name)) : std::string();
+        frame_.cell(out, caption);
         appendDateTime(out, record.time);
-        int channel = -1;
-        float extreme = 0;
-        if (tag == Dip::KindTag || tag == Swell::KindTag) {
-            const auto& d = static_cast<const Dip&>(record);
-            frame_.cell(out, duration(d.duration, false));
-            channel = d.channel;
-            extreme = d.extremeValue;
-        } else if (tag == Interrupcion::KindTag || tag == SinMedidas::KindTag) {
-            const auto& d = static_cast<const Interrupcion&>(record);
-            frame_.cell(out, duration(d.duration, true));
-            channel = d.channel;
-        } else if (tag == VRT::KindTag) {
-            const auto& d = static_cast<const VRT&>(record);
+        const int channel = event ? event->channel : -1;
+        const float extreme = event && event->value ? *event->value : 0;
+        if (event && event->duration)
+            frame_.cell(out, duration(*event->duration, layout == EventAccess::Interruption));
+        else
             out += frame_.separator;
-            channel = d.channel;
-            extreme = d.value;
-        } else {
-            out += frame_.separator;
-        }
-        const std::string transient =
-            platform::utf8ToWindows1252(texts_.caption("CadenaTransient"));
         for (int c = 0; c < 8; ++c) {
             if (!log_.eventChannels[std::size_t(c)])
                 continue;
-            if (tag == Transitorio::KindTag) {
+            switch (layout) {
+            case EventAccess::Transient:
                 if (TestChannelBit(unsigned(c), record.channelMask))
-                    frame_.cell(out, transient);
+                    frame_.cell(out, caption);
                 else
                     out += frame_.separator;
-            } else if (tag == Interrupcion::KindTag || tag == SinMedidas::KindTag) {
+                break;
+            case EventAccess::Interruption:
                 if (c == channel)
                     frame_.cell(out, "0");
                 else
                     out += frame_.separator;
-            } else if (c == channel) {
-                number(out, value_, extreme);
-            } else {
-                frame_.cell(out, "#");
+                break;
+            case EventAccess::DipSwell:
+            case EventAccess::RapidChange:
+            case EventAccess::None:
+                if (c == channel)
+                    number(out, value_, extreme);
+                else
+                    frame_.cell(out, "#");
+                break;
             }
         }
         out += "\r\n";

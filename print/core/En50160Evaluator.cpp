@@ -4,6 +4,7 @@
 #include "model/ChannelSets.h"
 #include "model/Configuration.h"
 #include "model/Instrument.h"
+#include "model/KindFacts.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
 
@@ -90,8 +91,7 @@ class Pass {
 public:
     Pass(const qz::vector& records, const Configuration& config, Evaluation& out)
         : out_(out), first_(records.FirstTime()), last_(records.LastTime()),
-          harmonicsAbsolute_(config.Armon == 2), phaseToPhase_(PhaseToPhaseWiring(config.Topol)),
-          rmsKind_(phaseToPhase_ ? RMSVoltPhPh::KindTag : RMSVoltPhN::KindTag)
+          harmonicsAbsolute_(config.Armon == 2), phaseToPhase_(PhaseToPhaseWiring(config.Topol))
     {
         const double ratio = config.PT > 0 && config.ST > 0 ? config.PT * 1000.0 / config.ST : 1.0;
         const double nominal = double(config.VNom) * ratio;
@@ -107,55 +107,55 @@ public:
     {
         if (!std::isfinite(r.time))
             return;
-        switch (r.kindTag) {
-        case RMSVoltPhN::KindTag:
-        case RMSVoltPhPh::KindTag:
+        const En50160Role role = FactsOf(r.kindTag).en50160;
+        if (role != En50160Role::None && role != En50160Role::Dip && role != En50160Role::Swell &&
+            role != En50160Role::Interruption)
             Mean(r);
-            if (r.kindTag == rmsKind_)
+        switch (role) {
+        case En50160Role::None:
+            break;
+        case En50160Role::PhaseToNeutralRms:
+            if (!phaseToPhase_)
                 Voltage(r, Source::Rms);
             break;
-        case Medida::KindTag:
-            Mean(r);
+        case En50160Role::PhaseToPhaseRms:
+            if (phaseToPhase_)
+                Voltage(r, Source::Rms);
+            break;
+        case En50160Role::MeasuredVoltage:
             Voltage(r, Source::Measurement);
             break;
-        case MedidaHalfCycle::KindTag:
-            Mean(r);
+        case En50160Role::HalfCycleVoltage:
             Voltage(r, Source::HalfCycle);
             break;
-        case THD::KindTag:
-            Mean(r);
+        case En50160Role::Thd:
             PerPhase(r, static_cast<const Medida&>(r).avgValues, week(r).limits, index_.thd,
                 [](double v) { return v >= 0 ? v : NaN; });
             break;
-        case Plt::KindTag:
-            Mean(r);
+        case En50160Role::LongTermFlicker:
             PerPhase(r, static_cast<const Pst&>(r).values, week(r).limits, index_.flicker,
                 [](double v) { return v >= 0 ? v : NaN; });
             break;
-        case UnbalanceVn::KindTag:
-            Mean(r);
+        case En50160Role::Unbalance:
             Count(week(r).limits, index_.unbalance, 0, static_cast<const UnbalanceVn&>(r).avgValue);
             break;
-        case Frecuencia10s::KindTag:
-            Mean(r);
+        case En50160Role::TenSecondFrequency:
             Frequency(r, tenSecond_);
             break;
-        case Frecuencia::KindTag:
-            Mean(r);
+        case En50160Role::Frequency:
             Frequency(r, logInterval_);
             break;
-        case VHarm::KindTag:
-            Mean(r);
+        case En50160Role::VoltageHarmonics:
             Harmonics(static_cast<const VHarm&>(r));
             break;
-        case Dip::KindTag:
-        case Swell::KindTag:
-            DipOrSwell(static_cast<const Dip&>(r));
+        case En50160Role::Dip:
+            DipOrSwell(static_cast<const Dip&>(r), false);
             break;
-        case Interrupcion::KindTag:
+        case En50160Role::Swell:
+            DipOrSwell(static_cast<const Dip&>(r), true);
+            break;
+        case En50160Role::Interruption:
             Interruption(static_cast<const Interrupcion&>(r));
-            break;
-        default:
             break;
         }
     }
@@ -402,12 +402,11 @@ private:
     }
 
     // Classified at the end, against the nominal of the voltages chosen by then.
-    void DipOrSwell(const Dip& r)
+    void DipOrSwell(const Dip& r, bool swell)
     {
         if (r.channel >= PhaseCount)
             return; // the neutral and the current inputs are no supply voltage
-        events_.push_back({ WeekIndex(r.time), r.kindTag == Swell::KindTag, r.extremeValue,
-            r.duration * DaySeconds });
+        events_.push_back({ WeekIndex(r.time), swell, r.extremeValue, r.duration * DaySeconds });
         week(r);
     }
 
@@ -443,7 +442,6 @@ private:
     double last_;
     bool harmonicsAbsolute_;
     bool phaseToPhase_;
-    std::uint8_t rmsKind_;
     double nominal_ = 0; // the configuration's, at the primary side
     double step_ = 0; // the log's recording interval, when the configuration tells
     std::map<long, Week> weeks_;

@@ -9,9 +9,8 @@ void GridState::ensurePrefix(const qz::vector& records)
     filter_.buildOnce(records);
     if (prefixValid_ && prefix_.recordCount() == records.Count())
         return;
-    bool shown[256];
-    filter_.shownTable(shown);
-    prefix_.rebuild(records, shown);
+    filter_.shownTable(shown_);
+    prefix_.rebuild(records, shown_);
     prefixValid_ = true;
 }
 
@@ -46,7 +45,8 @@ void GridState::fill(
         }
         cursor.timeCell = TimeCellText(record.time, log);
         rows[std::size_t(cursor.counter)][TimeColumn] = cursor.timeCell;
-        WriteKindRow(log, record, records.Item(i).kindTag, cursor);
+        const std::uint8_t kind = records.Item(i).kindTag;
+        WriteKindRow(log, record, kind, cursor, shown_[kind]);
         current = prefix_.nextShownFrom(i + 1);
     }
 }

@@ -43,6 +43,7 @@ private:
     void ensurePrefix(const qz::vector& records);
 
     KindFilter filter_;
+    ShownTable shown_ {};
     RowPrefix prefix_;
     SheetScroll scroll_;
     bool prefixValid_ = false;

@@ -1,110 +1,111 @@
 #include "sheet/core/KindFilter.h"
 
-#include "model/RecordKinds.h"
+#include "model/KindFacts.h"
 #include "model/RecordList.h"
+
+#include <bit>
 
 namespace sheet {
 
+namespace {
+
+const GridLayout& GridOf(std::uint8_t kind)
+{
+    return FactsOf(kind).sheetLayout.grid;
+}
+
+bool RowsApart(std::uint8_t kind)
+{
+    return TipoDosFilas(kind) && GridOf(kind).rowsFilteredApart;
+}
+
+} // namespace
+
 bool HiddenByRule(std::uint8_t kind, Instrument instrument, int powerMode)
 {
-    switch (kind) {
-    case InrushCurrent::KindTag:
-    case Waveform::KindTag:
-    case Espectro::KindTag:
-    case EspectroW::KindTag:
-    case EspectroF::KindTag:
-    case InterEspectro::KindTag:
-    case MapaDeBits::KindTag:
-    case PerfilRMS::KindTag:
-    case VHarm::KindTag:
-    case AHarm::KindTag:
-    case WHarm::KindTag:
-    case EventoVelka::KindTag:
-    case InterVHarm::KindTag:
-    case InterAHarm::KindTag:
-    case SinMedidas::KindTag:
-    case Info::KindTag:
-    case InterWHarm::KindTag:
-        return true;
-    case WFund::KindTag:
-    case VAPos::KindTag:
-    case FactorPotencia::KindTag:
-    case DFactorPotencia::KindTag:
-    case CosenoPhi::KindTag:
-    case PAparente::KindTag:
-    case PReactiva::KindTag:
-        return instrument == Instrument::AnalyserQ56 && (powerMode == 1 || powerMode == 2);
-    case WFundIEEE::KindTag:
-    case VAFullIEEE::KindTag:
-    case VAFundIEEE::KindTag:
-    case VARFundIEEE::KindTag:
-    case PF_IEEE::KindTag:
-    case DPF_IEEE::KindTag:
-    case CosPhi_IEEE::KindTag:
-        return powerMode != 2;
-    default:
+    switch (GridOf(kind).hiding) {
+    case GridHiding::Never:
         return false;
+    case GridHiding::Always:
+        return true;
+    case GridHiding::ClassicOrIeeeOnAnalyserII:
+        return instrument == Instrument::AnalyserQ56 && (powerMode == 1 || powerMode == 2);
+    case GridHiding::OutsideIeee:
+        return powerMode != 2;
     }
+    return false;
 }
 
 bool TipoDosFilas(std::uint8_t kind)
 {
-    switch (kind) {
-    case MedidaPhi::KindTag:
-    case MedidaHalfCycle::KindTag:
-    case THD::KindTag:
-    case MedidaCrestFactor::KindTag:
-    case Medida::KindTag:
-    case MedidaPeak::KindTag:
-    case MedidaFund::KindTag:
-    case THD_GF::KindTag:
-    case THD_GR::KindTag:
-    case THD_SF::KindTag:
-    case THD_SR::KindTag:
-        return true;
-    default:
-        return false;
-    }
+    return GridOf(kind).shape == GridShape::TwoRow;
+}
+
+bool KindFilter::ticked(FilterEntry entry) const
+{
+    const auto it = map_.find(entry);
+    return it != map_.end() && it->second;
+}
+
+ShownRows KindFilter::shownRows(std::uint8_t kind) const
+{
+    if (HiddenByRule(kind, instrument_, powerMode_))
+        return 0;
+    if (RowsApart(kind))
+        return ShownRows((ticked({ kind, FilterRows::Voltage }) ? FirstRow : 0) |
+            (ticked({ kind, FilterRows::Current }) ? SecondRow : 0));
+    if (!ticked({ kind, FilterRows::All }))
+        return 0;
+    return TipoDosFilas(kind) ? BothRows : FirstRow;
 }
 
 bool KindFilter::TipoOculto(std::uint8_t kind, bool useFilter) const
 {
     if (HiddenByRule(kind, instrument_, powerMode_))
         return true;
-    if (!useFilter)
-        return false;
-    return !map_[kind];
+    return useFilter && shownRows(kind) == 0;
 }
 
 void KindFilter::buildOnce(const qz::vector& records) const
 {
     if (!map_.empty())
         return;
-    for (const auto& [kind, count] : records.CountsByKind())
-        if (count != 0 && !TipoOculto(kind, false))
-            map_[kind] = true;
+    bool apart = false;
+    for (const auto& [kind, count] : records.CountsByKind()) {
+        if (count == 0 || TipoOculto(kind, false))
+            continue;
+        if (RowsApart(kind))
+            apart = true;
+        else
+            map_[{ kind, FilterRows::All }] = true;
+    }
+    if (!apart)
+        return;
+    // A row is listed where some record of the kind has a channel of its side: a voltage
+    // (bits 0-3) or a current (bits 4-7).
+    for (std::uint32_t i = 0, n = records.Count(); i < n; ++i) {
+        const ItemInfo& item = records.Item(i);
+        if (!RowsApart(item.kindTag) || HiddenByRule(item.kindTag, instrument_, powerMode_))
+            continue;
+        if (item.channelMask & 0x0F)
+            map_.try_emplace({ item.kindTag, FilterRows::Voltage }, true);
+        if (item.channelMask & 0xF0)
+            map_.try_emplace({ item.kindTag, FilterRows::Current }, true);
+    }
 }
 
 std::int64_t KindFilter::rowTotal(const qz::vector& records) const
 {
     std::int64_t total = 0;
-    for (const auto& [kind, shown] : map_)
-        if (shown)
-            total += std::int64_t(records.CountOfKind(kind)) * RowsOfKind(kind);
+    for (const auto& [kind, count] : records.CountsByKind())
+        total += std::int64_t(count) * std::popcount(shownRows(kind));
     return total;
 }
 
-void KindFilter::shownTable(bool (&shown)[256]) const
+void KindFilter::shownTable(ShownTable& shown) const
 {
-    for (int kind = 0; kind < 256; ++kind) {
-        const auto tag = static_cast<std::uint8_t>(kind);
-        if (HiddenByRule(tag, instrument_, powerMode_)) {
-            shown[kind] = false;
-            continue;
-        }
-        const auto it = map_.find(tag);
-        shown[kind] = it != map_.end() && it->second;
-    }
+    for (int kind = 0; kind < 256; ++kind)
+        shown[std::size_t(kind)] = shownRows(static_cast<std::uint8_t>(kind));
 }
 
 } // namespace sheet

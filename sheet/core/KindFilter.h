@@ -2,7 +2,10 @@
 // Which records the spreadsheet shows and how many rows they take: the fixed rule by kind and
 // log, the two-row kinds and the user's per-window filter.
 #include "model/Instrument.h"
+#include "model/SheetLayout.h"
+#include "sheet/core/RowWriters.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 
@@ -12,7 +15,7 @@ class vector;
 
 namespace sheet {
 
-using FilterMap = std::map<std::uint8_t, bool>;
+using FilterMap = std::map<FilterEntry, bool>;
 
 // Kinds the grid never shows in a log of this instrument and power mode.
 bool HiddenByRule(std::uint8_t kind, Instrument instrument, int powerMode);
@@ -20,10 +23,8 @@ bool HiddenByRule(std::uint8_t kind, Instrument instrument, int powerMode);
 // Kinds whose record gives a voltage row and a current row.
 bool TipoDosFilas(std::uint8_t kind);
 
-inline int RowsOfKind(std::uint8_t kind)
-{
-    return TipoDosFilas(kind) ? 2 : 1;
-}
+// The shown rows of every tag, for loops over many records.
+using ShownTable = std::array<ShownRows, 256>;
 
 // The per-window filter with the fixed rule in front of it.
 class KindFilter {
@@ -33,20 +34,24 @@ public:
     {
     }
 
-    // With useFilter, a kind without an entry gets one, false: it counts as unchecked.
+    // With useFilter, a kind without an entry counts as unchecked.
     bool TipoOculto(std::uint8_t kind, bool useFilter) const;
 
-    // Fills an empty map with every kind of the log the fixed rule lets through; a map that
-    // holds entries is left alone.
+    // Fills an empty map with every kind of the log the fixed rule lets through, one entry for
+    // each row of a kind whose rows are listed apart that its records fill; a map that holds
+    // entries is left alone.
     void buildOnce(const qz::vector& records) const;
 
     // Grid rows the shown kinds need, from the per-kind counts.
     std::int64_t rowTotal(const qz::vector& records) const;
 
-    // Shown state of every tag, for loops over many records.
-    void shownTable(bool (&shown)[256]) const;
+    // The rows of a record of the kind the grid shows.
+    ShownRows shownRows(std::uint8_t kind) const;
+    void shownTable(ShownTable& shown) const;
 
 private:
+    bool ticked(FilterEntry entry) const;
+
     FilterMap& map_;
     Instrument instrument_;
     int powerMode_;

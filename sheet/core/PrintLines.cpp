@@ -422,14 +422,15 @@ void Line::event()
     for (int j = 0; j < k; ++j)
         if (log_.eventChannel(j))
             x += 3 * c_;
-    if (kind == Interrupcion::KindTag) {
+    if (LayoutFactsOf(kind).events == EventAccess::Interruption) {
         const int cells = settings_.instrument == Instrument::Recorder6250 ? 6 : 3;
         for (int s = 0; s < cells; ++s)
             cell(x + s * c_, "0");
     } else {
+        // A dip's value stands under Min, a swell's under Max.
         const std::string text = platform::withUnit(
             number_(value), UnitTextOf(kind, false, record_, k, 0, settings_.instrument));
-        cell(kind == Swell::KindTag ? x + 2 * c_ : x, text);
+        cell(spec_.cells == Cells::OneInMax ? x + 2 * c_ : x, text);
     }
     endLine();
 }

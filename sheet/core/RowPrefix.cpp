@@ -1,22 +1,20 @@
 #include "sheet/core/RowPrefix.h"
 
 #include "model/RecordList.h"
-#include "sheet/core/KindFilter.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace sheet {
 
-void RowPrefix::rebuild(const qz::vector& records, const bool (&shown)[256])
+void RowPrefix::rebuild(const qz::vector& records, const ShownTable& shown)
 {
     const std::uint32_t n = records.Count();
     prefix_.resize(std::size_t(n) + 1);
     std::uint32_t rows = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         prefix_[i] = rows;
-        const std::uint8_t kind = records.Item(i).kindTag;
-        if (shown[kind])
-            rows += static_cast<std::uint32_t>(RowsOfKind(kind));
+        rows += static_cast<std::uint32_t>(std::popcount(shown[records.Item(i).kindTag]));
     }
     prefix_[n] = rows;
 }

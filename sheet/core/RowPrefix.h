@@ -2,6 +2,8 @@
 // Grid rows of the shown records before each record, so that a scroll position (rows of shown
 // records above the first one on screen) finds its record by binary search wherever it is.
 // Rebuilt whenever the filter changes; 4 bytes a record.
+#include "sheet/core/KindFilter.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,8 +16,8 @@ namespace sheet {
 
 class RowPrefix {
 public:
-    // shown[kind] says whether records of that kind are shown.
-    void rebuild(const qz::vector& records, const bool (&shown)[256]);
+    // shown[kind] says which rows of a record of that kind are shown.
+    void rebuild(const qz::vector& records, const ShownTable& shown);
 
     std::uint32_t recordCount() const
     {

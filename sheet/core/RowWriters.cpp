@@ -49,9 +49,11 @@ std::string unitOf(
 
 class Writer {
 public:
-    Writer(const SheetLog& log, const Base& record, std::uint8_t kind, RowCursor& cursor)
-        : log_(log), record_(record), kind_(kind), layout_(FactsOf(kind).sheetLayout),
-          spec_(layout_.grid), cursor_(cursor), format3_("0.###", log.formats.decimalSeparator),
+    Writer(const SheetLog& log, const Base& record, std::uint8_t kind, RowCursor& cursor,
+        ShownRows shown)
+        : log_(log), record_(record), kind_(kind), shown_(shown),
+          layout_(FactsOf(kind).sheetLayout), spec_(layout_.grid), cursor_(cursor),
+          format3_("0.###", log.formats.decimalSeparator),
           format2_("0.##", log.formats.decimalSeparator),
           twoDecimals_(std::string_view(spec_.pattern) == "0.##")
     {
@@ -98,6 +100,7 @@ private:
     const SheetLog& log_;
     const Base& record_;
     std::uint8_t kind_;
+    ShownRows shown_;
     const SheetLayout& layout_;
     const GridLayout& spec_;
     RowCursor& cursor_;
@@ -329,10 +332,13 @@ void Writer::twoRows()
     const bool clamp =
         spec_.variant == Variant::Minus666 && log_.instrument == Instrument::ClampMeter582;
     bool voltage = false;
-    if (!(clamp && TestChannelBit(0, mask) && notMeasured(record_, ChannelSlot(0, mask), 0)))
+    if ((shown_ & FirstRow) &&
+        !(clamp && TestChannelBit(0, mask) && notMeasured(record_, ChannelSlot(0, mask), 0)))
         channelLoop(row(), 0, 3, 0, layout_.caption, voltage);
     if (voltage)
         ++cursor_.counter;
+    if (!(shown_ & SecondRow))
+        return;
     const int currentSlot = clamp && clampCurrentAtSlot1() ? 1 : ChannelSlot(4, mask);
     if (clamp && TestChannelBit(4, mask) && notMeasured(record_, currentSlot, 4))
         return;
@@ -544,11 +550,12 @@ bool HasRowWriter(std::uint8_t kind)
     return FactsOf(kind).sheetLayout.grid.shape != Shape::None;
 }
 
-void WriteKindRow(const SheetLog& log, const Base& record, std::uint8_t kind, RowCursor& cursor)
+void WriteKindRow(
+    const SheetLog& log, const Base& record, std::uint8_t kind, RowCursor& cursor, ShownRows shown)
 {
     if (!HasRowWriter(kind))
         return;
-    Writer(log, record, kind, cursor).run();
+    Writer(log, record, kind, cursor, shown).run();
 }
 
 std::string TimeCellText(double time, const SheetLog& log)

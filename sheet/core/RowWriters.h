@@ -19,9 +19,16 @@ struct RowCursor {
     std::string timeCell;
 };
 
+// The rows of a record that the grid shows: its one row, or of a two-row kind its voltage row
+// and its current row; 0, none.
+using ShownRows = std::uint8_t;
+inline constexpr ShownRows FirstRow = 1, SecondRow = 2, BothRows = FirstRow | SecondRow;
+
 // Writes the caption, duration and value cells of the record's kind into the cursor's rows
-// and advances its counter as the kind's shape says. Kinds without a writer do nothing.
-void WriteKindRow(const SheetLog& log, const Base& record, std::uint8_t kind, RowCursor& cursor);
+// and advances its counter as the kind's shape says; of a two-row kind only the rows `shown`
+// names. Kinds without a writer do nothing.
+void WriteKindRow(const SheetLog& log, const Base& record, std::uint8_t kind, RowCursor& cursor,
+    ShownRows shown = BothRows);
 
 // Whether a kind has a writer at all.
 bool HasRowWriter(std::uint8_t kind);

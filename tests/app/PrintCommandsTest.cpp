@@ -157,8 +157,11 @@ TEST_F(PrintCommandsTest, SpreadsheetPrintoutNamesItsChannelsThoughThePageWasNev
     const auto thrice = [](std::initializer_list<const char*> names) {
         std::string heads;
         for (const char* name : names)
-            for (int series = 0; series < 3; ++series)
-                heads += (heads.empty() ? "" : " ") + std::string(name);
+            for (int series = 0; series < 3; ++series) {
+                if (!heads.empty())
+                    heads += ' ';
+                heads += name;
+            }
         return heads;
     };
     EXPECT_EQ(lines,

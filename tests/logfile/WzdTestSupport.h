@@ -10,13 +10,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -89,8 +92,34 @@ private:
     }
 };
 
+// The members of an array's structures, each over every element of the array.
+class MemberPrints {
+public:
+    std::vector<std::pair<std::string, Fingerprint>> members;
+
+    template<class T> void scalar(const char* name, const T& x) { at(name).scalar(name, x); }
+    template<class A> void text(const char* name, const A& a) { at(name).text(name, a); }
+    template<class A> void bounded(const char* name, const A& a) { at(name).bounded(name, a); }
+    template<class A> void unbounded(const char* name, const A& a)
+    {
+        at(name).unbounded(name, a);
+    }
+    void vector(const char* name, const std::vector<float>& v) { at(name).vector(name, v); }
+
+private:
+    Fingerprint& at(const char* name)
+    {
+        for (auto& [member, print] : members)
+            if (member == name)
+                return print;
+        return members.emplace_back(name, Fingerprint {}).second;
+    }
+};
+
 // Each stored field of a record by its name, as the bytes of its fingerprint; a name that
-// recurs (an array per channel) is numbered from its second time on ("orders#1").
+// recurs (an array per channel) is numbered from its second time on ("orders#1"). An array of
+// structures gives its count under its own name and each member of its elements under both
+// names ("orders.averagePhase").
 class FieldPrints {
 public:
     std::vector<std::pair<std::string, std::string>> fields;
@@ -105,11 +134,11 @@ public:
     }
     template<class A> void bounded(const char* name, const A& a)
     {
-        add(name, [&](auto& f) { f.bounded(name, a); });
+        array(name, a, [&](auto& f) { f.bounded(name, a); });
     }
     template<class A> void unbounded(const char* name, const A& a)
     {
-        add(name, [&](auto& f) { f.unbounded(name, a); });
+        array(name, a, [&](auto& f) { f.unbounded(name, a); });
     }
     void vector(const char* name, const std::vector<float>& v)
     {
@@ -117,11 +146,26 @@ public:
     }
 
 private:
-    template<class Print> void add(const char* name, Print print)
+    template<class A, class Print> void array(const char* name, const A& a, Print whole)
+    {
+        using Element = std::remove_cvref_t<decltype(*a.begin())>;
+        if constexpr (std::is_arithmetic_v<Element>) {
+            add(name, whole);
+        } else {
+            add(name, [&](auto& f) { f.scalar(name, a.size()); });
+            MemberPrints elements;
+            for (const auto& element : a)
+                visitFields(element, elements);
+            for (auto& [member, print] : elements.members)
+                add(std::string(name) + "." + member, [&](auto& f) { f.bytes = print.bytes; });
+        }
+    }
+
+    template<class Print> void add(const std::string& name, Print print)
     {
         Fingerprint f;
         print(f);
-        const auto seen = std::count_if(fields.begin(), fields.end(), [name](const auto& field) {
+        const auto seen = std::count_if(fields.begin(), fields.end(), [&name](const auto& field) {
             return field.first.compare(0, field.first.find('#'), name) == 0;
         });
         std::string key = name;
@@ -171,8 +215,13 @@ inline std::string joined(const std::vector<std::string>& names)
     return text;
 }
 
-// Gives every field of a record a value of its own, arrays a few elements (or, with `full`,
-// bounded arrays all they hold).
+// Gives every field of a record a value of its own that uses the whole of its type, arrays a
+// few elements (or, with `full`, bounded arrays all they hold): floating-point values carry a
+// fraction down to their last bit, at magnitudes from 1e-30 to 1e30 (a double's beyond a
+// float's range), every other one negative; integers stand near either end of their range; text
+// bytes take every value but 0. A writer or reader that narrows a field (two decimals, whole
+// degrees, a double through a float, 32 bits through 16) changes its value and the field is
+// named.
 class Filler {
 public:
     explicit Filler(int seed, int skipFields = 0, bool full = false)
@@ -186,12 +235,12 @@ public:
             --skip_;
             return;
         }
-        value = static_cast<T>(next_++ % 100 + 1);
+        value = wholeValue<T>(next_++);
     }
     template<std::size_t N> void text(const char*, std::array<char, N>& chars)
     {
         for (char& c : chars)
-            c = static_cast<char>('a' + next_++ % 26);
+            c = static_cast<char>(1 + next_++ % 255);
     }
     template<class A> void bounded(const char* name, A& array)
     {
@@ -209,6 +258,27 @@ public:
         values.resize(3);
         for (float& value : values)
             scalar(name, value);
+    }
+
+    template<class T> static T wholeValue(int n)
+    {
+        if constexpr (std::is_floating_point_v<T>) {
+            constexpr double kMagnitudes[] = { 230.0, 1e-3, 5e6, 1e-30, 3e30, 47.0 };
+            double magnitude = kMagnitudes[n % 6];
+            if constexpr (sizeof(T) == sizeof(double))
+                magnitude *= n % 4 == 3 ? 1e200 : 1.0; // past a float's range
+            // A seventh of a step leaves a fraction in every bit; the lowest one is set besides.
+            T value = static_cast<T>(magnitude * (1.0 + (n % 89 + 1) / 7.0));
+            using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+            value = std::bit_cast<T>(Bits(std::bit_cast<Bits>(value) | 1u));
+            return n % 2 ? -value : value;
+        } else {
+            // Near the top of the range, near the bottom for every other signed one.
+            const auto offset = static_cast<T>(n % 50);
+            if (std::is_signed_v<T> && n % 2)
+                return static_cast<T>(std::numeric_limits<T>::min() + offset);
+            return static_cast<T>(std::numeric_limits<T>::max() - offset);
+        }
     }
 
 private:

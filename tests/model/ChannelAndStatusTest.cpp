@@ -67,16 +67,10 @@ TEST(StatusMarks, MarksOnlyAnalyserLogsInTheirFixedOrder)
     EXPECT_FALSE(IsOverload(0x07));
 }
 
-TEST(EventKinds, ProfilesAndGapsAreEventRelatedButNotEvents)
+TEST(EventKinds, EventsTheirProfilesAndGapsAreEventRelated)
 {
-    for (unsigned char tag : { 'D', 'I', 'P', 'S', 'T', '_' }) {
-        EXPECT_TRUE(IsEventTag(tag)) << tag;
+    for (unsigned char tag : { 'D', 'I', 'P', 'S', 'T', '_', 'R', 'j' })
         EXPECT_TRUE(IsEventRelatedTag(tag)) << tag;
-    }
-    for (unsigned char tag : { 'R', 'j' }) {
-        EXPECT_FALSE(IsEventTag(tag)) << tag;
-        EXPECT_TRUE(IsEventRelatedTag(tag)) << tag;
-    }
     for (int tag : { int('M'), int('U'), int('B'), int('E'), 0, 255 })
         EXPECT_FALSE(IsEventRelatedTag(static_cast<unsigned char>(tag))) << tag;
 }

@@ -8,14 +8,17 @@
 #include "model/Transitorio.h"
 #include "model/VRT.h"
 #include "sheet/SheetWindowModel.h"
+#include "sheet/SpreadFilterDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,10 @@ struct PageFixture {
                 return QStringLiteral("Transient No. ");
             if (name == "CadenaMsec")
                 return QStringLiteral("msec");
+            if (name == "CadenaTHDV")
+                return QStringLiteral("THD V");
+            if (name == "CadenaTHDA")
+                return QStringLiteral("THD A");
             return QString();
         };
         in.openTransient = [this](int number) { opened.push_back(number); };
@@ -139,6 +146,45 @@ TEST(SpreadsheetPage, EveryTimedEventShowsTheDuration)
     f.records.Add(std::move(transient));
     f.show();
     EXPECT_FALSE(f.page.CheckDuration->isEnabled());
+}
+
+// The filter lists a THD record's voltage row and its current row apart, each by its caption;
+// unticking one hides its rows and leaves the other's.
+TEST(SpreadsheetPage, FilterListsTheRowsOfThdApart)
+{
+    PageFixture f(0);
+    for (int i = 0; i < 2; ++i) {
+        RecordPtr r = MakeRecord(THD::KindTag);
+        auto& m = static_cast<Medida&>(*r);
+        m.time = 46000.5 + i * Second;
+        m.channelMask = 0x11;
+        m.channelCount = 2;
+        m.sizeArrays(2);
+        f.records.Add(std::move(r));
+    }
+    f.show();
+    const auto captions = [&f] {
+        std::vector<std::string> rows;
+        for (int row = 0; row < 4; ++row)
+            rows.push_back(f.cell(row, CaptionColumn).toStdString());
+        return rows;
+    };
+    ASSERT_EQ(captions(), (std::vector<std::string> { "THD V", "THD A", "", "THD V" }));
+    std::vector<std::string> listed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<SpreadFilterDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->CLBParams->count(); ++i) {
+            QListWidgetItem* item = dialog->CLBParams->item(i);
+            listed.push_back(item->text().toStdString());
+            if (item->text() == QStringLiteral("THD A"))
+                item->setCheckState(Qt::Unchecked);
+        }
+        dialog->BtnFilterClick();
+    });
+    f.page.BtnFilterClick();
+    EXPECT_EQ(listed, (std::vector<std::string> { "THD A", "THD V" }));
+    EXPECT_EQ(captions(), (std::vector<std::string> { "THD V", "", "THD V", "" }));
 }
 
 TEST(SpreadsheetPage, KeysDoNothingWhileEverythingFits)

@@ -1,8 +1,11 @@
 #include "SheetTestLog.h"
 
+#include "model/MedidaRecords.h"
 #include "sheet/core/GridFill.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
 
 using namespace sheet;
 using namespace sheettest;
@@ -20,7 +23,7 @@ void addVoltage(qz::vector& list, double time, unsigned char mask = 0x01, float 
 
 void addKind(qz::vector& list, std::uint8_t kind, double time)
 {
-    RecordPtr r = kind == 72 ? medidaRecord(72, 0x01, { { 1, 2, 3 } }, time) : MakeRecord(kind);
+    RecordPtr r = kind == 77 ? medidaRecord(77, 0x01, { { 1, 2, 3 } }, time) : MakeRecord(kind);
     r->time = time;
     list.Add(std::move(r));
 }
@@ -96,13 +99,13 @@ TEST(GridFill, ScrollBarRangeFromTheShownRows)
     }
 }
 
-// Alternating one-row (kind 0) and two-row (kind 72) records, all at one time.
+// Alternating one-row (kind 0) and two-row (kind 77) records, all at one time.
 TEST(GridFill, PositionCountsRowsOfShownRecords)
 {
     qz::vector list;
     for (int i = 0; i < 6; ++i) {
         addVoltage(list, T1, 0x01, float(i));
-        addKind(list, 72, T1);
+        addKind(list, 77, T1);
     }
     struct Case {
         bool twoRowShown;
@@ -111,7 +114,7 @@ TEST(GridFill, PositionCountsRowsOfShownRecords)
     };
     for (const Case& c : { Case { false, 3, "3 V" }, Case { true, 3, "1 V" } }) {
         Grid g;
-        g.map = { { 0, true }, { 72, c.twoRowShown } };
+        g.map = { { { 0 }, true }, { { 77 }, c.twoRowShown } };
         g.state.scroll().enabled = true;
         g.state.scroll().position = c.position;
         g.fill(list, 10);
@@ -149,11 +152,11 @@ TEST(GridFill, SynchronisedPositionStartsAtTheWindowsRecord)
 {
     qz::vector list;
     for (int i = 0; i < 30; ++i) {
-        addKind(list, 72, T1 + i * Second);
+        addKind(list, 77, T1 + i * Second);
         addVoltage(list, T1 + i * Second, 0x01, float(i));
     }
     Grid g;
-    g.map = { { 0, true }, { 72, false } };
+    g.map = { { { 0 }, true }, { { 77 }, false } };
     const int first = list.FirstIndexFrom(T1 + 10 * Second);
     g.state.scroll().enabled = true;
     g.state.scroll().position = g.state.positionOfRecord(list, std::uint32_t(first));
@@ -189,19 +192,62 @@ TEST(KindFilter, BuiltOnceFromTheLogAndCountingTwoRowKindsTwice)
 {
     qz::vector list;
     addVoltage(list, T1);
-    addKind(list, 72, T1);
-    addKind(list, 72, T1);
+    addKind(list, 77, T1);
+    addKind(list, 77, T1);
     addKind(list, 108, T1);
     FilterMap map;
     const KindFilter filter(map, Instrument::Logger6280, 0);
     filter.buildOnce(list);
-    EXPECT_EQ(map, (FilterMap { { 0, true }, { 72, true } }));
+    EXPECT_EQ(map, (FilterMap { { { 0 }, true }, { { 77 }, true } }));
     EXPECT_EQ(filter.rowTotal(list), 5);
-    map[72] = false;
+    map[{ 77 }] = false;
     filter.buildOnce(list);
-    EXPECT_EQ(map.at(72), false) << "a built map is the user's";
+    EXPECT_EQ(map.at({ 77 }), false) << "a built map is the user's";
     EXPECT_EQ(filter.rowTotal(list), 1);
     EXPECT_TRUE(filter.TipoOculto(5, true)) << "a kind without entry counts as unchecked";
+}
+
+// A THD record's rows, "THD V" and "THD A", are listed apart, each where some record fills it,
+// and unticking one leaves the other's rows.
+TEST(KindFilter, ThdRowsAreEntriesOfTheirOwn)
+{
+    const auto thd = [](qz::vector& list, unsigned char mask, double time) {
+        list.Add(medidaRecord(THD::KindTag, mask,
+            std::vector<SlotValues>(std::size_t(std::popcount(mask)), { 1, 2, 3 }), time));
+    };
+    qz::vector voltageOnly;
+    thd(voltageOnly, 0x01, T1);
+    FilterMap built;
+    KindFilter(built, Instrument::Logger6280, 0).buildOnce(voltageOnly);
+    EXPECT_EQ(built, (FilterMap { { { THD::KindTag, FilterRows::Voltage }, true } }));
+
+    qz::vector list;
+    for (int i = 0; i < 3; ++i)
+        thd(list, 0x11, T1 + i * Second);
+    struct Case {
+        bool voltage, current;
+        std::vector<std::string> captions;
+    };
+    const Case cases[] = {
+        { true, true, { "THD V", "THD A", "", "THD V", "THD A", "", "THD V", "THD A" } },
+        { true, false, { "THD V", "", "THD V", "", "THD V" } },
+        { false, true, { "THD A", "", "THD A", "", "THD A" } },
+    };
+    for (const Case& c : cases) {
+        Grid g;
+        g.state.filter().buildOnce(list);
+        ASSERT_EQ(g.map.size(), 2u);
+        g.map[{ THD::KindTag, FilterRows::Voltage }] = c.voltage;
+        g.map[{ THD::KindTag, FilterRows::Current }] = c.current;
+        g.state.filterChanged();
+        g.fill(list, 20);
+        std::vector<std::string> captions;
+        for (std::size_t r = 0; r < c.captions.size(); ++r)
+            captions.push_back(g.caption(int(r)));
+        EXPECT_EQ(captions, c.captions) << c.voltage << c.current;
+        EXPECT_EQ(g.caption(int(c.captions.size())), "");
+        EXPECT_EQ(g.state.filter().rowTotal(list), 3 * (int(c.voltage) + int(c.current)));
+    }
 }
 
 TEST(SheetScroll, StepsStopAtTheLastPage)

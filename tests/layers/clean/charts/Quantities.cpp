@@ -34,4 +34,12 @@ void draw(Chart& chart)
         mark(chart, kind);
     const std::uint8_t tag = Transitorio::KindTag;
     mark(chart, tag);
+    if (context.holdsKind(CosenoPhi::KindTag))
+        chart.resize(3);
+    switch (FactsOf(tag).en50160) {
+    case En50160Role::Dip:
+        break;
+    default:
+        break;
+    }
 }

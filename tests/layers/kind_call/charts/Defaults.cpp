@@ -1,0 +1,4 @@
+bool choose(const BuilderContext& context)
+{
+    return context.holdsKind(51);
+}
