@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace sheet {
@@ -111,8 +112,9 @@ struct PrintRun {
 };
 
 // The checked groups in as few runs of pages as print each at a readable size (a second run
-// is the page a reader lays beside the first), or one group a run where even that is too
-// small: then each at the size that fits it.
+// is the page a reader lays beside the first). Where no split reaches it (a line's own texts
+// are too wide at any count of groups), the fewest runs that print largest: more paper that
+// prints no larger helps no one.
 std::vector<PrintRun> printRuns(
     const SheetPrintLog& log, SheetCanvas& canvas, std::size_t first, int lineHeight)
 {
@@ -122,10 +124,12 @@ std::vector<PrintRun> printRuns(
         if (all.groups[std::size_t(g)])
             checked.push_back(g);
     const int most = std::max(1, int(checked.size()));
-    std::vector<PrintRun> runs;
+    std::vector<PrintRun> runs, best;
+    double bestPoints = -1;
     for (int parts = 1; parts <= most; ++parts) {
         runs.clear();
         bool readable = true;
+        double smallest = std::numeric_limits<double>::infinity();
         for (int part = 0; part < parts; ++part) {
             PrintFlags flags = all;
             flags.groups = {};
@@ -137,12 +141,17 @@ std::vector<PrintRun> printRuns(
             const double points = fittedPoints(log, canvas, flags, first, lineHeight);
             const int columnPoints = ChoosePrintColumns(canvas.pageWidth(), flags).fontSize;
             readable = readable && points >= std::min(kReadablePoints, double(columnPoints));
+            smallest = std::min(smallest, points);
             runs.push_back({ flags, points });
         }
         if (readable)
-            break;
+            return runs;
+        if (smallest > bestPoints) {
+            bestPoints = smallest;
+            best = runs;
+        }
     }
-    return runs;
+    return best;
 }
 
 } // namespace

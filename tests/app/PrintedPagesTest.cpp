@@ -28,12 +28,12 @@
 
 namespace {
 
-struct Paper {
+struct PageOfPaper {
     QPageSize::PageSizeId size;
     const char* name;
     bool smallest;
 };
-constexpr Paper kPapers[] = { { QPageSize::A5, "A5", true }, { QPageSize::A4, "A4", false },
+constexpr PageOfPaper kPapersRead[] = { { QPageSize::A5, "A5", true }, { QPageSize::A4, "A4", false },
     { QPageSize::Letter, "Letter", false } };
 
 QStringList wordsOf(const QString& text)
@@ -83,7 +83,7 @@ protected:
     }
 
     // The faults of the page printed on the paper, one a line; empty when there are none.
-    QString faultsOfPrintout(TVen& log, int page, const Paper& paper, const QString& name)
+    QString faultsOfPrintout(TVen& log, int page, const PageOfPaper& paper, const QString& name)
     {
         log.HojaPestanyas->setCurrentIndex(page);
         QCoreApplication::processEvents();
@@ -205,7 +205,7 @@ TEST_F(PrintedPagesTest, EveryPrintedChartNamesItsChannelAndUnitWhole)
         if (auto* crest = log->findChild<QAbstractButton*>(QStringLiteral("CBCrestFactor"));
             crest && crest->isVisibleTo(log) && !crest->isChecked())
             crest->click();
-        for (const Paper& paper : kPapers)
+        for (const PageOfPaper& paper : kPapersRead)
             for (const int page : { LogPage::VoltsAmps, LogPage::NuevosArmonicos })
                 EXPECT_EQ(
                     faultsOfPrintout(*log, page, paper, QString::fromLatin1(m.name)).toStdString(),
@@ -235,7 +235,7 @@ TEST_F(PrintedPagesTest, SpreadsheetPrintsReadablyOnA4AndLetter)
     const QString eightPoint = texts.frame.now.section(QLatin1Char(' '), 1, 1);
     const QStringList frameLabels =
         wordsOf(texts.frame.reportDateTime + QLatin1Char(' ') + texts.frame.fileLabel);
-    for (const Paper& paper : kPapers) {
+    for (const PageOfPaper& paper : kPapersRead) {
         if (paper.smallest)
             continue;
         const QString path = TempPath() + QStringLiteral("/sheet.pdf");

@@ -35,15 +35,15 @@ namespace {
 enum class Language { English, German };
 
 // German before the windows exist: they translate their texts when they are built.
-struct LanguageFirst {
-    LanguageFirst()
+struct PaperLanguageFirst {
+    PaperLanguageFirst()
     {
         if (testing::WithParamInterface<Language>::GetParam() == Language::German) {
             german.emplace(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
             QCoreApplication::installTranslator(&translator);
         }
     }
-    ~LanguageFirst() { QCoreApplication::removeTranslator(&translator); }
+    ~PaperLanguageFirst() { QCoreApplication::removeTranslator(&translator); }
 
     CatalogueTranslator translator;
     std::optional<GermanMessages> german;
@@ -150,7 +150,7 @@ QString faultsOf(const QString& path, const Expected& expected)
     return faults.join(QLatin1Char('\n'));
 }
 
-class PrintoutsOnPaper : public LanguageFirst,
+class PrintoutsOnPaper : public PaperLanguageFirst,
                          public OpenLogMainWindowTest,
                          public testing::WithParamInterface<Language> {
 protected:
