@@ -119,18 +119,25 @@ std::string ModesText(const LoggerDirectory& directory, const LoggerSettings& se
         { std::to_string(settings.applicationMode), std::to_string(directory.mode) });
 }
 
-// The whole records before the image's end make the log; the user learns how many are missing.
+// The whole records before the image's end make the log; the user learns how many are missing,
+// and when the events lack their profiles, why.
 std::string RecordsCutNotice(const LoggerDirectory& directory, const LoggerSettings& settings,
     const LoggerRecordsLeftOut& leftOut)
 {
-    if (leftOut.pastEnd == 0 && leftOut.undated == 0)
-        return {};
-    std::string cut;
+    std::string notice;
+    if (leftOut.pastEnd > 0 || leftOut.undated > 0)
+        notice = ModesText(directory, settings);
     if (leftOut.pastEnd > 0)
-        cut = texts::Fill(texts::Catalogue(N_("Records past the end of the downloaded memory "
-                                              "were left out of the log: %1")),
-            { std::to_string(leftOut.pastEnd) });
-    return JoinLines(ModesText(directory, settings), cut);
+        notice = JoinLines(notice,
+            texts::Fill(texts::Catalogue(N_("Records past the end of the downloaded memory "
+                                            "were left out of the log: %1")),
+                { std::to_string(leftOut.pastEnd) }));
+    if (leftOut.profilesUnplaced)
+        notice = JoinLines(notice,
+            texts::Catalogue(N_("The first event record was not received, and the event "
+                                "profiles are found by it: the events were kept without their "
+                                "RMS profiles and extreme values.")));
+    return notice;
 }
 
 // Removes what a refused decoding added: the log is new, so every record past `keep` is ours.

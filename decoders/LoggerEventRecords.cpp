@@ -21,6 +21,7 @@ constexpr std::size_t kEventRecordBytes = 22;
 constexpr std::int64_t kWindowPiecesAfterEnd = 240;
 constexpr unsigned kFirstExtremeSample = 19;
 constexpr double kMillisecondsPerDay = 86400000.0;
+constexpr std::int64_t kNoCurve = -1; // a position no window starts at
 
 struct EventRecord {
     LoggerTime time;
@@ -244,14 +245,24 @@ LoggerRecordsLeftOut DecodeEventRecords(LoggerImage image, qz::vector& records,
 {
     LoggerRecordsSection section = LoggerRecords(image, directory, kEventRecordBytes);
     EventDecoder decoder(image, records, settings, scales);
-    LoggerRecordsLeftOut leftOut { section.leftOut, 0 };
-    std::uint32_t firstAddress = 0;
+    LoggerRecordsLeftOut leftOut { section.leftOut };
+    const std::uint32_t recordsBefore = records.Count();
+    // Every curve is found by its address's distance from record 0's, whose curve is the
+    // first piece: without record 0 no curve can be placed, and none is rather than a wrong one.
+    std::optional<std::uint32_t> firstAddress;
     for (std::uint32_t n = 0; n < section.count; ++n) {
-        const EventRecord r = ReadEventRecord(section.cursor);
+        const std::string_view bytes = section.cursor.bytes(kEventRecordBytes);
+        if (section.NeverReceived(bytes))
+            continue; // the download names it
+        logfile::BinaryCursor cursor(bytes.data(), bytes.size());
+        const EventRecord r = ReadEventRecord(cursor);
         if (n == 0)
             firstAddress = r.curveAddress;
-        const std::int64_t position = static_cast<std::int64_t>(directory.curvesOffset) +
-            (static_cast<std::int64_t>(firstAddress) - static_cast<std::int64_t>(r.curveAddress));
+        const std::int64_t position = firstAddress
+            ? static_cast<std::int64_t>(directory.curvesOffset) +
+                (static_cast<std::int64_t>(*firstAddress) -
+                    static_cast<std::int64_t>(r.curveAddress))
+            : kNoCurve;
         // Every mode keeps phases 1-3: the split-phase mode's third phase has events too,
         // only no curve.
         if (r.phase < 1 || r.phase > 3)
@@ -263,6 +274,8 @@ LoggerRecordsLeftOut DecodeEventRecords(LoggerImage image, qz::vector& records,
         }
         decoder.Transition(r, *time, position);
     }
+    leftOut.profilesUnplaced =
+        !firstAddress && directory.curveCount > 0 && records.Count() > recordsBefore;
     return leftOut;
 }
 

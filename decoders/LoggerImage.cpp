@@ -122,6 +122,12 @@ logfile::BinaryCursor LoggerSection(LoggerImage image, std::uint64_t offset, std
         image.data() + offset, static_cast<std::size_t>(count * itemBytes));
 }
 
+bool LoggerRecordsSection::NeverReceived(std::string_view record) const
+{
+    return readAsLaidOut &&
+        std::all_of(record.begin(), record.end(), [](char byte) { return byte == 0; });
+}
+
 LoggerRecordsSection LoggerRecords(
     LoggerImage image, const LoggerDirectory& directory, std::uint32_t recordBytes)
 {
@@ -133,7 +139,7 @@ LoggerRecordsSection LoggerRecords(
                               : static_cast<std::uint32_t>(
                                     std::min<std::uint64_t>(whole, (size - offset) / recordBytes));
     return { LoggerSection(image, offset, whole, recordBytes, LoggerSectionName::Records), whole,
-        directory.recordCount - whole };
+        directory.recordCount - whole, LoggerRecordSize(directory.mode) == recordBytes };
 }
 
 } // namespace decoders

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 
 namespace decoders {
 
@@ -92,13 +93,24 @@ struct LoggerRecordsSection {
     logfile::BinaryCursor cursor;
     std::uint32_t count = 0; // whole records under the cursor
     std::uint32_t leftOut = 0; // listed records past the image's end
+    // The records are read at the size the download laid them out by (its directory's mode).
+    bool readAsLaidOut = true;
+
+    // The download keeps each record in its own place, so that none moves another's
+    // half-second or curve, and leaves one it never received zero: a record with a possible
+    // time is never all zero. Read at another size, zeros are a damaged record like another.
+    bool NeverReceived(std::string_view record) const;
 };
 
 // The records of the directory a log does not get, by why.
 struct LoggerRecordsLeftOut {
     std::uint32_t pastEnd = 0; // listed past the image's end
     std::uint32_t undated = 0; // whole, but stamped with an impossible time
+    // The events were kept without profiles: record 0, whose curve address the others' curves
+    // are found by, was never received.
+    bool profilesUnplaced = false;
 };
+
 LoggerRecordsSection LoggerRecords(
     LoggerImage image, const LoggerDirectory& directory, std::uint32_t recordBytes);
 

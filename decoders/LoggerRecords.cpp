@@ -2,6 +2,8 @@
 
 #include "model/UnbalanceVn.h"
 
+#include <optional>
+
 namespace decoders {
 
 namespace {
@@ -11,20 +13,32 @@ constexpr std::array<unsigned, 3> kVoltageChannels { 0, 1, 2 };
 } // namespace
 
 HalfSecondOffset MakeHalfSecondOffset(
-    const LoggerSettings& settings, logfile::BinaryCursor records, std::uint32_t recordCount)
+    const LoggerSettings& settings, const LoggerRecordsSection& records)
 {
     HalfSecondOffset offset;
     const auto size = LoggerRecordSize(settings.applicationMode);
-    if (settings.intervalCode != 100 || recordCount < 2 || !size || *size < 10)
+    if (settings.intervalCode != 100 || records.count < 2 || !size || *size < 10)
         return offset;
-    records.skip(2);
-    const LoggerTime first = ReadLoggerTime(records);
-    records.skip(*size - 10 + 2);
-    const LoggerTime second = ReadLoggerTime(records);
-    if (first.SameTimeOfDay(second))
-        offset.odd = 500;
-    else
-        offset.even = 500;
+    logfile::BinaryCursor cursor = records.cursor;
+    std::optional<LoggerTime> previous;
+    for (std::uint32_t n = 0; n < records.count; ++n) {
+        const std::string_view bytes = cursor.bytes(*size);
+        std::optional<LoggerTime> time;
+        if (!records.NeverReceived(bytes)) {
+            logfile::BinaryCursor stamp(bytes.data() + 2, kLoggerTimeBytes);
+            time = ReadLoggerTime(stamp);
+            if (!LoggerDateTime(*time, 0))
+                time.reset();
+        }
+        if (previous && time) {
+            // Of two records in one second the second is the half; of two in neighbouring
+            // seconds the first.
+            const std::uint32_t half = previous->SameTimeOfDay(*time) ? n : n - 1;
+            (half % 2 == 0 ? offset.even : offset.odd) = 500;
+            return offset;
+        }
+        previous = time;
+    }
     return offset;
 }
 

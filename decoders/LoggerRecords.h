@@ -8,22 +8,26 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <string_view>
 
 struct Frecuencia;
 
 namespace decoders {
 
-// Milliseconds of a record's time stamp by the parity of its index: with the 0.5 s interval
-// two records share each second.
+// Milliseconds of a record's time stamp by the parity of its place in the records section:
+// with the 0.5 s interval two records share each second.
 struct HalfSecondOffset {
     int even = 0;
     int odd = 0;
     int Of(std::uint32_t index) const { return index % 2 == 0 ? even : odd; }
 };
 
-// Reads the first two records' times from `records` (a section cursor) without moving it.
+// Which parity starts a second, read from the first two records (the section's cursor is not
+// moved); when one of them was never received or bears an impossible time, from the
+// first two neighbours that are whole and possible, so that a record left out changes no
+// other record's half-second.
 HalfSecondOffset MakeHalfSecondOffset(
-    const LoggerSettings& settings, logfile::BinaryCursor records, std::uint32_t recordCount);
+    const LoggerSettings& settings, const LoggerRecordsSection& records);
 
 // Channels of a mode's layout; each group's first mode is three-phase, the second split-phase,
 // the third single-phase (`layout` 0, 1, 2).
@@ -42,18 +46,21 @@ struct LoggerChannels {
 LoggerChannels LoggerChannelsOf(int layout, int wiring);
 
 // Calls each(cursor at the record's values, time stamp, index) for every whole record the
-// image holds whose time stamp is possible; counts those it leaves out.
+// image holds whose time stamp is possible; counts those it leaves out. The index is the
+// record's place, whatever was left out before it.
 template<class Each>
 LoggerRecordsLeftOut ForEachLoggerRecord(
     LoggerImage image, const LoggerDirectory& directory, const LoggerSettings& settings, Each each)
 {
     const std::uint32_t size = LoggerRecordSize(settings.applicationMode).value_or(0);
     LoggerRecordsSection section = LoggerRecords(image, directory, size);
-    const HalfSecondOffset halfSecond =
-        MakeHalfSecondOffset(settings, section.cursor, section.count);
-    LoggerRecordsLeftOut leftOut { section.leftOut, 0 };
+    const HalfSecondOffset halfSecond = MakeHalfSecondOffset(settings, section);
+    LoggerRecordsLeftOut leftOut { section.leftOut };
     for (std::uint32_t n = 0; n < section.count; ++n) {
-        logfile::BinaryCursor record(section.cursor.bytes(size).data(), size);
+        const std::string_view bytes = section.cursor.bytes(size);
+        if (section.NeverReceived(bytes))
+            continue; // the download names it
+        logfile::BinaryCursor record(bytes.data(), size);
         record.skip(2);
         const auto time = LoggerDateTime(ReadLoggerTime(record), halfSecond.Of(n));
         if (!time) {

@@ -485,7 +485,7 @@ const Protocolo6280::PieceRow& Protocolo6280::Row(PieceKind kind)
     // In the order of the download; each kind's reply handling is the same but for these.
     static const PieceRow rows[] = {
         { "{102,rec,rec", kRecordCount, kRecordsOffset, true, N_("Requesting Screens"),
-            N_("record"), N_("Records"), false },
+            N_("record"), N_("Records"), true },
         { "{102,rec,scr", kScreenCount, kScreenOffset, false, N_("Requesting Thumbnails"),
             N_("screen"), N_("Screens"), false },
         { "{102,rec,thu", kThumbnailCount, kThumbnailOffset, false, N_("Requesting Curves"),
@@ -540,7 +540,7 @@ void Protocolo6280::AcceptPiece()
         repeats_ = 0;
         const std::uint32_t size = PieceSize(Kind);
         std::uint32_t& stored = stored_[static_cast<std::size_t>(Kind)];
-        // One after the other: a piece the logger did not give leaves no gap.
+        // Screens and thumbnails one after the other: one the logger did not give leaves no gap.
         const std::uint32_t slot =
             row.keptInPlace ? static_cast<std::uint32_t>(PieceIndex - 1) : stored;
         ++stored;

@@ -66,8 +66,9 @@ private:
         const char* nextLog; // logged when the kind is done; none after the last kind
         const char* one; // the kind's name, English: in the middle of a sentence
         const char* many; // and at its start, in the plural
-        // Pieces are found by their place (curve pieces, which the event records address),
-        // not stored one after the other leaving out those the logger did not give.
+        // Pieces found by their place, a missing one's bytes left zero: records, whose place
+        // sets their half-second and their curve, and curve pieces, which the event records
+        // address. Screens are stored one after the other, leaving out those not given.
         bool keptInPlace;
     };
     // Why the download went on without a piece.
@@ -99,7 +100,8 @@ private:
     // "record 4 of 10", in the user's language; n from 0.
     static std::string PieceName(PieceKind kind, std::uint32_t n, std::uint32_t total);
     std::string CurrentPieceName() const; // the piece just asked for
-    // Writes the counts of what arrived into the image's directory.
+    // Writes the counts of what arrived into the image's directory, for the kinds stored one
+    // after the other.
     void CountStoredPieces();
     std::uint32_t FrameLength() const;
     std::uint32_t DirectoryField(std::size_t offset) const;

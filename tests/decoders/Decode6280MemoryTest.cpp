@@ -4,11 +4,20 @@
 #include "decoders/Decode6280Memory.h"
 #include "model/Configuration.h"
 #include "model/DateTime.h"
+#include "model/Dip.h"
+#include "model/Interrupcion.h"
 #include "model/MapaDeBits.h"
+#include "model/PerfilRMS.h"
+#include "model/RecordKinds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace decoders;
 using namespace loggertest;
@@ -334,5 +343,187 @@ TEST(Decode6280Memory, ApplicationModeChoosesDecoderAndAppMode)
         EXPECT_EQ(log.config.appMode, c.appMode) << c.mode;
         EXPECT_EQ(log.records.Count(), 2 * c.recordsPerImageRecord) << c.mode;
         EXPECT_EQ(result.count, static_cast<int>(2 * c.recordsPerImageRecord) + 1) << c.mode;
+    }
+}
+
+// ---- a record left out moves no other ----
+
+namespace {
+
+// Every field of a log record as text, the time to the millisecond; the extreme value of a
+// dip or swell left out when `withExtreme` is false.
+struct FieldText {
+    std::string out;
+    bool withExtreme = true;
+
+    template<class T> void element(const T& value)
+    {
+        if constexpr (std::is_arithmetic_v<T>)
+            scalar("", value);
+        else
+            visitFields(value, *this);
+    }
+    template<class T> void scalar(const char* name, const T& value)
+    {
+        if (std::string_view(name) == "extremeValue" && !withExtreme)
+            return;
+        if (std::string_view(name) == "time") {
+            const DateTimeParts t = DecodeDateTime(static_cast<double>(value));
+            out += "time=" + std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
+                std::to_string(t.second) + "." + std::to_string(t.millisecond) + " ";
+            return;
+        }
+        std::ostringstream number;
+        number.precision(17);
+        number << name << "=" << +value << " ";
+        out += number.str();
+    }
+    template<std::size_t N> void text(const char*, const std::array<char, N>& value)
+    {
+        out += std::string(value.data(), N) + " ";
+    }
+    template<class A> void bounded(const char*, const A& array)
+    {
+        for (const auto& value : array)
+            element(value);
+    }
+    template<class A> void unbounded(const char* name, const A& array) { bounded(name, array); }
+    void vector(const char* name, const std::vector<float>& values) { bounded(name, values); }
+};
+
+std::vector<std::string> LogTexts(const qz::vector& records, bool withExtremes = true)
+{
+    std::vector<std::string> texts;
+    for (std::uint32_t i = 0; i < records.Count(); ++i) {
+        const Base& record = *records.Get(i);
+        FieldText fields { {}, withExtremes };
+        withRecordType(record.kindTag,
+            [&]<class T>() { visitFields(static_cast<const T&>(record), fields); });
+        texts.push_back(fields.out);
+    }
+    return texts;
+}
+
+// Eight transitions of three phases in event mode 3: a dip of phase 1 (records 0 and 2), a
+// swell of phase 2 (1 and 4), a dip of phase 3 (3 and 5), an interruption of phase 1 (6 and
+// 7), each with a curve of its own among pieces whose counts differ, so that a curve found
+// at another place shows.
+LoggerImageBuilder EventImage()
+{
+    struct Transition {
+        int transition, phase, piece;
+    };
+    const Transition transitions[] = { { 0, 1, 0 }, { 1, 2, 3 }, { 3, 1, 5 }, { 0, 3, 8 },
+        { 3, 2, 10 }, { 3, 3, 12 }, { 2, 1, 14 }, { 3, 1, 16 } };
+    LoggerImageBuilder builder;
+    builder.settings.applicationMode = 3;
+    int second = 0;
+    for (const Transition& t : transitions) {
+        Bytes r = Record(3, Time(9, 3, 4, 12, 0, second));
+        Put16(r, 10, static_cast<std::uint16_t>(second % 4)); // 200-ms blocks
+        Put(r, 12, static_cast<std::int16_t>(second % 3)); // cycles
+        Put(r, 14, static_cast<std::int16_t>(t.transition));
+        Put(r, 16, static_cast<std::int16_t>(t.phase));
+        Put32(r, 18, 90000u - static_cast<std::uint32_t>(t.piece) * 16);
+        builder.records.push_back(r);
+        second += 2;
+    }
+    for (int n = 0; n < 16 + 240; ++n) {
+        Bytes piece(16);
+        Put16(piece, 0, 0xFFF0);
+        for (int p = 0; p < 3; ++p) {
+            Put16(piece, 2 + 2 * static_cast<std::size_t>(p),
+                static_cast<std::uint16_t>(1000 + 37 * n + p));
+            Put16(piece, 8 + 2 * static_cast<std::size_t>(p),
+                static_cast<std::uint16_t>(3000 + 41 * n + p));
+        }
+        builder.curvePieces.push_back(piece);
+    }
+    return builder;
+}
+
+// Six trend records at the 0.5 s interval, two a second; `firstIsHalf`: record 0 is the half
+// of its second, record 1 starts the next.
+LoggerImageBuilder HalfSecondImage(bool firstIsHalf)
+{
+    LoggerImageBuilder builder;
+    builder.settings.intervalCode = 100;
+    for (int n = 0; n < 6; ++n)
+        builder.records.push_back(
+            ThreePhaseTrendRecord(Time(9, 3, 4, 12, 0, (n + (firstIsHalf ? 1 : 0)) / 2),
+                static_cast<std::uint16_t>(17600 + 10 * n), static_cast<std::uint16_t>(4990 + n)));
+    return builder;
+}
+
+} // namespace
+
+// Whether a record was never received (the download leaves its place zero) or bears an
+// impossible time, every other record keeps the values, the time to the millisecond and the
+// curve it has in the whole image; only the events the left-out transition belongs to go.
+// Without record 0, by whose curve address every curve is found, the events are kept without
+// curves rather than with another event's.
+TEST(Decode6280Memory, RecordLeftOutMovesNoOtherRecordsTimeValuesOrCurve)
+{
+    enum class Damage { Impossible, NotReceived };
+    struct Case {
+        const char* name;
+        LoggerImageBuilder whole;
+        std::size_t record; // damaged
+        Damage damage;
+        std::vector<std::uint32_t> gone; // log records of the whole image that go with it
+        bool curvesGo = false;
+    };
+    // The whole event image gives, in order, each event after its profile: the dip of phase 1
+    // (0, 1), the swell of phase 2 (2, 3), the dip of phase 3 (4, 5), the interruption of
+    // phase 1 (6, 7).
+    const Case cases[] = {
+        { "event record 0, impossible time", EventImage(), 0, Damage::Impossible, { 0, 1 } },
+        { "event record 0, not received", EventImage(), 0, Damage::NotReceived, { 0, 1 }, true },
+        { "middle event record, impossible time", EventImage(), 4, Damage::Impossible, { 2, 3 } },
+        { "middle event record, not received", EventImage(), 4, Damage::NotReceived, { 2, 3 } },
+        { "last event record, impossible time", EventImage(), 7, Damage::Impossible, { 6, 7 } },
+        { "last event record, not received", EventImage(), 7, Damage::NotReceived, { 6, 7 } },
+        { "0.5 s, record 0 impossible", HalfSecondImage(false), 0, Damage::Impossible, { 0, 1 } },
+        { "0.5 s, record 0 impossible, it the half", HalfSecondImage(true), 0,
+            Damage::Impossible, { 0, 1 } },
+        { "0.5 s, record 1 not received", HalfSecondImage(false), 1, Damage::NotReceived,
+            { 2, 3 } },
+        { "0.5 s, record 3 not received", HalfSecondImage(true), 3, Damage::NotReceived,
+            { 6, 7 } },
+        { "0.5 s, last record impossible", HalfSecondImage(false), 5, Damage::Impossible,
+            { 10, 11 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log whole;
+        ASSERT_GT(whole.Decode(c.whole.Build()).count, 0);
+        LoggerImageBuilder damaged = c.whole;
+        Bytes& record = damaged.records[c.record];
+        if (c.damage == Damage::Impossible)
+            std::fill(record.begin() + 2, record.begin() + 8, std::uint8_t { 0xFF });
+        else
+            std::fill(record.begin(), record.end(), std::uint8_t { 0 });
+        Log log;
+        const LoggerDecodeResult result = log.Decode(damaged.Build());
+
+        std::vector<std::string> expected;
+        const std::vector<std::string> wholeTexts = LogTexts(whole.records, !c.curvesGo);
+        for (std::uint32_t i = 0; i < wholeTexts.size(); ++i)
+            if (std::find(c.gone.begin(), c.gone.end(), i) == c.gone.end() &&
+                !(c.curvesGo && whole.records.Get(i)->kindTag == PerfilRMS::KindTag))
+                expected.push_back(wholeTexts[i]);
+        EXPECT_EQ(LogTexts(log.records, !c.curvesGo), expected);
+        // Those never received the download names; only an impossible time is counted here.
+        EXPECT_EQ(result.undatedRecords, c.damage == Damage::Impossible ? 1u : 0u);
+        EXPECT_EQ(result.notice,
+            c.curvesGo ? "The first event record was not received, and the event profiles are "
+                         "found by it: the events were kept without their RMS profiles and "
+                         "extreme values."
+                       : "");
+        for (std::uint32_t i = 0; c.curvesGo && i < log.records.Count(); ++i) {
+            if (log.records.Get(i)->kindTag != Interrupcion::KindTag) {
+                EXPECT_EQ(static_cast<const Dip*>(log.records.Get(i))->extremeValue, -1.0f);
+            }
+        }
     }
 }

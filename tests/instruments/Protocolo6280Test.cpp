@@ -254,9 +254,9 @@ TEST(Protocolo6280, FrameLongerThanTheReceiveBufferIsDropped)
 
 // ---- refusals and bounds ----
 
-// A piece refused or failing its check five times in a row is left out: the download goes on,
-// the pieces after it close the gap (but curve pieces, which the records address by place),
-// and the image's directory counts what arrived.
+// A piece refused or failing its check five times in a row is left out: the download goes on.
+// Records and curve pieces keep their places, the missing one's bytes zero; the screens after
+// it close the gap, and the image's directory counts those that arrived.
 TEST(Protocolo6280, PieceRejectedFiveTimesIsLeftOutAndTheDownloadGoesOn)
 {
     Bytes badCrc(64, 0);
@@ -273,11 +273,11 @@ TEST(Protocolo6280, PieceRejectedFiveTimesIsLeftOutAndTheDownloadGoesOn)
     };
     const Case cases[] = {
         { "record {fail}", DirectoryPayload(0, 0, 0, 2, 0), "{fail}\r\n", 64,
-            loggertest::kRecordCount, 4, loggertest::kRecordsOffset, 1, 0,
+            loggertest::kRecordCount, 4, loggertest::kRecordsOffset, 2, 1,
             "Records the logger did not send were left out of the log: 1 of 2" },
         { "record swapped CRC", DirectoryPayload(0, 0, 0, 2, 0),
             loggertest::SwapCrc(LoggerFrame(badCrc)), 64, loggertest::kRecordCount, 4,
-            loggertest::kRecordsOffset, 1, 0,
+            loggertest::kRecordsOffset, 2, 1,
             "Records whose data from the instrument kept failing its check were left out of "
             "the log: 1 of 2" },
         { "screen {empty}", DirectoryPayload(0, 2, 0, 0, 0), "{empty}\r\n", 712,
@@ -307,6 +307,53 @@ TEST(Protocolo6280, PieceRejectedFiveTimesIsLeftOutAndTheDownloadGoesOn)
         EXPECT_TRUE(std::all_of(image.begin() + at, image.begin() + at + c.pieceBytes,
             [](auto b) { return b == 0x5A; }));
         EXPECT_EQ(owner.protocol.Lacking(), c.lacking);
+    }
+}
+
+// A record the logger never gives is left zero in its own place, and every other record lies
+// where the whole image has it: a record's place sets its half-second, and record 0's curve
+// address is where every event's curve is found from.
+TEST(Protocolo6280, RecordNeverReceivedLeavesItsPlaceEmptyAndMovesNoOther)
+{
+    for (const int mode : { 0, 3 }) {
+        for (const std::uint32_t lost : { 0u, 1u, 2u }) {
+            SCOPED_TRACE(std::to_string(mode) + ": record " + std::to_string(lost));
+            loggertest::LoggerImageBuilder builder;
+            builder.settings.applicationMode = static_cast<std::int16_t>(mode);
+            builder.settings.intervalCode = 100;
+            for (int n = 0; n < 3; ++n) {
+                Bytes record = loggertest::Record(mode, loggertest::Time(9, 3, 4, 10, 0, n / 2));
+                std::fill(record.begin() + 10, record.end(), static_cast<std::uint8_t>(n + 1));
+                builder.records.push_back(record);
+            }
+            builder.curvePieces.assign(2, Bytes(16, 0xF0));
+            const Bytes image = builder.Build();
+
+            Owner6280 owner;
+            owner.serve(image);
+            const auto serve = owner.instrument;
+            const std::string refused = "{102,rec,rec" + std::to_string(lost) + "}";
+            owner.instrument = [&owner, serve, refused](const std::string& command) {
+                if (command == refused)
+                    owner.feed("{fail}\r\n");
+                else
+                    serve(command);
+            };
+            owner.protocol.Start();
+            owner.pump();
+            ASSERT_EQ(owner.finished, 'F');
+            Bytes expected = image;
+            const std::size_t size = builder.records[0].size();
+            const std::size_t at =
+                loggertest::ImageField(image, loggertest::kRecordsOffset, 4) + lost * size;
+            std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(at), size, 0);
+            Bytes got = owner.protocol.MemoryImage;
+            got.resize(expected.size());
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(owner.protocol.Lacking(),
+                "Records the logger did not send were left out of the log: " +
+                    std::to_string(lost + 1) + " of 3");
+        }
     }
 }
 
@@ -425,10 +472,13 @@ TEST(Protocolo6280, UnansweredPiecesOnALiveLineAreLeftOut)
     EXPECT_EQ(std::count(owner.sent.begin(), owner.sent.end(), "{102,rec,rec5}\r"), 0);
     EXPECT_EQ(owner.progress.back(), 100);
     const Bytes& image = owner.protocol.MemoryImage;
-    EXPECT_EQ(loggertest::ImageField(image, loggertest::kRecordCount, 4), 2u);
+    EXPECT_EQ(loggertest::ImageField(image, loggertest::kRecordCount, 4), 6u);
     const std::size_t records = loggertest::ImageField(image, loggertest::kRecordsOffset, 4);
     EXPECT_EQ(image[records], 0xA0);
-    EXPECT_EQ(image[records + 64], 0xA2);
+    EXPECT_EQ(image[records + 64], 0);
+    EXPECT_EQ(image[records + 128], 0xA2);
+    EXPECT_TRUE(std::all_of(image.begin() + records + 192, image.begin() + records + 384,
+        [](auto b) { return b == 0; }));
     EXPECT_EQ(owner.protocol.Lacking(),
         "Records the logger did not send were left out of the log: 2, 4-6 of 6");
 

@@ -63,6 +63,27 @@ bool LoggerSeeds()
         ok &= Write("logger6280", name + ".img", builder.Build());
         ok &= Write("saved_screen", name + ".rec", builder.thumbnails.back());
     }
+    // A record never received lies zero in its place: the first of an event recording, whose
+    // curve address places every curve, and the second at the 0.5 s interval, one of the
+    // pair that tells which records are the halves.
+    for (const int mode : { 3, 0 }) {
+        loggertest::LoggerImageBuilder builder;
+        builder.settings.applicationMode = static_cast<std::int16_t>(mode);
+        builder.settings.intervalCode = 100;
+        for (int n = 0; n < 4; ++n) {
+            loggertest::Bytes record =
+                loggertest::Record(mode, loggertest::Time(9, 3, 4, 10, 0, n / 2));
+            loggertest::Put16(record, 14, static_cast<std::uint16_t>(n % 2 == 0 ? 0 : 3));
+            loggertest::Put16(record, 16, 1);
+            loggertest::Put32(record, 18, 1000u - static_cast<std::uint32_t>(n) * 16);
+            builder.records.push_back(record);
+        }
+        builder.records[mode == 3 ? 0 : 1].assign(builder.records[0].size(), 0);
+        if (mode == 3)
+            builder.curvePieces.assign(4, loggertest::Bytes(16, 0xF0));
+        ok &= Write("logger6280", "record-not-received-mode" + std::to_string(mode) + ".img",
+            builder.Build());
+    }
     // Found by fuzzing: every record past the image end and no screens, refused after the
     // configuration had taken the settings block.
     ok &= Write("logger6280", "records-past-end.img",
