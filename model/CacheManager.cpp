@@ -81,9 +81,13 @@ std::int64_t CacheManager::LeadPosition(std::uint8_t tag) const
     // The search gives 0 also when every record lies before the window.
     if (first == 0 && !(records_->Get(0)->time >= from_))
         first = count;
-    for (std::uint32_t i = first; i < count && records_->Get(i)->time <= from_; ++i)
-        if (records_->Item(i).kindTag == tag)
-            return lead;
+    // Only a later record of the kind ends the step into the window: after the log's last one
+    // nothing holds, and one at the window's start needs no lead.
+    std::uint32_t next = first;
+    while (next < count && records_->Item(next).kindTag != tag)
+        ++next;
+    if (next == count || !(records_->Get(next)->time > from_))
+        return lead;
     for (std::uint32_t i = first; i > 0; --i)
         if (records_->Item(i - 1).kindTag == tag)
             return lead = std::int64_t(i - 1);

@@ -64,8 +64,8 @@ private:
 class CacheManager {
 public:
     // What a reader takes: the window's records alone, or led by the kind's last record before
-    // the window when no record of the kind lies at its start. A stair's value holds until the
-    // next record, so that record is what the window shows up to its first record of the kind.
+    // the window when the kind's next record lies after the window's start. A stair's value
+    // holds until the next record, so that record is what the window shows up to that one.
     enum class Lead { None, RecordBefore };
 
     CacheManager(double from, double to, const qz::vector* records);
@@ -135,8 +135,8 @@ private:
     };
     Positions PositionsOf(std::uint8_t tag) const;
     // The position of the record that leads the window's records of `tag`, or -1: the kind's
-    // last record before the window when the window holds none of the kind at its start. Looked
-    // for once per kind, backwards through the index from the window's start.
+    // last record before the window when its next one lies after the window's start. Looked
+    // for once per kind, through the index from the window's start.
     std::int64_t LeadPosition(std::uint8_t tag) const;
     // 1 when the held copies of `tag` start with their leading record, else 0.
     std::size_t LeadCount(std::uint8_t tag) const { return ledCopies_.count(tag); }
