@@ -94,7 +94,9 @@ ScaleMenuItems GraficarEnergy(platform::Chart& chart, const BuilderContext& cont
             panel.Exponentes[quantity.exponentBlock] + quantity.exponentOffset;
         StairColumns values;
         if (context.cache) {
-            const std::span<const Medida> records = context.cache->GetMedida(quantity.kind);
+            // Totals rise per bucket from the window's own records; levels hold in.
+            const std::span<const Medida> records = context.cache->GetMedida(quantity.kind,
+                options.aggregate ? CacheManager::Lead::None : CacheManager::Lead::RecordBefore);
             values = options.aggregate
                 ? AgruparIncrementos(IncrementRoutine::PActiva, records, start, end, quantity.kind,
                       channel, energyInterval(options.minutes, options.seconds), config.interval,

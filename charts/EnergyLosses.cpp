@@ -116,7 +116,10 @@ ScaleMenuItems GraficarEnergyLosses(platform::Chart& chart, const BuilderContext
             if (!options.checked[std::size_t(box)] || !context.holdsKind(kind))
                 continue;
             if (context.cache) {
-                const std::span<const Medida> records = context.cache->GetMedida(kind);
+                // Totals rise per bucket from the window's own records; levels hold in.
+                const std::span<const Medida> records = context.cache->GetMedida(kind,
+                    options.aggregate ? CacheManager::Lead::None
+                                      : CacheManager::Lead::RecordBefore);
                 StairColumns values = options.aggregate
                     ? AgruparIncrementos(IncrementRoutine::ActLoadUnbalance, records, start, end,
                           kind, channel, energyInterval(options.minutes, options.seconds),

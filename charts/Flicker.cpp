@@ -68,15 +68,16 @@ void GraficarFlicker(platform::Chart& chart, const BuilderContext& context, Flic
             const FlickerQuantity& q = kFlickerQuantities[i];
             if (!options[std::size_t(i)])
                 continue;
-            const auto records = context.cache->GetPst(q.kind);
+            const auto records = context.cache->GetPst(q.kind, CacheManager::Lead::RecordBefore);
             if (!records.empty())
                 AnyadirSerieValor(chart, context.colorTriple(kFlickerPage, q.colorSlot)[0], records,
-                    channel, ChartAxisId::Left, context.text(q.title));
+                    channel, ChartAxisId::Left, context.text(q.title), start);
         }
         if (options[CheckDVV]) {
             const FlickerQuantity& q = kFlickerQuantities[CheckDVV];
-            StairColumns values = ExtraerCanal(context.cache->GetMedida(q.kind), q.kind, channel,
-                context.panel->Exponentes[0], start, end);
+            StairColumns values =
+                ExtraerCanal(context.cache->GetMedida(q.kind, CacheManager::Lead::RecordBefore),
+                    q.kind, channel, context.panel->Exponentes[0], start, end);
             if (!values.empty())
                 AnyadirSeriesMaxMedMin(chart, context,
                     context.colorTriple(kFlickerPage, q.colorSlot).data(), std::move(values),

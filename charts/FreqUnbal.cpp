@@ -177,7 +177,8 @@ void GraficarFreqUnbal(platform::Chart& chart, const BuilderContext& context,
         if (row.chart != index || !options[std::size_t(row.option)] || !context.holdsKind(row.kind))
             continue;
         if (context.cache) {
-            StairColumns values = columnsOf(context.cache->GetUnbalanceVn(row.kind));
+            StairColumns values = columnsOf(
+                context.cache->GetUnbalanceVn(row.kind, CacheManager::Lead::RecordBefore), start);
             if (!values.empty()) {
                 const auto colors = context.colorTriple(kFreqUnbalPage, row.colorSlot);
                 AnyadirSeriesMaxMedMin(chart, context, colors.data(), std::move(values), row.axis,

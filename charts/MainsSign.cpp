@@ -95,9 +95,9 @@ void GraficarMainsSign(platform::Chart& chart, const BuilderContext& context,
             continue;
         const MainsSignQuantity& q = kMainsSignQuantities[i];
         if (context.cache) {
-            StairColumns values =
-                AgruparNivel(LevelRoutine::Mains1V3s, context.cache->GetMedida(q.kind), start, end,
-                    q.kind, channel, config.interval, exponents);
+            StairColumns values = AgruparNivel(LevelRoutine::Mains1V3s,
+                context.cache->GetMedida(q.kind, CacheManager::Lead::RecordBefore), start, end,
+                q.kind, channel, config.interval, exponents);
             if (q.axis == ChartAxisId::Left)
                 divideBy(values, exponent);
             if (!values.empty())

@@ -82,7 +82,8 @@ double scaleDivisor(std::uint8_t tag, const std::int32_t* exponents, int channel
 StairColumns ExtraerCanal(std::span<const Medida> records, std::uint8_t tag, int channel,
     const std::int32_t* exponents, double start, double end)
 {
-    return ExtraerCanal(MedidaWindow(records), tag, channel, exponents, start, end);
+    return ExtraerCanal(
+        MedidaWindow(heldFrom(records, start)), tag, channel, exponents, start, end);
 }
 
 namespace {
@@ -124,7 +125,7 @@ public:
         std::copy_n(sofar, count_, timesAt_);
     }
     bool ownTimes() const { return timesAt_ != nullptr; }
-    void push(const Medida& r, std::size_t slot)
+    void push(const Medida& r, double time, std::size_t slot)
     {
         // The window's count of records bounds every cut; were it ever short, more room.
         if (count_ == room_) [[unlikely]] {
@@ -134,7 +135,7 @@ public:
             growValues();
         }
         if (timesAt_)
-            timesAt_[count_] = r.time;
+            timesAt_[count_] = time;
         if (narrow()) {
             floatsAt_[0][count_] = r.maxValues[slot];
             floatsAt_[1][count_] = r.avgValues[slot];
@@ -209,7 +210,8 @@ StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int cha
     int source = -1;
     bool first = true;
     records.forEach([&](const Medida& r) {
-        if (!(start <= r.time && r.time <= end))
+        const double time = stairTime(r.time, start);
+        if (!(time <= end))
             return;
         if (r.channelMask != maskSeen) {
             maskSeen = r.channelMask;
@@ -220,7 +222,7 @@ StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int cha
         if (first)
             out.kindTag = r.kindTag;
         first = false;
-        cut.push(r, std::size_t(source));
+        cut.push(r, time, std::size_t(source));
     });
     cut.moveInto(out, {});
     return out;
@@ -247,7 +249,8 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
     std::size_t laneCount = 0;
     int maskSeen = -1;
     records.forEach([&](const Medida& r) {
-        if (!(start <= r.time && r.time <= end))
+        const double time = stairTime(r.time, start);
+        if (!(time <= end))
             return;
         if (r.channelMask != maskSeen) {
             maskSeen = r.channelMask;
@@ -270,10 +273,10 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
             }
         }
         for (std::size_t k = 0; k < laneCount; ++k)
-            lanes[k].cut->push(r, lanes[k].slot);
+            lanes[k].cut->push(r, time, lanes[k].slot);
         if (count == common.size()) [[unlikely]]
             common.resize(2 * count + 1);
-        common[count++] = r.time;
+        common[count++] = time;
     });
     common.resize(count);
     const platform::ChartColumn shared = platform::makeChartColumn(std::move(common));
@@ -301,14 +304,15 @@ StairColumns columnsOf(std::span<const Medida> records, int channel, Instrument 
     return out;
 }
 
-StairColumns columnsOf(std::span<const UnbalanceVn> records)
+StairColumns columnsOf(std::span<const UnbalanceVn> records, double start)
 {
     StairColumns out;
+    records = heldFrom(records, start);
     out.reserve(records.size());
     for (const UnbalanceVn& r : records) {
         if (out.empty())
             out.kindTag = r.kindTag;
-        out.push(r.time, r.maxValue, r.avgValue, r.minValue);
+        out.push(stairTime(r.time, start), r.maxValue, r.avgValue, r.minValue);
     }
     return out;
 }
@@ -399,8 +403,9 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
 }
 
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,
-    int channel, platform::ChartAxisId axis, const QString& title)
+    int channel, platform::ChartAxisId axis, const QString& title, double start)
 {
+    records = heldFrom(records, start);
     platform::LargeVector<double> x;
     platform::LargeVector<double> y;
     if (channel >= 0 && channel < 8) {
@@ -411,7 +416,7 @@ void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<con
             if (!TestChannelBit(unsigned(channel), r.channelMask) ||
                 std::size_t(channel) >= r.values.size())
                 continue;
-            x.push_back(r.time);
+            x.push_back(stairTime(r.time, start));
             y.push_back(r.values[std::size_t(channel)]);
         }
     }

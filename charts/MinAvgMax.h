@@ -9,8 +9,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -51,13 +53,30 @@ struct StairColumns {
     void push(double t, double maxValue, double avgValue, double minValue);
 };
 
+// A window's stairs start at its start: the record that leads its records (its kind's last
+// one before the window, which the record cache hands stair readers) holds from there up to
+// the window's first record, so it stands at the start; every other record at its own time.
+inline double stairTime(double time, double start)
+{
+    return time < start ? start : time;
+}
+// Time-ordered `records` from the last one before `start`, when none lies at start; from the
+// first at start otherwise.
+template<class T> std::span<const T> heldFrom(std::span<const T> records, double start)
+{
+    const auto inside = std::partition_point(
+        records.begin(), records.end(), [start](const T& r) { return r.time < start; });
+    const bool led = inside != records.begin() && (inside == records.end() || inside->time > start);
+    return records.subspan(std::size_t(inside - records.begin()) - (led ? 1 : 0));
+}
+
 // Kinds whose values a chart shows divided by 10 to the exponent of their chart.
 bool isScaledKind(std::uint8_t tag);
 // Scaled kinds of one value per record: the value sits at slot 0 whatever the channel.
 bool isSingleValueKind(std::uint8_t tag);
 
-// The records of `channel` with start <= time <= end (a NaN time is dropped), scaled for the
-// kind by exponents[channel].
+// The records of `channel` with start <= time <= end (a NaN time is dropped), led by the last
+// one before start (stamped at start), scaled for the kind by exponents[channel].
 StairColumns ExtraerCanal(std::span<const Medida> records, std::uint8_t tag, int channel,
     const std::int32_t* exponents, double start, double end);
 StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int channel,
@@ -70,8 +89,9 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
 // Values of `channel` of records that all hold it. On a clamp-meter log (instrument '3') the
 // current channel 4 is always read from slot 1.
 StairColumns columnsOf(std::span<const Medida> records, int channel, Instrument instrument);
-// The record's own maximum, average and minimum.
-StairColumns columnsOf(std::span<const UnbalanceVn> records);
+// The record's own maximum, average and minimum, from `start` on as heldFrom and stairTime say.
+StairColumns columnsOf(
+    std::span<const UnbalanceVn> records, double start = -std::numeric_limits<double>::infinity());
 // The slot of the first record's `channel`, used for every record.
 StairColumns steppedColumnsOf(std::span<const Medida> records, int channel);
 
@@ -100,8 +120,10 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
     const QString& title);
 
 // One always-active series of the value at index `channel` of each record that carries the
-// channel, titled as given; none when no record does.
+// channel, from `start` on as heldFrom and stairTime say, titled as given; none when no record
+// does.
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,
-    int channel, platform::ChartAxisId axis, const QString& title);
+    int channel, platform::ChartAxisId axis, const QString& title,
+    double start = -std::numeric_limits<double>::infinity());
 
 } // namespace charts

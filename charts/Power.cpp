@@ -168,9 +168,10 @@ StairColumns regroup(const BuilderContext& context, const PowerQuantity& q, std:
     const double interval = context.config->interval;
     if (q.routine == LevelRoutine::UnbalanceVn)
         return AgruparUnbalanceVn(
-            context.cache->GetUnbalanceVn(kind), start, end, kind, channel, interval, exponents);
-    return AgruparNivel(
-        q.routine, context.cache->GetMedida(kind), start, end, kind, channel, interval, exponents);
+            context.cache->GetUnbalanceVn(kind, CacheManager::Lead::RecordBefore), start, end, kind,
+            channel, interval, exponents);
+    return AgruparNivel(q.routine, context.cache->GetMedida(kind, CacheManager::Lead::RecordBefore),
+        start, end, kind, channel, interval, exponents);
 }
 
 // Keeps the Total chart's right axis at 0..1 without a legend entry or a visible line.
@@ -178,8 +179,9 @@ void addCosPhiScale(platform::Chart& chart, const BuilderContext& context, doubl
     const std::int32_t* exponents)
 {
     constexpr std::uint8_t kCosPhi = 51;
-    StairColumns scale = AgruparNivel(LevelRoutine::CosenoPhi, context.cache->GetMedida(kCosPhi),
-        start, end, kCosPhi, 0, context.config->interval, exponents);
+    StairColumns scale = AgruparNivel(LevelRoutine::CosenoPhi,
+        context.cache->GetMedida(kCosPhi, CacheManager::Lead::RecordBefore), start, end, kCosPhi, 0,
+        context.config->interval, exponents);
     if (scale.empty())
         return;
     std::fill(scale.max.begin(), scale.max.end(), 1.0);

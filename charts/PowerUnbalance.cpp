@@ -61,7 +61,9 @@ bool anyIn(const PowerUnbalanceOptions& options, int first, int last)
 
 std::uint8_t powerUnbalanceKind(int option)
 {
-    return option >= 0 && option < PowerUnbalanceOptionCount ? kPowerUnbalanceQuantities[option].kind : 0;
+    return option >= 0 && option < PowerUnbalanceOptionCount
+        ? kPowerUnbalanceQuantities[option].kind
+        : 0;
 }
 
 bool anyPowerUnbalanceShown(const PowerUnbalanceOptions& options, const BuilderContext& context)
@@ -105,7 +107,8 @@ ScaleMenuItems GraficarPowerUnbalance(platform::Chart& chart, const BuilderConte
         const bool load = i < kLoads;
         const ChartAxisId axis = load ? ChartAxisId::Left : ChartAxisId::Right;
         if (context.cache) {
-            const std::span<const Medida> records = context.cache->GetMedida(q.kind);
+            const std::span<const Medida> records =
+                context.cache->GetMedida(q.kind, CacheManager::Lead::RecordBefore);
             StairColumns values = context.extracts
                 ? context.extracts->take(records, q.kind, channel, exponents, start, end)
                 : ExtraerCanal(records, q.kind, channel, exponents, start, end);

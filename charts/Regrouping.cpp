@@ -54,21 +54,23 @@ double divisorOf(const LevelRow& row, std::uint8_t kind, int channel, const std:
                                                               : 1.0;
 }
 
-// One pass over the records: `read` gives a record's values, or false when the record is not
-// taken into buckets (it still moves the bucket boundary).
+// One pass over the records from `from` on, as heldFrom and stairTime say: `read` gives a
+// record's values, or false when the record is not taken into buckets (it still moves the
+// bucket boundary).
 template<class Record, class Read>
-StairColumns levelBuckets(std::span<const Record> records, double to, double step, double divisor,
-    std::uint8_t resultKind, Read read)
+StairColumns levelBuckets(std::span<const Record> records, double from, double to, double step,
+    double divisor, std::uint8_t resultKind, Read read)
 {
     StairColumns out;
     out.kindTag = resultKind;
+    records = heldFrom(records, from);
     if (records.empty())
         return out;
     double sum = 0;
     std::uint32_t count = 0;
     double high = -kExtreme;
     double low = kExtreme;
-    double bucketStart = records.front().time;
+    double bucketStart = stairTime(records.front().time, from);
     const auto emit = [&] {
         if (count != 0)
             out.push(bucketStart, high / divisor, sum / count / divisor, low / divisor);
@@ -77,12 +79,19 @@ StairColumns levelBuckets(std::span<const Record> records, double to, double ste
         high = -kExtreme;
         low = kExtreme;
     };
+    // The record before the window is a bucket of its own, up to the window's first record:
+    // the buckets from there on lie as they would without it.
+    bool leading = records.front().time < from;
     for (const Record& r : records) {
-        if (r.time > to)
+        const double time = stairTime(r.time, from);
+        if (time > to)
             break;
-        if (r.time >= bucketStart + step - kLevelMargin) {
+        const bool afterLead = leading && &r != &records.front();
+        if (afterLead)
+            leading = false;
+        if (afterLead || time >= bucketStart + step - kLevelMargin) {
             emit();
-            bucketStart = r.time;
+            bucketStart = time;
         }
         Triple v;
         if (!read(r, v) || !v.finite())
@@ -136,7 +145,7 @@ StairColumns AgruparNivel(LevelRoutine routine, std::span<const Medida> records,
     // Records of one log nearly always share their mask: its slot is looked up once a run.
     int maskSeen = -1;
     int maskSlot = -1;
-    return levelBuckets(records, to, PasoAgrupacion(to - from, logInterval),
+    return levelBuckets(records, from, to, PasoAgrupacion(to - from, logInterval),
         divisorOf(row, kind, channel, exponents), row.resultKind, [&](const Medida& r, Triple& v) {
             if (r.kindTag != kind)
                 return false;
@@ -160,7 +169,7 @@ StairColumns AgruparUnbalanceVn(std::span<const UnbalanceVn> records, double fro
     const LevelRow& row = levelRow(LevelRoutine::UnbalanceVn);
     if (channel < 0 || channel > 7)
         return emptyColumns(row.resultKind);
-    return levelBuckets(records, to, PasoAgrupacion(to - from, logInterval),
+    return levelBuckets(records, from, to, PasoAgrupacion(to - from, logInterval),
         divisorOf(row, kind, channel, exponents), row.resultKind,
         [&](const UnbalanceVn& r, Triple& v) {
             if (r.kindTag != kind)

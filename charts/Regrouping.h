@@ -31,7 +31,8 @@ enum class IncrementRoutine {
     ActLoadUnbalance, // maximum, average and minimum, each its own total
 };
 
-// Records of `kind` holding `channel` in [from, to] as level buckets; values divided by
+// Records of `kind` holding `channel` in [from, to], led by the last one before from (stamped
+// at from), as level buckets; values divided by
 // 10^exponents[channel] when the routine divides the kind. Records with a value that is not a
 // number are left out; a bucket that took nothing emits nothing.
 StairColumns AgruparNivel(LevelRoutine routine, std::span<const Medida> records, double from,

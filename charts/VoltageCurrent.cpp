@@ -76,13 +76,14 @@ struct Build {
     {
         // Read in place: the values are all a chart needs, so the window's records are not
         // copied into the cache for it.
-        const MedidaWindow records = context.cache->ReadMedida(tag);
+        const MedidaWindow records =
+            context.cache->ReadMedida(tag, CacheManager::Lead::RecordBefore);
         StairColumns values = context.extracts
             ? context.extracts->take(records, tag, channel, exponents, start, end)
             : ExtraerCanal(records, tag, channel, exponents, start, end);
         if (!values.empty())
-            AnyadirSeriesMaxMedMin(
-                chart, context, colors.data() + colorBase, std::move(values), axis, title, kVoltsAmpsPage);
+            AnyadirSeriesMaxMedMin(chart, context, colors.data() + colorBase, std::move(values),
+                axis, title, kVoltsAmpsPage);
     }
 };
 

@@ -3,6 +3,8 @@
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
 
+#include <type_traits>
+
 namespace {
 
 // Calls f.template operator()<T>() with the class of the tag's cache family, its layout's
@@ -26,12 +28,15 @@ CacheManager::CacheManager(double from, double to, const qz::vector* records)
 
 CacheManager::~CacheManager() = default;
 
-template<class T> std::span<const T> CacheManager::Get(std::uint8_t tag)
+template<class T> std::span<const T> CacheManager::Get(std::uint8_t tag, Lead lead)
 {
     Load(tag);
     auto& family = FamilyOf<T>();
     const auto found = family.find(tag);
-    return found == family.end() ? std::span<const T> {} : std::span<const T>(found->second);
+    if (found == family.end())
+        return {};
+    const std::span<const T> held(found->second);
+    return lead == Lead::RecordBefore ? held : held.subspan(LeadCount(tag));
 }
 
 void CacheManager::Load(std::uint8_t tag)
@@ -46,13 +51,47 @@ template<class T> void CacheManager::Copy(std::uint8_t tag)
     if (held != family.end() && !held->second.empty())
         return;
     const Positions at = PositionsOf(tag);
-    if (at.count == 0)
+    // Only the kinds drawn as stairs are read with their leading record.
+    constexpr bool stairs =
+        std::is_same_v<T, Medida> || std::is_same_v<T, UnbalanceVn> || std::is_same_v<T, Pst>;
+    const std::int64_t lead = stairs ? LeadPosition(tag) : -1;
+    if (at.count == 0 && lead < 0)
         return;
     platform::LargeVector<T>& entry = family[tag];
-    entry.reserve(at.count);
-    for (std::uint32_t i = at.first; i <= at.last; ++i)
+    entry.reserve(at.count + (lead >= 0));
+    if (lead >= 0) {
+        entry.push_back(static_cast<const T&>(*records_->Get(std::uint32_t(lead))));
+        ledCopies_.insert(tag);
+    }
+    for (std::uint32_t i = at.first; at.count > 0 && i <= at.last; ++i)
         if (records_->Item(i).kindTag == tag)
             entry.push_back(static_cast<const T&>(*records_->Get(i)));
+}
+
+std::int64_t CacheManager::LeadPosition(std::uint8_t tag) const
+{
+    if (const auto known = leads_.find(tag); known != leads_.end())
+        return known->second;
+    std::int64_t& lead = leads_[tag];
+    lead = -1;
+    const std::uint32_t count = records_->Count();
+    if (records_->CountOfKind(tag) == 0)
+        return lead;
+    std::uint32_t first = std::uint32_t(records_->FirstIndexFrom(from_));
+    // The search gives 0 also when every record lies before the window.
+    if (first == 0 && !(records_->Get(0)->time >= from_))
+        first = count;
+    // Only a later record of the kind ends the step into the window: after the log's last one
+    // nothing holds, and one at the window's start needs no lead.
+    std::uint32_t next = first;
+    while (next < count && records_->Item(next).kindTag != tag)
+        ++next;
+    if (next == count || !(records_->Get(next)->time > from_))
+        return lead;
+    for (std::uint32_t i = first; i > 0; --i)
+        if (records_->Item(i - 1).kindTag == tag)
+            return lead = std::int64_t(i - 1);
+    return lead;
 }
 
 CacheManager::Positions CacheManager::PositionsOf(std::uint8_t tag) const
@@ -73,33 +112,42 @@ CacheManager::Positions CacheManager::PositionsOf(std::uint8_t tag) const
     return at;
 }
 
-MedidaWindow CacheManager::ReadMedida(std::uint8_t tag) const
+MedidaWindow CacheManager::ReadMedida(std::uint8_t tag, Lead lead) const
 {
     if (CacheFamilyOf(tag) != CacheFamily::Medida)
         return {};
     const auto& family = std::get<Family<Medida>>(families_);
-    if (const auto held = family.find(tag); held != family.end() && !held->second.empty())
-        return std::span<const Medida>(held->second);
-    const Positions at = PositionsOf(tag);
+    if (const auto held = family.find(tag); held != family.end() && !held->second.empty()) {
+        const std::span<const Medida> copies(held->second);
+        return lead == Lead::RecordBefore ? copies : copies.subspan(LeadCount(tag));
+    }
+    Positions at = PositionsOf(tag);
+    if (const std::int64_t before = lead == Lead::RecordBefore ? LeadPosition(tag) : -1;
+        before >= 0) {
+        if (at.count == 0)
+            at.last = std::uint32_t(before);
+        at.first = std::uint32_t(before);
+        ++at.count;
+    }
     return at.count == 0 ? MedidaWindow()
                          : MedidaWindow(*records_, at.first, at.last, tag, at.count);
 }
 
-std::span<const Medida> CacheManager::GetMedida(std::uint8_t tag)
+std::span<const Medida> CacheManager::GetMedida(std::uint8_t tag, Lead lead)
 {
-    return Get<Medida>(tag);
+    return Get<Medida>(tag, lead);
 }
-std::span<const UnbalanceVn> CacheManager::GetUnbalanceVn(std::uint8_t tag)
+std::span<const UnbalanceVn> CacheManager::GetUnbalanceVn(std::uint8_t tag, Lead lead)
 {
-    return Get<UnbalanceVn>(tag);
+    return Get<UnbalanceVn>(tag, lead);
 }
 std::span<const Dip> CacheManager::GetDip(std::uint8_t tag)
 {
     return Get<Dip>(tag);
 }
-std::span<const Pst> CacheManager::GetPst(std::uint8_t tag)
+std::span<const Pst> CacheManager::GetPst(std::uint8_t tag, Lead lead)
 {
-    return Get<Pst>(tag);
+    return Get<Pst>(tag, lead);
 }
 std::span<const Espectro> CacheManager::GetEspectro(std::uint8_t tag)
 {
@@ -125,4 +173,5 @@ std::span<const Transitorio> CacheManager::GetTransitorio(std::uint8_t tag)
 void CacheManager::Release(std::uint8_t tag)
 {
     WithFamilyClass(tag, [&]<class T>() { FamilyOf<T>().erase(tag); });
+    ledCopies_.erase(tag);
 }

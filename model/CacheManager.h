@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -62,6 +63,11 @@ private:
 // million records are one block, not a million; the log's own records are never handed out.
 class CacheManager {
 public:
+    // What a reader takes: the window's records alone, or led by the kind's last record before
+    // the window when the kind's next record lies after the window's start. A stair's value
+    // holds until the next record, so that record is what the window shows up to that one.
+    enum class Lead { None, RecordBefore };
+
     CacheManager(double from, double to, const qz::vector* records);
     ~CacheManager();
     CacheManager(const CacheManager&) = delete;
@@ -73,10 +79,10 @@ public:
 
     // The copies of one kind in list order (loaded first when needed); empty for a kind of
     // another family. The view stays valid until the kind is released or the cache destroyed.
-    std::span<const Medida> GetMedida(std::uint8_t tag);
-    std::span<const UnbalanceVn> GetUnbalanceVn(std::uint8_t tag);
+    std::span<const Medida> GetMedida(std::uint8_t tag, Lead lead = Lead::None);
+    std::span<const UnbalanceVn> GetUnbalanceVn(std::uint8_t tag, Lead lead = Lead::None);
     std::span<const Dip> GetDip(std::uint8_t tag);
-    std::span<const Pst> GetPst(std::uint8_t tag);
+    std::span<const Pst> GetPst(std::uint8_t tag, Lead lead = Lead::None);
     std::span<const Espectro> GetEspectro(std::uint8_t tag);
     std::span<const VHarm> GetVHarm(std::uint8_t tag);
     std::span<const Interrupcion> GetInterrupcion(std::uint8_t tag);
@@ -85,7 +91,7 @@ public:
 
     // The window's records of a Medida-family kind without copying them: the copies when
     // they are held, else the log's own records. Empty for a kind of another family.
-    MedidaWindow ReadMedida(std::uint8_t tag) const;
+    MedidaWindow ReadMedida(std::uint8_t tag, Lead lead = Lead::None) const;
 
     // Calls f with each record of a kind of family T in the window, in list order, where it
     // lies: the held copies, else the log's own records, none of them copied.
@@ -93,7 +99,7 @@ public:
     {
         const auto& family = std::get<Family<T>>(families_);
         if (const auto held = family.find(tag); held != family.end() && !held->second.empty()) {
-            for (const T& r : held->second)
+            for (const T& r : std::span<const T>(held->second).subspan(LeadCount(tag)))
                 f(r);
             return;
         }
@@ -118,7 +124,7 @@ private:
     template<class T> using Family = std::map<std::uint8_t, platform::LargeVector<T>>;
 
     template<class T> Family<T>& FamilyOf() { return std::get<Family<T>>(families_); }
-    template<class T> std::span<const T> Get(std::uint8_t tag);
+    template<class T> std::span<const T> Get(std::uint8_t tag, Lead lead = Lead::None);
     template<class T> void Copy(std::uint8_t tag);
     // The positions [first, last] of the window's records of `tag` and their count; a count
     // of 0 when there is none.
@@ -128,6 +134,12 @@ private:
         std::size_t count = 0;
     };
     Positions PositionsOf(std::uint8_t tag) const;
+    // The position of the record that leads the window's records of `tag`, or -1: the kind's
+    // last record before the window when its next one lies after the window's start. Looked
+    // for once per kind, through the index from the window's start.
+    std::int64_t LeadPosition(std::uint8_t tag) const;
+    // 1 when the held copies of `tag` start with their leading record, else 0.
+    std::size_t LeadCount(std::uint8_t tag) const { return ledCopies_.count(tag); }
 
     double from_;
     double to_;
@@ -140,4 +152,6 @@ private:
     decltype(familiesOf(
         std::make_index_sequence<std::size_t(RecordLayout::Count) - 1>())) families_;
     std::map<std::uint64_t, std::shared_ptr<const void>> derived_;
+    mutable std::map<std::uint8_t, std::int64_t> leads_;
+    std::set<std::uint8_t> ledCopies_;
 };

@@ -47,23 +47,7 @@ protected:
 
     // A day of the demonstration log: every trend page of a logger, and no transients,
     // inrush, screens or wave events, whose tabs stay hidden.
-    TVen* openLoggerLog(bool placed = true)
-    {
-        if (placed) {
-            window.resize(1024, 700);
-            window.show();
-        }
-        LogDocument document;
-        demolog::MakeDemoDocument(document, 50, 1);
-        const QString path = TempPath() + QStringLiteral("/logger.wzd");
-        if (!logfile::SaveWzdFile(path.toStdString(), document))
-            return nullptr;
-        // As the program opens the log named at its start; a second start's hand-over would
-        // maximise the window.
-        window.OpenFromCommandLine(path);
-        QCoreApplication::processEvents();
-        return logs.logWindows().isEmpty() ? nullptr : logs.logWindows().front();
-    }
+    TVen* openLoggerLog(bool placed = true) { return openDemoLog(placed); }
 };
 
 // The bar's index of a page's tab, -1 when the bar shows none.

@@ -8,9 +8,13 @@
 #include "app/PanelHostMainWindow.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
+#include "logfile/WzdWriter.h"
 #include "logwindow/TVen.h"
+#include "model/LogDocument.h"
 #include "prefs/ColorTable.h"
+#include "tools/demolog/DemoLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
 
@@ -40,6 +44,25 @@ protected:
         const QString path = TempPath() + QStringLiteral("/log.wzd");
         QFile::copy(WzdFixture(fixture), path);
         window.AcceptHandOver(path);
+        return logs.logWindows().isEmpty() ? nullptr : logs.logWindows().front();
+    }
+
+    // A day of the demonstration log, every trend page of a logger, opened as the program opens
+    // the log named at its start (a second start's hand-over would maximise the window), in
+    // the main window at its default size when `placed`.
+    TVen* openDemoLog(bool placed = true)
+    {
+        if (placed) {
+            window.resize(1024, 700);
+            window.show();
+        }
+        LogDocument document;
+        demolog::MakeDemoDocument(document, 50, 1);
+        const QString path = TempPath() + QStringLiteral("/logger.wzd");
+        if (!logfile::SaveWzdFile(path.toStdString(), document))
+            return nullptr;
+        window.OpenFromCommandLine(path);
+        QCoreApplication::processEvents();
         return logs.logWindows().isEmpty() ? nullptr : logs.logWindows().front();
     }
 

@@ -202,7 +202,10 @@ TEST(VoltageCurrentWindow, ZoomedWindowDrawsItsLastIntervalAndTakesInItsDip)
         chart.series(s).setLineWidth(3);
     const platform::ChartSeries* avg = findSeries(chart, QStringLiteral("200ms Period Avg"));
     ASSERT_TRUE(avg);
-    ASSERT_EQ(avg->count(), 2u);
+    // The record of 09:10 holds from the window's start, then those of 09:20 and 09:30.
+    ASSERT_EQ(avg->count(), 3u);
+    EXPECT_DOUBLE_EQ(avg->x(0), from);
+    EXPECT_DOUBLE_EQ(avg->y(0), 232);
     const QImage image = chart.toImage(chart.size());
     EXPECT_TRUE(inked(chart, image, at(25), 234, avg->color())) << "09:20 to 09:30";
     EXPECT_TRUE(inked(chart, image, at(39), 236, avg->color())) << "09:30 to the end";

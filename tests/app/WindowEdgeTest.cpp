@@ -1,0 +1,95 @@
+// A time window that starts between two records, on every trend page of a logger's log in the
+// main window at its default size: each stair starts at the window's start with the value the
+// record before it holds there, as a wider window shows it.
+#include "OpenLogMainWindowTest.h"
+
+#include "charts/GraficosPanel.h"
+#include "charts/VerticalScale.h"
+#include "logview/PageTable.h"
+#include "platform/chart/Chart.h"
+
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr double kMinute = 1.0 / 1440;
+
+using WindowEdgeTest = OpenLogMainWindowTest;
+
+struct Stair {
+    double firstTime;
+    double firstValue;
+    double valueAt; // the value held at the time asked for
+    bool inAxis;
+};
+
+// The stairs of a page's charts by chart and title, drawn for the window [from, to].
+std::map<std::string, Stair> stairsOf(TVen& log, int page, double from, double to, double at)
+{
+    log.WindowStart = from;
+    log.WindowEnd = to;
+    log.CambiarVentanaTiempo();
+    log.HojaPestanyas->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    std::map<std::string, Stair> out;
+    const charts::GraficosPanel& panel = log.panelOf(page);
+    for (int c = 0; c < charts::kChartsPerPanel; ++c) {
+        const platform::Chart* chart = panel.Graficos[c].data();
+        if (!chart || !panel.Visible[c])
+            continue;
+        for (int i = 0; i < chart->seriesCount(); ++i) {
+            const platform::ChartSeries& s = chart->series(i);
+            if (s.count() == 0 || s.stairs() != platform::StairStyle::InvertedStairs ||
+                charts::isEventMarkTitle(s.title()) ||
+                s.title().startsWith(QLatin1String("ignorar")))
+                continue;
+            std::size_t held = 0;
+            while (held + 1 < s.count() && s.x(held + 1) <= at)
+                ++held;
+            const platform::ChartAxis& axis = chart->axis(s.verticalAxis());
+            out[std::to_string(c) + " " + s.title().toStdString()] = { s.x(0), s.y(0), s.y(held),
+                axis.minimum() <= s.minY() && s.maxY() <= axis.maximum() };
+        }
+    }
+    return out;
+}
+
+// Zoomed to an hour that starts four minutes after a record of the ten-minute trends: the stretch
+// up to the window's first record was blank on every page, the record before the window never
+// read from the cache.
+TEST_F(WindowEdgeTest, EveryTrendPageHoldsTheRecordBeforeTheWindowFromItsStart)
+{
+    TVen* log = openDemoLog();
+    ASSERT_NE(log, nullptr);
+    ASSERT_DOUBLE_EQ(log->Config.interval, 10 * kMinute);
+    const double record = log->Records.FirstTime() + 180 * kMinute;
+    const double start = record + 4 * kMinute;
+    const double end = start + 60 * kMinute;
+    const int pages[] = { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
+        LogPage::PowerUnbalance, LogPage::Energy, LogPage::EnergyLosses };
+    for (const int page : pages) {
+        const std::string name = log->HojaPestanyas->tabText(page).toStdString();
+        if (!log->HojaPestanyas->isTabVisible(page)) {
+            ADD_FAILURE() << name << " not shown";
+            continue;
+        }
+        const auto wide = stairsOf(*log, page, start - 30 * kMinute, end, start);
+        const auto zoomed = stairsOf(*log, page, start, end, start);
+        EXPECT_FALSE(zoomed.empty()) << name;
+        for (const auto& [title, stair] : zoomed) {
+            const std::string where = name + " chart " + title;
+            EXPECT_DOUBLE_EQ(stair.firstTime, start) << where;
+            const auto before = wide.find(title);
+            ASSERT_NE(before, wide.end()) << where;
+            EXPECT_DOUBLE_EQ(stair.firstValue, before->second.valueAt) << where;
+            EXPECT_TRUE(stair.inAxis) << where;
+        }
+    }
+}
+
+} // namespace
