@@ -139,6 +139,7 @@ BENCHMARK(BM_OpenLogWithTransients)
     ->ArgNames({ "transients", "pages" })
     ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(3)
+    ->UseRealTime();
 
 } // namespace

@@ -79,7 +79,10 @@ set(_tag_source
   "([A-Za-z_][A-Za-z0-9_]*)[ \t]*[={][ \t]*(static_cast<[^<>]*>\\(|std::u?int[0-9]+_t\\()?${_path}([Kk]indTag|RecordKind)(\\([^()]*\\))?\\)?[ \t]*\\\\?[;,)}]")
 set(_relation "(==|!=|[ \t][<>]=?[ \t])")
 set(_kind_call "([A-Za-z_][A-Za-z0-9_]*(Kind|Tag)|FactsOf|LayoutFactsOf|LayoutOf|MakeRecord|RecordSize|RecordClassName|RecordKindExists|CacheFamilyOf)")
-set(_case_on_class "case +[A-Za-z_][A-Za-z0-9_:]*::KindTag *:")
+# Also `case ::Dip::KindTag:` and `case (Dip::KindTag):`.
+set(_case_on_class "case[ \t(]+:*[A-Za-z_][A-Za-z0-9_:]*::KindTag[ \t)]*:")
+# A number cast before it is handed on (`holdsKind(std::uint8_t(51))`) is as raw.
+set(_cast "(static_cast<[^<>]*>\\(|(std::)?u?int[0-9]+_t\\()?")
 function(_check_names file)
   file(STRINGS ${SOURCE_DIR}/${file} _lines
     REGEX "(^|[^A-Za-z0-9_])t\\[[0-9]+\\]|(==|!=|[<>]=?)[ \t]*('|[1-9]|0[xX])|[0-9'][ \t]*(==|!=|[<>]=?[ \t])|switch *\\(|case +([0-9]+|'[^']+') *:|[Kk]indTag|RecordKind|\\([ \t]*('|[1-9]|0[xX])")
@@ -125,9 +128,12 @@ function(_check_names file)
     elseif(_line MATCHES "${_raw_value}[ \t]*${_relation}[ \t]*${_path}${_kind_id}([^A-Za-z0-9_]|$)")
       set(_raw "${CMAKE_MATCH_0}")
     endif()
-    if(NOT _raw AND _line MATCHES "(^|[^A-Za-z0-9_])${_kind_call}[ \t]*\\([ \t]*${_raw_value}[ \t]*[,)]")
-      string(REGEX MATCH "${_kind_call}[ \t]*\\([ \t]*${_raw_value}" _call "${CMAKE_MATCH_0}")
-      list(APPEND _faults "${file}: `${_call})` names a kind or instrument by its number or character")
+    if(NOT _raw AND _line MATCHES "(^|[^A-Za-z0-9_])${_kind_call}[ \t]*\\([ \t]*${_cast}${_raw_value}[ \t]*[,)]")
+      string(REGEX MATCH "${_kind_call}[ \t]*\\([ \t]*${_cast}${_raw_value}" _call "${CMAKE_MATCH_0}")
+      # Closed as often as it was opened.
+      string(REGEX REPLACE "[^(]" "" _opened "${_call}")
+      string(REPLACE "(" ")" _closed "${_opened}")
+      list(APPEND _faults "${file}: `${_call}${_closed}` names a kind or instrument by its number or character")
     endif()
     if(_line MATCHES "${_case_on_class}")
       string(STRIP "${CMAKE_MATCH_0}" _case)

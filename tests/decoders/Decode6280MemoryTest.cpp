@@ -310,8 +310,10 @@ TEST(Decode6280Memory, ModesThatDisagreeReadTheRecordsByTheSettingsAndNameBoth)
             notice = "The logger's settings name recording mode " + std::to_string(c.settingsMode) +
                 ", its memory directory mode " + std::to_string(c.directoryMode) +
                 "; the records were read by the settings' mode.";
-        if (*c.told)
-            notice += "\n" + std::string(c.told);
+        if (*c.told) {
+            notice += '\n';
+            notice += c.told;
+        }
         EXPECT_EQ(result.error, "") << c.name;
         EXPECT_EQ(result.notice, notice) << c.name;
         EXPECT_EQ(result.undatedRecords, c.undated) << c.name;
