@@ -1,4 +1,5 @@
 #include "model/KindFacts.h"
+#include "model/RecordKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +8,24 @@
 namespace {
 
 // A row copied from its neighbour and not fully edited would count two kinds in one counter
-// and mix their records in every view that reads the count.
-TEST(KindFacts, EveryCounterBelongsToOneKind)
+// and mix their records in every view that reads the count. Events of one layout may share one
+// on purpose: a new kind of dip counted with the swells shows in the Summary's swells row.
+TEST(KindFacts, EveryCounterBelongsToOneKindOrToEventsOfOneLayout)
 {
     std::map<int, int> owner;
     for (int tag = 0; tag < 256; ++tag) {
-        const KindCounters c = FactsOf(static_cast<std::uint8_t>(tag)).counters();
+        const auto kind = static_cast<std::uint8_t>(tag);
+        const KindCounters c = FactsOf(kind).counters();
         for (int counter : { c.all, c.voltage, c.current }) {
             if (counter < 0)
                 continue;
             EXPECT_LT(counter, CounterSlots) << tag;
             const auto [it, fresh] = owner.emplace(counter, tag);
-            EXPECT_TRUE(fresh) << "counter " << counter << " of kinds " << it->second << " and "
-                               << tag;
+            const auto first = static_cast<std::uint8_t>(it->second);
+            const bool eventsOfOneLayout = FactsOf(first).event() && FactsOf(kind).event() &&
+                LayoutOf(first) == LayoutOf(kind);
+            EXPECT_TRUE(fresh || eventsOfOneLayout)
+                << "counter " << counter << " of kinds " << it->second << " and " << tag;
         }
     }
 }
