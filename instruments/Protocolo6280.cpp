@@ -309,9 +309,9 @@ std::string Protocolo6280::Lacking() const
             if (runs == 0)
                 continue;
             const char* english = loss == Loss::NotSent
-                ? N_("%1 the logger did not send were left out of the log: %2 of %3")
+                ? N_("%1 the logger did not send were left out of the log: no. %2 of %3")
                 : N_("%1 whose data from the instrument kept failing its check were left out "
-                     "of the log: %2 of %3");
+                     "of the log: no. %2 of %3");
             if (!text.empty())
                 text += '\n';
             text += texts::Fill(texts::Catalogue(english),

@@ -318,8 +318,8 @@ TEST_F(LoggerDownloadDialogTest, PiecesNotReceivedAreNamedAndTheRestIsKept)
     EXPECT_EQ(log->Document.Screens.size(), 1u);
     for (const char* told :
         { "Records whose data from the instrument kept failing its check were left out of the "
-          "log: 2 of 3",
-            "Screens the logger did not send were left out of the log: 2 of 2" })
+          "log: no. 2 of 3",
+            "Screens the logger did not send were left out of the log: no. 2 of 2" })
         EXPECT_TRUE(said->contains(told)) << told << "\n" << said->toStdString();
     EXPECT_TRUE(Log().contains("CRC Mismatch: record 2 of 3 is asked for again"))
         << Log().toStdString();

@@ -274,18 +274,18 @@ TEST(Protocolo6280, PieceRejectedFiveTimesIsLeftOutAndTheDownloadGoesOn)
     const Case cases[] = {
         { "record {fail}", DirectoryPayload(0, 0, 0, 2, 0), "{fail}\r\n", 64,
             loggertest::kRecordCount, 4, loggertest::kRecordsOffset, 2, 1,
-            "Records the logger did not send were left out of the log: 1 of 2" },
+            "Records the logger did not send were left out of the log: no. 1 of 2" },
         { "record swapped CRC", DirectoryPayload(0, 0, 0, 2, 0),
             loggertest::SwapCrc(LoggerFrame(badCrc)), 64, loggertest::kRecordCount, 4,
             loggertest::kRecordsOffset, 2, 1,
             "Records whose data from the instrument kept failing its check were left out of "
-            "the log: 1 of 2" },
+            "the log: no. 1 of 2" },
         { "screen {empty}", DirectoryPayload(0, 2, 0, 0, 0), "{empty}\r\n", 712,
             loggertest::kScreenCount, 2, loggertest::kScreenOffset, 1, 0,
-            "Screens the logger did not send were left out of the log: 1 of 2" },
+            "Screens the logger did not send were left out of the log: no. 1 of 2" },
         { "curve piece {fail}", DirectoryPayload(0, 0, 4, 0, 2), "{fail}\r\n", 12,
             loggertest::kCurveCount, 4, loggertest::kCurvesOffset, 2, 1,
-            "Curve pieces the logger did not send were left out of the log: 1 of 2" },
+            "Curve pieces the logger did not send were left out of the log: no. 1 of 2" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,7 +351,7 @@ TEST(Protocolo6280, RecordNeverReceivedLeavesItsPlaceEmptyAndMovesNoOther)
             got.resize(expected.size());
             EXPECT_EQ(got, expected);
             EXPECT_EQ(owner.protocol.Lacking(),
-                "Records the logger did not send were left out of the log: " +
+                "Records the logger did not send were left out of the log: no. " +
                     std::to_string(lost + 1) + " of 3");
         }
     }
@@ -480,7 +480,7 @@ TEST(Protocolo6280, UnansweredPiecesOnALiveLineAreLeftOut)
     EXPECT_TRUE(std::all_of(image.begin() + records + 192, image.begin() + records + 384,
         [](auto b) { return b == 0; }));
     EXPECT_EQ(owner.protocol.Lacking(),
-        "Records the logger did not send were left out of the log: 2, 4-6 of 6");
+        "Records the logger did not send were left out of the log: no. 2, 4-6 of 6");
 
     Owner6280 broken;
     broken.toRecords(DirectoryPayload(0, 0, 0, 3, 0));
