@@ -5,6 +5,7 @@
 #include "charts/EventMarks.h"
 #include "charts/GraficosPanel.h"
 #include "charts/HarmonicStatistics.h"
+#include "charts/MinAvgMax.h"
 #include "charts/VerticalScale.h"
 #include "model/CacheManager.h"
 #include "model/ChannelMask.h"
@@ -95,13 +96,21 @@ OrderSelection readSelection(const std::array<OptionState, N>& o, int firstOrder
     return s;
 }
 
-inline std::vector<const Medida*> medidaOf(
-    CacheManager& cache, std::initializer_list<std::uint8_t> tags)
+// The records of the kinds in time order (of one kind, in list order).
+inline std::vector<const Medida*> medidaOf(CacheManager& cache,
+    std::initializer_list<std::uint8_t> tags, CacheManager::Lead lead = CacheManager::Lead::None)
 {
     std::vector<const Medida*> all;
-    for (std::uint8_t tag : tags)
-        for (const Medida& r : cache.GetMedida(tag))
+    int sources = 0;
+    for (std::uint8_t tag : tags) {
+        const std::span<const Medida> records = cache.GetMedida(tag, lead);
+        sources += !records.empty();
+        for (const Medida& r : records)
             all.push_back(&r);
+    }
+    if (sources > 1)
+        std::stable_sort(all.begin(), all.end(),
+            [](const Medida* a, const Medida* b) { return a->time < b->time; });
     return all;
 }
 
@@ -158,6 +167,10 @@ inline void drawSpectrum(platform::Chart& chart, const BuilderContext& context, 
         applyVerticalScale(chart, *context.panel, channel);
     chart.cursor().setActive(context.cursorsOn);
 }
+
+// A time line's stairs start at the window's start, with the value its kind's record before the
+// window holds there.
+constexpr CacheManager::Lead kTimeLineLead = CacheManager::Lead::RecordBefore;
 
 // A stair line of one quantity over the window.
 struct TimeLine {
@@ -230,34 +243,38 @@ void addPowerValues(WindowStatistic& statistic, const Records& records, int chan
     }
 }
 
-// Appends the average at `channel`'s slot of every record of the window that holds it; of
-// power-harmonic records, at the slot of the phase's channel.
+// Appends the average at `channel`'s slot of every time-ordered record up to `end` that holds
+// it, from `start` on as heldFrom and stairTime say; of power-harmonic records, at the slot of
+// the phase's channel.
 template<class Records>
 void addChannelPoints(TimeLine& line, const Records& records, int channel, double start, double end,
     bool power = false)
 {
-    for (const auto& item : records) {
+    for (const auto& item : heldFrom(std::span(records), start)) {
         const Medida& r = recordOf(item);
         const int c = power ? powerChannelOf(r, channel) : channel;
-        if (!inWindow(r, start, end) || !TestChannelBit(unsigned(c), r.channelMask))
+        const double time = stairTime(r.time, start);
+        if (!(time <= end) || !TestChannelBit(unsigned(c), r.channelMask))
             continue;
         const int slot = ChannelSlot(c, r.channelMask);
         if (slot >= 0 && std::size_t(slot) < r.avgValues.size())
-            line.add(r.time, r.avgValues[std::size_t(slot)]);
+            line.add(time, r.avgValues[std::size_t(slot)]);
     }
 }
 
 enum class HarmonicValueOf { Magnitude, Phase };
 
-// Adds each record's orders to the lines of the selected orders (lineOfOrder[n] >= 0).
+// Adds each record's orders up to `end` to the lines of the selected orders (lineOfOrder[n] >= 0),
+// from `start` on as heldFrom and stairTime say.
 inline void addOrderPoints(std::vector<TimeLine>& lines,
     const std::array<int, kHarmonicOrders>& lineOfOrder, std::span<const VHarm> records,
     int channel, int orderLimit, HarmonicValueOf value, double start, double end,
     int firstOrder = 0)
 {
+    records = heldFrom(records, start);
+    const auto drawn = [&](const VHarm& r) { return stairTime(r.time, start) <= end; };
     // Dozens of lines of thousands of points: growing each one step by step dominated a build.
-    const auto held = std::size_t(std::count_if(
-        records.begin(), records.end(), [&](const VHarm& r) { return inWindow(r, start, end); }));
+    const auto held = std::size_t(std::count_if(records.begin(), records.end(), drawn));
     for (const int line : lineOfOrder)
         if (line >= 0) {
             TimeLine& l = lines[std::size_t(line)];
@@ -265,7 +282,7 @@ inline void addOrderPoints(std::vector<TimeLine>& lines,
             l.y.reserve(l.y.size() + held);
         }
     for (const VHarm& r : records) {
-        if (!inWindow(r, start, end))
+        if (!drawn(r))
             continue;
         const auto& held = r.orders[std::size_t(channel)];
         const int n = std::min({ int(held.size()), orderLimit, kHarmonicOrders });
@@ -274,8 +291,8 @@ inline void addOrderPoints(std::vector<TimeLine>& lines,
             if (line < 0)
                 continue;
             const HarmonicValue& v = held[std::size_t(i)].average;
-            lines[std::size_t(line)].add(
-                r.time, value == HarmonicValueOf::Magnitude ? v.magnitude : v.phase);
+            lines[std::size_t(line)].add(stairTime(r.time, start),
+                value == HarmonicValueOf::Magnitude ? v.magnitude : v.phase);
         }
     }
 }

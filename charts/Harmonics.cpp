@@ -40,13 +40,19 @@ void chooseDefaultHarmonics(HarmonicsOptions& o, const HarmonicsData& d, const O
     }
 }
 
-// TDD records stay out of the window cache: they are taken from the record list by index.
-std::vector<const Medida*> tddRecords(const BuilderContext& context, double start, double end)
+// TDD records stay out of the window cache: they are taken from the record list by index, led
+// as the cache leads the kinds it copies.
+std::vector<const Medida*> tddRecords(const BuilderContext& context, double start, double end,
+    CacheManager::Lead lead = CacheManager::Lead::None)
 {
     std::vector<const Medida*> found;
     const qz::vector* records = context.records;
     if (!records || records->IsEmpty() || records->CountOfKind(kTDD) == 0)
         return found;
+    if (const Base* before = lead == CacheManager::Lead::RecordBefore && context.cache
+            ? context.cache->RecordBefore(kTDD)
+            : nullptr)
+        found.push_back(static_cast<const Medida*>(before));
     const int last = records->LastIndexUntil(end);
     for (int i = std::max(0, records->FirstIndexFrom(start)); i >= 0 && i <= last; ++i)
         if (records->Item(std::uint32_t(i)).kindTag == kTDD)
@@ -214,17 +220,18 @@ void GraficarArmTimeEvol(platform::Chart& chart, const BuilderContext& context,
         CacheManager& cache = *context.cache;
         if (thdLine >= 0)
             addChannelPoints(lines[std::size_t(thdLine)],
-                medidaOf(cache, { kTHD, kTHD_GF, kTHD_GR, kTHD_SF, kTHD_SR }), channel, start, end);
+                medidaOf(cache, { kTHD, kTHD_GF, kTHD_GR, kTHD_SF, kTHD_SR }, kTimeLineLead), channel, start,
+                end);
         if (tddLine >= 0 && current)
-            addChannelPoints(
-                lines[std::size_t(tddLine)], tddRecords(context, start, end), channel, start, end);
+            addChannelPoints(lines[std::size_t(tddLine)], tddRecords(context, start, end, kTimeLineLead),
+                channel, start, end);
         if (kLine >= 0 && current)
             addChannelPoints(
-                lines[std::size_t(kLine)], cache.GetMedida(kKFactorA), channel, start, end);
+                lines[std::size_t(kLine)], cache.GetMedida(kKFactorA, kTimeLineLead), channel, start, end);
         const bool inter = checkedAt(options, CheckInterarm);
         const std::uint8_t tag =
             current ? (inter ? kInterAHarm : kAHarm) : (inter ? kInterVHarm : kVHarm);
-        addOrderPoints(lines, lineOfOrder, cache.GetVHarm(tag), channel % 4,
+        addOrderPoints(lines, lineOfOrder, cache.GetVHarm(tag, kTimeLineLead), channel % 4,
             std::min(orderCount, recordOrderLimit(instrument)), HarmonicValueOf::Magnitude, start,
             end);
     }
@@ -273,8 +280,8 @@ void GraficarArmPhaseAngle(platform::Chart& chart, const BuilderContext& context
     const auto lineOfOrder = addOrderLines(lines, context, selection, color::Red);
     if (context.cache) {
         const bool current = channel > 3;
-        addOrderPoints(lines, lineOfOrder, context.cache->GetVHarm(current ? kAHarm : kVHarm),
-            channel % 4, recordOrderLimit(instrumentOf(context)), HarmonicValueOf::Phase, start,
+        addOrderPoints(lines, lineOfOrder,
+            context.cache->GetVHarm(current ? kAHarm : kVHarm, kTimeLineLead), channel % 4, recordOrderLimit(instrumentOf(context)), HarmonicValueOf::Phase, start,
             end);
     }
     drawTimeLines(chart, context, channel, lines, QStringLiteral("auxPhaseAngle"), start, end);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 class MedidaWindow;
@@ -60,13 +61,20 @@ inline double stairTime(double time, double start)
 {
     return time < start ? start : time;
 }
-// Time-ordered `records` from the last one before `start`, when none lies at start; from the
-// first at start otherwise.
+// Time-ordered `records` (or pointers to them) from the last one before `start`, when none lies
+// at start; from the first at start otherwise.
 template<class T> std::span<const T> heldFrom(std::span<const T> records, double start)
 {
-    const auto inside = std::partition_point(
-        records.begin(), records.end(), [start](const T& r) { return r.time < start; });
-    const bool led = inside != records.begin() && (inside == records.end() || inside->time > start);
+    const auto timeOf = [](const T& r) {
+        if constexpr (std::is_pointer_v<T>)
+            return r->time;
+        else
+            return r.time;
+    };
+    const auto inside = std::partition_point(records.begin(), records.end(),
+        [&](const T& r) { return timeOf(r) < start; });
+    const bool led =
+        inside != records.begin() && (inside == records.end() || timeOf(*inside) > start);
     return records.subspan(std::size_t(inside - records.begin()) - (led ? 1 : 0));
 }
 

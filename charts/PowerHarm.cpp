@@ -152,11 +152,11 @@ void GraficarArmWTimeEvol(platform::Chart& chart, const BuilderContext& context,
     if (context.cache) {
         CacheManager& cache = *context.cache;
         if (thdLine >= 0) {
-            std::vector<const Medida*> thd = medidaOf(cache, { kTHDW });
+            std::vector<const Medida*> thd = medidaOf(cache, { kTHDW }, kTimeLineLead);
             for (auto [present, tag] :
                 { std::pair { data.thdwGF, kTHDW_GF }, std::pair { data.thdwGR, kTHDW_GR } })
                 if (present)
-                    for (const Medida& r : cache.GetMedida(tag))
+                    for (const Medida& r : cache.GetMedida(tag, kTimeLineLead))
                         thd.push_back(&r);
             std::stable_sort(thd.begin(), thd.end(),
                 [](const Medida* a, const Medida* b) { return a->time < b->time; });
@@ -164,8 +164,9 @@ void GraficarArmWTimeEvol(platform::Chart& chart, const BuilderContext& context,
         }
         if (kLine >= 0)
             addChannelPoints(
-                lines[std::size_t(kLine)], cache.GetMedida(kKFactorW), channel, start, end, true);
-        addOrderPoints(lines, lineOfOrder, cache.GetVHarm(kWHarm), channel, kHarmonicOrders,
+                lines[std::size_t(kLine)], cache.GetMedida(kKFactorW, kTimeLineLead), channel, start, end,
+                true);
+        addOrderPoints(lines, lineOfOrder, cache.GetVHarm(kWHarm, kTimeLineLead), channel, kHarmonicOrders,
             HarmonicValueOf::Magnitude, start, end);
     }
     drawTimeLines(chart, context, channel, lines, QStringLiteral("auxTimeEvol"), start, end);
@@ -189,7 +190,7 @@ void GraficarArmWPhaseAngle(platform::Chart& chart, const BuilderContext& contex
     std::vector<TimeLine> lines;
     const auto lineOfOrder = addOrderLines(lines, context, selection, color::Green);
     if (context.cache)
-        addOrderPoints(lines, lineOfOrder, context.cache->GetVHarm(kWHarm), channel,
+        addOrderPoints(lines, lineOfOrder, context.cache->GetVHarm(kWHarm, kTimeLineLead), channel,
             kHarmonicOrders, HarmonicValueOf::Phase, start, end, 1);
     drawTimeLines(chart, context, channel, lines, QStringLiteral("auxFaseW"), start, end);
 }

@@ -52,8 +52,8 @@ template<class T> void CacheManager::Copy(std::uint8_t tag)
         return;
     const Positions at = PositionsOf(tag);
     // Only the kinds drawn as stairs are read with their leading record.
-    constexpr bool stairs =
-        std::is_same_v<T, Medida> || std::is_same_v<T, UnbalanceVn> || std::is_same_v<T, Pst>;
+    constexpr bool stairs = std::is_same_v<T, Medida> || std::is_same_v<T, UnbalanceVn> ||
+        std::is_same_v<T, Pst> || std::is_same_v<T, VHarm>;
     const std::int64_t lead = stairs ? LeadPosition(tag) : -1;
     if (at.count == 0 && lead < 0)
         return;
@@ -92,6 +92,12 @@ std::int64_t CacheManager::LeadPosition(std::uint8_t tag) const
         if (records_->Item(i - 1).kindTag == tag)
             return lead = std::int64_t(i - 1);
     return lead;
+}
+
+const Base* CacheManager::RecordBefore(std::uint8_t tag) const
+{
+    const std::int64_t at = LeadPosition(tag);
+    return at < 0 ? nullptr : records_->Get(std::uint32_t(at));
 }
 
 CacheManager::Positions CacheManager::PositionsOf(std::uint8_t tag) const
@@ -153,9 +159,9 @@ std::span<const Espectro> CacheManager::GetEspectro(std::uint8_t tag)
 {
     return Get<Espectro>(tag);
 }
-std::span<const VHarm> CacheManager::GetVHarm(std::uint8_t tag)
+std::span<const VHarm> CacheManager::GetVHarm(std::uint8_t tag, Lead lead)
 {
-    return Get<VHarm>(tag);
+    return Get<VHarm>(tag, lead);
 }
 std::span<const Interrupcion> CacheManager::GetInterrupcion(std::uint8_t tag)
 {

@@ -84,7 +84,7 @@ public:
     std::span<const Dip> GetDip(std::uint8_t tag);
     std::span<const Pst> GetPst(std::uint8_t tag, Lead lead = Lead::None);
     std::span<const Espectro> GetEspectro(std::uint8_t tag);
-    std::span<const VHarm> GetVHarm(std::uint8_t tag);
+    std::span<const VHarm> GetVHarm(std::uint8_t tag, Lead lead = Lead::None);
     std::span<const Interrupcion> GetInterrupcion(std::uint8_t tag);
     std::span<const VRT> GetVRT(std::uint8_t tag);
     std::span<const Transitorio> GetTransitorio(std::uint8_t tag);
@@ -92,6 +92,10 @@ public:
     // The window's records of a Medida-family kind without copying them: the copies when
     // they are held, else the log's own records. Empty for a kind of another family.
     MedidaWindow ReadMedida(std::uint8_t tag, Lead lead = Lead::None) const;
+
+    // The record of `tag` that Lead::RecordBefore puts before the window's records, or none;
+    // read from the log for a kind the cache does not copy too.
+    const Base* RecordBefore(std::uint8_t tag) const;
 
     // Calls f with each record of a kind of family T in the window, in list order, where it
     // lies: the held copies, else the log's own records, none of them copied.

@@ -52,12 +52,18 @@ protected:
     // the main window at its default size when `placed`.
     TVen* openDemoLog(bool placed = true)
     {
+        LogDocument document;
+        demolog::MakeDemoDocument(document, 50, 1);
+        return openDocument(document, placed);
+    }
+
+    // `document` saved and opened as openDemoLog opens its log.
+    TVen* openDocument(LogDocument& document, bool placed = true)
+    {
         if (placed) {
             window.resize(1024, 700);
             window.show();
         }
-        LogDocument document;
-        demolog::MakeDemoDocument(document, 50, 1);
         const QString path = TempPath() + QStringLiteral("/logger.wzd");
         if (!logfile::SaveWzdFile(path.toStdString(), document))
             return nullptr;

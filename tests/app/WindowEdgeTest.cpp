@@ -1,19 +1,23 @@
-// A time window that starts between two records, on every trend page of a logger's log in the
-// main window at its default size: each stair starts at the window's start with the value the
-// record before it holds there, as a wider window shows it.
+// A time window that starts between two records, on every trend page of a logger's log and the
+// harmonic time lines of an analyser's log, in the main window at its default size: each stair
+// starts at the window's start with the value the record before it holds there, as a wider
+// window shows it.
 #include "OpenLogMainWindowTest.h"
 
 #include "charts/GraficosPanel.h"
 #include "charts/VerticalScale.h"
 #include "logview/PageTable.h"
 #include "platform/chart/Chart.h"
+#include "tools/harmonicsdemo/HarmonicsDemoLog.h"
 
+#include <QAbstractButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,35 +63,78 @@ std::map<std::string, Stair> stairsOf(TVen& log, int page, double from, double t
     return out;
 }
 
+// A page and the boxes that show its stairs over time (the harmonic pages open on a spectrum).
+struct EdgePage {
+    int page;
+    std::vector<const char*> boxes;
+};
+
+// The logs and their pages: a logger's trend pages, and an analyser's harmonic time lines of
+// orders, THD and K-factor.
+struct EdgeLog {
+    const char* name;
+    void (*make)(LogDocument&);
+    std::vector<EdgePage> pages;
+};
+
+void makeHarmonicsLog(LogDocument& document)
+{
+    document.Config.instrumentType = Instrument::AnalyserLogStore;
+    document.Config.interval = harmonicsdemo::kInterval;
+    harmonicsdemo::makeLog(document.Records, false, 144);
+}
+
 // Zoomed to an hour that starts four minutes after a record of the ten-minute trends: the stretch
 // up to the window's first record was blank on every page, the record before the window never
 // read from the cache.
 TEST_F(WindowEdgeTest, EveryTrendPageHoldsTheRecordBeforeTheWindowFromItsStart)
 {
-    TVen* log = openDemoLog();
-    ASSERT_NE(log, nullptr);
-    ASSERT_DOUBLE_EQ(log->Config.interval, 10 * kMinute);
-    const double record = log->Records.FirstTime() + 180 * kMinute;
-    const double start = record + 4 * kMinute;
-    const double end = start + 60 * kMinute;
-    const int pages[] = { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
-        LogPage::PowerUnbalance, LogPage::Energy, LogPage::EnergyLosses };
-    for (const int page : pages) {
-        const std::string name = log->HojaPestanyas->tabText(page).toStdString();
-        if (!log->HojaPestanyas->isTabVisible(page)) {
-            ADD_FAILURE() << name << " not shown";
-            continue;
-        }
-        const auto wide = stairsOf(*log, page, start - 30 * kMinute, end, start);
-        const auto zoomed = stairsOf(*log, page, start, end, start);
-        EXPECT_FALSE(zoomed.empty()) << name;
-        for (const auto& [title, stair] : zoomed) {
-            const std::string where = name + " chart " + title;
-            EXPECT_DOUBLE_EQ(stair.firstTime, start) << where;
-            const auto before = wide.find(title);
-            ASSERT_NE(before, wide.end()) << where;
-            EXPECT_DOUBLE_EQ(stair.firstValue, before->second.valueAt) << where;
-            EXPECT_TRUE(stair.inAxis) << where;
+    const EdgeLog edgeLogs[] = {
+        { "logger", [](LogDocument& d) { demolog::MakeDemoDocument(d, 50, 1); },
+            { { LogPage::VoltsAmps, {} }, { LogPage::FreqUnbal, {} }, { LogPage::Power, {} },
+                { LogPage::PowerUnbalance, {} }, { LogPage::Energy, {} },
+                { LogPage::EnergyLosses, {} } } },
+        { "analyser", makeHarmonicsLog,
+            { { LogPage::NuevosArmonicos, { "ArmTimeEvol", "ArmTHD", "CheckKFactorA", "Arm5" } },
+                { LogPage::PowerHarm, { "ArmWTimeEvol", "ArmWTHD", "CheckKFactorW", "ArmW5" } } } },
+    };
+    for (const EdgeLog& edgeLog : edgeLogs) {
+        SCOPED_TRACE(edgeLog.name);
+        closeLogs();
+        LogDocument document;
+        edgeLog.make(document);
+        TVen* log = openDocument(document);
+        ASSERT_NE(log, nullptr);
+        ASSERT_DOUBLE_EQ(log->Config.interval, 10 * kMinute);
+        const double record = log->Records.FirstTime() + 180 * kMinute;
+        const double start = record + 4 * kMinute;
+        const double end = start + 60 * kMinute;
+        for (const EdgePage& edgePage : edgeLog.pages) {
+            const int page = edgePage.page;
+            const std::string name = log->HojaPestanyas->tabText(page).toStdString();
+            if (!log->HojaPestanyas->isTabVisible(page)) {
+                ADD_FAILURE() << name << " not shown";
+                continue;
+            }
+            log->HojaPestanyas->setCurrentIndex(page);
+            for (const char* box : edgePage.boxes) {
+                auto* b = log->HojaPestanyas->widget(page)->findChild<QAbstractButton*>(
+                    QLatin1String(box));
+                ASSERT_NE(b, nullptr) << name << " " << box;
+                if (!b->isChecked())
+                    b->click();
+            }
+            const auto wide = stairsOf(*log, page, start - 30 * kMinute, end, start);
+            const auto zoomed = stairsOf(*log, page, start, end, start);
+            EXPECT_FALSE(zoomed.empty()) << name;
+            for (const auto& [title, stair] : zoomed) {
+                const std::string where = name + " chart " + title;
+                EXPECT_DOUBLE_EQ(stair.firstTime, start) << where;
+                const auto before = wide.find(title);
+                ASSERT_NE(before, wide.end()) << where;
+                EXPECT_DOUBLE_EQ(stair.firstValue, before->second.valueAt) << where;
+                EXPECT_TRUE(stair.inAxis) << where;
+            }
         }
     }
 }
