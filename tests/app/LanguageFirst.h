@@ -1,13 +1,14 @@
 #pragma once
 // The language of a test's windows, set before they exist: they translate their texts when
-// they are built. A base class placed before the fixture that builds the windows.
+// they are built. A base class placed before the fixture that builds the windows, or an object
+// around what opens none.
 #include "AppTestSupport.h"
 #include "TestPaths.h"
 
 #include <optional>
 
 class LanguageFirst {
-protected:
+public:
     explicit LanguageFirst(bool german)
     {
         if (german)

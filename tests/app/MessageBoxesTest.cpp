@@ -3,6 +3,7 @@
 // a text has.
 #include "AppTestSupport.h"
 #include "FrameHost.h"
+#include "LanguageFirst.h"
 #include "LogOpeningTestData.h"
 #include "decoders/InstrumentDecoder.h"
 #include "instruments/InstrumentTable.h"
@@ -25,17 +26,7 @@ using MessageBoxesTest = LogOpeningFixture;
 
 // German messages while it lives, when asked. Only around what opens no log window: a window
 // opened in German keeps texts of its language for the windows after it.
-class InGerman {
-public:
-    explicit InGerman(bool german)
-    {
-        if (german)
-            messages_.emplace(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
-    }
-
-private:
-    std::optional<GermanMessages> messages_;
-};
+using InGerman = LanguageFirst;
 
 // "Can not read file." in a box without a title, naming no file.
 TEST_F(MessageBoxesTest, AMissingFileIsNamedAndSaidToBeMissing)
