@@ -19,6 +19,16 @@ constexpr std::size_t kItemBytes = 8;
 constexpr std::size_t kTrailerBytes = 6;
 constexpr std::size_t kUnknownContent = 4;
 
+// Frame numbers are 16 bits and wrap after 65535, so a long sound file counts on through 0;
+// a number half the range or more ahead of another stands behind it.
+constexpr std::uint16_t kBehind = 0x8000;
+
+// The numbers that lie strictly between two frames' numbers, counted on through the wrap.
+std::uint16_t NumbersBetween(std::uint16_t before, std::uint16_t after)
+{
+    return static_cast<std::uint16_t>(after - before - 1);
+}
+
 std::uint16_t WordAt(std::span<const std::uint8_t> file, std::size_t at)
 {
     return static_cast<std::uint16_t>(file[at] | file[at + 1] << 8);
@@ -158,7 +168,7 @@ void LogStoreChecks::CloseStretch(std::optional<std::uint16_t> nextNumber)
         crcFailures_ += static_cast<std::uint32_t>(stretch.frames.size());
         for (const FrameKind kind : stretch.frames)
             LeftOut(kind, 1);
-        expected_ += static_cast<std::uint32_t>(stretch.frames.size());
+        expected_ = static_cast<std::uint16_t>(expected_ + stretch.frames.size());
         return;
     }
     if (!nextNumber) {
@@ -170,13 +180,14 @@ void LogStoreChecks::CloseStretch(std::optional<std::uint16_t> nextNumber)
         return;
     }
     const std::uint16_t before = last_.value_or(0);
-    if (*nextNumber == before + 1 && !stretch.first) {
+    const std::uint16_t between = NumbersBetween(before, *nextNumber);
+    if (between == 0 && !stretch.first) {
         // No frame is missing: bytes that belong to none lay between two frames.
         unframedBytes_ += stretch.bytes;
         expected_ = *nextNumber;
         return;
     }
-    const std::uint32_t frames = *nextNumber > before + 1 ? *nextNumber - before - 1u : 1u;
+    const std::uint32_t frames = between > 0 && between < kBehind ? between : 1u;
     crcFailures_ += frames;
     LeftOut(stretch.first, 1);
     LeftOut(std::nullopt, frames - 1);
@@ -195,7 +206,7 @@ void LogStoreChecks::Number(std::uint16_t number, bool kept)
 {
     if (number == expected_) {
         lastJump_.reset();
-    } else if (last_ && number == *last_ + 1) {
+    } else if (last_ && NumbersBetween(*last_, number) == 0) {
         if (const auto jump = std::exchange(lastJump_, std::nullopt)) {
             --outOfSequence_;
             missing_ += *jump;
@@ -205,12 +216,13 @@ void LogStoreChecks::Number(std::uint16_t number, bool kept)
         if (!kept)
             return;
         ++outOfSequence_;
-        lastJump_ = number > expected_ ? std::optional(number - expected_) : std::nullopt;
+        const auto ahead = static_cast<std::uint16_t>(number - expected_);
+        lastJump_ = ahead < kBehind ? std::optional<std::uint32_t>(ahead) : std::nullopt;
         last_ = number;
         ++expected_;
         return;
     }
-    expected_ = number + 1u;
+    expected_ = static_cast<std::uint16_t>(number + 1);
     last_ = number;
 }
 

@@ -65,7 +65,7 @@ private:
     void Number(std::uint16_t number, bool kept);
 
     std::optional<Stretch> stretch_;
-    std::uint32_t expected_ = 1;
+    std::uint16_t expected_ = 1; // wraps with the frame numbers
     std::optional<std::uint16_t> last_;
     std::uint32_t crcFailures_ = 0;
     std::uint32_t countFailures_ = 0;

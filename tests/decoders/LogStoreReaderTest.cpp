@@ -1,4 +1,5 @@
 #include "decoders/LogStoreReader.h"
+#include "decoders/LogStoreFrameChecks.h"
 #include "model/ChannelMask.h"
 #include "model/DateTime.h"
 #include "model/Dip.h"
@@ -601,6 +602,38 @@ TEST(LogStoreReader, SoundFileHasNoNoticeAndEveryCutIsNamedOrRefused)
             "The file fails some of its checks:\nThe file ends inside a frame.\nEvents left out: 1")
             << cut;
         EXPECT_EQ(OfKind<Medida>(log).size(), 1u) << cut;
+    }
+}
+
+// Frame numbers are 16 bits: a long recording counts on through 0 and stays sound, and a frame
+// missing at the wrap is still counted as one.
+TEST(LogStoreChecks, FrameNumbersWrapAfter65535)
+{
+    const auto trend = [](std::uint16_t number) {
+        decoders::FrameSpan frame;
+        frame.kind = decoders::FrameKind::Trend;
+        frame.items = frame.count = 2;
+        frame.number = number;
+        frame.crcGood = true;
+        return frame;
+    };
+    decoders::FrameSpan header;
+    header.kind = decoders::FrameKind::Header;
+    header.number = 1;
+    for (const bool loseFrameZero : { false, true }) {
+        SCOPED_TRACE(loseFrameZero);
+        decoders::LogStoreChecks checks;
+        checks.Start(header);
+        for (std::uint32_t n = 2; n < 70000; ++n) {
+            const auto number = static_cast<std::uint16_t>(n);
+            if (loseFrameZero && number == 0)
+                continue;
+            EXPECT_TRUE(checks.Accept(trend(number))) << n;
+        }
+        checks.End();
+        EXPECT_EQ(checks.Notice(),
+            loseFrameZero ? "The file fails some of its checks:\nFrames missing from the file: 1"
+                          : "");
     }
 }
 
