@@ -53,6 +53,31 @@ constexpr double StandardInterval = 10.0 / 1440.0;
 // Values come as floats: 253 V against 230 V must count as exactly +10 %.
 constexpr double Tolerance = 1e-6;
 
+// The kinds recorded once each recording interval, whose stamps tell which intervals hold a
+// mean: the 10-s frequency comes at its own rate, events at their own times.
+constexpr bool RecordedEachInterval(En50160Role role)
+{
+    switch (role) {
+    case En50160Role::None:
+    case En50160Role::TenSecondFrequency:
+    case En50160Role::Dip:
+    case En50160Role::Swell:
+    case En50160Role::Interruption:
+        return false;
+    case En50160Role::PhaseToNeutralRms:
+    case En50160Role::PhaseToPhaseRms:
+    case En50160Role::MeasuredVoltage:
+    case En50160Role::HalfCycleVoltage:
+    case En50160Role::Thd:
+    case En50160Role::LongTermFlicker:
+    case En50160Role::Unbalance:
+    case En50160Role::Frequency:
+    case En50160Role::VoltageHarmonics:
+        return true;
+    }
+    return false;
+}
+
 struct LimitIndex {
     std::vector<std::size_t> voltage, frequency, flicker, unbalance, thd;
     std::array<std::vector<std::size_t>, LastHarmonicOrder + 1> harmonic;
@@ -108,8 +133,7 @@ public:
         if (!std::isfinite(r.time))
             return;
         const En50160Role role = FactsOf(r.kindTag).en50160;
-        if (role != En50160Role::None && role != En50160Role::Dip && role != En50160Role::Swell &&
-            role != En50160Role::Interruption)
+        if (RecordedEachInterval(role))
             Mean(r);
         switch (role) {
         case En50160Role::None:
@@ -247,7 +271,8 @@ private:
                 if (gap > 0 && (shortest == 0 || gap < shortest))
                     shortest = gap;
             }
-            step = shortest > 0 ? shortest : StandardInterval;
+            // Stamps a float step apart are one interval, not a week of millions.
+            step = shortest >= 1 / DaySeconds ? shortest : StandardInterval;
         }
         const double origin = meanTimes_.front();
         // The first interval at or after the start of week w.

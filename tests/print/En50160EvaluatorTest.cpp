@@ -169,21 +169,30 @@ TEST(En50160Evaluator, OnlyAWeekWithAMeanInEveryIntervalIsComplete)
         std::function<double(int)> offset; // of the i-th mean's stamp
         int skipped; // a mean left out, or -1
         bool eventFirst; // a dip three minutes before the first mean
+        bool tenSeconds; // 10-s frequencies through every interval, a skipped one's too
         std::uint32_t recorded, inWeek;
     };
     const auto exact = [](int) { return 0.0; };
     const auto jitter = [](int i) { return (i % 3 - 1) * 2 * Second; };
     const double quarter = 15.0 / 1440.0;
     const Case cases[] = {
-        { "every interval", TenMinutes, TenMinutes, 1008, exact, -1, false, 1008, 1008 },
-        { "stamps 2 s early or late", TenMinutes, TenMinutes, 1008, jitter, -1, false, 1008, 1008 },
-        { "one interval missing", TenMinutes, TenMinutes, 1008, exact, 500, false, 1007, 1008 },
-        { "the last interval missing", TenMinutes, TenMinutes, 1007, exact, -1, false, 1007, 1008 },
-        { "interval from the voltages", 0, quarter, 672, exact, -1, false, 672, 672 },
-        { "an event before the first mean", TenMinutes, TenMinutes, 1008, exact, -1, true, 1008,
+        { "every interval", TenMinutes, TenMinutes, 1008, exact, -1, false, false, 1008, 1008 },
+        { "stamps 2 s early or late", TenMinutes, TenMinutes, 1008, jitter, -1, false, false, 1008,
             1008 },
+        { "one interval missing", TenMinutes, TenMinutes, 1008, exact, 500, false, false, 1007,
+            1008 },
+        { "the last interval missing", TenMinutes, TenMinutes, 1007, exact, -1, false, false, 1007,
+            1008 },
+        { "interval from the voltages", 0, quarter, 672, exact, -1, false, false, 672, 672 },
+        { "an event before the first mean", TenMinutes, TenMinutes, 1008, exact, -1, true, false,
+            1008, 1008 },
         { "means twice as far apart as the interval", TenMinutes, 2 * TenMinutes, 504, exact, -1,
-            false, 504, 1008 },
+            false, false, 504, 1008 },
+        // The 10-s values are no interval's mean: they fill no gap in the means.
+        { "10-s frequencies where a mean is missing", TenMinutes, TenMinutes, 1008, exact, 500,
+            false, true, 1007, 1008 },
+        { "10-s frequencies and no interval told", 0, TenMinutes, 1008, exact, 500, false, true,
+            1007, 1008 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,9 +202,14 @@ TEST(En50160Evaluator, OnlyAWeekWithAMeanInEveryIntervalIsComplete)
             [&](qz::vector& list) {
                 if (c.eventFirst)
                     AddEvent<Dip>(list, Start + c.step - 3.0 / 1440.0, 0, 0.1, 200.0f);
-                for (int i = 0; i < c.means; ++i)
+                for (int i = 0; i < c.means; ++i) {
+                    const double at = Start + (i + 1) * c.step + c.offset(i);
+                    if (c.tenSeconds)
+                        for (int k = 59; k >= 0; --k)
+                            AddSystemValue<Frecuencia10s>(list, at - k * 10 * Second, 50.0f);
                     if (i != c.skipped)
-                        AddVoltages(list, Start + (i + 1) * c.step + c.offset(i), { 231, 231, 231 });
+                        AddVoltages(list, at, { 231, 231, 231 });
+                }
             },
             config);
         ASSERT_EQ(e.weeks.size(), 1u);
