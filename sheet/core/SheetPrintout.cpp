@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace sheet {
@@ -126,6 +127,18 @@ std::vector<PrintRun> printRuns(
     const int most = std::max(1, int(checked.size()));
     std::vector<PrintRun> runs, best;
     double bestPoints = -1;
+    // Each measuring pass reads every line of the range: a set of groups that recurs in
+    // another split is measured once.
+    std::map<unsigned, double> measured;
+    const auto pointsOf = [&](const PrintFlags& flags) {
+        unsigned key = 0;
+        for (std::size_t g = 0; g < flags.groups.size(); ++g)
+            key |= unsigned(flags.groups[g]) << g;
+        const auto [at, fresh] = measured.try_emplace(key);
+        if (fresh)
+            at->second = fittedPoints(log, canvas, flags, first, lineHeight);
+        return at->second;
+    };
     for (int parts = 1; parts <= most; ++parts) {
         runs.clear();
         bool readable = true;
@@ -138,11 +151,14 @@ std::vector<PrintRun> printRuns(
             const int to = (part + 1) * most / parts;
             for (int k = from; k < to && k < int(checked.size()); ++k)
                 flags.groups[std::size_t(checked[std::size_t(k)])] = true;
-            const double points = fittedPoints(log, canvas, flags, first, lineHeight);
+            const double points = pointsOf(flags);
             const int columnPoints = ChoosePrintColumns(canvas.pageWidth(), flags).fontSize;
             readable = readable && points >= std::min(kReadablePoints, double(columnPoints));
             smallest = std::min(smallest, points);
             runs.push_back({ flags, points });
+            // Neither readable nor larger than the best so far: the rest cannot change that.
+            if (!readable && smallest <= bestPoints)
+                break;
         }
         if (readable)
             return runs;
