@@ -350,6 +350,8 @@ void TSettings6250::NoAnswer()
     BotonRead->setEnabled(true);
     BotonCancel->setEnabled(true);
     unsetCursor();
+    // A reading cut short says nothing of the next erase.
+    eraseLeft_.reset();
     if (std::exchange(erasePending_, false))
         ShowMessage(TranslateText(
             "The recorder stopped answering: it has not confirmed that its memory is erased."));
@@ -464,8 +466,8 @@ void TSettings6250::MemoryUsedRead(int used, bool linear)
     }
     memoryUsed_ = used;
     memoryErased_ = used == 0;
-    if (std::exchange(erasePending_, false) && used != 0)
-        eraseLeft_ = used;
+    if (std::exchange(erasePending_, false))
+        eraseLeft_ = used != 0 ? std::optional(used) : std::nullopt;
     if (firmware_ > 117) {
         Protocol.OnReply = [this](int size) {
             ShowMemoryPercent(instruments::MemoryUsedPercent(memoryUsed_, size));

@@ -221,7 +221,9 @@ void ChartState::syncLegend(int height)
     const int rows = std::clamp(room / std::max(1, rowHeight), 1, std::max(1, total));
     const int fits = paper ? total : rows;
     const int columns = paper ? (total + rows - 1) / rows : 1;
-    st.firstEntry = std::clamp(st.firstEntry, 0, std::max(0, total - fits));
+    // Paper lists them all and leaves the screen's scrolled place as it was.
+    if (!paper)
+        st.firstEntry = std::clamp(st.firstEntry, 0, std::max(0, total - fits));
     const int first = st.scrollable && !paper ? st.firstEntry : 0;
     legend->clearItems();
     legend->setWrap(columns > 1 ? rows : 0);
@@ -373,7 +375,9 @@ void ChartState::syncMarks()
                 : s->label(i);
             // Read-out texts separate their lines with carriage returns.
             label.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            // A box set in columns last time reads centred again until it is placed.
             text->setText(label);
+            text->setTextAlignment(kMarkTextAlignment);
             st.markFullTexts.resize(n);
             st.markFullTexts[i] = label;
             text->setVisible(!label.isEmpty());

@@ -524,6 +524,15 @@ TEST(ChartLegend, ListsWhatFitsAndScrollsWithTheWheel)
     const QString svg = QString::fromUtf8(chart.toSvg(chart.size()));
     EXPECT_TRUE(svg.contains("Order 50"));
     EXPECT_FALSE(svg.contains("Order 0<"));
+    // A printout lists every entry and leaves the screen's scrolled place as it was.
+    QImage paper(chart.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&paper);
+        chart.render(painter, paper.rect(), Chart::PictureUse::Paper);
+    }
+    const QString after = QString::fromUtf8(chart.toSvg(chart.size()));
+    EXPECT_TRUE(after.contains("Order 50"));
+    EXPECT_FALSE(after.contains("Order 0<"));
     wheel(-100);
     EXPECT_TRUE(chart.toSvg(chart.size()).contains("Order 0<"));
 
