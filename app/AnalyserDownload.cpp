@@ -108,6 +108,10 @@ WorkerOutcome RunAnalyserWorker(QLibrary* library, const QByteArray& folder)
                 noteScreen(stored);
             }
             std::fclose(info);
+        } else {
+            // The list the library wrote cannot be read back: its screens are missing.
+            out.screenListRead = false;
+            noteScreen(Q5X_CANNOT_OPEN_INPUT);
         }
     }
     if (queryMode != nullptr) {
