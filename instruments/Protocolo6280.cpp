@@ -281,7 +281,7 @@ std::string Protocolo6280::CurrentPieceName() const
 
 std::string Protocolo6280::Lacking() const
 {
-    // Runs of a long list of scattered pieces are cut short: the count says the rest.
+    // A long list of scattered pieces names its first runs, and then how many were left out.
     constexpr std::size_t kRunsNamed = 20;
     std::string text;
     for (const PieceKind kind :
@@ -290,13 +290,16 @@ std::string Protocolo6280::Lacking() const
             std::string pieces;
             std::size_t runs = 0;
             std::uint32_t total = 0;
+            std::uint32_t leftOut = 0;
             for (const LostRun& run : lost_) {
                 if (run.kind != kind || run.loss != loss)
                     continue;
                 total = run.total;
+                leftOut += run.last - run.first + 1;
                 if (++runs > kRunsNamed) {
-                    pieces += ", ...";
-                    break;
+                    if (runs == kRunsNamed + 1)
+                        pieces += ", ...";
+                    continue;
                 }
                 if (!pieces.empty())
                     pieces += ", ";
@@ -308,14 +311,19 @@ std::string Protocolo6280::Lacking() const
             }
             if (runs == 0)
                 continue;
+            const bool cut = runs > kRunsNamed;
             const char* english = loss == Loss::NotSent
-                ? N_("%1 the logger did not send were left out of the log: no. %2 of %3")
-                : N_("%1 whose data from the instrument kept failing its check were left out "
-                     "of the log: no. %2 of %3");
+                ? (cut ? N_("%1 the logger did not send were left out of the log: %4, no. %2 of %3")
+                       : N_("%1 the logger did not send were left out of the log: no. %2 of %3"))
+                : (cut ? N_("%1 whose data from the instrument kept failing its check were left "
+                            "out of the log: %4, no. %2 of %3")
+                       : N_("%1 whose data from the instrument kept failing its check were left "
+                            "out of the log: no. %2 of %3"));
             if (!text.empty())
                 text += '\n';
             text += texts::Fill(texts::Catalogue(english),
-                { texts::Catalogue(Row(kind).many), pieces, std::to_string(total) });
+                { texts::Catalogue(Row(kind).many), pieces, std::to_string(total),
+                    std::to_string(leftOut) });
         }
     }
     return text;

@@ -498,6 +498,30 @@ TEST(Protocolo6280, ModeWithoutLayoutButNoRecordsStillDownloadsItsScreens)
     EXPECT_EQ(owner.sent.back(), "{102,rec,scr0}\r");
 }
 
+// A long list of scattered pieces names its first twenty runs and how many were left out in
+// all; once it stopped at the "..." and the count was the directory's.
+TEST(Protocolo6280, LongListOfLeftOutPiecesSaysHowManyInAll)
+{
+    Owner6280 owner;
+    owner.toRecords(DirectoryPayload(0, 1, 0, 50, 0));
+    const auto record = [](std::uint8_t fill) { return LoggerFrame(Bytes(64, fill)); };
+    for (int n = 1; n <= 50; n += 2) {
+        owner.feed(record(0xA0)); // record n
+        if (n == 49)
+            break;
+        for (int k = 0; k < 5; ++k) // record n + 1 unanswered, alone
+            owner.protocol.TimedOut();
+        owner.feed("{ok}\r\n");
+    }
+    owner.feed(record(0xA0)); // record 50
+    ASSERT_EQ(owner.sent.back(), "{102,rec,scr0}\r");
+    owner.feed(LoggerFrame(Bytes(712, 0x33)));
+    ASSERT_EQ(owner.finished, 'F');
+    EXPECT_EQ(owner.protocol.Lacking(),
+        "Records the logger did not send were left out of the log: 24, no. 2, 4, 6, 8, 10, 12, "
+        "14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, ... of 50");
+}
+
 TEST(Protocolo6280, UnansweredCommandIsSentFiveTimesThenTheDownloadEnds)
 {
     Owner6280 owner;
