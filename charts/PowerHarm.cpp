@@ -152,22 +152,15 @@ void GraficarArmWTimeEvol(platform::Chart& chart, const BuilderContext& context,
     if (context.cache) {
         CacheManager& cache = *context.cache;
         if (thdLine >= 0) {
-            std::vector<const Medida*> thd = medidaOf(cache, { kTHDW }, kTimeLineLead);
-            for (auto [present, tag] :
-                { std::pair { data.thdwGF, kTHDW_GF }, std::pair { data.thdwGR, kTHDW_GR } })
-                if (present)
-                    for (const Medida& r : cache.GetMedida(tag, kTimeLineLead))
-                        thd.push_back(&r);
-            std::stable_sort(thd.begin(), thd.end(),
-                [](const Medida* a, const Medida* b) { return a->time < b->time; });
+            const std::vector<const Medida*> thd =
+                medidaOf(cache, { kTHDW, kTHDW_GF, kTHDW_GR }, kTimeLineLead);
             addChannelPoints(lines[std::size_t(thdLine)], thd, channel, start, end, true);
         }
         if (kLine >= 0)
-            addChannelPoints(
-                lines[std::size_t(kLine)], cache.GetMedida(kKFactorW, kTimeLineLead), channel, start, end,
-                true);
-        addOrderPoints(lines, lineOfOrder, cache.GetVHarm(kWHarm, kTimeLineLead), channel, kHarmonicOrders,
-            HarmonicValueOf::Magnitude, start, end);
+            addChannelPoints(lines[std::size_t(kLine)], cache.GetMedida(kKFactorW, kTimeLineLead),
+                channel, start, end, true);
+        addOrderPoints(lines, lineOfOrder, cache.GetVHarm(kWHarm, kTimeLineLead), channel,
+            kHarmonicOrders, HarmonicValueOf::Magnitude, start, end);
     }
     drawTimeLines(chart, context, channel, lines, QStringLiteral("auxTimeEvol"), start, end);
 }
