@@ -220,14 +220,14 @@ void GraficarArmTimeEvol(platform::Chart& chart, const BuilderContext& context,
         CacheManager& cache = *context.cache;
         if (thdLine >= 0)
             addChannelPoints(lines[std::size_t(thdLine)],
-                medidaOf(cache, { kTHD, kTHD_GF, kTHD_GR, kTHD_SF, kTHD_SR }, kTimeLineLead), channel, start,
-                end);
-        if (tddLine >= 0 && current)
-            addChannelPoints(lines[std::size_t(tddLine)], tddRecords(context, start, end, kTimeLineLead),
+                medidaOf(cache, { kTHD, kTHD_GF, kTHD_GR, kTHD_SF, kTHD_SR }, kTimeLineLead),
                 channel, start, end);
+        if (tddLine >= 0 && current)
+            addChannelPoints(lines[std::size_t(tddLine)],
+                tddRecords(context, start, end, kTimeLineLead), channel, start, end);
         if (kLine >= 0 && current)
-            addChannelPoints(
-                lines[std::size_t(kLine)], cache.GetMedida(kKFactorA, kTimeLineLead), channel, start, end);
+            addChannelPoints(lines[std::size_t(kLine)], cache.GetMedida(kKFactorA, kTimeLineLead),
+                channel, start, end);
         const bool inter = checkedAt(options, CheckInterarm);
         const std::uint8_t tag =
             current ? (inter ? kInterAHarm : kAHarm) : (inter ? kInterVHarm : kVHarm);
@@ -281,8 +281,8 @@ void GraficarArmPhaseAngle(platform::Chart& chart, const BuilderContext& context
     if (context.cache) {
         const bool current = channel > 3;
         addOrderPoints(lines, lineOfOrder,
-            context.cache->GetVHarm(current ? kAHarm : kVHarm, kTimeLineLead), channel % 4, recordOrderLimit(instrumentOf(context)), HarmonicValueOf::Phase, start,
-            end);
+            context.cache->GetVHarm(current ? kAHarm : kVHarm, kTimeLineLead), channel % 4,
+            recordOrderLimit(instrumentOf(context)), HarmonicValueOf::Phase, start, end);
     }
     drawTimeLines(chart, context, channel, lines, QStringLiteral("auxPhaseAngle"), start, end);
 }

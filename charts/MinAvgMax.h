@@ -71,8 +71,8 @@ template<class T> std::span<const T> heldFrom(std::span<const T> records, double
         else
             return r.time;
     };
-    const auto inside = std::partition_point(records.begin(), records.end(),
-        [&](const T& r) { return timeOf(r) < start; });
+    const auto inside = std::partition_point(
+        records.begin(), records.end(), [&](const T& r) { return timeOf(r) < start; });
     const bool led =
         inside != records.begin() && (inside == records.end() || timeOf(*inside) > start);
     return records.subspan(std::size_t(inside - records.begin()) - (led ? 1 : 0));

@@ -8,8 +8,8 @@
 
 #include <QHeaderView>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 

@@ -66,8 +66,8 @@ void PageController::layoutPanel(int page)
     if (panel < 0 || !sheet || !stack)
         return;
     const int top = OptionBarHeight(page, pages_[std::size_t(page)]->optionBar(), sheet->width());
-    stack->layOut(window_.panel(panel),
-        QRect(0, top, sheet->width(), std::max(0, sheet->height() - top)));
+    stack->layOut(
+        window_.panel(panel), QRect(0, top, sheet->width(), std::max(0, sheet->height() - top)));
 }
 
 charts::BuilderContext PageController::builderContext(int page) const

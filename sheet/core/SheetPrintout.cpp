@@ -27,8 +27,7 @@ constexpr double kReadablePoints = 6;
 // The heads of the value columns of one head line (the voltages' or the currents' names and,
 // on the currents' line, the total's), each with the room it may take: a gap to the next
 // column, and the last ones inside the frame.
-template<typename Put>
-void valueHeads(const PrintPage& page, bool currents, Put put)
+template<typename Put> void valueHeads(const PrintPage& page, bool currents, Put put)
 {
     const SheetPrintLog& log = page.log;
     const SheetLog& settings = log.settings();

@@ -18,16 +18,16 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -234,7 +234,6 @@ TEST_P(DefaultWindowTest, LogWindowsFitTheAreaTheyOpenIn)
     EXPECT_EQ(framesOutside(area), "");
 }
 
-
 // The log windows' frames, as the area holds them.
 QMdiSubWindow* frameOf(const TVen& log)
 {
@@ -352,7 +351,8 @@ TEST_P(DefaultWindowTest, DipsAndSwellsTablesLieWholeInThePage)
     QWidget* sheet = log->sheet(LogPage::DipsSwells);
     for (QTableWidget* grid : { page.RejillaDips, page.RejillaSwells }) {
         const std::string name = grid->objectName().toStdString();
-        const QRect inBox(grid->mapTo(page.ScrollBoxDipsSwells->viewport(), QPoint()), grid->size());
+        const QRect inBox(
+            grid->mapTo(page.ScrollBoxDipsSwells->viewport(), QPoint()), grid->size());
         EXPECT_TRUE(page.ScrollBoxDipsSwells->viewport()->rect().contains(inBox)) << name;
         const QRect inSheet(grid->mapTo(sheet, QPoint()), grid->size());
         EXPECT_TRUE(sheet->rect().contains(inSheet)) << name;

@@ -41,8 +41,7 @@ TEST_F(MessageBoxesTest, AMissingFileIsNamedAndSaidToBeMissing)
                 QDir::toNativeSeparators(path).toStdString() + missing;
             testing::internal::CaptureStderr();
             EXPECT_EQ(opening.OpenChosenFile(path), nullptr) << name;
-            EXPECT_NE(testing::internal::GetCapturedStderr().find(told), std::string::npos)
-                << told;
+            EXPECT_NE(testing::internal::GetCapturedStderr().find(told), std::string::npos) << told;
         }
         // A file named at the start is told alike.
         testing::internal::CaptureStderr();
@@ -75,8 +74,8 @@ TEST_F(MessageBoxesTest, WhatADownloadLeftOutIsANotice)
     EXPECT_NE(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), nullptr);
     const std::string said = testing::internal::GetCapturedStderr();
     instruments::ReplaceDecoder(Instrument::Recorder6250, previous);
-    EXPECT_NE(said.find("Notice: 2 records past the end of the memory were left out."),
-        std::string::npos)
+    EXPECT_NE(
+        said.find("Notice: 2 records past the end of the memory were left out."), std::string::npos)
         << said;
     EXPECT_EQ(said.find("Error"), std::string::npos) << said;
 

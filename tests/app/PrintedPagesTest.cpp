@@ -33,8 +33,8 @@ struct PageOfPaper {
     const char* name;
     bool smallest;
 };
-constexpr PageOfPaper kPapersRead[] = { { QPageSize::A5, "A5", true }, { QPageSize::A4, "A4", false },
-    { QPageSize::Letter, "Letter", false } };
+constexpr PageOfPaper kPapersRead[] = { { QPageSize::A5, "A5", true },
+    { QPageSize::A4, "A4", false }, { QPageSize::Letter, "Letter", false } };
 
 QStringList wordsOf(const QString& text)
 {
@@ -186,8 +186,8 @@ TEST_F(PrintedPagesTest, EveryPrintedChartNamesItsChannelAndUnitWhole)
         // per cent of the RMS value, the longest titles; with the crest factors, six legend
         // entries a chart.
         { '4', 0,
-            { RMSVoltPhN::KindTag, RMSCurrent::KindTag, MedidaCrestFactor::KindTag,
-                VHarm::KindTag, AHarm::KindTag, THD::KindTag },
+            { RMSVoltPhN::KindTag, RMSCurrent::KindTag, MedidaCrestFactor::KindTag, VHarm::KindTag,
+                AHarm::KindTag, THD::KindTag },
             1, "analyser" },
         { 'F', 1, { Medida::KindTag, VHarm::KindTag, AHarm::KindTag, THD::KindTag }, 0,
             "logger-delta" },

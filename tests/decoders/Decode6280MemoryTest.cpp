@@ -399,8 +399,8 @@ std::vector<std::string> LogTexts(const qz::vector& records, bool withExtremes =
     for (std::uint32_t i = 0; i < records.Count(); ++i) {
         const Base& record = *records.Get(i);
         FieldText fields { {}, withExtremes };
-        withRecordType(record.kindTag,
-            [&]<class T>() { visitFields(static_cast<const T&>(record), fields); });
+        withRecordType(
+            record.kindTag, [&]<class T>() { visitFields(static_cast<const T&>(record), fields); });
         texts.push_back(fields.out);
     }
     return texts;
@@ -486,12 +486,11 @@ TEST(Decode6280Memory, RecordLeftOutMovesNoOtherRecordsTimeValuesOrCurve)
         { "last event record, impossible time", EventImage(), 7, Damage::Impossible, { 6, 7 } },
         { "last event record, not received", EventImage(), 7, Damage::NotReceived, { 6, 7 } },
         { "0.5 s, record 0 impossible", HalfSecondImage(false), 0, Damage::Impossible, { 0, 1 } },
-        { "0.5 s, record 0 impossible, it the half", HalfSecondImage(true), 0,
-            Damage::Impossible, { 0, 1 } },
+        { "0.5 s, record 0 impossible, it the half", HalfSecondImage(true), 0, Damage::Impossible,
+            { 0, 1 } },
         { "0.5 s, record 1 not received", HalfSecondImage(false), 1, Damage::NotReceived,
             { 2, 3 } },
-        { "0.5 s, record 3 not received", HalfSecondImage(true), 3, Damage::NotReceived,
-            { 6, 7 } },
+        { "0.5 s, record 3 not received", HalfSecondImage(true), 3, Damage::NotReceived, { 6, 7 } },
         { "0.5 s, last record impossible", HalfSecondImage(false), 5, Damage::Impossible,
             { 10, 11 } },
     };

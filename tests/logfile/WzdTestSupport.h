@@ -100,10 +100,7 @@ public:
     template<class T> void scalar(const char* name, const T& x) { at(name).scalar(name, x); }
     template<class A> void text(const char* name, const A& a) { at(name).text(name, a); }
     template<class A> void bounded(const char* name, const A& a) { at(name).bounded(name, a); }
-    template<class A> void unbounded(const char* name, const A& a)
-    {
-        at(name).unbounded(name, a);
-    }
+    template<class A> void unbounded(const char* name, const A& a) { at(name).unbounded(name, a); }
     void vector(const char* name, const std::vector<float>& v) { at(name).vector(name, v); }
 
 private:

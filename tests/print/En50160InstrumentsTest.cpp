@@ -334,8 +334,8 @@ TEST(En50160Instruments, AOneDayTailGetsNoVerdictWhateverItHolds)
         ASSERT_EQ(weeks.size(), 2u);
         EXPECT_EQ(Verdict(weeks[0], "Mean RMS voltage", "95 %"), "Pass");
         const std::string headline = Headline(weeks[1]);
-        EXPECT_EQ(headline.rfind("Incomplete week (144 of 1008 intervals recorded): no verdict", 0),
-            0u)
+        EXPECT_EQ(
+            headline.rfind("Incomplete week (144 of 1008 intervals recorded): no verdict", 0), 0u)
             << headline;
         for (const auto& [row, verdict] : Verdicts(weeks[1]))
             EXPECT_TRUE(verdict == "incomplete" || verdict == Dash) << row << ": " << verdict;
