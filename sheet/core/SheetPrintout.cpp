@@ -51,13 +51,12 @@ template<typename Put> void valueHeads(const PrintPage& page, bool currents, Put
         heads(settings.caption("CadenaTotal"));
 }
 
-void printHeader(PrintPage& page, const PrintFlags& flags)
+void printHeader(PrintPage& page)
 {
     SheetCanvas& canvas = page.canvas;
     const SheetPrintLog& log = page.log;
     const int width = canvas.pageWidth();
     canvas.landscapeHeader("", log.windowCaption());
-    page.flags = flags;
     page.columns = ChoosePrintColumns(width, page.flags);
     const bool smallest = page.columns.fontSize == 6;
     canvas.setFontSize(std::min(double(page.columns.fontSize), page.fittedPoints));
@@ -198,7 +197,7 @@ int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
                 break;
             if (page.y == 0) {
                 ++pages;
-                printHeader(page, run.flags);
+                printHeader(page);
             }
             PrintRecordLines(page, record);
             if (100LL * page.y >= pageEnd || page.y + 2 * page.lineHeight > border) {
