@@ -44,12 +44,31 @@ std::optional<bool> LimitResult::Verdict(const Limit& limit) const
     return true;
 }
 
+std::optional<bool> Week::Verdict(std::size_t limit) const
+{
+    if (!CoverageOf(Limits()[limit].measure).Whole())
+        return std::nullopt;
+    return limits[limit].Verdict(Limits()[limit]);
+}
+
 namespace {
 
+constexpr bool InMeasureOrder()
+{
+    for (std::size_t i = 0; i < Characteristics.size(); ++i)
+        if (std::size_t(Characteristics[i]) != i)
+            return false;
+    return true;
+}
+static_assert(InMeasureOrder(), "Week::coverage is indexed by Measure");
+
 constexpr double DaySeconds = 86400.0;
-constexpr double WeekDays = 7.0;
+// Stamps further out than this many weeks after the first record count in that last week.
+constexpr long MaxWeek = 1000000;
 // The standard's interval, taken when the log tells none.
 constexpr double StandardInterval = 10.0 / 1440.0;
+// The interval of the 10-s frequency, whatever the log's.
+constexpr double TenSeconds = 10.0 / DaySeconds;
 // Values come as floats: 253 V against 230 V must count as exactly +10 %.
 constexpr double Tolerance = 1e-6;
 
@@ -132,6 +151,7 @@ public:
     {
         if (!std::isfinite(r.time))
             return;
+        week(r); // a week that holds any record is listed, whatever its kinds
         const En50160Role role = FactsOf(r.kindTag).en50160;
         if (RecordedEachInterval(role))
             Mean(r);
@@ -153,15 +173,19 @@ public:
             Voltage(r, Source::HalfCycle);
             break;
         case En50160Role::Thd:
-            PerPhase(r, static_cast<const Medida&>(r).avgValues, week(r).limits, index_.thd,
-                [](double v) { return v >= 0 ? v : NaN; });
+            if (PerPhase(r, static_cast<const Medida&>(r).avgValues, week(r).limits, index_.thd,
+                    [](double v) { return v >= 0 ? v : NaN; }))
+                Stamp(stamps_[std::size_t(Measure::Thd)], r.time);
             break;
         case En50160Role::LongTermFlicker:
-            PerPhase(r, static_cast<const Pst&>(r).values, week(r).limits, index_.flicker,
-                [](double v) { return v >= 0 ? v : NaN; });
+            if (PerPhase(r, static_cast<const Pst&>(r).values, week(r).limits, index_.flicker,
+                    [](double v) { return v >= 0 ? v : NaN; }))
+                Stamp(stamps_[std::size_t(Measure::Flicker)], r.time);
             break;
         case En50160Role::Unbalance:
-            Count(week(r).limits, index_.unbalance, 0, static_cast<const UnbalanceVn&>(r).avgValue);
+            if (Count(week(r).limits, index_.unbalance, 0,
+                    static_cast<const UnbalanceVn&>(r).avgValue))
+                Stamp(stamps_[std::size_t(Measure::Unbalance)], r.time);
             break;
         case En50160Role::TenSecondFrequency:
             Frequency(r, tenSecond_);
@@ -187,15 +211,15 @@ public:
     void Finish()
     {
         // The 10-s values are the standard's measure; a log without them is judged on its own.
-        const bool tenSeconds = !tenSecond_.empty();
-        out_.frequency = tenSeconds ? FrequencySource::TenSeconds
-            : !logInterval_.empty() ? FrequencySource::LogInterval
-                                    : FrequencySource::None;
-        const auto& frequency = tenSeconds ? tenSecond_ : logInterval_;
+        const bool tenSeconds = !tenSecond_.byWeek.empty();
+        out_.frequency = tenSeconds        ? FrequencySource::TenSeconds
+            : !logInterval_.byWeek.empty() ? FrequencySource::LogInterval
+                                           : FrequencySource::None;
+        FrequencyRecords& frequency = tenSeconds ? tenSecond_ : logInterval_;
 
         // One source of voltages only, the most direct one the log holds: counting two would
         // count every interval twice.
-        const VoltageRecords* voltage = nullptr;
+        VoltageRecords* voltage = nullptr;
         for (std::size_t s = 0; s < voltages_.size() && !voltage; ++s)
             if (!voltages_[s].byWeek.empty()) {
                 voltage = &voltages_[s];
@@ -204,20 +228,42 @@ public:
                                                 : VoltageSource::HalfCycle;
                 out_.nominalVoltage = voltage->nominal;
             }
-        const double step = step_ > 0 ? step_ : voltage ? voltage->step : 0;
         for (const Event& e : events_)
             Classify(e);
 
-        CountIntervals(step);
+        if (voltage)
+            stamps_[std::size_t(Measure::Voltage)] = std::move(voltage->stamps);
+        stamps_[std::size_t(Measure::Frequency)] = std::move(frequency.stamps);
+        const double step = LogStep(step_ > 0 ? step_ : voltage ? voltage->step : 0);
+        CountIntervals(meanTimes_, step, [](Week& w, std::uint32_t recorded, std::uint32_t inWeek) {
+            w.intervalsRecorded = recorded;
+            w.intervalsInWeek = inWeek;
+        });
+        for (Measure m : Characteristics)
+            CountIntervals(stamps_[std::size_t(m)],
+                m == Measure::Frequency && tenSeconds ? TenSeconds : step,
+                [m](Week& w, std::uint32_t recorded, std::uint32_t inWeek) {
+                    w.coverage[std::size_t(m)] = { recorded, inWeek };
+                });
+
         for (auto& [index, w] : weeks_) {
-            if (const auto f = frequency.find(index); f != frequency.end())
+            w.index = index;
+            if (const auto f = frequency.byWeek.find(index); f != frequency.byWeek.end())
                 for (std::size_t i : index_.frequency)
                     w.limits[i] = f->second[i];
             if (voltage)
                 if (const auto v = voltage->byWeek.find(index); v != voltage->byWeek.end())
                     for (std::size_t i : index_.voltage)
                         w.limits[i] = v->second[i];
-            w.complete = w.intervalsInWeek > 0 && w.intervalsRecorded >= w.intervalsInWeek;
+            // A log of 10-s frequencies alone has no recording interval but theirs.
+            if (meanTimes_.empty()) {
+                w.intervalsRecorded = w.CoverageOf(Measure::Frequency).recorded;
+                w.intervalsInWeek = w.CoverageOf(Measure::Frequency).inWeek;
+            }
+            const auto recordedInLog = [](const Coverage& c) { return c.inWeek > 0; };
+            w.complete = std::any_of(w.coverage.begin(), w.coverage.end(), recordedInLog) &&
+                std::all_of(w.coverage.begin(), w.coverage.end(),
+                    [&](const Coverage& c) { return !recordedInLog(c) || c.Whole(); });
             out_.weeks.push_back(std::move(w));
         }
     }
@@ -228,9 +274,15 @@ private:
 
     struct VoltageRecords {
         std::map<long, Limits_> byWeek;
+        std::vector<double> stamps; // of the records that held a value
         double nominal = 0; // decided at the first value
         double step = 0; // the shortest time between two of them
         double previous = NaN;
+    };
+
+    struct FrequencyRecords {
+        std::map<long, Limits_> byWeek;
+        std::vector<double> stamps;
     };
 
     struct Event {
@@ -250,55 +302,71 @@ private:
     Week& week(const Base& r) { return weekAt(WeekIndex(r.time)).second; }
 
     // Kinds logged at once share a time stamp and follow each other: one entry for them all.
-    void Mean(const Base& r)
+    static void Stamp(std::vector<double>& stamps, double time)
     {
-        if (meanTimes_.empty() || meanTimes_.back() != r.time)
-            meanTimes_.push_back(r.time);
+        if (stamps.empty() || stamps.back() != time)
+            stamps.push_back(time);
     }
 
-    // A week is complete when each of its recording intervals holds a mean. Intervals are
-    // counted from the first mean, one `step` apart, so a stamp a little early or late still
-    // lands in its own interval; an interval belongs to the week its nominal end lies in.
-    void CountIntervals(double step)
+    void Mean(const Base& r) { Stamp(meanTimes_, r.time); }
+
+    // The log's recording interval: the one told, else the shortest step between the means.
+    double LogStep(double told)
     {
-        if (meanTimes_.empty())
-            return;
+        if (told > 0)
+            return told;
         std::sort(meanTimes_.begin(), meanTimes_.end());
-        if (!(step > 0)) {
-            double shortest = 0;
-            for (std::size_t i = 1; i < meanTimes_.size(); ++i) {
-                const double gap = meanTimes_[i] - meanTimes_[i - 1];
-                if (gap > 0 && (shortest == 0 || gap < shortest))
-                    shortest = gap;
-            }
-            // Stamps a float step apart are one interval, not a week of millions.
-            step = shortest >= 1 / DaySeconds ? shortest : StandardInterval;
+        double shortest = 0;
+        for (std::size_t i = 1; i < meanTimes_.size(); ++i) {
+            const double gap = meanTimes_[i] - meanTimes_[i - 1];
+            if (gap > 0 && (shortest == 0 || gap < shortest))
+                shortest = gap;
         }
-        const double origin = meanTimes_.front();
+        // Stamps a float step apart are one interval, not a week of millions.
+        return shortest >= 1 / DaySeconds ? shortest : StandardInterval;
+    }
+
+    // Counts the intervals `step` long that hold one of `times` and hands each listed week its
+    // count and its number of intervals. Intervals are counted from the first time, so a stamp
+    // a little early or late still lands in its own interval; an interval belongs to the week
+    // its nominal end lies in.
+    template<class Store> void CountIntervals(std::vector<double>& times, double step, Store store)
+    {
+        if (times.empty())
+            return;
+        std::sort(times.begin(), times.end());
+        const double origin = times.front();
         // The first interval at or after the start of week w.
         const auto boundary = [&](long w) {
             return std::llround(std::ceil((first_ + WeekDays * double(w) - origin) / step - 1e-6));
         };
-        long w = 0;
+        std::map<long, std::uint32_t> recorded;
         long long previous = std::numeric_limits<long long>::min();
-        for (double time : meanTimes_) {
-            const long long interval = std::llround((time - origin) / step);
+        for (double time : times) {
+            // Bounded, as the weeks are: a stamp centuries off must not overflow the count.
+            const double steps = std::min((time - origin) / step, WeekDays * MaxWeek / step);
+            const long long interval = std::llround(steps);
             if (interval == previous)
                 continue;
             previous = interval;
-            while (interval >= boundary(w + 1))
+            long w = WeekIndex(origin + double(interval) * step);
+            while (w > 0 && interval < boundary(w))
+                --w;
+            while (w < MaxWeek && interval >= boundary(w + 1))
                 ++w;
-            if (const auto found = weeks_.find(w); found != weeks_.end())
-                ++found->second.intervalsRecorded;
+            ++recorded[w];
         }
-        for (auto& [index, week] : weeks_)
-            week.intervalsInWeek = std::uint32_t(boundary(index + 1) - boundary(index));
+        for (auto& [index, week] : weeks_) {
+            const auto found = recorded.find(index);
+            store(week, found == recorded.end() ? 0 : found->second,
+                std::uint32_t(boundary(index + 1) - boundary(index)));
+        }
     }
 
     long WeekIndex(double time) const
     {
         const double weeks = std::floor((time - first_) / WeekDays);
-        return weeks < 0 ? 0 : weeks > 1e6 ? 1000000 : long(weeks);
+        return weeks < 0 ? 0 : weeks > double(MaxWeek) ? MaxWeek : long(weeks);
     }
 
     std::pair<const long, Week>& weekAt(long index)
@@ -323,11 +391,12 @@ private:
         return it->second;
     }
 
-    static void Count(
+    // False when the value is none.
+    static bool Count(
         Limits_& limits, const std::vector<std::size_t>& which, int phase, double value)
     {
         if (!std::isfinite(value))
-            return;
+            return false;
         const auto table = Limits();
         for (std::size_t i : which) {
             Tally& t = limits[i].phases[std::size_t(phase)];
@@ -335,19 +404,23 @@ private:
             if (value >= table[i].lower - Tolerance && value <= table[i].upper + Tolerance)
                 ++t.within;
         }
+        return true;
     }
 
+    // True when any phase held a value.
     template<class Values, class Convert>
-    static void PerPhase(const Base& r, const Values& values, Limits_& limits,
+    static bool PerPhase(const Base& r, const Values& values, Limits_& limits,
         const std::vector<std::size_t>& which, Convert convert)
     {
+        bool counted = false;
         for (int phase = 0; phase < PhaseCount; ++phase) {
             if (!TestChannelBit(unsigned(phase), r.channelMask))
                 continue;
             const int slot = ChannelSlot(phase, r.channelMask);
             if (slot >= 0 && std::uint32_t(slot) < values.size())
-                Count(limits, which, phase, convert(values[std::uint32_t(slot)]));
+                counted |= Count(limits, which, phase, convert(values[std::uint32_t(slot)]));
         }
+        return counted;
     }
 
     // The nominal the values of one source are taken against. Between phases the nominal may
@@ -381,27 +454,28 @@ private:
         if (gap > 0 && (v.step == 0 || gap < v.step))
             v.step = gap;
         v.previous = r.time;
-        week(r); // the week exists even when only voltages were recorded in it
         const double nominal = v.nominal;
-        PerPhase(r, values, limitsOf(v.byWeek, WeekIndex(r.time)), index_.voltage,
-            [nominal](double value) { return value >= 0 ? Deviation(value, nominal) : NaN; });
+        if (PerPhase(r, values, limitsOf(v.byWeek, WeekIndex(r.time)), index_.voltage,
+                [nominal](double value) { return value >= 0 ? Deviation(value, nominal) : NaN; }))
+            Stamp(v.stamps, r.time);
     }
 
-    void Frequency(const Base& r, std::map<long, Limits_>& byWeek)
+    void Frequency(const Base& r, FrequencyRecords& records)
     {
         const double value = static_cast<const UnbalanceVn&>(r).avgValue;
         if (!std::isfinite(value) || value <= 0)
             return;
         if (out_.nominalFrequency == 0)
             out_.nominalFrequency = std::abs(value - 60.0) < std::abs(value - 50.0) ? 60.0 : 50.0;
-        week(r); // the week exists even when only frequency was recorded in it
-        Count(limitsOf(byWeek, WeekIndex(r.time)), index_.frequency, 0,
-            Deviation(value, out_.nominalFrequency));
+        if (Count(limitsOf(records.byWeek, WeekIndex(r.time)), index_.frequency, 0,
+                Deviation(value, out_.nominalFrequency)))
+            Stamp(records.stamps, r.time);
     }
 
     void Harmonics(const VHarm& r)
     {
         Limits_& limits = week(r).limits;
+        bool counted = false;
         for (int phase = 0; phase < PhaseCount; ++phase) {
             const auto& orders = r.orders[std::size_t(phase)];
             if (orders.size() <= std::uint32_t(FirstHarmonicOrder))
@@ -420,10 +494,12 @@ private:
                     break;
                 const double magnitude = orders[std::uint32_t(order)].average.magnitude;
                 if (magnitude >= 0)
-                    Count(limits, index_.harmonic[std::size_t(order)], phase,
+                    counted |= Count(limits, index_.harmonic[std::size_t(order)], phase,
                         100.0 * magnitude / reference);
             }
         }
+        if (counted)
+            Stamp(stamps_[std::size_t(Measure::Harmonic)], r.time);
     }
 
     // Classified at the end, against the nominal of the voltages chosen by then.
@@ -432,7 +508,6 @@ private:
         if (r.channel >= PhaseCount)
             return; // the neutral and the current inputs are no supply voltage
         events_.push_back({ WeekIndex(r.time), swell, r.extremeValue, r.duration * DaySeconds });
-        week(r);
     }
 
     void Classify(const Event& e)
@@ -471,10 +546,13 @@ private:
     double step_ = 0; // the log's recording interval, when the configuration tells
     std::map<long, Week> weeks_;
     std::pair<const long, Week>* current_ = nullptr;
-    std::map<long, Limits_> tenSecond_, logInterval_;
+    FrequencyRecords tenSecond_, logInterval_;
     std::array<VoltageRecords, SourceCount> voltages_;
     std::vector<Event> events_;
     std::vector<double> meanTimes_; // one per time stamp of the kinds the limits read
+    // Of the records that held a value, by characteristic; the voltage and frequency of the
+    // chosen sources join at the end.
+    std::array<std::vector<double>, Characteristics.size()> stamps_;
 };
 
 } // namespace

@@ -18,6 +18,7 @@ class vector;
 namespace en50160 {
 
 inline constexpr int PhaseCount = 3;
+inline constexpr double WeekDays = 7.0; // a week's length as a date-time
 
 struct Tally {
     std::uint32_t intervals = 0;
@@ -46,16 +47,39 @@ struct EventCounts {
     std::uint32_t unclassified = 0; // dips or swells without a recorded voltage
 };
 
+// The characteristics a week is judged on, each on its own means.
+inline constexpr std::array<Measure, 6> Characteristics { Measure::Voltage, Measure::Frequency,
+    Measure::Flicker, Measure::Unbalance, Measure::Thd, Measure::Harmonic };
+
+// How many of a week's recording intervals hold a mean.
+struct Coverage {
+    std::uint32_t recorded = 0;
+    std::uint32_t inWeek = 0; // 0 when the log holds no such mean at all
+
+    // A mean in every interval of the week's 7 days.
+    bool Whole() const { return inWeek > 0 && recorded >= inWeek; }
+};
+
 struct Week {
+    long index = 0; // 0 for the week of the first record; weeks without a record are left out
     double start = 0; // date-time of the week's first instant
     double end = 0; // start + 7 days, or the log's last record time when sooner
-    // Recording intervals of the week that hold a mean, of all the week's intervals. Only a
-    // week with a mean in every interval is complete; an incomplete week gets no verdict.
+    // Recording intervals of the week that hold any mean, of all the week's intervals.
     std::uint32_t intervalsRecorded = 0;
     std::uint32_t intervalsInWeek = 0;
+    // Each characteristic's own intervals: the 10-s frequency counts its 10-s intervals, the
+    // others the log's recording intervals. Only a characteristic whose means cover the week
+    // gets a verdict, so days one of them lacks are never judged on what the others hold.
+    std::array<Coverage, Characteristics.size()> coverage;
+    // Every characteristic the log records covers the week.
     bool complete = false;
     std::vector<LimitResult> limits; // parallel to Limits()
     EventCounts events;
+
+    const Coverage& CoverageOf(Measure m) const { return coverage[std::size_t(m)]; }
+    // The verdict of Limits()[limit]: none when nothing was recorded or its characteristic's
+    // means leave an interval of the week empty.
+    std::optional<bool> Verdict(std::size_t limit) const;
 };
 
 enum class FrequencySource { None, TenSeconds, LogInterval };

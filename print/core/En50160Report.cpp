@@ -20,8 +20,9 @@ namespace {
 using Cell = RtfWriter::Cell;
 using Colour = RtfWriter::Colour;
 
-// Twips: the columns fill an A4 page between 2 cm margins.
-const std::vector<int> LimitColumns { 2050, 1650, 950, 1400, 1400, 1400, 800 };
+// Twips: the columns fill an A4 page between 2 cm margins; the verdict's holds "incomplete"
+// and its count on two lines.
+const std::vector<int> LimitColumns { 1950, 1550, 850, 1300, 1300, 1300, 1400 };
 constexpr int LabelWidth = 2500;
 constexpr int CountWidth = 1400;
 
@@ -101,22 +102,33 @@ bool SystemWide(Measure m)
 
 const char* const Incomplete = N_("incomplete");
 
-Cell VerdictCell(std::optional<bool> verdict, bool complete)
+std::string IntervalCount(const Coverage& c, const char* pattern)
 {
+    return Fill(T(pattern), { std::to_string(c.recorded), std::to_string(c.inWeek) });
+}
+
+Cell VerdictCell(const Week& week, std::size_t limit)
+{
+    const Coverage& coverage = week.CoverageOf(Limits()[limit].measure);
+    if (coverage.inWeek == 0)
+        return { "\xE2\x80\x94", false, Colour::Muted };
+    if (!coverage.Whole())
+        return { T(Incomplete) + "\n" + IntervalCount(coverage, N_("%1 of %2")), false,
+            Colour::Muted };
+    const std::optional<bool> verdict = week.Verdict(limit);
     if (!verdict)
         return { "\xE2\x80\x94", false, Colour::Muted };
-    if (!complete)
-        return { T(Incomplete), false, Colour::Muted };
     return *verdict ? Cell { T(N_("Pass")), true, Colour::Pass }
                     : Cell { T(N_("FAIL")), true, Colour::Fail };
 }
 
-// An incomplete week's shares are figures only: no pass or fail is read into them.
-Cell ShareCell(const Tally& t, const Limit& l, bool complete)
+// The shares of a characteristic whose means leave intervals empty are figures only: no pass
+// or fail is read into them.
+Cell ShareCell(const Tally& t, const Limit& l, bool judged)
 {
     if (t.intervals == 0)
         return { T(NotRecorded), false, Colour::Muted };
-    if (!complete)
+    if (!judged)
         return { ShareText(t.Share()), false, Colour::Muted };
     const bool pass = t.Passes(l.requiredShare);
     return { ShareText(t.Share()) + T(pass ? N_(" pass") : N_(" fail")), !pass,
@@ -133,19 +145,20 @@ void LimitTable(RtfWriter& rtf, const ReportHeader& header, const Week& week, co
     for (std::size_t i = 0; i < limits.size(); ++i) {
         const Limit& l = limits[i];
         const LimitResult& r = week.limits[i];
+        const bool judged = week.CoverageOf(l.measure).Whole();
         std::vector<Cell> row { { MeasureText(l, e) }, { LimitText(l) },
             { l.requiredShare >= 100 ? T(N_("always")) : platform::withUnit(Number(l.requiredShare, "0.#"), "%") } };
         if (!r.Recorded()) {
             row.push_back({ T(NotRecorded), false, Colour::Muted, 3 });
         } else if (SystemWide(l.measure)) {
-            Cell all = ShareCell(r.phases[0], l, week.complete);
+            Cell all = ShareCell(r.phases[0], l, judged);
             all.span = 3;
             row.push_back(all);
         } else {
             for (const Tally& t : r.phases)
-                row.push_back(ShareCell(t, l, week.complete));
+                row.push_back(ShareCell(t, l, judged));
         }
-        row.push_back(VerdictCell(r.Verdict(l), week.complete));
+        row.push_back(VerdictCell(week, i));
         rtf.Row(row);
     }
     rtf.EndTable();
@@ -267,9 +280,6 @@ const char* CharacteristicName(Measure m)
     return "";
 }
 
-constexpr Measure Characteristics[] = { Measure::Voltage, Measure::Frequency, Measure::Flicker,
-    Measure::Unbalance, Measure::Thd, Measure::Harmonic };
-
 std::string List(const std::vector<std::string>& names)
 {
     std::string text;
@@ -281,44 +291,53 @@ std::string List(const std::vector<std::string>& names)
     return text;
 }
 
-// The week's verdict: given only on a whole week, only on what was evaluated, and naming what
-// was not.
+// The week's verdict: given only on the characteristics whose means cover the week, and
+// naming those left unjudged and those the log does not record.
 void Headline(RtfWriter& rtf, const Week& week)
 {
-    const auto limits = Limits();
-    std::vector<std::string> failing, missing;
+    std::vector<std::string> failing, unjudged, missing;
+    std::size_t judged = 0;
     for (Measure m : Characteristics) {
-        bool recorded = false, fails = false;
-        for (std::size_t i = 0; i < limits.size(); ++i)
-            if (limits[i].measure == m) {
-                recorded = recorded || week.limits[i].Recorded();
-                fails = fails || week.limits[i].Verdict(limits[i]) == false;
-            }
-        if (!recorded)
-            missing.push_back(T(CharacteristicName(m)));
-        else if (fails)
-            failing.push_back(T(CharacteristicName(m)));
+        const Coverage& coverage = week.CoverageOf(m);
+        const std::string name = T(CharacteristicName(m));
+        if (coverage.inWeek == 0) {
+            missing.push_back(name);
+        } else if (!coverage.Whole()) {
+            unjudged.push_back(
+                name + " (" + IntervalCount(coverage, N_("%1 of %2 intervals recorded")) + ")");
+        } else {
+            ++judged;
+            for (std::size_t i = 0; i < week.limits.size(); ++i)
+                if (Limits()[i].measure == m && week.Verdict(i) == false) {
+                    failing.push_back(name);
+                    break;
+                }
+        }
     }
     const std::string notEvaluated = missing.empty()
         ? std::string()
         : Fill(T(N_(" Not evaluated, as the log does not record it: %1.")), { List(missing) });
-    if (!week.complete) {
-        rtf.Paragraph(Fill(T(N_("Incomplete week (%1 of %2 intervals recorded): no verdict is "
-                                "given; its figures are shown for information only.")),
-                          { std::to_string(week.intervalsRecorded),
-                              std::to_string(week.intervalsInWeek) }) +
-                notEvaluated,
-            true, Colour::Muted);
-    } else if (missing.size() == std::size(Characteristics)) {
+    const std::string notJudged = unjudged.empty()
+        ? std::string()
+        : Fill(T(N_(" Not judged, as means are missing from the week: %1.")), { List(unjudged) });
+    if (missing.size() == Characteristics.size()) {
         rtf.Paragraph(
             T(N_("No characteristic was recorded: no verdict is given.")), true, Colour::Muted);
+    } else if (judged == 0) {
+        rtf.Paragraph(
+            Fill(T(N_("Incomplete week (%1 of %2 intervals recorded): no verdict is "
+                      "given; its figures are shown for information only.")),
+                { std::to_string(week.intervalsRecorded), std::to_string(week.intervalsInWeek) }) +
+                notEvaluated,
+            true, Colour::Muted);
     } else if (!failing.empty()) {
-        rtf.Paragraph(Fill(T(N_("Outside its limits: %1.")), { List(failing) }) + notEvaluated,
+        rtf.Paragraph(
+            Fill(T(N_("Outside its limits: %1.")), { List(failing) }) + notJudged + notEvaluated,
             true, Colour::Fail);
-    } else if (!missing.empty()) {
+    } else if (!unjudged.empty() || !missing.empty()) {
         rtf.Paragraph(T(N_("Every evaluated characteristic is within its limits; this is no "
                            "verdict on the whole supply.")) +
-                notEvaluated,
+                notJudged + notEvaluated,
             true, Colour::Text);
     } else {
         rtf.Paragraph(T(N_("Every characteristic is within its limits.")), true, Colour::Pass);
@@ -345,6 +364,20 @@ void HeaderTable(RtfWriter& rtf, const ReportHeader& h, const Evaluation& e)
     for (const auto& [label, value] : rows)
         rtf.Row({ { T(label), true }, { value } });
     rtf.EndTable();
+}
+
+// Weeks `from` to `to` (excluded, counted from 0) hold no record; week `to` starts at `toStart`.
+// A run of them is one entry: a log with a stamp years off must not list a page per week.
+void WeeksWithoutRecords(RtfWriter& rtf, long from, long to, double toStart)
+{
+    const std::string start = DateTime(toStart - WeekDays * double(to - from));
+    const std::string end = DateTime(toStart);
+    rtf.Heading(to - from == 1
+            ? Fill(T(N_("Week %1: %2 \xE2\x80\x93 %3")), { std::to_string(to), start, end })
+            : Fill(T(N_("Weeks %1 to %2: %3 \xE2\x80\x93 %4")),
+                  { std::to_string(from + 1), std::to_string(to), start, end }),
+        1);
+    rtf.Paragraph(T(N_("No records: no verdict.")), true, Colour::Muted);
 }
 
 } // namespace
@@ -383,8 +416,9 @@ std::string WriteReport(
     HeaderTable(rtf, header, e);
     rtf.Paragraph(T(N_("Each logged mean counts as one interval; a week is a period of 7 days "
                        "from the first record. A share is the part of a week's intervals within "
-                       "the limit. Only a whole week gets a verdict: one with a mean in every "
-                       "recording interval of its 7 days.")),
+                       "the limit. A characteristic gets a verdict in a week only when its own "
+                       "means fill every recording interval of the week's 7 days; the 10-s "
+                       "frequency counts in intervals of 10 s.")),
         false, Colour::Muted);
     const char* scale = header.harmonicScale == 1
         ? N_("Harmonics as a percentage of the RMS voltage, as logged.")
@@ -394,12 +428,16 @@ std::string WriteReport(
     rtf.Paragraph(T(scale), false, Colour::Muted);
     if (e.weeks.empty())
         rtf.Paragraph(T(N_("The log holds no records to evaluate.")), true);
-    for (std::size_t w = 0; w < e.weeks.size(); ++w) {
-        const Week& week = e.weeks[w];
-        if (w > 0)
+    long next = 0; // the number of the week after the last one written, from 0
+    for (const Week& week : e.weeks) {
+        if (week.index > next)
+            WeeksWithoutRecords(rtf, next, week.index, week.start);
+        next = week.index + 1;
+        if (week.index > 0)
             rtf.PageBreak();
-        rtf.Heading(Fill(T(N_("Week %1: %2 \xE2\x80\x93 %3")),
-                        { std::to_string(w + 1), DateTime(week.start), DateTime(week.end) }),
+        rtf.Heading(
+            Fill(T(N_("Week %1: %2 \xE2\x80\x93 %3")),
+                { std::to_string(week.index + 1), DateTime(week.start), DateTime(week.end) }),
             1);
         Headline(rtf, week);
         LimitTable(rtf, header, week, e);

@@ -219,6 +219,56 @@ TEST(En50160Evaluator, OnlyAWeekWithAMeanInEveryIntervalIsComplete)
     }
 }
 
+// Each characteristic must cover the week with its own means to be judged; the 10-s frequency
+// counts in 10-s intervals, the voltage in the log's.
+TEST(En50160Evaluator, EachCharacteristicIsJudgedOnlyWhereItsOwnMeansCoverTheWeek)
+{
+    struct Case {
+        const char* name;
+        int voltageGap; // ten-minute means missing from the second day on
+        int frequencyGap; // 10-s values missing from the second day on
+        double frequencyJitter; // seconds, alternately early and late
+        std::uint32_t voltages, frequencies; // intervals recorded
+    };
+    constexpr std::uint32_t TenSecondsInWeek = 7 * 8640;
+    const Case cases[] = {
+        { "both whole", 0, 0, 0, 1008, TenSecondsInWeek },
+        { "10-s stamps 2 s early or late", 0, 0, 2, 1008, TenSecondsInWeek },
+        { "four days of voltages missing", 576, 0, 0, 432, TenSecondsInWeek },
+        { "ten minutes of 10-s values missing", 0, 60, 0, 1008, TenSecondsInWeek - 60 },
+    };
+    const std::size_t voltage = IndexOf(Measure::Voltage);
+    const std::size_t frequency = IndexOf(Measure::Frequency);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Configuration config = NominalConfig();
+        config.interval = TenMinutes;
+        const Evaluation e = EvaluateLog(
+            [&](qz::vector& list) {
+                for (int i = 0; i < 1008 * 60; ++i) {
+                    const double jitter = (i % 2 ? 1 : -1) * c.frequencyJitter * Second;
+                    if (i < 144 * 60 || i >= 144 * 60 + c.frequencyGap)
+                        AddSystemValue<Frecuencia10s>(
+                            list, Start + (i + 1) * 10 * Second + jitter, 50.0f);
+                    if (i % 60 == 59 && (i / 60 < 144 || i / 60 >= 144 + c.voltageGap))
+                        AddVoltages(list, Start + (i / 60 + 1) * TenMinutes, { 231, 231, 231 });
+                }
+            },
+            config);
+        ASSERT_EQ(e.weeks.size(), 1u);
+        const Week& week = e.weeks[0];
+        EXPECT_EQ(week.CoverageOf(Measure::Voltage).recorded, c.voltages);
+        EXPECT_EQ(week.CoverageOf(Measure::Voltage).inWeek, 1008u);
+        EXPECT_EQ(week.CoverageOf(Measure::Frequency).recorded, c.frequencies);
+        EXPECT_EQ(week.CoverageOf(Measure::Frequency).inWeek, TenSecondsInWeek);
+        EXPECT_EQ(week.CoverageOf(Measure::Thd).inWeek, 0u); // not in the log
+        EXPECT_EQ(week.Verdict(voltage), c.voltages == 1008 ? std::optional(true) : std::nullopt);
+        EXPECT_EQ(week.Verdict(frequency),
+            c.frequencies == TenSecondsInWeek ? std::optional(true) : std::nullopt);
+        EXPECT_EQ(week.complete, c.voltages == 1008 && c.frequencies == TenSecondsInWeek);
+    }
+}
+
 TEST(En50160Evaluator, EveryDipSwellAndInterruptionLandsInItsCell)
 {
     const double residual[] = { 85, 75, 50, 20, 2 }; // % of 230 V

@@ -57,6 +57,7 @@ struct Faults {
     float thd = 3.0f;
     float plt = 0.5f;
     float unbalance = 1.0f;
+    bool voltage = true; // false: the voltage record of the mean is missing
 };
 
 template<class T> T& AddMedida(qz::vector& list, double time, std::uint8_t mask)
@@ -68,28 +69,29 @@ template<class T> T& AddMedida(qz::vector& list, double time, std::uint8_t mask)
     return r;
 }
 
-void AddMean(qz::vector& list, const InstrumentLog& log, double time, int i, const Faults& f)
+Medida& AddVoltageRecord(qz::vector& list, const InstrumentLog& log, double time)
 {
-    Medida* v = nullptr;
     switch (log.voltageKind) {
     case 0:
-        v = &AddMedida<RMSVoltPhN>(list, time, log.mask);
-        break;
+        return AddMedida<RMSVoltPhN>(list, time, log.mask);
     case 1:
-        v = &AddMedida<RMSVoltPhPh>(list, time, log.mask);
-        break;
+        return AddMedida<RMSVoltPhPh>(list, time, log.mask);
     case 71:
-        v = &AddMedida<MedidaHalfCycle>(list, time, log.mask);
-        break;
+        return AddMedida<MedidaHalfCycle>(list, time, log.mask);
     default:
-        v = &AddMedida<Medida>(list, time, log.mask);
-        break;
+        return AddMedida<Medida>(list, time, log.mask);
     }
+}
+
+void AddMean(qz::vector& list, const InstrumentLog& log, double time, int i, const Faults& f)
+{
+    Medida* v = f.voltage ? &AddVoltageRecord(list, log, time) : nullptr;
     auto& thd = AddMedida<THD>(list, time, log.mask);
-    for (int slot = 0; slot < v->channelCount; ++slot) {
+    for (int slot = 0; slot < thd.channelCount; ++slot) {
         const bool current = slot >= log.phases; // currents follow the voltages by slot
         const bool low = slot == log.phases - 1 && i < f.lowMeans;
-        v->avgValues[slot] = current ? 20.0f : low ? 0.87f * log.level : log.level;
+        if (v)
+            v->avgValues[slot] = current ? 20.0f : low ? 0.87f * log.level : log.level;
         // A current's THD is far above the voltage limit and must not count.
         thd.avgValues[slot] = current ? 40.0f : f.thd;
     }
@@ -150,7 +152,7 @@ std::vector<std::vector<std::string>> ReportWeeks(
 {
     std::vector<std::vector<std::string>> weeks;
     for (const std::string& line : ReportLines(list, config)) {
-        if (line.rfind("Week ", 0) == 0)
+        if (line.rfind("Week ", 0) == 0 || line.rfind("Weeks ", 0) == 0)
             weeks.emplace_back();
         if (!weeks.empty())
             weeks.back().push_back(line);
@@ -218,6 +220,15 @@ std::map<std::string, std::string> Verdicts(const std::vector<std::string>& week
 }
 
 const std::string Dash = "\xE2\x80\x94";
+
+// The start and end of a week heading "Week n: start – end".
+std::pair<std::string, std::string> Span(const std::string& heading)
+{
+    const std::string dash = " \xE2\x80\x93 ";
+    const std::size_t from = heading.find(": ") + 2;
+    const std::size_t at = heading.find(dash, from);
+    return { heading.substr(from, at - from), heading.substr(at + dash.size()) };
+}
 
 } // namespace
 
@@ -338,8 +349,9 @@ TEST(En50160Instruments, AOneDayTailGetsNoVerdictWhateverItHolds)
             headline.rfind("Incomplete week (144 of 1008 intervals recorded): no verdict", 0), 0u)
             << headline;
         for (const auto& [row, verdict] : Verdicts(weeks[1]))
-            EXPECT_TRUE(verdict == "incomplete" || verdict == Dash) << row << ": " << verdict;
-        EXPECT_EQ(Verdict(weeks[1], "Mean RMS voltage", "95 %"), "incomplete");
+            EXPECT_TRUE(verdict == "incomplete 144 of 1008" || verdict == Dash)
+                << row << ": " << verdict;
+        EXPECT_EQ(Verdict(weeks[1], "Mean RMS voltage", "95 %"), "incomplete 144 of 1008");
     }
 }
 
@@ -400,9 +412,10 @@ TEST(En50160Instruments, AWeekWithDaysMissingGetsNoVerdictAndTheWholeWeekKeepsIt
         EXPECT_EQ(gap.rfind("Incomplete week (432 of 1008 intervals recorded): no verdict", 0), 0u)
             << gap;
         for (const auto& [row, verdict] : Verdicts(weeks[0]))
-            EXPECT_TRUE(verdict == "incomplete" || verdict == Dash) << row << ": " << verdict;
-        EXPECT_EQ(Verdict(weeks[0], "Mean RMS voltage", "95 %"), "incomplete");
-        EXPECT_EQ(Verdict(weeks[0], "Harmonic 5", "95 %"), "incomplete");
+            EXPECT_TRUE(verdict == "incomplete 432 of 1008" || verdict == Dash)
+                << row << ": " << verdict;
+        EXPECT_EQ(Verdict(weeks[0], "Mean RMS voltage", "95 %"), "incomplete 432 of 1008");
+        EXPECT_EQ(Verdict(weeks[0], "Harmonic 5", "95 %"), "incomplete 432 of 1008");
 
         EXPECT_EQ(Headline(weeks[1]).find("Incomplete"), std::string::npos) << Headline(weeks[1]);
         for (const auto& [row, verdict] : Verdicts(weeks[1]))
@@ -424,4 +437,143 @@ TEST(En50160Instruments, AGermanReaderIsToldTheCountOfTheIncompleteWeek)
     });
     ASSERT_NE(headline, lines.end());
     EXPECT_NE(headline->find("keine Bewertung"), std::string::npos) << *headline;
+}
+
+// The voltage records of days 2 to 5 are missing while every other measure was logged all
+// week: the voltage rows are not judged on the 3 days left, the other characteristics are.
+TEST(En50160Instruments, ACharacteristicMissingDaysIsLeftUnjudgedAndTheOthersJudged)
+{
+    struct Case {
+        const char* name;
+        float thd;
+        const char* headline;
+    };
+    const Case cases[] = {
+        { "the rest within", 3.0f, "Every evaluated characteristic is within its limits" },
+        { "THD outside", 8.5f, "Outside its limits: THD." },
+    };
+    const std::string unjudged =
+        "Not judged, as means are missing from the week: supply voltage (432 of 1008 intervals "
+        "recorded).";
+    for (const InstrumentLog& log : Instruments)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(log.name) + ": " + c.name);
+            Faults gap;
+            gap.thd = c.thd;
+            Faults noVoltage = gap;
+            noVoltage.voltage = false;
+            qz::vector list;
+            AddMeans(list, log, DayOfMeans, gap);
+            AddMeans(list, log, 4 * DayOfMeans, noVoltage, DayOfMeans);
+            AddMeans(list, log, 2 * DayOfMeans, gap, 5 * DayOfMeans);
+            AddMeans(list, log, WeekOfMeans, {}, WeekOfMeans);
+            const auto weeks = ReportWeeks(list, ConfigOf(log));
+            ASSERT_EQ(weeks.size(), 2u);
+
+            const std::string headline = Headline(weeks[0]);
+            EXPECT_EQ(headline.rfind(c.headline, 0), 0u) << headline;
+            EXPECT_NE(headline.find(unjudged), std::string::npos) << headline;
+            EXPECT_EQ(Verdict(weeks[0], "Mean RMS voltage", "95 %"), "incomplete 432 of 1008");
+            EXPECT_EQ(Verdict(weeks[0], "Mean RMS voltage", "always"), "incomplete 432 of 1008");
+            EXPECT_EQ(Verdict(weeks[0], "Voltage THD", "95 %"), c.thd > 8 ? "FAIL" : "Pass");
+            EXPECT_EQ(Verdict(weeks[0], "Frequency", "99.5 %"), "Pass");
+            EXPECT_EQ(Verdict(weeks[0], "Harmonic 5", "95 %"), "Pass");
+            EXPECT_EQ(Verdict(weeks[0], "Long-term flicker", "95 %"), log.flicker ? "Pass" : Dash);
+
+            // The whole week keeps the verdicts a whole log gets.
+            EXPECT_EQ(Headline(weeks[1]).find("Not judged"), std::string::npos);
+            qz::vector whole;
+            AddMeans(whole, log, WeekOfMeans, {});
+            const auto wholeWeeks = ReportWeeks(whole, ConfigOf(log));
+            ASSERT_EQ(wholeWeeks.size(), 1u);
+            EXPECT_EQ(Verdicts(weeks[1]), Verdicts(wholeWeeks[0]));
+            EXPECT_EQ(Headline(weeks[1]), Headline(wholeWeeks[0]));
+        }
+}
+
+// The other measures fill the interval whose voltage mean is missing; the 10-s frequencies
+// cover it too, in their own 10-s intervals.
+TEST(En50160Instruments, OneMissingVoltageMeanBesideTenSecondFrequenciesLeavesTheVoltageUnjudged)
+{
+    const InstrumentLog& analyser = Instruments[0];
+    qz::vector list;
+    for (int i = 0; i < WeekOfMeans; ++i) {
+        const double end = Start + (i + 1) * TenMinutes;
+        for (int k = 59; k >= 0; --k)
+            AddSystemValue<Frecuencia10s>(list, end - k * 10 * Second, 50.0f);
+        Faults f;
+        f.voltage = i != 500;
+        AddMean(list, analyser, end, i, f);
+    }
+    const auto weeks = ReportWeeks(list, ConfigOf(analyser));
+    ASSERT_EQ(weeks.size(), 1u);
+    EXPECT_EQ(Verdict(weeks[0], "Mean RMS voltage", "95 %"), "incomplete 1007 of 1008");
+    EXPECT_EQ(Verdict(weeks[0], "10-s mean frequency", "99.5 %"), "Pass");
+    EXPECT_EQ(Verdict(weeks[0], "Voltage THD", "95 %"), "Pass");
+    const std::string headline = Headline(weeks[0]);
+    EXPECT_EQ(headline.find("Every characteristic is within"), std::string::npos) << headline;
+    EXPECT_NE(headline.find("supply voltage (1007 of 1008 intervals recorded)"), std::string::npos)
+        << headline;
+}
+
+// Three weeks whose second, or second to fifth of six, hold no record: every week is listed
+// with its own number, and the weeks with records keep the verdicts of the whole log.
+TEST(En50160Instruments, WeeksWithoutRecordsKeepTheirNumbers)
+{
+    struct Case {
+        const char* name;
+        int weeks;
+        std::vector<int> recorded; // weeks with means, from 0
+        std::vector<std::string> headings; // beginnings of the week headings read back
+    };
+    const Case cases[] = {
+        { "one week without", 3, { 0, 2 }, { "Week 1: ", "Week 2: ", "Week 3: " } },
+        { "a run of four", 6, { 0, 5 }, { "Week 1: ", "Weeks 2 to 5: ", "Week 6: " } },
+    };
+    const InstrumentLog& logger = Instruments[2];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qz::vector gappy, whole;
+        for (int w = 0; w < c.weeks; ++w) {
+            if (std::find(c.recorded.begin(), c.recorded.end(), w) != c.recorded.end())
+                AddMeans(gappy, logger, WeekOfMeans, {}, w * WeekOfMeans);
+            AddMeans(whole, logger, WeekOfMeans, {}, w * WeekOfMeans);
+        }
+        const auto weeks = ReportWeeks(gappy, ConfigOf(logger));
+        ASSERT_EQ(weeks.size(), c.headings.size());
+        for (std::size_t i = 0; i < weeks.size(); ++i)
+            EXPECT_EQ(weeks[i][0].rfind(c.headings[i], 0), 0u) << weeks[i][0];
+        EXPECT_EQ(weeks[1], (std::vector<std::string> { weeks[1][0], "No records: no verdict." }));
+        // The empty weeks lie between the weeks around them.
+        EXPECT_EQ(Span(weeks[0][0]).second, Span(weeks[1][0]).first);
+        EXPECT_EQ(Span(weeks[1][0]).second, Span(weeks[2][0]).first);
+
+        const auto wholeWeeks = ReportWeeks(whole, ConfigOf(logger));
+        ASSERT_EQ(wholeWeeks.size(), std::size_t(c.weeks));
+        EXPECT_EQ(Verdicts(weeks[0]), Verdicts(wholeWeeks[0]));
+        EXPECT_EQ(Verdicts(weeks[2]), Verdicts(wholeWeeks.back()));
+        EXPECT_EQ(Verdict(weeks[2], "Mean RMS voltage", "95 %"), "Pass");
+    }
+}
+
+TEST(En50160Instruments, AGermanReaderIsToldWhatWasLeftUnjudgedAndWhichWeeksHoldNothing)
+{
+    const ProgramGerman german;
+    const InstrumentLog& logger = Instruments[2];
+    Faults noVoltage;
+    noVoltage.voltage = false;
+    qz::vector list;
+    AddMeans(list, logger, 3 * DayOfMeans, {});
+    AddMeans(list, logger, 4 * DayOfMeans, noVoltage, 3 * DayOfMeans);
+    AddMeans(list, logger, WeekOfMeans, {}, 2 * WeekOfMeans);
+    const auto lines = ReportLines(list, ConfigOf(logger));
+    const auto has = [&](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+            [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("Nicht beurteilt, da der Woche Mittelwerte fehlen: Versorgungsspannung (432 "
+                    "von 1008 Intervallen aufgezeichnet)."));
+    EXPECT_TRUE(has("unvollst\xC3\xA4ndig 432 von 1008"));
+    EXPECT_TRUE(has("Woche 2: "));
+    EXPECT_TRUE(has("Keine Datens\xC3\xA4tze: keine Bewertung."));
 }
