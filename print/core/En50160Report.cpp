@@ -22,7 +22,7 @@ using Colour = RtfWriter::Colour;
 
 // Twips: the columns fill an A4 page between 2 cm margins; the verdict's holds "incomplete"
 // and its count on two lines.
-const std::vector<int> LimitColumns { 1950, 1550, 850, 1300, 1300, 1300, 1400 };
+const std::vector<int> LimitColumns { 1750, 1650, 1050, 1300, 1300, 1300, 1300 };
 constexpr int LabelWidth = 2500;
 constexpr int CountWidth = 1400;
 
