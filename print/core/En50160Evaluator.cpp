@@ -153,6 +153,7 @@ public:
             return;
         week(r); // a week that holds any record is listed, whatever its kinds
         const En50160Role role = FactsOf(r.kindTag).en50160;
+        evaluated_ = evaluated_ || role != En50160Role::None;
         if (RecordedEachInterval(role))
             Mean(r);
         switch (role) {
@@ -210,6 +211,9 @@ public:
 
     void Finish()
     {
+        // Weeks of records the report reads nothing from would only repeat that.
+        if (!evaluated_)
+            return;
         // The 10-s values are the standard's measure; a log without them is judged on its own.
         const bool tenSeconds = !tenSecond_.byWeek.empty();
         out_.frequency = tenSeconds        ? FrequencySource::TenSeconds
@@ -545,6 +549,7 @@ private:
     double nominal_ = 0; // the configuration's, at the primary side
     double step_ = 0; // the log's recording interval, when the configuration tells
     std::map<long, Week> weeks_;
+    bool evaluated_ = false; // a record of a kind the report reads was taken
     std::pair<const long, Week>* current_ = nullptr;
     FrequencyRecords tenSecond_, logInterval_;
     std::array<VoltageRecords, SourceCount> voltages_;

@@ -138,6 +138,18 @@ TEST(En50160Evaluator, WhatTheLogLacksIsNotRecorded)
     EXPECT_LT(rtf.find("not recorded", plt), rtf.find("\\row", plt));
 }
 
+TEST(En50160Report, ALogOfNothingTheReportReadsSaysSo)
+{
+    qz::vector list;
+    for (int i = 0; i < 100; ++i)
+        Add<PActiva>(list, Start + i * TenMinutes);
+    const Evaluation e = Evaluate(list, NominalConfig());
+    EXPECT_TRUE(e.weeks.empty());
+    const std::string rtf = WriteReport(HeaderOf(list, NominalConfig()), e);
+    EXPECT_NE(rtf.find("The log holds no records to evaluate."), std::string::npos);
+    EXPECT_EQ(rtf.find("Week"), std::string::npos);
+}
+
 TEST(En50160Evaluator, ATwoWeekLogGivesTwoWeeksFromItsFirstRecord)
 {
     const Evaluation e = EvaluateLog([](qz::vector& list) {
