@@ -194,6 +194,9 @@ public:
     // Bytes the download did not get: what spans them is not joined across.
     void Gap()
     {
+        // The next stamp closes a period without measurements from the last time known, so the
+        // gap shows at its place.
+        gapAfterTime_ = gapAfterTime_ || timeBaseKnown_;
         // The stamps and values inside are unknown: a time carried over would date later
         // values early.
         timeBaseKnown_ = false;
@@ -232,7 +235,7 @@ private:
             duration -= interval_;
         }
         // Stamps a whole interval apart must not count as a gap through rounding.
-        if (gap > interval_ + GapTolerance && timeBaseKnown_ && !main_.empty() &&
+        if (gap > interval_ + GapTolerance && (timeBaseKnown_ || gapAfterTime_) && !main_.empty() &&
             main_.back()->kindTag != Interrupcion::KindTag) {
             auto& gapRecord = append<SinMedidas>(main_);
             gapRecord.time = previous + offset_;
@@ -240,6 +243,7 @@ private:
             gapRecord.channel = 0;
         }
         timeBaseKnown_ = true;
+        gapAfterTime_ = false;
     }
 
     void halfCycle(PackedRecord p)
@@ -406,6 +410,7 @@ private:
     bool timeBaseKnown_ = false;
     bool flickerTimesKnown_ = false;
     bool transientOpen_ = false; // samples go to the last transient
+    bool gapAfterTime_ = false; // bytes the download lacks follow the last time known
     unsigned currentChannel_ = 0;
 
     SetTiming thd_;

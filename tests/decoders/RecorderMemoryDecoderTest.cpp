@@ -293,6 +293,11 @@ TEST(RecorderMemoryDecoder, NothingIsJoinedAcrossAGap)
                 EXPECT_NEAR(values[0]->time, At(T) + Offset, Tolerance);
                 EXPECT_NEAR(values[1]->time, At(T, 2) + Offset, Tolerance);
                 EXPECT_FLOAT_EQ(static_cast<const Medida&>(*values[1]).maxValues[0], 4.0f);
+                // The gap shows as a period without measurements at its place.
+                const auto gaps = d.OfKind(SinMedidas::KindTag);
+                ASSERT_EQ(gaps.size(), 1u);
+                EXPECT_NEAR(gaps[0]->time, At(T) + Offset, Tolerance);
+                EXPECT_NEAR(static_cast<const SinMedidas&>(*gaps[0]).duration, Minute, Tolerance);
             } },
         { "a transient keeps only the samples before the gap",
             Image() << TimeStamp(21, T) << TransientSamples(1, 2, 3) << TransientSamples(1, 2, 3)
