@@ -3,12 +3,14 @@
 #include "app/AnalyserExports.h"
 #include "app/Thread.h"
 #include "app/Translation.h"
+#include "instruments/LostPieces.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -37,26 +39,66 @@ void RemoveDownloadFiles(const QString& tempFolder)
         folder.remove(StoredScreenFile(n));
 }
 
+namespace {
+
+// The stored screens whose code `named` picks, by their number in the list; empty for none.
+template<class Pick>
+QString StoredScreensNamed(const std::vector<std::int32_t>& results, Pick named)
+{
+    std::vector<instruments::PieceRun> runs;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (!named(results[i]))
+            continue;
+        const auto n = static_cast<std::uint32_t>(i);
+        if (!runs.empty() && runs.back().last + 1 == n)
+            runs.back().last = n;
+        else
+            runs.push_back({ n, n });
+    }
+    if (runs.empty())
+        return {};
+    return TranslateText("stored screens no. %1 of %2")
+        .arg(QString::fromStdString(instruments::NumberedRuns(runs, runs.size())))
+        .arg(results.size());
+}
+
+} // namespace
+
 QString ScreensMissingText(const WorkerOutcome& outcome)
 {
+    const auto stored = static_cast<int>(outcome.storedResults.size());
+    const auto came =
+        static_cast<int>(std::count(outcome.storedResults.begin(), outcome.storedResults.end(), 0));
     QStringList kept { TranslateText("the recorded data and its events") };
-    QStringList missing;
-    (outcome.activeScreen ? kept : missing) << TranslateText("the current screen");
-    if (!outcome.screenListRead)
-        missing << TranslateText("the stored screens");
-    if (outcome.storedScreens > 0)
-        kept << TranslateText("%1 of %2 stored screens")
-                    .arg(outcome.storedScreens)
-                    .arg(outcome.screens);
-    if (outcome.storedScreens < outcome.screens)
-        missing << TranslateText("%1 of %2 stored screens")
-                       .arg(outcome.screens - outcome.storedScreens)
-                       .arg(outcome.screens);
-    if (missing.isEmpty())
+    if (outcome.activeResult == 0)
+        kept << TranslateText("the current screen");
+    if (came > 0)
+        kept << TranslateText("%1 of %2 stored screens").arg(came).arg(stored);
+    // What was asked for and did not come, and what was not asked for at all.
+    QStringList missing, unasked;
+    const auto sort = [&](std::int32_t result, const QString& what) {
+        if (result != 0)
+            (result == Q5X_NO_ANSWER ? unasked : missing) << what;
+    };
+    sort(outcome.activeResult, TranslateText("the current screen"));
+    sort(outcome.listResult, TranslateText("the stored screens"));
+    const auto failed = [](std::int32_t result) { return result != 0 && result != Q5X_NO_ANSWER; };
+    const auto notAsked = [](std::int32_t result) { return result == Q5X_NO_ANSWER; };
+    if (const QString named = StoredScreensNamed(outcome.storedResults, failed); !named.isEmpty())
+        missing << named;
+    if (const QString named = StoredScreensNamed(outcome.storedResults, notAsked); !named.isEmpty())
+        unasked << named;
+    if (missing.isEmpty() && unasked.isEmpty())
         return {};
     const QString separator = QStringLiteral(", ");
-    return TranslateText("Kept: %1").arg(kept.join(separator)) + QLatin1Char('\n') +
-        TranslateText("Missing: %1").arg(missing.join(separator));
+    QString text = TranslateText("Kept: %1").arg(kept.join(separator));
+    if (!missing.isEmpty())
+        text += QLatin1Char('\n') + TranslateText("Missing: %1").arg(missing.join(separator));
+    if (!unasked.isEmpty())
+        text += QLatin1Char('\n') +
+            TranslateText("Not asked for, as the analyser had stopped answering: %1")
+                .arg(unasked.join(separator));
+    return text;
 }
 
 int ProgressPercent(std::uint32_t received, std::uint32_t size)
@@ -87,13 +129,14 @@ WorkerOutcome RunAnalyserWorker(QLibrary* library, const QByteArray& folder)
     };
     if (screenInfo == nullptr || queryAllBmp == nullptr) {
         noteScreen(Q5X_COMMUNICATION_ERROR);
-    } else if (std::int32_t list = screenInfo(dir, kScreenListFile); list != 0) {
-        noteScreen(list);
     } else {
-        out.screenListRead = true;
-        const std::int32_t active = queryAllBmp(dir, kScreenFile, "ACTIVE");
-        out.activeScreen = active == 0;
-        noteScreen(active);
+        out.listResult = screenInfo(dir, kScreenListFile);
+        noteScreen(out.listResult);
+        // Asked for whatever became of the list: it does not depend on it.
+        out.activeResult = queryAllBmp(dir, kScreenFile, "ACTIVE");
+        noteScreen(out.activeResult);
+    }
+    if (out.listResult == 0) {
         const QByteArray listPath = folder + kScreenListFile;
         if (std::FILE* info = std::fopen(listPath.constData(), "r")) {
             std::array<char, kListLineLength + 1> line {};
@@ -102,16 +145,16 @@ WorkerOutcome RunAnalyserWorker(QLibrary* library, const QByteArray& folder)
                     continue;
                 const QByteArray name(line.data(),
                     static_cast<qsizetype>(std::min(std::strlen(line.data()), kScreenNameLength)));
-                const QByteArray file = StoredScreenFile(++out.screens).toLatin1();
-                const std::int32_t stored = queryAllBmp(dir, file.constData(), name.constData());
-                out.storedScreens += stored == 0 ? 1 : 0;
-                noteScreen(stored);
+                const QByteArray file =
+                    StoredScreenFile(static_cast<int>(out.storedResults.size()) + 1).toLatin1();
+                out.storedResults.push_back(queryAllBmp(dir, file.constData(), name.constData()));
+                noteScreen(out.storedResults.back());
             }
             std::fclose(info);
         } else {
             // The list the library wrote cannot be read back: its screens are missing.
-            out.screenListRead = false;
-            noteScreen(Q5X_CANNOT_OPEN_INPUT);
+            out.listResult = Q5X_CANNOT_OPEN_INPUT;
+            noteScreen(out.listResult);
         }
     }
     if (queryMode != nullptr) {

@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include "q5xlib/DrexoQ5x.h"
+
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class QLibrary;
 class QTimer;
@@ -20,14 +23,17 @@ struct WorkerOutcome {
     // The first failing screen's code, 0 when all came.
     std::int32_t screenResult = 0;
     std::int32_t mode = 0;
-    int screens = 0; // stored screens the list named
-    bool screenListRead = false;
-    bool activeScreen = false; // the current screen came
-    int storedScreens = 0; // stored screens that came
+    // The library's codes of the screen list, the current screen and each stored screen the
+    // list named, in its order: 0 when it came, Q5X_NO_ANSWER when the analyser had stopped
+    // answering before it was asked for.
+    std::int32_t listResult = Q5X_COMMUNICATION_ERROR;
+    std::int32_t activeResult = Q5X_COMMUNICATION_ERROR;
+    std::vector<std::int32_t> storedResults;
 };
 
-// What a download whose screens did not all come kept and lacks, for the box that says so;
-// empty when every screen came.
+// What a download whose screens did not all come kept, what it asked for and lacks, and what
+// it did not ask for once the analyser had stopped answering, for the box that says so; empty
+// when every screen came.
 QString ScreensMissingText(const WorkerOutcome& outcome);
 
 // The worker's calls: log store, screen list, current screen, each stored screen named in

@@ -414,7 +414,7 @@ void LogOpening::OpenFromCommandLine(const QString& path, const QStringList& arg
 }
 
 TVen* LogOpening::OpenDownloadedLog(const Configuration& config, const QByteArray& image,
-    double timeBase, const std::string& lacking)
+    double timeBase, const std::string& lacking, std::vector<decoders::ImageGap> gaps)
 {
     MarksOff marksOff(host_);
     Loading loading(host_, loading_);
@@ -436,7 +436,8 @@ TVen* LogOpening::OpenDownloadedLog(const Configuration& config, const QByteArra
     if (row->fixedWiring)
         view->Config.Topol = *row->fixedWiring;
     const decoders::DownloadImage download {
-        std::as_bytes(std::span(image.data(), static_cast<std::size_t>(image.size()))), timeBase
+        std::as_bytes(std::span(image.data(), static_cast<std::size_t>(image.size()))), timeBase,
+        lacking, std::move(gaps)
     };
     const decoders::DecodeResult decoded = row->decoder->Decode(download, view->Document);
     if (!decoded)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "decoders/InstrumentDecoder.h"
+
 #include <QByteArray>
 #include <QMessageBox>
 #include <QPointer>
@@ -8,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Configuration;
 class LogOpeningHost;
@@ -36,10 +39,11 @@ public:
     // The command line (arguments without the program name) or, with a path, a second start.
     // Only wzd logs open this way.
     void OpenFromCommandLine(const QString& path, const QStringList& arguments);
-    // A finished serial download: the instrument's configuration and its memory image, and
-    // what the transfer went on without (said with what the decoder says).
+    // A finished serial download: the instrument's configuration and its memory image, what
+    // the transfer went on without (said with what the decoder says) and the image's bytes that
+    // stand for it.
     TVen* OpenDownloadedLog(const Configuration& config, const QByteArray& image, double timeBase,
-        const std::string& lacking = {});
+        const std::string& lacking = {}, std::vector<decoders::ImageGap> gaps = {});
     // A finished analyser download: its log-store file, current screen and application mode.
     TVen* OpenAnalyserDownload(const QString& dataPath, const QString& screenPath, int appMode);
     // A download's log opens while the dialog still holds the main window disabled, so its

@@ -63,7 +63,7 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
         opening_.OpenDownloadedLog(config,
             QByteArray::fromRawData(reinterpret_cast<const char*>(image.bytes.data()),
                 static_cast<qsizetype>(image.bytes.size())),
-            image.timeBase, image.lacking);
+            image.timeBase, image.lacking, image.gaps);
         return 1;
     };
     vp_.DialDescarga->OpenAnalyserDownload = [this](const QString& data, const QString& screen,

@@ -481,7 +481,7 @@ void TDialDescarga::HandOverDownload()
         timeBase = EncodeDateTime(parts).value_or(download->StartTime);
     }
     const decoders::DownloadImage image { std::as_bytes(std::span(download->MemoryImage)), timeBase,
-        download->Lacking() };
+        download->Lacking(), download->Gaps() };
     // A decoder that refuses the image would otherwise leave the user without a word.
     if (OpenDownloadedLog && OpenDownloadedLog(download->Config, image) == 0)
         Message(TranslateText("The downloaded data could not be opened."));

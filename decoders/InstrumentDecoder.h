@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 struct LogDocument;
 
@@ -22,11 +23,20 @@ struct DecodeResult {
     explicit operator bool() const { return ok; }
 };
 
+// Bytes [begin, end) of an image that hold nothing from the instrument: a piece the transfer
+// went on without, left zero at its place.
+struct ImageGap {
+    std::size_t begin;
+    std::size_t end;
+};
+
 struct DownloadImage {
     std::span<const std::byte> bytes;
     double timeBase = 0; // date-time the recording started; only the recorder's image needs it
     // What the transfer went on without, for the user; told before what the decoder says.
     std::string lacking = {};
+    // In order; a decoder reads nothing that touches one.
+    std::vector<ImageGap> gaps = {};
 };
 
 // What the user is told of records and saved screens left out of a log for want of a sound

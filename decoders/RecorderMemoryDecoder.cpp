@@ -141,7 +141,7 @@ public:
             transientStart(p, channel);
             break;
         case TransientSamples:
-            if (!main_.empty() && main_.back()->kindTag == Transitorio::KindTag)
+            if (transientOpen_ && !main_.empty() && main_.back()->kindTag == Transitorio::KindTag)
                 AddTransientSamples(static_cast<Transitorio&>(*main_.back()), p,
                     static_cast<int>(currentChannel_), transientScale_, 0.0);
             break;
@@ -191,6 +191,25 @@ public:
     // Records left out because the image gave them no time of their own.
     std::uint32_t Undated() const { return undated_; }
 
+    // Bytes the download did not get: what spans them is not joined across.
+    void Gap()
+    {
+        // The next stamp closes a period without measurements from the last time known, so the
+        // gap shows at its place.
+        gapAfterTime_ = gapAfterTime_ || timeBaseKnown_;
+        // The stamps and values inside are unknown: a time carried over would date later
+        // values early.
+        timeBaseKnown_ = false;
+        // An end after the gap may belong to a start inside it.
+        interruptionStarts_.fill(0);
+        // Samples after it would close the gap in the wave.
+        transientOpen_ = false;
+        // A flicker value after it starts a set of its own, and a long-term value is made of
+        // twelve that follow each other.
+        pstChannels_ = ~0u;
+        pstCount_ = 0;
+    }
+
 private:
     template<class Record, class... Args>
     Record& append(std::vector<RecordPtr>& list, Args&&... args)
@@ -216,7 +235,7 @@ private:
             duration -= interval_;
         }
         // Stamps a whole interval apart must not count as a gap through rounding.
-        if (gap > interval_ + GapTolerance && timeBaseKnown_ && !main_.empty() &&
+        if (gap > interval_ + GapTolerance && (timeBaseKnown_ || gapAfterTime_) && !main_.empty() &&
             main_.back()->kindTag != Interrupcion::KindTag) {
             auto& gapRecord = append<SinMedidas>(main_);
             gapRecord.time = previous + offset_;
@@ -224,6 +243,7 @@ private:
             gapRecord.channel = 0;
         }
         timeBaseKnown_ = true;
+        gapAfterTime_ = false;
     }
 
     void halfCycle(PackedRecord p)
@@ -289,6 +309,7 @@ private:
         auto& record = append<Transitorio>(main_);
         record.time = *start + offset_;
         SetChannelBit(record.channelMask, channel, true);
+        transientOpen_ = true;
     }
 
     // The time of a new THD or flicker set of one channel; none while newer firmware has
@@ -388,6 +409,8 @@ private:
     RecorderTimeTable interruptionStarts_ {};
     bool timeBaseKnown_ = false;
     bool flickerTimesKnown_ = false;
+    bool transientOpen_ = false; // samples go to the last transient
+    bool gapAfterTime_ = false; // bytes the download lacks follow the last time known
     unsigned currentChannel_ = 0;
 
     SetTiming thd_;
@@ -419,11 +442,20 @@ std::optional<double> DecodeEventTime(PackedRecord record)
 }
 
 bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
-    std::span<const std::uint8_t> image, double timeBase, std::uint32_t* undated)
+    std::span<const std::uint8_t> image, double timeBase, std::uint32_t* undated,
+    std::span<const decoders::ImageGap> gaps)
 {
     RecorderDecode decode(configuration, records.Arena(), timeBase);
-    for (std::size_t at = 0; at + RecordSize <= image.size(); at += RecordSize)
+    auto gap = gaps.begin();
+    for (std::size_t at = 0; at + RecordSize <= image.size(); at += RecordSize) {
+        while (gap != gaps.end() && gap->end <= at)
+            ++gap;
+        if (gap != gaps.end() && gap->begin < at + RecordSize) {
+            decode.Gap();
+            continue;
+        }
         decode.Take(image.subspan(at).first<RecordSize>());
+    }
     if (undated)
         *undated = decode.Undated();
     return decode.Finish(records);

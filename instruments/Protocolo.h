@@ -2,6 +2,7 @@
 // The base of every serial conversation with an instrument: a state machine driven by two
 // events, bytes arrived and the response timer fired. It never touches a port or a timer;
 // its owner hands it the bytes and the time-outs and serves its callbacks.
+#include "decoders/InstrumentDecoder.h"
 #include "model/Configuration.h"
 
 #include <array>
@@ -72,6 +73,8 @@ public:
     // What a finished download's image lacks of what the instrument listed, told to the user
     // with the log in the user's language; empty when it lacks nothing.
     virtual std::string Lacking() const { return {}; }
+    // The bytes of a finished download's image that stand for such pieces, in order.
+    virtual std::vector<decoders::ImageGap> Gaps() const { return {}; }
 
     // Empties every callback: the owner is letting go of the protocol.
     void DetachCallbacks() { static_cast<ProtocoloCallbacks&>(*this) = {}; }

@@ -22,6 +22,16 @@ constexpr int kRetryLimit = 3;
 constexpr std::uint32_t kAlarmBytes = 31000;
 constexpr const char* kNotAvailable = "N/A";
 constexpr const char* kRetrying = N_("ERROR; Retrying....");
+constexpr std::size_t kRecordKind = 0;
+constexpr std::size_t kScreenKind = 1;
+// By kind, in the order of the download.
+constexpr const char* kKindNames[] = { N_("Records"), N_("Screens") };
+// Image offsets of the counts the decoder reads: screens in the directory part, records in the
+// header part, which without records is 10 bytes shorter.
+constexpr std::size_t kImageScreenCount = 0;
+constexpr std::size_t kImageRecordCount = 10;
+constexpr std::size_t kImageHeaderEnd = 26;
+constexpr std::size_t kImageNoRecordsEnd = 20;
 
 std::uint16_t Word(const std::uint8_t* at)
 {
@@ -86,11 +96,16 @@ void Protocolo582::Resend()
 
 bool Protocolo582::TimedOut()
 {
+    // The last resend would go unanswered as well: the line is checked instead.
+    if (RetryCount + 1 >= kRetryLimit && AwaitingPiece()) {
+        CheckLine();
+        return true;
+    }
     Resend();
     if (RetryCount < kRetryLimit)
         return true;
     Log(N_("Too many retries"));
-    if (LastCommand == "VC?\r" && OnNotResponding)
+    if (LastCommand == "VC?\r" && !silentHandler_ && OnNotResponding)
         OnNotResponding();
     // A silent instrument ends the download instead of leaving it idle.
     End(0);
@@ -361,7 +376,7 @@ void Protocolo582::RequestRecords()
         return;
     }
     const std::int64_t left = static_cast<std::int64_t>(RecordCount) - NextRecord;
-    if (left <= RecordsPerRequest || RecordsPerRequest == 1) {
+    if (left <= RecordsPerRequest || RecordsPerRequest == 1 || NextRecord < singlyUntil_) {
         FramesExpected = 1;
         Request("{250,rec,rec" + std::to_string(NextRecord) + "}\r", &Protocolo582::HandleRecord);
         Log(N_("Requesting record %1"), { std::to_string(NextRecord) });
@@ -373,14 +388,97 @@ void Protocolo582::RequestRecords()
         &Protocolo582::HandleRecordBlock);
 }
 
-bool Protocolo582::RepeatAllowed()
+void Protocolo582::FrameFailed()
 {
-    Log(kRetrying);
-    if (++badFrames_ < FrameRepeatLimit)
-        return true;
-    Log(N_("Too many retries"));
-    End(0);
-    return false;
+    if (++badFrames_ < FrameRepeatLimit) {
+        Log(kRetrying);
+        return;
+    }
+    Log(N_("Left out after %1 failed checks: %2"), { std::to_string(badFrames_), PieceName() });
+    LosePiece(LostPieces::Loss::FailedCheck);
+}
+
+bool Protocolo582::AwaitingPiece() const
+{
+    return ReplyHandler == &Protocolo582::HandleRecord ||
+        ReplyHandler == &Protocolo582::HandleRecordBlock ||
+        ReplyHandler == &Protocolo582::HandleScreen;
+}
+
+std::string Protocolo582::PieceName() const
+{
+    const bool record = ReplyHandler != &Protocolo582::HandleScreen;
+    return LogLine(N_("%1 %2 of %3"),
+        { LogLine(record ? N_("record") : N_("screen")),
+            std::to_string((record ? NextRecord : NextScreen) + 1),
+            std::to_string(record ? RecordCount : ScreenCount) });
+}
+
+void Protocolo582::CheckLine()
+{
+    Log(N_("No answer for %1; checking the line"), { PieceName() });
+    silentHandler_ = ReplyHandler;
+    RetryCount = 0;
+    FramesExpected = 1;
+    Request("VC?\r", &Protocolo582::HandleLineCheck);
+}
+
+void Protocolo582::HandleLineCheck()
+{
+    const auto silent = std::exchange(silentHandler_, nullptr);
+    ReplyHandler = silent;
+    RetryCount = 0;
+    badFrames_ = 0;
+    if (silent == &Protocolo582::HandleRecordBlock) {
+        // Which record of the block the meter cannot send is not known: each is asked alone.
+        singlyUntil_ = NextRecord + RecordsPerRequest;
+        RequestRecords();
+        return;
+    }
+    Log(N_("The instrument answers but does not send %1; going on without it"), { PieceName() });
+    LosePiece(LostPieces::Loss::NotSent);
+    if (silent == &Protocolo582::HandleScreen)
+        RequestScreen();
+    else
+        RequestRecords();
+}
+
+void Protocolo582::LosePiece(LostPieces::Loss loss)
+{
+    badFrames_ = 0;
+    if (ReplyHandler == &Protocolo582::HandleScreen) {
+        lost_.Lose(kScreenKind, loss, static_cast<std::uint32_t>(NextScreen),
+            static_cast<std::uint32_t>(NextScreen), ScreenCount);
+        ++NextScreen;
+        return;
+    }
+    lost_.Lose(kRecordKind, loss, static_cast<std::uint32_t>(NextRecord),
+        static_cast<std::uint32_t>(NextRecord), RecordCount);
+    ++NextRecord;
+}
+
+std::string Protocolo582::Lacking() const
+{
+    return lost_.Notice(kKindNames);
+}
+
+void Protocolo582::CountStoredPieces()
+{
+    if (std::exchange(countsWritten_, true))
+        return;
+    const auto put = [this](std::size_t offset, std::uint32_t value, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i)
+            MemoryImage[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    if (storedScreens_ < ScreenCount && MemoryImage.size() >= kImageScreenCount + 2)
+        put(kImageScreenCount, storedScreens_, 2);
+    if (RecordCount == 0 || storedRecords_ >= RecordCount || MemoryImage.size() < kImageHeaderEnd)
+        return;
+    put(kImageRecordCount, storedRecords_, 4);
+    // Without records the decoder finds the screens where the shorter header ends.
+    if (storedRecords_ == 0)
+        MemoryImage.erase(
+            MemoryImage.begin() + kImageNoRecordsEnd, MemoryImage.begin() + kImageHeaderEnd);
 }
 
 void Protocolo582::HandleRecord()
@@ -388,8 +486,8 @@ void Protocolo582::HandleRecord()
     ++PiecesReceived;
     if (StoreRecordFrame(0))
         RetryCount = 0;
-    else if (!RepeatAllowed())
-        return;
+    else
+        FrameFailed();
     RequestRecords();
 }
 
@@ -399,8 +497,7 @@ void Protocolo582::HandleRecordBlock()
     std::uint32_t offset = 0;
     for (std::int32_t frame = 0; frame < FramesExpected; ++frame) {
         if (!StoreRecordFrame(offset)) {
-            if (!RepeatAllowed())
-                return;
+            FrameFailed();
             break;
         }
         RetryCount = 0;
@@ -415,8 +512,9 @@ void Protocolo582::HandleScreen()
     if (StoreScreenFrame()) {
         RetryCount = 0;
         ++NextScreen;
-    } else if (!RepeatAllowed()) {
-        return;
+        ++storedScreens_;
+    } else {
+        FrameFailed();
     }
     RequestScreen();
 }
@@ -442,6 +540,7 @@ bool Protocolo582::StoreRecordFrame(std::uint32_t offset)
     if (!StoreFrame(offset))
         return false;
     ++NextRecord;
+    ++storedRecords_;
     return true;
 }
 
@@ -458,6 +557,7 @@ void Protocolo582::RequestScreen()
     ReceivedCount = 0;
     ExpectedLength = 0;
     if (NextScreen >= ScreenCount) {
+        CountStoredPieces();
         Arm();
         ReceivedCount = 0;
         ReplyHandler = &Protocolo582::HandleEnd;

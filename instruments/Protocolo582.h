@@ -2,6 +2,7 @@
 // Downloads the memory of the 582 clamp meter: version, identity, directory, the chosen
 // recording area's header and records, the saved screens, then the end command. What it
 // reads is appended to MemoryImage in the layout the clamp-meter decoder reads.
+#include "instruments/LostPieces.h"
 #include "instruments/Protocolo.h"
 #include "instruments/ProtocoloIdent.h"
 
@@ -41,7 +42,8 @@ public:
     // The instrument never answered the version request.
     std::function<void()> OnNotResponding;
 
-    // Record or screen frames failing their check in a row before the download gives up.
+    // Record or screen frames failing their check in a row before the download goes on
+    // without that piece.
     static constexpr int FrameRepeatLimit = 5;
 
     void BytesReceived(const std::uint8_t* bytes, std::size_t count) override;
@@ -49,6 +51,8 @@ public:
     void Resend() override;
     bool TimedOut() override;
     void SelectArea(int area);
+    // The records and screens it went on without, by number and cause.
+    std::string Lacking() const override;
 
 private:
     void HandleVersion();
@@ -68,8 +72,18 @@ private:
     bool StoreRecordFrame(std::uint32_t offset);
     bool StoreScreenFrame();
     bool StoreFrame(std::uint32_t offset);
-    // A failed record or screen frame: asked again, up to FrameRepeatLimit times in a row.
-    bool RepeatAllowed();
+    // A failed record or screen frame: asked again, up to FrameRepeatLimit times in a row, then
+    // left out.
+    void FrameFailed();
+    // After a record or screen went unanswered: the version query shows whether the line is up.
+    void CheckLine();
+    void HandleLineCheck();
+    bool AwaitingPiece() const;
+    // Goes on without the record or screen due next.
+    void LosePiece(LostPieces::Loss loss);
+    std::string PieceName() const; // the record or screen due next, for the log
+    // Writes the counts of what arrived into the image, whose pieces lie one after the other.
+    void CountStoredPieces();
     bool FrameAt(std::uint32_t offset, std::uint32_t minimumPayload) const;
     std::uint32_t PayloadLength(std::uint32_t offset) const;
     const std::uint8_t* Payload() const { return ReceiveBuffer.data() + 13; }
@@ -86,6 +100,14 @@ private:
     std::uint32_t armed_ = 0;
     bool finished_ = false;
     bool awaitingChoice_ = false; // the areas are offered: the user's answer is awaited
+    // The request that went unanswered while the line is checked: a record block is then asked
+    // for record by record, so that one piece the meter cannot send costs no other.
+    void (Protocolo582::*silentHandler_)() = nullptr;
+    std::int32_t singlyUntil_ = 0; // records before this are asked for one at a time
+    std::uint32_t storedRecords_ = 0;
+    std::uint16_t storedScreens_ = 0;
+    bool countsWritten_ = false;
+    LostPieces lost_;
 };
 
 } // namespace instruments

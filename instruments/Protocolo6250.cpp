@@ -104,6 +104,7 @@ void Protocolo6250::Start()
 {
     Downloading = false;
     receiver_.reset();
+    lost_ = {};
     Log(N_("Requesting Block Size: Minutes"));
     Send6250("?I", 4, &Protocolo6250::HandleTypeAndMinutes);
 }
@@ -403,6 +404,7 @@ void Protocolo6250::EndTransfer()
     Timer(false, static_cast<int>(ReplyTimeout));
     const bool succeeded = receiver_->GetState() == XmodemReceiver::State::Succeeded;
     if (succeeded) {
+        lost_ = receiver_->Lost();
         MemoryImage = receiver_->TakeImage();
         Percent = 100; // a short last block leaves the count of bytes below the room
         if (OnProgress)
@@ -410,6 +412,25 @@ void Protocolo6250::EndTransfer()
     }
     receiver_.reset();
     Finished(succeeded ? '1' : 0);
+}
+
+std::string Protocolo6250::Lacking() const
+{
+    static constexpr const char* kinds[] = { N_("Memory blocks") };
+    return lost_.Notice(kinds);
+}
+
+std::vector<decoders::ImageGap> Protocolo6250::Gaps() const
+{
+    std::vector<decoders::ImageGap> gaps;
+    for (const PieceRun& run : lost_.Runs(0)) {
+        const std::size_t begin = std::size_t { run.first } * XmodemReceiver::BlockBytes;
+        const std::size_t end =
+            std::min(std::size_t { run.last + 1 } * XmodemReceiver::BlockBytes, MemoryImage.size());
+        if (begin < end)
+            gaps.push_back({ begin, end });
+    }
+    return gaps;
 }
 
 void Protocolo6250::BytesReceived(const std::uint8_t* bytes, std::size_t count)

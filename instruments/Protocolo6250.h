@@ -43,6 +43,9 @@ public:
     void RestartRecording();
     std::string IdentificationText() const;
     bool Transferring() const { return receiver_ != nullptr; }
+    // The memory blocks the transfer went on without, by number and cause, and their bytes.
+    std::string Lacking() const override;
+    std::vector<decoders::ImageGap> Gaps() const override;
 
     // ---- Single requests of the settings dialog ----
     void ReadBlockMinutes();
@@ -115,6 +118,7 @@ private:
     void ReplyStep();
 
     std::unique_ptr<XmodemReceiver> receiver_;
+    LostPieces lost_; // of the last transfer
     bool closing_ = false; // an erase or restart after the download is out
     std::int32_t waitSecond_ = 0;
     int identificationRequests_ = 0;

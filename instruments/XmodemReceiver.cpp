@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t HeaderSize = 3; // start byte, block number, its complement
 constexpr std::size_t CrcSize = 2;
-constexpr std::size_t LongBlock = 1024;
+constexpr std::size_t LongBlock = XmodemReceiver::BlockBytes;
 constexpr std::size_t ShortBlock = 128;
 
 std::string Byte(std::uint8_t byte)
@@ -119,6 +119,7 @@ XmodemReceiver::Step XmodemReceiver::packetComplete()
     ++blocksReceived_;
     resends_ = 0;
     badPackets_ = 0;
+    silentBlocks_ = 0;
     packet_.clear();
     packetLength_ = 0;
     return { Byte(ACK), true };
@@ -131,9 +132,33 @@ XmodemReceiver::Step XmodemReceiver::rejectPacket(const char* reason)
     log(N_("Bytes recibidos=%1"), { std::to_string(packet_.size()) });
     packet_.clear();
     packetLength_ = 0;
-    if (++badPackets_ >= MaxBadPackets)
+    if (++badPackets_ < MaxBadPackets)
+        return { Byte(NAK) };
+    // Once every announced byte is in, a bad packet is no block of the memory.
+    if (allReceived())
         return cancel();
-    return { Byte(NAK) };
+    log(N_("Left out after %1 failed checks: %2"), { std::to_string(badPackets_), dueBlockName() });
+    return giveUpBlock(LostPieces::Loss::FailedCheck);
+}
+
+std::string XmodemReceiver::dueBlockName() const
+{
+    return LogLine(N_("%1 %2 of %3"),
+        { LogLine(N_("memory block")), std::to_string(blocksReceived_ + 1),
+            std::to_string(blocksExpected_) });
+}
+
+XmodemReceiver::Step XmodemReceiver::giveUpBlock(LostPieces::Loss loss)
+{
+    lost_.Lose(0, loss, blocksReceived_, blocksReceived_, blocksExpected_);
+    // Whole, like every block but a short last one; the end of transmission cuts the image.
+    image_.resize(image_.size() + LongBlock, 0);
+    ++blocksReceived_;
+    resends_ = 0;
+    badPackets_ = 0;
+    packet_.clear();
+    packetLength_ = 0;
+    return { Byte(ACK), true };
 }
 
 XmodemReceiver::Step XmodemReceiver::cancel()
@@ -179,8 +204,12 @@ XmodemReceiver::Step XmodemReceiver::TimedOut()
         return {};
     }
     if (++resends_ > MaxResends) {
-        log(N_("Too many retries"));
-        return cancel();
+        if (++silentBlocks_ > MaxSilentBlocks) {
+            log(N_("Too many retries"));
+            return cancel();
+        }
+        log(N_("No answer for %1; going on without it"), { dueBlockName() });
+        return giveUpBlock(LostPieces::Loss::NotSent);
     }
     log(N_("Sending NAK. "));
     return { Byte(NAK) };

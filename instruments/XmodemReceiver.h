@@ -2,6 +2,10 @@
 // The receiving end of an XMODEM-1K transfer with CRC. A pure state machine: its owner hands
 // it the bytes of the line and the time-outs of its response timer, sends what each step
 // returns and restarts the timer after every step that does not end the transfer.
+// A block the sender cannot get across is acknowledged unreceived, so that every later block
+// is still asked for: it stays zero in the image, at its place, and is named as lost.
+#include "instruments/LostPieces.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,10 +27,16 @@ public:
 
     // Time-outs before the first packet: each sends "C" again.
     static constexpr int MaxStartRequests = 10;
-    // Time-outs in a row while blocks are outstanding: each sends NAK.
+    // Time-outs in a row while blocks are outstanding: each sends NAK; the next one gives the
+    // block up.
     static constexpr int MaxResends = 3;
-    // Bad packets in a row (check, number) before the transfer is cancelled.
+    // Bad packets in a row (check, number) before the block due is given up; the sender's own
+    // limit is eleven tries.
     static constexpr int MaxBadPackets = 10;
+    // Blocks given up in a row for silence before the sender counts as gone and the transfer
+    // fails: XMODEM has no other way to tell a silent block from a dead line, so this bounds
+    // the wait at about (MaxResends + 1) x (MaxSilentBlocks + 1) response times.
+    static constexpr int MaxSilentBlocks = 3;
 
     enum class State { Idle, Receiving, Succeeded, Failed };
 
@@ -55,11 +65,17 @@ public:
     // The received data; cut to the announced size once the transfer succeeded.
     const std::vector<std::uint8_t>& Image() const { return image_; }
     std::vector<std::uint8_t> TakeImage() { return std::move(image_); }
+    // The blocks given up (kind 0), zero in the image.
+    const LostPieces& Lost() const { return lost_; }
+    static constexpr std::size_t BlockBytes = 1024;
 
 private:
     Step packetComplete();
     Step endOfTransmission();
     Step rejectPacket(const char* reason); // null: none logged
+    // Acknowledges the block due without its data and leaves its bytes zero.
+    Step giveUpBlock(LostPieces::Loss loss);
+    std::string dueBlockName() const; // "memory block 3 of 10", in the user's language
     Step cancel();
     void log(const char* english, std::initializer_list<std::string> values = {}) const;
     std::uint8_t expectedNumber() const { return static_cast<std::uint8_t>(blocksReceived_ + 1); }
@@ -77,6 +93,8 @@ private:
     int startRequests_ = 0;
     int resends_ = 0;
     int badPackets_ = 0;
+    int silentBlocks_ = 0;
+    LostPieces lost_;
 };
 
 } // namespace instruments

@@ -18,7 +18,7 @@ enum Q5xResult {
     Q5X_PORT_NUMBER_UNUSABLE = 1, // 256 or above, or negative
     Q5X_PORT_UNAVAILABLE = 2, // already open, missing, busy or refusing the line settings
     Q5X_RATE_NOT_SUPPORTED = 3,
-    Q5X_NO_ANSWER = 4,
+    Q5X_NO_ANSWER = 4, // also: the analyser had stopped answering, and nothing was sent
     Q5X_NOT_AN_ANALYSER = 5,
     Q5X_NOT_CONNECTED = 6,
     Q5X_WRONG_MODE = 7,

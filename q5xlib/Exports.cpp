@@ -39,10 +39,13 @@ std::string FolderText(const char* folder)
     return folder != nullptr ? folder : "";
 }
 
-// The shared start of the exports that need an analyser on hold.
+// The shared start of the exports that need an analyser on hold. One that has stopped
+// answering is not asked again: its caller learns that nothing was sent.
 Q5xErrorCode ConnectedAndOnHold(AnalyserLink& link)
 {
-    return link.IsOpen() ? link.CheckHold() : Q5X_NOT_CONNECTED;
+    if (!link.IsOpen())
+        return Q5X_NOT_CONNECTED;
+    return link.Gone() ? Q5X_NO_ANSWER : link.CheckHold();
 }
 
 Q5xErrorCode Convert(const char* folder, const char* fileName, const char* outputFolder,

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace analyser {
 namespace {
@@ -171,7 +172,7 @@ TEST_F(AnalyserDownloadTest, FailingScreenIsReportedAndTheLogStillOpens)
         QStringList {
             QStringLiteral("A communication error has occurred during the data transport.\n"
                            "Kept: the recorded data and its events, the current screen\n"
-                           "Missing: 3 of 3 stored screens") });
+                           "Missing: stored screens no. 1-3 of 3") });
     // A failed mode query leaves mode 0 and fails nothing.
     EXPECT_EQ(host_.mode, 0);
 }
@@ -216,6 +217,50 @@ TEST(AnalyserDownload, ProgressStaysBelowOneHundredAndErrorTextsNeverReadPastThe
     EXPECT_FALSE(AnalyserErrorText(16).isEmpty());
     EXPECT_EQ(AnalyserErrorText(999), QStringLiteral("Error code 999."));
     EXPECT_EQ(AnalyserErrorText(-3), QStringLiteral("Error code -3."));
+}
+
+// The box names each screen by its number in the list, and keeps apart what was asked for
+// and did not come from what was not asked for once the analyser had stopped answering.
+TEST(AnalyserDownload, ScreensNoticeNamesWhatWasAskedForApartFromWhatWasNot)
+{
+    constexpr std::int32_t failed = Q5X_COMMUNICATION_ERROR;
+    constexpr std::int32_t unasked = Q5X_NO_ANSWER;
+    struct Case {
+        const char* name;
+        WorkerOutcome outcome;
+        QString text;
+    };
+    const auto outcome = [](std::int32_t list, std::int32_t active,
+                             std::vector<std::int32_t> stored) {
+        WorkerOutcome o;
+        o.listResult = list;
+        o.activeResult = active;
+        o.storedResults = std::move(stored);
+        return o;
+    };
+    const Case cases[] = {
+        { "everything came", outcome(0, 0, { 0, 0 }), {} },
+        { "scattered screens failed", outcome(0, 0, { 0, failed, failed, 0, failed }),
+            QStringLiteral("Kept: the recorded data and its events, the current screen, 2 of 5 "
+                           "stored screens\n"
+                           "Missing: stored screens no. 2-3, 5 of 5") },
+        { "the analyser went during the third of four",
+            outcome(0, 0, { 0, failed, failed, unasked }),
+            QStringLiteral("Kept: the recorded data and its events, the current screen, 1 of 4 "
+                           "stored screens\n"
+                           "Missing: stored screens no. 2-3 of 4\n"
+                           "Not asked for, as the analyser had stopped answering: stored screens "
+                           "no. 4 of 4") },
+        { "the analyser went at the list", outcome(failed, unasked, {}),
+            QStringLiteral("Kept: the recorded data and its events\n"
+                           "Missing: the stored screens\n"
+                           "Not asked for, as the analyser had stopped answering: the current "
+                           "screen") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScreensMissingText(c.outcome), c.text);
+    }
 }
 
 TEST(AnalyserDownload, IdentityIsSplitAtItsSemicolons)

@@ -86,7 +86,9 @@ TEST(AnalyserGoneTest, BeforeItsScreensTheBoxComesWithinOneCommandTimeOutAndName
         QStringList {
             QStringLiteral("A communication error has occurred during the data transport.\n"
                            "Kept: the recorded data and its events\n"
-                           "Missing: the current screen, the stored screens") });
+                           "Missing: the stored screens\n"
+                           "Not asked for, as the analyser had stopped answering: the current "
+                           "screen") });
     EXPECT_TRUE(result->opened);
     EXPECT_TRUE(result->errorShown);
     ASSERT_EQ(host.opened.size(), 1);

@@ -215,6 +215,38 @@ TEST_F(LogOpeningTest, RefusedDownloadIsSaidOnceWithItsReason)
     EXPECT_NE(said.find("no recording mode fits"), std::string::npos) << said;
 }
 
+// The gaps a transfer left reach the decoder, which reads nothing that touches them: the
+// opening once handed it the bytes alone, so a recorder read the zeros of a lost block.
+TEST_F(LogOpeningTest, DownloadedLogIsDecodedWithTheGapsTheTransferLeft)
+{
+    struct Decoder : decoders::InstrumentDecoder {
+        mutable std::vector<decoders::ImageGap> gaps;
+        decoders::DecodeResult Decode(
+            const decoders::DownloadImage& image, LogDocument& log) const override
+        {
+            gaps = image.gaps;
+            auto* record = new Medida();
+            record->channelMask = 0x01;
+            record->sizeArrays(1);
+            log.Records.Add(RecordPtr(record));
+            return { true, {} };
+        }
+    } decoder;
+    const decoders::InstrumentDecoder* previous =
+        instruments::ReplaceDecoder(Instrument::Recorder6250, &decoder);
+    Configuration config;
+    config.instrumentType = Instrument::Recorder6250;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(opening.OpenDownloadedLog(config, QByteArray(4096, '\0'), 45000.0,
+                  "Memory blocks ... no. 2 of 4", { { 1024, 2048 } }),
+        nullptr);
+    testing::internal::GetCapturedStderr();
+    instruments::ReplaceDecoder(Instrument::Recorder6250, previous);
+    ASSERT_EQ(decoder.gaps.size(), 1u);
+    EXPECT_EQ(decoder.gaps[0].begin, 1024u);
+    EXPECT_EQ(decoder.gaps[0].end, 2048u);
+}
+
 // The loading form, blank until the charts are drawn, stood behind the box of what the log
 // lacks (the clamp meter's screens without their library) and behind a refusal.
 TEST_F(LogOpeningTest, BoxesOfADownloadDoNotStandOverTheLoadingForm)

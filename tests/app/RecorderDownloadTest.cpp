@@ -11,6 +11,7 @@
 #include "app/Utilities.h"
 #include "instruments/InstrumentTable.h"
 #include "model/LogDocument.h"
+#include "model/MedidaRecords.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
 
 #include <QLabel>
@@ -19,7 +20,9 @@
 #include <QPushButton>
 #include <QSerialPort>
 
+#include <cmath>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -60,6 +63,8 @@ protected:
         dialog->OpenDownloadedLog = [this](const Configuration& config,
                                         const decoders::DownloadImage& image) {
             handedOver = config;
+            handedLacking = image.lacking;
+            handedGaps = image.gaps;
             handedImage.assign(reinterpret_cast<const std::uint8_t*>(image.bytes.data()),
                 reinterpret_cast<const std::uint8_t*>(image.bytes.data()) + image.bytes.size());
             log = std::make_unique<LogDocument>();
@@ -83,6 +88,8 @@ protected:
     QStringList messages;
     Configuration handedOver;
     std::vector<std::uint8_t> handedImage;
+    std::string handedLacking;
+    std::vector<decoders::ImageGap> handedGaps;
     std::unique_ptr<LogDocument> log;
 };
 
@@ -174,6 +181,59 @@ TEST_F(RecorderDownloadTest, RecorderGoneAtTheQuestionEndsWithAMessageAndKeepsTh
         EXPECT_FALSE(dialog->ComPort->isOpen());
         EXPECT_TRUE(Log().contains("Too many retries"));
     }
+}
+
+// Two memory blocks in a row that never arrive whole: every later block is still asked for and
+// kept at its place, every minute outside the gap keeps its time and value, none is made of the
+// zeros that stand for the lost bytes, and the user is told which blocks the log lacks.
+TEST_F(RecorderDownloadTest, BlocksThatNeverArriveWholeLeaveTheirGapInPlace)
+{
+    const std::vector<std::uint8_t> memory = RecordedDay();
+    test_support::RecorderState state;
+    state.memory = memory;
+    using Fault = test_support::RecorderState::BlockFault;
+    state.blockFaults = { { 6, Fault::Spoil }, { 7, Fault::Spoil } };
+    sim.SetState(state);
+    Start();
+    ASSERT_TRUE(WaitUntil([this] { return dialog->BotonNo->isVisible(); }, 60000))
+        << Log().toStdString();
+    dialog->BotonNo->click();
+    ASSERT_TRUE(Finished()) << Log().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+    constexpr std::size_t gapBegin = 5 * 1024, gapEnd = 7 * 1024;
+    std::vector<std::uint8_t> expected = memory;
+    std::fill(expected.begin() + gapBegin, expected.begin() + gapEnd, 0);
+    EXPECT_EQ(handedImage, expected);
+    ASSERT_EQ(handedGaps.size(), 1u);
+    EXPECT_EQ(handedGaps[0].begin, gapBegin);
+    EXPECT_EQ(handedGaps[0].end, gapEnd);
+    EXPECT_EQ(handedLacking,
+        "Memory blocks whose data from the instrument kept failing its check were left out of "
+        "the log: no. 6-7 of 17");
+
+    // Each minute is a 6-byte stamp and a 6-byte value: the value of minute 426 and the stamp
+    // of minute 597 touch the gap, so minutes 426 to 597 have none.
+    ASSERT_TRUE(log);
+    std::vector<int> minutes;
+    double first = 0;
+    for (std::uint32_t i = 0; i < log->Records.Count(); ++i) {
+        const Base* record = log->Records.Get(i);
+        if (record->kindTag != MedidaHalfCycle::KindTag)
+            continue;
+        if (minutes.empty())
+            first = record->time;
+        const int minute = static_cast<int>(std::lround((record->time - first) * 24 * 60));
+        minutes.push_back(minute);
+        const auto& value = static_cast<const MedidaHalfCycle&>(*record);
+        EXPECT_FLOAT_EQ(value.maxValues[0], (2400 + minute % 50) / 8.0f) << minute;
+        EXPECT_FLOAT_EQ(value.minValues[0], 2200 / 8.0f) << minute;
+    }
+    std::vector<int> kept(426);
+    std::iota(kept.begin(), kept.end(), 0);
+    for (int minute = 598; minute < 24 * 60; ++minute)
+        kept.push_back(minute);
+    EXPECT_EQ(minutes, kept);
 }
 
 TEST_F(RecorderDownloadTest, EmptyMemoryRestartsTheRecordingAndOpensNothing)

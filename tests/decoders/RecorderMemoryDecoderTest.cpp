@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,15 +48,15 @@ struct Decoded {
     bool result = false;
     std::uint32_t undated = 0;
 
-    Decoded(
-        const std::vector<std::uint8_t>& image, const std::string& firmware, int intervalMinutes)
+    Decoded(const std::vector<std::uint8_t>& image, const std::string& firmware,
+        int intervalMinutes, const std::vector<decoders::ImageGap>& gaps = {})
     {
         configuration.instrumentType = Instrument::Recorder6250;
         configuration.firmware = firmware;
         configuration.interval = intervalMinutes * Minute;
         configuration.PT = 1;
         configuration.ST = 1000;
-        result = DecodeRecorderMemory(configuration, records, image, Offset, &undated);
+        result = DecodeRecorderMemory(configuration, records, image, Offset, &undated, gaps);
         EXPECT_TRUE(EveryRecordInTheLogsArena(records));
     }
 
@@ -261,6 +262,76 @@ TEST(RecorderMemoryDecoder, TransientTakesItsSamplesUpToTheLimit)
     EXPECT_FLOAT_EQ(t.samples[2][0], 4 * scale);
     EXPECT_FLOAT_EQ(t.samples[2][1], -4 * scale);
     EXPECT_FLOAT_EQ(t.samples[2][2], 0x1FFF * 4 * scale);
+}
+
+// ---- gaps the download left ----
+
+// Bytes the download did not get, given by records: from `first` for `count` records, with
+// `skew` bytes cut off each end, so that a gap may begin and end inside a record.
+decoders::ImageGap GapOver(std::size_t first, std::size_t count, std::size_t skew = 0)
+{
+    return { first * 6 + skew, (first + count) * 6 - skew };
+}
+
+TEST(RecorderMemoryDecoder, NothingIsJoinedAcrossAGap)
+{
+    struct Case {
+        const char* name;
+        Image image;
+        decoders::ImageGap gap;
+        std::function<void(const Decoded&)> check;
+    };
+    const Case cases[] = {
+        { "a value after the gap waits for the next stamp",
+            Image() << TimeStamp(6, T) << HalfCycle(0, 8, 8, 8) << TimeStamp(6, Later(T, 1))
+                    << HalfCycle(0, 16, 16, 16) << HalfCycle(0, 24, 24, 24)
+                    << TimeStamp(6, Later(T, 2)) << HalfCycle(0, 32, 32, 32),
+            GapOver(2, 2, 2), // the second stamp and value, and part of the third value
+            [](const Decoded& d) {
+                const auto values = d.OfKind(MedidaHalfCycle::KindTag);
+                ASSERT_EQ(values.size(), 2u);
+                EXPECT_NEAR(values[0]->time, At(T) + Offset, Tolerance);
+                EXPECT_NEAR(values[1]->time, At(T, 2) + Offset, Tolerance);
+                EXPECT_FLOAT_EQ(static_cast<const Medida&>(*values[1]).maxValues[0], 4.0f);
+                // The gap shows as a period without measurements at its place.
+                const auto gaps = d.OfKind(SinMedidas::KindTag);
+                ASSERT_EQ(gaps.size(), 1u);
+                EXPECT_NEAR(gaps[0]->time, At(T) + Offset, Tolerance);
+                EXPECT_NEAR(static_cast<const SinMedidas&>(*gaps[0]).duration, Minute, Tolerance);
+            } },
+        { "a transient keeps only the samples before the gap",
+            Image() << TimeStamp(21, T) << TransientSamples(1, 2, 3) << TransientSamples(1, 2, 3)
+                    << TransientSamples(1, 2, 3),
+            GapOver(2, 1),
+            [](const Decoded& d) {
+                const auto transients = d.OfKind(Transitorio::KindTag);
+                ASSERT_EQ(transients.size(), 1u);
+                EXPECT_EQ(static_cast<const Transitorio&>(*transients[0]).sampleCount, 3);
+            } },
+        { "an interruption's end is not paired with a start before the gap",
+            Image() << TimeStamp(9, T) << TimeStamp(6, T) << TimeStamp(10, Later(T, 3)),
+            GapOver(1, 1),
+            [](const Decoded& d) { EXPECT_TRUE(d.OfKind(Interrupcion::KindTag).empty()); } },
+        { "flicker after the gap starts a set of its own",
+            Image() << TimeStamp(7, T) << Flicker(0, 1, 0) << Flicker(1, 9, 0)
+                    << TimeStamp(7, Later(T, 10)) << Flicker(1, 2, 0),
+            GapOver(2, 1),
+            [](const Decoded& d) {
+                const auto psts = d.OfKind(Pst::KindTag);
+                ASSERT_EQ(psts.size(), 2u);
+                EXPECT_NEAR(psts[0]->time, At(T) + Offset, Tolerance);
+                EXPECT_NEAR(psts[1]->time, At(T, 10) + Offset, Tolerance);
+                EXPECT_FLOAT_EQ(static_cast<const Pst&>(*psts[1]).values[1], 2.0f);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = c.image.bytes();
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(c.gap.begin),
+            bytes.begin() + static_cast<std::ptrdiff_t>(c.gap.end), 0); // as the download leaves it
+        Decoded d(bytes, "1.26", 1, { c.gap });
+        c.check(d);
+    }
 }
 
 // ---- THD and flicker sets ----

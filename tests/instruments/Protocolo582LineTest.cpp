@@ -9,6 +9,8 @@
 #include <array>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
+#include <numeric>
 #include <optional>
 #include <poll.h>
 #include <termios.h>
@@ -207,6 +209,64 @@ TEST(Protocolo582Line, FaultsAreAskedAgainAndTheImageArrivesWhole)
     }
 }
 
+std::vector<int> Every(int count)
+{
+    std::vector<int> all(static_cast<std::size_t>(count));
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+}
+
+TEST(Protocolo582Line, PiecesTheMeterCannotGiveAreLeftOutInPlaceAndNamed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(clamp::Simulator&)> spoil;
+        std::vector<int> lostRecords, lostScreens;
+        const char* lacking;
+    };
+    const auto records = [](Fault fault) {
+        return [fault](clamp::Simulator& sim) {
+            sim.SpoilRecord(6, fault);
+            sim.SpoilRecord(7, fault);
+        };
+    };
+    for (const Case& c : {
+             Case { "two records in a row unanswered", records(Fault::Silence), { 6, 7 }, {},
+                 "Records the instrument did not send were left out of the log: no. 7-8 of 24" },
+             Case { "two records in a row failing their check", records(Fault::BadCheck), { 6, 7 },
+                 {},
+                 "Records whose data from the instrument kept failing its check were left out "
+                 "of the log: no. 7-8 of 24" },
+             Case { "every record failing its check",
+                 [](clamp::Simulator& sim) { sim.Inject("{250,rec,rec", Fault::BadCheck, 0, -1); },
+                 Every(24), {},
+                 "Records whose data from the instrument kept failing its check were left out "
+                 "of the log: no. 1-24 of 24" },
+             Case { "a screen unanswered",
+                 [](clamp::Simulator& sim) { sim.Inject("{250,rec,scr1}", Fault::Silence, 0, -1); },
+                 {}, { 0 },
+                 "Screens the instrument did not send were left out of the log: no. 1 of 2" },
+         }) {
+        SCOPED_TRACE(c.name);
+        const clamp::Image image = ImageOf(0, 24, 2, { 0, 0, 0, 24 });
+        clamp::Simulator sim(image);
+        c.spoil(sim);
+        LineOwner owner(sim.SlavePath());
+        ASSERT_TRUE(owner.Download(1, std::chrono::seconds(60)));
+        EXPECT_EQ(owner.finished, '3');
+        // Every other piece was asked for and arrived; the counts name what the image holds.
+        clamp::Image kept = image;
+        for (auto n = c.lostRecords.rbegin(); n != c.lostRecords.rend(); ++n)
+            kept.records.erase(kept.records.begin() + *n);
+        for (int n : c.lostScreens)
+            kept.screens.erase(kept.screens.begin() + n);
+        EXPECT_EQ(owner.protocol.MemoryImage, kept.bytes());
+        EXPECT_EQ(owner.protocol.Lacking(), c.lacking);
+        EXPECT_GE(sim.Received("{250,rec,rec23}"), 1);
+        EXPECT_EQ(sim.Received("{250,rec,scr2}"), 1);
+    }
+}
+
 TEST(Protocolo582Line, LastingFaultsEndTheDownloadWithoutAnImage)
 {
     struct Case {
@@ -216,9 +276,7 @@ TEST(Protocolo582Line, LastingFaultsEndTheDownloadWithoutAnImage)
         bool notResponding;
     };
     for (const Case& c : { Case { "silent instrument", "VC?", Fault::Silence, true },
-             Case { "silent after the identity", "{100,dir,}", Fault::Silence, false },
-             Case { "records that never pass their check", "{250,rec,rec", Fault::BadCheck,
-                 false } }) {
+             Case { "silent after the identity", "{100,dir,}", Fault::Silence, false } }) {
         SCOPED_TRACE(c.name);
         clamp::Simulator sim(ImageOf(0, 2, 0, { 2, 0, 0, 0 }));
         sim.Inject(c.command, c.fault, 0, -1);

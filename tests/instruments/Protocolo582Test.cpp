@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -247,12 +248,66 @@ TEST(Protocolo582, BlockWithABadThirdFrameKeepsTwoAndAsksAgainFromTheThird)
     EXPECT_EQ(o.finished, '3');
 }
 
-TEST(Protocolo582, FramesFailingTheirCheckAreAskedAgainOnlyABoundedNumberOfTimes)
+TEST(Protocolo582, RecordsFailingTheirCheckAreLeftOutAfterABoundedNumberOfRequests)
+{
+    // Records 3 and 4 of 8 never pass; every other record is asked for and kept.
+    Owner o;
+    Download(o, 8, [](int first, int last) {
+        std::string reply;
+        for (int n = first; n <= last; ++n)
+            reply += n == 2 || n == 3 ? Corrupted(Record(n)) : Record(n);
+        return reply;
+    });
+    const auto requests = RecordRequests(o);
+    // Requests whose first record is n, alone or as the start of a block.
+    const auto askedFrom = [&](int n) {
+        const std::string head = "{250,rec,rec" + std::to_string(n);
+        return std::count_if(requests.begin(), requests.end(), [&](const std::string& command) {
+            return command.starts_with(head + "}") || command.starts_with(head + ",");
+        });
+    };
+    // Record 3's first try came inside the block from record 1.
+    EXPECT_EQ(askedFrom(2), Protocolo582::FrameRepeatLimit - 1);
+    EXPECT_EQ(askedFrom(3), Protocolo582::FrameRepeatLimit);
+    EXPECT_EQ(askedFrom(7), 1);
+    EXPECT_EQ(o.finished, '3');
+    EXPECT_EQ(o.protocol.MemoryImage.size(), 26 + 6 * clamp::kTrendEntry);
+    EXPECT_EQ(o.protocol.MemoryImage[10], 6); // the record count the decoder reads
+    EXPECT_EQ(o.protocol.Lacking(),
+        "Records whose data from the instrument kept failing its check were left out of the "
+        "log: no. 3-4 of 8");
+}
+
+TEST(Protocolo582, UnansweredRecordIsLeftOutOnlyWhileTheMeterAnswersTheLineCheck)
 {
     Owner o;
-    Download(o, 1, [](int n, int) { return Corrupted(Record(n)); });
-    EXPECT_EQ(RecordRequests(o).size(), static_cast<std::size_t>(Protocolo582::FrameRepeatLimit));
-    EXPECT_EQ(o.finished, 0);
+    o.toDirectory();
+    o.feed(Directory(0, 0, 0, 0, 2));
+    o.feed(Header(2, 0));
+    ASSERT_EQ(o.last(), "{250,rec,rec0}\r");
+    EXPECT_TRUE(o.protocol.TimedOut());
+    EXPECT_TRUE(o.protocol.TimedOut());
+    EXPECT_TRUE(o.protocol.TimedOut());
+    EXPECT_EQ(o.last(), "VC?\r");
+    o.feed("V1.02,2024-01-01 build\n");
+    EXPECT_EQ(o.last(), "{250,rec,rec1}\r");
+    o.feed(Record(1));
+    o.feed("{ok}\n");
+    EXPECT_EQ(o.finished, '3');
+    EXPECT_EQ(o.protocol.Lacking(),
+        "Records the instrument did not send were left out of the log: no. 1 of 2");
+
+    Owner gone; // the line check goes unanswered too: the line is down
+    gone.toDirectory();
+    gone.feed(Directory(0, 0, 0, 0, 2));
+    gone.feed(Header(2, 0));
+    for (int i = 0; i < 3; ++i)
+        gone.protocol.TimedOut();
+    ASSERT_EQ(gone.last(), "VC?\r");
+    for (int i = 0; i < 3; ++i)
+        gone.protocol.TimedOut();
+    EXPECT_EQ(gone.finished, 0);
+    EXPECT_FALSE(gone.notResponding);
 }
 
 TEST(Protocolo582, RepliesThatAreNoFrameWhereAFrameIsAwaitedAreAskedAgain)

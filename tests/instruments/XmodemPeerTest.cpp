@@ -29,6 +29,9 @@ struct Line {
     std::function<Fault(std::size_t offset)> senderByte = [](std::size_t) { return Fault::None; };
     // Whether our n-th ACK (from 1) reaches the sender.
     std::function<bool(int ack)> ackPasses = [](int) { return true; };
+    // When set, what the line does to each whole packet by its block number (from 1): a block
+    // the sender can never get across.
+    std::function<Fault(int block)> packet = {};
 };
 
 using Sender = test_support::XmodemSender;
@@ -74,10 +77,23 @@ protected:
         answer(receiver.Start().send);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::size_t offset = 0;
+        Bytes held; // a packet kept back until it is whole, for line.packet
         while (!receiver.Finished() && std::chrono::steady_clock::now() < deadline) {
             std::uint8_t byte = 0;
             if (!pty.ReadByte(byte, ReceiverTimeoutMs)) {
                 answer(receiver.TimedOut().send);
+                continue;
+            }
+            if (line.packet && (!held.empty() || byte == XmodemReceiver::STX)) {
+                held.push_back(byte);
+                if (held.size() < PacketSize)
+                    continue;
+                const Fault fault = line.packet(held[1]);
+                if (fault == Fault::Corrupt)
+                    held[500] ^= 0x5A;
+                if (fault != Fault::Drop)
+                    answer(receiver.BytesReceived(held.data(), held.size()).send);
+                held.clear();
                 continue;
             }
             switch (line.senderByte(offset++)) {
@@ -156,6 +172,32 @@ TEST_F(XmodemPeer, RecoversFromADamagedLine)
         EXPECT_NE(std::find(log.begin(), log.end(), c.seen), log.end());
         EXPECT_EQ(receiver.GetState(), XmodemReceiver::State::Succeeded);
         EXPECT_TRUE(receiver.Image() == sent);
+    }
+}
+
+// Two blocks in a row that never get across, while the sender sends every other: each is given
+// up, every later block is still taken, and the image keeps each one at its place.
+TEST_F(XmodemPeer, BlocksThatNeverGetAcrossAreGivenUpInPlace)
+{
+    for (const Fault fault : { Fault::Drop, Fault::Corrupt }) {
+        SCOPED_TRACE(fault == Fault::Drop ? "unanswered" : "failing their check");
+        const Bytes sent = MakeFile(12 * 1024);
+        XmodemReceiver receiver(static_cast<std::uint32_t>(sent.size()));
+        Line line;
+        line.packet = [fault](int block) { return block == 6 || block == 7 ? fault : Fault::None; };
+        ASSERT_TRUE(Transfer(receiver, line));
+        ASSERT_EQ(receiver.GetState(), XmodemReceiver::State::Succeeded);
+        Bytes expected = sent;
+        std::fill(expected.begin() + 5 * 1024, expected.begin() + 7 * 1024, 0);
+        EXPECT_TRUE(receiver.Image() == expected);
+        static constexpr const char* kinds[] = { "Memory blocks" };
+        EXPECT_EQ(receiver.Lost().Notice(kinds),
+            fault == Fault::Drop
+                ? "Memory blocks the instrument did not send were left out of the log: no. 6-7 "
+                  "of 12"
+                : "Memory blocks whose data from the instrument kept failing its check were left "
+                  "out of the log: no. 6-7 of 12");
+        EXPECT_EQ(senderStatus_, 0);
     }
 }
 

@@ -124,7 +124,7 @@ TEST(XmodemReceiver, AnswersEachKindOfPacket)
     }
 }
 
-TEST(XmodemReceiver, BadPacketsInARowCancelTheTransfer)
+TEST(XmodemReceiver, BadPacketsInARowGiveTheBlockUpInItsPlace)
 {
     XmodemReceiver receiver(4096);
     receiver.Start();
@@ -134,10 +134,27 @@ TEST(XmodemReceiver, BadPacketsInARowCancelTheTransfer)
         ASSERT_EQ(Feed(receiver, corrupt), Nak);
     // A good packet in between starts the count again.
     EXPECT_EQ(Feed(receiver, Packet(1, Data(1024, 1))), Ack);
+    Bytes second = Packet(2, Data(1024, 2));
+    second[10] ^= 0xFF;
     for (int i = 1; i < XmodemReceiver::MaxBadPackets; ++i)
-        ASSERT_EQ(Feed(receiver, corrupt), Nak);
-    EXPECT_EQ(Feed(receiver, corrupt), Cancel);
-    EXPECT_EQ(receiver.GetState(), State::Failed);
+        ASSERT_EQ(Feed(receiver, second), Nak);
+    // Acknowledged unreceived: the sender goes on, and so does every later block.
+    EXPECT_EQ(Feed(receiver, second), Ack);
+    EXPECT_EQ(Feed(receiver, Packet(3, Data(1024, 3))), Ack);
+    EXPECT_EQ(Feed(receiver, Packet(4, Data(1024, 4))), Ack);
+    EXPECT_EQ(Feed(receiver, XmodemReceiver::EOT), Ack);
+    EXPECT_EQ(receiver.GetState(), State::Succeeded);
+    Bytes expected = Data(1024, 1);
+    expected.resize(2048, 0);
+    for (int block : { 3, 4 }) {
+        const Bytes data = Data(1024, block);
+        expected.insert(expected.end(), data.begin(), data.end());
+    }
+    EXPECT_EQ(receiver.Image(), expected);
+    static constexpr const char* kinds[] = { "Memory blocks" };
+    EXPECT_EQ(receiver.Lost().Notice(kinds),
+        "Memory blocks whose data from the instrument kept failing its check were left out of "
+        "the log: no. 2 of 4");
 }
 
 TEST(XmodemReceiver, EndsWithoutSuccessWhenTheDataFallsShort)
@@ -176,9 +193,9 @@ TEST(XmodemReceiver, RequestsTheTransferAgainUntilTheSenderStarts)
     EXPECT_EQ(receiver.GetState(), State::Failed);
 }
 
-TEST(XmodemReceiver, TimeOutsBetweenBlocksResendThenCancel)
+TEST(XmodemReceiver, TimeOutsBetweenBlocksResendThenGiveTheBlockUp)
 {
-    XmodemReceiver receiver(4096);
+    XmodemReceiver receiver(8 * 1024);
     receiver.Start();
     Feed(receiver, Packet(1, Data(1024, 1)));
     Bytes torn = Packet(2, Data(1024, 2));
@@ -187,6 +204,18 @@ TEST(XmodemReceiver, TimeOutsBetweenBlocksResendThenCancel)
     for (int i = 0; i < XmodemReceiver::MaxResends; ++i)
         ASSERT_EQ(receiver.TimedOut().send, Nak);
     EXPECT_EQ(receiver.PendingCount(), 0u); // the torn packet is dropped
+    EXPECT_EQ(receiver.TimedOut().send, Ack); // block 2 given up: the sender goes on
+    EXPECT_EQ(Feed(receiver, Packet(3, Data(1024, 3))), Ack);
+    EXPECT_EQ(receiver.Image().size(), 3 * 1024u);
+
+    // Silence through several blocks in a row is a sender that has gone.
+    for (int block = 0; block < XmodemReceiver::MaxSilentBlocks; ++block) {
+        for (int i = 0; i < XmodemReceiver::MaxResends; ++i)
+            ASSERT_EQ(receiver.TimedOut().send, Nak);
+        ASSERT_EQ(receiver.TimedOut().send, Ack);
+    }
+    for (int i = 0; i < XmodemReceiver::MaxResends; ++i)
+        ASSERT_EQ(receiver.TimedOut().send, Nak);
     EXPECT_EQ(receiver.TimedOut().send, Cancel);
     EXPECT_EQ(receiver.GetState(), State::Failed);
 }

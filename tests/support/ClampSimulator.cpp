@@ -22,6 +22,12 @@ void Simulator::Inject(const std::string& command, Fault fault, int frame, int t
     injections_.push_back({ command, fault, frame, times });
 }
 
+void Simulator::SpoilRecord(int n, Fault fault)
+{
+    std::lock_guard lock(mutex_);
+    spoiled_[n] = fault;
+}
+
 std::vector<std::string> Simulator::Commands() const
 {
     std::lock_guard lock(mutex_);
@@ -88,6 +94,18 @@ void Simulator::Answer(const std::string& command)
         std::lock_guard lock(mutex_);
         commands_.push_back(command);
         delayMs = delayMs_;
+        int first = 0, last = 0;
+        const int fields = std::sscanf(command.c_str(), "{250,rec,rec%d,rec%d}", &first, &last);
+        for (int n = first; fields > 0 && n <= (fields == 2 ? last : first); ++n) {
+            const auto spoiled = spoiled_.find(n);
+            if (spoiled == spoiled_.end())
+                continue;
+            const auto index = static_cast<std::size_t>(n - first);
+            if (spoiled->second == Fault::Silence)
+                frames.clear();
+            else if (spoiled->second == Fault::BadCheck && index < frames.size())
+                frames[index][frames[index].size() - 4] ^= 0x55;
+        }
         for (auto it = injections_.begin(); it != injections_.end(); ++it) {
             if (!command.starts_with(it->command) || it->times == 0)
                 continue;

@@ -42,6 +42,9 @@ public:
     // The next `times` replies (-1: all) to commands beginning with `command` carry the fault;
     // BadCheck and Oversize hit frame `frame` (from 0) of a block.
     void Inject(const std::string& command, Fault fault, int frame = 0, int times = 1);
+    // Every reply that holds record `n` (from 0) carries the fault: Silence leaves the whole
+    // reply out, BadCheck spoils that record's frame. As a meter that cannot give one record.
+    void SpoilRecord(int n, Fault fault);
     // The commands received, without their "\r", in order.
     std::vector<std::string> Commands() const;
     int Received(const std::string& command) const;
@@ -64,6 +67,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> commands_;
     std::vector<Injection> injections_;
+    std::map<int, Fault> spoiled_;
     int delayMs_ = 0;
     std::thread thread_;
 };

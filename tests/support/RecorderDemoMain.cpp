@@ -1,7 +1,8 @@
 // The program's main window with the recorder simulator as its KS6250 port, for looking at
 // the recorder's download and settings as a user would (under Xvfb, with screenshots).
 // "download": downloads and answers Yes once told on standard input; "settings": opens
-// the settings dialog, which reads at once; "idle": neither. Prints a line at each point
+// the settings dialog, which reads at once; "idle": neither; "gaps" as a later word spoils
+// two memory blocks. Prints a line at each point
 // worth a look. Lines on standard input drive it further (below).
 #include "RecorderPorts.h"
 #include "RecorderSimulator.h"
@@ -54,6 +55,11 @@ int main(int argc, char** argv)
     test_support::RecorderSimulator sim;
     test_support::RecorderState state;
     state.memory = RecordedDays();
+    // "gaps" anywhere among the words: two memory blocks in a row never arrive whole.
+    for (int i = 2; i < argc; ++i)
+        if (QLatin1String(argv[i]) == QLatin1String("gaps"))
+            state.blockFaults = { { 6, test_support::RecorderState::BlockFault::Spoil },
+                { 7, test_support::RecorderState::BlockFault::Spoil } };
     sim.SetState(state);
 
     TVP window;

@@ -199,6 +199,32 @@ Bytes RecorderSimulator::Answer(const std::string& command)
     return {};
 }
 
+void RecorderSimulator::Relay(std::uint8_t byte, Bytes& packet, Bytes& toProgram, int& blocks) const
+{
+    constexpr std::uint8_t Soh = 0x01, Stx = 0x02;
+    if (packet.empty() && byte != Soh && byte != Stx) {
+        toProgram.push_back(byte);
+        return;
+    }
+    packet.push_back(byte);
+    const std::size_t length = (packet.front() == Stx ? 1024 : 128) + 5;
+    if (packet.size() < length)
+        return;
+    // Block numbers wrap after 255: counted from the packets' own numbers as they change.
+    const int number = packet[1];
+    if (blocks % 256 != number)
+        ++blocks;
+    const auto faults = State().blockFaults;
+    const auto fault = faults.find(blocks);
+    if (fault == faults.end())
+        toProgram.insert(toProgram.end(), packet.begin(), packet.end());
+    else if (fault->second == RecorderState::BlockFault::Spoil) {
+        packet[3 + packet.size() / 2] ^= 0x5A;
+        toProgram.insert(toProgram.end(), packet.begin(), packet.end());
+    }
+    packet.clear();
+}
+
 // The block phase: sx on a second pseudo-terminal, the bytes relayed both ways until it ends.
 void RecorderSimulator::Transfer()
 {
@@ -214,7 +240,8 @@ void RecorderSimulator::Transfer()
     if (!sender.Spawned())
         return;
     senderLine.Write(Bytes { 'C' });
-    Bytes toSender, toProgram;
+    Bytes toSender, toProgram, packet;
+    int blocks = 0;
     std::uint8_t byte = 0;
     while (!line_.Stopping()) {
         toSender.clear();
@@ -222,7 +249,7 @@ void RecorderSimulator::Transfer()
         while (line_.ReadByte(byte, 0))
             toSender.push_back(byte);
         while (senderLine.ReadByte(byte, 0))
-            toProgram.push_back(byte);
+            Relay(byte, packet, toProgram, blocks);
         if (!toSender.empty())
             senderLine.Write(toSender);
         if (!toProgram.empty())

@@ -32,6 +32,10 @@ struct RecorderState {
     std::array<int, 6> clock { 12, 34, 56, 10, 11, 12 }; // h, min, s, day, month, year - 2000
     std::vector<std::uint8_t> memory;
     int restarts = 0; // "?E" received
+    // Memory blocks (from 1) whose every packet is lost on the way or arrives spoiled, as
+    // blocks the recorder cannot get across.
+    enum class BlockFault { Drop, Spoil };
+    std::map<int, BlockFault> blockFaults;
 };
 
 class RecorderSimulator {
@@ -53,6 +57,9 @@ private:
     void HandleByte(std::uint8_t byte, std::string& command);
     std::vector<std::uint8_t> Answer(const std::string& command);
     void Transfer();
+    // Relays the sender's bytes, each whole packet through the block faults.
+    void Relay(std::uint8_t byte, std::vector<std::uint8_t>& packet,
+        std::vector<std::uint8_t>& toProgram, int& blocks) const;
 
     PseudoTerminal line_;
     std::filesystem::path dir_;
