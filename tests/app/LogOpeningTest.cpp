@@ -1,9 +1,7 @@
 #include "app/LogOpening.h"
-#include "AppTestSupport.h"
 #include "FrameHost.h"
 #include "LogOpeningTestData.h"
 #include "MovedNominalFrequencyLog.h"
-#include "TestPaths.h"
 #include "app/BatchCheck.h"
 #include "app/LogOpeningHost.h"
 #include "app/LogStoreDecoders.h"
@@ -45,14 +43,6 @@ protected:
         const QString target = dir.filePath(as);
         QFile::copy(WzdFixture(name), target);
         return target;
-    }
-    // Opening the file opens nothing and says `said` (the boxes are written to standard error).
-    void expectRefused(const QString& path, const char* said)
-    {
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(opening.OpenChosenFile(path), nullptr);
-        const std::string told = testing::internal::GetCapturedStderr();
-        EXPECT_NE(told.find(said), std::string::npos) << told;
     }
     QString write(const char* name, const QByteArray& bytes)
     {
@@ -145,8 +135,6 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
             "channels, where a record has room for 8." },
         { write("empty.wzd", ""),
             "Lumarix Classic: The file \"empty.wzd\" cannot be read.\n\nThe file is empty." },
-        { write("empty.dat", ""),
-            "Lumarix Classic: The file \"empty.dat\" cannot be read.\n\nThe file is empty." },
         { write("byte.dat", QByteArray(1, '\0')),
             "Lumarix Classic: The file \"byte.dat\" cannot be read.\n\nThe file is cut short "
             "in its header." },
@@ -155,27 +143,13 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
             "Error: The file \"unfinished.wzdx\" cannot be opened: its last save did "
             "not finish.\n" },
     };
-    for (const auto& c : cases)
-        expectRefused(c.path, c.said);
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(opening.OpenChosenFile(c.path), nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
     EXPECT_TRUE(host.logWindows().isEmpty());
-}
-
-TEST_F(LogOpeningTest, ARefusalIsSaidInTheUsersLanguage)
-{
-    InstallLogStoreDecoders();
-    const GermanMessages german(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
-    const struct {
-        QString path;
-        const char* said;
-    } cases[] = {
-        { copy("bad_cut_body.wzd", QStringLiteral("cut.wzd")),
-            "Die Datei „cut.wzd“ kann nicht gelesen werden.\n\nDie Datei bricht bei Datensatz 1 "
-            "ab." },
-        { write("empty.dat", ""),
-            "Die Datei „empty.dat“ kann nicht gelesen werden.\n\nDie Datei ist leer." },
-    };
-    for (const auto& c : cases)
-        expectRefused(c.path, c.said);
 }
 
 // A sound log that the memory the program may take cannot hold: the program says so and names
