@@ -581,8 +581,8 @@ bool LogOpening::readLogStore(const QString& path, LogDocument& log)
         return false;
     const decoders::DecodeResult result = read(localPath(path), log);
     if (!result && !result.message.empty())
-        tell(
-            Box::Refusal, QString::fromStdString(result.message), QString(), QMessageBox::Critical);
+        tell(Box::Refusal, UnreadableFileMessage(path, result.message),
+            QString::fromLatin1(ProgramTitle), QMessageBox::Critical);
     // A damaged file opens with what passed its checks, and the user hears what did not.
     if (result && !result.notice.empty())
         tell(Box::Notice, QString::fromStdString(result.notice));

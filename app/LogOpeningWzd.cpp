@@ -1,5 +1,6 @@
 #include "app/LogOpeningWzd.h"
 
+#include "app/ProgramInfo.h"
 #include "app/Translation.h"
 #include "app/Utilities.h"
 #include "logfile/SaveFailureText.h"
@@ -26,18 +27,26 @@ bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse)
     if (!read) {
         if (read.message.empty())
             return false;
-        QString text = read.status == logfile::WzdReadStatus::OutOfMemory
-            ? OutOfMemoryMessage(path)
-            : TranslateText(read.message.c_str());
-        if (!read.detail.empty())
-            text += QLatin1Char('\n') + QString::fromStdString(read.detail);
+        QString text;
+        switch (read.status) {
+        case logfile::WzdReadStatus::OutOfMemory:
+            text = OutOfMemoryMessage(path);
+            break;
+        case logfile::WzdReadStatus::Unreadable:
+            text = UnreadableFileMessage(path, read.detail);
+            break;
+        default:
+            text = TranslateText(read.message.c_str());
+            break;
+        }
         const QMessageBox::Icon icon = read.status == logfile::WzdReadStatus::UseAdvanced
             ? QMessageBox::Critical
             : QMessageBox::Warning;
+        const QString caption = QString::fromLatin1(ProgramTitle);
         if (refuse)
-            refuse(text, QStringLiteral(" "), icon);
+            refuse(text, caption, icon);
         else
-            ShowMessageBox(text, QStringLiteral(" "), icon);
+            ShowMessageBox(text, caption, icon);
         return false;
     }
     log.OldWzdFile = (read.oldWzdFile || log.Config.LXVer < 3000) ? 1 : 0;
@@ -51,6 +60,13 @@ bool WriteWzdLog(const QString& path, LogView& log)
     if (!written)
         ShowMessageBox(SaveFailureMessage(written.problem, written.detail));
     return static_cast<bool>(written);
+}
+
+QString UnreadableFileMessage(const QString& path, const std::string& why)
+{
+    const QString headline =
+        TranslateText("The file \"%1\" cannot be read.").arg(QFileInfo(path).fileName());
+    return why.empty() ? headline : headline + QStringLiteral("\n\n") + QString::fromStdString(why);
 }
 
 QString OutOfMemoryMessage(const QString& path)

@@ -19,6 +19,9 @@ using ReaderRefusal =
 bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse = {});
 bool WriteWzdLog(const QString& path, LogView& log);
 
+// "The file "name" cannot be read." and why, as the readers tell it; the name without its folder.
+QString UnreadableFileMessage(const QString& path, const std::string& why);
+
 // A log the memory could not hold, named by its file: the file is not to blame.
 QString OutOfMemoryMessage(const QString& path);
 

@@ -172,10 +172,13 @@ void LogStoreChecks::CloseStretch(std::optional<std::uint16_t> nextNumber)
         return;
     }
     if (!nextNumber) {
-        if (stretch.incomplete)
+        // A file cut inside a frame lost that frame and whatever followed it, which no count can
+        // tell: the cut is said without one.
+        if (stretch.incomplete) {
             endsInsideFrame_ = true;
-        else
-            ++crcFailures_;
+            return;
+        }
+        ++crcFailures_;
         LeftOut(stretch.first, 1);
         return;
     }
@@ -261,7 +264,9 @@ std::string LogStoreChecks::Notice() const
     AddLine(text, N_("Repeated header frames: %1"), repeatedHeaders_);
     AddLine(text, N_("Bytes that belong to no frame: %1"), unframedBytes_);
     if (endsInsideFrame_)
-        text += '\n' + std::string(texts::Catalogue(N_("The file ends inside a frame.")));
+        text += '\n' +
+            std::string(texts::Catalogue(N_(
+                "The file ends inside a frame: that frame and whatever followed it are missing.")));
     AddLine(text, N_("Trend records left out: %1"),
         leftOut_[static_cast<std::size_t>(FrameKind::Trend)]);
     AddLine(text, N_("Events left out: %1"), leftOut_[static_cast<std::size_t>(FrameKind::Event)]);

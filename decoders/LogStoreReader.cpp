@@ -25,7 +25,7 @@ namespace decoders {
 namespace {
 
 struct HeaderError {
-    const char* text;
+    const char* text; // English, translated when told
 };
 
 double U48Days(logfile::BinaryCursor& in, double unitsPerMs)
@@ -68,8 +68,16 @@ public:
     {
     }
 
-    // What the checks found in the frames after the header; empty when all passed.
-    std::string Notice() const { return checks_.Notice(); }
+    // What the checks found in the frames after the header, and a file of no records; empty
+    // when all passed and records were read.
+    std::string Notice() const
+    {
+        std::string notice = checks_.Notice();
+        if (!holdsRecords_)
+            notice += (notice.empty() ? "" : "\n") +
+                std::string(texts::Catalogue(N_("The file holds no records.")));
+        return notice;
+    }
 
     void Read(const LogStoreIdentity& identity)
     {
@@ -119,6 +127,7 @@ public:
             }
         }
         checks_.End();
+        holdsRecords_ = !records.empty() || !events.empty();
         AddInTimeOrder(std::move(records), std::move(events));
         if (config.interval == 0)
             config.interval = sampled ? sampleTime : eventTime;
@@ -134,10 +143,10 @@ private:
         if (!header)
             throw HeaderError { kErrorDecodingConfig };
         if (!header->crcGood)
-            throw HeaderError { texts::Catalogue(N_("The file's header fails its CRC check.")) };
+            throw HeaderError { N_("The file's header fails its CRC check.") };
         if (!ItemCountMatches(*header))
-            throw HeaderError { texts::Catalogue(
-                N_("The file's header states another number of items than it holds.")) };
+            throw HeaderError { N_(
+                "The file's header states another number of items than it holds.") };
         checks_.Start(*header);
     }
 
@@ -375,6 +384,7 @@ private:
     LogDocument& log_;
     LogStoreContext context_;
     LogStoreChecks checks_;
+    bool holdsRecords_ = false;
 };
 
 } // namespace
@@ -387,9 +397,13 @@ LogStoreReadResult ReadLogStoreImage(
         reader.Read(identity);
         return { true, {}, reader.Notice() };
     } catch (const HeaderError& error) {
-        return { false, error.text };
-    } catch (const logfile::CorruptFileError& error) {
-        return { false, error.what() };
+        return { false, texts::Catalogue(error.text) };
+    } catch (const logfile::CorruptFileError&) {
+        // Only the header is read before it is measured: every later frame is read once its
+        // whole length is known to be there.
+        return { false,
+            texts::Catalogue(size == 0 ? N_("The file is empty.")
+                                       : N_("The file is cut short in its header.")) };
     }
 }
 

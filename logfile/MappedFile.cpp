@@ -1,5 +1,6 @@
 #include "logfile/MappedFile.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -10,10 +11,16 @@ namespace logfile {
 MappedFile::MappedFile(const std::filesystem::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        error_ = errno;
         return;
+    }
     struct stat info { };
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        error_ = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        error_ = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    } else {
         size_ = static_cast<std::size_t>(info.st_size);
         if (size_ == 0) {
             ok_ = true;
@@ -22,6 +29,8 @@ MappedFile::MappedFile(const std::filesystem::path& path)
             if (p != MAP_FAILED) {
                 data_ = p;
                 ok_ = mapped_ = true;
+            } else {
+                error_ = errno;
             }
         }
     }

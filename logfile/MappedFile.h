@@ -15,6 +15,7 @@ public:
 
     // False when the file could not be opened or mapped; an empty file opens with size 0.
     bool ok() const { return ok_; }
+    int error() const { return error_; } // the system's error number when not ok
     const void* data() const { return data_; }
     std::size_t size() const { return size_; }
 
@@ -22,6 +23,7 @@ private:
     const void* data_ = nullptr;
     std::size_t size_ = 0;
     bool ok_ = false;
+    int error_ = 0;
     bool mapped_ = false;
 };
 

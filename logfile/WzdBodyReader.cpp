@@ -3,13 +3,13 @@
 #include "logfile/BinaryCursor.h"
 #include "logfile/ImpossibleTime.h"
 #include "logfile/WzdLayout.h"
+#include "logfile/WzdRefusal.h"
 #include "logfile/WzdTexts.h"
 #include "model/ChannelMask.h"
 #include "model/DateTime.h"
 #include "model/RecordKinds.h"
 
 #include <algorithm>
-#include <cmath>
 #include <type_traits>
 
 namespace logfile::wzd {
@@ -17,19 +17,6 @@ namespace logfile::wzd {
 namespace {
 
 static_assert(sizeof(ArmMaxMedMin) == 6 * sizeof(float), "an order is six floats in file order");
-
-[[noreturn]] void corrupted()
-{
-    throw CorruptFileError(kCorruptedData);
-}
-
-std::uint32_t count(BinaryCursor& in, std::uint32_t limit)
-{
-    const std::uint32_t n = in.u32();
-    if (n > limit)
-        corrupted();
-    return n;
-}
 
 void statusWord(BodyContext& c, std::uint32_t& target)
 {
@@ -57,7 +44,7 @@ bool isEnergy(std::uint8_t tag)
 void perChannel(BodyContext& c, Medida& r, std::uint32_t limit, bool energyFix)
 {
     BinaryCursor& in = c.in;
-    const std::uint32_t n = count(in, limit);
+    const std::uint32_t n = countWithin(in, limit, Excess::Channels);
     unsigned k = 0;
     for (unsigned i = 0; i < n; ++i) {
         const bool present = in.u8() != 0;
@@ -80,7 +67,7 @@ void perChannel(BodyContext& c, Medida& r, std::uint32_t limit, bool energyFix)
 void periodValues(BodyContext& c, Medida& r)
 {
     BinaryCursor& in = c.in;
-    const std::uint32_t n = count(in, kMaxChannels);
+    const std::uint32_t n = countWithin(in, kMaxChannels, Excess::Channels);
     unsigned k = 0;
     unsigned slots = 0; // past the highest slot filled
     for (unsigned q = 0; q < n; ++q) {
@@ -114,7 +101,7 @@ void periodValues(BodyContext& c, Medida& r)
 void singleValue(BodyContext& c, UnbalanceVn& r)
 {
     BinaryCursor& in = c.in;
-    const std::uint32_t n = count(in, kMaxChannels);
+    const std::uint32_t n = countWithin(in, kMaxChannels, Excess::Channels);
     const std::uint8_t present = in.u8();
     statusWord(c, r.status);
     if (present == 1) {
@@ -131,7 +118,7 @@ void singleValue(BodyContext& c, UnbalanceVn& r)
 void flicker(BodyContext& c, Pst& r)
 {
     BinaryCursor& in = c.in;
-    const std::uint32_t n = count(in, kMaxChannels);
+    const std::uint32_t n = countWithin(in, kMaxChannels, Excess::Channels);
     const bool firstOnly = c.instrumentType == Instrument::Recorder6250 && c.wiring == 2;
     r.values.resize(firstOnly ? 1 : n);
     for (unsigned i = 0; i < n; ++i) {
@@ -152,14 +139,14 @@ void harmonics(BodyContext& c, VHarm& r)
 {
     BinaryCursor& in = c.in;
     r.flag = in.u8();
-    const std::uint32_t n = count(in, kMaxHarmonicChannels);
+    const std::uint32_t n = countWithin(in, kMaxHarmonicChannels, Excess::Channels);
     for (unsigned i = 0; i < n; ++i) {
         const bool present = in.u8() != 0;
         statusWord(c, r.statusFlags[i]);
         if (!present)
             continue;
         SetChannelBit(r.channelMask, i, true);
-        const std::uint32_t m = count(in, kMaxOrders);
+        const std::uint32_t m = countWithin(in, kMaxOrders, Excess::Orders);
         r.orders[i].resize(m);
         in.readArray(reinterpret_cast<float*>(r.orders[i].data()), std::size_t { m } * 6);
     }
@@ -170,12 +157,12 @@ void transient(BodyContext& c, Transitorio& r)
 {
     BinaryCursor& in = c.in;
     r.extra2 = in.f64();
-    const std::uint32_t n = count(in, kMaxChannels);
+    const std::uint32_t n = countWithin(in, kMaxChannels, Excess::Channels);
     for (unsigned i = 0; i < n; ++i) {
         if (in.u8() != 1)
             continue;
         SetChannelBit(r.channelMask, i, true);
-        const std::uint32_t m = count(in, kMaxTransientSamples);
+        const std::uint32_t m = countWithin(in, kMaxTransientSamples, Excess::Samples);
         r.samples[i].resize(m);
         in.readArray(r.samples[i].data(), m);
     }
@@ -201,7 +188,7 @@ void profile(BodyContext& c, PerfilRMS& r)
     else
         for (int i = 0; i < 4; ++i)
             r.statusFlags[i] = 0;
-    const std::uint32_t n = count(in, kMaxChannels);
+    const std::uint32_t n = countWithin(in, kMaxChannels, Excess::Channels);
     for (unsigned i = 0; i < n; ++i) {
         if (in.u8() == 0)
             continue;
@@ -218,7 +205,7 @@ void profile(BodyContext& c, PerfilRMS& r)
 
 template<std::size_t N> void trace(BinaryCursor& in, bounded_array<float, N>& values)
 {
-    const std::uint32_t m = count(in, N);
+    const std::uint32_t m = countWithin(in, N, Excess::TracePoints);
     values.resize(m);
     in.readArray(values.data(), m);
 }
@@ -245,30 +232,19 @@ void inrush(BodyContext& c, InrushCurrent& r)
         trace(in, r.trace2);
 }
 
-// Samples per channel a wave event may hold at a nominal frequency: five cycles of 750
-// samples at 50 Hz, of 900 at 60 Hz, one cycle of 750 at 400 Hz; other frequencies get the
-// largest of these.
-std::uint64_t waveCapacity(float nominalFrequency)
-{
-    const double f = std::trunc(static_cast<double>(nominalFrequency));
-    if (f == 50)
-        return 5 * 750;
-    if (f == 400)
-        return 750;
-    return 5 * 900;
-}
-
 void waveEvent(BodyContext& c, EventoVelka& r)
 {
     BinaryCursor& in = c.in;
     const std::uint32_t channels = in.u32();
     const std::uint64_t cycles = in.u32();
     const std::uint64_t perCycle = in.u32();
-    if (perCycle == 0 || channels > kMaxChannels)
-        corrupted();
+    if (channels > kMaxChannels)
+        throw ExcessError(Excess::Channels, channels, kMaxChannels);
+    if (perCycle == 0)
+        throw ExcessError(Excess::EmptyCycles, perCycle);
     const std::uint64_t samples = cycles * perCycle;
-    if (samples > waveCapacity(c.nominalFrequency))
-        corrupted();
+    if (samples > kMaxWaveEventSamples)
+        throw ExcessError(Excess::Samples, samples, kMaxWaveEventSamples);
     in.requireItems(samples * (channels + 1), sizeof(double));
     const auto n = static_cast<std::uint32_t>(samples);
     r.timeAxis.resize(n);
@@ -280,7 +256,7 @@ void waveEvent(BodyContext& c, EventoVelka& r)
             in.readArray(r.waves[ch].samples.data(), n);
     }
     const std::uint32_t q = in.u32();
-    const std::uint32_t infoChannels = count(in, kMaxChannels);
+    const std::uint32_t infoChannels = countWithin(in, kMaxChannels, Excess::Channels);
     in.requireItems(q, sizeof(double) + infoChannels * 4 * sizeof(std::int16_t));
     r.cycleValues.resize(q);
     r.cycleInfo.resize(q);
@@ -293,12 +269,12 @@ void waveEvent(BodyContext& c, EventoVelka& r)
 void spectrum(BodyContext& c, Espectro& r)
 {
     BinaryCursor& in = c.in;
-    const std::uint32_t n = count(in, kMaxChannels);
+    const std::uint32_t n = countWithin(in, kMaxChannels, Excess::Channels);
     for (unsigned i = 0; i < n; ++i) {
         if (in.u8() == 0)
             continue;
         SetChannelBit(r.channelMask, i, true);
-        const std::uint32_t m = count(in, kMaxOrders);
+        const std::uint32_t m = countWithin(in, kMaxOrders, Excess::Orders);
         r.spectra[i].resize(m);
         in.readArray(r.spectra[i].data(), m);
     }
@@ -342,8 +318,8 @@ template<class T> void readBody(BodyContext& c, T& r)
         inrush(c, r);
     else if constexpr (family == BodyFamily::WaveEvent)
         waveEvent(c, r);
-    else if constexpr (family == BodyFamily::None)
-        corrupted(); // no body of this class was ever written
+    else if constexpr (family == BodyFamily::None) // no body of this class was ever written
+        throw ExcessError(Excess::UnwrittenKind, r.kindTag);
     else if constexpr (family == BodyFamily::TimeOnly || family == BodyFamily::Identification ||
         family == BodyFamily::Screen) {
         // Read by the entry loop, which makes no record of its own class of them.

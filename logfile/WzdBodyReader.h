@@ -19,7 +19,6 @@ struct BodyContext {
     int version; // V: 10 x the version text
     Instrument instrumentType;
     unsigned wiring;
-    float nominalFrequency;
 };
 
 // The class of the tag built with the arguments the reader gives it (instrument type,

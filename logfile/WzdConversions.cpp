@@ -4,6 +4,7 @@
 #include "logfile/ImpossibleTime.h"
 #include "logfile/WzdBodyReader.h"
 #include "logfile/WzdLayout.h"
+#include "logfile/WzdRefusal.h"
 #include "logfile/WzdTexts.h"
 #include "model/ChannelMask.h"
 #include "model/Configuration.h"
@@ -21,11 +22,6 @@ namespace logfile::wzd {
 namespace {
 
 constexpr double kMinute = 1.0 / 1440; // days
-
-[[noreturn]] void corruptedEntry()
-{
-    throw CorruptFileError(kCorruptedData);
-}
 
 double entryTime(BinaryCursor& in)
 {
@@ -65,16 +61,12 @@ Spectrum readSpectrum(BinaryCursor& in)
 {
     Spectrum s;
     s.time = entryTime(in);
-    const std::uint32_t n = in.u32();
-    if (n > kMaxChannels)
-        corruptedEntry();
+    const std::uint32_t n = countWithin(in, kMaxChannels, Excess::Channels);
     for (unsigned i = 0; i < n; ++i) {
         s.present[i] = in.u8() != 0;
         if (!s.present[i])
             continue;
-        const std::uint32_t m = in.u32();
-        if (m > kMaxOrders)
-            corruptedEntry();
+        const std::uint32_t m = countWithin(in, kMaxOrders, Excess::Orders);
         in.readArray(s.values[i].data(), m);
         s.counts[i] = m;
         s.lastCount = m;
@@ -240,9 +232,7 @@ void PendingGroups::readInOut(BodyContext& c, std::uint8_t code)
         r->sizeArrays(r->channelCount);
     }
     in.time = out.time = entryTime(c.in);
-    const std::uint32_t n = c.in.u32();
-    if (n > kMaxChannels)
-        corruptedEntry();
+    const std::uint32_t n = countWithin(c.in, kMaxChannels, Excess::Channels);
     for (unsigned i = 0; i < n; ++i) {
         const bool present = c.in.u8() != 0;
         c.in.u32(); // status word: present in every version, never kept

@@ -25,6 +25,11 @@ inline constexpr std::uint32_t kMaxHarmonicChannels = 4;
 inline constexpr std::uint32_t kMaxOrders = 51;
 inline constexpr std::uint32_t kMaxInrushPoints = 240;
 inline constexpr std::uint32_t kMaxTransientSamples = 1280;
+// Samples per channel of a wave event: five cycles of 900, the most of any nominal frequency
+// (five cycles of 750 at 50 Hz, of 900 at 60 Hz, one of 750 at 400 Hz). Not the limit of the
+// log's own nominal frequency: opening a log sets that from its frequency records, after its
+// wave events were recorded, and a log saved after it moved must open again.
+inline constexpr std::uint32_t kMaxWaveEventSamples = 5 * 900;
 
 // The bodies of wzd entries: each layout's description names its own (model/RecordLayouts.h).
 using BodyFamily = WzdBody;

@@ -1,11 +1,13 @@
 #include "logfile/WzdReader.h"
 
 #include "logfile/BinaryCursor.h"
+#include "logfile/FileAccess.h"
 #include "logfile/ImpossibleTime.h"
 #include "logfile/MappedFile.h"
 #include "logfile/WzdBodyReader.h"
 #include "logfile/WzdConversions.h"
 #include "logfile/WzdLayout.h"
+#include "logfile/WzdRefusal.h"
 #include "logfile/WzdSettings.h"
 #include "logfile/WzdTexts.h"
 #include "model/EventKinds.h"
@@ -75,12 +77,19 @@ void readScreen(BinaryCursor& in, ScreenList& screens)
     screens.push_back(std::move(screen));
 }
 
-void readEntries(
-    BinaryCursor& in, int version, LogDocument& log, PendingGroups& groups, bool& oldWzdFile)
+// What an entry of this code holds, for the user.
+TimedEntry entryOf(std::uint8_t code)
+{
+    if (code == MapaDeBits::KindTag)
+        return TimedEntry::Screen;
+    return code == Info::KindTag ? TimedEntry::Identification : TimedEntry::Record;
+}
+
+void readEntries(BinaryCursor& in, int version, LogDocument& log, PendingGroups& groups,
+    bool& oldWzdFile, ReadPlace& place)
 {
     Configuration& config = log.Config;
-    BodyContext context { in, version, config.instrumentType, static_cast<unsigned>(config.Topol),
-        config.FNom };
+    BodyContext context { in, version, config.instrumentType, static_cast<unsigned>(config.Topol) };
     const bool inOut = config.appMode == kAppModeInOut;
     auto readRecord = [&](RecordPtr record) {
         readRecordBody(context, *record);
@@ -94,7 +103,9 @@ void readEntries(
     RecordArena& arena = log.Records.Arena();
     int groupCode = -1;
     for (std::uint32_t e = 0; e < entries; ++e) {
+        place.entry = TimedEntry::Record;
         const std::uint8_t code = in.u8();
+        place.entry = entryOf(code);
         if (e == 0)
             groupCode = code;
         else if (code == groupCode) {
@@ -166,6 +177,16 @@ double measurementStartOf(const qz::vector& records)
     return i < n ? records.Get(i)->time : 0;
 }
 
+// The entry being read at a fault is the next one of its kind, as the user counts from 1.
+ReadPlace numbered(ReadPlace place, const LogDocument& log)
+{
+    if (place.entry == TimedEntry::Record)
+        place.number = std::uint64_t { log.Records.Count() } + 1;
+    else if (place.entry == TimedEntry::Screen)
+        place.number = log.Screens.size() + 1;
+    return place;
+}
+
 WzdReadResult failure(WzdReadStatus status, std::string message, std::string reason)
 {
     WzdReadResult result;
@@ -182,14 +203,19 @@ WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log)
     BinaryCursor in(data, size);
     WzdReadResult result;
     PendingGroups groups(log.Records);
+    ReadPlace place;
     try {
-        if (size == 0)
-            BinaryCursor::fail();
-        const int version = versionOfHeader(in.bytes(std::min(size, kMagicBytes)));
+        const std::string_view magic = in.bytes(std::min(size, kMagicBytes));
+        const int version = versionOfHeader(magic);
         // Not a wzd file, or one of a version this program never wrote.
-        if (!isAcceptedVersion(version))
-            BinaryCursor::fail();
+        if (!isAcceptedVersion(version)) {
+            WzdReadResult refused =
+                failure(WzdReadStatus::Unreadable, kCantReadFile, kCantReadFile);
+            refused.detail = UnreadableHeaderText(magic);
+            return refused;
+        }
         if (version == 10) {
+            place.entry = TimedEntry::Record;
             readVersion10Entries(in, log.Records);
         } else {
             if (!readHeader(in, log.Config))
@@ -197,7 +223,7 @@ WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log)
             log.Config.interval = in.f64();
             if (version >= 42)
                 log.Config.secondInterval = in.f64();
-            readEntries(in, version, log, groups, result.oldWzdFile);
+            readEntries(in, version, log, groups, result.oldWzdFile, place);
             if (groups.spectraPending())
                 groups.flushSpectra();
             if (groups.powerPairPending())
@@ -206,14 +232,18 @@ WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log)
         }
     } catch (const ImpossibleTimeError& error) {
         WzdReadResult refused = failure(WzdReadStatus::Unreadable, kCantReadFile, error.what());
-        // The entry being read when the time was found is the next one of its kind.
-        const std::uint64_t number = error.Entry() == TimedEntry::Screen
-            ? log.Screens.size() + 1
-            : std::uint64_t { log.Records.Count() } + 1;
-        refused.detail = ImpossibleTimeText(error.Entry(), number, error.Time());
+        const ReadPlace at = numbered({ error.Entry() }, log);
+        refused.detail = ImpossibleTimeText(error.Entry(), at.number, error.Time());
+        return refused;
+    } catch (const ExcessError& error) {
+        WzdReadResult refused = failure(WzdReadStatus::Unreadable, kCantReadFile, error.what());
+        refused.detail = ExcessText(error, numbered(place, log));
         return refused;
     } catch (const CorruptFileError& error) {
-        return failure(WzdReadStatus::Unreadable, kCantReadFile, error.what());
+        // Every other damage is a read past the end: the file, or a count in it, ends early.
+        WzdReadResult refused = failure(WzdReadStatus::Unreadable, kCantReadFile, error.what());
+        refused.detail = CutShortText(numbered(place, log));
+        return refused;
     } catch (const std::bad_alloc&) {
         return failure(WzdReadStatus::OutOfMemory, kOutOfMemory, kOutOfMemory);
     }
@@ -224,8 +254,11 @@ WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log)
 WzdReadResult LoadWzdFile(const std::filesystem::path& path, LogDocument& log)
 {
     const MappedFile file(path);
-    if (!file.ok())
-        return failure(WzdReadStatus::Unreadable, kCantReadFile, kCantReadFile);
+    if (!file.ok()) {
+        WzdReadResult refused = failure(WzdReadStatus::Unreadable, kCantReadFile, kCantReadFile);
+        refused.detail = SystemErrorText(file.error());
+        return refused;
+    }
     return LoadWzdImage(file.data(), file.size(), log);
 }
 

@@ -23,8 +23,9 @@ struct WzdReadResult {
     // Why the read failed, for the batch check's output: the message, or "File can not be
     // opened as it contains corrupted data" for a file that breaks a limit.
     std::string reason;
-    // Said to the user after the message, in the user's words: the impossible time of a file
-    // refused for one; empty otherwise.
+    // Why an unreadable file is refused, in the user's words: where the reader stopped and what
+    // it found there (an impossible time, a count beyond its room, the end of the file), or the
+    // system's words for a file that cannot be opened; empty otherwise.
     std::string detail;
     bool oldWzdFile = false; // the file held legacy spectra
     double measurementStart = 0; // time of the first measurement after the leading events

@@ -2,6 +2,7 @@
 
 #include "logfile/BinaryCursor.h"
 #include "logfile/WzdLayout.h"
+#include "logfile/WzdRefusal.h"
 #include "logfile/WzdTexts.h"
 #include "model/Configuration.h"
 #include "platform/core/Windows1252.h"
@@ -159,7 +160,7 @@ void parseTorvanH(BinaryCursor& in, unsigned linesLeft, Configuration& c)
             continue;
         const int channel = toInt(from(line, 8));
         if (channel < 1 || channel > 8)
-            throw CorruptFileError(kCorruptedData);
+            throw ExcessError(Excess::SettingsChannel, channel);
         const int i = channel - 1;
         c.dipThreshold[i] = toInt(from(line, 15));
         c.swellThreshold[i] = toInt(from(line, 25));
@@ -240,7 +241,7 @@ std::string_view readLine(BinaryCursor& in)
 {
     const std::uint32_t length = in.u32();
     if (length > kMaxLineBytes)
-        throw CorruptFileError(kCorruptedData);
+        throw ExcessError(Excess::LineBytes, length, kMaxLineBytes);
     return in.bytes(length);
 }
 

@@ -8,8 +8,11 @@
 #include "model/LogDocument.h"
 #include "model/RecordKinds.h"
 #include "platform/core/Windows1252.h"
+#include "texts/Catalogue.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 
 namespace logfile {
@@ -268,7 +271,16 @@ private:
 
     void waveEvent(const EventoVelka& r)
     {
-        const std::uint32_t samples = r.waves.size() > 0 ? r.waves[0].samples.size() : 0;
+        // The file gives every channel one count: the longest, so that no sample is cut.
+        std::uint32_t samples = r.timeAxis.size();
+        for (unsigned ch = 0; ch < std::min(r.waves.size(), 8u); ++ch)
+            samples = std::max(samples, r.waves[ch].samples.size());
+        // The reader would refuse the whole file.
+        if (samples > kMaxWaveEventSamples)
+            throw WriteFailedError(kCantWriteFile, SaveProblem::Other,
+                texts::Fill(texts::Catalogue(N_("A wave event holds %1 samples per channel, "
+                                                "where a wzd file has room for %2.")),
+                    { std::to_string(samples), std::to_string(kMaxWaveEventSamples) }));
         // Five cycles when the samples split evenly into them, else one cycle holding every
         // sample, so that no sample is lost.
         // An event without samples is written as no cycles of one sample: a cycle length of

@@ -4,9 +4,12 @@
 #include "TestPaths.h"
 
 #include "LogOpeningTestData.h"
+#include "MovedNominalFrequencyLog.h"
 #include "app/LogOpeningMainWindow.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
+#include "logfile/WzdReader.h"
+#include "logfile/WzdxFile.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 
@@ -289,6 +292,26 @@ TEST_F(LogOpeningMainWindowTest, BatchRunOfTheProgramReportsEachStepAndEndsByIts
         EXPECT_EQ(QFile::exists(stem + "_test.wzd"), c.written) << c.name;
         EXPECT_EQ(QFile::exists(stem + "_test.wzdx"), c.written) << c.name;
     }
+}
+
+// The batch check opens the log as the program does, which moves its nominal frequency, and
+// both copies it saves open with every sample of the wave event.
+TEST_F(LogOpeningMainWindowTest, BatchRunSavesAWaveEventWhoseNominalFrequencyMoved)
+{
+    const MovedNominalFrequency moved { 60, 5, 900, 50, 50 };
+    const QString path = TempPath() + QStringLiteral("/moved.wzd");
+    WriteMovedNominalFrequencyLog(QFile::encodeName(path).toStdString(), moved);
+    const BatchRun run = RunProgramBatch(path);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    LogDocument wzd;
+    ASSERT_TRUE(logfile::LoadWzdFile(
+        QFile::encodeName(TempPath() + QStringLiteral("/moved_test.wzd")).toStdString(), wzd));
+    EXPECT_EQ(wzd.Config.FNom, moved.movedTo);
+    ExpectEverySampleOfTheMovedLog(wzd, moved);
+    LogDocument wzdx;
+    ASSERT_TRUE(LoadWzdx(
+        wzdx, QFile::encodeName(TempPath() + QStringLiteral("/moved_test.wzdx")).toStdString()));
+    ExpectEverySampleOfTheMovedLog(wzdx, moved);
 }
 
 } // namespace

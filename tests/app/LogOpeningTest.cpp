@@ -1,6 +1,7 @@
 #include "app/LogOpening.h"
 #include "FrameHost.h"
 #include "LogOpeningTestData.h"
+#include "MovedNominalFrequencyLog.h"
 #include "app/BatchCheck.h"
 #include "app/LogOpeningHost.h"
 #include "app/LogStoreDecoders.h"
@@ -104,6 +105,7 @@ TEST_F(LogOpeningTest, DamagedWzdxIsRefusedNotShownEmpty)
 // file the program has no reader for is said, not passed over in silence.
 TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
 {
+    InstallLogStoreDecoders();
     // A wzdx header whose records table is missing: a wzdx log, damaged.
     QByteArray header(4096, '\0');
     header.replace(0, 16, QByteArray("SQLite format 3\0", 16));
@@ -126,7 +128,16 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
         { dir.filePath(QStringLiteral("gone.wzdx")), "gone.wzdx\" does not exist." },
         { write("notes.txt", "words"), "The file \"notes.txt\" cannot be opened: only logs" },
         { copy("bad_time_inf.wzd", QStringLiteral("time.wzd")),
-            "Can not read file.\nRecord 1 has an impossible time (inf)." },
+            "Lumarix Classic: The file \"time.wzd\" cannot be read.\n\nRecord 1 has an "
+            "impossible time (inf)." },
+        { copy("bad_count_channels.wzd", QStringLiteral("channels.wzd")),
+            "Lumarix Classic: The file \"channels.wzd\" cannot be read.\n\nRecord 1 names 9 "
+            "channels, where a record has room for 8." },
+        { write("empty.wzd", ""),
+            "Lumarix Classic: The file \"empty.wzd\" cannot be read.\n\nThe file is empty." },
+        { write("byte.dat", QByteArray(1, '\0')),
+            "Lumarix Classic: The file \"byte.dat\" cannot be read.\n\nThe file is cut short "
+            "in its header." },
         // Said without the database's words for a file it cannot roll back.
         { unfinished,
             "Error: The file \"unfinished.wzdx\" cannot be opened: its last save did "
@@ -370,6 +381,37 @@ TEST_F(LogOpeningTest, SaveAsWritesBothFormatsAndClearsModified)
     window->Modified = 1;
     EXPECT_FALSE(opening.SaveAs(*window, dir.filePath(QStringLiteral("copy.txt"))));
     EXPECT_EQ(window->Modified, 1);
+}
+
+// Opening a log sets its nominal frequency from its frequency records, after its wave event was
+// recorded: the log saves as a wzd that opens with every sample, straight or by way of a wzdx.
+TEST_F(LogOpeningTest, AWaveEventKeepsEverySampleAfterOpeningMovedTheNominalFrequency)
+{
+    const MovedNominalFrequency cases[] = { { 60, 5, 900, 50, 50 }, { 50, 5, 750, 400, 400 } };
+    for (const MovedNominalFrequency& moved : cases) {
+        SCOPED_TRACE(std::to_string(moved.recordedUnder) + " Hz to " +
+            std::to_string(moved.movedTo) + " Hz");
+        const QString source = dir.filePath(QStringLiteral("recorded.wzd"));
+        WriteMovedNominalFrequencyLog(QFile::encodeName(source).toStdString(), moved);
+        TVen* opened = opening.OpenChosenFile(source);
+        ASSERT_NE(opened, nullptr);
+        ASSERT_EQ(opened->Config.FNom, moved.movedTo);
+        const QString saved = dir.filePath(QStringLiteral("saved.wzd"));
+        const QString wzdx = dir.filePath(QStringLiteral("saved.wzdx"));
+        const QString fromWzdx = dir.filePath(QStringLiteral("from-wzdx.wzd"));
+        ASSERT_TRUE(opening.SaveAs(*opened, saved));
+        ASSERT_TRUE(opening.SaveAs(*opened, wzdx));
+        TVen* viaWzdx = opening.OpenChosenFile(wzdx);
+        ASSERT_NE(viaWzdx, nullptr);
+        ASSERT_TRUE(opening.SaveAs(*viaWzdx, fromWzdx));
+        for (const QString& path : { saved, fromWzdx }) {
+            SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+            TVen* again = opening.OpenChosenFile(path);
+            ASSERT_NE(again, nullptr);
+            ExpectEverySampleOfTheMovedLog(again->Document, moved);
+        }
+        opening.FileCloseAllClick();
+    }
 }
 
 TEST_F(LogOpeningTest, SaveAsIntoReadOnlyFolderKeepsTheLogModified)

@@ -152,7 +152,8 @@ TEST_F(GermanCatalogue, MessageBoxesShowTheTranslatedReaderMessage)
     delete window;
     const std::string written = ::testing::internal::GetCapturedStderr();
     SetBatchMessages(false);
-    EXPECT_NE(written.find("Datei kann nicht gelesen werden."), std::string::npos) << written;
+    EXPECT_NE(written.find("Die Datei „log.wzd“ kann nicht gelesen werden."), std::string::npos)
+        << written;
 }
 
 // A notice that carries a path is translated as a whole, the path put in its place.

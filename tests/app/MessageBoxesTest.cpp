@@ -1,10 +1,11 @@
 // What the program tells when it cannot open a file, keeps only part of a download or cannot
-// keep a text, in English and German: the missing file named, a notice titled as one, the room
-// a text has.
+// keep a text, in English and German: the missing file named, a refused file named with what is
+// wrong with it, a notice titled as one, the room a text has.
 #include "AppTestSupport.h"
 #include "FrameHost.h"
 #include "LanguageFirst.h"
 #include "LogOpeningTestData.h"
+#include "app/LogStoreDecoders.h"
 #include "decoders/InstrumentDecoder.h"
 #include "instruments/InstrumentTable.h"
 #include "model/Records.h"
@@ -47,6 +48,39 @@ TEST_F(MessageBoxesTest, AMissingFileIsNamedAndSaidToBeMissing)
         testing::internal::CaptureStderr();
         opening.OpenFromCommandLine(dir.filePath(QStringLiteral("started.wzd")), {});
         EXPECT_NE(testing::internal::GetCapturedStderr().find(missing), std::string::npos);
+    }
+    EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+// "Can not read file." in a box without a title, naming neither the file nor what is wrong with
+// it, for a damaged log and an empty analyser file alike.
+TEST_F(MessageBoxesTest, ARefusedFileIsNamedWithWhatIsWrongWithIt)
+{
+    InstallLogStoreDecoders();
+    const QString cut = dir.filePath(QStringLiteral("cut.wzd"));
+    ASSERT_TRUE(QFile::copy(WzdFixture("bad_cut_body.wzd"), cut));
+    const QString empty = dir.filePath(QStringLiteral("empty.dat"));
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    const struct {
+        QString path;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        { cut, "The file \"cut.wzd\" cannot be read.\n\nThe file is cut short at record 1.",
+            "Die Datei „cut.wzd“ kann nicht gelesen werden.\n\nDie Datei bricht bei Datensatz 1 "
+            "ab." },
+        { empty, "The file \"empty.dat\" cannot be read.\n\nThe file is empty.",
+            "Die Datei „empty.dat“ kann nicht gelesen werden.\n\nDie Datei ist leer." },
+    };
+    for (const bool german : { false, true }) {
+        const InGerman language(german);
+        for (const auto& c : cases) {
+            const std::string told =
+                std::string("Lumarix Classic: ") + (german ? c.german : c.english);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(opening.OpenChosenFile(c.path), nullptr);
+            EXPECT_NE(testing::internal::GetCapturedStderr().find(told), std::string::npos) << told;
+        }
     }
     EXPECT_TRUE(host.logWindows().isEmpty());
 }

@@ -144,6 +144,19 @@ TEST(LogStoreReader, HeaderOnlyGivesTheIdentityRecordAndNoInterval)
     EXPECT_EQ(log.Config.Topol, 0);
 }
 
+TEST(LogStoreReader, AFileOfNoRecordsOpensSayingSo)
+{
+    LogDocument log;
+    const auto headerOnly = Read(Store().Header(4, { { 266, 0, 1, 0 } }), log);
+    ASSERT_TRUE(headerOnly);
+    EXPECT_EQ(headerOnly.notice, "The file holds no records.");
+    LogDocument withRecord;
+    const auto read =
+        Read(Store().Header(4, { { 266, 0, 1, 0 } }).Trend(1000, { { 266, 0, 0, { 1, 1, 1 } } }),
+            withRecord);
+    EXPECT_EQ(read.notice, "");
+}
+
 TEST(LogStoreReader, HeaderWithoutWiringKeepsTheLogsWiring)
 {
     LogDocument log;
@@ -167,6 +180,9 @@ TEST(LogStoreReader, HeaderOutOfOrderIsRefusedWithItsText)
         // Month 13.
         { { 0x20, 0x20, 0xE8, 0x07, 13, 9, 0x40, 0x20, 1, 0, 0, 0, 0 },
             decoders::kErrorDecodingDate },
+        { {}, "The file is empty." },
+        { { 0x00 }, "The file is cut short in its header." },
+        { { 0x00, 0x20, 4, 0x20, 0x20, 0xE8 }, "The file is cut short in its header." },
     };
     for (const Case& c : cases) {
         LogDocument log;
@@ -581,6 +597,10 @@ TEST(LogStoreReader, FramesThatFailTheirChecksAreLeftOutAndNamed)
     }
 }
 
+constexpr const char* kEndsInsideAFrame = "The file fails some of its checks:\nThe file ends "
+                                          "inside a frame: that frame and whatever followed it "
+                                          "are missing.";
+
 TEST(LogStoreReader, SoundFileHasNoNoticeAndEveryCutIsNamedOrRefused)
 {
     auto store = Store()
@@ -598,11 +618,25 @@ TEST(LogStoreReader, SoundFileHasNoNoticeAndEveryCutIsNamedOrRefused)
         LogDocument log;
         const auto result = decoders::ReadLogStoreImage(store.bytes().data(), cut, log, {});
         ASSERT_TRUE(result) << cut;
-        EXPECT_EQ(result.notice,
-            "The file fails some of its checks:\nThe file ends inside a frame.\nEvents left out: 1")
-            << cut;
+        EXPECT_EQ(result.notice, kEndsInsideAFrame) << cut;
         EXPECT_EQ(OfKind<Medida>(log).size(), 1u) << cut;
     }
+}
+
+// A file cut in its middle lost an unknown number of frames of every kind after the cut: the
+// notice says so and counts none of them.
+TEST(LogStoreReader, AFileCutInItsMiddleSaysWhatFollowedIsMissing)
+{
+    auto store = Store().Header(4, { { 266, 0, 1, 0 } });
+    for (std::uint64_t ms : { 1000, 2000, 3000, 4000 })
+        store.Trend(ms, { { 266, 0, 0, { 1, 1, 1 } } });
+    store.Event(263, 0, 500, 0, 20).Event(261, 1, 2500, 180.5f, 40);
+    const std::size_t cut = store.frame(2).first + 9;
+    LogDocument log;
+    const auto result = decoders::ReadLogStoreImage(store.bytes().data(), cut, log, {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result.notice, kEndsInsideAFrame);
+    EXPECT_EQ(OfKind<Medida>(log).size(), 1u);
 }
 
 // Frame numbers are 16 bits: a long recording counts on through 0 and stays sound, and a frame

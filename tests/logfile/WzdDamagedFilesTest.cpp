@@ -3,8 +3,10 @@
 #include "logfile/WzdTexts.h"
 #include "logfile/WzdWriter.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 using namespace wzdtest;
 using logfile::wzd::kCantReadFile;
@@ -54,6 +56,51 @@ TEST(WzdDamagedFiles, ReaderRefusesEachWithItsText)
     }
 }
 
+// Every refusal says where the reader stopped and what it found there.
+TEST(WzdDamagedFiles, EachRefusalNamesThePlaceAndTheFault)
+{
+    const std::pair<const char*, const char*> files[] = {
+        { "bad_empty.wzd", "The file is empty." },
+        { "bad_magic.wzd", "It is not a wzd log." },
+        { "bad_version.wzd", "It is a wzd log of version 3.5, which this program cannot read." },
+        { "bad_cut_magic.wzd", "The file is cut short in its header." },
+        { "bad_cut_settings_line.wzd", "The file is cut short in its header." },
+        { "bad_cut_entry_count.wzd", "The file is cut short in its header." },
+        { "bad_cut_entry_time.wzd", "The file is cut short at record 1." },
+        { "bad_cut_body.wzd", "The file is cut short at record 1." },
+        { "bad_cut_screen.wzd", "The file is cut short at screen 1." },
+        { "bad_count_profile.wzd", "The file is cut short at record 1." },
+        { "bad_count_harmonic_channels.wzd",
+            "Record 1 names 5 channels, where a record has room for 4." },
+        { "bad_count_wave_cycle_channels.wzd",
+            "Record 1 names 9 channels, where a record has room for 8." },
+        { "bad_count_orders.wzd",
+            "Record 1 holds 52 orders in a channel, where a record has room for 51." },
+        { "bad_count_spectrum_values.wzd",
+            "Record 1 holds 52 orders in a channel, where a record has room for 51." },
+        { "bad_count_transient_samples.wzd",
+            "Record 1 holds 1281 samples in a channel, where a record has room for 1280." },
+        { "bad_count_wave_samples.wzd",
+            "Record 1 holds 4505 samples in a channel, where a record has room for 4500." },
+        { "bad_count_inrush.wzd",
+            "Record 1 holds 241 points in a trace, where a record has room for 240." },
+        { "bad_wave_no_samples.wzd", "Record 1 is a wave event whose cycles hold no samples." },
+        { "bad_line_600.wzd",
+            "A line of the header holds 600 bytes, where a line has room for 511." },
+    };
+    for (const auto& [file, detail] : files) {
+        LogDocument log;
+        const auto result = logfile::LoadWzdFile(fixture(file), log);
+        EXPECT_EQ(result.message, kCantReadFile) << file;
+        EXPECT_EQ(result.detail, detail) << file;
+    }
+    // A file that cannot be opened: the system's words for why.
+    LogDocument log;
+    const auto gone = logfile::LoadWzdFile(fixture("gone.wzd"), log);
+    EXPECT_EQ(gone.message, kCantReadFile);
+    EXPECT_EQ(gone.detail, std::system_category().message(ENOENT));
+}
+
 TEST(WzdDamagedFiles, EveryTruncationOfAGoodFileIsRefusedCleanly)
 {
     const std::vector<char> whole = bytesOf(fixture("families_v42.wzd"));
@@ -78,7 +125,7 @@ TEST(WzdDamagedFiles, AnImpossibleTimeIsNamed)
         { "bad_time_inf.wzd", "Record 1 has an impossible time (inf)." },
         { "bad_time_year_10000.wzd", "Record 1 has an impossible time (1e+300)." },
         { "bad_time_v10.wzd", "Record 1 has an impossible time (0.5)." },
-        { "bad_count_channels.wzd", "" }, // damage of another kind names no time
+        { "bad_count_channels.wzd", "Record 1 names 9 channels, where a record has room for 8." },
     };
     for (const auto& [file, detail] : files) {
         LogDocument log;

@@ -260,6 +260,43 @@ TEST_F(WzdWriter, KeepsEveryWaveEventSample)
     }
 }
 
+// A wave event from the other format may hold channels of unequal length: the wzd file gives
+// each the longest count, so no sample is cut; one longer than any reader takes is refused
+// with its size, before the old file is touched.
+TEST_F(WzdWriter, AWaveEventKeepsItsLongestChannelOrIsRefused)
+{
+    const auto made = [](LogDocument& log, std::uint32_t timeAxis, std::uint32_t first,
+                          std::uint32_t last) {
+        auto wave = std::make_unique<EventoVelka>();
+        wave->time = kT0;
+        wave->timeAxis.resize(timeAxis);
+        wave->waves.resize(8);
+        wave->waves[0].samples.resize(first);
+        wave->waves[7].samples.resize(last);
+        for (std::uint32_t j = 0; j < last; ++j)
+            wave->waves[7].samples[j] = 7000.0 + j;
+        log.Records.Add(RecordPtr(wave.release()));
+    };
+    LogDocument uneven;
+    made(uneven, 3000, 0, 4500);
+    ASSERT_TRUE(SaveWzdFile(path("wave.wzd"), uneven));
+    LogDocument back;
+    ASSERT_TRUE(LoadWzdFile(path("wave.wzd"), back));
+    const auto& read = static_cast<const EventoVelka&>(*back.Records.Get(0));
+    ASSERT_EQ(read.waves[7].samples.size(), 4500u);
+    EXPECT_EQ(read.waves[7].samples[4499], 11499.0);
+    EXPECT_EQ(read.waves[0].samples.size(), 4500u);
+
+    const std::vector<char> before = bytesOf(path("wave.wzd"));
+    LogDocument tooLong;
+    made(tooLong, 4501, 4501, 4501);
+    const auto refused = SaveWzdFile(path("wave.wzd"), tooLong);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.detail,
+        "A wave event holds 4501 samples per channel, where a wzd file has room for 4500.");
+    EXPECT_EQ(bytesOf(path("wave.wzd")), before);
+}
+
 TEST_F(WzdWriter, RefusesASaveIntoAFolderThatCannotHoldFiles)
 {
     // Root may write anywhere on disk, but nobody can create a file below a regular file.

@@ -522,7 +522,7 @@ int main(int argc, char** argv)
                 transient(f, { { 0, { 1 } } }, 9);
             } },
         { "profile", [](File& f) { profile(f, 0x40000000); } },
-        { "wave_samples", [](File& f) { waveEvent(f, 1, 5, 751, 0, 0); } },
+        { "wave_samples", [](File& f) { waveEvent(f, 1, 5, 901, 0, 0); } },
         { "wave_channels", [](File& f) { waveEvent(f, 9, 1, 1, 0, 0); } },
         { "wave_cycles", [](File& f) { waveEvent(f, 1, 1, 1, 0x10000000, 8); } },
         { "wave_cycle_channels", [](File& f) { waveEvent(f, 1, 1, 1, 1, 9); } },
