@@ -15,9 +15,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,17 +94,14 @@ int main(int argc, char** argv)
             simulator.SetImage(WithImpossibleTimes(image));
         else if (line == "events")
             simulator.SetImage(EventImage());
-        else if (line == "silentrun" || line == "nocurve")
+        else if (line == "silentrun" || line == "nocurve") {
+            const std::vector<std::string> commands = line == "nocurve"
+                ? std::vector<std::string> { "{102,rec,crv20}" }
+                : std::vector<std::string> { "{102,rec,rec5}", "{102,rec,rec6}", "{102,rec,rec7}" };
             for (int n = 0; n < 5; ++n)
-                for (const char* command : line == "nocurve"
-                        ? std::initializer_list<const char*> { "{102,rec,crv20}" }
-                        : std::initializer_list<const char*> {
-                              "{102,rec,rec5}", "{102,rec,rec6}", "{102,rec,rec7}" })
+                for (const std::string& command : commands)
                     simulator.Inject(command, Fault::Silence);
-        else if (line == "badcrc" || line == "noscreen")
-            for (int n = 0; n < 5; ++n)
-                simulator.Inject(line == "badcrc" ? "{102,rec,rec2}" : "{102,rec,scr0}",
-                    line == "badcrc" ? Fault::BadCrc : Fault::Silence);
+        }
     }
     return 0;
 }
