@@ -16,6 +16,7 @@
 #include "logview/LogView.h"
 #include "logwindow/TVen.h"
 #include "model/UtilCaption.h"
+#include "platform/SystemRegionalFormats.h"
 #include "platform/core/LargeBlockAllocator.h"
 
 #include <QAction>
@@ -437,7 +438,7 @@ TVen* LogOpening::OpenDownloadedLog(const Configuration& config, const QByteArra
         view->Config.Topol = *row->fixedWiring;
     const decoders::DownloadImage download {
         std::as_bytes(std::span(image.data(), static_cast<std::size_t>(image.size()))), timeBase,
-        lacking, std::move(gaps)
+        lacking, std::move(gaps), platform::systemRegionalFormats()
     };
     const decoders::DecodeResult decoded = row->decoder->Decode(download, view->Document);
     if (!decoded)

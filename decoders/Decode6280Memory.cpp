@@ -52,22 +52,24 @@ ModeRow ModeRowOf(int applicationMode)
     }
 }
 
-// Returns how many it left out for an impossible time stamp.
-std::uint32_t AppendScreens(LoggerImage image, std::uint32_t offset, std::uint32_t count,
+// Names in `undated` those it leaves out for an impossible time stamp.
+void AppendScreens(LoggerImage image, std::uint32_t offset, std::uint32_t count,
     LoggerSectionName section, draw::SavedScreenRenderer& renderer,
-    std::span<const std::uint8_t> bmp, ScreenList& bitmaps)
+    std::span<const std::uint8_t> bmp, ScreenList& bitmaps, texts::NumberRuns& undated,
+    const platform::RegionalFormats& formats)
 {
     logfile::BinaryCursor cursor = LoggerSection(image, offset, count, kLoggerScreenBytes, section);
-    std::uint32_t undated = 0;
+    std::optional<double> lastKept;
     for (std::uint32_t i = 0; i < count; ++i) {
         const auto* record =
             reinterpret_cast<const std::uint8_t*>(cursor.bytes(kLoggerScreenBytes).data());
         logfile::BinaryCursor stamp(record + 36, kLoggerTimeBytes);
         const auto time = LoggerDateTime(ReadLoggerTime(stamp), 0);
         if (!time) {
-            ++undated;
+            AddUndated(undated, i, lastKept, formats);
             continue;
         }
+        lastKept = time;
         renderer.RenderSavedScreen(
             std::span<const std::uint8_t, kLoggerScreenBytes>(record, kLoggerScreenBytes));
         renderer.WriteScreenBmp();
@@ -77,33 +79,26 @@ std::uint32_t AppendScreens(LoggerImage image, std::uint32_t offset, std::uint32
         std::copy(bmp.begin(), bmp.end(), bitmap->bytes.begin());
         bitmaps.push_back(std::move(bitmap));
     }
-    return undated;
 }
 
 LoggerRecordsLeftOut DecodeRecordsOf(ModeGroup group, LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
-    Instrument instrument)
+    Instrument instrument, const platform::RegionalFormats& formats)
 {
     switch (group) {
     case ModeGroup::Trend:
-        return DecodeTrendRecords(image, records, directory, settings, scales, instrument);
+        return DecodeTrendRecords(image, records, directory, settings, scales, instrument, formats);
     case ModeGroup::Harmonics:
-        return DecodeHarmonicsRecords(image, records, directory, settings, scales, instrument);
+        return DecodeHarmonicsRecords(
+            image, records, directory, settings, scales, instrument, formats);
     case ModeGroup::Power:
-        return DecodePowerRecords(image, records, directory, settings, scales, instrument);
+        return DecodePowerRecords(image, records, directory, settings, scales, instrument, formats);
     case ModeGroup::Events:
-        return DecodeEventRecords(image, records, directory, settings, scales);
+        return DecodeEventRecords(image, records, directory, settings, scales, formats);
     case ModeGroup::None:
         break;
     }
     return {};
-}
-
-std::string JoinLines(std::string first, const std::string& second)
-{
-    if (first.empty() || second.empty())
-        return first + second;
-    return first + "\n" + second;
 }
 
 // Records are read by the settings' mode. When the directory, by whose mode the download laid
@@ -119,25 +114,49 @@ std::string ModesText(const LoggerDirectory& directory, const LoggerSettings& se
         { std::to_string(settings.applicationMode), std::to_string(directory.mode) });
 }
 
+// Events whose RMS profile has gaps, each by its kind, phase and start.
+std::string ProfileGapsText(
+    const std::vector<LoggerEventWithGap>& gaps, const platform::RegionalFormats& formats)
+{
+    if (gaps.empty())
+        return {};
+    std::string events;
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        if (i == texts::NumberRuns::kRunsNamed) {
+            events += ", ...";
+            break;
+        }
+        if (i > 0)
+            events += ", ";
+        events += texts::Fill(texts::Catalogue(N_("%1 on phase %2 at %3")),
+            { texts::Catalogue(gaps[i].kind), std::to_string(gaps[i].phase),
+                platform::dateTimeText(gaps[i].start, formats) });
+    }
+    return texts::Fill(texts::Catalogue(N_("The RMS profiles of %1 events have gaps where curve "
+                                           "pieces were not received (extreme values come from "
+                                           "the samples present): %2")),
+        { std::to_string(gaps.size()), events });
+}
+
 // The whole records before the image's end make the log; the user learns how many are missing,
-// and when the events lack their profiles, why.
+// and when the events lack their profiles or seconds of them, why.
 std::string RecordsCutNotice(const LoggerDirectory& directory, const LoggerSettings& settings,
-    const LoggerRecordsLeftOut& leftOut)
+    const LoggerRecordsLeftOut& leftOut, const platform::RegionalFormats& formats)
 {
     std::string notice;
-    if (leftOut.pastEnd > 0 || leftOut.undated > 0)
+    if (leftOut.pastEnd > 0 || !leftOut.undated.Empty())
         notice = ModesText(directory, settings);
     if (leftOut.pastEnd > 0)
-        notice = JoinLines(notice,
+        notice = JoinNotices(notice,
             texts::Fill(texts::Catalogue(N_("Records past the end of the downloaded memory "
                                             "were left out of the log: %1")),
                 { std::to_string(leftOut.pastEnd) }));
     if (leftOut.profilesUnplaced)
-        notice = JoinLines(notice,
+        notice = JoinNotices(notice,
             texts::Catalogue(N_("The first event record was not received, and the event "
                                 "profiles are found by it: the events were kept without their "
                                 "RMS profiles and extreme values.")));
-    return notice;
+    return JoinNotices(notice, ProfileGapsText(leftOut.profileGaps, formats));
 }
 
 // Removes what a refused decoding added: the log is new, so every record past `keep` is ours.
@@ -152,7 +171,8 @@ void DropRecordsFrom(qz::vector& records, std::uint32_t keep)
 
 } // namespace
 
-std::optional<std::uint32_t> DecodeSavedScreens(LoggerImage image, ScreenList& bitmaps)
+std::optional<LoggerScreensLeftOut> DecodeSavedScreens(
+    LoggerImage image, ScreenList& bitmaps, const platform::RegionalFormats& formats)
 {
     const auto directory = ReadLoggerDirectory(image);
     if (!directory)
@@ -162,18 +182,18 @@ std::optional<std::uint32_t> DecodeSavedScreens(LoggerImage image, ScreenList& b
     std::vector<std::uint8_t> bmp(draw::kScreenBmpSize);
     renderer->SetScreenBmpOutput(bmp);
     ScreenList made;
-    const std::uint32_t undated =
-        AppendScreens(image, directory->thumbnailOffset, directory->thumbnailCount,
-            LoggerSectionName::Thumbnails, *renderer, bmp, made) +
-        AppendScreens(image, directory->screenOffset, directory->screenCount,
-            LoggerSectionName::Screens, *renderer, bmp, made);
+    LoggerScreensLeftOut undated;
+    AppendScreens(image, directory->thumbnailOffset, directory->thumbnailCount,
+        LoggerSectionName::Thumbnails, *renderer, bmp, made, undated.thumbnails, formats);
+    AppendScreens(image, directory->screenOffset, directory->screenCount,
+        LoggerSectionName::Screens, *renderer, bmp, made, undated.screens, formats);
     for (auto& bitmap : made)
         bitmaps.push_back(std::move(bitmap));
     return undated;
 }
 
 LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, LoggerImage image,
-    ScreenList& bitmaps, const LoggerIdentity& identity)
+    ScreenList& bitmaps, const LoggerIdentity& identity, const platform::RegionalFormats& formats)
 {
     const auto directory = ReadLoggerDirectory(image);
     if (!directory)
@@ -184,7 +204,9 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
     Configuration decoded(config);
     LoggerDecodeResult result;
     try {
-        result.undatedScreens = DecodeSavedScreens(image, screens).value_or(0);
+        const LoggerScreensLeftOut screensLeftOut =
+            DecodeSavedScreens(image, screens, formats).value_or(LoggerScreensLeftOut {});
+        result.undatedScreens = screensLeftOut.thumbnails.Count() + screensLeftOut.screens.Count();
         logfile::BinaryCursor settingsBlock = LoggerSection(image, directory->settingsOffset, 1,
             kLoggerSettingsBytes, LoggerSectionName::SettingsBlock);
         const LoggerSettings settings = ReadLoggerSettings(settingsBlock);
@@ -194,12 +216,18 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
         const LoggerScales scales = MakeLoggerScales(settings, decoded.VNom);
         const ModeRow row = ModeRowOf(settings.applicationMode);
         try {
-            const LoggerRecordsLeftOut leftOut = DecodeRecordsOf(
-                row.group, image, records, *directory, settings, scales, decoded.instrumentType);
-            result.notice = RecordsCutNotice(*directory, settings, leftOut);
-            result.undatedRecords = leftOut.undated;
+            const LoggerRecordsLeftOut leftOut = DecodeRecordsOf(row.group, image, records,
+                *directory, settings, scales, decoded.instrumentType, formats);
+            result.notice = RecordsCutNotice(*directory, settings, leftOut, formats);
+            result.undatedRecords = leftOut.undated.Count();
+            result.undatedNotice = JoinNotices(
+                UndatedNotice(N_("Records"), leftOut.undated, directory->recordCount),
+                JoinNotices(
+                    UndatedNotice(N_("Screens"), screensLeftOut.screens, directory->screenCount),
+                    UndatedNotice(
+                        N_("Thumbnails"), screensLeftOut.thumbnails, directory->thumbnailCount)));
         } catch (const std::runtime_error& e) {
-            throw LoggerImageError(JoinLines(ModesText(*directory, settings), e.what()));
+            throw LoggerImageError(JoinNotices(ModesText(*directory, settings), e.what()));
         }
         if (row.group != ModeGroup::None)
             decoded.appMode = row.appMode;
@@ -214,8 +242,7 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
     // Nothing kept because every record lay past the end or every time stamp was impossible:
     // that is the reason the download is refused, not an empty memory.
     if (result.count == 0)
-        return { 0,
-            JoinLines(result.notice, UndatedNotice(result.undatedRecords, result.undatedScreens)) };
+        return { 0, JoinNotices(result.notice, result.undatedNotice) };
     static_cast<ConfigurationFields&>(config) = static_cast<const ConfigurationFields&>(decoded);
     for (auto& bitmap : screens)
         bitmaps.push_back(std::move(bitmap));

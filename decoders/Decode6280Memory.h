@@ -4,6 +4,8 @@
 #include "decoders/LoggerImage.h"
 #include "decoders/LoggerSettings.h"
 #include "model/RecordList.h"
+#include "platform/core/RegionalFormats.h"
+#include "texts/NumberRuns.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,19 +25,29 @@ struct LoggerDecodeResult {
     // What the user is told of a log that opens without some of its records.
     std::string notice = {};
     // Whole records, and saved screens with the thumbnails, left out for an impossible time
-    // stamp; the caller words them as for every instrument, unless the image is refused.
+    // stamp, and their names for the user (each by its number and the time of the one before),
+    // told after the notice unless the image is refused.
     std::uint32_t undatedRecords = 0;
     std::uint32_t undatedScreens = 0;
+    std::string undatedNotice = {};
 };
 
 // On any refusal (a count of 0) nothing is added to `records` or `bitmaps` and `config` stays
-// as it was. `records` is the new log's, empty.
+// as it was. `records` is the new log's, empty. The notices write times in `formats`.
 LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, LoggerImage image,
-    ScreenList& bitmaps, const LoggerIdentity& identity);
+    ScreenList& bitmaps, const LoggerIdentity& identity,
+    const platform::RegionalFormats& formats = {});
+
+// Saved screens left out for an impossible time stamp, by section.
+struct LoggerScreensLeftOut {
+    texts::NumberRuns thumbnails;
+    texts::NumberRuns screens;
+};
 
 // The screen records (thumbnails first, then screens) as bitmaps, but for those stamped with an
-// impossible time, which it counts; nothing when the directory is bad. Throws LoggerImageError
+// impossible time, which it names; nothing when the directory is bad. Throws LoggerImageError
 // when a screen lies past the image end.
-std::optional<std::uint32_t> DecodeSavedScreens(LoggerImage image, ScreenList& bitmaps);
+std::optional<LoggerScreensLeftOut> DecodeSavedScreens(
+    LoggerImage image, ScreenList& bitmaps, const platform::RegionalFormats& formats = {});
 
 } // namespace decoders

@@ -1,8 +1,12 @@
 #pragma once
 // What a decoder of an instrument's downloaded memory image offers. Decoders are widget-free:
 // the download subsystem hands them the bytes it received.
+#include "platform/core/RegionalFormats.h"
+#include "texts/NumberRuns.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,8 +19,8 @@ struct DecodeResult {
     bool ok = false;
     std::string message; // the reason of a failure, for the user; empty on success
     std::string notice = {}; // told to the user although the log opens (what it lacks)
-    // Records and saved screens the image gave no sound time, left out of the log; the user
-    // is told how many (UndatedNotice).
+    // Records and saved screens the image gave no sound time, left out of the log, that the
+    // notice does not name already; the user is told how many (UndatedNotice).
     std::uint32_t undated = 0;
     std::uint32_t undatedScreens = 0;
 
@@ -37,11 +41,26 @@ struct DownloadImage {
     std::string lacking = {};
     // In order; a decoder reads nothing that touches one.
     std::vector<ImageGap> gaps = {};
+    // How the notices write the times that place what a log went without.
+    platform::RegionalFormats formats = {};
 };
+
+// Two notices one after the other, a line apart when both say something.
+std::string JoinNotices(std::string first, const std::string& second);
 
 // What the user is told of records and saved screens left out of a log for want of a sound
 // time, in the reader's language; empty when none was.
 std::string UndatedNotice(std::uint32_t records, std::uint32_t screens);
+
+// Adds an item (from 0) left out for want of a sound time, placed by the time of the last one
+// kept before it, when there was one.
+void AddUndated(texts::NumberRuns& undated, std::uint32_t item, std::optional<double> after,
+    const platform::RegionalFormats& formats);
+
+// Names them, of `total` the memory listed: "Records without a valid time were left out of the
+// log: no. 2 (after ...) of 3". `kinds` is the English plural, starting the sentence; empty
+// when none was left out.
+std::string UndatedNotice(const char* kinds, const texts::NumberRuns& undated, std::uint32_t total);
 
 class InstrumentDecoder {
 public:

@@ -1,16 +1,21 @@
 #include "decoders/LoggerEventRecords.h"
 
+#include "decoders/InstrumentDecoder.h"
 #include "model/ChannelMask.h"
 #include "model/Dip.h"
 #include "model/Interrupcion.h"
 #include "model/PerfilRMS.h"
 #include "model/RecordList.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace decoders {
 
@@ -22,6 +27,12 @@ constexpr std::int64_t kWindowPiecesAfterEnd = 240;
 constexpr unsigned kFirstExtremeSample = 19;
 constexpr double kMillisecondsPerDay = 86400000.0;
 constexpr std::int64_t kNoCurve = -1; // a position no window starts at
+constexpr float kNoSample = std::numeric_limits<float>::quiet_NaN();
+
+std::uint8_t PhaseNumber(std::size_t index)
+{
+    return static_cast<std::uint8_t>(index + 1);
+}
 
 struct EventRecord {
     LoggerTime time;
@@ -53,13 +64,18 @@ struct PhaseState {
 
 class EventDecoder {
 public:
-    EventDecoder(LoggerImage image, qz::vector& records, const LoggerSettings& settings,
-        const LoggerScales& scales)
+    EventDecoder(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
+        const LoggerSettings& settings, const LoggerScales& scales)
         : image_(image), records_(records), settings_(settings), scales_(scales),
           phases_(static_cast<std::size_t>(3 - (settings.applicationMode - kFirstEventMode))),
-          pieceBytes_(LoggerCurvePieceSize(settings.applicationMode))
+          pieceBytes_(LoggerCurvePieceSize(settings.applicationMode)),
+          curvesBegin_(directory.curvesOffset),
+          curvesEnd_(curvesBegin_ + std::int64_t { directory.curveCount } * pieceBytes_)
     {
     }
+
+    // The events made so far whose profile lacks a second.
+    std::vector<LoggerEventWithGap> TakeGaps() { return std::move(gaps_); }
 
     // `atWholeSecond`: the record's time stamp, possible.
     void Transition(const EventRecord& r, double atWholeSecond, std::int64_t position)
@@ -137,18 +153,23 @@ private:
         // would not fit the count of seconds; any profile ends long before these bounds.
         const auto seconds =
             static_cast<int>(std::clamp(std::ceil(milliseconds / 1000), -1.0e9, 1.0e9));
-        TypedRecordPtr<PerfilRMS> profile =
-            BuildProfile(phase.start, phase.curvePosition, position);
+        constexpr bool swell = std::is_same_v<Event, Swell>;
+        Profile profile = BuildProfile(phase.start, phase.curvePosition, position);
         // A phase the mode keeps no curve of (the split-phase mode's third) takes what the
-        // profile gives for a channel it lacks: infinity for a dip, 0 for a swell.
-        if (profile) {
+        // profile gives for a channel it lacks: infinity for a dip, 0 for a swell. A phase it
+        // keeps takes its extreme from samples only: with none in the event's seconds (all
+        // gaps, or past the profile's end) the event keeps none.
+        if (profile.record) {
             const auto channel = static_cast<int>(index);
             const int last = static_cast<int>(kFirstExtremeSample) + seconds;
-            event->extremeValue = std::is_same_v<Event, Swell>
-                ? profile->MaxValue(channel, kFirstExtremeSample, last)
-                : profile->MinValue(channel, kFirstExtremeSample, last);
+            if (index >= phases_ || profile.record->HasSample(channel, kFirstExtremeSample, last))
+                event->extremeValue = swell
+                    ? profile.record->MaxValue(channel, kFirstExtremeSample, last)
+                    : profile.record->MinValue(channel, kFirstExtremeSample, last);
         }
-        KeepProfile(phase, std::move(profile));
+        if (profile.gap)
+            gaps_.push_back({ swell ? N_("Swell") : N_("Dip"), PhaseNumber(index), phase.start });
+        KeepProfile(phase, std::move(profile.record));
         phase.curvePosition = position;
         records_.Add(std::move(event));
     }
@@ -158,7 +179,10 @@ private:
         PhaseState& phase = states_[index];
         auto event = MakeEvent<Interrupcion>(phase, end, index);
         if (phase.curvePosition != lastKeptPosition_) {
-            KeepProfile(phase, BuildProfile(phase.start, phase.curvePosition, position));
+            Profile profile = BuildProfile(phase.start, phase.curvePosition, position);
+            if (profile.gap)
+                gaps_.push_back({ N_("Interruption"), PhaseNumber(index), phase.start });
+            KeepProfile(phase, std::move(profile.record));
             phase.curvePosition = position;
         }
         records_.Add(std::move(event));
@@ -174,45 +198,63 @@ private:
             records_.Add(std::move(profile));
     }
 
+    struct Profile {
+        TypedRecordPtr<PerfilRMS> record;
+        bool gap = false; // a second without a sample
+    };
+
     // The pieces from `first` to 240 pieces past `last`, cut at the image's end; nothing when
-    // the window starts outside the image.
-    TypedRecordPtr<PerfilRMS> BuildProfile(
-        double start, std::int64_t first, std::int64_t last) const
+    // the window starts outside the image. A piece the download never received stays a second
+    // of the profile, without a sample, so that every later sample keeps its time.
+    Profile BuildProfile(double start, std::int64_t first, std::int64_t last) const
     {
         const auto size = static_cast<std::int64_t>(image_.size());
         const auto piece = static_cast<std::int64_t>(pieceBytes_);
         const std::int64_t end = last + kWindowPiecesAfterEnd * piece;
         if (first < 0 || first >= size || end <= first)
-            return nullptr;
+            return {};
         const std::int64_t pieces = (std::min(end, size) - first) / piece;
 
-        auto profile = records_.Arena().New<PerfilRMS>();
-        profile->time = start;
-        profile->sampleInterval = 1.0 / 86400.0;
+        Profile made { records_.Arena().New<PerfilRMS>() };
+        PerfilRMS& profile = *made.record;
+        profile.time = start;
+        profile.sampleInterval = 1.0 / 86400.0;
         for (unsigned channel = 0; channel < phases_; ++channel) {
-            SetChannelBit(profile->profileMask, channel, true);
-            SetChannelBit(profile->channelMask, channel, true);
+            SetChannelBit(profile.profileMask, channel, true);
+            SetChannelBit(profile.channelMask, channel, true);
         }
-        profile->hasAverages = 0;
-        profile->hasMinima = 1;
-        profile->hasValues = 1;
+        profile.hasAverages = 0;
+        profile.hasMinima = 1;
+        profile.hasValues = 1;
         logfile::BinaryCursor cursor(
             image_.data() + first, static_cast<std::size_t>(pieces * piece));
         for (std::int64_t n = 0; n < pieces; ++n) {
-            logfile::BinaryCursor c(cursor.bytes(pieceBytes_).data(), pieceBytes_);
+            const std::string_view bytes = cursor.bytes(pieceBytes_);
+            // Past the pieces the directory lists lies only the room the download keeps for
+            // them (16 bytes a piece in every mode): no piece was lost there.
+            const std::int64_t at = first + n * piece;
+            if (at >= curvesBegin_ && at + piece <= curvesEnd_ && LeftZero(bytes)) {
+                made.gap = true;
+                for (std::size_t p = 0; p < phases_; ++p) {
+                    profile.minima[p].push_back(kNoSample);
+                    profile.maxima[p].push_back(kNoSample);
+                }
+                continue;
+            }
+            logfile::BinaryCursor c(bytes.data(), pieceBytes_);
             if (c.read<std::uint16_t>() != CurveMarker)
                 continue;
             std::array<std::uint16_t, 3> minima {};
             for (std::size_t p = 0; p < phases_; ++p)
                 minima[p] = c.read<std::uint16_t>();
             for (std::size_t p = 0; p < phases_; ++p) {
-                profile->minima[p].push_back(static_cast<float>(
+                profile.minima[p].push_back(static_cast<float>(
                     ProfileSampleValue(minima[p], scales_.eventVoltage, scales_.overRange)));
-                profile->maxima[p].push_back(static_cast<float>(ProfileSampleValue(
+                profile.maxima[p].push_back(static_cast<float>(ProfileSampleValue(
                     c.read<std::uint16_t>(), scales_.eventVoltage, scales_.overRange)));
             }
         }
-        return profile;
+        return made;
     }
 
     LoggerImage image_;
@@ -221,8 +263,11 @@ private:
     const LoggerScales& scales_;
     std::size_t phases_;
     std::uint32_t pieceBytes_;
+    std::int64_t curvesBegin_; // the pieces the directory lists, in the image
+    std::int64_t curvesEnd_;
     std::array<PhaseState, 3> states_ {};
     std::int64_t lastKeptPosition_ = 0;
+    std::vector<LoggerEventWithGap> gaps_;
 };
 
 } // namespace
@@ -241,15 +286,17 @@ double ProfileSampleValue(std::uint16_t count, double scale, double overRange)
 }
 
 LoggerRecordsLeftOut DecodeEventRecords(LoggerImage image, qz::vector& records,
-    const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales)
+    const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
+    const platform::RegionalFormats& formats)
 {
     LoggerRecordsSection section = LoggerRecords(image, directory, kEventRecordBytes);
-    EventDecoder decoder(image, records, settings, scales);
+    EventDecoder decoder(image, records, directory, settings, scales);
     LoggerRecordsLeftOut leftOut { section.leftOut };
     const std::uint32_t recordsBefore = records.Count();
     // Every curve is found by its address's distance from record 0's, whose curve is the
     // first piece: without record 0 no curve can be placed, and none is rather than a wrong one.
     std::optional<std::uint32_t> firstAddress;
+    std::optional<double> lastKept;
     for (std::uint32_t n = 0; n < section.count; ++n) {
         const std::string_view bytes = section.cursor.bytes(kEventRecordBytes);
         if (section.NeverReceived(bytes))
@@ -269,13 +316,15 @@ LoggerRecordsLeftOut DecodeEventRecords(LoggerImage image, qz::vector& records,
             continue;
         const auto time = LoggerDateTime(r.time, 0);
         if (!time) {
-            ++leftOut.undated;
+            AddUndated(leftOut.undated, n, lastKept, formats);
             continue;
         }
+        lastKept = time;
         decoder.Transition(r, *time, position);
     }
     leftOut.profilesUnplaced =
         !firstAddress && directory.curveCount > 0 && records.Count() > recordsBefore;
+    leftOut.profileGaps = decoder.TakeGaps();
     return leftOut;
 }
 

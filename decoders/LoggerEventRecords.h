@@ -4,6 +4,7 @@
 // curve pieces.
 #include "decoders/LoggerImage.h"
 #include "decoders/LoggerSettings.h"
+#include "platform/core/RegionalFormats.h"
 
 namespace qz {
 class vector;
@@ -20,9 +21,12 @@ int EventMilliseconds(std::uint16_t blocks, std::int16_t cycles, std::int16_t fr
 double ProfileSampleValue(std::uint16_t count, double scale, double overRange);
 
 // Reads the records that lie whole inside the image and stamped with a possible time; returns
-// how many the directory lists past its end and how many had an impossible time. A profile window
-// outside the image makes no profile.
+// how many the directory lists past its end and which had an impossible time. A profile window
+// outside the image makes no profile. A curve piece the download never received leaves its
+// second in the profile without a sample (NaN), and the events whose profile has such a gap are
+// named.
 LoggerRecordsLeftOut DecodeEventRecords(LoggerImage image, qz::vector& records,
-    const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales);
+    const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
+    const platform::RegionalFormats& formats = {});
 
 } // namespace decoders

@@ -51,13 +51,13 @@ Amplitudes ReadAmplitudes(logfile::BinaryCursor& cursor)
 
 LoggerRecordsLeftOut DecodeHarmonicsRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
-    Instrument instrumentType)
+    Instrument instrumentType, const platform::RegionalFormats& formats)
 {
     const LoggerChannels channels =
         LoggerChannelsOf(settings.applicationMode - kFirstHarmonicsMode, settings.wiring);
     const auto wiring = static_cast<unsigned>(settings.wiring);
-    return ForEachLoggerRecord(
-        image, directory, settings, [&](logfile::BinaryCursor& record, double time, std::uint32_t) {
+    return ForEachLoggerRecord(image, directory, settings, formats,
+        [&](logfile::BinaryCursor& record, double time, std::uint32_t) {
             auto medida = records.Arena().New<Medida>(instrumentType, wiring, true, true);
             medida->time = time;
             WriteValueSets(*medida, channels.Voltages(),

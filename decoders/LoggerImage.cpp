@@ -124,8 +124,12 @@ logfile::BinaryCursor LoggerSection(LoggerImage image, std::uint64_t offset, std
 
 bool LoggerRecordsSection::NeverReceived(std::string_view record) const
 {
-    return readAsLaidOut &&
-        std::all_of(record.begin(), record.end(), [](char byte) { return byte == 0; });
+    return readAsLaidOut && LeftZero(record);
+}
+
+bool LeftZero(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return byte == 0; });
 }
 
 LoggerRecordsSection LoggerRecords(

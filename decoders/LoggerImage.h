@@ -3,6 +3,7 @@
 // of its sections and the time stamp shared by its records. Every section is reached through
 // a cursor that is checked against the image before anything of it is read.
 #include "logfile/BinaryCursor.h"
+#include "texts/NumberRuns.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace decoders {
 
@@ -102,13 +104,24 @@ struct LoggerRecordsSection {
     bool NeverReceived(std::string_view record) const;
 };
 
+// Records and curve pieces the download never received lie zero in their places.
+bool LeftZero(std::string_view bytes);
+
+// An event whose RMS profile lacks the seconds of curve pieces the download never received.
+struct LoggerEventWithGap {
+    const char* kind; // "Dip", "Swell" or "Interruption", English
+    std::uint8_t phase; // 1-3
+    double start;
+};
+
 // The records of the directory a log does not get, by why.
 struct LoggerRecordsLeftOut {
     std::uint32_t pastEnd = 0; // listed past the image's end
-    std::uint32_t undated = 0; // whole, but stamped with an impossible time
+    texts::NumberRuns undated = {}; // whole, but stamped with an impossible time
     // The events were kept without profiles: record 0, whose curve address the others' curves
     // are found by, was never received.
     bool profilesUnplaced = false;
+    std::vector<LoggerEventWithGap> profileGaps = {};
 };
 
 LoggerRecordsSection LoggerRecords(

@@ -12,11 +12,10 @@ DecodeResult LoggerMemoryDecoder::Decode(const DownloadImage& image, LogDocument
     const LoggerImage bytes(
         reinterpret_cast<const std::uint8_t*>(image.bytes.data()), image.bytes.size());
     const LoggerDecodeResult result =
-        Decode6280Memory(log.Config, log.Records, bytes, log.Screens, identity);
+        Decode6280Memory(log.Config, log.Records, bytes, log.Screens, identity, image.formats);
     DecodeResult decoded { result.count > 0, result.error };
-    decoded.notice = result.notice;
-    decoded.undated = result.undatedRecords;
-    decoded.undatedScreens = result.undatedScreens;
+    // What was left out for want of a sound time is named, not counted.
+    decoded.notice = JoinNotices(result.notice, result.undatedNotice);
     return decoded;
 }
 

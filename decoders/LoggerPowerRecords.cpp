@@ -87,7 +87,7 @@ double LoggerEnergy(std::int64_t counter, double powerScale)
 
 LoggerRecordsLeftOut DecodePowerRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
-    Instrument instrumentType)
+    Instrument instrumentType, const platform::RegionalFormats& formats)
 {
     const int mode = settings.applicationMode;
     const LoggerChannels channels = LoggerChannelsOf(mode - kFirstPowerMode, settings.wiring);
@@ -100,8 +100,8 @@ LoggerRecordsLeftOut DecodePowerRecords(LoggerImage image, qz::vector& records,
     const bool threePhase = mode == kFirstPowerMode;
     const bool distortionAndCos = !threePhase || shape == PowerShape::Wye;
 
-    return ForEachLoggerRecord(
-        image, directory, settings, [&](logfile::BinaryCursor& r, double time, std::uint32_t) {
+    return ForEachLoggerRecord(image, directory, settings, formats,
+        [&](logfile::BinaryCursor& r, double time, std::uint32_t) {
             auto medida = records.Arena().New<Medida>(instrumentType, wiring, true, true);
             medida->time = time;
             // The currents come first in the record but sit above the voltages in the mask:

@@ -1,12 +1,14 @@
 #pragma once
 // What the logger's trend, harmonics and power records share: their walk through the records
 // section with the half-second time stamps, their channels by phase layout, their frequency.
+#include "decoders/InstrumentDecoder.h"
 #include "decoders/LoggerImage.h"
 #include "decoders/LoggerSettings.h"
 #include "model/RecordArena.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -46,16 +48,17 @@ struct LoggerChannels {
 LoggerChannels LoggerChannelsOf(int layout, int wiring);
 
 // Calls each(cursor at the record's values, time stamp, index) for every whole record the
-// image holds whose time stamp is possible; counts those it leaves out. The index is the
-// record's place, whatever was left out before it.
+// image holds whose time stamp is possible; names those it leaves out for an impossible one. The
+// index is the record's place, whatever was left out before it.
 template<class Each>
-LoggerRecordsLeftOut ForEachLoggerRecord(
-    LoggerImage image, const LoggerDirectory& directory, const LoggerSettings& settings, Each each)
+LoggerRecordsLeftOut ForEachLoggerRecord(LoggerImage image, const LoggerDirectory& directory,
+    const LoggerSettings& settings, const platform::RegionalFormats& formats, Each each)
 {
     const std::uint32_t size = LoggerRecordSize(settings.applicationMode).value_or(0);
     LoggerRecordsSection section = LoggerRecords(image, directory, size);
     const HalfSecondOffset halfSecond = MakeHalfSecondOffset(settings, section);
     LoggerRecordsLeftOut leftOut { section.leftOut };
+    std::optional<double> lastKept;
     for (std::uint32_t n = 0; n < section.count; ++n) {
         const std::string_view bytes = section.cursor.bytes(size);
         if (section.NeverReceived(bytes))
@@ -64,9 +67,10 @@ LoggerRecordsLeftOut ForEachLoggerRecord(
         record.skip(2);
         const auto time = LoggerDateTime(ReadLoggerTime(record), halfSecond.Of(n));
         if (!time) {
-            ++leftOut.undated;
+            AddUndated(leftOut.undated, n, lastKept, formats);
             continue;
         }
+        lastKept = time;
         each(record, *time, n);
     }
     return leftOut;

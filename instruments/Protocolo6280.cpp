@@ -205,25 +205,17 @@ void Protocolo6280::AcceptAttentionAfterSilence()
     ResendCount = 0;
     repeats_ = 0;
     const auto missing = static_cast<std::uint32_t>(PieceIndex - 1);
-    // The piece before went unanswered too: the logger likely lacks the rest of the kind, and
-    // asking for each would cost seconds of silence apiece.
-    const bool restMissing =
-        lastSilent_ && lastSilent_->first == Kind && lastSilent_->second + 1 == missing;
-    lastSilent_ = std::pair(Kind, missing);
-    if (!restMissing) {
-        Log(N_("The logger answers but does not send %1; going on without it"),
-            { CurrentPieceName() });
-        LosePieces(missing, missing, Loss::NotSent);
-        RequestNextPiece();
-        return;
-    }
-    Log(N_("The logger does not send %1 either; the rest of them are left out"),
-        { CurrentPieceName() });
+    Log(N_("The logger answers but does not send %1; going on without it"), { CurrentPieceName() });
+    LosePieces(missing, missing, Loss::NotSent);
     const std::uint32_t count = DirectoryField(Row(Kind).countField);
-    // Those never asked for count as handled, for the progress.
-    PiecesReceived += count - (missing + 1);
-    LosePieces(missing, count - 1, Loss::NotSent);
-    PieceIndex = static_cast<std::int32_t>(count);
+    if (++silentInRow_ >= SilentRunLimit && missing + 1 < count) {
+        Log(N_("The logger left %1 of them in a row unanswered; the rest are not asked for"),
+            { std::to_string(silentInRow_) });
+        // Those never asked for count as handled, for the progress.
+        PiecesReceived += count - (missing + 1);
+        LosePieces(missing + 1, count - 1, Loss::NotAsked);
+        PieceIndex = static_cast<std::int32_t>(count);
+    }
     RequestNextPiece();
 }
 
@@ -257,14 +249,9 @@ void Protocolo6280::RepeatPiece(bool crcFailed)
 
 void Protocolo6280::LosePieces(std::uint32_t first, std::uint32_t last, Loss loss)
 {
-    if (!lost_.empty()) {
-        LostRun& run = lost_.back();
-        if (run.kind == Kind && run.loss == loss && run.last + 1 == first) {
-            run.last = last;
-            return;
-        }
-    }
-    lost_.push_back({ Kind, loss, first, last, DirectoryField(Row(Kind).countField) });
+    LostPieces& lost = lost_[static_cast<std::size_t>(Kind)][static_cast<std::size_t>(loss)];
+    lost.pieces.Add(first, last);
+    lost.total = DirectoryField(Row(Kind).countField);
 }
 
 std::string Protocolo6280::PieceName(PieceKind kind, std::uint32_t n, std::uint32_t total)
@@ -281,49 +268,41 @@ std::string Protocolo6280::CurrentPieceName() const
 
 std::string Protocolo6280::Lacking() const
 {
-    // A long list of scattered pieces names its first runs, and then how many were left out.
-    constexpr std::size_t kRunsNamed = 20;
     std::string text;
     for (const PieceKind kind :
         { PieceKind::Record, PieceKind::Screen, PieceKind::Thumbnail, PieceKind::Curve }) {
-        for (const Loss loss : { Loss::NotSent, Loss::FailedCheck }) {
-            std::string pieces;
-            std::size_t runs = 0;
-            std::uint32_t total = 0;
-            std::uint32_t leftOut = 0;
-            for (const LostRun& run : lost_) {
-                if (run.kind != kind || run.loss != loss)
-                    continue;
-                total = run.total;
-                leftOut += run.last - run.first + 1;
-                if (++runs > kRunsNamed) {
-                    if (runs == kRunsNamed + 1)
-                        pieces += ", ...";
-                    continue;
-                }
-                if (!pieces.empty())
-                    pieces += ", ";
-                pieces += std::to_string(run.first + 1);
-                if (run.last > run.first) {
-                    pieces += '-';
-                    pieces += std::to_string(run.last + 1);
-                }
-            }
-            if (runs == 0)
+        for (const Loss loss : { Loss::NotSent, Loss::FailedCheck, Loss::NotAsked }) {
+            const auto& [pieces, total] =
+                lost_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(loss)];
+            if (pieces.Empty())
                 continue;
-            const bool cut = runs > kRunsNamed;
-            const char* english = loss == Loss::NotSent
-                ? (cut ? N_("%1 the logger did not send were left out of the log: %4, no. %2 of %3")
-                       : N_("%1 the logger did not send were left out of the log: no. %2 of %3"))
-                : (cut ? N_("%1 whose data from the instrument kept failing its check were left "
-                            "out of the log: %4, no. %2 of %3")
-                       : N_("%1 whose data from the instrument kept failing its check were left "
-                            "out of the log: no. %2 of %3"));
+            const bool cut = pieces.Cut();
+            const char* english = nullptr;
+            std::string fourth = std::to_string(pieces.Count());
+            switch (loss) {
+            case Loss::NotSent:
+                english = cut
+                    ? N_("%1 the logger did not send were left out of the log: %4, no. %2 of %3")
+                    : N_("%1 the logger did not send were left out of the log: no. %2 of %3");
+                break;
+            case Loss::FailedCheck:
+                english = cut ? N_("%1 whose data from the instrument kept failing its check "
+                                   "were left out of the log: %4, no. %2 of %3")
+                              : N_("%1 whose data from the instrument kept failing its check "
+                                   "were left out of the log: no. %2 of %3");
+                break;
+            case Loss::NotAsked:
+                // One run a kind: the rest of it, after the silent ones.
+                english = N_("%1 that were not asked for, since the logger had left %4 of them "
+                             "in a row unanswered, were left out of the log: no. %2 of %3");
+                fourth = std::to_string(SilentRunLimit);
+                break;
+            }
             if (!text.empty())
                 text += '\n';
             text += texts::Fill(texts::Catalogue(english),
-                { texts::Catalogue(Row(kind).many), pieces, std::to_string(total),
-                    std::to_string(leftOut) });
+                { texts::Catalogue(Row(kind).many), pieces.Names(), std::to_string(total),
+                    fourth });
         }
     }
     return text;
@@ -535,12 +514,14 @@ void Protocolo6280::RequestNextPiece()
             ResetReceive();
         Log(row.nextLog);
         Kind = static_cast<PieceKind>(static_cast<int>(Kind) + 1);
+        silentInRow_ = 0;
     }
 }
 
 void Protocolo6280::AcceptPiece()
 {
     ProgressStep();
+    silentInRow_ = 0;
     const PieceRow& row = Row(Kind);
     const bool frame = ClassifyReply(ReceivedText()) == 2;
     const bool crcFailed = frame && row.crcChecked && !CheckFrameCrc();

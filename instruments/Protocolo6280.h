@@ -4,13 +4,11 @@
 // the logger decoder reads. Replies are short texts ("{ok}\r\n") or length-prefixed data frames
 // checked with CRC-16/UMTS.
 #include "instruments/Protocolo.h"
+#include "texts/NumberRuns.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace instruments {
 
@@ -29,6 +27,11 @@ public:
     static constexpr std::uint64_t ImageCap = std::uint64_t { 64 } << 20;
     // Rejected replies to one piece in a row before the download goes on without it.
     static constexpr int PieceRepeatLimit = 5;
+    // Pieces of a kind left unanswered in a row, while the logger answered its line check,
+    // before the rest of the kind is not asked for: each costs 7.5 s of silence (the request's
+    // 2.5 s and four resends), so a logger that lacks a long tail of its directory's pieces
+    // still ends its download within a minute a kind.
+    static constexpr int SilentRunLimit = 8;
     // OnFinished codes besides the instrument type: the logger is recording ('L', as the
     // identification reports it), or its directory names a mode without a record layout.
     static constexpr int FinishedBusy = 'L';
@@ -72,14 +75,12 @@ private:
         bool keptInPlace;
     };
     // Why the download went on without a piece.
-    enum class Loss { NotSent, FailedCheck };
-    // Pieces first to last (from 0) of a kind the image lacks.
-    struct LostRun {
-        PieceKind kind;
-        Loss loss;
-        std::uint32_t first;
-        std::uint32_t last;
-        std::uint32_t total; // of the kind, as the directory lists them
+    enum class Loss { NotSent, FailedCheck, NotAsked };
+    static constexpr std::size_t kLosses = 3;
+    // The pieces of a kind (from 0) the image lacks for one cause.
+    struct LostPieces {
+        texts::NumberRuns pieces;
+        std::uint32_t total = 0; // of the kind, as the directory lists them
     };
     static const PieceRow& Row(PieceKind kind);
     std::uint32_t PieceSize(PieceKind kind) const;
@@ -114,8 +115,8 @@ private:
     int failure_ = 0;
     std::uint32_t requests_ = 0; // requests that armed the timer, to tell whether a handler did
     std::array<std::uint32_t, 4> stored_ {}; // pieces stored, by kind
-    std::vector<LostRun> lost_;
-    std::optional<std::pair<PieceKind, std::uint32_t>> lastSilent_; // the last piece unanswered
+    std::array<std::array<LostPieces, kLosses>, 4> lost_ {}; // by kind, then cause
+    int silentInRow_ = 0; // pieces of the current kind left unanswered since the last answer
 };
 
 } // namespace instruments

@@ -3,18 +3,21 @@
 #include "model/ChannelMask.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
 
-// Calls f for each step from..to of the channel's vector that exists.
+// Calls f for each step from..to of the channel's vector that exists and holds a sample: a
+// step without one (NaN) is a gap in the profile.
 template<class F> void forSteps(const std::vector<float>& steps, unsigned from, int to, F f)
 {
     if (to < 0)
         return;
     const auto last = std::min<std::size_t>(static_cast<std::size_t>(to) + 1, steps.size());
     for (std::size_t i = from; i < last; ++i)
-        f(steps[i]);
+        if (!std::isnan(steps[i]))
+            f(steps[i]);
 }
 
 bool present(const PerfilRMS& profile, int channel)
@@ -41,4 +44,12 @@ float PerfilRMS::MinValue(int channel, unsigned from, int to) const
         forSteps(minima[static_cast<std::size_t>(channel)], from, to,
             [&](float v) { result = std::min(result, v); });
     return result;
+}
+
+bool PerfilRMS::HasSample(int channel, unsigned from, int to) const
+{
+    bool found = false;
+    if (present(*this, channel))
+        forSteps(minima[static_cast<std::size_t>(channel)], from, to, [&](float) { found = true; });
+    return found;
 }

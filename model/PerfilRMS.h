@@ -23,12 +23,15 @@ struct PerfilRMS : Base {
 
     PerfilRMS() { kindTag = KindTag; }
 
-    // The largest maximum of steps from..to (inclusive, within the profile), starting from 0;
-    // 0 for an absent channel or a profile without maxima.
+    // The largest maximum of steps from..to (inclusive, within the profile, a step without a
+    // sample, NaN, passed over), starting from 0; 0 for an absent channel or a profile without
+    // maxima.
     float MaxValue(int channel, unsigned from, int to) const;
     // The smallest minimum of the same steps, starting from +infinity, which is also the
     // result for an absent channel or a profile without values.
     float MinValue(int channel, unsigned from, int to) const;
+    // Whether any of the same steps of a present channel holds a sample.
+    bool HasSample(int channel, unsigned from, int to) const;
 
     template<class Self, class V> static void visitLayout(Self& self, V& v)
     {

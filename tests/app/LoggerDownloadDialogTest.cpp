@@ -10,7 +10,13 @@
 #include "app/TDialDescarga.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
+#include "instruments/SerialSession.h"
 #include "logwindow/TVen.h"
+#include "model/DateTime.h"
+#include "model/Dip.h"
+#include "model/Medida.h"
+#include "model/PerfilRMS.h"
+#include "platform/SystemRegionalFormats.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -20,8 +26,11 @@
 #include <QSerialPort>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -69,6 +78,7 @@ protected:
         // The simulator answers at once: the dialog's own pauses need not last their seconds.
         dialog->Session().Waits.identified = 20;
         dialog->Session().Waits.close = 100;
+        dialog->Session().Waits.reply = replyWaitMs;
         dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
             messages << text;
         };
@@ -104,6 +114,7 @@ protected:
     LogOpeningMainWindow logs { window };
     TDialDescarga* dialog = nullptr;
     QStringList messages;
+    int replyWaitMs = instruments::SessionWaits {}.reply;
 };
 
 TEST_F(LoggerDownloadDialogTest, EveryModeGroupOpensAsANewLog)
@@ -326,6 +337,161 @@ TEST_F(LoggerDownloadDialogTest, PiecesNotReceivedAreNamedAndTheRestIsKept)
     EXPECT_FALSE(Log().contains("{102,dat")) << Log().toStdString();
 }
 
+// Each record of `count`, one second apart from 10:00:00, in its own voltage.
+Bytes TrendImage(int count)
+{
+    loggertest::LoggerImageBuilder builder;
+    for (int n = 0; n < count; ++n)
+        builder.records.push_back(loggertest::ThreePhaseTrendRecord(
+            loggertest::Time(9, 3, 4, 10, 0, n), static_cast<std::uint16_t>(17000 + n)));
+    return builder.Build();
+}
+
+// Records the logger leaves unanswered in a row, every send of them, while it answers its line
+// check: each is asked for, and so is every record after them; the log keeps all the others at
+// their times and the notice names exactly the unanswered ones.
+TEST_F(LoggerDownloadDialogTest, UnansweredRecordsInARowLoseOnlyThemselves)
+{
+    struct Case {
+        std::vector<int> unanswered; // record numbers, from 1
+        const char* told;
+    };
+    const Case cases[] = {
+        { { 6, 7 }, "Records the logger did not send were left out of the log: no. 6-7 of 12" },
+        { { 6, 7, 8 }, "Records the logger did not send were left out of the log: no. 6-8 of 12" },
+    };
+    replyWaitMs = 100; // each unanswered send costs the resend wait
+    const auto command = [](int record) {
+        return "{102,rec,rec" + std::to_string(record - 1) + "}";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        const auto silent = [&c](int record) {
+            return std::count(c.unanswered.begin(), c.unanswered.end(), record) > 0;
+        };
+        std::vector<int> before;
+        for (int record = 1; record <= 12; ++record)
+            before.push_back(sim.Received(command(record)));
+        for (const int record : c.unanswered)
+            for (int n = 0; n < 5; ++n)
+                sim.Inject(command(record), LoggerFault::Silence);
+        const std::optional<QString> said = DownloadSaying(TrendImage(12));
+        ASSERT_TRUE(said) << Log().toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        for (int record = 1; record <= 12; ++record)
+            EXPECT_EQ(sim.Received(command(record)) - before[std::size_t(record - 1)],
+                silent(record) ? 5 : 1)
+                << record;
+        TVen* log = OnlyLog();
+        ASSERT_NE(log, nullptr) << said->toStdString() << Log().toStdString();
+        std::vector<int> seconds, kept;
+        for (std::uint32_t i = 0; i < log->Document.Records.Count(); ++i)
+            if (log->Document.Records.Get(i)->kindTag == Medida::KindTag)
+                seconds.push_back(DecodeDateTime(log->Document.Records.Get(i)->time).second);
+        for (int record = 1; record <= 12; ++record)
+            if (!silent(record))
+                kept.push_back(record - 1);
+        EXPECT_EQ(seconds, kept);
+        EXPECT_TRUE(said->contains(c.told)) << said->toStdString();
+        EXPECT_FALSE(said->contains("not asked for")) << said->toStdString();
+        log->Modified = 0;
+        window.MdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// An event recording of `mode`: a dip on phase 1 from 12:00:00 to 12:00:02, a swell from
+// 12:00:03 to 12:00:05, and 40 curve pieces, piece i at second i of the first profile. The
+// minimum of every phase in piece i is `minima[i]` counts, the maximum 400 more.
+Bytes EventImage(int mode, const std::vector<std::uint16_t>& minima)
+{
+    loggertest::LoggerImageBuilder builder;
+    builder.settings.applicationMode = static_cast<std::int16_t>(mode);
+    const struct {
+        int second, transition;
+        std::uint32_t piece;
+    } transitions[] = { { 0, 0, 0 }, { 2, 3, 2 }, { 3, 1, 3 }, { 5, 3, 5 } };
+    for (const auto& t : transitions)
+        builder.records.push_back(loggertest::EventRecord(
+            mode, loggertest::Time(9, 3, 4, 12, 0, t.second), t.transition, 1, t.piece));
+    for (const std::uint16_t minimum : minima)
+        builder.curvePieces.push_back(
+            loggertest::CurvePiece(mode, minimum, static_cast<std::uint16_t>(minimum + 400)));
+    return builder.Build();
+}
+
+// Curve piece 21 of 40, never sent or always failing its check, lies in both events' profiles:
+// each profile has a gap at that piece's second and every other sample at its own, each extreme
+// is that of the samples present, and the notice names the piece and both events. In each event
+// mode.
+TEST_F(LoggerDownloadDialogTest, LostCurvePieceLeavesAGapAndMovesNoSample)
+{
+    constexpr int kLost = 20;
+    std::vector<std::uint16_t> minima(40);
+    for (std::size_t i = 0; i < minima.size(); ++i)
+        minima[i] = static_cast<std::uint16_t>(2000 + 10 * i);
+    minima[21] = 1000; // the dip's deepest second (its samples 19-21)
+    minima[22] = 50; // past the dip, within the swell's samples (pieces 22-24)
+    minima[25] = 6000; // past the swell
+    const double scale = decoders::MakeLoggerScales(loggertest::DefaultSettings(), 0).eventVoltage;
+    replyWaitMs = 100;
+    const std::string lost = "{102,rec,crv" + std::to_string(kLost) + "}";
+    for (const int mode : { 3, 4, 5 }) {
+        for (const LoggerFault fault : { LoggerFault::Silence, LoggerFault::BadCrc }) {
+            SCOPED_TRACE(
+                std::to_string(mode) + (fault == LoggerFault::Silence ? " silent" : " crc"));
+            for (int n = 0; n < 5; ++n)
+                sim.Inject(lost, fault);
+            const std::optional<QString> said = DownloadSaying(EventImage(mode, minima));
+            ASSERT_TRUE(said) << Log().toStdString();
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+            TVen* log = OnlyLog();
+            ASSERT_NE(log, nullptr) << said->toStdString() << Log().toStdString();
+            std::vector<const PerfilRMS*> profiles;
+            std::vector<const Dip*> events;
+            for (std::uint32_t i = 0; i < log->Document.Records.Count(); ++i) {
+                const Base* record = log->Document.Records.Get(i);
+                if (record->kindTag == PerfilRMS::KindTag)
+                    profiles.push_back(static_cast<const PerfilRMS*>(record));
+                else if (record->kindTag == Dip::KindTag || record->kindTag == Swell::KindTag)
+                    events.push_back(static_cast<const Dip*>(record));
+            }
+            ASSERT_EQ(profiles.size(), 2u);
+            ASSERT_EQ(events.size(), 2u);
+            // The swell's profile starts at piece 3.
+            for (const std::size_t first : { 0u, 3u }) {
+                const std::vector<float>& samples = profiles[first == 0 ? 0 : 1]->minima[0];
+                ASSERT_EQ(samples.size(), minima.size() - first);
+                for (std::size_t k = 0; k < samples.size(); ++k) {
+                    if (first + k == kLost)
+                        EXPECT_TRUE(std::isnan(samples[k])) << k;
+                    else
+                        EXPECT_FLOAT_EQ(samples[k], float(minima[first + k] * scale)) << k;
+                }
+            }
+            EXPECT_FLOAT_EQ(events[0]->extremeValue, float(1000 * scale));
+            EXPECT_FLOAT_EQ(events[1]->extremeValue, float((2000 + 10 * 24 + 400) * scale));
+            const platform::RegionalFormats& formats = platform::systemRegionalFormats();
+            const std::string told[] = {
+                fault == LoggerFault::Silence
+                    ? "Curve pieces the logger did not send were left out of the log: no. 21 of 40"
+                    : "Curve pieces whose data from the instrument kept failing its check were "
+                      "left out of the log: no. 21 of 40",
+                "The RMS profiles of 2 events have gaps where curve pieces were not received "
+                "(extreme values come from the samples present): Dip on phase 1 at " +
+                    platform::dateTimeText(events[0]->time, formats) + ", Swell on phase 1 at " +
+                    platform::dateTimeText(events[1]->time, formats),
+            };
+            for (const std::string& text : told)
+                EXPECT_TRUE(said->contains(QString::fromStdString(text))) << text << "\n"
+                                                                          << said->toStdString();
+            log->Modified = 0;
+            window.MdiArea->closeAllSubWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 // German texts stay in the catalogue cache of the process: the tests that read them come last.
 // A German reader is told what is wrong with the memory in German, refused or not.
 TEST_F(LoggerDownloadDialogTest, DamageIsToldInTheReadersLanguage)
@@ -373,20 +539,39 @@ Bytes ImageWithImpossibleTimes()
 }
 
 // A record and a saved screen with an impossible time no longer lose the download: the log
-// opens with the rest, and the reader is told how many were left out and why.
-TEST_F(LoggerDownloadDialogTest, ImpossibleTimesAreLeftOutAndCountedInTheReadersLanguage)
+// opens with the rest, and the reader is told which were left out, by number and the time of the
+// one before, and why.
+TEST_F(LoggerDownloadDialogTest, ImpossibleTimesAreLeftOutAndNamedInTheReadersLanguage)
 {
+    const auto at = [](int minute, int second) {
+        DateTimeParts parts;
+        parts.year = 2009;
+        parts.month = 3;
+        parts.day = 4;
+        parts.hour = 10;
+        parts.minute = minute;
+        parts.second = second;
+        return platform::dateTimeText(
+            EncodeDateTime(parts).value_or(0), platform::systemRegionalFormats());
+    };
     struct Case {
         bool german;
-        const char* records;
-        const char* screens;
+        std::string records;
+        std::string screens;
     };
     const Case cases[] = {
-        { false, "Records without a valid time were left out of the log: 1",
-            "Saved screens without a valid time were left out of the log: 1" },
-        { true, "Datensätze ohne gültige Zeit wurden nicht in die Aufzeichnung übernommen: 1",
-            "Gespeicherte Bildschirme ohne gültige Zeit wurden nicht in die Aufzeichnung "
-            "übernommen: 1" },
+        { false,
+            "Records without a valid time were left out of the log: no. 2 (after " + at(0, 0) +
+                ") of 3",
+            "Screens without a valid time were left out of the log: no. 2 (after " + at(1, 0) +
+                ") of 2" },
+        { true,
+            "Datensätze ohne gültige Zeit wurden nicht in die Aufzeichnung übernommen: Nr. 2 "
+            "(nach " +
+                at(0, 0) + ") von 3",
+            "Bildschirme ohne gültige Zeit wurden nicht in die Aufzeichnung übernommen: Nr. 2 "
+            "(nach " +
+                at(1, 0) + ") von 2" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.german);
@@ -400,9 +585,9 @@ TEST_F(LoggerDownloadDialogTest, ImpossibleTimesAreLeftOutAndCountedInTheReaders
         ASSERT_NE(log, nullptr) << said->toStdString();
         EXPECT_EQ(log->Document.Records.Count(), 4u); // two records: volts and amps, frequency
         EXPECT_EQ(log->Document.Screens.size(), 1u);
-        for (const char* told : { c.records, c.screens })
-            EXPECT_TRUE(said->contains(QString::fromUtf8(told))) << told << "\n"
-                                                                 << said->toStdString();
+        for (const std::string& told : { c.records, c.screens })
+            EXPECT_TRUE(said->contains(QString::fromStdString(told))) << told << "\n"
+                                                                      << said->toStdString();
         log->Modified = 0;
         window.MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

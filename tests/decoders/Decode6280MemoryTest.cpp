@@ -209,11 +209,58 @@ TEST(Decode6280Memory, ImpossibleTimesLeaveOutOnlyTheirRecordsAndScreens)
     const auto refused = log.Decode(nothing.Build());
     EXPECT_EQ(refused.count, 0);
     EXPECT_EQ(refused.error,
-        "Records without a valid time were left out of the log: 2\n"
-        "Saved screens without a valid time were left out of the log: 1");
+        "Records without a valid time were left out of the log: no. 1-2 of 2\n"
+        "Screens without a valid time were left out of the log: no. 1 of 1");
     EXPECT_TRUE(log.records.IsEmpty());
     EXPECT_TRUE(log.bitmaps.empty());
     EXPECT_TRUE(log.config == before);
+}
+
+// Each record or saved screen left out for an impossible time is named by its number and the
+// time of the last one kept before it, in the user's formats; a long list names its first runs
+// and how many in all.
+TEST(Decode6280Memory, ImpossibleTimesAreNamedByNumberAndTheTimeBefore)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t records; // one a second from 12:00:00
+        std::vector<std::uint32_t> impossible; // from 0
+        bool thumbnail; // the second thumbnail impossible too
+        const char* told;
+        const char* ends;
+    };
+    std::vector<std::uint32_t> scattered;
+    for (std::uint32_t n = 2; n < 50; n += 2)
+        scattered.push_back(n);
+    const Case cases[] = {
+        { "first and a run", 30, { 0, 4, 5 }, true,
+            "Records without a valid time were left out of the log: no. 1, 5-6 (after 04/03/2009 "
+            "12:00:03) of 30\n"
+            "Thumbnails without a valid time were left out of the log: no. 2 (after 01/01/2009 "
+            "00:00:01) of 2",
+            " of 2" },
+        { "scattered", 50, scattered, false,
+            "Records without a valid time were left out of the log: 24, no. 3 (after 04/03/2009 "
+            "12:00:01), 5 (after 04/03/2009 12:00:03), 7 (after 04/03/2009 12:00:05)",
+            "41 (after 04/03/2009 12:00:39), ... of 50" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggerImageBuilder builder = WithScreensAndRecords();
+        builder.records.clear();
+        for (std::uint32_t n = 0; n < c.records; ++n)
+            builder.records.push_back(
+                Record(0, Time(9, 3, 4, 12, static_cast<int>(n / 60), static_cast<int>(n % 60))));
+        for (const std::uint32_t n : c.impossible)
+            builder.records[n] = Record(0, Time(9, 13, 4, 12, 0, 0));
+        if (c.thumbnail)
+            builder.thumbnails[1] = LoggerImageBuilder::Screen(Time(9, 1, 32, 0, 0, 2));
+        Log log;
+        const auto result = log.Decode(builder.Build());
+        EXPECT_EQ(result.undatedRecords, c.impossible.size());
+        EXPECT_TRUE(result.undatedNotice.starts_with(c.told)) << result.undatedNotice;
+        EXPECT_TRUE(result.undatedNotice.ends_with(c.ends)) << result.undatedNotice;
+    }
 }
 
 // The records the directory lists past the image's end are left out, and counted; the whole

@@ -41,8 +41,11 @@ struct EventLog {
     LoggerRecordsLeftOut leftOut;
 
     // `pieceMinima[i]`: the minimum count of every phase in curve piece i (maxima: + 400).
+    // The pieces numbered in `lost` lie zero, as the download leaves one it never received;
+    // `room` zero bytes follow the last piece, as the download keeps 16 bytes a piece.
     EventLog(int mode, const std::vector<Transition>& transitions,
-        const std::vector<std::uint16_t>& pieceMinima, std::uint16_t marker = CurveMarker)
+        const std::vector<std::uint16_t>& pieceMinima, std::uint16_t marker = CurveMarker,
+        const std::vector<std::size_t>& lost = {}, std::size_t room = 0)
     {
         LoggerImageBuilder builder;
         builder.settings.applicationMode = static_cast<std::int16_t>(mode);
@@ -68,7 +71,10 @@ struct EventLog {
             }
             builder.curvePieces.push_back(piece);
         }
-        const Bytes image = builder.Build();
+        for (std::size_t n : lost)
+            std::fill(builder.curvePieces[n].begin(), builder.curvePieces[n].end(), 0);
+        Bytes image = builder.Build();
+        image.resize(image.size() + room);
         scales = MakeLoggerScales(builder.settings, 0);
         leftOut = DecodeEventRecords(
             image, records, *ReadLoggerDirectory(image), builder.settings, scales);
@@ -258,7 +264,7 @@ TEST(LoggerEventRecords, ImpossibleTimeLeavesOutItsTransitionOnly)
         { 4, 0, 0, 3, 1, 2 } };
     transitions[1].month = 13;
     EventLog log(3, transitions, kFlat);
-    EXPECT_EQ(log.leftOut.undated, 1u);
+    EXPECT_EQ(log.leftOut.undated.Count(), 1u);
     EXPECT_EQ(log.leftOut.pastEnd, 0u);
     const std::vector<std::uint8_t> tags = log.Tags();
     const auto dip = std::find(tags.begin(), tags.end(), Dip::KindTag);
@@ -267,4 +273,78 @@ TEST(LoggerEventRecords, ImpossibleTimeLeavesOutItsTransitionOnly)
     const Dip& event = log.At<Dip>(static_cast<std::uint32_t>(dip - tags.begin()));
     EXPECT_EQ(Parts(event.time).second, 1);
     EXPECT_EQ(Milliseconds(event.duration), 3000);
+}
+
+// A curve piece the download never received is a second of the profile without a sample: the
+// samples after it keep their seconds, the extreme comes from the samples present, and the event
+// is named. In every event mode.
+TEST(LoggerEventRecords, LostCurvePieceLeavesAGapAtItsOwnSecond)
+{
+    constexpr std::size_t kLost = 20;
+    for (const int mode : { 3, 4, 5 }) {
+        for (const int transition : { 0, 1 }) { // dip, swell
+            SCOPED_TRACE(std::to_string(mode) + (transition == 0 ? " dip" : " swell"));
+            std::vector<std::uint16_t> minima(40);
+            for (std::size_t i = 0; i < minima.size(); ++i)
+                minima[i] = static_cast<std::uint16_t>(2000 + 10 * i);
+            // The event's extreme second, within samples 19-21, and the second after it: moved
+            // one second early, that one falsified the extreme.
+            minima[21] = transition == 0 ? 1000 : 5000;
+            minima[22] = transition == 0 ? 50 : 9000;
+            const EventLog log(mode, { { 0, 0, 0, transition, 1, 0 }, { 2, 0, 0, 3, 1, 2 } },
+                minima, CurveMarker, { kLost });
+            ASSERT_EQ(log.Tags(),
+                (std::vector<std::uint8_t> {
+                    PerfilRMS::KindTag, transition == 0 ? Dip::KindTag : Swell::KindTag }));
+            const auto& profile = log.At<PerfilRMS>(0);
+            const int phases = 3 - (mode - 3);
+            for (int p = 0; p < phases; ++p) {
+                ASSERT_EQ(profile.minima[p].size(), minima.size());
+                for (std::size_t i = 0; i < minima.size(); ++i) {
+                    if (i == kLost) {
+                        EXPECT_TRUE(std::isnan(profile.minima[p][i]));
+                        EXPECT_TRUE(std::isnan(profile.maxima[p][i]));
+                        continue;
+                    }
+                    EXPECT_FLOAT_EQ(profile.minima[p][i],
+                        static_cast<float>(minima[i] * log.scales.eventVoltage))
+                        << i;
+                }
+            }
+            const float extreme =
+                static_cast<float>((transition == 0 ? 1000 : 5400) * log.scales.eventVoltage);
+            EXPECT_FLOAT_EQ(log.At<Dip>(1).extremeValue, extreme);
+            ASSERT_EQ(log.leftOut.profileGaps.size(), 1u);
+            const LoggerEventWithGap& gap = log.leftOut.profileGaps[0];
+            EXPECT_STREQ(gap.kind, transition == 0 ? "Dip" : "Swell");
+            EXPECT_EQ(gap.phase, 1);
+            EXPECT_EQ(gap.start, log.At<Dip>(1).time);
+        }
+    }
+}
+
+// With every second of the event lost the profile gives no extreme: the event keeps none rather
+// than the infinity or zero of an empty search. An interruption whose profile has a gap is named.
+TEST(LoggerEventRecords, EventWithoutASampleKeepsNoExtremeAndGapsAreNamedForEveryKind)
+{
+    const EventLog dip(
+        3, { { 0, 0, 0, 0, 2, 0 }, { 1, 0, 0, 3, 2, 1 } }, kFlat, CurveMarker, { 19, 20 });
+    ASSERT_EQ(dip.Tags(), (std::vector<std::uint8_t> { PerfilRMS::KindTag, Dip::KindTag }));
+    EXPECT_EQ(dip.At<Dip>(1).extremeValue, -1.0f);
+    ASSERT_EQ(dip.leftOut.profileGaps.size(), 1u);
+    EXPECT_EQ(dip.leftOut.profileGaps[0].phase, 2);
+
+    const EventLog interruption(
+        3, { { 0, 0, 0, 2, 3, 0 }, { 1, 0, 0, 3, 3, 1 } }, kFlat, CurveMarker, { 39 });
+    ASSERT_EQ(interruption.Tags(),
+        (std::vector<std::uint8_t> { PerfilRMS::KindTag, Interrupcion::KindTag }));
+    ASSERT_EQ(interruption.leftOut.profileGaps.size(), 1u);
+    EXPECT_STREQ(interruption.leftOut.profileGaps[0].kind, "Interruption");
+    EXPECT_EQ(interruption.leftOut.profileGaps[0].phase, 3);
+
+    // The room the download keeps past the last piece of a narrower mode is no lost piece.
+    const EventLog whole(5, { { 0, 0, 0, 0, 1, 0 }, { 1, 0, 0, 3, 1, 1 } }, kFlat, CurveMarker,
+        {}, kFlat.size() * (16 - 8));
+    EXPECT_TRUE(whole.leftOut.profileGaps.empty());
+    EXPECT_EQ(whole.At<PerfilRMS>(0).minima[0].size(), kFlat.size());
 }

@@ -2,6 +2,7 @@
 // Builds 6280 logger memory images the way the download assembles them: directory, thumbnails,
 // screens, settings block, records, curve pieces. Fields are written at their byte offsets,
 // independently of the decoder's sequential reads, so a shifted field shows.
+#include "decoders/LoggerEventRecords.h"
 #include "decoders/LoggerImage.h"
 #include "decoders/LoggerSettings.h"
 
@@ -47,6 +48,31 @@ inline Bytes Record(int mode, const decoders::LoggerTime& time)
     Bytes record(decoders::LoggerRecordSize(mode).value_or(0));
     PutTime(record, 2, time);
     return record;
+}
+
+// An event record of modes 3-5: `transition` (0 dip, 1 swell, 2 interruption begins, 3 back to
+// normal) of `phase` (1-3), whose curve starts `piece` pieces after record 0's of piece 0.
+inline Bytes EventRecord(
+    int mode, const decoders::LoggerTime& time, int transition, int phase, std::uint32_t piece)
+{
+    Bytes record = Record(mode, time);
+    Put(record, 14, static_cast<std::int16_t>(transition));
+    Put(record, 16, static_cast<std::int16_t>(phase));
+    Put32(record, 18, 100000u - piece * decoders::LoggerCurvePieceSize(mode));
+    return record;
+}
+
+// A curve piece of modes 3-5 with its marker: every phase the mode keeps at these counts.
+inline Bytes CurvePiece(int mode, std::uint16_t minimum, std::uint16_t maximum)
+{
+    Bytes piece(decoders::LoggerCurvePieceSize(mode));
+    const std::size_t phases = static_cast<std::size_t>(6 - mode);
+    Put16(piece, 0, decoders::CurveMarker);
+    for (std::size_t p = 0; p < phases; ++p) {
+        Put16(piece, 2 + 2 * p, minimum);
+        Put16(piece, 2 + 2 * (phases + p), maximum);
+    }
+    return piece;
 }
 
 // Mode 0: volts average/minimum/maximum of three phases from 10, amps of four channels from 28,

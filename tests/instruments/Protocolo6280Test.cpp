@@ -443,12 +443,12 @@ TEST(Protocolo6280, ShortDirectoryIsAskedForAgainThenEndsAsDamaged)
 }
 
 // Silence to a piece while the line is up: the logger lacks it, and the download goes on
-// without it; a second one in a row leaves out the rest of its kind, which would each cost
-// seconds of silence. Silence to "\r" too is a broken line.
+// without it, asking for every later piece, however many in a row went unanswered before.
+// Silence to "\r" too is a broken line.
 TEST(Protocolo6280, UnansweredPiecesOnALiveLineAreLeftOut)
 {
     Owner6280 owner;
-    owner.toRecords(DirectoryPayload(0, 1, 0, 6, 0));
+    owner.toRecords(DirectoryPayload(0, 1, 0, 7, 0));
     // Five sends unanswered, then "\r" answered.
     const auto silence = [&owner] {
         for (int n = 0; n < 5; ++n)
@@ -465,22 +465,26 @@ TEST(Protocolo6280, UnansweredPiecesOnALiveLineAreLeftOut)
     owner.feed(record(0xA2));
     silence(); // record 4
     ASSERT_EQ(owner.sent.back(), "{102,rec,rec4}\r");
-    silence(); // record 5 too: record 6 is not asked for
+    silence(); // record 5
+    ASSERT_EQ(owner.sent.back(), "{102,rec,rec5}\r");
+    silence(); // record 6: three in a row
+    ASSERT_EQ(owner.sent.back(), "{102,rec,rec6}\r");
+    owner.feed(record(0xA6));
     ASSERT_EQ(owner.sent.back(), "{102,rec,scr0}\r");
     owner.feed(LoggerFrame(Bytes(712, 0x33)));
     ASSERT_EQ(owner.finished, 'F');
-    EXPECT_EQ(std::count(owner.sent.begin(), owner.sent.end(), "{102,rec,rec5}\r"), 0);
     EXPECT_EQ(owner.progress.back(), 100);
     const Bytes& image = owner.protocol.MemoryImage;
-    EXPECT_EQ(loggertest::ImageField(image, loggertest::kRecordCount, 4), 6u);
+    EXPECT_EQ(loggertest::ImageField(image, loggertest::kRecordCount, 4), 7u);
     const std::size_t records = loggertest::ImageField(image, loggertest::kRecordsOffset, 4);
     EXPECT_EQ(image[records], 0xA0);
     EXPECT_EQ(image[records + 64], 0);
     EXPECT_EQ(image[records + 128], 0xA2);
     EXPECT_TRUE(std::all_of(image.begin() + records + 192, image.begin() + records + 384,
         [](auto b) { return b == 0; }));
+    EXPECT_EQ(image[records + 384], 0xA6);
     EXPECT_EQ(owner.protocol.Lacking(),
-        "Records the logger did not send were left out of the log: no. 2, 4-6 of 6");
+        "Records the logger did not send were left out of the log: no. 2, 4-6 of 7");
 
     Owner6280 broken;
     broken.toRecords(DirectoryPayload(0, 0, 0, 3, 0));
@@ -489,6 +493,42 @@ TEST(Protocolo6280, UnansweredPiecesOnALiveLineAreLeftOut)
     EXPECT_EQ(broken.sent.back(), "\r");
     broken.protocol.TimedOut();
     EXPECT_EQ(broken.finished, 0);
+}
+
+// A logger that leaves a long run of its directory's pieces unanswered would cost 7.5 s a
+// piece: after the limit in a row the rest of that kind is not asked for, and said apart, with
+// why; the next kind is asked for as ever. An answer in between starts the count again.
+TEST(Protocolo6280, LongSilentRunLeavesTheRestOfItsKindUnasked)
+{
+    constexpr int limit = Protocolo6280::SilentRunLimit;
+    Owner6280 owner;
+    owner.toRecords(DirectoryPayload(0, 1, 0, 2 * limit + 10, 0));
+    const auto silence = [&owner] {
+        for (int n = 0; n < 5; ++n)
+            owner.protocol.TimedOut();
+        owner.feed("{ok}\r\n");
+    };
+    for (int n = 0; n < limit - 1; ++n) // records 1 to limit - 1
+        silence();
+    owner.feed("{fail}\r\n"); // an answer: refused once, asked again and sent
+    owner.feed(LoggerFrame(Bytes(64, 0xA0)));
+    for (int n = 0; n < limit; ++n)
+        silence();
+    ASSERT_EQ(owner.sent.back(), "{102,rec,scr0}\r");
+    EXPECT_EQ(std::count(owner.sent.begin(), owner.sent.end(),
+                  "{102,rec,rec" + std::to_string(2 * limit) + "}\r"),
+        0);
+    owner.feed(LoggerFrame(Bytes(712, 0x33)));
+    ASSERT_EQ(owner.finished, 'F');
+    EXPECT_EQ(owner.progress.back(), 100);
+    const std::string total = std::to_string(2 * limit + 10);
+    EXPECT_EQ(owner.protocol.Lacking(),
+        "Records the logger did not send were left out of the log: no. 1-" +
+            std::to_string(limit - 1) + ", " + std::to_string(limit + 1) + "-" +
+            std::to_string(2 * limit) + " of " + total +
+            "\nRecords that were not asked for, since the logger had left " +
+            std::to_string(limit) + " of them in a row unanswered, were left out of the log: no. " +
+            std::to_string(2 * limit + 1) + "-" + total + " of " + total);
 }
 
 TEST(Protocolo6280, ModeWithoutLayoutButNoRecordsStillDownloadsItsScreens)

@@ -7,6 +7,7 @@
 #include "RecorderRecordGenerator.h"
 #include "model/MapaDeBits.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -83,6 +84,36 @@ bool LoggerSeeds()
             builder.curvePieces.assign(4, loggertest::Bytes(16, 0xF0));
         ok &= Write("logger6280", "record-not-received-mode" + std::to_string(mode) + ".img",
             builder.Build());
+    }
+    // A curve piece never received lies zero inside the profiles of a dip and a swell: a second
+    // without a sample, in every event mode.
+    for (const int mode : { 3, 4, 5 }) {
+        loggertest::LoggerImageBuilder builder;
+        builder.settings.applicationMode = static_cast<std::int16_t>(mode);
+        const int transitions[][3] = { { 0, 0, 0 }, { 2, 3, 2 }, { 3, 1, 3 }, { 5, 3, 5 } };
+        for (const auto& [second, transition, piece] : transitions)
+            builder.records.push_back(
+                loggertest::EventRecord(mode, loggertest::Time(9, 3, 4, 12, 0, second), transition,
+                    1, static_cast<std::uint32_t>(piece)));
+        for (int n = 0; n < 40; ++n)
+            builder.curvePieces.push_back(
+                loggertest::CurvePiece(mode, static_cast<std::uint16_t>(2000 + n), 2400));
+        // Never received: zero in its place.
+        std::fill(builder.curvePieces[20].begin(), builder.curvePieces[20].end(), 0);
+        ok &= Write("logger6280", "curve-piece-not-received-mode" + std::to_string(mode) + ".img",
+            builder.Build());
+    }
+    // Every other record, a thumbnail and a screen stamped with an impossible time: more runs
+    // than a notice names.
+    {
+        loggertest::LoggerImageBuilder builder;
+        for (int n = 0; n < 48; ++n)
+            builder.records.push_back(loggertest::ThreePhaseTrendRecord(
+                loggertest::Time(9, n % 2 == 1 ? 13 : 3, 4, 10, 0, n)));
+        builder.thumbnails.push_back(builder.Screen(loggertest::Time(9, 3, 32, 10, 0, 0)));
+        builder.screens.push_back(builder.Screen(loggertest::Time(9, 3, 4, 10, 0, 0)));
+        builder.screens.push_back(builder.Screen(loggertest::Time(9, 3, 4, 24, 0, 0)));
+        ok &= Write("logger6280", "impossible-times.img", builder.Build());
     }
     // Found by fuzzing: every record past the image end and no screens, refused after the
     // configuration had taken the settings block.

@@ -7,7 +7,9 @@
 // by the directory's mode. Each input line names a fault for the next record reply
 // ("swapped", "silence", "busy" for the directory), or damages the memory: "badtime" stamps the
 // second record and the second screen with month 13, "badcrc" makes every reply to the third
-// record fail its check, "noscreen" leaves the first screen unanswered.
+// record fail its check, "noscreen" leaves the first screen unanswered, "silentrun" leaves
+// records 6-8 unanswered. "events" makes the memory a dip and a swell with their curve pieces,
+// "nocurve" leaves the 21st of those unanswered.
 #include "LoggerPieces.h"
 #include "LoggerSimulator.h"
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,25 @@ loggertest::Bytes WithImpossibleTimes(loggertest::Bytes image)
     return image;
 }
 
+// A dip from 12:00:00 to 12:00:02 and a swell from 12:00:03 to 12:00:05 on phase 1, with 40
+// curve pieces around 230 V.
+loggertest::Bytes EventImage()
+{
+    loggertest::LoggerImageBuilder builder;
+    builder.settings.applicationMode = 3;
+    const int transitions[][3] = { { 0, 0, 0 }, { 2, 3, 2 }, { 3, 1, 3 }, { 5, 3, 5 } };
+    for (const auto& [second, transition, piece] : transitions)
+        builder.records.push_back(
+            loggertest::EventRecord(3, loggertest::Time(9, 3, 4, 12, 0, second), transition, 1,
+                static_cast<std::uint32_t>(piece)));
+    for (int n = 0; n < 40; ++n) {
+        const auto dip = static_cast<std::uint16_t>(n >= 19 && n <= 22 ? 900 + 40 * n : 2000);
+        builder.curvePieces.push_back(
+            loggertest::CurvePiece(3, dip, static_cast<std::uint16_t>(dip + 200 + 10 * n)));
+    }
+    return builder.Build();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,10 +92,16 @@ int main(int argc, char** argv)
             simulator.Inject("{102,rec,rec0}", Fault::Silence);
         else if (line == "badtime")
             simulator.SetImage(WithImpossibleTimes(image));
-        else if (line == "badcrc" || line == "noscreen")
+        else if (line == "events")
+            simulator.SetImage(EventImage());
+        else if (line == "silentrun" || line == "nocurve") {
+            const std::vector<std::string> commands = line == "nocurve"
+                ? std::vector<std::string> { "{102,rec,crv20}" }
+                : std::vector<std::string> { "{102,rec,rec5}", "{102,rec,rec6}", "{102,rec,rec7}" };
             for (int n = 0; n < 5; ++n)
-                simulator.Inject(line == "badcrc" ? "{102,rec,rec2}" : "{102,rec,scr0}",
-                    line == "badcrc" ? Fault::BadCrc : Fault::Silence);
+                for (const std::string& command : commands)
+                    simulator.Inject(command, Fault::Silence);
+        }
     }
     return 0;
 }
