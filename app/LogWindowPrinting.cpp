@@ -66,7 +66,8 @@ QPageLayout::Orientation printOrientationOf(int page)
     return print::PagePrinter::isPortrait(page) ? QPageLayout::Portrait : QPageLayout::Landscape;
 }
 
-bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::PrintTexts& texts)
+bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::PrintTexts& texts,
+    QString* writeFailure)
 {
     if (page == LogPage::Screens || page < 0 || page >= LogPage::Count ||
         (page == LogPage::Spreadsheet && !window.Spreadsheet))
@@ -80,13 +81,17 @@ bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::
     if (page == LogPage::Spreadsheet) {
         print::PageFrame frame(canvas, texts.frame);
         PrintSpreadsheetPage(SpreadsheetPrintLog(window), frame);
-        return canvas.finish();
+    } else {
+        PrintedLogWindow log(window);
+        print::PagePrinter printout(canvas, log, texts);
+        printout.setMenuColor(QApplication::palette().color(QPalette::Window));
+        printout.printPage(page);
     }
-    PrintedLogWindow log(window);
-    print::PagePrinter printout(canvas, log, texts);
-    printout.setMenuColor(QApplication::palette().color(QPalette::Window));
-    printout.printPage(page);
-    return canvas.finish();
+    if (canvas.finish())
+        return true;
+    if (writeFailure)
+        *writeFailure = canvas.writeFailure();
+    return false;
 }
 
 print::ReportOutcome printLogWindowReport(TVen& window, QPrinter& printer,

@@ -19,8 +19,10 @@ print::PrintTexts printTextsOf(const LogWindowHost& host);
 QPageLayout::Orientation printOrientationOf(int page);
 
 // Begins a document on `printer`, prints the page and ends the document. False for the
-// Screens page (the command prints its picture) or when the printer would not start.
-bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::PrintTexts& texts);
+// Screens page (the command prints its picture), when the printer would not start, or when
+// the document did not reach its file, which `writeFailure` then says.
+bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::PrintTexts& texts,
+    QString* writeFailure = nullptr);
 
 // A report of the window on `printer`, printed in steps that return to the event loop; the
 // dialog's Cancel stops it. A failed or cancelled document is dropped.

@@ -9,6 +9,7 @@
 #include "logfile/FileAccess.h"
 #include "logwindow/TVen.h"
 #include "platform/chart/ChartPicture.h"
+#include "print/PainterCanvas.h"
 #include "stats/StatsPage.h"
 
 #include <QAction>
@@ -76,8 +77,9 @@ PageFileCommands::PageFileCommands(TVP& mainWindow, LogOpeningMainWindow& logs)
     };
     ShowError = [](const QString& text) { ShowMessageBox(text, {}, QMessageBox::Critical); };
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    PrintPage = [](TVen& window, int page, QPrinter& printer) {
-        return printLogWindowPage(window, page, printer, printTextsOf(window.host()));
+    PrintPage = [](TVen& window, int page, QPrinter& printer, QString& writeFailure) {
+        return printLogWindowPage(
+            window, page, printer, printTextsOf(window.host()), &writeFailure);
     };
 
     for (QAction* item : { vp_.FilePrintPage, vp_.BotonPrintPage })
@@ -195,17 +197,28 @@ bool PageFileCommands::printPage(TVen& window, QPrinter& printer)
     if (page < 0 || page >= LogPage::Count)
         return false;
     printer.setPageOrientation(printOrientationOf(page));
-    if (page != LogPage::Screens)
-        return PrintPage(window, page, printer);
-    QPainter painter;
-    if (!painter.begin(&printer))
+    QString writeFailure;
+    const bool printed = page == LogPage::Screens ? printScreen(window, printer, writeFailure)
+                                                  : PrintPage(window, page, printer, writeFailure);
+    if (!writeFailure.isEmpty())
+        ShowError(writeFailure);
+    return printed;
+}
+
+bool PageFileCommands::printScreen(TVen& window, QPrinter& printer, QString& writeFailure)
+{
+    print::PainterCanvas canvas(printer);
+    if (!canvas.isActive())
         return false;
-    const QRect area = painter.viewport();
+    const int width = canvas.pageWidth();
+    const int height = canvas.pageHeight();
     const QImage image = QImage::fromData(currentScreenBytes(window), "BMP");
-    painter.drawImage(QRect(QPoint(area.width() / 4, area.height() / 4),
-                          QPoint(area.width() * 3 / 4, area.height() * 3 / 4)),
-        image);
-    return painter.end();
+    canvas.drawImage(
+        QRect(QPoint(width / 4, height / 4), QPoint(width * 3 / 4, height * 3 / 4)), image);
+    if (canvas.finish())
+        return true;
+    writeFailure = canvas.writeFailure();
+    return false;
 }
 
 bool PageFileCommands::PrintCurrentPage(QPrinter& printer, bool askUser)

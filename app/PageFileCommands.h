@@ -35,8 +35,9 @@ public:
     static QString ReadmePath(const QString& folder, const QString& languageCode);
 
     // Prints page `page` of `window` as one document of its own on `printer`, set to the
-    // page's orientation; false when nothing was printed. The Screens page prints itself.
-    std::function<bool(TVen& window, int page, QPrinter& printer)> PrintPage;
+    // page's orientation; false when nothing was printed, with why when its file could not be
+    // written. The Screens page prints itself.
+    std::function<bool(TVen& window, int page, QPrinter& printer, QString& writeFailure)> PrintPage;
     // Seams for tests: the save dialog (empty: cancelled), messages and opening files.
     std::function<QString(const QString& filter)> ChooseSaveFile;
     std::function<void(const QString& text)> ShowError;
@@ -48,6 +49,7 @@ private:
     void open(const QString& path);
     void help(const QString& file);
     bool printPage(TVen& window, QPrinter& printer);
+    bool printScreen(TVen& window, QPrinter& printer, QString& writeFailure);
 
     TVP& vp_;
     LogOpeningMainWindow& logs_;

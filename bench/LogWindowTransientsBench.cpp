@@ -26,54 +26,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 
 namespace {
 
-constexpr double kSecond = 1.0 / 86400;
-constexpr std::uint32_t kSamples = 64;
-
-std::uint32_t TransientCount()
-{
-    std::uint32_t n = 0;
-    if (const char* text = std::getenv("LUMARIX_BENCH_TRANSIENTS"))
-        std::from_chars(text, text + std::strlen(text), n);
-    return n > 0 ? n : 100'000u;
-}
-
-Transitorio* ShortTransient(double time, std::uint32_t i)
-{
-    auto* t = new Transitorio();
-    t->time = time;
-    t->channelMask = 0x07;
-    t->sampleCount = kSamples;
-    for (std::size_t c = 0; c < 3; ++c) {
-        t->samples[c].resize(kSamples);
-        for (std::uint32_t k = 0; k < kSamples; ++k)
-            t->samples[c][k] = float((k * 37 + i + c * 11) % 2000) - 1000.0f;
-    }
-    return t;
-}
-
 // A trend record a second, and the transients spread evenly among them.
 bool WriteLog(const QString& path, std::uint32_t transients)
 {
     LogDocument log;
-    log.Config.instrumentType = Instrument::Logger6280;
-    log.Config.Topol = 1;
-    log.Config.interval = kSecond;
-    const std::uint32_t records = bench::RecordCount();
-    std::uint32_t added = 0;
-    for (std::uint32_t i = 0; i < records; ++i) {
-        const double time = 45000 + i * kSecond;
-        log.Records.Add(RecordPtr(bench::TrendRecord(time, i)));
-        for (; std::uint64_t(added) * records < std::uint64_t(i + 1) * transients; ++added)
-            log.Records.Add(RecordPtr(ShortTransient(time + kSecond / 2, added)));
-    }
+    bench::FillTransientLog(log, transients);
     return static_cast<bool>(logfile::SaveWzdFile(QFile::encodeName(path).toStdString(), log));
 }
 
@@ -85,7 +47,7 @@ QString GeneratedLog(bool withTransients)
     const QString folder = qEnvironmentVariableIsEmpty("LUMARIX_BENCH_LOG_DIR")
         ? scratch.path()
         : qEnvironmentVariable("LUMARIX_BENCH_LOG_DIR");
-    const std::uint32_t transients = withTransients ? TransientCount() : 0;
+    const std::uint32_t transients = withTransients ? bench::TransientCount() : 0;
     const QString path = QDir(folder).filePath(
         QStringLiteral("transients-%1-%2.wzd").arg(bench::RecordCount()).arg(transients));
     if (!QFileInfo::exists(path) && !WriteLog(path, transients))
@@ -132,7 +94,7 @@ void BM_OpenLogWithTransients(benchmark::State& state)
     }
     state.counters["peak_MiB"] = peak;
     state.counters["file_MB"] = double(QFile(path).size()) / 1e6;
-    state.counters["transients"] = withTransients ? TransientCount() : 0;
+    state.counters["transients"] = withTransients ? bench::TransientCount() : 0;
 }
 // Arguments: transients (0, 1), pages shown after the opening (0, 1).
 BENCHMARK(BM_OpenLogWithTransients)

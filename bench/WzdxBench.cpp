@@ -1,3 +1,4 @@
+#include "logfile/WzdWriter.h"
 #include "logfile/WzdxFile.h"
 #include "model/Records.h"
 
@@ -113,5 +114,32 @@ BENCHMARK(BM_SaveReopenedAnalyserLogOverItsFile)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+// The logger log of short transients saved as wzdx, with the size of the same log as wzd beside
+// it: a transient is to take about the room it takes in a wzd.
+void BM_SaveTransientLogAsWzdx(benchmark::State& state)
+{
+    LogDocument log;
+    bench::FillTransientLog(log, bench::TransientCount());
+    const auto path = BenchFile();
+    auto wzd = path;
+    wzd.replace_extension(".wzd");
+    if (!logfile::SaveWzdFile(wzd, log)) {
+        state.SkipWithError("wzd save failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!SaveWzdx(log, path))
+            state.SkipWithError("save failed");
+    }
+    const auto wzdBytes = static_cast<double>(std::filesystem::file_size(wzd));
+    const auto wzdxBytes = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["wzd_MB"] = wzdBytes / 1e6;
+    state.counters["wzdx_MB"] = wzdxBytes / 1e6;
+    state.counters["wzdx_per_wzd"] = wzdxBytes / wzdBytes;
+    std::filesystem::remove(path);
+    std::filesystem::remove(wzd);
+}
+BENCHMARK(BM_SaveTransientLogAsWzdx)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -5,27 +5,27 @@
 
 namespace logfile {
 
-std::string SaveFailureText(SaveProblem problem, const std::string& detail)
+std::string SaveProblemText(SaveProblem problem, const std::string& detail)
 {
-    std::string why;
     switch (problem) {
     case SaveProblem::DiskFull:
-        why = texts::Catalogue(N_("The disk is full."));
-        break;
+        return texts::Catalogue(N_("The disk is full."));
     case SaveProblem::ReadOnly:
-        why = texts::Catalogue(N_("The file or its folder is read-only."));
-        break;
+        return texts::Catalogue(N_("The file or its folder is read-only."));
     case SaveProblem::NoFolder:
-        why = texts::Catalogue(N_("The folder does not exist."));
-        break;
+        return texts::Catalogue(N_("The folder does not exist."));
     case SaveProblem::ImpossibleTime:
-        why = texts::Catalogue(N_("The log holds a record with an impossible date."));
-        break;
+        return texts::Catalogue(N_("The log holds a record with an impossible date."));
     case SaveProblem::None:
     case SaveProblem::Other:
-        why = detail;
         break;
     }
+    return detail;
+}
+
+std::string SaveFailureText(SaveProblem problem, const std::string& detail)
+{
+    const std::string why = SaveProblemText(problem, detail);
     const std::string message = texts::Catalogue(wzd::kCantWriteFile);
     return why.empty() ? message : message + ' ' + why;
 }

@@ -6,6 +6,10 @@
 
 namespace logfile {
 
+// Why a write failed, translated ("The disk is full."); `detail` is the system's description of
+// a problem that has no words of its own here.
+std::string SaveProblemText(SaveProblem problem, const std::string& detail);
+
 // "Can not write file." and why, translated; `detail` is the system's description of a
 // problem that has no words of its own here.
 std::string SaveFailureText(SaveProblem problem, const std::string& detail);

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace logfile {
 
 ScratchReplacement::ScratchReplacement(const std::filesystem::path& target)
@@ -28,6 +30,28 @@ ScratchReplacement::ScratchReplacement(const std::filesystem::path& target)
 ScratchReplacement::~ScratchReplacement()
 {
     discard();
+}
+
+int ScratchReplacement::growthError()
+{
+    // More than the free end of a file's last block, which still takes a few bytes on a disk
+    // that has no block left.
+    constexpr std::size_t kProbeBytes = 64 * 1024;
+    if (fd_ < 0)
+        return EBADF;
+    struct stat info { };
+    if (::fstat(fd_, &info) != 0)
+        return errno;
+    const std::vector<char> zeros(kProbeBytes);
+    ssize_t written = 0;
+    do
+        written = ::pwrite(fd_, zeros.data(), zeros.size(), info.st_size);
+    while (written < 0 && errno == EINTR);
+    const int error =
+        written < 0 ? errno : (static_cast<std::size_t>(written) < zeros.size() ? ENOSPC : 0);
+    if (::ftruncate(fd_, info.st_size) != 0 && error == 0)
+        return errno;
+    return error;
 }
 
 int ScratchReplacement::commit()

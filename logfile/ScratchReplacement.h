@@ -25,6 +25,10 @@ public:
     // What commit() replaces: the target with its links followed.
     const std::string& target() const { return target_; }
 
+    // Why the scratch file cannot grow now, for a writer that cannot say why its writes stopped
+    // short: a write past its end is tried and undone. 0 when it could grow.
+    int growthError();
+
     // Forces the scratch file to disk, closes it and renames it over the target. 0, or the
     // error number of the step that failed, the scratch file then removed.
     int commit();

@@ -114,7 +114,8 @@ public:
         if (!array.tryResize(count))
             Fail(name, "count " + std::to_string(count) + " above capacity");
         Elements(count, array.data(), name);
-        // The absent channels of a transient come as their full capacity of zeros.
+        // Files written before a transient kept only its recorded channels give each absent one
+        // its full capacity of zeros.
         if constexpr (requires { array.releaseZeros(); })
             array.releaseZeros();
     }

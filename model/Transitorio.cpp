@@ -21,3 +21,13 @@ Transitorio& Transitorio::operator=(const Transitorio& other)
             samples[channel] = other.samples[channel];
     return *this;
 }
+
+const Transitorio::Samples& Transitorio::NoSamples()
+{
+    static const Samples none = [] {
+        Samples empty;
+        empty.resize(0);
+        return empty;
+    }();
+    return none;
+}

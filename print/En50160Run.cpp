@@ -2,6 +2,7 @@
 
 #include "logfile/AtomicFileWriter.h"
 #include "logfile/FileAccess.h"
+#include "logfile/SaveFailureText.h"
 #include "model/RecordList.h"
 #include "platform/SystemRegionalFormats.h"
 #include "platform/TempFolder.h"
@@ -29,6 +30,12 @@ namespace {
 QString Text(const char* english)
 {
     return QString::fromUtf8(dgettext("lumarix", english));
+}
+
+// Why the report could not be written, in the words every failed write of the program uses.
+QString FailureOf(const logfile::WriteFailedError& error)
+{
+    return QString::fromStdString(logfile::SaveProblemText(error.Problem(), error.Detail()));
 }
 
 } // namespace
@@ -86,7 +93,7 @@ struct En50160Run::State {
             report->putBytes(document.data(), document.size());
         } catch (const logfile::WriteFailedError& error) {
             report.reset();
-            failure = QString::fromStdString(error.Detail());
+            failure = FailureOf(error);
             return 1;
         }
         return 0;
@@ -103,7 +110,7 @@ struct En50160Run::State {
                 report->commit();
                 written = true;
             } catch (const logfile::WriteFailedError& error) {
-                failure = QString::fromStdString(error.Detail());
+                failure = FailureOf(error);
             }
         }
         report.reset();

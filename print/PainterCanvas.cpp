@@ -1,7 +1,10 @@
 #include "print/PainterCanvas.h"
 
+#include "logfile/FileAccess.h"
+#include "logfile/SaveFailureText.h"
 #include "logfile/ScratchReplacement.h"
 #include "platform/chart/Chart.h"
+#include "print/core/PdfCompleteness.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -57,9 +60,25 @@ bool PainterCanvas::placeFile(bool complete)
     if (!scratch_)
         return complete;
     printer_.setOutputFileName(outputFile_);
-    const bool placed = complete && scratch_->commit() == 0;
-    scratch_.reset();
-    return placed;
+    const std::unique_ptr<logfile::ScratchReplacement> scratch = std::move(scratch_);
+    if (!complete)
+        return false;
+    // The printer ends a document whose writes a full disk refused as if it were whole: the
+    // file shows it, and a write of our own then says why, unless the disk has room again.
+    int error = 0;
+    if (!PdfEndsWhole(scratch->fd())) {
+        const int growth = scratch->growthError();
+        error = growth != 0 ? growth : -1;
+    }
+    if (error == 0)
+        error = scratch->commit();
+    if (error == 0)
+        return true;
+    const std::string why = error > 0
+        ? logfile::SaveFailureText(SaveProblemOf(scratch->target(), error), SystemErrorText(error))
+        : logfile::SaveFailureText(SaveProblem::Other, {});
+    writeFailure_ = QString::fromStdString(why) + QLatin1Char('\n') + outputFile_;
+    return false;
 }
 
 int PainterCanvas::dotsPerInch() const

@@ -30,6 +30,9 @@ public:
     bool isActive() const { return painter_.isActive(); }
     // False when the document could not be completed or could not replace the file.
     bool finish();
+    // Why finish() left the file as it was: the message the program shows for a failed write,
+    // and the file; empty when the document did not reach a file or the printer itself failed.
+    const QString& writeFailure() const { return writeFailure_; }
     // Drops the document: a spooled job is cancelled, a file keeps what it held before.
     void abort();
 
@@ -60,12 +63,13 @@ public:
 
 private:
     void applyFont();
-    // The printer names its own file again; the scratch file replaces it when `complete`, else
-    // goes. False when the file was not replaced.
+    // The printer names its own file again; the scratch file replaces it when `complete` and
+    // written whole, else goes. False when the file was not replaced.
     bool placeFile(bool complete);
 
     QPrinter& printer_;
     QString outputFile_; // the file the printer was set to print to, if any
+    QString writeFailure_;
     std::unique_ptr<logfile::ScratchReplacement> scratch_;
     QPainter painter_;
     QFont font_;

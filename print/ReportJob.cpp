@@ -29,7 +29,10 @@ ReportJobResult runReportJob(QPrinter& printer, ReportSource& source, const Repo
         return { false, false, QString::fromLocal8Bit(error.what()) };
     }
     if (!canvas.finish())
-        return { false, false, QObject::tr("The printer could not finish the document.") };
+        return { false, false,
+            canvas.writeFailure().isEmpty()
+                ? QObject::tr("The printer could not finish the document.")
+                : canvas.writeFailure() };
     return { true, false, {} };
 }
 

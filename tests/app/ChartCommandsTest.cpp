@@ -238,7 +238,7 @@ TEST_F(ChartCommandsTest, PrintedPageLeavesTheLegendsAsTheyWere)
         const QString pdf = TempPath() + QStringLiteral("/page%1.pdf").arg(legend);
         printer.setOutputFileName(pdf);
         bool legendWhilePrinting = false;
-        files.PrintPage = [&](TVen&, int, QPrinter&) {
+        files.PrintPage = [&](TVen&, int, QPrinter&, QString&) {
             legendWhilePrinting = window.ViewLegend->isChecked();
             return true;
         };

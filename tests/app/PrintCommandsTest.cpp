@@ -2,11 +2,13 @@
 // printed to PDF files in place of the print dialog's printer.
 #include "OpenLogMainWindowTest.h"
 
+#include "MadeEventLog.h"
 #include "app/PageFileCommands.h"
 #include "app/ReportCommand.h"
 #include "platform/chart/Chart.h"
 #include "print/TDlgReport.h"
 #include "stats/StatsPage.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MadeLogs.h"
 #include "tests/support/PdfTestPrinter.h"
 
@@ -96,6 +98,49 @@ TEST_F(PrintCommandsTest, CurrentPagePrintsItsOwnPrintoutInLandscape)
                   QStringLiteral("Pages"))
                   .toInt(),
         1);
+}
+
+// A page printed over an earlier PDF on a disk that fills part way: the printer ends the cut
+// document as if it were whole, yet the earlier file stays byte for byte, nothing is left
+// beside it, and the user is told that the disk is full.
+TEST_F(PrintCommandsTest, APagePrintedOnAFullDiskKeepsTheEarlierFileAndSaysSo)
+{
+    TVen* log = openDay();
+    ASSERT_NE(log, nullptr);
+    std::vector<QString> shown;
+    files.ShowError = [&](const QString& text) { shown.push_back(text); };
+    log->Screens.push_back(madelogs::BitmapScreen(64, 32, Qt::blue));
+    log->CurrentScreen = 0;
+    for (int page : { int(LogPage::VoltsAmps), int(LogPage::Spreadsheet), int(LogPage::Screens) }) {
+        SCOPED_TRACE(page);
+        log->HojaPestanyas->setTabVisible(page, true);
+        log->HojaPestanyas->setCurrentIndex(page);
+        ASSERT_EQ(log->IndiceHoja(), page);
+        const QString folder = TempPath() + QStringLiteral("/full%1").arg(page);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString pdf = folder + QStringLiteral("/page.pdf");
+        auto printer = testsupport::makePdfPrinter(pdf);
+        ASSERT_TRUE(files.PrintCurrentPage(*printer, false));
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray earlier = file.readAll();
+        file.close();
+
+        shown.clear();
+        {
+            const testsupport::FileSizeLimit full(std::uint64_t(earlier.size()) / 2);
+            EXPECT_FALSE(files.PrintCurrentPage(*printer, false));
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("The disk is full.")))
+            << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(pdf)) << shown[0].toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+        file.close();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+            QStringList { QStringLiteral("page.pdf") });
+    }
 }
 
 // The user went through the pages of a minimised analyser log from the Pages menu: the

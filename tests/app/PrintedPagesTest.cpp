@@ -76,8 +76,8 @@ protected:
             return nullptr;
         texts = printTextsOf(log->host());
         texts.frame.now = QStringLiteral("29/02/2028 23:59:58");
-        files.PrintPage = [this](TVen& w, int page, QPrinter& printer) {
-            return printLogWindowPage(w, page, printer, texts);
+        files.PrintPage = [this](TVen& w, int page, QPrinter& printer, QString& writeFailure) {
+            return printLogWindowPage(w, page, printer, texts, &writeFailure);
         };
         return log;
     }

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -652,4 +653,60 @@ TEST_F(WzdxStoreTest, CountSetPastItsCapacityIsSavedAtTheCapacity)
     const auto& copy = *static_cast<const Medida*>(loaded.Records.Get(0));
     EXPECT_EQ(copy.statusFlags.size(), copy.statusFlags.capacity());
     EXPECT_EQ(copy.statusFlags[2], record->statusFlags[2]);
+}
+
+// A transient keeps the samples of the channels it recorded, and only those: a log of them saved
+// as wzdx takes about the room of its wzd. A file of the first layout, which gave every channel
+// a recorded transient did not have its full capacity of zeros, still opens with every sample.
+TEST_F(WzdxStoreTest, TransientsTakeTheRoomOfTheirSamplesAndFilesOfTheFirstLayoutStillOpen)
+{
+    LogDocument saved;
+    saved.Config.instrumentType = Instrument::Logger6280;
+    for (std::uint32_t i = 0; i < 500; ++i) {
+        auto* t = new Transitorio();
+        t->time = 45000 + i / 1440.0;
+        t->channelMask = i % 2 ? 0x07 : 0x90; // three voltages, or the neutral and one current
+        t->sampleCount = 64;
+        for (unsigned c = 0; c < 8; ++c) {
+            if (!((t->channelMask >> c) & 1U))
+                continue;
+            t->samples[c].resize(64);
+            // The first record's neutral recorded nothing but zeros: they are samples too.
+            for (std::uint32_t k = 0; k < 64 && (i > 0 || c != 7); ++k)
+                t->samples[c][k] = float(k * 7 + i + c) - 300.0f;
+        }
+        saved.Records.Add(RecordPtr(t));
+    }
+    const auto wzd = dir_ / "transients.wzd";
+    const auto path = dir_ / "transients.wzdx";
+    ASSERT_TRUE(logfile::SaveWzdFile(wzd, saved));
+    ASSERT_TRUE(SaveWzdx(saved, path));
+    EXPECT_LT(std::filesystem::file_size(path), 2 * std::filesystem::file_size(wzd));
+    LogDocument loaded;
+    ASSERT_TRUE(LoadWzdx(loaded, path));
+    ExpectSameRecords(saved, loaded);
+    EXPECT_EQ(static_cast<const Transitorio*>(loaded.Records.Get(0))->samples[7].size(), 64u);
+
+    // The first layout, as its writer gave it: absent channels at their full count.
+    {
+        WzdxDatabase db(path, WzdxDatabase::Mode::Create);
+        WzdxStatement update(db, "UPDATE records SET body = ? WHERE position = ?");
+        for (std::int64_t position : { 0, 1, 499 }) {
+            Transitorio everyChannel(*static_cast<const Transitorio*>(
+                saved.Records.Get(static_cast<std::uint32_t>(position))));
+            everyChannel.channelMask = 0xFF;
+            std::vector<std::uint8_t> body;
+            wzdx::BodyWriter writer(body, wzdx::ColumnFields);
+            visitFields(std::as_const(everyChannel), writer);
+            // At least five absent channels, each of a capacity of zeros.
+            ASSERT_GT(body.size(), 5 * Transitorio::MaxSamples * sizeof(float));
+            update.Bind(1, std::span<const std::uint8_t>(body));
+            update.Bind(2, position);
+            update.Step();
+            update.Reset();
+        }
+    }
+    LogDocument old;
+    ASSERT_TRUE(LoadWzdx(old, path));
+    ExpectSameRecords(saved, old);
 }

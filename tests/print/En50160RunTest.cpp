@@ -1,9 +1,11 @@
 #include "En50160Fixtures.h"
+#include "ProgramGerman.h"
 
 #include "app/En50160Setup.h"
 #include "app/Thread.h"
 #include "platform/TempFolder.h"
 #include "print/En50160Run.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 
 using namespace en50160test;
 
@@ -169,6 +172,53 @@ TEST_F(En50160RunTest, AnUnwritableFolderIsReportedAndNothingOpens)
     EXPECT_TRUE(opened_.empty());
     EXPECT_FALSE(QFile::exists(impossible));
     EXPECT_FALSE(run_.Running());
+}
+
+// A report saved over an earlier one on a disk that fills part way: the earlier file stays byte
+// for byte, nothing is left beside it, and the reader is told that the disk is full, in the
+// program's language.
+TEST_F(En50160RunTest, AFullDiskKeepsTheEarlierReportAndSaysSo)
+{
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("report.rtf"));
+    const QByteArray earlier = QByteArray("{\\rtf1 earlier report}").repeated(100);
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(earlier);
+    file.close();
+    run_.setFileChooser([&](const QString&, const QString&) { return chosen; });
+    run_.setLauncher([](std::function<int()> work, std::function<void()> finished) {
+        work();
+        finished();
+    });
+    struct Language {
+        bool german;
+        QString notWritten;
+        QString diskFull;
+    };
+    for (const Language& language : { Language { false, QStringLiteral("could not be written to"),
+                                          QStringLiteral("The disk is full.") },
+             Language { true, QStringLiteral("konnte nicht nach"),
+                 QStringLiteral("Der Datenträger ist voll.") } }) {
+        SCOPED_TRACE(language.german);
+        std::optional<ProgramGerman> german;
+        if (language.german)
+            german.emplace();
+        told_.clear();
+        QSignalSpy finished(&run_, &En50160Run::Finished);
+        {
+            const testsupport::FileSizeLimit full(64);
+            ASSERT_EQ(run_.Begin(log_, NominalConfig(), false), En50160Run::Start::Started);
+        }
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_FALSE(finished.at(0).at(0).toBool());
+        ASSERT_EQ(told_.size(), 1u);
+        for (const QString& part : { chosen, language.notWritten, language.diskFull })
+            EXPECT_TRUE(told_[0].contains(part)) << told_[0].toStdString();
+        EXPECT_EQ(Contents(chosen), earlier);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { QStringLiteral("report.rtf") });
+    }
 }
 
 TEST_F(En50160RunTest, ClosingTheDialogBeforeTheWorkerReadsLeavesNoFileAndBlocksASecondRun)

@@ -2,8 +2,10 @@
 #include "platform/chart/ChartSeries.h"
 #include "print/PagePrinter.h"
 #include "print/PainterCanvas.h"
+#include "print/core/PdfCompleteness.h"
 #include "tests/support/PdfTestPrinter.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -183,4 +185,51 @@ TEST(PdfPrintout, ChartPageHeaderOnA5KeepsTheFileLabelBelowTheDate)
     EXPECT_GE(name.first, label.second - 0.5);
     if (!dir.autoRemove())
         std::printf("kept %s\n", qPrintable(path));
+}
+
+// What a full disk leaves of a printed PDF is told from the whole document: its end cut off
+// anywhere, or bytes lost before its cross-reference table, which moves the table away from
+// where the trailer says it is.
+TEST(PdfPrintout, OnlyAWholeDocumentEndsWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("whole.pdf"));
+    FakePrintedLog log;
+    fillChart(log.addChart(LogPage::VoltsAmps, 0), QStringLiteral("V1 avg"));
+    auto printer = testsupport::makePdfPrinter(path);
+    ASSERT_TRUE(printWith(
+        *printer, log, {}, [](print::PagePrinter& pages) { pages.printPage(LogPage::VoltsAmps); }));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_GT(whole.size(), 2000);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool endsWhole;
+    };
+    const qsizetype xref = whole.lastIndexOf("\nxref") + 1;
+    ASSERT_GT(xref, 1000);
+    const Case cases[] = {
+        { "whole", whole, true },
+        { "without its last line break", whole.chopped(1), true },
+        { "cut inside %%EOF", whole.chopped(3), false },
+        { "cut before the trailer", whole.left(xref + 20), false },
+        { "cut to half", whole.left(whole.size() / 2), false },
+        { "a block lost before the table", whole.left(1000) + whole.mid(1100), false },
+        { "empty", QByteArray(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString damaged = dir.filePath(QStringLiteral("damaged.pdf"));
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        EXPECT_EQ(print::PdfEndsWhole(out.handle()), c.endsWhole);
+        out.close();
+    }
 }

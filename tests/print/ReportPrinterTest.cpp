@@ -1,13 +1,17 @@
 #include "FakePrintedLog.h"
+#include "ProgramGerman.h"
 #include "model/RecordKinds.h"
 #include "print/RecordingCanvas.h"
 #include "print/ReportJob.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfTestPrinter.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 using print::DrawnItem;
@@ -212,6 +216,53 @@ TEST(ReportJob, FailureAbortsTheDocumentAndSaysWhatFailed)
     printer = testsupport::makePdfPrinter(good, QPageLayout::Portrait);
     EXPECT_TRUE(print::runReportJob(*printer, source, c, reportTexts(), {}).ok);
     EXPECT_EQ(testsupport::pdfInfoField(good, QStringLiteral("Pages")), QStringLiteral("1"));
+}
+
+// A report over an earlier one on a disk that fills part way: the printer ends the cut document
+// as if it were whole, yet the earlier report stays byte for byte, nothing is left beside it,
+// and the reader is told that the disk is full, in the program's language.
+TEST(ReportJob, AFullDiskKeepsTheEarlierReportAndSaysSo)
+{
+    QTemporaryDir dir;
+    FakeReportSource source;
+    for (int j = 0; j < 3; ++j)
+        source.shown.insert({ LogPage::Power, j });
+    auto c = choices();
+    c[ReportSection::Power] = true;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    auto printer = testsupport::makePdfPrinter(path, QPageLayout::Portrait);
+    ASSERT_TRUE(print::runReportJob(*printer, source, c, reportTexts(), {}).ok);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+
+    struct Language {
+        bool german;
+        QString diskFull;
+    };
+    for (const Language& language : { Language { false, QStringLiteral("The disk is full.") },
+             Language { true, QStringLiteral("Der Datenträger ist voll.") } }) {
+        SCOPED_TRACE(language.german);
+        std::optional<ProgramGerman> german;
+        if (language.german)
+            german.emplace();
+        print::ReportJobResult result;
+        {
+            const testsupport::FileSizeLimit full(std::uint64_t(earlier.size()) / 2);
+            printer = testsupport::makePdfPrinter(path, QPageLayout::Portrait);
+            result = print::runReportJob(*printer, source, c, reportTexts(), {});
+        }
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.cancelled);
+        EXPECT_TRUE(result.failure.contains(language.diskFull)) << result.failure.toStdString();
+        EXPECT_TRUE(result.failure.contains(path)) << result.failure.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+        file.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { QStringLiteral("report.pdf") });
+    }
 }
 
 TEST(ReportPrinter, ProgressNamesThePageAndTheReportsPages)
