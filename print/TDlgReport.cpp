@@ -554,7 +554,9 @@ void TDlgReport::BotonOKClick()
         setStatus(texts_.cancelled);
         break;
     case ReportOutcome::Failed:
+        // The status line may cut a long path; the box says it whole, as a failed save does.
         setStatus(outcome.text);
+        QMessageBox::warning(this, windowTitle(), outcome.text);
         break;
     }
 }

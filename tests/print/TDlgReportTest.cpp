@@ -7,14 +7,17 @@
 #include "platform/SystemRegionalFormats.h"
 #include "platform/core/FormatDateTime.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,29 @@ TEST(TDlgReport, SectionsWithoutDataStayUncheckedAndHarmonicsOfferWhatIsThere)
     EXPECT_FALSE(dialog.CBStatistics->isChecked());
 }
 
+namespace {
+
+// The text of the box the next modal step shows, which it then closes; empty when none shows.
+class NextBox {
+public:
+    NextBox()
+    {
+        QTimer::singleShot(0, &guard_, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text_ = box->text();
+                box->accept();
+            }
+        });
+    }
+    const QString& text() const { return text_; }
+
+private:
+    QObject guard_; // a box that never came leaves no call behind for a later test
+    QString text_;
+};
+
+} // namespace
+
 TEST(TDlgReport, FailedRunSaysWhatFailedAndEnablesOkAgain)
 {
     qz::vector list;
@@ -164,10 +190,12 @@ TEST(TDlgReport, FailedRunSaysWhatFailedAndEnablesOkAgain)
         ++runs;
         return QStringLiteral("printer on fire");
     };
+    const NextBox box;
     dialog.BotonOKClick();
     EXPECT_EQ(runs, 1);
-    // A failure is said and OK is usable again.
+    // A failure is said, whole in a box, and OK is usable again.
     EXPECT_EQ(dialog.lblStatus->text(), QStringLiteral("printer on fire"));
+    EXPECT_EQ(box.text(), QStringLiteral("printer on fire"));
     EXPECT_TRUE(dialog.BotonOK->isEnabled());
 }
 
@@ -196,9 +224,12 @@ TEST(TDlgReport, WhatBecomesOfARunDecidesWhetherTheDialogStays)
         dialog.runReport = [&](const print::ReportChoices&, const QImage*, print::TDlgReport&) {
             return c.outcome;
         };
+        const NextBox box;
         dialog.BotonOKClick();
         EXPECT_EQ(dialog.isVisible(), !c.closes);
         EXPECT_EQ(dialog.lblStatus->text(), c.status);
+        // Only a failure comes in a box too: a cancel is the user's own doing.
+        EXPECT_EQ(box.text(), c.outcome.kind == print::ReportOutcome::Failed ? c.status : QString());
         EXPECT_TRUE(dialog.BotonOK->isEnabled());
         dialog.hide();
     }
