@@ -266,8 +266,7 @@ public:
             *plan = exportcore::PlanColumns(options, view, texts);
         sink_.bytes.clear();
         const std::atomic<bool> cancel { false };
-        const auto result =
-            exportcore::WriteTextExport(options, view, texts, cancel, sink_);
+        const auto result = exportcore::WriteTextExport(options, view, texts, cancel, sink_);
         EXPECT_TRUE(result) << nameOf(tag_) << ": " << result.message;
         return sink_.bytes;
     }
