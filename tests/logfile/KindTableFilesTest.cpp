@@ -181,9 +181,12 @@ public:
             --columns_;
             return;
         }
-        if constexpr (std::is_floating_point_v<T>)
-            if (std::llround(std::fabs(double(x)) * 1000.0) % 1000 == 0)
+        if constexpr (std::is_floating_point_v<T>) {
+            const double magnitude = std::fabs(double(x));
+            const double thousandths = std::round((magnitude - std::floor(magnitude)) * 1000.0);
+            if (thousandths == 0 || thousandths == 1000)
                 names.push_back(name);
+        }
     }
     template<class A> void text(const char*, const A&) { }
     template<class A> void bounded(const char* name, const A& a) { elements(name, a); }
