@@ -25,6 +25,9 @@ constexpr int kDipArrowLength = 4; // pixels
 // Transient marks on a chart without points: at the foot of an axis that starts at 0, never a
 // height that an axis scaled later would have to reach.
 constexpr double kNoValueHeight = 0.0;
+// Stretches of a time span with one transient mark each: on a chart as wide as a 4K screen a
+// stretch is at most two pixels, less than half a diamond.
+constexpr double kTransientStretches = 2048;
 
 EventMark markOf(const Base& record)
 {
@@ -354,8 +357,22 @@ void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
     platform::ChartSeries& marks = addMarkSeries(
         chart, "Trans", platform::PointerStyle::Diamond, kTransientColor, context.eventsGraph);
     marks.setVerticalAxis(axis);
-    for (const Transitorio* r : records)
+    // The diamonds of transients closer than a pixel cover each other: the first of each
+    // stretch of the records' time span stands for the rest, and names the one a click finds.
+    double first = HUGE_VAL, last = -HUGE_VAL;
+    for (const Transitorio* r : records) {
+        first = std::min(first, r->time);
+        last = std::max(last, r->time);
+    }
+    const double stretch = (last - first) / kTransientStretches;
+    std::optional<double> marked;
+    for (const Transitorio* r : records) {
+        const double at = stretch > 0 ? std::floor((r->time - first) / stretch) : r->time;
+        if (marked == at)
+            continue;
+        marked = at;
         marks.addPoint(r->time, y, QString::number(r->extra1));
+    }
 }
 
 } // namespace charts
