@@ -5,6 +5,7 @@
 #include "app/Utilities.h"
 #include "export/TDlgExport.h"
 #include "export/core/ExportSurvey.h"
+#include "logwindow/ExportView.h"
 #include "logwindow/TVen.h"
 #include "model/RecordList.h"
 #include "platform/TempFolder.h"
@@ -23,9 +24,6 @@ namespace {
 
 constexpr char kDownloadProperty[] = "lumarixAnalyserDownload";
 int lastAnalyserDownload = 0;
-
-// The export keeps the channel selections of the pages that make them in page order.
-static_assert(ChannelExportPages == int(exportcore::ChartPage::Count));
 
 // The main window's (translated) captions of the program's text table, for the names the
 // export writes.
@@ -69,20 +67,8 @@ TDlgExport::LogFacts FactsOf(TVen& window, const MainTexts& main)
 {
     TDlgExport::LogFacts facts;
     facts.texts = TextsOf(main);
-    facts.view = exportcore::LogViewOf(window.View.Records, window.View.Config);
+    facts.view = ExportViewOf(window);
     exportcore::ExportLogView& view = facts.view;
-    view.windowStart = window.View.WindowStart;
-    view.windowEnd = window.View.WindowEnd;
-    std::size_t chartPage = 0;
-    for (const PageInfo& page : Pages) {
-        if (!page.exportsChannels)
-            continue;
-        for (int c = 0; c < 8; ++c)
-            view.charts[chartPage][std::size_t(c)] = window.panel(page.panel).Creado[c];
-        ++chartPage;
-    }
-    for (int c = 0; c < 8; ++c)
-        view.eventChannels[std::size_t(c)] = window.View.EventChannels[std::size_t(c)] != 0;
     const exportcore::ExportSurvey survey =
         exportcore::SurveyRecords(window.View.Records, !window.View.Profiles.empty());
     facts.offers = survey.offers;

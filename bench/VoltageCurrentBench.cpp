@@ -9,8 +9,9 @@
 // whole-log, hour and scrolled spans. LUMARIX_BENCH_RECORDS=<n> sets the size of the benchmarks'
 // logs (a million by default). The records sit in the log's arena, as the file readers put them.
 // The events cases open the logger's log with and without LUMARIX_BENCH_EVENTS=<n> dips and
-// swells (200,000 by default) and time the first page, a page switch, a resize and the Events
-// box; --events=<n> adds as many to the logs --log and --tour write.
+// swells (200,000 by default), or with LUMARIX_BENCH_TRANSIENTS=<n> transients (100,000 by
+// default), and time the first page, a page switch, a resize and the Events box; --events=<n>
+// adds as many dips and swells to the logs --log and --tour write.
 #include "PeakMemory.h"
 #include "QtBenchEnvironment.h"
 #include "charts/BuilderContext.h"
@@ -61,15 +62,24 @@ int benchRecords()
     }();
     return records;
 }
+// A count the environment sets, else `fallback`.
+int countFromEnvironment(const char* name, int fallback)
+{
+    const char* set = std::getenv(name);
+    const int n = set ? std::atoi(set) : -1;
+    return n >= 0 ? n : fallback;
+}
 // Dips and swells of the events cases.
 int benchEvents()
 {
-    static const int events = [] {
-        const char* set = std::getenv("LUMARIX_BENCH_EVENTS");
-        const int n = set ? std::atoi(set) : -1;
-        return n >= 0 ? n : 200'000;
-    }();
+    static const int events = countFromEnvironment("LUMARIX_BENCH_EVENTS", 200'000);
     return events;
+}
+// Transients of the events cases.
+int benchTransients()
+{
+    static const int transients = countFromEnvironment("LUMARIX_BENCH_TRANSIENTS", 100'000);
+    return transients;
 }
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr std::uint8_t kChannels = 0xF7; // the logger's wye wiring: V1-V3 and I1-I4
@@ -174,8 +184,9 @@ void fillAnalyserLog(TVen& window, int records)
 
 // One trend record a second of a wye logger: V1-V3 and four currents, a daily swing and some
 // noise; a dip, a swell (on V1) and an interruption a day; `events` more dips and swells
-// spread over the log, on V1-V3 in turn, each in place of a second's record.
-void fillLog(TVen& window, int records, int events = 0)
+// spread over the log, on V1-V3 in turn, each in place of a second's record; `transients` more,
+// each on V1-V3 with 64 samples a channel, half a second after a record.
+void fillLog(TVen& window, int records, int events = 0, int transients = 0)
 {
     window.Config.instrumentType = Instrument::Logger6280;
     window.Config.Topol = 0;
@@ -186,11 +197,26 @@ void fillLog(TVen& window, int records, int events = 0)
     SampleValues values;
     RecordArena& arena = window.Records.Arena();
     // A record a second and three events a day.
-    window.Records.Reserve(std::uint32_t(records + records / 28800 + 3));
+    window.Records.Reserve(std::uint32_t(records + records / 28800 + 3 + transients));
     const int every = events > 0 ? std::max(1, records / events) : 0;
     int added = 0;
+    int transientsAdded = 0;
     for (int i = 0; i < records; ++i) {
         const double t = start + i * kSecond;
+        for (; std::int64_t(transientsAdded) * records < std::int64_t(i) * transients;
+             ++transientsAdded) {
+            constexpr std::uint32_t kSamples = 64;
+            auto* transient = static_cast<Transitorio*>(arena.Make(Transitorio::KindTag).release());
+            transient->time = t - kSecond / 2;
+            transient->channelMask = 0x07;
+            transient->sampleCount = kSamples;
+            for (std::size_t c = 0; c < 3; ++c) {
+                transient->samples[c].resize(kSamples);
+                for (std::uint32_t k = 0; k < kSamples; ++k)
+                    transient->samples[c][k] = float((k * 37 + c * 11) % 2000) - 1000.0f;
+            }
+            window.Records.Add(RecordPtr(transient));
+        }
         if (every > 0 && i % every == every / 2 && added < events) {
             // Depths and heights vary, so neighbouring marks differ.
             const bool dip = added % 2 == 0;
@@ -287,12 +313,12 @@ void narrow(TVen& window, double days)
 struct Opened {
     SampleHost host;
     std::unique_ptr<TVen> window = std::make_unique<TVen>(host);
-    explicit Opened(int records, LogKind kind = LogKind::Logger, int events = 0)
+    explicit Opened(int records, LogKind kind = LogKind::Logger, int events = 0, int transients = 0)
     {
         if (kind == LogKind::Analyser)
             fillAnalyserLog(*window, records);
         else
-            fillLog(*window, records, events);
+            fillLog(*window, records, events, transients);
         window->resize(kWindowSize);
     }
 };
@@ -410,13 +436,14 @@ struct StepClock {
     }
 };
 
-// The logger's log without (range(0) 0) and with (1) its dips and swells, each step as the
-// user takes it: the first page opened and drawn, back to Voltage and Current from Summary,
-// the window grown from 1280 x 800 to its full size, the Events box unticked and ticked again.
-// page_MiB: the peak above the filled log.
+// The logger's log without events (range(0) 0), with its dips and swells (1) or with its
+// transients (2), each step as the user takes it: the first page opened and drawn, back to Voltage
+// and Current from Summary, the window grown from 1280 x 800 to its full size, the Events box
+// unticked and ticked again. page_MiB: the peak above the filled log.
 void BM_EventsLog(benchmark::State& state)
 {
     const int events = state.range(0) == 1 ? benchEvents() : 0;
+    const int transients = state.range(0) == 2 ? benchTransients() : 0;
     enum Step { First, Switch, Resize, EventsOff, EventsOn, Steps };
     static constexpr const char* kNames[Steps] = { "first", "switch", "resize", "events_off",
         "events_on" };
@@ -428,7 +455,7 @@ void BM_EventsLog(benchmark::State& state)
         state.PauseTiming();
         platform::releaseKeptLargeBlocks();
         const double before = residentMiB();
-        auto opened = std::make_unique<Opened>(benchRecords(), LogKind::Logger, events);
+        auto opened = std::make_unique<Opened>(benchRecords(), LogKind::Logger, events, transients);
         TVen& window = *opened->window;
         const double filled = residentMiB();
         logMiB = filled - before;
@@ -466,6 +493,7 @@ void BM_EventsLog(benchmark::State& state)
     }
     const auto n = double(state.iterations());
     state.counters["events"] = events;
+    state.counters["transients"] = transients;
     for (int s = 0; s < Steps; ++s) {
         state.counters[std::string(kNames[s]) + "_ms"] = wallMs[s] / n;
         state.counters[std::string(kNames[s]) + "_cpu_ms"] = cpuMs[s] / n;
@@ -477,6 +505,7 @@ BENCHMARK(BM_EventsLog)
     ->ArgName("events")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -5,6 +5,7 @@
 #include "charts/EventMarks.h"
 #include "logview/PageTable.h"
 #include "model/Configuration.h"
+#include "model/KindFacts.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
@@ -144,31 +145,33 @@ void collect(const BuilderContext& context, platform::ChartSeries& dipSeries,
         return channel >= 0 && channel < 8 && context.eventChannels[std::size_t(channel)];
     };
 
-    const auto plot = [&](std::uint8_t tag, platform::ChartSeries& series, auto classify) {
-        for (const Dip* d : RecogerEventos<Dip>(*context.records, tag, start, end)) {
-            if (!counted(d->channel))
-                continue;
-            const auto percent = percentOfNominal(d->extremeValue, config.PT, config.VNom);
-            if (!percent)
-                continue;
-            const DurationParts length = splitDuration(d->duration);
-            series.addPoint(1000.0 * double(length.totalMilliseconds), *percent);
-            classify(length.totalMilliseconds, *percent);
-        }
+    const auto plot = [&](EventMark mark, platform::ChartSeries& series, auto classify) {
+        for (std::uint8_t tag : KindsMarked(mark))
+            for (const Dip* d : RecogerEventos<Dip>(*context.records, tag, start, end)) {
+                if (!counted(d->channel))
+                    continue;
+                const auto percent = percentOfNominal(d->extremeValue, config.PT, config.VNom);
+                if (!percent)
+                    continue;
+                const DurationParts length = splitDuration(d->duration);
+                series.addPoint(1000.0 * double(length.totalMilliseconds), *percent);
+                classify(length.totalMilliseconds, *percent);
+            }
     };
-    plot(Dip::KindTag, dipSeries,
+    plot(EventMark::Dip, dipSeries,
         [&dipCounts](long long ms, double percent) { ClasificarDip(dipCounts, ms, percent); });
-    plot(Swell::KindTag, swellSeries, [&swellCounts](long long ms, double percent) {
+    plot(EventMark::Swell, swellSeries, [&swellCounts](long long ms, double percent) {
         ClasificarSwell(swellCounts, ms, percent);
     });
-    for (const Interrupcion* i :
-        RecogerEventos<Interrupcion>(*context.records, Interrupcion::KindTag, start, end)) {
-        if (!counted(i->channel))
-            continue;
-        const DurationParts length = splitDuration(i->duration);
-        cutSeries.addPoint(1000.0 * double(length.totalMilliseconds), 0);
-        ClasificarDip(dipCounts, length.totalMilliseconds, 0);
-    }
+    for (std::uint8_t tag : KindsMarked(EventMark::Interruption))
+        for (const Interrupcion* i :
+            RecogerEventos<Interrupcion>(*context.records, tag, start, end)) {
+            if (!counted(i->channel))
+                continue;
+            const DurationParts length = splitDuration(i->duration);
+            cutSeries.addPoint(1000.0 * double(length.totalMilliseconds), 0);
+            ClasificarDip(dipCounts, length.totalMilliseconds, 0);
+        }
 }
 
 } // namespace

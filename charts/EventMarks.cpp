@@ -5,6 +5,7 @@
 #include "model/ChannelMask.h"
 #include "model/Configuration.h"
 #include "model/Interrupcion.h"
+#include "model/KindFacts.h"
 #include "model/Records.h"
 #include "model/Transitorio.h"
 #include "model/VRT.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 namespace charts {
@@ -20,12 +22,33 @@ namespace {
 
 constexpr int kMarkFontSize = 7;
 constexpr int kDipArrowLength = 4; // pixels
-constexpr std::uint8_t kInterruptionTag = Interrupcion::KindTag;
-constexpr std::uint8_t kDipTag = Dip::KindTag;
-constexpr std::uint8_t kSwellTag = Swell::KindTag;
 // Transient marks on a chart without points: at the foot of an axis that starts at 0, never a
 // height that an axis scaled later would have to reach.
 constexpr double kNoValueHeight = 0.0;
+// Stretches of a time span with one transient mark each: on a chart as wide as a 4K screen a
+// stretch is at most two pixels, less than half a diamond.
+constexpr double kTransientStretches = 2048;
+
+EventMark markOf(const Base& record)
+{
+    return FactsOf(record.kindTag).eventMark;
+}
+
+// The window's records of the kinds marked so that `keep` takes, kind after kind; the cache
+// hands them where they lie, so none is copied for a mark.
+template<class T, class Keep>
+std::vector<const T*> marked(
+    const CacheManager& cache, std::initializer_list<EventMark> marks, Keep&& keep)
+{
+    std::vector<const T*> out;
+    for (EventMark mark : marks)
+        for (std::uint8_t tag : KindsMarked(mark))
+            cache.Visit<T>(tag, [&](const T& r) {
+                if (keep(r))
+                    out.push_back(&r);
+            });
+    return out;
+}
 
 template<class T> std::vector<const T*> byChannelNumber(std::span<const T> records, int channel)
 {
@@ -127,7 +150,7 @@ void MarcarInterrupciones(
         chart.rightAxis().setMinMax(bottom, top);
 
     for (const Interrupcion* r : records) {
-        const bool interruption = r->kindTag == kInterruptionTag;
+        const bool interruption = markOf(*r) == EventMark::Interruption;
         platform::ChartSeries& band = chart.addSeries(platform::SeriesKind::Rectangle);
         band.setTitle(interruption ? QStringLiteral("Interr") : QStringLiteral("NoMeas"));
         band.setColor(
@@ -168,28 +191,36 @@ std::int32_t exponentOf(const std::int32_t* exponents, int channel)
     return exponents && channel >= 0 && channel < 8 ? exponents[channel] : 0;
 }
 
-// Columns of the dips and swells of `channel` among the records `visit` hands over.
+// Columns of the dips and swells of `channel` among the records `visit` hands over, each in
+// time order.
 template<class Visit> DipSwellColumns columnsOf(Visit&& visit, int channel, std::int32_t exponent)
 {
     const auto divisor = static_cast<float>(std::pow(10.0, exponent));
-    std::vector<double> times[2];
-    std::vector<float> values[2];
+    std::vector<std::pair<double, float>> points[2];
     visit([&](const Dip& r) {
-        if (r.channel != channel || (r.kindTag != kDipTag && r.kindTag != kSwellTag))
+        const EventMark mark = markOf(r);
+        if (r.channel != channel || (mark != EventMark::Dip && mark != EventMark::Swell))
             return;
-        const int k = r.kindTag == kDipTag ? 0 : 1;
-        times[k].push_back(r.time);
-        values[k].push_back(r.extremeValue / divisor);
+        points[mark == EventMark::Dip ? 0 : 1].emplace_back(r.time, r.extremeValue / divisor);
     });
     DipSwellColumns out;
-    const auto column = [](auto& v) {
-        v.shrink_to_fit();
-        return platform::makeChartColumn(std::move(v));
-    };
-    out.dipTimes = column(times[0]);
-    out.dipValues = column(values[0]);
-    out.swellTimes = column(times[1]);
-    out.swellValues = column(values[1]);
+    platform::ChartColumn* columns[2][2] = { { &out.dipTimes, &out.dipValues },
+        { &out.swellTimes, &out.swellValues } };
+    for (int k = 0; k < 2; ++k) {
+        // Kinds come one after another: the marks of several interleave in time.
+        std::stable_sort(points[k].begin(), points[k].end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<double> times;
+        std::vector<float> values;
+        times.reserve(points[k].size());
+        values.reserve(points[k].size());
+        for (const auto& [time, value] : points[k]) {
+            times.push_back(time);
+            values.push_back(value);
+        }
+        *columns[k][0] = platform::makeChartColumn(std::move(times));
+        *columns[k][1] = platform::makeChartColumn(std::move(values));
+    }
     return out;
 }
 
@@ -211,17 +242,37 @@ DipSwellColumns cachedDipSwellColumns(
 {
     const std::int32_t exponent = exponentOf(exponents, channel);
     // Kind, channel and exponent name the columns.
-    const std::uint64_t key = (std::uint64_t(kDipTag) << 40) |
+    const std::uint64_t key = (std::uint64_t(Dip::KindTag) << 40) |
         (std::uint64_t(std::uint8_t(channel)) << 32) | std::uint32_t(exponent);
     std::shared_ptr<const void>& slot = cache.Derived(key);
     if (!slot)
         slot = std::make_shared<const DipSwellColumns>(columnsOf(
             [&cache](auto&& f) {
-                cache.Visit<Dip>(kDipTag, f);
-                cache.Visit<Dip>(kSwellTag, f);
+                for (EventMark mark : { EventMark::Dip, EventMark::Swell })
+                    for (std::uint8_t tag : KindsMarked(mark))
+                        cache.Visit<Dip>(tag, f);
             },
             channel, exponent));
     return *std::static_pointer_cast<const DipSwellColumns>(slot);
+}
+
+std::vector<const Interrupcion*> cachedInterruptions(const CacheManager& cache, int channel)
+{
+    return marked<Interrupcion>(cache, { EventMark::Interruption, EventMark::NoMeasurement },
+        [channel](const Interrupcion& r) { return r.channel == channel; });
+}
+
+std::vector<const VRT*> cachedRapidChanges(const CacheManager& cache, int channel)
+{
+    return marked<VRT>(cache, { EventMark::RapidChange },
+        [channel](const VRT& r) { return r.channel == channel; });
+}
+
+std::vector<const Transitorio*> cachedTransients(const CacheManager& cache, int channel)
+{
+    return marked<Transitorio>(cache, { EventMark::Transient }, [channel](const Transitorio& r) {
+        return channel < 0 || TestChannelBit(unsigned(channel), r.channelMask);
+    });
 }
 
 void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
@@ -231,8 +282,8 @@ void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
     std::vector<double> times[2];
     std::vector<double> values[2];
     for (const Dip& r : records)
-        if (r.kindTag == kDipTag || r.kindTag == kSwellTag) {
-            const int k = r.kindTag == kDipTag ? 0 : 1;
+        if (const EventMark mark = markOf(r); mark == EventMark::Dip || mark == EventMark::Swell) {
+            const int k = mark == EventMark::Dip ? 0 : 1;
             times[k].push_back(r.time);
             values[k].push_back(r.extremeValue);
         }
@@ -306,8 +357,22 @@ void MarcarTransitorios(platform::Chart& chart, const BuilderContext& context,
     platform::ChartSeries& marks = addMarkSeries(
         chart, "Trans", platform::PointerStyle::Diamond, kTransientColor, context.eventsGraph);
     marks.setVerticalAxis(axis);
-    for (const Transitorio* r : records)
+    // The diamonds of transients closer than a pixel cover each other: the first of each
+    // stretch of the records' time span stands for the rest, and names the one a click finds.
+    double first = HUGE_VAL, last = -HUGE_VAL;
+    for (const Transitorio* r : records) {
+        first = std::min(first, r->time);
+        last = std::max(last, r->time);
+    }
+    const double stretch = (last - first) / kTransientStretches;
+    std::optional<double> marked;
+    for (const Transitorio* r : records) {
+        const double at = stretch > 0 ? std::floor((r->time - first) / stretch) : r->time;
+        if (marked == at)
+            continue;
+        marked = at;
         marks.addPoint(r->time, y, QString::number(r->extra1));
+    }
 }
 
 } // namespace charts
@@ -328,14 +393,8 @@ void marcarDipsSwellsCanal0(
 void marcarInterrupcionesCanal(
     platform::Chart& chart, const BuilderContext& context, int channel, InterruptionMode mode)
 {
-    if (!context.cache)
-        return;
-    std::vector<const Interrupcion*> bands =
-        FiltrarInterrupciones(context.cache->GetInterrupcion(Interrupcion::KindTag), channel);
-    const std::vector<const Interrupcion*> gaps =
-        FiltrarInterrupciones(context.cache->GetInterrupcion(SinMedidas::KindTag), channel);
-    bands.insert(bands.end(), gaps.begin(), gaps.end());
-    MarcarInterrupciones(chart, bands, mode);
+    if (context.cache)
+        MarcarInterrupciones(chart, cachedInterruptions(*context.cache, channel), mode);
 }
 
 void finishBothAxes(platform::Chart& chart, const BuilderContext& context, int channel,

@@ -75,9 +75,17 @@ struct DipSwellColumns {
 };
 DipSwellColumns dipSwellColumns(
     std::span<const Dip> records, int channel, const std::int32_t* exponents);
-// The same for the cache's window, made once and shared by every chart and page drawn from it.
+// The same for the cache's window, the records of every kind whose row marks them as dips or
+// swells, made once and shared by every chart and page drawn from it.
 DipSwellColumns cachedDipSwellColumns(
     CacheManager& cache, int channel, const std::int32_t* exponents);
+
+// The window's events of `channel` of every kind whose row gives them the mark, kind by kind:
+// interruptions and periods without measurements, rapid voltage changes, transients (of every
+// channel for -1). They lie where the cache keeps them, copied or not, while it lives.
+std::vector<const Interrupcion*> cachedInterruptions(const CacheManager& cache, int channel);
+std::vector<const VRT*> cachedRapidChanges(const CacheManager& cache, int channel);
+std::vector<const Transitorio*> cachedTransients(const CacheManager& cache, int channel);
 
 void MarcarInterrupciones(
     platform::Chart& chart, const std::vector<const Interrupcion*>& records, InterruptionMode mode);

@@ -40,17 +40,11 @@ enum : std::uint8_t {
     kRmsPhPh = RMSVoltPhPh::KindTag,
     kRmsCurrent = RMSCurrent::KindTag,
     kPhi = MedidaPhi::KindTag,
-    kDip = Dip::KindTag,
     kHalfCycle = MedidaHalfCycle::KindTag,
-    kInterruptionKind = Interrupcion::KindTag,
     kCrestFactor = MedidaCrestFactor::KindTag,
     kMedida = Medida::KindTag,
-    kSwell = Swell::KindTag,
     kPeak = MedidaPeak::KindTag,
-    kVrt = VRT::KindTag,
-    kTransient = Transitorio::KindTag,
     kFundamental = MedidaFund::KindTag,
-    kNoMeasurementKind = SinMedidas::KindTag,
     kDC = MedidaDC::KindTag,
     kVoltTol = VoltTol::KindTag,
     kVoltMod = VoltMod::KindTag,
@@ -289,7 +283,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     AjustarEjeTiempo(chart, context, start, end);
     CacheManager& cache = *context.cache;
     const DipSwellColumns dipsSwells = cachedDipSwellColumns(cache, channel, panel.Exponentes[0]);
-    const std::vector<const VRT*> changes = FiltrarVRT(cache.GetVRT(kVrt), channel);
+    const std::vector<const VRT*> changes = cachedRapidChanges(cache, channel);
     // The scale takes in the values of the events shown: a dip far below the records' values
     // lay off the chart.
     SeriesRange events;
@@ -312,11 +306,8 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     applyVerticalScale(chart, panel, channel, events);
 
     const int interruptionChannel = config.instrumentType == Instrument::Recorder6250 ? 0 : channel;
-    std::vector<const Interrupcion*> interruptions =
-        FiltrarInterrupciones(cache.GetInterrupcion(kInterruptionKind), interruptionChannel);
-    const std::vector<const Interrupcion*> gaps =
-        FiltrarInterrupciones(cache.GetInterrupcion(kNoMeasurementKind), interruptionChannel);
-    interruptions.insert(interruptions.end(), gaps.begin(), gaps.end());
+    const std::vector<const Interrupcion*> interruptions =
+        cachedInterruptions(cache, interruptionChannel);
     const bool rightQuantity = on(CBCrestFactor) || on(CBVoltTol) || on(CBVoltMod);
     MarcarInterrupciones(chart, interruptions,
         rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight);
@@ -326,8 +317,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     if (!changes.empty())
         MarcarVRT(chart, context, kVrtColors, changes);
 
-    const std::vector<const Transitorio*> transients =
-        FiltrarTransitorios(cache.GetTransitorio(kTransient), channel);
+    const std::vector<const Transitorio*> transients = cachedTransients(cache, channel);
     if (!transients.empty())
         MarcarTransitorios(chart, context, transients);
 }

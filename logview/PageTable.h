@@ -497,7 +497,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .drawing = PageDrawing::EverySwitch,
             .tab =
                 [](const TabInputs& in) {
-                    return TabShownIf(in.has({ CountSwell, CountDip }));
+                    return TabShownIf(in.hasMarked({ EventMark::Swell, EventMark::Dip }));
                 },
         },
         {

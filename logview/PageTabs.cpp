@@ -1,12 +1,27 @@
 #include "logview/PageTabs.h"
 
 #include "logview/PageTable.h"
+#include "model/KindFacts.h"
 
 #include <algorithm>
 
 bool AnyCounted(const RecordCountArray& counts, std::initializer_list<Counter> counters)
 {
     return std::any_of(counters.begin(), counters.end(), [&](Counter c) { return counts[c] > 0; });
+}
+
+std::int64_t CountOfMark(const RecordCountArray& counts, EventMark mark)
+{
+    std::array<bool, CounterSlots> seen {};
+    std::int64_t total = 0;
+    for (std::uint8_t tag : KindsMarked(mark)) {
+        const int counter = FactsOf(tag).counters().all;
+        if (counter < 0 || seen[std::size_t(counter)])
+            continue;
+        seen[std::size_t(counter)] = true;
+        total += counts[std::size_t(counter)];
+    }
+    return total;
 }
 
 bool AnyLoss(const RecordCountArray& counts)

@@ -3,7 +3,9 @@
 // counts do not tell. Each page's rule is a column of its row in PageTable.h.
 #include "logview/RecordCounters.h"
 #include "model/Instrument.h"
+#include "model/KindColumns.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -32,6 +34,8 @@ inline constexpr std::initializer_list<Counter> FrequencyCounters { CountFrecuen
     CountSequenceAzero };
 
 bool AnyCounted(const RecordCountArray& counts, std::initializer_list<Counter> counters);
+// The records of the kinds whose rows give them the event mark, each counter once.
+std::int64_t CountOfMark(const RecordCountArray& counts, EventMark mark);
 bool AnyLoss(const RecordCountArray& counts);
 // Records of the Voltage and Current page.
 bool HasVoltsAmps(const RecordCountArray& counts);
@@ -49,6 +53,11 @@ struct TabInputs {
     bool waveEvents = false;
 
     bool has(std::initializer_list<Counter> counters) const { return AnyCounted(counts, counters); }
+    bool hasMarked(std::initializer_list<EventMark> marks) const
+    {
+        return std::any_of(marks.begin(), marks.end(),
+            [this](EventMark mark) { return CountOfMark(counts, mark) > 0; });
+    }
     // Waveforms the program draws: mode 18 of the second-generation analysers records
     // waveforms it does not.
     bool drawnWaveforms() const

@@ -1,5 +1,6 @@
 #include "logview/SummaryTables.h"
 
+#include "logview/PageTabs.h"
 #include "model/TimeWindow.h"
 #include "platform/core/FormatGeneral.h"
 #include "platform/core/NumberWithUnit.h"
@@ -331,9 +332,11 @@ SummaryTables BuildSummary(const SummaryInputs& in)
         out.grids[RecSummary].push_back({ title(recLines[i]), Decimal(recValues[i]) });
 
     // Events summary.
-    const long long eventValues[] = { n[CountDip], n[CountSwell], n[CountTransitorio],
-        n[CountInterrupcion], in.profiles, n[CountVRT], in.screens, in.waveformRecords / 300,
-        n[CountSinMedidas], in.inrushRecords };
+    const auto marked = [&n](EventMark mark) { return CountOfMark(n, mark); };
+    const long long eventValues[] = { marked(EventMark::Dip), marked(EventMark::Swell),
+        n[CountTransitorio], marked(EventMark::Interruption), in.profiles,
+        marked(EventMark::RapidChange), in.screens, in.waveformRecords / 300,
+        marked(EventMark::NoMeasurement), in.inrushRecords };
     for (int i = 0; i < 10; ++i)
         out.grids[EventsSummary].push_back({ title(35 + i), Decimal(eventValues[i]) });
     return out;

@@ -77,6 +77,8 @@ struct SurveyRule {
     bool absolute = false;
     bool recordMask = false; // channels by the record's own mask, not its index entry
 
+    // The chart panel the kind is drawn in: its charts with records choose the channels the
+    // export's columns and the statistics' phases offer of the pages that read that panel.
     constexpr SurveyRule chart(int panel) const
     {
         SurveyRule r = *this;
@@ -166,6 +168,19 @@ constexpr SurveyRule Walked(SurveySpecial special, SurveyChannels channels)
     r.channels = channels;
     return r;
 }
+
+// How the event views show a kind's records: the Dips and Swells page plots and counts dips,
+// swells and interruptions, the time charts lay marks over their values and the Summary page
+// counts each mark's records. A mark reads the event cells of its layout.
+enum class EventMark : std::uint8_t {
+    None,
+    Dip, // a down triangle at its residual voltage
+    Swell, // an up triangle at its highest voltage
+    Interruption, // a grey band, and a point at no voltage on the Dips and Swells page
+    NoMeasurement, // a white band
+    RapidChange, // a cross at the nominal voltage
+    Transient, // a diamond under the plotted values
+};
 
 // The statistics page's preparation of the selectors of a kind.
 enum class StatsGroup : std::uint8_t {

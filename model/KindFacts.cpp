@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -835,6 +836,7 @@ constexpr KindRow kRows[] = {
           .report = ReportDipsSwells,
           .nameKey = "CadenaDip",
           .survey = CountedPerRecord(CountDip).as(S::Event),
+          .eventMark = EventMark::Dip,
           .en50160 = EN::Dip,
           .sheetLayout = { .caption = "CadenaDip",
               .grid = { .shape = GS::Dip },
@@ -888,6 +890,7 @@ constexpr KindRow kRows[] = {
           .report = ReportDipsSwells,
           .nameKey = "CadenaInterruption",
           .survey = CountedPerRecord(CountInterrupcion).as(S::Event),
+          .eventMark = EventMark::Interruption,
           .en50160 = EN::Interruption,
           .sheetLayout = { .caption = "CadenaInterruption",
               .grid = { .shape = GS::Interruption },
@@ -991,6 +994,7 @@ constexpr KindRow kRows[] = {
           .report = ReportDipsSwells,
           .nameKey = "CadenaSwell",
           .survey = CountedPerRecord(CountSwell).as(S::Event),
+          .eventMark = EventMark::Swell,
           .en50160 = EN::Swell,
           .sheetLayout = { .caption = "CadenaSwell",
               .grid = { .shape = GS::Swell },
@@ -1017,6 +1021,7 @@ constexpr KindRow kRows[] = {
         { .flags = KindTimedEvent,
           .nameKey = "CadenaRapidVoltageChange",
           .survey = CountedPerRecord(CountVRT).as(S::Event),
+          .eventMark = EventMark::RapidChange,
           .sheetLayout = { .caption = "CadenaRapidVoltageChange",
               .grid = { .shape = GS::Vrt },
               .print = { .family = PF::RapidChange } } } },
@@ -1024,6 +1029,7 @@ constexpr KindRow kRows[] = {
         { .report = ReportTransients,
           .nameKey = "CadenaTransient",
           .survey = Walked(S::Transient, C::PerRecord),
+          .eventMark = EventMark::Transient,
           .sheetLayout = { .caption = "CadenaTransient",
               .grid = { .shape = GS::Transient },
               .print = { .family = PF::Transient } } } },
@@ -1251,6 +1257,7 @@ constexpr KindRow kRows[] = {
         { .flags = KindTimedEvent,
           .nameKey = "CadenaNoMeasurements",
           .survey = CountedPerRecord(CountSinMedidas),
+          .eventMark = EventMark::NoMeasurement,
           .sheetLayout = { .caption = "CadenaNoMeasurements",
               .grid = { .hiding = GH::Always },
               .print = { .family = PF::NoMeasurements } } } },
@@ -1951,6 +1958,30 @@ constexpr bool eventAtItsTime(const KindRow& row)
 static_assert(std::all_of(std::begin(kRows), std::end(kRows), eventAtItsTime),
     "an event's layout does not stand at the event's time");
 
+// The event views read a mark's records as the class of the layout whose event cells it draws.
+constexpr bool markReadsItsLayout(const KindRow& row)
+{
+    const EventAccess events = LayoutFactsOf(row.tag).events;
+    switch (row.facts.eventMark) {
+    case EventMark::None:
+        return true;
+    case EventMark::Dip:
+    case EventMark::Swell:
+        return events == EventAccess::DipSwell;
+    case EventMark::Interruption:
+    case EventMark::NoMeasurement:
+        return events == EventAccess::Interruption;
+    case EventMark::RapidChange:
+        return events == EventAccess::RapidChange;
+    case EventMark::Transient:
+        return events == EventAccess::Transient;
+    }
+    return false;
+}
+
+static_assert(std::all_of(std::begin(kRows), std::end(kRows), markReadsItsLayout),
+    "a row gives an event mark to records of a layout without its event cells");
+
 constexpr bool hasRow(std::uint8_t tag)
 {
     return std::any_of(
@@ -1975,6 +2006,24 @@ constexpr KindFacts kNoFacts {};
 const KindFacts& FactsOf(std::uint8_t tag)
 {
     return tag < kFacts.size() ? kFacts[tag] : kNoFacts;
+}
+
+std::span<const std::uint8_t> KindsMarked(EventMark mark)
+{
+    static constexpr auto kMarked = [] {
+        constexpr std::size_t kMarks = std::size_t(EventMark::Transient) + 1;
+        std::array<std::array<std::uint8_t, KindTagCount>, kMarks> tags {};
+        std::array<std::size_t, kMarks> counts {};
+        for (std::size_t tag = 0; tag < kFacts.size(); ++tag) {
+            const auto m = std::size_t(kFacts[tag].eventMark);
+            tags[m][counts[m]++] = std::uint8_t(tag);
+        }
+        return std::pair { tags, counts };
+    }();
+    const auto m = std::size_t(mark);
+    if (m >= kMarked.second.size())
+        return {};
+    return { kMarked.first[m].data(), kMarked.second[m] };
 }
 
 KindCounters KindFacts::counters() const

@@ -1,10 +1,10 @@
 #pragma once
 // What the views know of each record kind: one row per kind, keyed by its class, in
 // KindFacts.cpp. The names, the scaling, the record walk's counters, chart marks and
-// exponents, the export's cells, the statistics page's list item, preparation and value, its
-// part in the harmonic scale conversion and in the EN 50160 evaluation, and the spreadsheet
-// layout its grid and printout share, the report sections it fills and the re-aggregations that
-// divide it are its columns; code outside the model reads
+// exponents, the event views' mark, the export's cells, the statistics page's list item,
+// preparation and value, its part in the harmonic scale conversion and in the EN 50160
+// evaluation, and the spreadsheet layout its grid and printout share, the report sections it
+// fills and the re-aggregations that divide it are its columns; code outside the model reads
 // them here instead of switching on the kind. A kind without a row has no
 // display name, is not counted and its values are shown as stored.
 #include "model/KindColumns.h"
@@ -12,6 +12,7 @@
 #include "model/SheetLayout.h"
 
 #include <cstdint>
+#include <span>
 
 enum KindFlag : std::uint8_t {
     KindPlain = 0,
@@ -45,6 +46,7 @@ struct KindFacts {
     const char* nameFixed = nullptr;
     const char* nameSecondKey = nullptr;
     SurveyRule survey {};
+    EventMark eventMark = EventMark::None;
     ExportCells exportCells {};
     StatsGroup statsGroup = StatsGroup::None;
     StatsValue statsValue = StatsValue::None;
@@ -82,3 +84,6 @@ struct KindFacts {
 
 // The row of a tag; an empty row for a tag without one.
 const KindFacts& FactsOf(std::uint8_t tag);
+
+// The tags whose rows give their records this mark, in tag order.
+std::span<const std::uint8_t> KindsMarked(EventMark mark);

@@ -3,15 +3,19 @@
 // family, file bodies, unit texts) is derived from it. Adding a kind touches two files: its
 // class, with its line in the kind list at the end of the same header (such as
 // MedidaRecords.h), and its row in KindFacts.cpp: how the views name, count (OwnCounter for a
-// counter of its own), chart and scale it, whether the record walk takes it for an event, its
-// spreadsheet layout, its export cells, its statistics listing and its parts in the harmonic
-// scale conversion and the EN 50160 report; its event cells and whether its records stand at
-// an event's time come with its layout. Only new vocabulary goes elsewhere: a new export box
-// (ExportParams.h, the dialog's box list and the export columns), a new text, a new shape of
-// grid row or printed line (SheetLayout.h and its renderer in sheet/core), a new layout (its
-// header, included and its list gathered in Records.h, its RecordLayout value in Base.h and its
-// description in RecordLayouts.h, which says what else it needs). Tags 4 and 5 and every tag
-// past the last entry have no class: operations over them do nothing.
+// counter of its own), chart and scale it (its chart panel, whose charts also choose the
+// channels its export columns and its statistics phases offer), whether the record walk takes
+// it for an event and how the event views mark it (an event of a layout with event cells is
+// drawn only with its mark), its spreadsheet layout, its export cells, its statistics listing
+// and its parts in the harmonic scale conversion and the EN 50160 report; its event cells and
+// whether its records stand at an event's time come with its layout. The walk of every kind
+// through the views (tests/logwindow/KindViewsWalkTest.cpp) names a view that shows less. Only
+// new vocabulary goes elsewhere: a new export box (ExportParams.h, the dialog's box list and
+// the export columns), a new text, a new shape of grid row or printed line (SheetLayout.h and
+// its renderer in sheet/core), a new layout (its header, included and its list gathered in
+// Records.h, its RecordLayout value in Base.h and its description in RecordLayouts.h, which
+// says what else it needs). Tags 4 and 5 and every tag past the last entry have no class:
+// operations over them do nothing.
 #include "model/RecordLayouts.h"
 #include "model/Records.h"
 

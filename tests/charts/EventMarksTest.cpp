@@ -290,4 +290,35 @@ TEST(EventMarks, PointMarksFollowTheirFlagsAndSitWhereTheyBelong)
     EXPECT_EQ(kept.y(0), 200);
 }
 
+// Transients whose diamonds would cover each other share one: the first of them, which a click
+// names; those apart keep theirs.
+TEST(EventMarks, TransientsCloserThanAPixelShareTheFirstOnesMark)
+{
+    TestLog log;
+    charts::BuilderContext& ctx = log.context();
+    Owned o;
+    std::vector<const Transitorio*> transients;
+    const auto add = [&](double time) {
+        auto* t = o.keep(static_cast<Transitorio*>(MakeRecord(84).release()));
+        t->time = time;
+        t->extra1 = std::int32_t(transients.size() + 1);
+        transients.push_back(t);
+    };
+    // A day, and 20,000 transients a hundredth of a second apart at its start.
+    add(at(0));
+    for (int i = 1; i < 20'000; ++i)
+        add(at(0) + i * 0.01 * kSecondDays);
+    add(at(0) + 0.5);
+    add(at(0) + 1);
+    platform::Chart chart;
+    charts::MarcarTransitorios(chart, ctx, transients);
+    const platform::ChartSeries& marks = chart.series(0);
+    // 200 s of a day reach 5 of its 2048 stretches of 42.1875 s.
+    ASSERT_EQ(marks.count(), 7u);
+    EXPECT_EQ(marks.label(0), QStringLiteral("1"));
+    EXPECT_EQ(marks.label(1), QString::number(1 + 4219)); // the first at 42.19 s
+    EXPECT_EQ(marks.x(5), at(0) + 0.5);
+    EXPECT_EQ(marks.label(6), QStringLiteral("20002"));
+}
+
 } // namespace

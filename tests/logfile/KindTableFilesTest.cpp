@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -168,6 +169,44 @@ std::vector<std::string> Fingerprints(const LogDocument& log)
     return all;
 }
 
+// The floating-point fields of a record whose value shows no fraction at three decimals; the
+// fields every record stores in columns (its time among them) are the caller's, not the filler's.
+class WholeAtThreeDecimals {
+public:
+    std::vector<std::string> names;
+
+    template<class T> void scalar(const char* name, const T& x)
+    {
+        if (columns_ > 0) {
+            --columns_;
+            return;
+        }
+        if constexpr (std::is_floating_point_v<T>) {
+            const double magnitude = std::fabs(double(x));
+            const double thousandths = std::round((magnitude - std::floor(magnitude)) * 1000.0);
+            if (thousandths == 0 || thousandths == 1000)
+                names.push_back(name);
+        }
+    }
+    template<class A> void text(const char*, const A&) { }
+    template<class A> void bounded(const char* name, const A& a) { elements(name, a); }
+    template<class A> void unbounded(const char* name, const A& a) { elements(name, a); }
+    void vector(const char* name, const std::vector<float>& v) { elements(name, v); }
+
+private:
+    int columns_ = wzdx::ColumnFields;
+
+    template<class A> void elements(const char* name, const A& a)
+    {
+        for (const auto& element : a) {
+            if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(element)>>)
+                scalar(name, element);
+            else
+                visitFields(element, *this);
+        }
+    }
+};
+
 class KindTableFiles : public ::testing::Test {
 protected:
     void SetUp() override { dir_ = wzdtest::freshTestFolder("kinds"); }
@@ -300,6 +339,24 @@ TEST_F(KindTableFiles, KindsTheWzdLayoutReadsAsSomethingElse)
             break;
         case Fate::Refused:
             break;
+        }
+    }
+}
+
+// A field the walk fills without a fraction lets a writer that rounds it to whole units pass:
+// every floating-point field of every kind gets one, whatever the seed its tag gives it.
+TEST(KindTableFiller, EveryFloatingPointFieldHasAFractionAtThreeDecimals)
+{
+    for (int tag = 0; tag < KindTagCount; ++tag) {
+        if (!RecordKindExists(std::uint8_t(tag)))
+            continue;
+        for (int shift = 0; shift < 6; ++shift) {
+            const RecordPtr record(Filled(std::uint8_t(tag), kT0, tag + shift, true));
+            WholeAtThreeDecimals whole;
+            withRecordType(std::uint8_t(tag),
+                [&]<class T>() { visitFields(static_cast<const T&>(*record), whole); });
+            EXPECT_EQ(wzdtest::joined(whole.names), "")
+                << RecordClassName(std::uint8_t(tag)) << " seeded " << tag + shift;
         }
     }
 }

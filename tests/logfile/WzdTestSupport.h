@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -214,11 +215,11 @@ inline std::string joined(const std::vector<std::string>& names)
 
 // Gives every field of a record a value of its own that uses the whole of its type, arrays a
 // few elements (or, with `full`, bounded arrays all they hold): floating-point values carry a
-// fraction down to their last bit, at magnitudes from 1e-30 to 1e30 (a double's beyond a
-// float's range), every other one negative; integers stand near either end of their range; text
-// bytes take every value but 0. A writer or reader that narrows a field (two decimals, whole
-// degrees, a double through a float, 32 bits through 16) changes its value and the field is
-// named.
+// fraction down to their last bit that shows at three decimals, whatever field they fall on, at
+// magnitudes from hundredths to past a 32-bit integer (a double's past a float's precision),
+// every other one negative; integers stand near either end of their range; text bytes take
+// every value but 0. A writer or reader that narrows a field (whole units, two decimals, a
+// double through a float, 32 bits through 16) changes its value and the field is named.
 class Filler {
 public:
     explicit Filler(int seed, int skipFields = 0, bool full = false)
@@ -260,12 +261,17 @@ public:
     template<class T> static T wholeValue(int n)
     {
         if constexpr (std::is_floating_point_v<T>) {
-            constexpr double kMagnitudes[] = { 230.0, 1e-3, 5e6, 1e-30, 3e30, 47.0 };
-            double magnitude = kMagnitudes[n % 6];
-            if constexpr (sizeof(T) == sizeof(double))
-                magnitude *= n % 4 == 3 ? 1e200 : 1.0; // past a float's range
+            // The largest stay where a step is below a thousandth (a double's) or a quarter (a
+            // float's) at the top of the factor below: past them no value has a fraction.
+            constexpr double kDoubleMagnitudes[] = { 230.0, 0.01, 1e11, 5.5, 3e9, 47.0 };
+            constexpr double kFloatMagnitudes[] = { 230.0, 0.01, 2e5, 5.5, 3e4, 47.0 };
+            const double magnitude =
+                sizeof(T) == sizeof(double) ? kDoubleMagnitudes[n % 6] : kFloatMagnitudes[n % 6];
             // A seventh of a step leaves a fraction in every bit; the lowest one is set besides.
-            T value = static_cast<T>(magnitude * (1.0 + (n % 89 + 1) / 7.0));
+            const double raw = magnitude * (1.0 + (n % 89 + 1) / 7.0);
+            // A fraction that three decimals would round away moves by a half.
+            const double fraction = raw - std::floor(raw);
+            T value = static_cast<T>(fraction < 0.01 || fraction > 0.99 ? raw + 0.5 : raw);
             using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
             value = std::bit_cast<T>(Bits(std::bit_cast<Bits>(value) | 1u));
             return n % 2 ? -value : value;

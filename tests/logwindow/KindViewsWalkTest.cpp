@@ -1,0 +1,521 @@
+// Every kind of the kind table through the views of a log window, as the file walk takes it
+// through the files: a log of each kind, its values of full precision, is counted where the
+// views read its count, shows a page, exports every box its row offers with the values it
+// holds, lists its statistics item with a phase, and an event is drawn on the Dips and Swells
+// page and marked on the voltage chart. A failure names the kind and the view.
+#include "export/core/ExportColumns.h"
+#include "export/core/ExportSurvey.h"
+#include "export/core/ExportText.h"
+#include "logview/PageTable.h"
+#include "logwindow/DipsSwellsSheet.h"
+#include "logwindow/ExportView.h"
+#include "logwindow/LogWindowHost.h"
+#include "logwindow/PageController.h"
+#include "logwindow/SummarySheet.h"
+#include "logwindow/TVen.h"
+#include "logwindow/pages/StatisticsPage.h"
+#include "model/KindFacts.h"
+#include "model/RecordKinds.h"
+#include "model/RecordOperations.h"
+#include "model/Records.h"
+#include "platform/chart/Chart.h"
+#include "stats/StatsPage.h"
+#include "tests/export/ExportTestSupport.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kT0 = 45000.25;
+constexpr double kMinute = 1.0 / 1440;
+constexpr double kSecondDays = 1.0 / 86400;
+constexpr float kNominal = 230.0f; // volts
+
+std::string nameOf(std::uint8_t tag)
+{
+    return std::string(RecordClassName(tag));
+}
+
+// Values of full precision, each of its own: a fraction that three decimals show, and every
+// third one past a 32-bit integer.
+class HeldValues {
+public:
+    float next()
+    {
+        const int k = count_++;
+        return hold(k % 3 == 2 ? float(k + 3) * 1e9f : float(k + 1) * 1000.0f + 234.75f);
+    }
+    float hold(float value)
+    {
+        held_.push_back(value);
+        return value;
+    }
+    // Whether a cell's text is one of the values, as three decimals (or the general form)
+    // write it.
+    bool holds(double written) const
+    {
+        return std::any_of(held_.begin(), held_.end(), [written](float v) {
+            return std::fabs(written - double(v)) <= 0.0006 + std::fabs(double(v)) * 1e-12;
+        });
+    }
+
+private:
+    int count_ = 0;
+    std::vector<float> held_;
+};
+
+// How the event views draw the kind's records, by its row.
+EventMark markOf(std::uint8_t tag)
+{
+    return FactsOf(tag).eventMark;
+}
+
+// A record of the kind as an instrument writes it: every channel present, its values taken
+// from `values`; an event on the first voltage channel.
+RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
+{
+    RecordPtr record = MakeRecord(tag);
+    record->time = time;
+    switch (LayoutOf(tag)) {
+    case RecordLayout::Medida: {
+        auto& m = static_cast<Medida&>(*record);
+        m.channelMask = 0xFF;
+        m.sizeArrays(8);
+        for (std::uint32_t s = 0; s < 8; ++s) {
+            m.minValues[s] = values.next();
+            m.avgValues[s] = values.next();
+            m.maxValues[s] = values.next();
+        }
+        break;
+    }
+    case RecordLayout::UnbalanceVn: {
+        auto& u = static_cast<UnbalanceVn&>(*record);
+        u.channelMask = 0x0F;
+        u.minValue = values.next();
+        u.avgValue = values.next();
+        u.maxValue = values.next();
+        break;
+    }
+    case RecordLayout::Pst: {
+        auto& p = static_cast<Pst&>(*record);
+        p.channelMask = 0xFF;
+        p.values.resize(8);
+        p.statusFlags.resize(8);
+        for (float& v : p.values)
+            v = values.next();
+        break;
+    }
+    case RecordLayout::Espectro: {
+        auto& e = static_cast<Espectro&>(*record);
+        e.channelMask = 0xFF;
+        for (auto& spectrum : e.spectra) {
+            spectrum.resize(spectrum.capacity());
+            for (float& v : spectrum)
+                v = values.next();
+        }
+        break;
+    }
+    case RecordLayout::VHarm: {
+        auto& h = static_cast<VHarm&>(*record);
+        h.channelMask = 0xFF;
+        h.statusFlags.resize(4);
+        for (auto& orders : h.orders) {
+            orders.resize(orders.capacity());
+            for (ArmMaxMedMin& a : orders)
+                for (HarmonicValue* v : { &a.minimum, &a.average, &a.maximum }) {
+                    v->magnitude = values.next();
+                    v->phase = values.next();
+                }
+        }
+        break;
+    }
+    case RecordLayout::Dip: {
+        auto& d = static_cast<Dip&>(*record);
+        d.channel = 0;
+        d.channelMask = 0x01;
+        d.duration = 0.5 * kSecondDays;
+        // A depth or height the Dips and Swells page classifies: a fraction of the nominal.
+        d.extremeValue =
+            values.hold((markOf(tag) == EventMark::Swell ? 1.15f : 0.55f) * kNominal + 0.375f);
+        break;
+    }
+    case RecordLayout::Interrupcion: {
+        auto& i = static_cast<Interrupcion&>(*record);
+        i.channel = 0;
+        i.channelMask = 0x01;
+        i.duration = 2 * kSecondDays;
+        break;
+    }
+    case RecordLayout::VRT: {
+        auto& v = static_cast<VRT&>(*record);
+        v.channel = 0;
+        v.channelMask = 0x01;
+        v.value = values.next();
+        break;
+    }
+    case RecordLayout::Transitorio:
+        record->channelMask = 0x01;
+        break;
+    case RecordLayout::Base:
+    case RecordLayout::PerfilRMS:
+    case RecordLayout::MapaDeBits:
+    case RecordLayout::InrushCurrent:
+    case RecordLayout::Info:
+    case RecordLayout::EventoVelka:
+    case RecordLayout::None:
+    case RecordLayout::Count:
+        break;
+    }
+    return record;
+}
+
+constexpr int kRecordsPerKind = 2;
+
+// Kinds an instrument writes only beside another, whose records show their pages and choose the
+// channels of their charts: the further power quantities beside the active power, tolerances,
+// modulations and imbalances beside the frequency, a K-factor and spectra beside the harmonics,
+// DC values beside the 200 ms values, output currents beside the output voltages.
+struct Beside {
+    std::uint8_t kind;
+    std::uint8_t with;
+};
+constexpr Beside kWrittenBeside[] = { { WFund::KindTag, PActiva::KindTag },
+    { WFundClassic::KindTag, PActiva::KindTag }, { WFundIEEE::KindTag, PActiva::KindTag },
+    { VAPos::KindTag, PActiva::KindTag }, { VAFundClassic::KindTag, PActiva::KindTag },
+    { VARFund::KindTag, PActiva::KindTag }, { PF_Classic::KindTag, PActiva::KindTag },
+    { DPF_Classic::KindTag, PActiva::KindTag }, { CosPhi_Classic::KindTag, PActiva::KindTag },
+    { HarmPollution::KindTag, PActiva::KindTag }, { VAFullClassic::KindTag, PActiva::KindTag },
+    { DPotencia::KindTag, PActiva::KindTag }, { PF_Pos::KindTag, PActiva::KindTag },
+    { VAFullIEEE::KindTag, PActiva::KindTag }, { VAFundIEEE::KindTag, PActiva::KindTag },
+    { VARFundIEEE::KindTag, PActiva::KindTag }, { PF_IEEE::KindTag, PActiva::KindTag },
+    { DPF_IEEE::KindTag, PActiva::KindTag }, { CosPhi_IEEE::KindTag, PActiva::KindTag },
+    { Win::KindTag, PActiva::KindTag }, { Wout::KindTag, PActiva::KindTag },
+    { VoltImbal::KindTag, Frecuencia::KindTag }, { AmpImbal::KindTag, Frecuencia::KindTag },
+    { FrecTol::KindTag, Frecuencia::KindTag }, { FrecTolPerc::KindTag, Frecuencia::KindTag },
+    { FrecMod::KindTag, Frecuencia::KindTag }, { FrecModPerc::KindTag, Frecuencia::KindTag },
+    { KFactorW::KindTag, WHarm::KindTag }, { EspectroW::KindTag, WHarm::KindTag },
+    { InterEspectro::KindTag, Espectro::KindTag }, { MedidaDC::KindTag, Medida::KindTag },
+    { Aout::KindTag, Vout::KindTag } };
+
+// The kind a log holds beside the kind's records: the voltages an event is marked over.
+std::optional<std::uint8_t> companionOf(std::uint8_t tag)
+{
+    for (const Beside& b : kWrittenBeside)
+        if (b.kind == tag)
+            return b.with;
+    if (FactsOf(tag).event() || markOf(tag) != EventMark::None)
+        return RMSVoltPhN::KindTag;
+    return std::nullopt;
+}
+
+// A log window of two records of the kind, beside those of its companion, in the power mode its
+// export cells are written in.
+class KindLog {
+public:
+    explicit KindLog(std::uint8_t tag) : tag_(tag), window_(host_)
+    {
+        Configuration& config = window_.Config;
+        config.instrumentType = Instrument::AnalyserLogStore;
+        config.interval = kMinute;
+        config.VNom = kNominal;
+        config.FNom = 50;
+        const int powerMode = FactsOf(tag).exportCells.powerMode;
+        config.pm = powerMode >= 0 ? powerMode : 1;
+        const std::optional<std::uint8_t> companion = companionOf(tag);
+        HeldValues others;
+        for (int i = 0; i < kRecordsPerKind; ++i) {
+            const double time = kT0 + (2 * i + 1) * kMinute;
+            if (companion)
+                window_.Records.Add(Made(*companion, time - kMinute, others));
+            window_.Records.Add(Made(tag, time, values_));
+        }
+        window_.PrepararVistas();
+    }
+
+    TVen& window() { return window_; }
+    const HeldValues& values() const { return values_; }
+
+    bool tabShown(int page) const { return window_.HojaPestanyas->isTabVisible(page); }
+
+    // The text export of every box the log offers (or its events alone), and its plan.
+    std::string exported(bool onlyEvents, exportcore::ColumnPlan* plan = nullptr)
+    {
+        const exportcore::ExportLogView view = ExportViewOf(window_);
+        exportcore::ExportSurvey survey = exportcore::SurveyRecords(window_.Records, false);
+        survey.offers.instrument = view.instrument;
+        survey.offers.powerMode = view.powerMode;
+        survey.offers.wiring = view.wiring;
+        exportcore::ExportOptions options;
+        options.onlyEvents = onlyEvents;
+        for (exportcore::Param p : exportcore::OfferedParameters(survey.offers, false))
+            options.params.set(p);
+        offered_ = options.params;
+        const exportcore::ExportTexts texts;
+        if (plan)
+            *plan = exportcore::PlanColumns(options, view, texts);
+        sink_.bytes.clear();
+        const std::atomic<bool> cancel { false };
+        const auto result = exportcore::WriteTextExport(options, view, texts, cancel, sink_);
+        EXPECT_TRUE(result) << nameOf(tag_) << ": " << result.message;
+        return sink_.bytes;
+    }
+    bool offered(exportcore::Param p) const { return p < exportcore::ParamCount && offered_[p]; }
+
+private:
+    std::uint8_t tag_;
+    LogWindowHost host_;
+    TVen window_;
+    HeldValues values_;
+    exporttest::MemorySink sink_;
+    exportcore::ParamSet offered_;
+};
+
+std::vector<std::uint8_t> KindsWithRows()
+{
+    std::vector<std::uint8_t> tags;
+    for (int tag = 0; tag < KindTagCount; ++tag)
+        if (RecordKindExists(std::uint8_t(tag)))
+            tags.push_back(std::uint8_t(tag));
+    return tags;
+}
+
+} // namespace
+
+// --- counts and pages ---------------------------------------------------------------------
+
+namespace {
+
+// The pages a kind's row names: that of the chart panel it is drawn in, that of its event mark.
+std::vector<int> pagesNamedBy(const KindFacts& facts)
+{
+    std::vector<int> pages;
+    for (int page = 0; page < LogPage::Count; ++page)
+        if (facts.survey.chartPanel >= 0 &&
+            Pages[std::size_t(page)].panel == facts.survey.chartPanel)
+            pages.push_back(page);
+    if (facts.eventMark == EventMark::Dip || facts.eventMark == EventMark::Swell)
+        pages.push_back(LogPage::DipsSwells);
+    if (facts.eventMark == EventMark::Transient)
+        pages.push_back(LogPage::Transients);
+    return pages;
+}
+
+} // namespace
+
+// Each counter of a kind's row counts its records, and the page its row names shows; a trend
+// kind whose row names none shows some page besides the Summary, the Spreadsheet and the
+// Statistics. Kinds the views read nothing of (no walk, no mark) have no page.
+TEST(KindViewsWalk, EveryKindIsCountedAndShowsItsPage)
+{
+    for (std::uint8_t tag : KindsWithRows()) {
+        const KindFacts& facts = FactsOf(tag);
+        if (facts.survey.channels == SurveyChannels::Skip && facts.eventMark == EventMark::None)
+            continue;
+        const std::string kind = nameOf(tag);
+        KindLog log(tag);
+        const KindCounters counters = facts.counters();
+        for (int counter : { counters.all, counters.voltage, counters.current }) {
+            if (counter >= 0) {
+                EXPECT_EQ(log.window().count(Counter(counter)), kRecordsPerKind)
+                    << kind << ": counter " << counter;
+            }
+        }
+        const std::vector<int> named = pagesNamedBy(facts);
+        for (int page : named)
+            EXPECT_TRUE(log.tabShown(page))
+                << kind << ": page " << Pages[std::size_t(page)].sheetName << " is hidden";
+        if (!named.empty() || LayoutFactsOf(tag).events != EventAccess::None)
+            continue;
+        bool shown = false;
+        for (int page = LogPage::VoltsAmps; page < LogPage::Count; ++page)
+            shown = shown || (page != LogPage::Statistics && log.tabShown(page));
+        EXPECT_TRUE(shown) << kind << ": no page shows it";
+    }
+}
+
+// --- export -------------------------------------------------------------------------------
+
+TEST(KindViewsWalk, EveryKindExportsTheBoxesItsRowOffersWithTheValuesItHolds)
+{
+    for (std::uint8_t tag : KindsWithRows()) {
+        const ExportCells& cells = FactsOf(tag).exportCells;
+        // Boxes another kind's records offer are written beside those.
+        if ((cells.first == exportcore::ParamCount && cells.second == exportcore::ParamCount) ||
+            !cells.offersFilled)
+            continue;
+        const std::string kind = nameOf(tag);
+        KindLog log(tag);
+        exportcore::ColumnPlan plan;
+        const std::string text = log.exported(false, &plan);
+        const std::vector<std::string> lines = exporttest::split(text, "\r\n");
+        // The rows of values: the cells after date and time, column by column.
+        std::vector<int> written(plan.columns.size());
+        for (std::size_t line = 1; line < lines.size(); ++line) {
+            const std::vector<std::string> row = exporttest::split(lines[line], "\t");
+            std::size_t at = 2;
+            for (std::size_t c = 0; c < plan.columns.size(); ++c) {
+                const exportcore::Column& column = plan.columns[c];
+                const bool ours = column.param == cells.first || column.param == cells.second;
+                for (std::size_t n = 0; n < column.cellCount() && at < row.size(); ++n, ++at) {
+                    if (!ours || row[at].empty())
+                        continue;
+                    ++written[c];
+                    char* end = nullptr;
+                    const double value = std::strtod(row[at].c_str(), &end);
+                    EXPECT_TRUE(end && *end == '\0' && log.values().holds(value))
+                        << kind << ": box " << exportcore::ParamName(column.param) << " writes "
+                        << row[at] << ", not a value it holds";
+                }
+            }
+        }
+        for (std::size_t c = 0; c < plan.columns.size(); ++c) {
+            const exportcore::Param p = plan.columns[c].param;
+            if (p == cells.first || p == cells.second) {
+                EXPECT_GT(written[c], 0)
+                    << kind << ": box " << exportcore::ParamName(p) << " writes no value";
+            }
+        }
+        for (exportcore::Param p : { cells.first, cells.second }) {
+            if (p < exportcore::ParamCount) {
+                EXPECT_TRUE(log.offered(p))
+                    << kind << ": box " << exportcore::ParamName(p) << " is not offered";
+                EXPECT_FALSE(plan.byParam[p].empty())
+                    << kind << ": box " << exportcore::ParamName(p) << " has no column";
+            }
+        }
+    }
+}
+
+// An event row writes the extreme value its record holds under the event's channel.
+TEST(KindViewsWalk, EveryEventKindExportsTheValueItHolds)
+{
+    for (std::uint8_t tag : KindsWithRows()) {
+        const EventAccess events = LayoutFactsOf(tag).events;
+        if (events != EventAccess::DipSwell && events != EventAccess::RapidChange)
+            continue;
+        const std::string kind = nameOf(tag);
+        KindLog log(tag);
+        const std::vector<std::string> lines = exporttest::split(log.exported(true), "\r\n");
+        int rows = 0;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::vector<std::string> cells = exporttest::split(lines[i], "\t");
+            // Type, date, time, duration, then the first event channel.
+            if (cells.size() < 5)
+                continue;
+            ++rows;
+            char* end = nullptr;
+            const double value = std::strtod(cells[4].c_str(), &end);
+            EXPECT_TRUE(end && *end == '\0' && log.values().holds(value))
+                << kind << ": the event row writes " << cells[4] << ", not the value it holds";
+        }
+        EXPECT_EQ(rows, kRecordsPerKind) << kind << ": event rows";
+    }
+}
+
+// --- statistics ---------------------------------------------------------------------------
+
+TEST(KindViewsWalk, EveryListedKindOffersItsStatisticsWithAPhase)
+{
+    for (std::uint8_t tag : KindsWithRows()) {
+        const KindFacts& facts = FactsOf(tag);
+        if (!facts.statsListing.listed())
+            continue;
+        const std::string kind = nameOf(tag);
+        KindLog log(tag);
+        stats::StatsPage& page = *log.window().Statistics;
+        const std::vector<std::uint8_t>& kinds =
+            static_cast<pages::StatisticsPage&>(log.window().PageControl->page(LogPage::Statistics))
+                .kinds();
+        const auto item = std::find(kinds.begin(), kinds.end(), tag);
+        ASSERT_NE(item, kinds.end()) << kind << ": not in the statistics list";
+        page.CBParam->setCurrentIndex(int(item - kinds.begin()) + 1);
+        page.CBParamSelect(true);
+        if (facts.statsGroup == StatsGroup::Single)
+            continue;
+        EXPECT_GT(page.CBPhase->count(), 1) << kind << ": the statistics phase box is empty";
+    }
+}
+
+// --- events -------------------------------------------------------------------------------
+
+namespace {
+
+// The marks of the chart's series of these titles: a band is a series, a point series has a
+// mark at each point.
+std::size_t marksTitled(const platform::Chart& chart, std::initializer_list<const char*> titles)
+{
+    std::size_t marks = 0;
+    for (int s = 0; s < chart.seriesCount(); ++s) {
+        const platform::ChartSeries& series = chart.series(s);
+        for (const char* title : titles)
+            if (series.title() == QLatin1String(title))
+                marks += series.kind() == platform::SeriesKind::Rectangle ? 1 : series.count();
+    }
+    return marks;
+}
+
+int tableTotal(const QTableWidget& grid)
+{
+    int total = 0;
+    for (int r = 2; r < grid.rowCount(); ++r)
+        for (int c = 1; c < grid.columnCount(); ++c)
+            if (const QTableWidgetItem* item = grid.item(r, c))
+                total += item->text().toInt();
+    return total;
+}
+
+} // namespace
+
+// An event's records are counted on the Summary page, marked on the voltage chart of their
+// channel and, dips, swells and interruptions, plotted and counted on the Dips and Swells page.
+TEST(KindViewsWalk, EveryEventKindIsCountedDrawnAndMarked)
+{
+    for (std::uint8_t tag : KindsWithRows()) {
+        const EventAccess events = LayoutFactsOf(tag).events;
+        if (events == EventAccess::None)
+            continue;
+        const std::string kind = nameOf(tag);
+        KindLog log(tag);
+        TVen& w = log.window();
+
+        const QTableWidget& summary = *w.Summary->grid(summary::EventsSummary);
+        int counted = 0;
+        for (int r = 0; r < summary.rowCount(); ++r)
+            counted += summary.item(r, 1)->text().toInt();
+        EXPECT_EQ(counted, kRecordsPerKind) << kind << ": the Summary page counts " << counted;
+
+        w.HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+        const platform::Chart* voltage = w.panel(Pages[LogPage::VoltsAmps].panel).Graficos[0];
+        ASSERT_NE(voltage, nullptr) << kind;
+        const std::size_t marks =
+            marksTitled(*voltage, { "Dip", "Swell", "Interr", "NoMeas", "VRT_Cross", "Trans" });
+        EXPECT_EQ(marks, std::size_t(kRecordsPerKind))
+            << kind << ": the voltage chart marks " << marks;
+
+        // Interruptions are plotted there beside dips and swells; alone they show no page.
+        if (events == EventAccess::DipSwell) {
+            EXPECT_TRUE(log.tabShown(LogPage::DipsSwells)) << kind << ": no Dips and Swells page";
+        }
+        if (!log.tabShown(LogPage::DipsSwells))
+            continue;
+        w.HojaPestanyas->setCurrentIndex(LogPage::DipsSwells);
+        const DipsSwellsSheet& sheet = *w.DipsSwells;
+        const std::size_t plotted = marksTitled(*sheet.GrDipsSwells, { "Dips", "Swells", "Intr" });
+        EXPECT_EQ(plotted, std::size_t(kRecordsPerKind))
+            << kind << ": the Dips and Swells chart plots " << plotted;
+        const int classified = tableTotal(*sheet.RejillaDips) + tableTotal(*sheet.RejillaSwells);
+        EXPECT_EQ(classified, kRecordsPerKind)
+            << kind << ": the Dips and Swells tables count " << classified;
+    }
+}
