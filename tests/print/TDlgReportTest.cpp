@@ -229,7 +229,8 @@ TEST(TDlgReport, WhatBecomesOfARunDecidesWhetherTheDialogStays)
         EXPECT_EQ(dialog.isVisible(), !c.closes);
         EXPECT_EQ(dialog.lblStatus->text(), c.status);
         // Only a failure comes in a box too: a cancel is the user's own doing.
-        EXPECT_EQ(box.text(), c.outcome.kind == print::ReportOutcome::Failed ? c.status : QString());
+        EXPECT_EQ(
+            box.text(), c.outcome.kind == print::ReportOutcome::Failed ? c.status : QString());
         EXPECT_TRUE(dialog.BotonOK->isEnabled());
         dialog.hide();
     }
