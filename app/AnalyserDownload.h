@@ -43,8 +43,8 @@ bool LogStoreOpens(const WorkerOutcome& outcome);
 // box that says so; empty when everything came.
 QString MissingText(const WorkerOutcome& outcome);
 
-// The worker's calls: log store (with what it lacks), screen list, current screen, each stored screen named in
-// the list, the mode. 999 when the library lacks its log-store export.
+// The worker's calls: log store (with what it lacks), screen list, current screen, each stored
+// screen named in the list, the mode. 999 when the library lacks its log-store export.
 WorkerOutcome RunAnalyserWorker(QLibrary* library, const QByteArray& folder);
 
 // Files the download writes into the temporary folder, deleted before each download.

@@ -125,7 +125,7 @@ std::optional<std::size_t> ReadWaveformRecord(
 LogStoreLosses::Cause LossOf(AnalyserLink::TransferEnd end)
 {
     return end == AnalyserLink::TransferEnd::FailedCheck ? LogStoreLosses::Cause::FailedCheck
-                                                          : LogStoreLosses::Cause::NotSent;
+                                                         : LogStoreLosses::Cause::NotSent;
 }
 
 // In monitor mode the analyser gives one long-term flicker value per 12 records: each one is

@@ -14,8 +14,8 @@ public:
     enum class Cause { FailedCheck, NotSent, NotAsked };
 
     // Pieces first to last, numbered from 1, of `total` (0: the analyser never said).
-    void Lose(Piece piece, Cause cause, std::uint32_t first, std::uint32_t last,
-        std::uint32_t total);
+    void Lose(
+        Piece piece, Cause cause, std::uint32_t first, std::uint32_t last, std::uint32_t total);
     bool Empty() const { return runs_.empty(); }
     // One line per run of pieces lost alike.
     std::string Text() const;

@@ -459,8 +459,8 @@ TEST_P(LostChannels, EveryOtherChannelIsKeptWholeAndInItsPlace)
     sim_.SetMode("SCOPE");
     std::vector<Bytes> records;
     for (const SentChannel& sent : kSentChannels)
-        records.push_back(test::WaveformRecord(
-            sent.gain, 0.0002f, "20240101120000.500", sent.pairs, sent.first));
+        records.push_back(
+            test::WaveformRecord(sent.gain, 0.0002f, "20240101120000.500", sent.pairs, sent.first));
     test::OfferWaveforms(sim_, "0125", records,
         "20240101115900.000,20240101130000.000\r"
         "20240101120001.500,L2,DIP,00:00:00:100,180.5V\r");
@@ -472,13 +472,15 @@ TEST_P(LostChannels, EveryOtherChannelIsKeptWholeAndInItsPlace)
     EXPECT_EQ(lost_, c.lost);
 
     LogDocument log;
-    ASSERT_TRUE(decoders::ReadLogStoreImage(bytes_.data(), bytes_.size(), log, { "Q57", "3.04" }).ok);
+    ASSERT_TRUE(
+        decoders::ReadLogStoreImage(bytes_.data(), bytes_.size(), log, { "Q57", "3.04" }).ok);
     std::uint8_t mask = 0;
     std::size_t rawLength = 0;
     for (char channel : c.kept) {
         mask = static_cast<std::uint8_t>(mask | 1u << (channel - '0'));
         rawLength += std::find_if(std::begin(kSentChannels), std::end(kSentChannels),
-            [&](const SentChannel& s) { return s.channel == channel; })->pairs
+                         [&](const SentChannel& s) { return s.channel == channel; })
+                         ->pairs
             ? 1258
             : 658;
     }
@@ -493,11 +495,15 @@ TEST_P(LostChannels, EveryOtherChannelIsKeptWholeAndInItsPlace)
         for (const SentChannel& sent : kSentChannels) {
             if (c.kept.find(sent.channel) == std::string::npos)
                 continue;
-            const auto slot = static_cast<std::size_t>(ChannelSlot(sent.channel - '0', w.channelMask));
+            const auto slot =
+                static_cast<std::size_t>(ChannelSlot(sent.channel - '0', w.channelMask));
             const float low = static_cast<float>(sent.first + v) * sent.gain;
-            const float high = sent.pairs ? static_cast<float>(sent.first + 1000 + v) * sent.gain : low;
-            ASSERT_FLOAT_EQ(w.minValues[slot], low) << "channel " << sent.channel << " sample " << v;
-            ASSERT_FLOAT_EQ(w.maxValues[slot], high) << "channel " << sent.channel << " sample " << v;
+            const float high =
+                sent.pairs ? static_cast<float>(sent.first + 1000 + v) * sent.gain : low;
+            ASSERT_FLOAT_EQ(w.minValues[slot], low)
+                << "channel " << sent.channel << " sample " << v;
+            ASSERT_FLOAT_EQ(w.maxValues[slot], high)
+                << "channel " << sent.channel << " sample " << v;
         }
         ++v;
     }
@@ -505,15 +511,14 @@ TEST_P(LostChannels, EveryOtherChannelIsKeptWholeAndInItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(LogStoreDownloadTest, LostChannels,
-    testing::Values(
-        LostChannelsCase { "OneFailingItsCheck", { { '2', 0, Fault::FlipByte } }, "", "015",
-            "channels,check,3,3,4\n" },
+    testing::Values(LostChannelsCase { "OneFailingItsCheck", { { '2', 0, Fault::FlipByte } }, "",
+                        "015", "channels,check,3,3,4\n" },
         // The first of the two fails after one block of its record had come.
         LostChannelsCase { "TwoInARowOneCutPartWay",
             { { '1', 1, Fault::FlipByte }, { '2', 0, Fault::FlipByte } }, "", "05",
             "channels,check,2,3,4\n" },
-        LostChannelsCase { "OneNeverSent", { { '1', 0, Fault::Drop } }, "", "025",
-            "channels,silent,2,2,4\n" },
+        LostChannelsCase {
+            "OneNeverSent", { { '1', 0, Fault::Drop } }, "", "025", "channels,silent,2,2,4\n" },
         // Once a command draws no answer at all, the rest is not asked for.
         LostChannelsCase { "AnalyserGoneAfterTheFirst", {}, "QW 0, 0", "0",
             "channels,silent,2,2,4\nchannels,unasked,3,4,4\nevents,unasked,0,0,0\n" }),
@@ -536,7 +541,8 @@ struct CutTrendsCase {
     std::string lost;
 };
 
-class CutTrends : public LogStoreDownloadTest, public testing::WithParamInterface<CutTrendsCase> { };
+class CutTrends : public LogStoreDownloadTest,
+                  public testing::WithParamInterface<CutTrendsCase> { };
 
 // A trend transfer abandoned at a block once lost the whole log store.
 TEST_P(CutTrends, RecordsThatCameWholeKeepTheirTimesAndValues)
@@ -568,8 +574,8 @@ TEST_P(CutTrends, RecordsThatCameWholeKeepTheirTimesAndValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(LogStoreDownloadTest, CutTrends,
-    testing::Values(CutTrendsCase { "BlockFailingItsCheck", Fault::FlipByte,
-                        "records,check,61,100,100\n" },
+    testing::Values(
+        CutTrendsCase { "BlockFailingItsCheck", Fault::FlipByte, "records,check,61,100,100\n" },
         CutTrendsCase { "BlockNeverSent", Fault::Drop, "records,silent,61,100,100\n" }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -589,8 +595,8 @@ TEST_F(LogStoreDownloadTest, EventsThatCameWholeAreKeptAndTheRestNamed)
     for (int n = 0; n < 20; ++n)
         events += "200503070906" + std::to_string(10 + n) + ".000,L1,DIP,00:00:00:020,150V\r";
     // The list's first block of 512 bytes holds the lines whose CR it holds.
-    const auto whole = static_cast<std::uint32_t>(
-        std::count(events.begin(), events.begin() + 512, '\r') - 1);
+    const auto whole =
+        static_cast<std::uint32_t>(std::count(events.begin(), events.begin() + 512, '\r') - 1);
     test::OfferTrends(sim_, "WYE", test::TrendData(kStart, 2, 1000, { {} }, Constant(5)), events);
     sim_.SetBlockFaults(1, Always(Fault::FlipByte), "QE B");
     EXPECT_EQ(Download(), Q5X_OK);
