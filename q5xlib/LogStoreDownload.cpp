@@ -387,23 +387,21 @@ private:
         char channel, std::FILE* raw, WaveformChannel& entry)
     {
         const long start = RawReplyEnd(raw);
-        if (start < 0 || !StartReply(std::string("QW 0, ") + channel))
+        if (!StartReply(std::string("QW 0, ") + channel))
             return LogStoreLosses::Cause::NotSent;
         const AnalyserLink::TransferEnd end = link_.ReceiveTransfer(raw);
         const std::vector<std::uint8_t> reply = ReadBackRawReply(raw, start);
         std::optional<std::size_t> length;
         if (end == AnalyserLink::TransferEnd::Whole)
             length = ReadWaveformRecord(reply, entry);
-        // The raw file holds the records one after another, each exactly its length.
-        const long kept = length ? start + static_cast<long>(*length) : start;
-        if (!CutRawReply(raw, kept))
-            return LogStoreLosses::Cause::NotSent;
-        if (!length) {
-            entry = WaveformChannel {};
-            return end == AnalyserLink::TransferEnd::Whole ? LogStoreLosses::Cause::FailedCheck
-                                                           : LossOf(end);
-        }
-        return std::nullopt;
+        // The raw file holds the records one after another, each exactly its length. The log
+        // store is made from the reply read back, so a file that cannot be cut harms only
+        // itself.
+        CutRawReply(raw, length ? start + static_cast<long>(*length) : start);
+        if (length)
+            return std::nullopt;
+        return end == AnalyserLink::TransferEnd::Whole ? LogStoreLosses::Cause::FailedCheck
+                                                       : LossOf(end);
     }
 
     Q5xErrorCode DownloadWaveforms()
@@ -415,7 +413,7 @@ private:
             return result;
         FilePtr raw = CreateRawReplyFile(folder_, "trends.dat");
         std::string channels;
-        if (!link_.WriteBytes("GW\r") || !ReadChannelList(channels))
+        if (!raw || !link_.WriteBytes("GW\r") || !ReadChannelList(channels))
             return Q5X_COMMUNICATION_ERROR;
         // Every listed channel is asked for while the analyser answers.
         float lastInterval = 0;
