@@ -33,7 +33,7 @@ QString StoredScreenFile(int n)
 void RemoveDownloadFiles(const QString& tempFolder)
 {
     QDir folder(tempFolder);
-    for (const char* name : { kDataFile, kScreenFile, kScreenListFile })
+    for (const char* name : { kDataFile, kLostFile, kScreenFile, kScreenListFile })
         folder.remove(QString::fromLatin1(name));
     for (int n = 1; n <= kMaxStoredScreens; ++n)
         folder.remove(StoredScreenFile(n));
@@ -64,18 +64,27 @@ QString StoredScreensNamed(const std::vector<std::int32_t>& results, Pick named)
 
 } // namespace
 
-QString ScreensMissingText(const WorkerOutcome& outcome)
+bool LogStoreOpens(const WorkerOutcome& outcome)
 {
+    return outcome.logStoreResult == 0 || outcome.lost.has_value();
+}
+
+QString MissingText(const WorkerOutcome& outcome)
+{
+    const LossWords logStore = outcome.lost ? NameLosses(*outcome.lost) : LossWords {};
     const auto stored = static_cast<int>(outcome.storedResults.size());
     const auto came =
         static_cast<int>(std::count(outcome.storedResults.begin(), outcome.storedResults.end(), 0));
-    QStringList kept { TranslateText("the recorded data and its events") };
+    const bool whole = !outcome.lost || outcome.lost->empty();
+    QStringList kept { whole ? TranslateText("the recorded data and its events")
+                             : TranslateText("the recorded data and events that came") };
     if (outcome.activeResult == 0)
         kept << TranslateText("the current screen");
     if (came > 0)
         kept << TranslateText("%1 of %2 stored screens").arg(came).arg(stored);
     // What was asked for and did not come, and what was not asked for at all.
-    QStringList missing, unasked;
+    QStringList missing = logStore.missing;
+    QStringList unasked = logStore.unasked;
     const auto sort = [&](std::int32_t result, const QString& what) {
         if (result != 0)
             (result == Q5X_NO_ANSWER ? unasked : missing) << what;
@@ -88,17 +97,19 @@ QString ScreensMissingText(const WorkerOutcome& outcome)
         missing << named;
     if (const QString named = StoredScreensNamed(outcome.storedResults, notAsked); !named.isEmpty())
         unasked << named;
-    if (missing.isEmpty() && unasked.isEmpty())
-        return {};
-    const QString separator = QStringLiteral(", ");
-    QString text = TranslateText("Kept: %1").arg(kept.join(separator));
-    if (!missing.isEmpty())
-        text += QLatin1Char('\n') + TranslateText("Missing: %1").arg(missing.join(separator));
-    if (!unasked.isEmpty())
-        text += QLatin1Char('\n') +
-            TranslateText("Not asked for, as the analyser had stopped answering: %1")
-                .arg(unasked.join(separator));
-    return text;
+    QStringList lines;
+    if (!logStore.leftOut.isEmpty())
+        lines << logStore.leftOut;
+    if (!missing.isEmpty() || !unasked.isEmpty()) {
+        const QString separator = QStringLiteral(", ");
+        lines << TranslateText("Kept: %1").arg(kept.join(separator));
+        if (!missing.isEmpty())
+            lines << TranslateText("Missing: %1").arg(missing.join(separator));
+        if (!unasked.isEmpty())
+            lines << TranslateText("Not asked for, as the analyser had stopped answering: %1")
+                         .arg(unasked.join(separator));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 int ProgressPercent(std::uint32_t received, std::uint32_t size)
@@ -121,7 +132,8 @@ WorkerOutcome RunAnalyserWorker(QLibrary* library, const QByteArray& folder)
     }
     const char* dir = folder.constData();
     out.logStoreResult = getLogStore(dir, kDataFile);
-    if (out.logStoreResult != 0)
+    out.lost = ReadLostFile(QString::fromLocal8Bit(folder + kLostFile));
+    if (!LogStoreOpens(out))
         return out;
     auto noteScreen = [&out](std::int32_t code) {
         if (code != 0 && out.screenResult == 0)

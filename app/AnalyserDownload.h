@@ -5,10 +5,12 @@
 #include <QObject>
 #include <QString>
 
+#include "app/AnalyserLosses.h"
 #include "q5xlib/DrexoQ5x.h"
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QLibrary;
@@ -20,6 +22,8 @@ namespace analyser {
 struct WorkerOutcome {
     // The log store's code decides the download; a failed screen does not hide it.
     std::int32_t logStoreResult = 0;
+    // What the log store lacks, when the library says: then it opens whatever its code.
+    std::optional<std::vector<LostRun>> lost;
     // The first failing screen's code, 0 when all came.
     std::int32_t screenResult = 0;
     std::int32_t mode = 0;
@@ -31,17 +35,21 @@ struct WorkerOutcome {
     std::vector<std::int32_t> storedResults;
 };
 
-// What a download whose screens did not all come kept, what it asked for and lacks, and what
-// it did not ask for once the analyser had stopped answering, for the box that says so; empty
-// when every screen came.
-QString ScreensMissingText(const WorkerOutcome& outcome);
+// The log store opens: it came whole, or the library says what it lacks.
+bool LogStoreOpens(const WorkerOutcome& outcome);
 
-// The worker's calls: log store, screen list, current screen, each stored screen named in
-// the list, the mode. 999 when the library lacks its log-store export.
+// What a download that went without some of the analyser's data or screens lacks, by number
+// and cause, and what it did not ask for once the analyser had stopped answering, for the
+// box that says so; empty when everything came.
+QString MissingText(const WorkerOutcome& outcome);
+
+// The worker's calls: log store (with what it lacks), screen list, current screen, each stored
+// screen named in the list, the mode. 999 when the library lacks its log-store export.
 WorkerOutcome RunAnalyserWorker(QLibrary* library, const QByteArray& folder);
 
 // Files the download writes into the temporary folder, deleted before each download.
 inline constexpr const char* kDataFile = "Data1.dat";
+inline constexpr const char* kLostFile = DREXO_Q5X_LOST_FILE;
 inline constexpr const char* kScreenListFile = "Q5xInfo.txt";
 inline constexpr const char* kScreenFile = "Q5xscreen.bmp";
 inline constexpr int kMaxStoredScreens = 49;

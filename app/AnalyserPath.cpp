@@ -40,21 +40,26 @@ void FinishDownload(const AnalyserDownload& download, const QString& tempFolder,
         return;
     }
     const WorkerOutcome& outcome = download.Outcome();
-    if (outcome.logStoreResult != 0) {
+    if (!LogStoreOpens(outcome)) {
         host.ShowLibraryError(AnalyserErrorText(outcome.logStoreResult));
         result.errorShown = true;
         host.CloseDialog();
         disconnect();
         return;
     }
-    // A screen that failed is said with what the log keeps and lacks, and the log opens all
-    // the same.
-    if (outcome.screenResult != 0) {
-        QString text = AnalyserErrorText(outcome.screenResult);
-        if (const QString missing = ScreensMissingText(outcome); !missing.isEmpty())
+    // What did not come is said with what the log keeps and lacks, and the log opens all the
+    // same.
+    const QString missing = MissingText(outcome);
+    const std::int32_t failed =
+        outcome.logStoreResult != 0 ? outcome.logStoreResult : outcome.screenResult;
+    if (failed != 0) {
+        QString text = AnalyserErrorText(failed);
+        if (!missing.isEmpty())
             text += QLatin1Char('\n') + missing;
         host.ShowLibraryError(text);
         result.errorShown = true;
+    } else if (!missing.isEmpty()) {
+        host.ShowMessage(missing);
     }
     host.SetInstrumentTypeText(QStringLiteral("Q5x"));
     host.CloseDialog();

@@ -82,8 +82,17 @@ public:
     std::string_view ReplyText() const;
 
     // Block transfer. The caller has sent the starting command, read the number after it
-    // and set BytesReceived to 0.
-    bool ReceiveBlocks(std::FILE* file);
+    // and set BytesReceived to 0. Whatever the end, the file holds the payloads accepted
+    // before it, in order: a prefix of the analyser's reply.
+    enum class TransferEnd {
+        Whole,
+        // The block asked for kept arriving damaged until the transfer was abandoned.
+        FailedCheck,
+        // Nothing came for it, or the line, the file or the caller ended the transfer.
+        NotSent,
+    };
+    TransferEnd ReceiveTransfer(std::FILE* file);
+    bool ReceiveBlocks(std::FILE* file) { return ReceiveTransfer(file) == TransferEnd::Whole; }
     bool ReceiveBlock(std::FILE* file, std::uint16_t& length, bool& last);
     // False, and nothing sent, for more than one frame's data (kMaxSentData).
     bool SendBlock(const std::uint8_t* data, std::size_t length, bool last);

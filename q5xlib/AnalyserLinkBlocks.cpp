@@ -41,33 +41,40 @@ bool AnalyserLink::ReceiveBlock(std::FILE* file, std::uint16_t& length, bool& la
     return length == 0 || std::fwrite(block + 3, 1, length, file) == length;
 }
 
-bool AnalyserLink::ReceiveBlocks(std::FILE* file)
+AnalyserLink::TransferEnd AnalyserLink::ReceiveTransfer(std::FILE* file)
 {
     if (file == nullptr || !WriteBytes("0\r"))
-        return false;
+        return TransferEnd::NotSent;
     int badInRow = 0;
+    // What the line had brought when the bad blocks in a row began: silence throughout is
+    // no failed check.
+    std::uint64_t heardBeforeBad = 0;
     for (;;) {
         std::uint16_t length = 0;
         bool last = false;
+        const std::uint64_t heard = bytesHeard_;
         if (ReceiveBlock(file, length, last)) {
             bytesReceived_.fetch_add(length, std::memory_order_relaxed);
             badInRow = 0;
             if (!WriteBytes("0\r"))
-                return false;
+                return TransferEnd::NotSent;
             clock_.Sleep(1);
             if (last)
-                return true;
+                return TransferEnd::Whole;
             continue;
         }
         blockFailures_.fetch_add(1, std::memory_order_relaxed);
+        if (badInRow == 0)
+            heardBeforeBad = heard;
         // A file that no longer takes data cannot be mended by asking again.
         if (++badInRow >= kMaxBadBlocksInRow || std::ferror(file)) {
             WriteBytes("2\r");
-            return false;
+            const bool damaged = bytesHeard_ > heardBeforeBad && !std::ferror(file) && !Aborted();
+            return damaged ? TransferEnd::FailedCheck : TransferEnd::NotSent;
         }
         clock_.Sleep(1000);
         if (!WriteBytes("1\r"))
-            return false;
+            return TransferEnd::NotSent;
         clock_.Sleep(1);
     }
 }

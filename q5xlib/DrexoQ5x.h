@@ -47,6 +47,16 @@ DREXO_Q5X_API Q5xErrorCode DrexoQ5x_Disconnect(void);
 // the line (within about a second) with a failure code. The link stays refused until
 // DrexoQ5x_Disconnect or DrexoQ5x_BindPort.
 DREXO_Q5X_API Q5xErrorCode DrexoQ5x_Abort(void);
+// When the log store lacks pieces the analyser recorded, the download writes the text file
+// DREXO_Q5X_LOST_FILE beside it, one line per run of pieces left out:
+// "piece,cause,first,last,total". piece: records (trend records), channels (waveform
+// channels, numbered in the order of the analyser's channel list) or events (lines of its
+// event list); cause: check (its data kept failing the block check), silent (the analyser
+// did not send it) or unasked (not asked for, as the analyser had stopped answering);
+// numbers from 1, total 0 when the analyser never gave its count (the run is then all of
+// them). With the result 11 the file's presence says that the log store holds everything
+// that came and can be opened. Every download removes the file first.
+#define DREXO_Q5X_LOST_FILE "lost.txt"
 DREXO_Q5X_API Q5xErrorCode DrexoQ5x_GetLogStore(const char* folder, const char* fileName);
 DREXO_Q5X_API Q5xErrorCode DrexoQ5x_QueryInstrumentMode(int32_t* mode);
 // The two progress counters may be read from another thread while a download runs.

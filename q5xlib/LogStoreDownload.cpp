@@ -4,6 +4,7 @@
 #include "q5xlib/EventListParser.h"
 #include "q5xlib/LogStoreFrameBuilder.h"
 #include "q5xlib/LogStoreItems.h"
+#include "q5xlib/LogStoreLosses.h"
 #include "q5xlib/QuantityNames.h"
 #include "q5xlib/RawReplyFile.h"
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace q5x {
@@ -87,6 +89,45 @@ struct WaveformChannel {
     std::array<std::uint16_t, kWaveformSamples> single {};
 };
 
+// One channel's record from its own reply: the record's length, none when the reply is too
+// short for the record its flags announce.
+std::optional<std::size_t> ReadWaveformRecord(
+    std::span<const std::uint8_t> reply, WaveformChannel& entry)
+{
+    ReplyCursor cursor(reply);
+    cursor.Seek(22);
+    auto gain = cursor.FloatBE();
+    auto interval = cursor.FloatBE();
+    auto date = cursor.Text(kDateTextLength);
+    cursor.Seek(51);
+    auto flags = cursor.U8();
+    if (!gain || !interval || !date || !flags || !cursor.Seek(58))
+        return std::nullopt;
+    const bool pairs = (*flags & kPairFlag) != 0;
+    if (cursor.Left() < kWaveformSamples * (pairs ? 4 : 2))
+        return std::nullopt;
+    entry = WaveformChannel {};
+    for (std::size_t v = 0; v < kWaveformSamples; ++v) {
+        if (pairs) {
+            entry.first[v] = *cursor.U16BE();
+            entry.second[v] = *cursor.U16BE();
+        } else {
+            entry.single[v] = *cursor.U16BE();
+        }
+    }
+    ParseDateText(*date, entry.date);
+    entry.gain = *gain;
+    entry.interval = *interval;
+    entry.present = true;
+    return pairs ? kPairRecordLength : kSingleRecordLength;
+}
+
+LogStoreLosses::Cause LossOf(AnalyserLink::TransferEnd end)
+{
+    return end == AnalyserLink::TransferEnd::FailedCheck ? LogStoreLosses::Cause::FailedCheck
+                                                         : LogStoreLosses::Cause::NotSent;
+}
+
 // In monitor mode the analyser gives one long-term flicker value per 12 records: each one is
 // kept in a slot and repeated for the 12 records that follow its turn.
 class PltSpreader {
@@ -134,6 +175,7 @@ public:
 
     Q5xErrorCode Run()
     {
+        RemoveLostFile(folder_);
         std::array<char, AnalyserLink::kFieldCapacity + 1> mode {};
         if (!link_.CommandAcked("IM") ||
             !link_.ReadField(mode.data(), 2000, AnalyserLink::kReplyLimitMs))
@@ -146,8 +188,16 @@ public:
             monitor_ = name == "MONITOR";
             result = DownloadTrends();
         }
-        if (result == Q5X_OK)
-            DownloadEvents();
+        // A log store that holds part of the recording is still asked for its events; one
+        // without its header frame is no log.
+        if (!written_)
+            return result == Q5X_OK ? Q5X_COMMUNICATION_ERROR : result;
+        DownloadEvents();
+        // A cancelled download is thrown away: what it lacks is no longer the analyser's doing.
+        if (link_.Aborted())
+            return Q5X_COMMUNICATION_ERROR;
+        if (!losses_.Empty() && !WriteLostFile(folder_, losses_))
+            return Q5X_COMMUNICATION_ERROR;
         return result;
     }
 
@@ -189,19 +239,13 @@ private:
             static_cast<std::uint16_t>(date.millisecond));
     }
 
-    // Sends the command, reads the byte count after it when asked and receives the blocks.
-    bool ReceiveReply(std::string_view command, bool counted, std::FILE* raw)
+    // Sends the command and reads the number after it when asked, ready for the blocks.
+    bool StartReply(std::string_view command, std::int32_t* number = nullptr)
     {
-        if (raw == nullptr || !link_.CommandAcked(command))
+        if (!link_.CommandAcked(command) || (number != nullptr && !link_.ReadReplyNumber(*number)))
             return false;
-        if (counted) {
-            std::int32_t size = 0;
-            if (!link_.ReadReplyNumber(size))
-                return false;
-            link_.SetStoreSize(static_cast<std::uint32_t>(size));
-        }
         link_.SetBytesReceived(0);
-        return link_.ReceiveBlocks(raw);
+        return true;
     }
 
     Q5xErrorCode DownloadTrends()
@@ -211,8 +255,12 @@ private:
         if (Q5xErrorCode result = WriteWiringItem(wiring); result != Q5X_OK)
             return result;
         FilePtr raw = CreateRawReplyFile(folder_, "trends.dat");
-        if (!ReceiveReply("QS 0", true, raw.get()))
+        std::int32_t size = 0;
+        if (!StartReply("QS 0", &size))
             return Q5X_COMMUNICATION_ERROR;
+        link_.SetStoreSize(static_cast<std::uint32_t>(size));
+        const AnalyserLink::TransferEnd end = link_.ReceiveTransfer(raw.get());
+        // Even a transfer abandoned part way holds the reply's first bytes, exactly.
         std::vector<std::uint8_t> bytes = ReadBackRawReply(raw.get());
         ReplyCursor cursor(bytes);
 
@@ -221,27 +269,31 @@ private:
         if (!dateText)
             return Q5X_COMMUNICATION_ERROR;
         ParseDateText(*dateText, start);
-        reference_ = DateToElapsed(start);
-        PutStart(start);
 
         auto records = cursor.U32BE();
         auto interval = cursor.U32BE();
         auto count = cursor.U16BE();
-        if (!records || !interval || !count)
+        constexpr std::size_t kDescriptorLength = 11;
+        constexpr std::size_t kValuesLength = 8;
+        if (!records || !interval || !count ||
+            cursor.Left() < std::size_t { *count } * kDescriptorLength ||
+            (*count == 0 && *records > 0))
             return Q5X_COMMUNICATION_ERROR;
         std::uint32_t intervalMs = *interval;
         if (link_.DataRevision() == 2 && intervalMs == 20)
             intervalMs = 25;
-        constexpr std::size_t kDescriptorLength = 11;
-        constexpr std::size_t kValuesLength = 8;
-        // Counts the data cannot hold are a damaged reply, not a reason to read past it.
-        if ((*count == 0 && *records > 0) ||
-            cursor.Left() < std::size_t { *count } * kDescriptorLength ||
-            (*count > 0 &&
-                (cursor.Left() - std::size_t { *count } * kDescriptorLength) /
-                        (std::size_t { *count } * kValuesLength) <
-                    *records))
+        // Records have one length, so every record whose bytes all came stands at its own
+        // place; the first one cut short and all after it are left out. A whole reply
+        // whose counts it cannot hold is damaged, not a reason to read past it.
+        const std::size_t recordLength = std::size_t { *count } * kValuesLength;
+        const std::size_t whole = recordLength == 0
+            ? 0
+            : (cursor.Left() - std::size_t { *count } * kDescriptorLength) / recordLength;
+        if (end == AnalyserLink::TransferEnd::Whole && whole < *records)
             return Q5X_COMMUNICATION_ERROR;
+        const auto kept = static_cast<std::uint32_t>(std::min<std::size_t>(whole, *records));
+        reference_ = DateToElapsed(start);
+        PutStart(start);
 
         struct Quantity {
             std::uint16_t word = 0;
@@ -272,7 +324,7 @@ private:
             return Q5X_COMMUNICATION_ERROR;
 
         PltSpreader plt(*records);
-        for (std::uint32_t r = 1; r <= *records; ++r) {
+        for (std::uint32_t r = 1; r <= kept; ++r) {
             frames_.BeginFrame();
             frames_.PutRecordTime(std::uint64_t { r } * intervalMs);
             std::uint16_t recordItems = 1;
@@ -292,7 +344,11 @@ private:
             if (!Write())
                 return Q5X_COMMUNICATION_ERROR;
         }
-        return Q5X_OK;
+        written_ = true;
+        if (kept == *records)
+            return Q5X_OK;
+        losses_.Lose(LogStoreLosses::Piece::Records, LossOf(end), kept + 1, *records, *records);
+        return Q5X_COMMUNICATION_ERROR;
     }
 
     // The "GW" reply: the acknowledgement, then the channel list, each ended by CR. Its bytes
@@ -325,6 +381,29 @@ private:
         return !channels.empty() && channels.size() <= kWaveformChannels;
     }
 
+    // Each channel's reply is received on its own and kept only whole, so a channel that
+    // does not come leaves nothing that could shift another.
+    std::optional<LogStoreLosses::Cause> ReceiveChannel(
+        char channel, std::FILE* raw, WaveformChannel& entry)
+    {
+        const long start = RawReplyEnd(raw);
+        if (!StartReply(std::string("QW 0, ") + channel))
+            return LogStoreLosses::Cause::NotSent;
+        const AnalyserLink::TransferEnd end = link_.ReceiveTransfer(raw);
+        const std::vector<std::uint8_t> reply = ReadBackRawReply(raw, start);
+        std::optional<std::size_t> length;
+        if (end == AnalyserLink::TransferEnd::Whole)
+            length = ReadWaveformRecord(reply, entry);
+        // The raw file holds the records one after another, each exactly its length. The log
+        // store is made from the reply read back, so a file that cannot be cut harms only
+        // itself.
+        CutRawReply(raw, length ? start + static_cast<long>(*length) : start);
+        if (length)
+            return std::nullopt;
+        return end == AnalyserLink::TransferEnd::Whole ? LogStoreLosses::Cause::FailedCheck
+                                                       : LossOf(end);
+    }
+
     Q5xErrorCode DownloadWaveforms()
     {
         std::array<WaveformChannel, kWaveformChannels> entries {};
@@ -334,50 +413,28 @@ private:
             return result;
         FilePtr raw = CreateRawReplyFile(folder_, "trends.dat");
         std::string channels;
-        if (!link_.WriteBytes("GW\r") || !ReadChannelList(channels))
+        if (!raw || !link_.WriteBytes("GW\r") || !ReadChannelList(channels))
             return Q5X_COMMUNICATION_ERROR;
-        for (char ch : channels) {
-            if (!ReceiveReply(std::string("QW 0, ") + ch, false, raw.get()))
-                return Q5X_COMMUNICATION_ERROR;
-        }
-        std::vector<std::uint8_t> bytes = ReadBackRawReply(raw.get());
-        ReplyCursor cursor(bytes);
+        // Every listed channel is asked for while the analyser answers.
         float lastInterval = 0;
-        std::size_t record = 0;
-        for (char ch : channels) {
-            WaveformChannel& entry = entries[static_cast<unsigned>(ch - '0')];
-            entry = WaveformChannel {};
-            cursor.Seek(record + 22);
-            auto gain = cursor.FloatBE();
-            auto interval = cursor.FloatBE();
-            auto date = cursor.Text(kDateTextLength);
-            cursor.Seek(record + 51);
-            auto flags = cursor.U8();
-            if (!gain || !interval || !date || !flags || !cursor.Seek(record + 58))
-                return Q5X_COMMUNICATION_ERROR;
-            bool pairs = (*flags & kPairFlag) != 0;
-            if (cursor.Left() < kWaveformSamples * (pairs ? 4 : 2))
-                return Q5X_COMMUNICATION_ERROR;
-            for (std::size_t v = 0; v < kWaveformSamples; ++v) {
-                if (pairs) {
-                    entry.first[v] = *cursor.U16BE();
-                    entry.second[v] = *cursor.U16BE();
-                } else {
-                    entry.single[v] = *cursor.U16BE();
-                }
-            }
-            ParseDateText(*date, entry.date);
-            entry.gain = *gain;
-            entry.interval = *interval;
-            entry.present = true;
-            lastInterval = *interval;
-            record += pairs ? kPairRecordLength : kSingleRecordLength;
+        const auto listed = static_cast<std::uint32_t>(channels.size());
+        for (std::uint32_t n = 1; n <= listed; ++n) {
+            WaveformChannel& entry = entries[static_cast<unsigned>(channels[n - 1] - '0')];
+            std::optional<LogStoreLosses::Cause> lost = link_.Gone()
+                ? LogStoreLosses::Cause::NotAsked
+                : ReceiveChannel(channels[n - 1], raw.get(), entry);
+            if (lost)
+                losses_.Lose(LogStoreLosses::Piece::Channels, *lost, n, n, listed);
+            else
+                lastInterval = entry.interval;
         }
         // The first channel present gives the start, which the events are timed from too; a
         // capture need not hold channel 0.
         const auto first = std::find_if(entries.begin(), entries.end(),
             [](const WaveformChannel& entry) { return entry.present; });
-        const DateFields start = first != entries.end() ? first->date : DateFields {};
+        if (first == entries.end())
+            return Q5X_COMMUNICATION_ERROR;
+        const DateFields start = first->date;
         reference_ = DateToElapsed(start);
         PutStart(start);
         // The interval is in seconds; a damaged one must not turn into an undefined cast.
@@ -411,26 +468,51 @@ private:
             if (!Write())
                 return Q5X_COMMUNICATION_ERROR;
         }
-        return Q5X_OK;
+        written_ = true;
+        return losses_.Empty() ? Q5X_OK : Q5X_COMMUNICATION_ERROR;
     }
 
-    // Never fails the download: without a usable list the log store has no events.
+    // Never fails the download: the log store keeps the events that came, and what did not
+    // is noted among the losses.
     void DownloadEvents()
     {
+        using Cause = LogStoreLosses::Cause;
+        constexpr auto kEvents = LogStoreLosses::Piece::Events;
         FilePtr raw = CreateRawReplyFile(folder_, "events.dat");
         std::int32_t count = 0;
-        if (raw == nullptr || !link_.CommandAcked("QE B") || !link_.ReadReplyNumber(count))
+        if (link_.Gone()) {
+            losses_.Lose(kEvents, Cause::NotAsked, 0, 0, 0);
             return;
-        link_.SetBytesReceived(0);
-        if (!link_.ReceiveBlocks(raw.get()))
+        }
+        if (raw == nullptr || !StartReply("QE B", &count)) {
+            losses_.Lose(kEvents, Cause::NotSent, 0, 0, 0);
             return;
+        }
+        const AnalyserLink::TransferEnd end = link_.ReceiveTransfer(raw.get());
         std::vector<std::uint8_t> bytes = ReadBackRawReply(raw.get());
+        // Every line ends with CR: of a list cut short, only the lines before its last CR
+        // are whole.
+        if (end != AnalyserLink::TransferEnd::Whole) {
+            const auto cr = std::find(bytes.rbegin(), bytes.rend(), AnalyserLink::kCr);
+            bytes.erase(cr.base(), bytes.end());
+        }
+        std::int32_t parsed = 0;
+        ParseEvents(bytes, count, parsed);
+        if (end != AnalyserLink::TransferEnd::Whole && parsed < count)
+            losses_.Lose(kEvents, LossOf(end), static_cast<std::uint32_t>(parsed) + 1,
+                static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(count));
+    }
+
+    // Writes the frames of the events among the first `count` lines; `parsed` tells how many
+    // lines were read before the list ended.
+    void ParseEvents(std::span<const std::uint8_t> bytes, std::int32_t count, std::int32_t& parsed)
+    {
         ReplyCursor cursor(bytes);
         DateFields first;
         DateFields second;
         if (!ReadEventListStart(cursor, first, second))
             return;
-        for (std::int32_t n = 0; n < count; ++n) {
+        for (; parsed < count; ++parsed) {
             EventLine line;
             if (ParseEventLine(cursor, line) != EventLineResult::Parsed)
                 return;
@@ -458,6 +540,9 @@ private:
     LogStoreFrameBuilder frames_;
     bool monitor_ = false;
     std::optional<ElapsedTime> reference_;
+    // The header frame and every frame of the part that came are in the log store.
+    bool written_ = false;
+    LogStoreLosses losses_;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include <unistd.h>
+
 namespace q5x {
 
 FilePtr CreateRawReplyFile(const std::string& folder, const char* name)
@@ -11,10 +13,10 @@ FilePtr CreateRawReplyFile(const std::string& folder, const char* name)
     return FilePtr(std::fopen(path.c_str(), "w+b"));
 }
 
-std::vector<std::uint8_t> ReadBackRawReply(std::FILE* file)
+std::vector<std::uint8_t> ReadBackRawReply(std::FILE* file, long offset)
 {
     std::vector<std::uint8_t> bytes;
-    if (file == nullptr || std::fflush(file) != 0 || std::fseek(file, 0, SEEK_SET) != 0)
+    if (file == nullptr || std::fflush(file) != 0 || std::fseek(file, offset, SEEK_SET) != 0)
         return bytes;
     std::uint8_t chunk[16384];
     for (;;) {
@@ -23,6 +25,19 @@ std::vector<std::uint8_t> ReadBackRawReply(std::FILE* file)
         if (n < sizeof chunk)
             return bytes;
     }
+}
+
+bool CutRawReply(std::FILE* file, long size)
+{
+    return file != nullptr && std::fflush(file) == 0 && ::ftruncate(::fileno(file), size) == 0 &&
+        std::fseek(file, 0, SEEK_END) == 0;
+}
+
+long RawReplyEnd(std::FILE* file)
+{
+    if (file == nullptr || std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    return std::ftell(file);
 }
 
 bool ReplyCursor::Seek(std::size_t offset)

@@ -14,8 +14,13 @@ namespace q5x {
 // A reply file beside the log store ("trends.dat", "events.dat", "PrintData.dat"): made
 // anew for each transfer, kept afterwards, read back whole for decoding.
 FilePtr CreateRawReplyFile(const std::string& folder, const char* name);
-// Everything in the file from its start.
-std::vector<std::uint8_t> ReadBackRawReply(std::FILE* file);
+// Everything in the file from `offset` on.
+std::vector<std::uint8_t> ReadBackRawReply(std::FILE* file, long offset = 0);
+// Cuts the file to `size` bytes, so that what came after stays out of it, and leaves it
+// positioned at its end for the next reply.
+bool CutRawReply(std::FILE* file, long size);
+// Where the next reply appended to the file begins; -1 when that cannot be told.
+long RawReplyEnd(std::FILE* file);
 
 // Reads a raw reply from memory; every read past the end fails and leaves the cursor at
 // the end, so a short reply can never be read beyond.

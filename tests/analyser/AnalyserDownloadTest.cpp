@@ -259,7 +259,7 @@ TEST(AnalyserDownload, ScreensNoticeNamesWhatWasAskedForApartFromWhatWasNot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ScreensMissingText(c.outcome), c.text);
+        EXPECT_EQ(MissingText(c.outcome), c.text);
     }
 }
 

@@ -100,10 +100,11 @@ void AnalyserSimulator::DelayReplies(const std::string& command, int delayMs, in
     delays_[command] = { delayMs, count };
 }
 
-void AnalyserSimulator::SetBlockFaults(std::size_t index, std::vector<BlockFault> faults)
+void AnalyserSimulator::SetBlockFaults(
+    std::size_t index, std::vector<BlockFault> faults, const std::string& command)
 {
     std::lock_guard lock(mutex_);
-    blockFaults_[index] = std::move(faults);
+    blockFaults_[{ command, index }] = std::move(faults);
 }
 
 void AnalyserSimulator::SetSentBlockAnswers(std::string digits)
@@ -284,7 +285,7 @@ void AnalyserSimulator::HandleCommand(const std::string& line)
         SetListenRate(std::atoi(line.c_str() + 3));
     Write(reply.ack + reply.text);
     if (acked && !reply.blocks.empty())
-        SendBlocks(reply.blocks);
+        SendBlocks(line, reply.blocks);
     std::lock_guard lock(mutex_);
     if (!silenceAfter_.empty() && line == silenceAfter_) {
         listenRate_ = 0;
@@ -297,7 +298,7 @@ void AnalyserSimulator::HandleCommand(const std::string& line)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #pragma GCC diagnostic ignored "-Wstringop-overread"
-void AnalyserSimulator::SendBlocks(const std::vector<Bytes>& blocks)
+void AnalyserSimulator::SendBlocks(const std::string& command, const std::vector<Bytes>& blocks)
 {
     if (ReadAnswer(kAnswerWaitMs) != "0\r")
         return;
@@ -309,7 +310,9 @@ void AnalyserSimulator::SendBlocks(const std::vector<Bytes>& blocks)
             int delayMs = 0;
             {
                 std::lock_guard lock(mutex_);
-                auto faults = blockFaults_.find(index);
+                auto faults = blockFaults_.find({ command, index });
+                if (faults == blockFaults_.end())
+                    faults = blockFaults_.find({ std::string(), index });
                 if (faults != blockFaults_.end() && transmission < faults->second.size())
                     fault = faults->second[transmission];
                 delayMs = blockDelayMs_;

@@ -66,9 +66,10 @@ public:
     void DropReplies(const std::string& command, int count);
     // The next count sends of the command are answered after delayMs (wall clock).
     void DelayReplies(const std::string& command, int delayMs, int count);
-    // Faults for the successive transmissions of block `index` of a reply; further
-    // transmissions go through unharmed.
-    void SetBlockFaults(std::size_t index, std::vector<BlockFault> faults);
+    // Faults for the successive transmissions of block `index` of a reply (of the command
+    // named, or of any); further transmissions go through unharmed.
+    void SetBlockFaults(
+        std::size_t index, std::vector<BlockFault> faults, const std::string& command = {});
     // Answers to the blocks the library sends, one digit each in order ('-': no answer);
     // when they run out, a good block is answered '0' and a bad one '1'.
     void SetSentBlockAnswers(std::string digits);
@@ -99,7 +100,7 @@ private:
     void Write(const Bytes& bytes);
     void HandleCommand(const std::string& line);
     Reply BuiltInReply(const std::string& line);
-    void SendBlocks(const std::vector<Bytes>& blocks);
+    void SendBlocks(const std::string& command, const std::vector<Bytes>& blocks);
     void ReceiveBlockFromLibrary();
     void SleepMs(int ms);
 
@@ -114,7 +115,7 @@ private:
     std::map<std::string, Reply> replies_;
     std::map<std::string, int> drops_;
     std::map<std::string, std::pair<int, int>> delays_;
-    std::map<std::size_t, std::vector<BlockFault>> blockFaults_;
+    std::map<std::pair<std::string, std::size_t>, std::vector<BlockFault>> blockFaults_;
     std::string sentBlockAnswers_;
     int blockDelayMs_ = 0;
     std::string silenceAfter_;

@@ -39,6 +39,8 @@ protected:
         while (reader.Next(frame) == LogStoreFrameStatus::Good)
             frames_.push_back(frame);
         EXPECT_EQ(reader.Offset(), bytes_.size());
+        const Bytes lost = Contents(DREXO_Q5X_LOST_FILE);
+        lost_.assign(lost.begin(), lost.end());
         return result;
     }
 
@@ -63,6 +65,8 @@ protected:
 
     Bytes bytes_;
     std::vector<LogStoreFrame> frames_;
+    // What the download noted beside the log store as left out; empty when it noted nothing.
+    std::string lost_;
 };
 
 test::TrendValues Constant(std::uint16_t v)
@@ -75,6 +79,7 @@ TEST_F(LogStoreDownloadTest, TrendRecordsAreTimedFromTheIntervalAndNeverAtZero)
     for (auto [revision, third] : { std::pair { 2, 75u }, std::pair { 1, 60u } }) {
         test::OfferTrends(sim_, "WYE", test::TrendData(kStart, 4, 20, { {} }, Constant(5)), "");
         ASSERT_EQ(Download(revision), Q5X_OK);
+        EXPECT_EQ(lost_, "");
         ASSERT_EQ(frames_.size(), 5u);
         EXPECT_EQ(Ids(frames_[0]),
             (std::vector<std::uint16_t> {
@@ -410,6 +415,201 @@ TEST_F(LogStoreDownloadTest, ChannelListsTheLibraryCannotTakeFail)
         EXPECT_EQ(Download(), Q5X_COMMUNICATION_ERROR) << list;
         std::filesystem::remove(folder_ + "Data1.dat");
     }
+}
+
+// ---- Pieces that do not come ----
+
+using Fault = test::AnalyserSimulator::BlockFault;
+
+std::vector<Fault> Always(Fault fault)
+{
+    // More than the transfer's bad blocks in a row before it is abandoned.
+    return std::vector<Fault>(AnalyserLink::kMaxBadBlocksInRow + 2, fault);
+}
+
+struct SentChannel {
+    char channel;
+    float gain;
+    bool pairs;
+    std::uint16_t first; // sample v is first + v, its pair's second first + 1000 + v
+};
+// Single values and pairs mixed, and a gap in the channels: records of 658 and 1,258 bytes,
+// two and three blocks each.
+constexpr SentChannel kSentChannels[] = { { '0', 0.5f, false, 100 }, { '1', 0.25f, true, 200 },
+    { '2', 2.0f, false, 300 }, { '5', 0.125f, true, 400 } };
+
+struct LostChannelsCase {
+    const char* name;
+    // Channel, the block of its reply that keeps failing, and how.
+    std::vector<std::tuple<char, std::size_t, Fault>> failing;
+    // The analyser answers nothing more once this command's reply is out.
+    std::string silenceAfter;
+    std::string kept;
+    std::string lost;
+};
+
+class LostChannels : public LogStoreDownloadTest,
+                     public testing::WithParamInterface<LostChannelsCase> { };
+
+// The channels once shared one raw reply, so one that failed ended the download and every
+// channel after it was never asked for.
+TEST_P(LostChannels, EveryOtherChannelIsKeptWholeAndInItsPlace)
+{
+    const LostChannelsCase& c = GetParam();
+    sim_.SetMode("SCOPE");
+    std::vector<Bytes> records;
+    for (const SentChannel& sent : kSentChannels)
+        records.push_back(
+            test::WaveformRecord(sent.gain, 0.0002f, "20240101120000.500", sent.pairs, sent.first));
+    test::OfferWaveforms(sim_, "0125", records,
+        "20240101115900.000,20240101130000.000\r"
+        "20240101120001.500,L2,DIP,00:00:00:100,180.5V\r");
+    for (const auto& [channel, block, fault] : c.failing)
+        sim_.SetBlockFaults(block, Always(fault), std::string("QW 0, ") + channel);
+    if (!c.silenceAfter.empty())
+        sim_.SilenceAfter(c.silenceAfter);
+    EXPECT_EQ(Download(), Q5X_COMMUNICATION_ERROR);
+    EXPECT_EQ(lost_, c.lost);
+
+    LogDocument log;
+    ASSERT_TRUE(
+        decoders::ReadLogStoreImage(bytes_.data(), bytes_.size(), log, { "Q57", "3.04" }).ok);
+    std::uint8_t mask = 0;
+    std::size_t rawLength = 0;
+    for (char channel : c.kept) {
+        mask = static_cast<std::uint8_t>(mask | 1u << (channel - '0'));
+        rawLength += std::find_if(std::begin(kSentChannels), std::end(kSentChannels),
+                         [&](const SentChannel& s) { return s.channel == channel; })
+                         ->pairs
+            ? 1258
+            : 658;
+    }
+    // The raw reply holds the kept channels' records one after another, nothing of the others.
+    EXPECT_EQ(Contents("trends.dat").size(), rawLength);
+    std::size_t v = 0;
+    for (std::uint32_t i = 0; i < log.Records.Count(); ++i) {
+        if (log.Records.Get(i)->kindTag != Waveform::KindTag)
+            continue;
+        const auto& w = static_cast<const Waveform&>(*log.Records.Get(i));
+        ASSERT_EQ(w.channelMask, mask);
+        for (const SentChannel& sent : kSentChannels) {
+            if (c.kept.find(sent.channel) == std::string::npos)
+                continue;
+            const auto slot =
+                static_cast<std::size_t>(ChannelSlot(sent.channel - '0', w.channelMask));
+            const float low = static_cast<float>(sent.first + v) * sent.gain;
+            const float high =
+                sent.pairs ? static_cast<float>(sent.first + 1000 + v) * sent.gain : low;
+            ASSERT_FLOAT_EQ(w.minValues[slot], low)
+                << "channel " << sent.channel << " sample " << v;
+            ASSERT_FLOAT_EQ(w.maxValues[slot], high)
+                << "channel " << sent.channel << " sample " << v;
+        }
+        ++v;
+    }
+    EXPECT_EQ(v, 300u);
+}
+
+INSTANTIATE_TEST_SUITE_P(LogStoreDownloadTest, LostChannels,
+    testing::Values(LostChannelsCase { "OneFailingItsCheck", { { '2', 0, Fault::FlipByte } }, "",
+                        "015", "channels,check,3,3,4\n" },
+        // The first of the two fails after one block of its record had come.
+        LostChannelsCase { "TwoInARowOneCutPartWay",
+            { { '1', 1, Fault::FlipByte }, { '2', 0, Fault::FlipByte } }, "", "05",
+            "channels,check,2,3,4\n" },
+        LostChannelsCase {
+            "OneNeverSent", { { '1', 0, Fault::Drop } }, "", "025", "channels,silent,2,2,4\n" },
+        // Once a command draws no answer at all, the rest is not asked for.
+        LostChannelsCase { "AnalyserGoneAfterTheFirst", {}, "QW 0, 0", "0",
+            "channels,silent,2,2,4\nchannels,unasked,3,4,4\nevents,unasked,0,0,0\n" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LogStoreDownloadTest, NoChannelThatCameLeavesNoLogStore)
+{
+    sim_.SetMode("SCOPE");
+    auto record = test::WaveformRecord(1, 0.0002f, "20240101120000.500", false, 0);
+    test::OfferWaveforms(sim_, "0", { record }, "");
+    sim_.SetBlockFaults(0, Always(Fault::FlipByte), "QW 0, 0");
+    EXPECT_EQ(Download(), Q5X_COMMUNICATION_ERROR);
+    EXPECT_TRUE(bytes_.empty());
+    EXPECT_EQ(lost_, "");
+}
+
+struct CutTrendsCase {
+    const char* name;
+    Fault fault;
+    std::string lost;
+};
+
+class CutTrends : public LogStoreDownloadTest,
+                  public testing::WithParamInterface<CutTrendsCase> { };
+
+// A trend transfer abandoned at a block once lost the whole log store.
+TEST_P(CutTrends, RecordsThatCameWholeKeepTheirTimesAndValues)
+{
+    // 100 records of two quantities, 16 bytes each after a 50-byte head, in blocks of 512:
+    // the third block keeps failing, so the first 1,024 bytes hold 60 whole records and part
+    // of the 61st.
+    const auto values = [](std::uint32_t r, std::size_t q) {
+        const auto v = static_cast<std::uint16_t>(r * 10 + q);
+        return std::array<std::uint16_t, 4> { v, v, v, 1 };
+    };
+    test::OfferTrends(sim_, "WYE", test::TrendData(kStart, 100, 1000, { {}, { 8 } }, values),
+        "20050307090400.000,20050307091000.000\r"
+        "20050307090703.045,L1,DIP,00:00:01:500,207.5V\r");
+    sim_.SetBlockFaults(2, Always(GetParam().fault), "QS 0");
+    EXPECT_EQ(Download(), Q5X_COMMUNICATION_ERROR);
+    EXPECT_EQ(lost_, GetParam().lost);
+    // Header, 60 records, and the event that came after them in its own transfer.
+    ASSERT_EQ(frames_.size(), 62u);
+    for (std::uint32_t r = 1; r <= 60; ++r) {
+        const LogStoreFrame& frame = frames_[r];
+        ASSERT_EQ(Ids(frame), (std::vector<std::uint16_t> { item::kRecordTime, 266, 277 }));
+        EXPECT_EQ(U48(frame.items[0]), r * 1000u);
+        EXPECT_EQ(U16(frame.items[1], 2), r * 10);
+        EXPECT_EQ(U16(frame.items[2], 6), r * 10 + 1);
+    }
+    EXPECT_EQ(Ids(frames_[61]), (std::vector<std::uint16_t> { item::kEventTime, 261 }));
+    EXPECT_EQ(U48(frames_[61].items[0]), 120000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(LogStoreDownloadTest, CutTrends,
+    testing::Values(
+        CutTrendsCase { "BlockFailingItsCheck", Fault::FlipByte, "records,check,61,100,100\n" },
+        CutTrendsCase { "BlockNeverSent", Fault::Drop, "records,silent,61,100,100\n" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LogStoreDownloadTest, TrendTransferCutInItsHeadLeavesNoLogStore)
+{
+    test::OfferTrends(sim_, "WYE", test::TrendData(kStart, 100, 1000, { {}, {} }, Constant(5)), "");
+    sim_.SetBlockFaults(0, Always(Fault::FlipByte), "QS 0");
+    EXPECT_EQ(Download(), Q5X_COMMUNICATION_ERROR);
+    EXPECT_TRUE(bytes_.empty());
+    EXPECT_EQ(lost_, "");
+}
+
+// An event list that did not come once left the log without its events, and said nothing.
+TEST_F(LogStoreDownloadTest, EventsThatCameWholeAreKeptAndTheRestNamed)
+{
+    std::string events = "20050307090400.000,20050307091000.000\r";
+    for (int n = 0; n < 20; ++n)
+        events += "200503070906" + std::to_string(10 + n) + ".000,L1,DIP,00:00:00:020,150V\r";
+    // The list's first block of 512 bytes holds the lines whose CR it holds.
+    const auto whole =
+        static_cast<std::uint32_t>(std::count(events.begin(), events.begin() + 512, '\r') - 1);
+    test::OfferTrends(sim_, "WYE", test::TrendData(kStart, 2, 1000, { {} }, Constant(5)), events);
+    sim_.SetBlockFaults(1, Always(Fault::FlipByte), "QE B");
+    EXPECT_EQ(Download(), Q5X_OK);
+    EXPECT_EQ(lost_, "events,check," + std::to_string(whole + 1) + ",20,20\n");
+    ASSERT_EQ(frames_.size(), 3 + whole);
+    // The last kept line, timed from the records' start at 09:05:03.045.
+    EXPECT_EQ(U48(frames_[2 + whole].items[0]), 66955u + (whole - 1) * 1000);
+
+    std::filesystem::remove(folder_ + "Data1.dat");
+    sim_.SetReply("QE B", { "1\r" });
+    EXPECT_EQ(Download(), Q5X_OK);
+    EXPECT_EQ(lost_, "events,silent,0,0,0\n");
+    EXPECT_EQ(frames_.size(), 3u);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Runs the analyser simulator by itself, for trying the program by hand: prints the terminal to
 // add as a fixed port and answers until its input ends. The analyser is on hold, ready to be
 // read; an input line "run" takes it off hold ("hold" puts it back), "silent after events" makes
-// it answer nothing once it has sent its event list, and "die after events" ends the process
-// there, as an analyser switched off or unplugged.
+// it answer nothing once it has sent its event list, "die after events" ends the process
+// there, as an analyser switched off or unplugged, and "spoil <block> <command>" makes that
+// block of the command's reply keep failing its check (blocks of 512 bytes: "spoil 0 QW 0, 1"
+// loses waveform channel 1, "spoil 80 QS 0" the trend records from about noon on).
 //   analyser_simulator [trend|scope|transients] [delay ms]
 // "trend" (the default): a day of one-minute records of three phase voltages near 230 V, their
 // currents and the frequency, with dips, a swell and an interruption, and the screen on display.
@@ -134,6 +136,15 @@ int main(int argc, char** argv)
     for (std::string line; std::getline(std::cin, line);) {
         if (line == "run" || line == "hold")
             simulator.SetStatus(line == "hold" ? kHold : 0);
+        if (line.starts_with("spoil ")) {
+            const std::size_t space = line.find(' ', 6);
+            // More bad blocks in a row than the library asks again for.
+            if (space != std::string::npos)
+                simulator.SetBlockFaults(std::strtoul(line.c_str() + 6, nullptr, 10),
+                    std::vector<AnalyserSimulator::BlockFault>(
+                        12, AnalyserSimulator::BlockFault::FlipByte),
+                    line.substr(space + 1));
+        }
         if (line == "silent after events" || line == "die after events")
             simulator.SilenceAfter("QE B");
         if (line == "die after events" && !dying.joinable()) {
