@@ -44,9 +44,10 @@ bool contains(const QString& title, const QString& text)
     return !text.isEmpty() && title.contains(text);
 }
 
-// Arrow lengths in pixels: a box above its point, or hanging below it.
+// Pixels between a point and its box above it, or below it clear of the 7-pixel circle: a box
+// further off leaves a low chart.
 constexpr int kAbove = 3;
-constexpr int kBelow = -18;
+constexpr int kBelow = -5;
 // The share of the axis range near its ends where a box turns to the other side.
 constexpr double kFlipShare = 0.1;
 
@@ -76,6 +77,8 @@ void addMark(platform::Chart& chart, const platform::ChartSeries& source, bool s
     mark.setMarkStyle(platform::MarkStyle::Label);
     mark.setMarksText(color, true, false);
     mark.setMarksBackground(Qt::white);
+    // The value is what the mark is for: where no place beside the point is free it still shows.
+    mark.setMarksAlwaysShown(true);
     mark.addPoint(time, value, markText(superior ? texts.max : texts.min, value, decimalSeparator));
 
     const platform::ChartAxis& axis = chart.axis(axisId);

@@ -26,6 +26,8 @@ constexpr Qt::Alignment kMarkTextAlignment = Qt::AlignTop | Qt::AlignHCenter;
 // Pixels between neighbouring labels, so thinned labels never touch.
 constexpr int kLabelGap = 12;
 constexpr int kTickLength = 4;
+// Pixels across a bar that marks a moment on a time axis, at most.
+constexpr double kMomentBarWidth = 3;
 
 QFont withPointSize(QFont font, int points)
 {
@@ -268,7 +270,8 @@ void ChartState::syncBars()
         QCPBars* bars = s->d_->bars;
         if (!bars)
             continue;
-        // The share is of the narrowest gap between neighbouring bars (one unit for one bar).
+        const double share = s->d_->barWidthPercent / 100.0;
+        // The share is of the narrowest gap between neighbouring bars.
         double gap = 0.0;
         const auto data = bars->data();
         for (auto it = data->constBegin(); it != data->constEnd() && it + 1 != data->constEnd();
@@ -277,7 +280,20 @@ void ChartState::syncBars()
             if (d > 0 && (gap == 0.0 || d < gap))
                 gap = d;
         }
-        bars->setWidth((gap > 0 ? gap : 1.0) * s->d_->barWidthPercent / 100.0);
+        if (!axisState(s->d_->horizontal).ticker->dateTime) {
+            // Categories: a bar alone takes its share of one unit.
+            bars->setWidthType(QCPBars::wtPlotCoords);
+            bars->setWidth((gap > 0 ? gap : 1.0) * share);
+            continue;
+        }
+        // On a time axis a bar marks a moment: the span to its neighbours, or a day's unit for
+        // a bar alone, would widen it over the bars of other classes beside it.
+        const QCPAxis* key = bars->keyAxis();
+        double width = kMomentBarWidth;
+        if (gap > 0 && key && key->range().size() > 0)
+            width = std::min(width, share * gap * key->axisRect()->width() / key->range().size());
+        bars->setWidthType(QCPBars::wtAbsolute);
+        bars->setWidth(width);
     }
 }
 
@@ -338,9 +354,8 @@ void ChartState::syncMarks()
                 marks->setLabelText([self](std::size_t i) { return self->label(i); });
             continue;
         }
-        // A value of stairs alone has no step to show it: its mark names it.
-        const bool lone = st.line && st.stairs != StairStyle::None && s->count() == 1;
-        const std::size_t n = (st.marks || lone) && st.active && !st.rect ? s->count() : 0;
+        const std::size_t n =
+            (st.marks || st.showsLoneValue()) && st.active && !st.rect ? s->count() : 0;
         if (n == 0) {
             st.dropMarks();
             continue;
@@ -387,7 +402,9 @@ void ChartState::syncMarks()
             QFont font = withPointSize(plot->font(), st.markFontSize);
             font.setBold(st.markBold);
             text->setFont(font);
-            text->setColor(st.markTextColor.isValid() ? st.markTextColor : QColor(Qt::black));
+            // A value of stairs alone is told from its neighbours' by its line's colour.
+            const QColor textColor = st.marks ? QColor(Qt::black) : st.color;
+            text->setColor(st.markTextColor.isValid() ? st.markTextColor : textColor);
             text->setPen(st.markFramed ? QPen(Qt::black) : QPen(Qt::NoPen));
             text->setBrush(st.markBackground);
             text->setClipToAxisRect(st.marksClipped);
@@ -421,10 +438,14 @@ void ChartState::placeMarks()
             const QSizeF size = boxSize(*text);
             const QPointF point = st.markAnchors[i]->position->pixelPosition();
             const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
+            // Read-outs, max/min values and a lone value are what their boxes are for.
+            const bool mustShow = st.marksAlwaysShown || st.showsLoneValue();
             std::optional<QRectF> box;
             if (offset.isNull()) {
                 box = placeLabel(
                     point, size, st.markArrowLength, area, markLayout, st.marksNamePoints);
+                if (!box && mustShow && st.marksNamePoints)
+                    box = placeLabelBeside(point, size, area, markLayout);
             } else {
                 // A dragged box moves on from the place it had alone, where the user let it go.
                 MarkLayout alone;
@@ -434,7 +455,8 @@ void ChartState::placeMarks()
                     markLayout.addBox(*box, point);
                 }
             }
-            if (!box && st.marksAlwaysShown) {
+            // A value whose point is out of sight names nothing there.
+            if (!box && mustShow && (!st.marksNamePoints || area.contains(point))) {
                 // Over the plot and above it, clear of the labels under it.
                 QRectF room = area;
                 room.setBottom(std::min(room.bottom(), plot->axisRect()->rect().bottom() + 1.0));
@@ -574,6 +596,8 @@ void ChartState::afterLayout()
             plot->plotLayout()->update(phase);
     }
     fitTitles();
+    // Moments are drawn a few pixels wide: pixels are known once the plot is laid out.
+    syncBars();
     placeMarks();
 }
 
@@ -611,7 +635,6 @@ void ChartState::prepareDraw(int height)
         st.axis->grid()->setVisible(st.visible && st.grid);
     }
     syncThinning();
-    syncBars();
     syncLegend(height);
     syncMargins();
     syncMarks();
@@ -820,9 +843,10 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     cursor->scope->setSize(9);
     cursor->scope->setVisible(false);
     // Over the series' shapes, such as the opaque band of a period without measurements, and
-    // under the read-out boxes, which stand where the cursor is not.
+    // under the read-out boxes, which stand where the cursor is not. A box that must be read
+    // covers the axes' values and titles and the legend where it reaches them.
     plot->addLayer(kCursorLayer, plot->layer(kMarksLayer), QCustomPlot::limAbove);
-    plot->addLayer(kReadoutLayer, plot->layer(kCursorLayer), QCustomPlot::limAbove);
+    plot->addLayer(kReadoutLayer, plot->legend->layer(), QCustomPlot::limAbove);
     cursor->line->setLayer(kCursorLayer);
     cursor->scope->setLayer(kCursorLayer);
     d_->cursor.reset(new ChartCursor(std::move(cursor)));

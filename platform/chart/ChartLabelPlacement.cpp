@@ -10,6 +10,8 @@ namespace {
 // Rows tried on each side of the point: beyond them a text stands too far from its mark.
 constexpr int kRowsPerSide = 3;
 constexpr double kRowGap = 1; // pixels between stacked boxes
+// Pixels from a point to a box level with it: clear of a symbol of 9 pixels across.
+constexpr double kBesideGap = 6;
 // Marks closer than this (pixels) stand at one place: a symbol there is the label's own.
 constexpr double kSamePlace = 0.5;
 
@@ -114,6 +116,28 @@ std::optional<QRectF> placeLabel(
             if (box.top() < area.top() || box.bottom() > area.bottom())
                 continue;
             if (layout.overlapsBox(box) || (namesPoint && !layout.clearOfOtherMarks(box, point)))
+                continue;
+            layout.addBox(box, point);
+            return box;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QRectF> placeLabelBeside(
+    QPointF point, QSizeF size, const QRectF& area, MarkLayout& layout)
+{
+    const double top = std::clamp(point.y() - size.height() / 2, area.top(),
+        std::max(area.top(), area.bottom() - size.height()));
+    if (top > point.y() || top + size.height() < point.y())
+        return std::nullopt;
+    for (int column = 0; column < kRowsPerSide; ++column) {
+        const double out = kBesideGap + column * (size.width() + kRowGap);
+        for (const double left : { point.x() + out, point.x() - out - size.width() }) {
+            const QRectF box(QPointF(left, top), size);
+            if (box.left() < area.left() || box.right() > area.right() ||
+                box.bottom() > area.bottom() || layout.overlapsBox(box) ||
+                !layout.clearOfOtherMarks(box, point))
                 continue;
             layout.addBox(box, point);
             return box;

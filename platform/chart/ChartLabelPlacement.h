@@ -57,6 +57,13 @@ private:
 std::optional<QRectF> placeLabel(QPointF point, QSizeF size, int arrow, const QRectF& area,
     MarkLayout& layout, bool namesPoint = true);
 
+// For a text that names its point and must show, where placeLabel finds no place (a chart lower
+// than a box above and one below the point, or crowded there): a box level with the point, to
+// its right, then its left, then in columns further out, moved up or down only as far as `area`
+// asks; kept off the boxes and other marks of `layout` as placeLabel keeps them, and added to it.
+std::optional<QRectF> placeLabelBeside(
+    QPointF point, QSizeF size, const QRectF& area, MarkLayout& layout);
+
 // The box of a text that must show whatever covers it, for where placeLabel finds no place:
 // the place nearest the first one placeLabel tries that lies inside `area`. A box wider or
 // taller than `area` keeps its left or top edge on the area's and is cut at the other.

@@ -495,17 +495,20 @@ void ChartLinePlottable::draw(QCPPainter* painter)
         else
             drawPolylines(painter, line);
     }
-    // A value of stairs alone has no step of its own: its symbol shows it.
-    const QCPScatterStyle scatter = scatter_.isNone() && stairs_ != StairStyle::None && count_ == 1
-        ? QCPScatterStyle(QCPScatterStyle::ssSquare, kLoneSymbolSize)
-        : scatter_;
-    if (!scatter.isNone()) {
+    if (const QCPScatterStyle scatter = pointSymbol(); !scatter.isNone()) {
         applyScattersAntialiasingHint(painter);
         scatter.applyTo(painter, pen());
         for (const QPointF& p : points)
             if (!breaks(p))
                 scatter.drawShape(painter, p);
     }
+}
+
+QCPScatterStyle ChartLinePlottable::pointSymbol() const
+{
+    if (scatter_.isNone() && stairs_ != StairStyle::None && count_ == 1)
+        return QCPScatterStyle(QCPScatterStyle::ssSquare, kLoneSymbolSize);
+    return scatter_;
 }
 
 // Stairs of a point or more a pixel column are vertical steps in nearly every column: stroking

@@ -48,6 +48,9 @@ public:
     // its step; 0 ends it at its point.
     void setLastStep(double length) { lastStep_ = length; }
     void setScatterStyle(const QCPScatterStyle& style) { scatter_ = style; }
+    // The symbol drawn at each point: the style set, or a small square for a value of stairs
+    // alone, which has no step to show it.
+    QCPScatterStyle pointSymbol() const;
     // Fills the area between this line and `other` with the brush.
     void setBand(ChartLinePlottable* other, const QBrush& brush);
 

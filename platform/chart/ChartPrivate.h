@@ -118,6 +118,8 @@ struct ChartSeriesState {
     void applyLook();
     void applyAxes();
     void dropMarks();
+    // A value of stairs alone has no step to show it: its mark names it, marks on or off.
+    bool showsLoneValue() const { return line && stairs != StairStyle::None && line->count() == 1; }
     // The symbols drawn at the points in sight, into the chart's layout of this drawing.
     void addSymbols(MarkLayout& layout) const;
 };

@@ -184,13 +184,17 @@ void ChartSeriesState::applyLook()
 
 void ChartSeriesState::addSymbols(MarkLayout& layout) const
 {
-    if (!pointerVisible || !active || (!curve && !marksPlot))
+    // A value of stairs alone is drawn as a symbol, which the boxes of other marks keep off;
+    // lines with a symbol at each of their many points are not weighed.
+    const bool loneSymbol = line && line->count() == 1 && !line->pointSymbol().isNone();
+    if (!active || !(loneSymbol || (pointerVisible && (curve || marksPlot))))
         return;
     const ChartState& c = *chart->d_;
     const QCPAxis* key = c.qcpAxis(horizontal);
     const QCPAxis* value = c.qcpAxis(vertical);
     const QRectF plotArea(c.plot->axisRect()->rect());
-    const double size = 2.0 * pointerSize + 1.0;
+    const PointerStyle style = loneSymbol ? PointerStyle::Rectangle : pointer;
+    const double size = loneSymbol ? line->pointSymbol().size() : 2.0 * pointerSize + 1.0;
     // A dense series draws many symbols on one pixel: one of them stands for all, or a log of a
     // million records would weigh every label against each of them.
     QPoint lastPixel(INT_MIN, INT_MIN);
@@ -199,8 +203,12 @@ void ChartSeriesState::addSymbols(MarkLayout& layout) const
         if (!plotArea.contains(centre) || centre.toPoint() == lastPixel)
             return;
         lastPixel = centre.toPoint();
-        layout.addSymbol(centre, symbolBox(pointer, size, centre));
+        layout.addSymbol(centre, symbolBox(style, size, centre));
     };
+    if (loneSymbol) {
+        add(line->x(0), line->y(0));
+        return;
+    }
     if (marksPlot) {
         for (const std::size_t i : marksPlot->drawnPoints())
             add(marksPlot->x(i), marksPlot->y(i));

@@ -44,14 +44,15 @@ public:
     StairStyle stairs() const;
     // Inverted stairs: how far (in X) past its point the last value holds, where no next point
     // ends its step; 0, as set, ends it at its point. A value of stairs alone is drawn as a
-    // symbol with its value.
+    // symbol with its value in the line's colour, placed as a box that must be read is.
     void setLastStep(double length);
     void setPointer(PointerStyle style, bool visible = true);
     void setPointerVisible(bool visible);
     // Pixels from the symbol's centre to its edge; it is 2 × size + 1 pixels across.
     void setPointerSize(int pixels);
     int pointerSize() const;
-    // Bars: width as a share of the distance between neighbouring bars.
+    // Bars: width as a share of the distance between neighbouring bars, one unit for a bar
+    // alone. On a date-time axis, where a bar marks a moment, at most 3 pixels.
     void setBarWidthPercent(int percent);
     // Rectangles: fill pattern and transparency in per cent (0 opaque).
     void setBrush(Qt::BrushStyle style, int transparencyPercent = 0);
@@ -93,10 +94,11 @@ public:
     // stands no nearer another mark than its own point, or is left out. Read-outs and flags
     // are boxes of their own and keep off other boxes only.
     void setMarksNamePoints(bool names);
-    // A box that must be read whatever it covers (a read-out): where no place beside its point
-    // is free it stands over the plot; where its lines are taller than the chart it sets them
-    // in columns, down to one line, and is cut at the chart's edges only when even that is
-    // wider than the chart.
+    // A box that must be read whatever it covers (a read-out, a max/min value): where no place
+    // above or below its point is free, a box that names its point stands level with it beside
+    // it; where that is taken too, over the plot, drawn over the axes and the legend; where its
+    // lines are taller than the chart it sets them in columns, down to one line, and is cut at
+    // the chart's edges only when even that is wider than the chart.
     void setMarksAlwaysShown(bool shown);
     // The box of a point's mark in the last drawing, in widget pixels; none when not shown.
     std::optional<QRectF> markBox(std::size_t index) const;

@@ -8,15 +8,21 @@
 #include "app/PanelHostMainWindow.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
+#include "charts/GraficosPanel.h"
 #include "logfile/WzdWriter.h"
 #include "logwindow/TVen.h"
 #include "model/LogDocument.h"
 #include "prefs/ColorTable.h"
+#include "tests/support/MadeLogs.h"
 #include "tools/demolog/DemoLog.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class OpenLogMainWindowTest : public MainWindowTest {
 protected:
@@ -70,6 +76,36 @@ protected:
         window.OpenFromCommandLine(path);
         QCoreApplication::processEvents();
         return logs.logWindows().isEmpty() ? nullptr : logs.logWindows().front();
+    }
+
+    // An analyser's log of wiring 0 (four voltages, four currents) with `count` records of each
+    // of `kinds`, made and opened as the program opens the log named at its start, in the main
+    // window at its default size.
+    TVen* openAnalyserLog(
+        std::vector<std::uint8_t> kinds, int count, const std::string& stem = "analyser")
+    {
+        window.resize(1024, 700);
+        window.show();
+        wzdgen::LogSpec spec;
+        spec.instrument = '4';
+        spec.wiring = 0;
+        spec.kinds = std::move(kinds);
+        spec.count = count;
+        const auto path = madelogs::WriteLogFile(spec, TempPath().toStdString(), stem);
+        window.OpenFromCommandLine(QString::fromStdString(path.string()));
+        QCoreApplication::processEvents();
+        return logs.ActiveLog();
+    }
+
+    // The charts a page of `log` shows, top to bottom.
+    static std::vector<platform::Chart*> shownCharts(TVen& log, int page)
+    {
+        std::vector<platform::Chart*> shown;
+        const charts::GraficosPanel& panel = log.panelOf(page);
+        for (int i = 0; i < charts::kChartsPerPanel; ++i)
+            if (panel.Visible[i] && panel.Graficos[i])
+                shown.push_back(panel.Graficos[i]);
+        return shown;
     }
 
     TVP window;

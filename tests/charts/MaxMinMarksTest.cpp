@@ -2,10 +2,15 @@
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -141,7 +146,86 @@ TEST(MaxMinMarks, BoxesFlipNearTheAxisEnds)
     std::vector<int> arrows;
     for (int i = 4; i < chart.seriesCount(); ++i)
         arrows.push_back(chart.series(i).marksArrowLength());
-    EXPECT_EQ(arrows, (std::vector<int> { -18, 3, 3, -18 }));
+    EXPECT_EQ(arrows, (std::vector<int> { -5, 3, 3, -5 }));
+}
+
+double distance(const QRectF& box, QPointF p)
+{
+    const double dx = std::max({ box.left() - p.x(), 0.0, p.x() - box.right() });
+    const double dy = std::max({ box.top() - p.y(), 0.0, p.y() - box.bottom() });
+    return std::hypot(dx, dy);
+}
+
+// A chart as low as one of eight at the default window, with a plot about 32 pixels high:
+// every mark shows its value next to its own point, on the screen and on paper, also where its
+// box fits neither above nor below the point and where an event's triangle stands by it.
+TEST(MaxMinMarks, EveryMarkShowsItsValueNextToItsPointOnALowChart)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> max;
+        std::vector<double> min;
+        bool triangles = false;
+    };
+    const Case cases[] = {
+        { "extremes at the axis ends", { 60, 70, 100 }, { 0, 30, 40 } },
+        { "extremes mid-axis", { 40, 55, 50 }, { 45, 48, 47 } },
+        { "a dip and a swell at the extremes' times", { 60, 70, 80 }, { 40, 50, 60 }, true },
+    };
+    for (const Case& c : cases)
+        for (const auto use :
+            { platform::Chart::PictureUse::Copy, platform::Chart::PictureUse::Paper }) {
+            const std::string what =
+                std::string(c.what) + (use == platform::Chart::PictureUse::Paper ? ", paper" : "");
+            platform::Chart chart;
+            chart.resize(880, 73);
+            chart.leftAxis().setMinMax(0, 100);
+            addLine(chart, "L1 Max", c.max, Qt::red);
+            addLine(chart, "L1 Min", c.min, QColor(0, 128, 0));
+            std::vector<QPointF> others;
+            if (c.triangles)
+                for (const auto& [pointer, y] :
+                    { std::pair { platform::PointerStyle::Triangle, 94.0 },
+                        std::pair { platform::PointerStyle::DownTriangle, 6.0 } }) {
+                    platform::ChartSeries& event = chart.addSeries(platform::SeriesKind::Points);
+                    event.setTitle(pointer == platform::PointerStyle::Triangle
+                            ? QStringLiteral("Swell")
+                            : QStringLiteral("Dip"));
+                    event.setPointer(pointer);
+                    for (const double x : { 100.0, 102.0 })
+                        event.addPoint(x, y);
+                }
+            charts::markChart(chart, MarkRule::MaxElseMin, {}, false, '.');
+            QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            chart.render(painter, chart.rect(), use);
+            const auto pixel = [&chart](double x, double y) {
+                return QPointF(chart.bottomAxis().pixelOf(x), chart.leftAxis().pixelOf(y));
+            };
+            if (c.triangles)
+                for (const double x : { 100.0, 102.0 })
+                    for (const double y : { 94.0, 6.0 })
+                        others.push_back(pixel(x, y));
+            std::vector<std::pair<QPointF, std::optional<QRectF>>> marks;
+            for (int s = 0; s < chart.seriesCount(); ++s) {
+                const platform::ChartSeries& mark = chart.series(s);
+                if (mark.title() == platform::kTitleSuperior ||
+                    mark.title() == platform::kTitleInferior)
+                    marks.emplace_back(pixel(mark.x(0), mark.y(0)), mark.markBox(0));
+            }
+            ASSERT_EQ(marks.size(), 2u) << what;
+            for (std::size_t m = 0; m < marks.size(); ++m) {
+                const auto& [point, box] = marks[m];
+                ASSERT_TRUE(box.has_value()) << what << ", mark " << m;
+                EXPECT_TRUE(QRectF(chart.plotRect()).contains(*box)) << what << ", mark " << m;
+                const double own = distance(*box, point);
+                EXPECT_LE(own, 8) << what << ", mark " << m;
+                std::vector<QPointF> rivals = others;
+                rivals.push_back(marks[1 - m].first);
+                for (const QPointF& rival : rivals)
+                    EXPECT_GT(distance(*box, rival), own) << what << ", mark " << m;
+            }
+        }
 }
 
 TEST(MaxMinMarks, OnOffCyclesLeaveOneSetOrNone)

@@ -3,6 +3,8 @@
 #include "BuilderTestLog.h"
 #include "platform/chart/Chart.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,6 +86,54 @@ TEST_F(RapidVoltageChangesPage, NoChangesLeaveFourEmptySeries)
     ASSERT_EQ(chart.seriesCount(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(chart.series(i).count(), 0u);
+}
+
+// A bar marks a change at its moment, a few pixels wide: alone in the window, beside a bar of
+// its class half an hour away, and with a change of the other class minutes after it, which
+// stays in sight.
+TEST(RapidVoltageChangeBars, AreAFewPixelsWideAndHideNoOtherClass)
+{
+    struct Change {
+        double minutes;
+        float volts;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Change> changes;
+    };
+    const Case cases[] = {
+        { "one large change", { { 10, 12 } } },
+        { "two large changes", { { 10, 12 }, { 40, 13 } } },
+        { "a small change after a large one", { { 10, 12 }, { 14, 8 } } },
+    };
+    const QColor green = platform::colorFromBgr(0x008000);
+    for (const Case& c : cases) {
+        TestLog log;
+        for (const Change& change : c.changes) {
+            auto* v = event<VRT>(VRT::KindTag, at(change.minutes), 0);
+            v->value = change.volts;
+            log.add(v);
+        }
+        platform::Chart chart;
+        chart.resize(900, 300);
+        // A window of 50 minutes, as a user zooms into a morning's changes.
+        charts::GraficarRVC(chart, log.context(), kStart, at(50));
+        const QImage image = chart.toImage(chart.size());
+        const int row = int(std::lround(chart.leftAxis().pixelOf(0.5)));
+        for (const Change& change : c.changes) {
+            const bool large = charts::classifyChange(change.volts) == ChangeClass::Large;
+            const QColor fill = large ? QColor(Qt::red) : green;
+            const int middle = int(std::lround(chart.bottomAxis().pixelOf(at(change.minutes))));
+            // The bar's pixels across its middle: its colour or its darker outline.
+            int width = 0;
+            for (int x = middle - 60; x <= middle + 60; ++x) {
+                const QColor p = image.pixelColor(x, row);
+                width += p == fill || p == fill.darker(130);
+            }
+            EXPECT_GE(width, 1) << c.what << " at minute " << change.minutes;
+            EXPECT_LE(width, 5) << c.what << " at minute " << change.minutes;
+        }
+    }
 }
 
 } // namespace

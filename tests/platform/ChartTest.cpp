@@ -10,9 +10,11 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -459,6 +461,37 @@ TEST(ChartRender, DenseWideLinesCoverTheirWholeLength)
 
 // An axis title longer than its axis ends in an ellipsis on the screen as in pictures: drawn
 // whole it ran past the chart's edge and lost its end unmarked. The axis keeps the full title.
+// A box that must be read, as a cursor read-out in a chart of a narrow tiled window, stands
+// over the axes' values where it reaches them. The values are drawn blue to tell them apart.
+TEST(ChartRender, BoxThatMustBeReadCoversTheAxesValues)
+{
+    Chart chart;
+    chart.resize(320, 70);
+    chart.leftAxis().setTitle(QStringLiteral("L1 (A)"));
+    for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Bottom })
+        chart.axis(id).setLabelColor(Qt::blue);
+    chart.addSeries(SeriesKind::Line).setData({ 0, 10 }, { 90, 110 });
+    auto& box = chart.addSeries(SeriesKind::Points);
+    box.setPointerVisible(false);
+    box.setMarkStyle(platform::MarkStyle::Label);
+    box.setMarksVisible(true);
+    box.setMarksClipped(false);
+    box.setMarksNamePoints(false);
+    box.setMarksAlwaysShown(true);
+    box.addPoint(2, 90, QStringLiteral("Time: 08:04:00\rMax 93.488\rAvg 92.1\rMin 90.2"));
+    const QImage image = chart.toImage(chart.size());
+    const std::optional<QRectF> placed = box.markBox(0);
+    ASSERT_TRUE(placed.has_value());
+    const QRect inside = placed->toAlignedRect().adjusted(1, 1, -1, -1) & image.rect();
+    int blue = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            blue += p.blue() - std::max(p.red(), p.green()) > 40;
+        }
+    EXPECT_EQ(blue, 0);
+}
+
 TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
 {
     struct Case {

@@ -1,0 +1,187 @@
+// Values written beside their marks on the charts of analysers' logs in the main window at its
+// default size, 1024 x 700: the max/min values of eight charts, and the values of a window of
+// one instant.
+#include "LanguageFirst.h"
+#include "OpenLogMainWindowTest.h"
+
+#include "app/ChartCommands.h"
+#include "logview/PageTable.h"
+#include "model/MedidaRecords.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartReservedTitles.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+double boxDistance(const QRectF& box, QPointF p)
+{
+    const double dx = std::max({ box.left() - p.x(), 0.0, p.x() - box.right() });
+    const double dy = std::max({ box.top() - p.y(), 0.0, p.y() - box.bottom() });
+    return std::hypot(dx, dy);
+}
+
+// A point of a series in the chart's widget pixels.
+QPointF pixelOf(const platform::Chart& chart, const platform::ChartSeries& series, std::size_t i)
+{
+    return { chart.axis(platform::ChartAxisId::Bottom).pixelOf(series.x(i)),
+        chart.axis(series.verticalAxis()).pixelOf(series.y(i)) };
+}
+
+// Which way a colour leans: 'r' red, 'g' green, 'b' blue, 'n' none (black, grey, white).
+char leaning(const QColor& c)
+{
+    if (c.red() - std::max(c.green(), c.blue()) > 8)
+        return 'r';
+    if (c.green() - std::max(c.red(), c.blue()) > 8)
+        return 'g';
+    if (c.blue() - std::max(c.red(), c.green()) > 8)
+        return 'b';
+    return 'n';
+}
+
+// The mean colour inside a box, its frame left out.
+QColor meanColourInside(const QImage& image, const QRectF& box)
+{
+    const QRect inside = box.toAlignedRect().adjusted(1, 1, -1, -1) & image.rect();
+    long red = 0;
+    long green = 0;
+    long blue = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            red += p.red();
+            green += p.green();
+            blue += p.blue();
+        }
+    const long pixels = std::max<long>(1, long(inside.width()) * inside.height());
+    return QColor(int(red / pixels), int(green / pixels), int(blue / pixels));
+}
+
+class MaxMinValuesWindowTest : public testing::WithParamInterface<bool>,
+                               public LanguageFirst,
+                               public OpenLogMainWindowTest {
+protected:
+    MaxMinValuesWindowTest() : LanguageFirst(GetParam()) { }
+
+    ChartCommands commands { window, logs };
+};
+
+// An analyser's log with dips and swells: four voltages and four currents, eight charts. Each
+// chart's maximum and minimum carry their values beside their points, the values the records
+// hold; the low charts dropped most minima, and the dips' and swells' triangles L1N's minimum.
+TEST_P(MaxMinValuesWindowTest, EveryValueOfEightChartsStandsBesideItsMark)
+{
+    constexpr int kCount = 24;
+    TVen* log = openAnalyserLog({ RMSVoltPhN::KindTag, RMSCurrent::KindTag, 68, 80 }, kCount);
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(log->IndiceHoja(), LogPage::VoltsAmps);
+    window.ViewMaxMinValues->trigger();
+    QCoreApplication::processEvents();
+
+    const std::vector<platform::Chart*> shown = shownCharts(*log, LogPage::VoltsAmps);
+    ASSERT_EQ(shown.size(), 8u);
+    for (std::size_t c = 0; c < shown.size(); ++c) {
+        const platform::Chart& chart = *shown[c];
+        // Charts 0-3 hold the voltages of channels 0-3, charts 4-7 the currents of 4-7; values
+        // rise from record to record.
+        const std::uint8_t tag = c < 4 ? RMSVoltPhN::KindTag : RMSCurrent::KindTag;
+        const double greatest = wzdgen::MaximumValue(tag, int(c), kCount - 1);
+        const double smallest = wzdgen::MinimumValue(tag, int(c), 0);
+        std::vector<std::pair<QPointF, QRectF>> marks;
+        for (int s = 0; s < chart.seriesCount(); ++s) {
+            const platform::ChartSeries& mark = chart.series(s);
+            const bool superior = mark.title() == platform::kTitleSuperior;
+            if (!superior && mark.title() != platform::kTitleInferior)
+                continue;
+            const std::string where = "chart " + std::to_string(c) + (superior ? " max" : " min");
+            const QString word = window.Text(superior ? "CadenaMax" : "CadenaMin");
+            QString label = mark.label(0);
+            ASSERT_TRUE(label.startsWith(word + QLatin1Char(' '))) << where;
+            const double value = label.mid(word.size() + 1).replace(',', '.').toDouble();
+            EXPECT_NEAR(value, superior ? greatest : smallest, 1e-3) << where;
+            const std::optional<QRectF> box = mark.markBox(0);
+            ASSERT_TRUE(box.has_value()) << where << " has no value";
+            marks.emplace_back(pixelOf(chart, mark, 0), *box);
+        }
+        ASSERT_EQ(marks.size(), 2u) << "chart " << c;
+        for (std::size_t m = 0; m < 2; ++m) {
+            const auto& [point, box] = marks[m];
+            const std::string where = "chart " + std::to_string(c) + " mark " + std::to_string(m);
+            EXPECT_TRUE(QRectF(chart.plotRect()).contains(box)) << where;
+            EXPECT_LE(boxDistance(box, point), 8) << where;
+            EXPECT_LT(boxDistance(box, point), boxDistance(box, marks[1 - m].first)) << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MaxMinValuesWindowTest, testing::Values(false, true),
+    [](const testing::TestParamInfo<bool>& info) {
+        return std::string(info.param ? "German" : "English");
+    });
+
+// A window of one instant: a log of one record, and a longer log whose window starts and ends
+// at one record. On Voltage and Current (eight charts) and Power (four) each maximum, average
+// and minimum shows its value: nearer its own point than the others' and in its line's colour.
+using OneInstantWindowTest = OpenLogMainWindowTest;
+
+TEST_F(OneInstantWindowTest, EveryValueStandsBesideItsOwnLine)
+{
+    for (const int count : { 1, 24 }) {
+        closeLogs();
+        TVen* log =
+            openAnalyserLog({ RMSVoltPhN::KindTag, RMSCurrent::KindTag, PActiva::KindTag,
+                                PReactiva::KindTag, PAparente::KindTag, FactorPotencia::KindTag },
+                count, "instant" + std::to_string(count));
+        ASSERT_NE(log, nullptr);
+        if (count > 1) {
+            wzdgen::LogSpec spec;
+            log->WindowStart = log->WindowEnd = wzdgen::RecordTime(spec, 10);
+            log->CambiarVentanaTiempo();
+        }
+        for (const auto& [page, charts] :
+            { std::pair { LogPage::VoltsAmps, 8u }, std::pair { LogPage::Power, 4u } }) {
+            log->HojaPestanyas->setCurrentIndex(page);
+            // The page's charts are drawn at the turns after the switch.
+            for (int turn = 0; turn < 3; ++turn)
+                QCoreApplication::processEvents();
+            const std::vector<platform::Chart*> shown = shownCharts(*log, page);
+            ASSERT_EQ(shown.size(), charts) << count << " records, page " << page;
+            for (std::size_t c = 0; c < shown.size(); ++c) {
+                platform::Chart& chart = *shown[c];
+                const QImage image = chart.grab().toImage();
+                std::vector<const platform::ChartSeries*> values;
+                for (int s = 0; s < chart.seriesCount(); ++s)
+                    if (!platform::isReservedSeriesTitle(chart.series(s).title()) &&
+                        chart.series(s).isActive() && chart.series(s).count() > 0)
+                        values.push_back(&chart.series(s));
+                ASSERT_EQ(values.size(), 3u) << count << " records, page " << page;
+                for (const platform::ChartSeries* series : values) {
+                    const std::string where = std::to_string(count) + " records, page " +
+                        std::to_string(page) + ", chart " + std::to_string(c) + ", " +
+                        series->title().toStdString();
+                    ASSERT_EQ(series->count(), 1u) << where;
+                    const std::optional<QRectF> box = series->markBox(0);
+                    ASSERT_TRUE(box.has_value()) << where << " has no value";
+                    const double own = boxDistance(*box, pixelOf(chart, *series, 0));
+                    for (const platform::ChartSeries* other : values)
+                        if (other != series) {
+                            EXPECT_LT(own, boxDistance(*box, pixelOf(chart, *other, 0))) << where;
+                        }
+                    EXPECT_EQ(leaning(meanColourInside(image, *box)), leaning(series->color()))
+                        << where;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
