@@ -413,7 +413,8 @@ LogStoreReadResult ReadLogStoreFile(
     logfile::MappedFile file(path);
     if (!file.ok()) {
         CheckedOpen(path, "rb");
-        return {};
+        // Said to the user too: a log that does not open without a word looks like no click.
+        return { false, SystemErrorText(file.error()) };
     }
     return ReadLogStoreImage(
         static_cast<const std::uint8_t*>(file.data()), file.size(), log, identity);

@@ -25,7 +25,8 @@ struct LogStoreIdentity {
 
 struct LogStoreReadResult {
     bool ok = false;
-    // Empty when the file could not be opened (that is reported on the standard error).
+    // Why the file was refused, in the reader's language, or the system's words for a file
+    // that could not be opened.
     std::string error;
     // For a file that opens: the checks its frames failed and what was left out for them.
     std::string notice = {};

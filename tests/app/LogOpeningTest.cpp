@@ -52,6 +52,13 @@ protected:
         file.write(bytes);
         return path;
     }
+    // A folder where a file is named: opened by no one, whoever runs the test.
+    QString folder(const char* name)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(QDir().mkpath(path));
+        return path;
+    }
 };
 
 TEST_F(LogOpeningTest, ReaderIsChosenByTheLastExtensionInAnyCase)
@@ -135,6 +142,8 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
             "channels, where a record has room for 8." },
         { write("empty.wzd", ""),
             "Lumarix Classic: The file \"empty.wzd\" cannot be read.\n\nThe file is empty." },
+        { folder("folder.dat"),
+            "Lumarix Classic: The file \"folder.dat\" cannot be read.\n\nIs a directory" },
         { write("byte.dat", QByteArray(1, '\0')),
             "Lumarix Classic: The file \"byte.dat\" cannot be read.\n\nThe file is cut short "
             "in its header." },
