@@ -3,7 +3,7 @@
 #include "app/AnalyserExports.h"
 #include "app/Thread.h"
 #include "app/Translation.h"
-#include "instruments/LostPieces.h"
+#include "texts/NumberRuns.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,20 +45,14 @@ namespace {
 template<class Pick>
 QString StoredScreensNamed(const std::vector<std::int32_t>& results, Pick named)
 {
-    std::vector<instruments::PieceRun> runs;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        if (!named(results[i]))
-            continue;
-        const auto n = static_cast<std::uint32_t>(i);
-        if (!runs.empty() && runs.back().last + 1 == n)
-            runs.back().last = n;
-        else
-            runs.push_back({ n, n });
-    }
-    if (runs.empty())
+    texts::NumberRuns screens;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (named(results[i]))
+            screens.Add(static_cast<std::uint32_t>(i));
+    if (screens.Empty())
         return {};
     return TranslateText("stored screens no. %1 of %2")
-        .arg(QString::fromStdString(instruments::NumberedRuns(runs, runs.size())))
+        .arg(QString::fromStdString(screens.Names()))
         .arg(results.size());
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Translation.h"
 #include "instruments/LostPieces.h"
+#include "texts/NumberRuns.h"
 
 #include <QFile>
 
@@ -79,9 +80,10 @@ LossWords NameLosses(const std::vector<LostRun>& runs)
             (run.cause == LostRun::Cause::NotAsked ? words.unasked : words.missing)
                 << TranslateText(piece.whole);
         } else if (run.cause == LostRun::Cause::NotAsked) {
-            const instruments::PieceRun numbers[] { { run.first - 1, run.last - 1 } };
+            texts::NumberRuns numbers;
+            numbers.Add(run.first - 1, run.last - 1);
             words.unasked << TranslateText(piece.numbered)
-                                 .arg(QString::fromStdString(instruments::NumberedRuns(numbers, 1)))
+                                 .arg(QString::fromStdString(numbers.Names()))
                                  .arg(run.total);
         } else {
             counted.Lose(static_cast<std::size_t>(run.piece),

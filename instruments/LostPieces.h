@@ -15,10 +15,6 @@ struct PieceRun {
     std::uint32_t last;
 };
 
-// "3, 6-9, 12": the runs numbered from 1. A long list names its first `named` runs and ends
-// in ", ...".
-std::string NumberedRuns(std::span<const PieceRun> runs, std::size_t named);
-
 class LostPieces {
 public:
     enum class Loss { NotSent, FailedCheck };

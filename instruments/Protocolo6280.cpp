@@ -249,7 +249,7 @@ void Protocolo6280::RepeatPiece(bool crcFailed)
 
 void Protocolo6280::LosePieces(std::uint32_t first, std::uint32_t last, Loss loss)
 {
-    LostPieces& lost = lost_[static_cast<std::size_t>(Kind)][static_cast<std::size_t>(loss)];
+    KindLosses& lost = lost_[static_cast<std::size_t>(Kind)][static_cast<std::size_t>(loss)];
     lost.pieces.Add(first, last);
     lost.total = DirectoryField(Row(Kind).countField);
 }

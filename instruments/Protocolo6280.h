@@ -78,7 +78,7 @@ private:
     enum class Loss { NotSent, FailedCheck, NotAsked };
     static constexpr std::size_t kLosses = 3;
     // The pieces of a kind (from 0) the image lacks for one cause.
-    struct LostPieces {
+    struct KindLosses {
         texts::NumberRuns pieces;
         std::uint32_t total = 0; // of the kind, as the directory lists them
     };
@@ -115,7 +115,7 @@ private:
     int failure_ = 0;
     std::uint32_t requests_ = 0; // requests that armed the timer, to tell whether a handler did
     std::array<std::uint32_t, 4> stored_ {}; // pieces stored, by kind
-    std::array<std::array<LostPieces, kLosses>, 4> lost_ {}; // by kind, then cause
+    std::array<std::array<KindLosses, kLosses>, 4> lost_ {}; // by kind, then cause
     int silentInRow_ = 0; // pieces of the current kind left unanswered since the last answer
 };
 
