@@ -142,8 +142,8 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
             "channels, where a record has room for 8." },
         { write("empty.wzd", ""),
             "Lumarix Classic: The file \"empty.wzd\" cannot be read.\n\nThe file is empty." },
-        { folder("folder.dat"),
-            "Lumarix Classic: The file \"folder.dat\" cannot be read.\n\nIs a directory" },
+        // The reason is the system's, in the system's language.
+        { folder("folder.dat"), "Lumarix Classic: The file \"folder.dat\" cannot be read.\n\n" },
         { write("byte.dat", QByteArray(1, '\0')),
             "Lumarix Classic: The file \"byte.dat\" cannot be read.\n\nThe file is cut short "
             "in its header." },
