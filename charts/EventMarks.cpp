@@ -113,8 +113,8 @@ QString durationLabel(double durationDays)
     return QStringLiteral("%1d.").arg(days) + clock;
 }
 
-void MarcarInterrupciones(
-    platform::Chart& chart, const std::vector<const Interrupcion*>& records, InterruptionMode mode)
+void MarcarInterrupciones(platform::Chart& chart, const std::vector<const Interrupcion*>& records,
+    InterruptionMode mode, double from, double to)
 {
     using platform::ChartAxisId;
     const bool fromRight = mode == InterruptionMode::RightToLeft;
@@ -157,7 +157,9 @@ void MarcarInterrupciones(
     constexpr double kHourDays = 1.0 / 24.0;
     for (const Interrupcion* r : records) {
         const double y = r->duration < kHourDays ? top - offset : top;
-        labels.addPoint(r->time + r->duration * 0.5, y, durationLabel(r->duration));
+        const double shownFrom = std::max(r->time, from);
+        const double shownTo = std::max(shownFrom, std::min(r->time + r->duration, to));
+        labels.addPoint((shownFrom + shownTo) * 0.5, y, durationLabel(r->duration));
     }
 }
 
@@ -335,7 +337,7 @@ void marcarInterrupcionesCanal(
     const std::vector<const Interrupcion*> gaps =
         FiltrarInterrupciones(context.cache->GetInterrupcion(SinMedidas::KindTag), channel);
     bands.insert(bands.end(), gaps.begin(), gaps.end());
-    MarcarInterrupciones(chart, bands, mode);
+    MarcarInterrupciones(chart, bands, mode, context.cache->From(), context.cache->To());
 }
 
 void finishBothAxes(platform::Chart& chart, const BuilderContext& context, int channel,

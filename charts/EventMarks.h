@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -79,8 +80,11 @@ DipSwellColumns dipSwellColumns(
 DipSwellColumns cachedDipSwellColumns(
     CacheManager& cache, int channel, const std::int32_t* exponents);
 
-void MarcarInterrupciones(
-    platform::Chart& chart, const std::vector<const Interrupcion*>& records, InterruptionMode mode);
+// Each band's duration stands over the middle of the band's part in the window [from, to],
+// readable where the band began before the window or lasts beyond it.
+void MarcarInterrupciones(platform::Chart& chart, const std::vector<const Interrupcion*>& records,
+    InterruptionMode mode, double from = -std::numeric_limits<double>::infinity(),
+    double to = std::numeric_limits<double>::infinity());
 // colors[0] for dips, colors[1] for swells; `marks` shows the triangles and their values.
 void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const DipSwellColumns& columns, bool marks);

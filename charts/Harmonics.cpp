@@ -259,7 +259,8 @@ void GraficarArmTimeEvol(platform::Chart& chart, const BuilderContext& context,
         const std::vector<const Interrupcion*> gaps =
             FiltrarInterrupciones(context.cache->GetInterrupcion(kNoMeasurement), 0);
         marks.insert(marks.end(), gaps.begin(), gaps.end());
-        MarcarInterrupciones(chart, marks, InterruptionMode::LeftToRight);
+        MarcarInterrupciones(chart, marks, InterruptionMode::LeftToRight, context.cache->From(),
+            context.cache->To());
     }
 }
 

@@ -321,7 +321,8 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     interruptions.insert(interruptions.end(), gaps.begin(), gaps.end());
     const bool rightQuantity = on(CBCrestFactor) || on(CBVoltTol) || on(CBVoltMod);
     MarcarInterrupciones(chart, interruptions,
-        rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight);
+        rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight, cache.From(),
+        cache.To());
 
     if (!dipsSwells.empty())
         MarcarDipsSwells(chart, context, kDipSwellColors, dipsSwells, true);
