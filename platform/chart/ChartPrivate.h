@@ -66,6 +66,7 @@ struct ChartSeriesState {
     int lineWidth = 1;
     StairStyle stairs = StairStyle::None;
     double lastStep = 0;
+    double firstPointTime = std::numeric_limits<double>::quiet_NaN();
     PointerStyle pointer = PointerStyle::Rectangle;
     bool pointerVisible = false;
     int pointerSize = 4;

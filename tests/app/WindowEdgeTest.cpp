@@ -9,7 +9,10 @@
 #include "logview/PageTable.h"
 #include "model/Interrupcion.h"
 #include "model/RecordOperations.h"
+#include "platform/SystemRegionalFormats.h"
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartReservedTitles.h"
+#include "platform/core/FormatDateTime.h"
 #include "tools/harmonicsdemo/HarmonicsDemoLog.h"
 
 #include <QAbstractButton>
@@ -138,6 +141,37 @@ TEST_F(WindowEdgeTest, EveryTrendPageHoldsTheRecordBeforeTheWindowFromItsStart)
                 EXPECT_TRUE(stair.inAxis) << where;
             }
         }
+    }
+}
+
+// The read-out at the left edge of a window that starts four minutes after a record shows that
+// record's values and names its time, not the window's start where its stair begins.
+TEST_F(WindowEdgeTest, TheReadoutAtTheWindowStartNamesTheRecordsOwnTime)
+{
+    TVen* log = openDemoLog();
+    ASSERT_NE(log, nullptr);
+    window.ViewCursors->trigger();
+    const double record = log->Records.FirstTime() + 180 * kMinute;
+    const double start = record + 4 * kMinute;
+    const platform::DateTimeTexts& formats = platform::systemRegionalFormats().dateTime;
+    const auto clock = [&formats](double t) {
+        return QString::fromStdString(platform::formatDateTime(t, "tt", formats));
+    };
+    for (const int page : { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
+             LogPage::PowerUnbalance, LogPage::Energy }) {
+        const std::string name = log->HojaPestanyas->tabText(page).toStdString();
+        stairsOf(*log, page, start, start + 60 * kMinute, start);
+        charts::GraficosPanel& panel = log->panelOf(page);
+        const int c = int(std::find(std::begin(panel.Visible), std::end(panel.Visible), true) -
+            std::begin(panel.Visible));
+        ASSERT_LT(c, charts::kChartsPerPanel) << name;
+        platform::Chart& chart = *panel.Graficos[c];
+        panel.CursorSnapChange(&chart, start);
+        const platform::ChartSeries& box = chart.series(chart.seriesCount() - 1);
+        ASSERT_EQ(box.title(), platform::kTitleMarca) << name;
+        const QString text = box.label(0);
+        EXPECT_TRUE(text.contains(clock(record))) << name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(clock(start))) << name << ": " << text.toStdString();
     }
 }
 
