@@ -141,7 +141,8 @@ void GraficarArmHistogram(platform::Chart& chart, const BuilderContext& context,
         !context.panel->Creado[channel])
         return;
     chart.clearSeries();
-    chart.leftAxis().setTitle(harmonicsAxisTitle(*context.config, *context.texts, channel));
+    chart.leftAxis().setTitle(harmonicsAxisTitle(*context.config, *context.texts, channel),
+        channelName(*context.texts, *context.config, channel));
     chart.legend().setVisible(false);
     const Instrument instrument = instrumentOf(context);
     chooseDefaultHarmonics(
@@ -195,7 +196,8 @@ void GraficarArmTimeEvol(platform::Chart& chart, const BuilderContext& context,
         !data.phaseSpectrum && !data.tdd)
         return;
     startBuild(chart, legend, context.legendVisible);
-    chart.leftAxis().setTitle(harmonicsAxisTitle(*context.config, *context.texts, channel));
+    chart.leftAxis().setTitle(harmonicsAxisTitle(*context.config, *context.texts, channel),
+        channelName(*context.texts, *context.config, channel));
     const Instrument instrument = instrumentOf(context);
     const int orderCount = harmonicOrderCount(instrument);
     // The order lines follow the boxes as they were: a default order shows from the next build.

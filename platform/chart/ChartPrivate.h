@@ -134,8 +134,10 @@ struct ChartAxisState {
     bool logarithmic = false;
     bool grid = true;
     QString labelWidthText;
-    // The axis label shows it, cut with an ellipsis where the axis is shorter.
+    // The axis label shows it, cut with an ellipsis where the axis is shorter, keeping its part
+    // `titleKept` to the last.
     QString title;
+    QString titleKept;
     QString valuePattern = QStringLiteral("0.###");
     QString dateTimePattern;
 };
