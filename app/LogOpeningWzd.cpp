@@ -34,10 +34,13 @@ bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse)
         const QMessageBox::Icon icon = read.status == logfile::WzdReadStatus::UseAdvanced
             ? QMessageBox::Critical
             : QMessageBox::Warning;
+        // Want of memory is no fault of the file: it is said under the title of every error.
+        const QString caption =
+            read.status == logfile::WzdReadStatus::OutOfMemory ? QString() : QStringLiteral(" ");
         if (refuse)
-            refuse(text, QStringLiteral(" "), icon);
+            refuse(text, caption, icon);
         else
-            ShowMessageBox(text, QStringLiteral(" "), icon);
+            ShowMessageBox(text, caption, icon);
         return false;
     }
     log.OldWzdFile = (read.oldWzdFile || log.Config.LXVer < 3000) ? 1 : 0;
