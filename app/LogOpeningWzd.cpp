@@ -42,7 +42,10 @@ bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse)
         const QMessageBox::Icon icon = read.status == logfile::WzdReadStatus::UseAdvanced
             ? QMessageBox::Critical
             : QMessageBox::Warning;
-        const QString caption = QString::fromLatin1(ProgramTitle);
+        // Want of memory is no fault of the file: it is said under the title of every error.
+        const QString caption = read.status == logfile::WzdReadStatus::OutOfMemory
+            ? QString()
+            : QString::fromLatin1(ProgramTitle);
         if (refuse)
             refuse(text, caption, icon);
         else

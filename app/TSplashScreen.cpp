@@ -42,7 +42,8 @@ QPixmap ProductPicture()
 
 QString SplashVersionLine(const QString& programVersion, const QString& libraryVersion, int build)
 {
-    return QStringLiteral("Version %1 | 582-DLL: 11.20.2006 | ").arg(programVersion) +
+    return QStringLiteral("Version %1 | 582-DLL: %2 | ")
+               .arg(programVersion, TranslateText("11.20.2006")) +
         QStringLiteral("Q56-DLL: %1").arg(libraryVersion) +
         QStringLiteral("| Build: %1").arg(build);
 }

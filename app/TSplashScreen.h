@@ -38,5 +38,6 @@ private:
 // The licence, the absence of any warranty and where the whole text is, in the user's language.
 QString LicenceNotice();
 
-// "Version <program> | 582-DLL: 11.20.2006 | Q56-DLL: <library>| Build: <build>"
+// "Version <program> | 582-DLL: <the clamp meter library's date> | Q56-DLL: <library>| Build:
+// <build>"
 QString SplashVersionLine(const QString& programVersion, const QString& libraryVersion, int build);

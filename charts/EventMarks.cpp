@@ -136,8 +136,8 @@ QString durationLabel(double durationDays)
     return QStringLiteral("%1d.").arg(days) + clock;
 }
 
-void MarcarInterrupciones(
-    platform::Chart& chart, const std::vector<const Interrupcion*>& records, InterruptionMode mode)
+void MarcarInterrupciones(platform::Chart& chart, const std::vector<const Interrupcion*>& records,
+    InterruptionMode mode, double from, double to)
 {
     using platform::ChartAxisId;
     const bool fromRight = mode == InterruptionMode::RightToLeft;
@@ -180,7 +180,9 @@ void MarcarInterrupciones(
     constexpr double kHourDays = 1.0 / 24.0;
     for (const Interrupcion* r : records) {
         const double y = r->duration < kHourDays ? top - offset : top;
-        labels.addPoint(r->time + r->duration * 0.5, y, durationLabel(r->duration));
+        const double shownFrom = std::max(r->time, from);
+        const double shownTo = std::max(shownFrom, std::min(r->time + r->duration, to));
+        labels.addPoint((shownFrom + shownTo) * 0.5, y, durationLabel(r->duration));
     }
 }
 
@@ -394,7 +396,8 @@ void marcarInterrupcionesCanal(
     platform::Chart& chart, const BuilderContext& context, int channel, InterruptionMode mode)
 {
     if (context.cache)
-        MarcarInterrupciones(chart, cachedInterruptions(*context.cache, channel), mode);
+        MarcarInterrupciones(chart, cachedInterruptions(*context.cache, channel), mode,
+            context.cache->From(), context.cache->To());
 }
 
 void finishBothAxes(platform::Chart& chart, const BuilderContext& context, int channel,

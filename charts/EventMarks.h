@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -87,8 +88,11 @@ std::vector<const Interrupcion*> cachedInterruptions(const CacheManager& cache, 
 std::vector<const VRT*> cachedRapidChanges(const CacheManager& cache, int channel);
 std::vector<const Transitorio*> cachedTransients(const CacheManager& cache, int channel);
 
-void MarcarInterrupciones(
-    platform::Chart& chart, const std::vector<const Interrupcion*>& records, InterruptionMode mode);
+// Each band's duration stands over the middle of the band's part in the window [from, to],
+// readable where the band began before the window or lasts beyond it.
+void MarcarInterrupciones(platform::Chart& chart, const std::vector<const Interrupcion*>& records,
+    InterruptionMode mode, double from = -std::numeric_limits<double>::infinity(),
+    double to = std::numeric_limits<double>::infinity());
 // colors[0] for dips, colors[1] for swells; `marks` shows the triangles and their values.
 void MarcarDipsSwells(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const DipSwellColumns& columns, bool marks);

@@ -95,7 +95,8 @@ void GraficarFlicker(platform::Chart& chart, const BuilderContext& context, Flic
     for (std::uint8_t kind : { Interrupcion::KindTag, SinMedidas::KindTag })
         for (const Interrupcion& r : context.cache->GetInterrupcion(kind))
             bands.push_back(&r);
-    MarcarInterrupciones(chart, bands, InterruptionMode::LeftToRight);
+    MarcarInterrupciones(
+        chart, bands, InterruptionMode::LeftToRight, context.cache->From(), context.cache->To());
 }
 
 } // namespace charts

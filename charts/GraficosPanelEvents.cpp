@@ -223,7 +223,7 @@ void GraficosPanel::CursorSnapChange(const platform::Chart* sender, double x)
         // Each chart's cursor and read-out stand at the record whose values it shows.
         const double at = readoutRecordTime(*chart, x).value_or(x);
         chart->cursor().setXValue(at);
-        context.x = at;
+        context.x = readoutRecordedTime(*chart, at).value_or(at);
         context.chart = i;
         removeReadoutBoxes(*chart);
         showReadoutBox(*chart, at, composeReadout(context, readoutSeriesAt(*chart, at)));

@@ -178,9 +178,14 @@ struct TimeLine {
     std::int32_t color;
     int width;
     std::vector<double> x, y;
+    // The own time of a first point stamped at the window's start; NaN when it has its own.
+    double leadTime = std::numeric_limits<double>::quiet_NaN();
 
-    void add(double time, double value)
+    // `recordTime`: the time of the record the point stands for, where stairTime moved it.
+    void add(double time, double value, double recordTime)
     {
+        if (x.empty() && recordTime < time)
+            leadTime = recordTime;
         x.push_back(time);
         y.push_back(value);
     }
@@ -205,6 +210,7 @@ inline void drawTimeLines(platform::Chart& chart, const BuilderContext& context,
         s.setLineWidth(line.width);
         s.setStairs(platform::StairStyle::InvertedStairs);
         s.setData(std::move(line.x), std::move(line.y));
+        s.setFirstPointTime(line.leadTime);
     }
     ChartSeries& helper = chart.addSeries(platform::SeriesKind::Points);
     helper.setTitle(helperTitle);
@@ -258,7 +264,7 @@ void addChannelPoints(TimeLine& line, const Records& records, int channel, doubl
             continue;
         const int slot = ChannelSlot(c, r.channelMask);
         if (slot >= 0 && std::size_t(slot) < r.avgValues.size())
-            line.add(time, r.avgValues[std::size_t(slot)]);
+            line.add(time, r.avgValues[std::size_t(slot)], r.time);
     }
 }
 
@@ -292,7 +298,7 @@ inline void addOrderPoints(std::vector<TimeLine>& lines,
                 continue;
             const HarmonicValue& v = held[std::size_t(i)].average;
             lines[std::size_t(line)].add(stairTime(r.time, start),
-                value == HarmonicValueOf::Magnitude ? v.magnitude : v.phase);
+                value == HarmonicValueOf::Magnitude ? v.magnitude : v.phase, r.time);
         }
     }
 }

@@ -141,7 +141,8 @@ void GraficarArmHistogram(platform::Chart& chart, const BuilderContext& context,
         !context.panel->Creado[channel])
         return;
     chart.clearSeries();
-    chart.leftAxis().setTitle(harmonicsAxisTitle(*context.config, *context.texts, channel));
+    chart.leftAxis().setTitle(harmonicsAxisTitle(*context.config, *context.texts, channel),
+        channelName(*context.texts, *context.config, channel));
     chart.legend().setVisible(false);
     const Instrument instrument = instrumentOf(context);
     chooseDefaultHarmonics(
@@ -195,7 +196,8 @@ void GraficarArmTimeEvol(platform::Chart& chart, const BuilderContext& context,
         !data.phaseSpectrum && !data.tdd)
         return;
     startBuild(chart, legend, context.legendVisible);
-    chart.leftAxis().setTitle(harmonicsAxisTitle(*context.config, *context.texts, channel));
+    chart.leftAxis().setTitle(harmonicsAxisTitle(*context.config, *context.texts, channel),
+        channelName(*context.texts, *context.config, channel));
     const Instrument instrument = instrumentOf(context);
     const int orderCount = harmonicOrderCount(instrument);
     // The order lines follow the boxes as they were: a default order shows from the next build.
@@ -254,12 +256,8 @@ void GraficarArmTimeEvol(platform::Chart& chart, const BuilderContext& context,
     drawTimeLines(chart, context, channel, lines, QStringLiteral("auxTimeEvol"), start, end);
 
     if (instrument == Instrument::Recorder6250 && context.cache) {
-        std::vector<const Interrupcion*> marks =
-            FiltrarInterrupciones(context.cache->GetInterrupcion(kInterruption), 0);
-        const std::vector<const Interrupcion*> gaps =
-            FiltrarInterrupciones(context.cache->GetInterrupcion(kNoMeasurement), 0);
-        marks.insert(marks.end(), gaps.begin(), gaps.end());
-        MarcarInterrupciones(chart, marks, InterruptionMode::LeftToRight);
+        MarcarInterrupciones(chart, cachedInterruptions(*context.cache, 0),
+            InterruptionMode::LeftToRight, context.cache->From(), context.cache->To());
     }
 }
 

@@ -219,8 +219,11 @@ StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int cha
         }
         if (source < 0)
             return;
-        if (first)
+        if (first) {
             out.kindTag = r.kindTag;
+            if (time != r.time)
+                out.leadTime = r.time;
+        }
         first = false;
         cut.push(r, time, std::size_t(source));
     });
@@ -272,8 +275,12 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
                 lanes[laneCount++] = { &cut, std::size_t(slot) };
             }
         }
-        for (std::size_t k = 0; k < laneCount; ++k)
+        for (std::size_t k = 0; k < laneCount; ++k) {
+            // Only the first record of the window can be the one before it.
+            if (count == 0 && time != r.time)
+                out[std::size_t(lanes[k].cut - cuts.data())].leadTime = r.time;
             lanes[k].cut->push(r, time, lanes[k].slot);
+        }
         if (count == common.size()) [[unlikely]]
             common.resize(2 * count + 1);
         common[count++] = time;
@@ -310,8 +317,11 @@ StairColumns columnsOf(std::span<const UnbalanceVn> records, double start)
     records = heldFrom(records, start);
     out.reserve(records.size());
     for (const UnbalanceVn& r : records) {
-        if (out.empty())
+        if (out.empty()) {
             out.kindTag = r.kindTag;
+            if (r.time < start)
+                out.leadTime = r.time;
+        }
         out.push(stairTime(r.time, start), r.maxValue, r.avgValue, r.minValue);
     }
     return out;
@@ -369,6 +379,7 @@ void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& contex
             chart, axis, title + QLatin1Char(' ') + context.text(p.caption), p.color, p.active);
         s.setShowInLegend(inLegend);
         s.setColumns(time, p.made ? std::move(p.made) : platform::makeChartColumn(std::move(p.y)));
+        s.setFirstPointTime(values.leadTime);
     }
 }
 
@@ -379,9 +390,11 @@ void addCaptioned(platform::Chart& chart, const BuilderContext& context, const c
     const platform::LargeVector<double>& y, const platform::ChartColumn& made,
     platform::ChartAxisId axis, const QString& title)
 {
-    addStairs(chart, axis, title + QLatin1Char(' ') + context.text(caption), color, active)
-        .setColumns(values.sharedTime ? values.sharedTime : platform::makeChartColumn(values.time),
-            made ? made : platform::makeChartColumn(y));
+    platform::ChartSeries& s =
+        addStairs(chart, axis, title + QLatin1Char(' ') + context.text(caption), color, active);
+    s.setColumns(values.sharedTime ? values.sharedTime : platform::makeChartColumn(values.time),
+        made ? made : platform::makeChartColumn(y));
+    s.setFirstPointTime(values.leadTime);
 }
 
 } // namespace
@@ -408,6 +421,7 @@ void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<con
     records = heldFrom(records, start);
     platform::LargeVector<double> x;
     platform::LargeVector<double> y;
+    double leadTime = std::numeric_limits<double>::quiet_NaN();
     if (channel >= 0 && channel < 8) {
         x.reserve(records.size());
         y.reserve(records.size());
@@ -416,15 +430,17 @@ void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<con
             if (!TestChannelBit(unsigned(channel), r.channelMask) ||
                 std::size_t(channel) >= r.values.size())
                 continue;
+            if (x.empty() && r.time < start)
+                leadTime = r.time;
             x.push_back(stairTime(r.time, start));
             y.push_back(r.values[std::size_t(channel)]);
         }
     }
     if (x.empty())
         return;
-    addStairs(chart, axis, title, color, true)
-        .setColumns(
-            platform::makeChartColumn(std::move(x)), platform::makeChartColumn(std::move(y)));
+    platform::ChartSeries& s = addStairs(chart, axis, title, color, true);
+    s.setColumns(platform::makeChartColumn(std::move(x)), platform::makeChartColumn(std::move(y)));
+    s.setFirstPointTime(leadTime);
 }
 
 } // namespace charts

@@ -43,6 +43,9 @@ struct StairColumns {
     platform::ChartColumn maxColumn;
     platform::ChartColumn avgColumn;
     platform::ChartColumn minColumn;
+    // The own time of a first record stamped at the window's start (stairTime); NaN when it
+    // stands at its own time.
+    double leadTime = std::numeric_limits<double>::quiet_NaN();
 
     bool empty() const { return size() == 0; }
     std::size_t size() const { return sharedTime ? sharedTime.size() : time.size(); }

@@ -47,17 +47,37 @@ std::vector<ReadoutSeries> readoutSeriesAt(const platform::Chart& chart, double 
     return out;
 }
 
-std::optional<double> readoutRecordTime(const platform::Chart& chart, double x)
+namespace {
+
+// The latest `time` of the value series' last points at or before x.
+template<class Time>
+std::optional<double> latestAtOrBefore(const platform::Chart& chart, double x, Time time)
 {
     std::optional<double> latest;
     for (int i = 0; i < chart.seriesCount(); ++i) {
         const platform::ChartSeries& s = chart.series(i);
         if (platform::isReservedSeriesTitle(s.title()))
             continue;
-        if (const long at = lastPointAtOrBefore(s, x); at >= 0)
-            latest = std::max(latest.value_or(s.x(std::size_t(at))), s.x(std::size_t(at)));
+        if (const long at = lastPointAtOrBefore(s, x); at >= 0) {
+            const double t = time(s, std::size_t(at));
+            latest = std::max(latest.value_or(t), t);
+        }
     }
     return latest;
+}
+
+} // namespace
+
+std::optional<double> readoutRecordTime(const platform::Chart& chart, double x)
+{
+    return latestAtOrBefore(
+        chart, x, [](const platform::ChartSeries& s, std::size_t i) { return s.x(i); });
+}
+
+std::optional<double> readoutRecordedTime(const platform::Chart& chart, double x)
+{
+    return latestAtOrBefore(
+        chart, x, [](const platform::ChartSeries& s, std::size_t i) { return s.pointTime(i); });
 }
 
 platform::ChartSeries& addLabelSeries(platform::Chart& chart, const QString& title)

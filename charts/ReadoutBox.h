@@ -19,9 +19,12 @@ long lastPointAtOrBefore(const platform::ChartSeries& series, double x);
 
 std::vector<ReadoutSeries> readoutSeriesAt(const platform::Chart& chart, double x);
 
-// The time of the record whose values a read-out at x shows: the latest point at or before x
+// Where the record whose values a read-out at x shows is drawn: the latest point at or before x
 // among the chart's value series; none when they have no point there.
 std::optional<double> readoutRecordTime(const platform::Chart& chart, double x);
+// The time that record was recorded at, which the read-out names: a window's stairs draw the
+// record before the window at its start.
+std::optional<double> readoutRecordedTime(const platform::Chart& chart, double x);
 
 // Removes the old box and shows one with `text` in the half of the chart away from x.
 void showReadoutBox(platform::Chart& chart, double x, const QString& text);

@@ -71,9 +71,14 @@ StairColumns levelBuckets(std::span<const Record> records, double from, double t
     double high = -kExtreme;
     double low = kExtreme;
     double bucketStart = stairTime(records.front().time, from);
+    bool leadBucket = records.front().time < from;
     const auto emit = [&] {
-        if (count != 0)
+        if (count != 0) {
+            if (leadBucket)
+                out.leadTime = records.front().time;
             out.push(bucketStart, high / divisor, sum / count / divisor, low / divisor);
+        }
+        leadBucket = false;
         sum = 0;
         count = 0;
         high = -kExtreme;

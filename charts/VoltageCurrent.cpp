@@ -187,10 +187,12 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     // their own, else the 200 ms values of the log's voltages.
     const bool rmsPhN = data.rmsPhN && context.anyChannel(Canal1, Canal4);
     const bool rmsPhPh = !rmsPhN && data.rmsPhPh && context.anyChannel(Canal12, Canal31);
-    // A voltage is named as the records drawn: the RMS records by their own kind, every other
-    // quantity as the log names its voltages.
+    // A voltage is named as the records drawn: the RMS records by their own kind (the
+    // phase-to-neutral ones as the log names its voltages where they are its only ones), every
+    // other quantity as the log names its voltages.
     ChannelNameLine name = ChannelNameOf(config, channel, ChannelQuantity::Measured);
-    if (b.voltage() && on(RBNormalPeriod) && rmsPhN)
+    if (b.voltage() && on(RBNormalPeriod) && rmsPhN &&
+        NamesRmsPhaseToNeutral(config, data.rmsPhPh || data.medidaV))
         name = PhaseToNeutralNameOf(channel, ChannelQuantity::Measured);
     else if (b.voltage() && on(RBNormalPeriod) && rmsPhPh)
         name = { PhaseList::DeltaVoltages, channel % 4 };
@@ -310,7 +312,8 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
         cachedInterruptions(cache, interruptionChannel);
     const bool rightQuantity = on(CBCrestFactor) || on(CBVoltTol) || on(CBVoltMod);
     MarcarInterrupciones(chart, interruptions,
-        rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight);
+        rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight, cache.From(),
+        cache.To());
 
     if (!dipsSwells.empty())
         MarcarDipsSwells(chart, context, kDipSwellColors, dipsSwells, true);

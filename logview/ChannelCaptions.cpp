@@ -12,9 +12,12 @@ bool HarmonicsOnPhaseToPhaseBoxes(const Configuration& log)
         PhaseToPhaseWiring(log.Topol);
 }
 
-VoltageBoxes VoltageBoxesOf(const Configuration& log, int page, bool rmsValues)
+VoltageBoxes VoltageBoxesOf(
+    const Configuration& log, int page, bool rmsValues, bool lineVoltageRecords)
 {
-    const bool split = page < 0 || (page == LogPage::VoltsAmps && rmsValues) ||
+    const bool split = page < 0 ||
+        (page == LogPage::VoltsAmps && rmsValues &&
+            NamesRmsPhaseToNeutral(log, lineVoltageRecords)) ||
         (page == LogPage::NuevosArmonicos && HarmonicsOnPhaseToPhaseBoxes(log));
     return split ? VoltageBoxes::Split : VoltageBoxes::First;
 }

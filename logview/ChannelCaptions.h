@@ -28,9 +28,11 @@ enum class VoltageBoxes : std::uint8_t {
 };
 
 // The Voltage and Current page splits its RMS values (`rmsValues`: its 200 ms choice, or none
-// chosen yet), the Harmonics page by the rule above, and so does the bar without a page (-1);
-// every other page and choice puts them first.
-VoltageBoxes VoltageBoxesOf(const Configuration& log, int page, bool rmsValues = true);
+// chosen yet) where the log names its phase-to-neutral ones so (model/ChannelNames.h, with
+// `lineVoltageRecords`), the Harmonics page by the rule above, and so does the bar without a
+// page (-1); every other page and choice puts them first.
+VoltageBoxes VoltageBoxesOf(
+    const Configuration& log, int page, bool rmsValues = true, bool lineVoltageRecords = true);
 
 // For a log on page `page` (-1: none): the boxes name their channels as the page's charts do;
 // `total` names the fourth channel on the pages of power-like quantities (Power, Power

@@ -76,4 +76,10 @@ struct LogView {
     std::int32_t StatsPhase = -1;
 
     std::int32_t count(Counter c) const { return RecordCounts[c]; }
+    // Voltages that a log naming its voltages phase to phase shows on its phase-to-phase boxes:
+    // phase-to-phase RMS or 200 ms voltage records.
+    bool holdsLineVoltageRecords() const
+    {
+        return count(CountRMSVoltPhPh) > 0 || count(CountMedidaV) > 0;
+    }
 };

@@ -162,7 +162,8 @@ int RecorderFirmwareNumber(std::string_view firmware)
     return result.ec == std::errc() && result.ptr == digits.data() + digits.size() ? value : 0;
 }
 
-std::array<std::string, 3> SoftwareVersions(std::int64_t code, const std::string& na)
+std::array<std::string, 3> SoftwareVersions(
+    std::int64_t code, const std::string& na, const std::string& clampLibrary)
 {
     std::array<std::string, 3> v { na, na, na };
     if (code <= 0)
@@ -171,7 +172,7 @@ std::array<std::string, 3> SoftwareVersions(std::int64_t code, const std::string
     if (text.size() == 4) {
         if (code < 2900)
             return v;
-        v[1] = "11.20.2006";
+        v[1] = clampLibrary;
         v[2] = code < 4017 ? "1.8.0.0" : code <= 4200 ? "1.0.0.10" : "1.0.0.29";
         for (const VersionRun& run : kVersions) {
             if (code < run.first || code > run.last)
@@ -234,7 +235,7 @@ SummaryTables BuildSummary(const SummaryInputs& in)
     const int firmwareNumber = recorder && !firmwareNa ? RecorderFirmwareNumber(firmware) : 0;
 
     // Software information.
-    const auto versions = SoftwareVersions(c.LXVer, na);
+    const auto versions = SoftwareVersions(c.LXVer, na, in.text("Cadena582DLLDate"));
     out.grids[SoftwareInfo] = { { in.text("CadenaLXVersion"), versions[0] },
         { in.text("Cadena582DLLVersion"), versions[1] },
         { in.text("CadenaQ56DLLVersion"), versions[2] } };

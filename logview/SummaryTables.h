@@ -55,7 +55,9 @@ SummaryTables BuildSummary(const SummaryInputs& in);
 
 // The program, clamp-meter library and analyser library version texts for the program-version
 // code a log was written with; "N/A" (the given text) where unknown.
-std::array<std::string, 3> SoftwareVersions(std::int64_t code, const std::string& na);
+// `clampLibrary`: the clamp meter's library version (a date) in the user's language.
+std::array<std::string, 3> SoftwareVersions(
+    std::int64_t code, const std::string& na, const std::string& clampLibrary);
 // The recorder's firmware number: first, third and fourth character of the firmware text
 // (1.25 gives 125); 0 when they are no number or the text is too short.
 int RecorderFirmwareNumber(std::string_view firmware);

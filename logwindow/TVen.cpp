@@ -94,12 +94,12 @@ TVen::~TVen()
 namespace {
 
 // Captions of the channel boxes Canal1-8, Canal12, Canal23 and Canal31 for a log.
-QStringList channelBoxCaptions(
-    const Configuration& log, int page = -1, std::string_view total = {}, bool rmsValues = true)
+QStringList channelBoxCaptions(const Configuration& log, int page = -1, std::string_view total = {},
+    bool rmsValues = true, bool lineVoltageRecords = true)
 {
     QStringList captions;
-    for (const std::string& caption :
-        ChannelBoxCaptions(log, page, total, VoltageBoxesOf(log, page, rmsValues)))
+    for (const std::string& caption : ChannelBoxCaptions(
+             log, page, total, VoltageBoxesOf(log, page, rmsValues, lineVoltageRecords)))
         captions.append(QString::fromStdString(caption));
     return captions;
 }
@@ -257,7 +257,8 @@ void TVen::TitulosCanales()
     const int page = IndiceHoja();
     const bool rmsValues = page != LogPage::VoltsAmps ||
         static_cast<const pages::VoltsAmpsPage&>(PageControl->page(page)).showsRmsValues();
-    host_.setChannelCaptions(channelBoxCaptions(Config, page, total.toStdString(), rmsValues));
+    host_.setChannelCaptions(channelBoxCaptions(
+        Config, page, total.toStdString(), rmsValues, View.holdsLineVoltageRecords()));
 }
 
 void TVen::AjustarCanales(const bool (&present)[8], const bool (&shown)[8])
@@ -394,6 +395,7 @@ void TVen::prepareStatistics(const QStringList& channelCaptions)
     for (int i = 0; i < channelCaptions.size() && i < int(in.channelCaptions.size()); ++i)
         in.channelCaptions[std::size_t(i)] = channelCaptions[i].toStdString();
     in.phaseToPhaseWiring = NamesVoltagesPhaseToPhase(Config);
+    in.rmsPhaseToNeutralNames = NamesRmsPhaseToNeutral(Config, View.holdsLineVoltageRecords());
     Statistics->setTexts(PageControl->texts);
     Statistics->setLog(std::move(in));
     Statistics->RellenarCBParam();

@@ -55,14 +55,19 @@ template<class T> void CacheManager::Copy(std::uint8_t tag)
     constexpr bool stairs = std::is_same_v<T, Medida> || std::is_same_v<T, UnbalanceVn> ||
         std::is_same_v<T, Pst> || std::is_same_v<T, VHarm>;
     const std::int64_t lead = stairs ? LeadPosition(tag) : -1;
-    if (at.count == 0 && lead < 0)
+    // An interval begun before the window that lasts into it is the window's too.
+    const std::vector<std::uint32_t> reaching =
+        std::is_same_v<T, Interrupcion> ? ReachingInPositions(tag) : std::vector<std::uint32_t>();
+    if (at.count == 0 && lead < 0 && reaching.empty())
         return;
     platform::LargeVector<T>& entry = family[tag];
-    entry.reserve(at.count + (lead >= 0));
+    entry.reserve(at.count + (lead >= 0) + reaching.size());
     if (lead >= 0) {
         entry.push_back(static_cast<const T&>(*records_->Get(std::uint32_t(lead))));
         ledCopies_.insert(tag);
     }
+    for (const std::uint32_t i : reaching)
+        entry.push_back(static_cast<const T&>(*records_->Get(i)));
     for (std::uint32_t i = at.first; at.count > 0 && i <= at.last; ++i)
         if (records_->Item(i).kindTag == tag)
             entry.push_back(static_cast<const T&>(*records_->Get(i)));
@@ -84,14 +89,47 @@ std::int64_t CacheManager::LeadPosition(std::uint8_t tag) const
     // Only a later record of the kind ends the step into the window: after the log's last one
     // nothing holds, and one at the window's start needs no lead.
     std::uint32_t next = first;
-    while (next < count && records_->Item(next).kindTag != tag)
-        ++next;
+    bool gapAtStart = false;
+    for (; next < count && records_->Item(next).kindTag != tag; ++next)
+        gapAtStart = gapAtStart || (isGap(next) && !(records_->Get(next)->time > from_));
     if (next == count || !(records_->Get(next)->time > from_))
         return lead;
-    for (std::uint32_t i = first; i > 0; --i)
+    // A record holds only up to a period without measurements that follows it: one between it
+    // and the window's start leaves the window nothing to hold.
+    for (std::uint32_t i = first; i > 0 && !gapAtStart; --i) {
         if (records_->Item(i - 1).kindTag == tag)
             return lead = std::int64_t(i - 1);
+        gapAtStart = isGap(i - 1);
+    }
     return lead;
+}
+
+bool CacheManager::isGap(std::uint32_t index) const
+{
+    return records_->Item(index).kindTag == SinMedidas::KindTag;
+}
+
+std::vector<std::uint32_t> CacheManager::ReachingInPositions(std::uint8_t tag) const
+{
+    if (const auto known = reaching_.find(tag); known != reaching_.end())
+        return known->second;
+    std::vector<std::uint32_t>& reaching = reaching_[tag];
+    if (records_->CountOfKind(tag) == 0 || records_->IsEmpty())
+        return reaching;
+    const std::uint32_t count = records_->Count();
+    std::uint32_t first = std::uint32_t(records_->FirstIndexFrom(from_));
+    if (first == 0 && !(records_->Get(0)->time >= from_))
+        first = count;
+    // However long ago an interval began, it may reach into the window: the kind tags are read
+    // from the compact index, a record only for the kind's own entries.
+    for (std::uint32_t i = 0; i < first; ++i) {
+        if (records_->Item(i).kindTag != tag)
+            continue;
+        const auto& interval = static_cast<const Interrupcion&>(*records_->Get(i));
+        if (interval.time < from_ && interval.time + interval.duration > from_)
+            reaching.push_back(i);
+    }
+    return reaching;
 }
 
 const Base* CacheManager::RecordBefore(std::uint8_t tag) const

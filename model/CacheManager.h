@@ -142,6 +142,11 @@ private:
     // last record before the window when its next one lies after the window's start. Looked
     // for once per kind, through the index from the window's start.
     std::int64_t LeadPosition(std::uint8_t tag) const;
+    // Whether the record at `index` is a period without measurements.
+    bool isGap(std::uint32_t index) const;
+    // The positions of the intervals of `tag` (interruptions, periods without measurements)
+    // that begin before the window and last into it, in list order; looked for once per kind.
+    std::vector<std::uint32_t> ReachingInPositions(std::uint8_t tag) const;
     // 1 when the held copies of `tag` start with their leading record, else 0.
     std::size_t LeadCount(std::uint8_t tag) const { return ledCopies_.count(tag); }
 
@@ -157,5 +162,6 @@ private:
         std::make_index_sequence<std::size_t(RecordLayout::Count) - 1>())) families_;
     std::map<std::uint64_t, std::shared_ptr<const void>> derived_;
     mutable std::map<std::uint8_t, std::int64_t> leads_;
+    mutable std::map<std::uint8_t, std::vector<std::uint32_t>> reaching_;
     std::set<std::uint8_t> ledCopies_;
 };

@@ -23,6 +23,11 @@ bool NamesVoltagesPhaseToPhase(const Configuration& log)
     return NamesVoltagesPhaseToPhase(log.instrumentType, log.Topol);
 }
 
+bool NamesRmsPhaseToNeutral(const Configuration& log, bool lineVoltageRecords)
+{
+    return lineVoltageRecords || !NamesVoltagesPhaseToPhase(log);
+}
+
 ChannelNameLine PhaseToNeutralNameOf(int channel, ChannelQuantity quantity)
 {
     const int line = ((channel % 4) + 4) % 4;

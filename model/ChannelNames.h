@@ -17,6 +17,12 @@ struct Configuration;
 bool NamesVoltagesPhaseToPhase(Instrument instrument, std::int32_t wiring);
 bool NamesVoltagesPhaseToPhase(const Configuration& log);
 
+// Whether a log's phase-to-neutral RMS records are named phase to neutral. On a log that names
+// its voltages phase to phase they are its voltages, named as it names them, unless it holds
+// line voltages beside them (`lineVoltageRecords`: phase-to-phase RMS or 200 ms voltage
+// records), a quantity of their own.
+bool NamesRmsPhaseToNeutral(const Configuration& log, bool lineVoltageRecords);
+
 // What a page shows on channel 3: the fourth voltage, or the system total of a power-like
 // quantity.
 enum class ChannelQuantity : std::uint8_t { Measured, Power };

@@ -254,6 +254,7 @@ void StatsPage::CBParamSelect(bool byUser)
         c.appMode = log_.config->appMode;
         c.wiring = log_.config->Topol;
         c.phaseToPhaseWiring = log_.phaseToPhaseWiring;
+        c.rmsPhaseToNeutralNames = log_.rmsPhaseToNeutralNames;
         const qz::vector& records = *log_.records;
         for (std::uint32_t r = 0; r < records.Count(); ++r) {
             if (records.Item(r).kindTag == kind_) {

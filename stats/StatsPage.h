@@ -44,6 +44,8 @@ public:
         std::function<bool(FlagPage, int slot)> pageFlag;
         ChannelCaptions channelCaptions;
         bool phaseToPhaseWiring = false;
+        // The phase-to-neutral RMS voltages are named so, not as the log names its voltages.
+        bool rmsPhaseToNeutralNames = true;
     };
     // Also refills the phase box with its prompt and the eight channel captions.
     void setLog(LogInputs inputs);

@@ -114,6 +114,8 @@ const LabelEntry kLabels[] = {
     { "CadenaCurrent", N_("Current") },
     { "CadenaRapidVoltageChange", N_("Rapid Voltage Change") },
     { "Cadena582DLLVersion", N_("DREXO 582 DLL Version") },
+    // The clamp meter's library version is its date: day and month in the language's order.
+    { "Cadena582DLLDate", N_("11.20.2006") },
     { "CadenaCrestFactor", N_("Crest Factor") },
     { "CadenaDC", N_("DC") },
     { "CadenaFundamental", N_("Fundamental") },

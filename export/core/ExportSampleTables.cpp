@@ -175,6 +175,8 @@ private:
             caption("CadenaMin");
         if (withMax)
             caption("CadenaMax");
+        // This header alone ends with its last cell's grouping character: no separator follows.
+        line_.resize(line_.size() - separator_.size());
         line_ += "\r\n";
         put();
         auto value = [this](const auto& trace, std::size_t j) {

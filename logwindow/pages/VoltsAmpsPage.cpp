@@ -260,8 +260,10 @@ void VoltsAmpsPage::CanalesVoltsAmps()
         for (int i = 0; i < 3; ++i)
             box[std::size_t(i)].enabled = p.Creado[i] && (n > 0 || (m > 0 && !ptp));
         box[Canal4].enabled = p.Creado[3] && (n > 0 || m > 0);
+        // The phase-to-phase boxes only where they have records to show: a delta log's RMS
+        // phase-to-neutral voltages alone stand on the first boxes under its own names.
         for (int i = 0; i < 3; ++i)
-            box[std::size_t(Canal12 + i)].enabled = p.Creado[i] && (pp > 0 || ptp);
+            box[std::size_t(Canal12 + i)].enabled = p.Creado[i] && (pp > 0 || (ptp && m > 0));
         for (int b : { Canal1, Canal2, Canal3, Canal4, Canal12, Canal23, Canal31 })
             if (!box[std::size_t(b)].enabled)
                 box[std::size_t(b)].checked = false;

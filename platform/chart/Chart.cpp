@@ -2,6 +2,7 @@
 #include "platform/chart/ChartLabelPlacement.h"
 #include "platform/chart/ChartPicture.h"
 #include "platform/chart/ChartPrivate.h"
+#include "platform/chart/ChartTextFit.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -80,8 +81,13 @@ protected:
         const QSize icon = mParentLegend->iconSize();
         const int textLeft = icon.width() + mParentLegend->iconTextPadding();
         const QString name = mPlottable->name();
-        const QString shown = painter->fontMetrics().elidedText(
-            name, Qt::ElideRight, std::max(0, mRect.width() - textLeft));
+        // What the entries share goes first: the end that tells this one from the others stays.
+        QStringList names;
+        for (int i = 0; i < mParentLegend->itemCount(); ++i)
+            if (auto* entry = qobject_cast<QCPPlottableLegendItem*>(mParentLegend->item(i)))
+                names << entry->plottable()->name();
+        const QString shown = fitKeeping(name, sharedWordLead(names), int(name.size()),
+            painter->fontMetrics(), std::max(0, mRect.width() - textLeft));
         if (symbol_) {
             // The toolkit draws the symbol with the name; it gets the shortened one meanwhile.
             mPlottable->setName(shown);
@@ -610,14 +616,13 @@ void ChartState::fitTitles()
         if (paper && axis->label().isEmpty())
             continue;
         const int length = axis->orientation() == Qt::Horizontal ? axis->axisRect()->width()
-                                                                  : axis->axisRect()->height();
+                                                                 : axis->axisRect()->height();
         const QFontMetrics metrics(axis->labelFont());
         QString shown = st.title;
-        if (length > 0 && metrics.horizontalAdvance(st.title) > length) {
-            shown = metrics.elidedText(st.title, Qt::ElideRight, length);
-            // An empty title would give up the title's room and move the plot.
-            if (shown.isEmpty())
-                shown = QStringLiteral("\u2026");
+        if (length > 0) {
+            const int at = st.titleKept.isEmpty() ? -1 : int(st.title.indexOf(st.titleKept));
+            const int kept = at < 0 ? 0 : int(st.titleKept.size());
+            shown = fitKeeping(st.title, std::max(at, 0), std::max(at, 0) + kept, metrics, length);
         }
         if (axis->label() != shown)
             axis->setLabel(shown);

@@ -257,7 +257,13 @@ QString ChartAxis::shownTitle() const
 
 void ChartAxis::setTitle(const QString& title)
 {
+    setTitle(title, QString());
+}
+
+void ChartAxis::setTitle(const QString& title, const QString& kept)
+{
     d_->title = title;
+    d_->titleKept = kept;
     d_->axis->setLabel(title);
     d_->chart->d_->scheduleReplot();
 }

@@ -59,6 +59,9 @@ public:
     // The title as the last layout shows it: cut with an ellipsis where the axis is shorter.
     QString shownTitle() const;
     void setTitle(const QString& title);
+    // The same, where `kept`, a part of the title that tells it from its neighbours' (a
+    // channel), is the last part an axis too short for the title gives up.
+    void setTitle(const QString& title, const QString& kept);
     void setTitleFontSize(int points);
     void setGridVisible(bool visible);
     void setGridColor(const QColor& color);

@@ -66,6 +66,7 @@ struct ChartSeriesState {
     int lineWidth = 1;
     StairStyle stairs = StairStyle::None;
     double lastStep = 0;
+    double firstPointTime = std::numeric_limits<double>::quiet_NaN();
     PointerStyle pointer = PointerStyle::Rectangle;
     bool pointerVisible = false;
     int pointerSize = 4;
@@ -135,8 +136,10 @@ struct ChartAxisState {
     bool logarithmic = false;
     bool grid = true;
     QString labelWidthText;
-    // The axis label shows it, cut with an ellipsis where the axis is shorter.
+    // The axis label shows it, cut with an ellipsis where the axis is shorter, keeping its part
+    // `titleKept` to the last.
     QString title;
+    QString titleKept;
     QString valuePattern = QStringLiteral("0.###");
     QString dateTimePattern;
 };

@@ -577,6 +577,16 @@ QString ChartSeries::label(std::size_t index) const
     return index < d_->labels.size() ? d_->labels[index] : QString();
 }
 
+void ChartSeries::setFirstPointTime(double time)
+{
+    d_->firstPointTime = time;
+}
+
+double ChartSeries::pointTime(std::size_t index) const
+{
+    return index == 0 && !std::isnan(d_->firstPointTime) ? d_->firstPointTime : x(index);
+}
+
 double ChartSeries::minY() const
 {
     return count() == 0 || d_->minY > d_->maxY ? 0.0 : d_->minY;

@@ -71,6 +71,12 @@ public:
     double x(std::size_t index) const;
     double y(std::size_t index) const;
     QString label(std::size_t index) const;
+    // The first point stands at a window's start for a value recorded earlier, at `time`; NaN
+    // (as made): every point stands at its own time.
+    void setFirstPointTime(double time);
+    // The time point `index` was recorded at, which a read-out names: its x but for a first
+    // point that stands for an earlier one.
+    double pointTime(std::size_t index) const;
     // Over the points that are numbers; infinities count. An empty series gives 0 and 0.
     double minY() const;
     double maxY() const;

@@ -8,6 +8,22 @@
 
 namespace stats {
 
+namespace {
+
+// `value` to the last decimal `shown`, a number in general format, has: a spread read finer than
+// the mean it lies around is noise (six decimals beside a mean of three).
+std::string toDecimalsOf(double value, const std::string& shown, char separator)
+{
+    if (shown.find('E') != std::string::npos)
+        return platform::formatGeneral(value, 6, 2, separator);
+    const std::size_t point = shown.find(separator);
+    const std::size_t decimals = point == std::string::npos ? 0 : shown.size() - point - 1;
+    const std::string pattern = decimals == 0 ? "0" : "0." + std::string(decimals, '#');
+    return platform::FloatFormat(pattern, separator)(value);
+}
+
+} // namespace
+
 std::array<std::string, 12> summaryRows(const StatisticsResult& result, double start, double end,
     const std::string& unit, const platform::RegionalFormats& formats)
 {
@@ -26,8 +42,9 @@ std::array<std::string, 12> summaryRows(const StatisticsResult& result, double s
     rows[3] = platform::timeStampText(c.timeOfMaximum, formats);
     rows[4] = withUnit(extreme(c.minimum), unit);
     rows[5] = platform::timeStampText(c.timeOfMinimum, formats);
-    rows[6] = withUnit(formatGeneral(s.mean, 6, 2, sep), unit);
-    rows[7] = withUnit(formatGeneral(s.standardDeviation, 6, 2, sep), unit);
+    const std::string mean = formatGeneral(s.mean, 6, 2, sep);
+    rows[6] = withUnit(mean, unit);
+    rows[7] = withUnit(toDecimalsOf(s.standardDeviation, mean, sep), unit);
     rows[8] = withUnit(formatGeneral(s.percentile5, 4, 1, sep), unit);
     rows[9] = withUnit(formatGeneral(s.percentile95, 4, 1, sep), unit);
     // Without a nominal voltage (a zero ratio) there is no band.

@@ -214,7 +214,7 @@ SelectorPlan prepareSelectors(std::uint8_t kind, std::string_view text, const Se
     const StatsTexts& texts = *c.texts;
     SelectorPlan plan;
     const auto refill = [&](FlagPage page, auto&& fill) {
-        PhaseBuilder b(c, page, kind == RMSVoltPhN::KindTag);
+        PhaseBuilder b(c, page, kind == RMSVoltPhN::KindTag && c.rmsPhaseToNeutralNames);
         fill(b);
         plan.phases = b.take();
         plan.phaseEnabled = true;

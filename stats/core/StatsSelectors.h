@@ -74,6 +74,8 @@ struct SelectorContext {
     int appMode = 0;
     int wiring = 0;
     bool phaseToPhaseWiring = false; // the wiring names its voltages phase to phase
+    // The phase-to-neutral RMS voltages are named so whatever the wiring (model/ChannelNames.h).
+    bool rmsPhaseToNeutralNames = true;
 };
 
 struct PhaseEntry {

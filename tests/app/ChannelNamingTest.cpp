@@ -7,7 +7,11 @@
 #include "charts/GraficosPanel.h"
 #include "logview/PageTable.h"
 #include "logwindow/DipsSwellsSheet.h"
+#include "model/ChannelNames.h"
+#include "model/Dip.h"
 #include "model/MedidaRecords.h"
+#include "model/PerfilRMS.h"
+#include "model/Transitorio.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartAxis.h"
 #include "platform/chart/ChartSeries.h"
@@ -53,6 +57,9 @@ QString nameOf(const QString& caption)
     return caption.section(QLatin1Char('('), 0, 0).trimmed();
 }
 
+// Where the names of the phase-to-neutral voltages of a delta log are kept apart.
+constexpr int kPhaseToNeutral = 100;
+
 // Pages whose chart k shows channel k, and whether their fourth channel is a system total.
 struct ChannelPage {
     int page;
@@ -78,9 +85,53 @@ protected:
         return shown;
     }
 
+    // What a page shows: the series with points of each visible chart, by the chart's title.
+    static QStringList shownOn(TVen& log, int page)
+    {
+        QStringList shown;
+        const auto add = [&shown](int c, platform::Chart* chart) {
+            for (int s = 0; s < chart->seriesCount(); ++s)
+                if (chart->series(s).count() > 0)
+                    shown << QString::number(c) + QLatin1Char(' ') + chart->leftAxis().title() +
+                            QLatin1Char(':') + chart->series(s).title();
+        };
+        if (Pages[page].panel >= 0) {
+            const charts::GraficosPanel& panel = log.panelOf(page);
+            for (int c = 0; c < charts::kChartsPerPanel; ++c)
+                if (panel.Graficos[c] && panel.Visible[c])
+                    add(c, panel.Graficos[c].data());
+        }
+        if (page == LogPage::DipsSwells)
+            add(0, log.DipsSwells->GrDipsSwells);
+        return shown;
+    }
+
+    // Every enabled box of the page's bar changes what the page shows when it is ticked.
+    void checkBoxesAct(TVen& log, int page, const std::string& at)
+    {
+        if (!window.ChannelsToolbar->isVisibleTo(&window))
+            return;
+        const std::vector<QCheckBox*> boxes = window.ChannelBoxes();
+        for (const auto& [b, caption] : shownBoxes()) {
+            QCheckBox* box = boxes[std::size_t(b)];
+            if (!box->isEnabled() || box->isChecked())
+                continue;
+            const QStringList before = shownOn(log, page);
+            box->click();
+            QCoreApplication::processEvents();
+            const QStringList after = shownOn(log, page);
+            EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                [&before](const QString& s) { return !before.contains(s); }))
+                << before.join(QStringLiteral(", ")).toStdString() << "\n"
+                << after.join(QStringLiteral(", ")).toStdString() << "\n"
+                << at << ": ticking " << caption.toStdString() << " shows nothing new";
+        }
+    }
+
     // Checks the log's pages; `where` names the log in failures.
     void checkLog(TVen& log, const std::string& where)
     {
+        const bool lineVoltages = log.count(CountRMSVoltPhPh) > 0 || log.count(CountMedidaV) > 0;
         // Channel -> each name it is given, and where first.
         std::map<int, std::map<QString, std::string>> names;
         const auto take = [&](int channel, const QString& name, const std::string& at) {
@@ -146,7 +197,12 @@ protected:
                                 standing.insert(nameOf(boxes.at(box)));
                         EXPECT_TRUE(standing.count(name))
                             << at << ": chart " << c << " reads " << name.toStdString();
-                        take(c, name, at);
+                        // A delta log's phase-to-neutral RMS voltages beside its line voltages
+                        // are a quantity of their own, on boxes of their own.
+                        const bool phaseToNeutral = split && c < 3 && lineVoltages &&
+                            NamesVoltagesPhaseToPhase(log.Config) && boxes.count(c) &&
+                            nameOf(boxes.at(c)) == name;
+                        take(phaseToNeutral ? kPhaseToNeutral + c : c, name, at);
                     }
                 }
                 if (!split && boxes.count(c))
@@ -220,6 +276,35 @@ TEST_F(ChannelNamingTest, EveryPageNamesEachChannelOnceAndAlike)
             TVen* log = logs.opening().OpenChosenFile(QString::fromStdString(path.string()));
             ASSERT_NE(log, nullptr) << name;
             checkLog(*log, name);
+            closeLogs();
+        }
+}
+
+// An analyser's delta logs with phase-to-neutral RMS voltages: beside line voltages they are a
+// quantity of their own, on boxes of their own; alone they are the log's voltages, named as
+// every other page names them, and no phase-to-phase box stands there showing nothing.
+TEST_F(ChannelNamingTest, AnalyserDeltaLogsNameTheirRmsVoltagesOnce)
+{
+    for (const unsigned wiring : { 1u, 7u })
+        for (const bool lineVoltages : { true, false }) {
+            wzdgen::LogSpec spec;
+            spec.instrument = '5';
+            spec.wiring = wiring;
+            // Alone: the voltages and currents with the events that name channels.
+            spec.kinds = lineVoltages
+                ? wzdgen::RecordKindsOfWzd()
+                : std::vector<std::uint8_t> { RMSVoltPhN::KindTag, RMSCurrent::KindTag,
+                      Dip::KindTag, Swell::KindTag, PerfilRMS::KindTag, Transitorio::KindTag };
+            spec.count = 2;
+            const std::string name = madelogs::NameOf({ '5', wiring }) +
+                (lineVoltages ? " with line voltages" : " phase to neutral only");
+            const auto path = madelogs::WriteLogFile(spec, TempPath().toStdString(), "made");
+            TVen* log = logs.opening().OpenChosenFile(QString::fromStdString(path.string()));
+            ASSERT_NE(log, nullptr) << name;
+            checkLog(*log, name);
+            log->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+            QCoreApplication::processEvents();
+            checkBoxesAct(*log, LogPage::VoltsAmps, name);
             closeLogs();
         }
 }

@@ -11,9 +11,11 @@
 #include "logwindow/DipsSwellsSheet.h"
 #include "model/LogDocument.h"
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartAxis.h"
 #include "sheet/SpreadsheetPage.h"
 #include "tests/support/MadeLogs.h"
 #include "tools/demolog/DemoLog.h"
+#include "tools/harmonicsdemo/HarmonicsDemoLog.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -36,6 +38,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -282,6 +285,36 @@ std::string squeezedCharts(TVen& log, bool wholeTitles)
     if (shown < 7)
         squeezed += std::to_string(shown) + " charts shown\n";
     return squeezed;
+}
+
+// Harmonic charts as short as seven of them are at the default window (under 30 px): their
+// titles must be shortened, and each keeps the channel that tells it from the others ("%H..."
+// on every chart did not).
+TEST_P(DefaultWindowTest, ShortenedHarmonicTitlesKeepTheirChannel)
+{
+    LogDocument document;
+    document.Config.instrumentType = Instrument::Logger6280;
+    document.Config.interval = harmonicsdemo::kInterval;
+    harmonicsdemo::makeLog(document.Records, true, 144);
+    TVen* log = openDocument(document);
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(log->HojaPestanyas->isTabVisible(LogPage::NuevosArmonicos));
+    window.resize(1024, 560); // six charts of the height seven get at 1024x700
+    log->HojaPestanyas->setCurrentIndex(LogPage::NuevosArmonicos);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    charts::GraficosPanel& panel = log->panelOf(LogPage::NuevosArmonicos);
+    std::set<QString> shown;
+    int charts = 0;
+    for (int c = 0; c < charts::kChartsPerPanel; ++c) {
+        platform::Chart* chart = panel.Graficos[c].data();
+        if (!chart || !panel.Visible[c])
+            continue;
+        ++charts;
+        const QString title = chart->leftAxis().shownTitle();
+        EXPECT_TRUE(shown.insert(title).second) << title.toStdString();
+    }
+    EXPECT_EQ(charts, 6); // three voltages, three currents
 }
 
 // Cascaded, each log window took the height Qt's cascade asks of it, 292 px in a 586 px area:

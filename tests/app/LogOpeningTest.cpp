@@ -185,7 +185,8 @@ TEST_F(LogOpeningTest, ALogTheMemoryCannotHoldIsSaidSoAndNamed)
         }
         const std::string said = testing::internal::GetCapturedStderr();
         const std::string name = QFileInfo(path).fileName().toStdString();
-        EXPECT_NE(said.find("There is not enough memory to open the log \"" + name + "\"."),
+        // Under a title, as every error box: a blank one left the title bar empty.
+        EXPECT_NE(said.find("Error: There is not enough memory to open the log \"" + name + "\"."),
             std::string::npos)
             << said;
     }

@@ -259,6 +259,10 @@ TEST(SplashScreen, VersionLineNamesProgramLibraryAndBuild)
 {
     EXPECT_EQ(SplashVersionLine("Classic 4.6", "1.2.3.4", 4600),
         "Version Classic 4.6 | 582-DLL: 11.20.2006 | Q56-DLL: 1.2.3.4| Build: 4600");
+    // The clamp meter's library date, day first in German.
+    const GermanMessages german(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
+    EXPECT_EQ(SplashVersionLine("Classic 4.6", "1.2.3.4", 4600),
+        "Version Classic 4.6 | 582-DLL: 20.11.2006 | Q56-DLL: 1.2.3.4| Build: 4600");
 }
 
 // The About box stated no licence.

@@ -7,7 +7,12 @@
 #include "charts/GraficosPanel.h"
 #include "charts/VerticalScale.h"
 #include "logview/PageTable.h"
+#include "model/Interrupcion.h"
+#include "model/RecordOperations.h"
+#include "platform/SystemRegionalFormats.h"
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartReservedTitles.h"
+#include "platform/core/FormatDateTime.h"
 #include "tools/harmonicsdemo/HarmonicsDemoLog.h"
 
 #include <QAbstractButton>
@@ -134,6 +139,104 @@ TEST_F(WindowEdgeTest, EveryTrendPageHoldsTheRecordBeforeTheWindowFromItsStart)
                 ASSERT_NE(before, wide.end()) << where;
                 EXPECT_DOUBLE_EQ(stair.firstValue, before->second.valueAt) << where;
                 EXPECT_TRUE(stair.inAxis) << where;
+            }
+        }
+    }
+}
+
+// The read-out at the left edge of a window that starts four minutes after a record shows that
+// record's values and names its time, not the window's start where its stair begins.
+TEST_F(WindowEdgeTest, TheReadoutAtTheWindowStartNamesTheRecordsOwnTime)
+{
+    TVen* log = openDemoLog();
+    ASSERT_NE(log, nullptr);
+    window.ViewCursors->trigger();
+    const double record = log->Records.FirstTime() + 180 * kMinute;
+    const double start = record + 4 * kMinute;
+    const platform::DateTimeTexts& formats = platform::systemRegionalFormats().dateTime;
+    const auto clock = [&formats](double t) {
+        return QString::fromStdString(platform::formatDateTime(t, "tt", formats));
+    };
+    for (const int page : { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
+             LogPage::PowerUnbalance, LogPage::Energy }) {
+        const std::string name = log->HojaPestanyas->tabText(page).toStdString();
+        stairsOf(*log, page, start, start + 60 * kMinute, start);
+        charts::GraficosPanel& panel = log->panelOf(page);
+        const int c = int(std::find(std::begin(panel.Visible), std::end(panel.Visible), true) -
+            std::begin(panel.Visible));
+        ASSERT_LT(c, charts::kChartsPerPanel) << name;
+        platform::Chart& chart = *panel.Graficos[c];
+        panel.CursorSnapChange(&chart, start);
+        const platform::ChartSeries& box = chart.series(chart.seriesCount() - 1);
+        ASSERT_EQ(box.title(), platform::kTitleMarca) << name;
+        const QString text = box.label(0);
+        EXPECT_TRUE(text.contains(clock(record))) << name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(clock(start))) << name << ": " << text.toStdString();
+    }
+}
+
+// Twenty-six minutes without measurements, from five minutes after a record of the ten-minute
+// trends, and a window that starts inside them: the band and its duration stay, and the record
+// before the band, which holds only up to it, is drawn across none of it.
+TEST_F(WindowEdgeTest, AWindowStartingInAPeriodWithoutMeasurementsKeepsItsBand)
+{
+    // The demonstration log, blank over the gap but for the period's own record.
+    LogDocument full;
+    demolog::MakeDemoDocument(full, 50, 1);
+    const double record = full.Records.FirstTime() + 180 * kMinute;
+    const double gapStart = record + (4 * 60 + 55) / 86400.0;
+    const double gapEnd = record + (31 * 60 + 13) / 86400.0;
+    LogDocument blank;
+    blank.Config = full.Config;
+    for (std::uint32_t i = 0; i < full.Records.Count(); ++i) {
+        const Base& r = *full.Records.Get(i);
+        if (r.time > gapStart && r.time < gapEnd)
+            continue;
+        if (r.time > gapStart && blank.Records.CountOfKind(SinMedidas::KindTag) == 0) {
+            RecordPtr gap = MakeRecord(SinMedidas::KindTag);
+            gap->time = gapStart;
+            static_cast<SinMedidas&>(*gap).duration = gapEnd - gapStart;
+            blank.Records.Add(std::move(gap));
+        }
+        blank.Records.Add(CopyRecord(r));
+    }
+    TVen* log = openDocument(blank);
+    ASSERT_NE(log, nullptr);
+    const double start = record + 10 * kMinute;
+    const double end = start + 40 * kMinute;
+    for (const int page : { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
+             LogPage::PowerUnbalance, LogPage::Energy, LogPage::EnergyLosses }) {
+        const std::string name = log->HojaPestanyas->tabText(page).toStdString();
+        log->WindowStart = start;
+        log->WindowEnd = end;
+        log->CambiarVentanaTiempo();
+        log->HojaPestanyas->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        const charts::GraficosPanel& panel = log->panelOf(page);
+        for (int c = 0; c < charts::kChartsPerPanel; ++c) {
+            const platform::Chart* chart = panel.Graficos[c].data();
+            if (!chart || !panel.Visible[c])
+                continue;
+            const std::string where = name + " chart " + std::to_string(c);
+            bool band = false;
+            bool label = false;
+            for (int i = 0; i < chart->seriesCount(); ++i) {
+                const platform::ChartSeries& s = chart->series(i);
+                if (s.title() == QLatin1String("NoMeas")) {
+                    band = band || (s.minX() <= start && s.maxX() >= gapEnd - 1e-9);
+                } else if (s.title() == QLatin1String("LabelDuracion")) {
+                    for (std::size_t p = 0; p < s.count(); ++p)
+                        label = label || (start <= s.x(p) && s.x(p) <= gapEnd);
+                } else if (s.count() > 0 && s.stairs() == platform::StairStyle::InvertedStairs &&
+                    !charts::isEventMarkTitle(s.title())) {
+                    EXPECT_GE(s.x(0), gapEnd - 1e-9) << where << " " << s.title().toStdString();
+                }
+            }
+            // The period is channel 0's, as the instruments record it, so it marks the first
+            // chart.
+            if (c == 0) {
+                EXPECT_TRUE(band) << where;
+                EXPECT_TRUE(label) << where;
             }
         }
     }

@@ -19,6 +19,7 @@ TEST(ChannelCaptions, NamesFollowTheLogAndUnitsThePage)
         int page;
         ChannelCaptionArray captions;
         bool rmsValues = true;
+        bool lineVoltageRecords = true;
     };
     using enum Instrument;
     const Case cases[] = {
@@ -49,6 +50,14 @@ TEST(ChannelCaptions, NamesFollowTheLogAndUnitsThePage)
         { Logger6280, 1, 'U', LogPage::VoltsAmps,
             { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)", "N(A)", "AB(V)", "BC(V)",
                 "CA(V)" } },
+        // Phase-to-neutral RMS voltages alone are the log's voltages, named as it names them.
+        { AnalyserQ56, 1, 'U', LogPage::VoltsAmps,
+            { "AB(V)", "BC(V)", "CA(V)", "NG(V)", "A(A)", "B(A)", "C(A)", "N(A)", "", "", "" },
+            true, false },
+        { AnalyserQ56, 0, 'U', LogPage::VoltsAmps,
+            { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)", "N(A)", "AB(V)", "BC(V)",
+                "CA(V)" },
+            true, false },
         // Other quantities than the RMS values are all taken between lines.
         { AnalyserLogStore, 4, 'E', LogPage::VoltsAmps,
             { "L12(V)", "L23(V)", "L31(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "", "",
@@ -69,8 +78,8 @@ TEST(ChannelCaptions, NamesFollowTheLogAndUnitsThePage)
         log.instrumentType = c.instrument;
         log.Topol = c.wiring;
         log.NomFa = c.naming;
-        EXPECT_EQ(
-            ChannelBoxCaptions(log, c.page, "Total", VoltageBoxesOf(log, c.page, c.rmsValues)),
+        EXPECT_EQ(ChannelBoxCaptions(log, c.page, "Total",
+                      VoltageBoxesOf(log, c.page, c.rmsValues, c.lineVoltageRecords)),
             c.captions)
             << InstrumentCode(c.instrument) << " wiring " << c.wiring << " page " << c.page;
     }

@@ -95,7 +95,7 @@ TEST(SummaryTables, SoftwareVersionsFollowTheCodeTableAndItsRanges)
         { -31012, { "N/A", "N/A", "N/A" } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SoftwareVersions(c.code, "N/A"), c.texts) << c.code;
+        EXPECT_EQ(SoftwareVersions(c.code, "N/A", "11.20.2006"), c.texts) << c.code;
 }
 
 TEST(SummaryTables, RecorderFirmwareChoosesTheLayout)

@@ -158,3 +158,46 @@ TEST(CacheManagerFamilies, EveryCachedKindIsCopiedWithItsLayoutsClass)
         });
     }
 }
+
+// A period without measurements from minute 4 to minute 7 (no Medida records in it) and a
+// window that starts inside it, at minute 5: the period is the window's, and the record of
+// minute 4, which holds only up to it, leads nothing; a window starting after the period's end
+// is led as usual, and an interruption that ended before the window is not the window's.
+TEST(CacheManagerIntervals, APeriodBegunBeforeTheWindowReachesIntoIt)
+{
+    qz::vector list;
+    const auto medida = [&list](int m) {
+        auto* record = new Medida();
+        record->time = start + m * minute;
+        list.Add(RecordPtr(record));
+    };
+    const auto interval = [&list](std::uint8_t tag, int m, int minutes) {
+        RecordPtr record = MakeRecord(tag);
+        record->time = start + m * minute;
+        static_cast<Interrupcion&>(*record).duration = minutes * minute;
+        list.Add(std::move(record));
+    };
+    medida(0);
+    interval(Interrupcion::KindTag, 1, 1);
+    medida(2);
+    medida(4);
+    interval(SinMedidas::KindTag, 4, 3);
+    medida(7);
+    medida(8);
+
+    CacheManager inside(start + 5 * minute, start + 9 * minute, &list);
+    const std::span<const Interrupcion> gaps = inside.GetInterrupcion(SinMedidas::KindTag);
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_DOUBLE_EQ(gaps[0].time, start + 4 * minute);
+    EXPECT_TRUE(inside.GetInterrupcion(Interrupcion::KindTag).empty());
+    const std::span<const Medida> held =
+        inside.GetMedida(Medida::KindTag, CacheManager::Lead::RecordBefore);
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_DOUBLE_EQ(held[0].time, start + 7 * minute);
+    EXPECT_EQ(inside.RecordBefore(Medida::KindTag), nullptr);
+
+    CacheManager after(start + 7.5 * minute, start + 9 * minute, &list);
+    ASSERT_NE(after.RecordBefore(Medida::KindTag), nullptr);
+    EXPECT_DOUBLE_EQ(after.RecordBefore(Medida::KindTag)->time, start + 7 * minute);
+    EXPECT_TRUE(after.GetInterrupcion(SinMedidas::KindTag).empty());
+}

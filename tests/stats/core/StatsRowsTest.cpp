@@ -40,6 +40,19 @@ TEST(StatsRows, SummaryTextsCarryUnitsAndRegionalSeparators)
     EXPECT_EQ(rows[11], "50 %");
 }
 
+// The standard deviation reads to the mean's last decimal: it had six decimals beside a mean of
+// three.
+TEST(StatsRows, TheSpreadHasTheMeansDecimals)
+{
+    qz::vector list;
+    statstest::fill(list, { 230.5f, 231.25f, 229.75f, 230.125f });
+    const ValueQuery q { RMSVoltPhN::KindTag, 0, 1, -1, Instrument::Logger6280, 0 };
+    const auto rows = summaryRows(
+        computeStatistics(list, q, 45000, 45001, 230), 45000, 45001, " V", germanFormats());
+    EXPECT_EQ(rows[6], "230,406 V");
+    EXPECT_EQ(rows[7], "0,64 V"); // 0.640434
+}
+
 TEST(StatsRows, NoValueLeavesOnlyTheWindow)
 {
     qz::vector list;

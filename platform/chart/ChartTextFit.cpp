@@ -1,0 +1,67 @@
+#include "platform/chart/ChartTextFit.h"
+
+#include <QFontMetrics>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+const QString kEllipsis = QStringLiteral("\u2026");
+
+} // namespace
+
+QString fitKeeping(
+    const QString& text, int keepFrom, int keepTo, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    keepFrom = std::clamp(keepFrom, 0, int(text.size()));
+    keepTo = std::clamp(keepTo, keepFrom, int(text.size()));
+    const QString lead = text.left(keepFrom);
+    const QString kept = text.mid(keepFrom, keepTo - keepFrom);
+    const QString trail = text.mid(keepTo);
+    const auto elided = [&metrics](const QString& part, int room) {
+        return metrics.elidedText(part, Qt::ElideRight, room);
+    };
+    QString shown;
+    if (kept.isEmpty()) {
+        shown = elided(text, width);
+    } else if (const int rest = metrics.horizontalAdvance(kept + trail);
+               !lead.isEmpty() && !elided(lead, width - rest).isEmpty()) {
+        shown = elided(lead, width - rest) + kept + trail;
+    } else {
+        const QString start = lead.isEmpty() ? QString() : kEllipsis;
+        const int room = width - metrics.horizontalAdvance(start);
+        const int keptWidth = metrics.horizontalAdvance(kept);
+        shown = keptWidth <= room ? start + kept + elided(trail, room - keptWidth)
+                                  : start + elided(kept, room);
+    }
+    // An empty text would give up its room.
+    return shown.isEmpty() ? kEllipsis : shown;
+}
+
+int sharedWordLead(const QStringList& texts)
+{
+    if (texts.size() < 2)
+        return 0;
+    int shared = int(texts.front().size());
+    for (const QString& t : texts) {
+        int n = 0;
+        while (n < shared && n < t.size() && t[n] == texts.front()[n])
+            ++n;
+        shared = n;
+    }
+    // Back to the end of the last whole word shared: a blank after it in every text.
+    const auto wordEnd = [&texts](int n) {
+        return std::all_of(texts.begin(), texts.end(),
+            [n](const QString& t) { return n < t.size() && t[n] == QLatin1Char(' '); });
+    };
+    while (shared > 0 && !wordEnd(shared - 1))
+        --shared;
+    return shared;
+}
+
+} // namespace platform

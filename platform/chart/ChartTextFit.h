@@ -1,0 +1,20 @@
+#pragma once
+// Chart texts shortened to their room with an ellipsis, giving up first what they share with
+// their neighbours: a text's distinguishing part (the channel of a title, the Min, Max or Avg
+// of a legend entry) is the last to go.
+#include <QString>
+#include <QStringList>
+
+class QFontMetrics;
+
+namespace platform {
+
+// `text` within `width` pixels: whole when it fits; else the part before `keepFrom` is elided
+// first, then the part after `keepTo`, the part between them last.
+QString fitKeeping(
+    const QString& text, int keepFrom, int keepTo, const QFontMetrics& metrics, int width);
+
+// How many leading characters every one of `texts` shares, whole words only.
+int sharedWordLead(const QStringList& texts);
+
+} // namespace platform
