@@ -11,6 +11,7 @@
 #include <set>
 #include <span>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,10 @@ public:
                 f(r);
             return;
         }
+        // As the copies hold them: an interval begun before the window and lasting into it first.
+        if constexpr (std::is_same_v<T, Interrupcion>)
+            for (const std::uint32_t i : ReachingInPositions(tag))
+                f(static_cast<const T&>(*records_->Get(i)));
         const Positions at = PositionsOf(tag);
         for (std::uint32_t i = at.first; at.count > 0 && i <= at.last; ++i)
             if (records_->Item(i).kindTag == tag)

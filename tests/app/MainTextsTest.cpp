@@ -33,7 +33,7 @@ namespace {
 TEST(MainTexts, HoldEveryTextAndListByName)
 {
     const MainTexts texts;
-    EXPECT_EQ(texts.TextCount(), 591);
+    EXPECT_EQ(texts.TextCount(), 592);
     EXPECT_EQ(texts.MemoCount(), 20);
     EXPECT_EQ(texts.Text("CadenaSelectPhase"), "- Select phase -");
     EXPECT_EQ(texts.Text("CadenaToConEspacio"), " To "); // blanks are part of the text
