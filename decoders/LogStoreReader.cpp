@@ -1,5 +1,6 @@
 #include "decoders/LogStoreReader.h"
 
+#include "decoders/InstrumentDecoder.h"
 #include "decoders/LogStoreFrameChecks.h"
 #include "decoders/LogStoreFrames.h"
 #include "logfile/FileAccess.h"
@@ -72,11 +73,8 @@ public:
     // when all passed and records were read.
     std::string Notice() const
     {
-        std::string notice = checks_.Notice();
-        if (!holdsRecords_)
-            notice += (notice.empty() ? "" : "\n") +
-                std::string(texts::Catalogue(N_("The file holds no records.")));
-        return notice;
+        return JoinNotices(checks_.Notice(),
+            holdsRecords_ ? std::string() : texts::Catalogue(N_("The file holds no records.")));
     }
 
     void Read(const LogStoreIdentity& identity)

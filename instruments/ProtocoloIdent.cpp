@@ -187,7 +187,7 @@ void ProtocoloIdent::CheckProbeEcho()
     }
     // The echo stays as byte 0; the three bytes of the answer to "I" follow it.
     ExpectedLength = RecorderReplyLength;
-    LastCommand = "I";
+    LastCommand.assign(1, 'I');
     ReplyHandler = &ProtocoloIdent::ClassifyRecorder;
     Send(LastCommand);
 }

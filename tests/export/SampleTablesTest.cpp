@@ -44,7 +44,7 @@ struct Tables : ::testing::Test {
     {
         view.records = records;
         view.instrument = '5';
-        options.separator = ";";
+        options.separator.assign(1, ';');
     }
     template<class Record> Record* add(Record* record)
     {
