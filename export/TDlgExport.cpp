@@ -205,6 +205,8 @@ void TDlgExport::buildForm()
     sign->setAlignment(Qt::AlignTop);
     LabelSampleTable = new QLabel(SampleTableNotice);
     LabelSampleTable->setWordWrap(true);
+    // It wraps within the width the groups give the dialog rather than widening it.
+    LabelSampleTable->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     notice->addWidget(sign);
     notice->addWidget(LabelSampleTable, 1);
     SampleTableNotice->hide();
