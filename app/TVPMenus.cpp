@@ -1,4 +1,5 @@
 // Building the main window's menus, pop-up menus and tool bars.
+#include "app/DisabledLook.h"
 #include "app/PortSelector.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
@@ -88,8 +89,9 @@ struct Button {
 void AddButtons(TVP* window, QToolBar* toolbar, std::initializer_list<Button> buttons)
 {
     for (const Button& button : buttons) {
-        QAction* action = toolbar->addAction(
-            window->style()->standardIcon(button.picture), TranslateText(button.hint));
+        QAction* action =
+            toolbar->addAction(FadedWhenDisabled(window->style()->standardIcon(button.picture)),
+                TranslateText(button.hint));
         action->setObjectName(QString::fromLatin1(button.name));
         action->setToolTip(TranslateText(button.hint));
         window->*button.member = action;

@@ -1,4 +1,5 @@
 #include "charts/EventMarks.h"
+#include "charts/BuilderTexts.h"
 
 #include "logview/PageTable.h"
 #include "model/CacheManager.h"
@@ -129,11 +130,11 @@ QString durationLabel(double durationDays)
     const long long hours = parts.hours % 24;
     const long long days = parts.hours / 24;
     if (ms < 3'600'000)
-        return QStringLiteral("%1m:%2s").arg(minutes).arg(seconds);
-    const QString clock = QStringLiteral("%1h.%2m.%3s").arg(hours).arg(minutes).arg(seconds);
+        // xgettext:no-c-format
+        return readerText(N_("%1m:%2s")).arg(minutes).arg(seconds);
     if (days == 0)
-        return clock;
-    return QStringLiteral("%1d.").arg(days) + clock;
+        return readerText(N_("%1h.%2m.%3s")).arg(hours).arg(minutes).arg(seconds);
+    return readerText(N_("%1d.%2h.%3m.%4s")).arg(days).arg(hours).arg(minutes).arg(seconds);
 }
 
 void MarcarInterrupciones(platform::Chart& chart, const std::vector<const Interrupcion*>& records,

@@ -48,6 +48,10 @@ public:
     void GraficoMouseMove(platform::Chart& chart, Qt::MouseButtons buttons, QPoint position);
     void GraficoMouseUp(platform::Chart& chart, Qt::MouseButton button, QPoint position);
     void GraficoKeyDown(platform::Chart& chart, int key);
+    // The arrow keys of the log window while the cursors are on, wherever its focus is: the
+    // page's cursors step as from the chart the mouse last chose, else the first shown one.
+    // Whether the key was taken.
+    bool StepCursors(int key);
     void BanderaClick();
     // The cursor of `sender` snapped to x: every shown chart of the host's active page follows
     // and shows its read-out.

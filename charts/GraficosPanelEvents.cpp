@@ -25,6 +25,15 @@ bool isEventMark(const QString& title)
         title == QLatin1String("Swell");
 }
 
+// The first of a chart's `count` first series with a title: the one a cursor follows; -1 none.
+int firstTitledSeries(const platform::Chart& chart, int count)
+{
+    for (int s = 0; s < count; ++s)
+        if (!chart.series(s).title().isEmpty())
+            return s;
+    return -1;
+}
+
 // Ends the max/min marks for a scope and brings them back for what it drew.
 class MaxMinPause {
 public:
@@ -105,10 +114,7 @@ void GraficosPanel::GraficoMouseMove(platform::Chart& chart, Qt::MouseButtons bu
     GraficoActual = &chart;
     chart.removeSeriesTitled(kTitleBandera);
     SeriesAntesZoom = chart.seriesCount();
-    IndiceSerieCursor = -1;
-    for (int s = 0; s < SeriesAntesZoom && IndiceSerieCursor < 0; ++s)
-        if (!chart.series(s).title().isEmpty())
-            IndiceSerieCursor = s;
+    IndiceSerieCursor = firstTitledSeries(chart, SeriesAntesZoom);
     if (IndiceSerieCursor < 0)
         return;
     if (host && host->cursorsOn()) {
@@ -178,8 +184,13 @@ void GraficosPanel::GraficoKeyDown(platform::Chart& chart, int key)
         return;
     const int step = key == Qt::Key_Left ? -1 : 1;
     double x = chart.cursor().xValue();
-    const int followed = chart.cursor().followedSeries();
-    if (followed >= 0 && followed < chart.seriesCount()) {
+    int followed = chart.cursor().followedSeries();
+    if (followed < 0 || followed >= chart.seriesCount()) {
+        // Keys before any mouse move over the chart step along the series the mouse would pick.
+        followed = firstTitledSeries(chart, chart.seriesCount());
+        chart.cursor().setFollowedSeries(followed);
+    }
+    if (followed >= 0) {
         // One point of the followed series, kept within its points.
         const platform::ChartSeries& series = chart.series(followed);
         if (series.count() == 0)
@@ -194,6 +205,21 @@ void GraficosPanel::GraficoKeyDown(platform::Chart& chart, int key)
         x += step;
     }
     CursorSnapChange(&chart, x);
+}
+
+bool GraficosPanel::StepCursors(int key)
+{
+    if (!Host || !Host->cursorsOrPopupOn() || (key != Qt::Key_Left && key != Qt::Key_Right))
+        return false;
+    const int chosen = indexOfChart(*this, GraficoActual);
+    platform::Chart* chart = chosen >= 0 && Visible[chosen] ? GraficoActual.data() : nullptr;
+    for (int i = 0; i < kChartsPerPanel && !chart; ++i)
+        if (Visible[i])
+            chart = Graficos[i];
+    if (!chart)
+        return false;
+    GraficoKeyDown(*chart, key);
+    return true;
 }
 
 void GraficosPanel::BanderaClick()

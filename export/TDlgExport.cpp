@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -193,19 +194,37 @@ void TDlgExport::buildForm()
     side->addStretch();
     top->addLayout(side, 0, 1, 4, 1);
 
+    SampleTableNotice = new QWidget(this);
+    auto* notice = new QHBoxLayout(SampleTableNotice);
+    notice->setContentsMargins(0, 0, 0, 0);
+    auto* sign = new QLabel(SampleTableNotice);
+    const int signSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    sign->setPixmap(style()
+                        ->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this)
+                        .pixmap(signSize, signSize));
+    sign->setAlignment(Qt::AlignTop);
+    LabelSampleTable = new QLabel(SampleTableNotice);
+    LabelSampleTable->setWordWrap(true);
+    // It wraps within the width the groups give the dialog rather than widening it.
+    LabelSampleTable->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    notice->addWidget(sign);
+    notice->addWidget(LabelSampleTable, 1);
+    SampleTableNotice->hide();
+    top->addWidget(SampleTableNotice, 4, 0, 1, 2);
+
     GBFile = new QGroupBox(formText(N_("File")), this);
     auto* file = new QHBoxLayout(GBFile);
     LabelFilename = new QLabel(formText(N_("Filename")), GBFile);
     EditFilename = new QLineEdit(GBFile);
     file->addWidget(LabelFilename);
     file->addWidget(EditFilename);
-    top->addWidget(GBFile, 4, 0);
+    top->addWidget(GBFile, 5, 0);
     auto* buttons = new QHBoxLayout;
     BotonBrowse = new QPushButton(formText(N_("Save As")), this);
     BotonCancel = new QPushButton(formText(N_("Cancel")), this);
     buttons->addWidget(BotonBrowse);
     buttons->addWidget(BotonCancel);
-    top->addLayout(buttons, 4, 1);
+    top->addLayout(buttons, 5, 1);
 }
 
 void TDlgExport::connectHandlers()
@@ -292,8 +311,31 @@ void TDlgExport::CheckboxEventsClick()
         w->setEnabled(on);
 }
 
+void TDlgExport::ShowSampleTableNotice()
+{
+    // A table the user asked for from a chart's menu needs no word; the Kelmarind files are
+    // trends whatever the log holds.
+    QString text;
+    if (!waveformOnly_ && !kelmarindChosen())
+        switch (ChooseSampleTable(log_.view)) {
+        case SampleTable::Waveform:
+            text = formText(N_("This log holds waveforms: the export writes their samples, not "
+                               "the data chosen here."));
+            break;
+        case SampleTable::Inrush:
+            text = formText(N_("This log holds inrush current graphics: the export writes the "
+                               "samples of the selected one, not the data chosen here."));
+            break;
+        default:
+            break;
+        }
+    LabelSampleTable->setText(text);
+    SampleTableNotice->setVisible(!text.isEmpty());
+}
+
 void TDlgExport::chkKelmarindClick()
 {
+    ShowSampleTableNotice();
     if (chkKelmarind->isChecked()) {
         LockKelmarindSelection();
         return;
@@ -485,6 +527,7 @@ void TDlgExport::FormShow(const LogFacts& log, bool waveformOnly)
     if (recorderLog())
         chkTimeFormat_hhmmss->setChecked(true);
     LoadExportSettings();
+    ShowSampleTableNotice();
     fitToScreen();
 }
 

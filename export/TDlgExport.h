@@ -90,6 +90,10 @@ public:
     QLineEdit *EditReplaceMissingData = nullptr, *EditOtherSeparator = nullptr,
               *EditGrouping = nullptr, *EditFilename = nullptr;
     QLabel *LabelNotAlignedDataReplaceWith = nullptr, *LabelFilename = nullptr;
+    // Says so before a run when the file gets the log's waveform or inrush samples in place of
+    // the rows chosen here; hidden otherwise.
+    QWidget* SampleTableNotice = nullptr;
+    QLabel* LabelSampleTable = nullptr;
 
     QString SeparatorText = QStringLiteral("\t");
     QString GroupingText;
@@ -103,6 +107,7 @@ private:
     void connectHandlers();
     void CheckboxEventsClick();
     void chkKelmarindClick();
+    void ShowSampleTableNotice();
     void LockKelmarindSelection();
     bool kelmarindChosen() const;
     void ChkUseSpecialExportClick();

@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -39,6 +40,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -166,6 +168,7 @@ void TVen::buildPages()
     layout->setContentsMargins(0, 0, 0, 0);
     HojaPestanyas = new PageTabWidget(body);
     HojaPestanyas->setObjectName(QStringLiteral("HojaPestanyas"));
+    HojaPestanyas->tabBar()->installEventFilter(this);
     for (int page = 0; page < LogPage::Count; ++page) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QString::fromLatin1(Pages[page].sheetName));
@@ -365,6 +368,15 @@ void TVen::openFirstTimeWindow()
 
 bool TVen::eventFilter(QObject* watched, QEvent* event)
 {
+    // The tab bar holds the focus when a log opens: with the cursors on, its arrow keys step
+    // the cursors rather than the page.
+    if (event->type() == QEvent::KeyPress && watched == HojaPestanyas->tabBar()) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const int page = IndiceHoja();
+        if (key->modifiers() == Qt::NoModifier && page >= 0 && page < LogPage::Count &&
+            Pages[std::size_t(page)].panel >= 0 && panelOf(page).StepCursors(key->key()))
+            return true;
+    }
     if (event->type() == QEvent::Resize && ViewsReady)
         for (int page = 0; page < LogPage::Count; ++page)
             if (watched == sheets_[page] || watched == PageControl->page(page).optionBar())

@@ -189,8 +189,9 @@ void ReportPrinter::printIntervalSection(ReportSection section, const ReportPeri
     QString secondLine;
     if (section == ReportSection::Energy)
         if (const auto step = source_.energyAggregation())
-            secondLine = QLatin1Char('\n') + reportTexts_.aggregationInterval + step->minutes +
-                QStringLiteral("m. ") + step->seconds + QStringLiteral("s.");
+            secondLine = QLatin1Char('\n') + reportTexts_.aggregationInterval +
+                // xgettext:no-c-format
+                QObject::tr("%1m. %2s.").arg(step->minutes, step->seconds);
     ReportIntervals intervals(source_.records(), period);
     while (const auto interval = intervals.next()) {
         const QString title = IntervalTitle(interval->start, interval->end);

@@ -75,7 +75,7 @@ bool holdsAny(const qz::vector& records, std::uint16_t shares)
 
 QString hourText(int hour)
 {
-    return QStringLiteral("%1 h.").arg(hour);
+    return QObject::tr("%1 h.").arg(hour);
 }
 
 void addHours(QComboBox* box, int from, int to)

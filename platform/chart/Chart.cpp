@@ -81,13 +81,12 @@ protected:
         const QSize icon = mParentLegend->iconSize();
         const int textLeft = icon.width() + mParentLegend->iconTextPadding();
         const QString name = mPlottable->name();
-        // What the entries share goes first: the end that tells this one from the others stays.
         QStringList names;
         for (int i = 0; i < mParentLegend->itemCount(); ++i)
             if (auto* entry = qobject_cast<QCPPlottableLegendItem*>(mParentLegend->item(i)))
                 names << entry->plottable()->name();
-        const QString shown = fitKeeping(name, sharedWordLead(names), int(name.size()),
-            painter->fontMetrics(), std::max(0, mRect.width() - textLeft));
+        const QString shown = fitLegendEntry(
+            name, names, painter->fontMetrics(), std::max(0, mRect.width() - textLeft));
         if (symbol_) {
             // The toolkit draws the symbol with the name; it gets the shortened one meanwhile.
             mPlottable->setName(shown);

@@ -11,6 +11,16 @@ namespace {
 
 const QString kEllipsis = QStringLiteral("\u2026");
 
+// Where the word before `at` starts, blanks between them passed over.
+int wordBefore(const QString& text, int at)
+{
+    while (at > 0 && text[at - 1] == QLatin1Char(' '))
+        --at;
+    while (at > 0 && text[at - 1] != QLatin1Char(' '))
+        --at;
+    return at;
+}
+
 } // namespace
 
 QString fitKeeping(
@@ -62,6 +72,28 @@ int sharedWordLead(const QStringList& texts)
     while (shared > 0 && !wordEnd(shared - 1))
         --shared;
     return shared;
+}
+
+QString fitLegendEntry(
+    const QString& entry, const QStringList& entries, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(entry) <= width)
+        return entry;
+    const int blank = int(entry.indexOf(QLatin1Char(' ')));
+    QStringList family;
+    for (const QString& other : entries)
+        if (blank > 0 && other.startsWith(entry.left(blank + 1)))
+            family << other;
+    const int distinct = sharedWordLead(family);
+    // A part of one word (Min, Max, Avg) says little without its quantity before it.
+    const bool oneWord = !entry.mid(distinct).contains(QLatin1Char(' '));
+    const int context = oneWord ? wordBefore(entry, distinct) : distinct;
+    const QString tail = entry.mid(context);
+    if (context > 0 && metrics.horizontalAdvance(kEllipsis + tail) <= width)
+        return fitKeeping(entry, context, int(entry.size()), metrics, width);
+    // Not even the quantity fits whole beside an ellipsis: it is shortened, its own ellipsis
+    // telling that something went.
+    return fitKeeping(tail, distinct - context, int(tail.size()), metrics, width);
 }
 
 } // namespace platform

@@ -17,4 +17,11 @@ QString fitKeeping(
 // How many leading characters every one of `texts` shares, whole words only.
 int sharedWordLead(const QStringList& texts);
 
+// A legend entry among the legend's `entries` within `width` pixels. Its family, the entries
+// that begin with its first word, shares a lead; the part after that lead tells the entry from
+// its family and is the last to go. When that part is one word (the Min, Max or Avg of a single
+// quantity), the word before it, the quantity, goes next to last; the rest of the lead first.
+QString fitLegendEntry(
+    const QString& entry, const QStringList& entries, const QFontMetrics& metrics, int width);
+
 } // namespace platform

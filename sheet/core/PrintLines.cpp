@@ -8,6 +8,7 @@
 #include "platform/core/FormatFloat.h"
 #include "platform/core/NumberWithUnit.h"
 #include "sheet/core/RowWriters.h"
+#include "texts/Catalogue.h"
 
 #include <algorithm>
 #include <array>
@@ -518,11 +519,18 @@ std::string PrintDurationText(double days, std::string_view lastUnit)
     const DurationParts s = SplitDuration(days);
     const std::int64_t hours = s.days * 24 + s.hours;
     using std::to_string;
+    using texts::Catalogue;
     if (hours > 0)
-        return to_string(hours) + "h. " + to_string(s.minutes) + "m. " + to_string(s.seconds) +
-            "s. ";
-    return to_string(s.minutes) + "m. " + to_string(s.seconds) + "s. " + to_string(s.ms) +
-        std::string(lastUnit);
+        return texts::Fill(Catalogue("%1h. %2m. %3s."),
+                   { to_string(hours), to_string(s.minutes), to_string(s.seconds) }) +
+            ' ';
+    // xgettext:no-c-format
+    std::string text = texts::Fill(Catalogue("%1m. %2s. %3ms."),
+        { to_string(s.minutes), to_string(s.seconds), to_string(s.ms) });
+    // A blank after the unit stays.
+    if (lastUnit.ends_with(' '))
+        text += ' ';
+    return text;
 }
 
 } // namespace sheet

@@ -47,8 +47,9 @@ bool HasPrintLine(std::uint8_t kind);
 // The right edge no text of the printout passes, just inside the frame of the page.
 int PrintLineRight(const PrintPage& page);
 
-// "2h. 5m. 3s. " with hours (all of them, whole days included), else "0m. 1s. 250" and
-// `lastUnit`.
+// "2h. 5m. 3s. " with hours (all of them, whole days included), else "0m. 1s. 250ms.", in the
+// reader's words; `lastUnit`, the unit of the milliseconds as the kind prints it ("ms." or
+// "ms. "), says whether a blank follows them.
 std::string PrintDurationText(double days, std::string_view lastUnit);
 
 } // namespace sheet

@@ -10,6 +10,7 @@
 #include "model/UtilFormat.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/core/NumberWithUnit.h"
+#include "texts/Catalogue.h"
 
 #include <array>
 #include <cmath>
@@ -584,23 +585,31 @@ std::string DipDurationText(double days)
 {
     const DurationParts s = SplitDuration(days);
     using std::to_string;
+    using texts::Catalogue;
     if (s.hours != 0)
-        return to_string(s.hours) + "h. " + to_string(s.minutes) + "m. " + to_string(s.seconds) +
-            "s. " + to_string(s.ms) + "ms.";
-    return to_string(s.minutes) + "m. " + to_string(s.seconds) + "s. " + to_string(s.ms) + "ms. ";
+        return texts::Fill(Catalogue("%1h. %2m. %3s. %4ms."),
+            { to_string(s.hours), to_string(s.minutes), to_string(s.seconds), to_string(s.ms) });
+    // The grid's dips end in a blank.
+    // xgettext:no-c-format
+    return texts::Fill(Catalogue("%1m. %2s. %3ms."),
+               { to_string(s.minutes), to_string(s.seconds), to_string(s.ms) }) +
+        ' ';
 }
 
 std::string InterruptionDurationText(double days)
 {
     const DurationParts s = SplitDuration(days);
     using std::to_string;
+    using texts::Catalogue;
     if (s.days >= 1)
-        return to_string(s.days) + "d." + to_string(s.hours) + "h." + to_string(s.minutes) + "m." +
-            to_string(s.seconds) + "s.";
+        return texts::Fill(Catalogue("%1d.%2h.%3m.%4s."),
+            { to_string(s.days), to_string(s.hours), to_string(s.minutes), to_string(s.seconds) });
     if (s.hours != 0)
-        return to_string(s.hours) + "h." + to_string(s.minutes) + "m." + to_string(s.seconds) +
-            "s." + to_string(s.ms) + "ms.";
-    return to_string(s.minutes) + "m." + to_string(s.seconds) + "s." + to_string(s.ms) + "ms.";
+        return texts::Fill(Catalogue("%1h.%2m.%3s.%4ms."),
+            { to_string(s.hours), to_string(s.minutes), to_string(s.seconds), to_string(s.ms) });
+    // xgettext:no-c-format
+    return texts::Fill(Catalogue("%1m.%2s.%3ms."),
+        { to_string(s.minutes), to_string(s.seconds), to_string(s.ms) });
 }
 
 } // namespace sheet

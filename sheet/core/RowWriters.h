@@ -47,7 +47,8 @@ DurationParts SplitDuration(double days);
 bool ValuesRead(
     float min, float avg, float max, const char* pattern, const char* const (&texts)[3]);
 
-// Event durations (a date-time span) in the forms of dips and swells, and of interruptions.
+// Event durations (a date-time span) in the forms of dips and swells, and of interruptions,
+// in the reader's language.
 std::string DipDurationText(double days);
 std::string InterruptionDurationText(double days);
 

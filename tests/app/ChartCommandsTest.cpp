@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPrinter>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -295,6 +297,42 @@ TEST_F(ChartCommandsTest, ActivatedWindowGetsTheCursorsAndMarksTheMenusShow)
     EXPECT_TRUE(firstChart(*second).cursor().isActive());
     EXPECT_TRUE(window.ViewMaxMinValues->isChecked() && window.PopupMaxMin->isChecked());
     EXPECT_TRUE(window.ViewCursors->isChecked() && window.PopupCursors->isChecked());
+}
+
+// A log opens with the focus on its tab bar: with the cursors on, the arrow keys there went to
+// the next page and the cursors moved only after a click on a chart.
+TEST_F(ChartCommandsTest, ArrowKeysOnTheTabsStepTheCursorsWhileTheyAreOn)
+{
+    TVen* log = openDemoLog();
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(log->IndiceHoja(), LogPage::VoltsAmps);
+    QTabBar* tabs = log->HojaPestanyas->tabBar();
+    const auto press = [tabs](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(tabs, &event);
+        QCoreApplication::processEvents();
+    };
+    window.ViewCursors->trigger();
+    ASSERT_TRUE(window.ViewCursors->isChecked());
+    const std::vector<platform::Chart*> shown = shownCharts(*log, LogPage::VoltsAmps);
+    ASSERT_FALSE(shown.empty());
+    const platform::ChartSeries& values = shown.front()->series(0);
+    ASSERT_GT(values.count(), 2u);
+
+    // Each step goes one record along, from the first one.
+    for (const auto& [key, point] : { std::pair { Qt::Key_Right, 0 }, { Qt::Key_Right, 1 },
+             { Qt::Key_Right, 2 }, { Qt::Key_Left, 1 } }) {
+        press(key);
+        EXPECT_EQ(log->IndiceHoja(), LogPage::VoltsAmps);
+        EXPECT_DOUBLE_EQ(shown.front()->cursor().xValue(), values.x(std::size_t(point)));
+        for (platform::Chart* chart : shown)
+            EXPECT_EQ(chart->series(chart->seriesCount() - 1).title(), platform::kTitleMarca);
+    }
+
+    // With the cursors off the tabs step through the pages again.
+    window.ViewCursors->trigger();
+    press(Qt::Key_Right);
+    EXPECT_NE(log->IndiceHoja(), LogPage::VoltsAmps);
 }
 
 } // namespace

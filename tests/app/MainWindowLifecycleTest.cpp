@@ -12,7 +12,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QToolBar>
+
+#include <cstdlib>
 
 namespace {
 
@@ -200,6 +204,46 @@ TEST_F(MainWindowTest, ChoosingAPortStoresItAndEnablesRecorderSettingsOnlyForThe
         EXPECT_EQ(window.FileSettings->isEnabled(), recorder);
         EXPECT_EQ(platform::OpenSettings()->value(platform::SerialPortValue).toInt(), index);
     }
+}
+
+// The recorder settings button, a grey list, looked the same enabled and disabled: the
+// toolkit's disabled look only greys a picture. Every tool-bar button, disabled, is drawn with
+// under half the ink it has enabled.
+TEST_F(MainWindowTest, ToolBarButtonsLookDisabledWhenTheirCommandIs)
+{
+    TVP window;
+    window.show();
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        bar->show();
+    QCoreApplication::processEvents();
+    // Distance of every pixel from the bar's background, in colour steps.
+    const auto ink = [](const QImage& image) {
+        const QRgb ground = image.pixel(0, 0);
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                sum += std::abs(qRed(p) - qRed(ground)) + std::abs(qGreen(p) - qGreen(ground)) +
+                    std::abs(qBlue(p) - qBlue(ground));
+            }
+        return sum;
+    };
+    int buttons = 0;
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) {
+            QWidget* button = bar->widgetForAction(action);
+            if (action->icon().isNull() || !button)
+                continue;
+            const bool was = action->isEnabled();
+            action->setEnabled(true);
+            const double enabled = ink(button->grab().toImage());
+            action->setEnabled(false);
+            const double disabled = ink(button->grab().toImage());
+            action->setEnabled(was);
+            EXPECT_LT(disabled, 0.5 * enabled) << action->objectName().toStdString();
+            ++buttons;
+        }
+    EXPECT_GE(buttons, 10);
 }
 
 TEST_F(MainWindowTest, RebuiltPortListsHoldCom1ToCom9AtTheirIndexes)

@@ -1,6 +1,7 @@
 #include "charts/EventMarks.h"
 
 #include "BuilderTestLog.h"
+#include "ProgramGerman.h"
 #include "platform/chart/Chart.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@ TEST(EventMarks, DurationLabels)
     EXPECT_EQ(charts::durationLabel(3599 * kSecondDays), QStringLiteral("59m:59s"));
     EXPECT_EQ(charts::durationLabel(3600 * kSecondDays), QStringLiteral("1h.0m.0s"));
     EXPECT_EQ(charts::durationLabel(26.0 / 24.0), QStringLiteral("1d.2h.0m.0s"));
+    const ProgramGerman german;
+    EXPECT_EQ(charts::durationLabel(30 * kSecondDays), QStringLiteral("0 min 30 s"));
+    EXPECT_EQ(charts::durationLabel(26.0 / 24.0), QStringLiteral("1 d 2 h 0 min 0 s"));
 }
 
 struct Owned {

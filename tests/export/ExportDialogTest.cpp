@@ -2,6 +2,8 @@
 // the checks before a run, and Cancel during a run.
 #include "export/TDlgExport.h"
 #include "model/RecordList.h"
+#include "model/RecordOperations.h"
+#include "model/Records.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -313,6 +315,40 @@ TEST_F(DialogFixture, LabelsAreNotCutForLoggerAndRecorderLogs)
             dialog.grab().save(QString::fromUtf8(shots) + "/export_" + instrument + ".png");
         dialog.hide();
     }
+}
+
+// A log of waveforms or inrush graphics exports their samples whatever is ticked: the
+// dialog says so before the run, for those logs only.
+TEST_F(DialogFixture, SaysWhenTheFileGetsSamplesInPlaceOfTheTickedData)
+{
+    const auto notice = [this] {
+        return dialog.SampleTableNotice->isVisibleTo(&dialog) ? dialog.LabelSampleTable->text()
+                                                              : QString();
+    };
+    dialog.FormShow(facts, false);
+    EXPECT_EQ(notice(), QString());
+
+    facts.view.samples.inrushCount = 1;
+    dialog.FormShow(facts, false);
+    EXPECT_TRUE(notice().contains("inrush current graphics")) << notice().toStdString();
+
+    records.Add(MakeRecord(Waveform::KindTag));
+    dialog.FormShow(facts, false);
+    EXPECT_TRUE(notice().contains("waveforms")) << notice().toStdString();
+    // Asked for from a chart's menu, the waveform is what the user wants.
+    dialog.FormShow(facts, true);
+    EXPECT_EQ(notice(), QString());
+
+    // The Kelmarind files hold trends whatever the log holds.
+    facts.view.appMode = 1;
+    facts.view.wiring = 0;
+    dialog.FormShow(facts, false);
+    ASSERT_TRUE(dialog.chkKelmarind->isEnabled());
+    EXPECT_FALSE(notice().isEmpty());
+    dialog.chkKelmarind->setChecked(true);
+    EXPECT_EQ(notice(), QString());
+    dialog.chkKelmarind->setChecked(false);
+    EXPECT_FALSE(notice().isEmpty());
 }
 
 TEST_F(DialogFixture, NoSelectedTransientIsRefusedBeforeARun)

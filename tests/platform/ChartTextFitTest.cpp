@@ -10,6 +10,7 @@
 namespace {
 
 using platform::fitKeeping;
+using platform::fitLegendEntry;
 using platform::sharedWordLead;
 
 TEST(ChartTextFit, TheKeptPartOutlastsTheRest)
@@ -57,6 +58,50 @@ TEST(ChartTextFit, NeighboursShareWholeWordsOnly)
     for (const Case& c : cases)
         EXPECT_EQ(c.texts.front().left(sharedWordLead(c.texts)), c.shared)
             << c.texts.join(QStringLiteral(", ")).toStdString();
+}
+
+// A legend of one quantity once lost the quantity ("Unbalance V…Min"), and a legend of two
+// families (the frequency beside an unbalance) cut its entries' Min, Max or Avg.
+TEST(ChartTextFit, LegendEntriesKeepTheirQuantityAndSeries)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 7));
+    const auto width = [&metrics](const QString& t) { return metrics.horizontalAdvance(t); };
+    const QString ellipsis = QStringLiteral("\u2026");
+    struct Case {
+        QStringList entries;
+        QString entry;
+        QString kept; // whole while it fits beside an ellipsis
+        QString last; // whole while it fits beside an ellipsis
+    };
+    const Case cases[] = {
+        { { "Unbalance Vzero Min", "Unbalance Vzero Max", "Unbalance Vzero Avg" },
+            "Unbalance Vzero Max", "Vzero Max", "Max" },
+        { { "Mains Signaling 1V3s Min", "Mains Signaling 1V3s Max" }, "Mains Signaling 1V3s Min",
+            "1V3s Min", "Min" },
+        { { "Unbalance Vpos Avg", "Unbalance Vneg Avg", "Unbalance Vzero Avg" },
+            "Unbalance Vneg Avg", "Vneg Avg", "Vneg Avg" },
+        { { "Frequency Min", "Frequency Max", "Unbal Vn(%) Min", "Unbal Vn(%) Max" },
+            "Unbal Vn(%) Max", "Vn(%) Max", "Max" },
+        { { "Frequency Min", "Frequency Max", "Unbal Vn(%) Min", "Unbal Vn(%) Max" },
+            "Frequency Max", "Max", "Max" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fitLegendEntry(c.entry, c.entries, metrics, width(c.entry)), c.entry);
+        for (int room = width(c.entry) - 1; room >= width(ellipsis + c.last); --room) {
+            const QString shown = fitLegendEntry(c.entry, c.entries, metrics, room);
+            const std::string where = c.entry.toStdString() + " in " + std::to_string(room) +
+                " px: " + shown.toStdString();
+            EXPECT_LE(width(shown), room) << where;
+            EXPECT_TRUE(shown.endsWith(c.last)) << where;
+            if (room >= width(ellipsis + c.kept)) {
+                EXPECT_TRUE(shown.endsWith(c.kept)) << where;
+            }
+            // The entry's start stays while it has room (a pixel of rounding) beside the rest.
+            if (room > width(c.entry.left(2) + ellipsis + c.kept)) {
+                EXPECT_TRUE(shown.startsWith(c.entry.left(2))) << where;
+            }
+        }
+    }
 }
 
 } // namespace

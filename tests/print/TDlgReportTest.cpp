@@ -1,4 +1,6 @@
 #include "print/TDlgReport.h"
+#include "ProgramGerman.h"
+#include "app/CatalogueTranslator.h"
 #include "model/MapaDeBits.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
@@ -88,6 +90,22 @@ TEST(TDlgReport, OneDayLogOffersItsHours)
     EXPECT_EQ(c.period.initialDate, std::floor(at(2026, 5, 12, 0, 0)));
     EXPECT_TRUE(dialog.CBVoltsAmps->isChecked());
     EXPECT_FALSE(dialog.CBHarmonics->isEnabled());
+}
+
+// The hours of a German reader's period read "8 h.", English beside German words.
+TEST(TDlgReport, HoursReadAsTheReadersClockTimes)
+{
+    qz::vector list;
+    addRecordAt(list, at(2026, 5, 12, 8, 15));
+    addRecordAt(list, at(2026, 5, 12, 9, 40));
+    const ProgramGerman german;
+    CatalogueTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    print::TDlgReport dialog;
+    dialog.FormShow({ &list, 10.0 / 1440, false });
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(items(dialog.CBInitialTime), (QStringList { "8 Uhr", "9 Uhr" }));
+    EXPECT_EQ(dialog.choices().period.initialHour, 8);
 }
 
 TEST(TDlgReport, LogOverSeveralDaysAndDateChanges)

@@ -1,10 +1,12 @@
 #include "PrintTestLog.h"
+#include "ProgramGerman.h"
 
 #include "model/Dip.h"
 #include "model/Interrupcion.h"
 #include "model/Pst.h"
 #include "sheet/core/PrintColumns.h"
 #include "sheet/core/PrintLines.h"
+#include "sheet/core/RowWriters.h"
 #include "sheet/core/SheetPrintout.h"
 
 #include <gtest/gtest.h>
@@ -537,6 +539,22 @@ TEST(PrintedKinds, BadTagsPrintNothing)
     sheet::PrintRecordLines(page, odd);
     EXPECT_TRUE(canvas.texts.empty());
     EXPECT_EQ(page.y, 100);
+}
+
+// A German reader read "0m. 2s. 214ms." in the grid and on paper.
+TEST(PrintDurations, ReadInTheReadersLanguage)
+{
+    const ProgramGerman german;
+    const double minutes = (2 * 60 + 3.004) / 86400;
+    const double hours = (1 + 2 / 60.0 + 3 / 3600.0) / 24;
+    const double days = 26.0 / 24;
+    EXPECT_EQ(sheet::DipDurationText(minutes), "2 min 3 s 4 ms ");
+    EXPECT_EQ(sheet::DipDurationText(hours), "1 h 2 min 3 s 0 ms");
+    EXPECT_EQ(sheet::InterruptionDurationText(minutes), "2 min 3 s 4 ms");
+    EXPECT_EQ(sheet::InterruptionDurationText(hours), "1 h 2 min 3 s 0 ms");
+    EXPECT_EQ(sheet::InterruptionDurationText(days), "1 d 2 h 0 min 0 s");
+    EXPECT_EQ(sheet::PrintDurationText(minutes, "ms."), "2 min 3 s 4 ms");
+    EXPECT_EQ(sheet::PrintDurationText(days, "ms."), "26 h 0 min 0 s ");
 }
 
 TEST(PrintDurations, TotalHoursOrMilliseconds)
