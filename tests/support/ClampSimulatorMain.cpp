@@ -1,7 +1,7 @@
 // Runs the clamp simulator by itself, for trying the program by hand: prints the terminal to
 // add as a fixed port and answers until its input ends. The instrument holds a voltage
 // recording of 30 minutes in area 1 and one of 10 minutes in area 3 (both read back as the
-// same records) and one saved screen.
+// same records) and one saved screen. An input line "silentpair" leaves records 7-8 unanswered.
 //   clamp_simulator [reply delay ms]
 #include "ClampSimulator.h"
 
@@ -27,6 +27,9 @@ int main(int argc, char** argv)
     if (argc > 1)
         simulator.SetReplyDelayMs(std::atoi(argv[1]));
     std::cout << simulator.SlavePath() << std::endl;
-    for (std::string line; std::getline(std::cin, line);) { }
+    for (std::string line; std::getline(std::cin, line);)
+        if (line == "silentpair")
+            for (const int record : { 6, 7 })
+                simulator.SpoilRecord(record, clamp::Simulator::Fault::Silence);
     return 0;
 }

@@ -8,8 +8,8 @@
 // ("swapped", "silence", "busy" for the directory), or damages the memory: "badtime" stamps the
 // second record and the second screen with month 13, "badcrc" makes every reply to the third
 // record fail its check, "noscreen" leaves the first screen unanswered, "silentrun" leaves
-// records 6-8 unanswered. "events" makes the memory a dip and a swell with their curve pieces,
-// "nocurve" leaves the 21st of those unanswered.
+// records 6-8 unanswered, "silentpair" records 6-7. "events" makes the memory a dip and a swell
+// with their curve pieces, "nocurve" leaves the 21st of those unanswered.
 #include "LoggerPieces.h"
 #include "LoggerSimulator.h"
 
@@ -94,10 +94,18 @@ int main(int argc, char** argv)
             simulator.SetImage(WithImpossibleTimes(image));
         else if (line == "events")
             simulator.SetImage(EventImage());
-        else if (line == "silentrun" || line == "nocurve") {
-            const std::vector<std::string> commands = line == "nocurve"
+        else if (line == "badcrc")
+            for (int n = 0; n < 5; ++n)
+                simulator.Inject("{102,rec,rec2}", Fault::BadCrc);
+        else if (line == "noscreen")
+            for (int n = 0; n < 5; ++n)
+                simulator.Inject("{102,rec,scr0}", Fault::Silence);
+        else if (line == "silentrun" || line == "silentpair" || line == "nocurve") {
+            std::vector<std::string> commands = line == "nocurve"
                 ? std::vector<std::string> { "{102,rec,crv20}" }
                 : std::vector<std::string> { "{102,rec,rec5}", "{102,rec,rec6}", "{102,rec,rec7}" };
+            if (line == "silentpair")
+                commands.pop_back();
             for (int n = 0; n < 5; ++n)
                 for (const std::string& command : commands)
                     simulator.Inject(command, Fault::Silence);
