@@ -81,7 +81,7 @@ bool MarkLayout::overlapsBox(const QRectF& box) const
         [&box](const QRectF& other) { return other.intersects(box); });
 }
 
-bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point) const
+bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level) const
 {
     sortSymbols();
     const double own = distance(box, point);
@@ -89,11 +89,16 @@ bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point) const
     const double reach = std::max(own, symbolReach_);
     auto it = std::lower_bound(symbols_.begin(), symbols_.end(), box.left() - reach,
         [](const Symbol& s, double x) { return s.point.x() < x; });
+    const auto offMiddle = [&box](QPointF p) { return std::abs(p.y() - box.center().y()); };
     for (; it != symbols_.end() && it->point.x() <= box.right() + reach; ++it) {
         if (samePlace(it->point, point))
             continue;
-        // A box as near another mark as its own names neither of them.
-        if (it->box.intersects(box) || distance(box, it->point) <= own)
+        const double other = distance(box, it->point);
+        if (it->box.intersects(box) || other < own)
+            return false;
+        // A box as near another mark as its own names neither of them; one level with its point
+        // and held inside the area off its centre still reads as the row of the nearer.
+        if (other <= own && !(level && offMiddle(point) < offMiddle(it->point)))
             return false;
     }
     return true;
@@ -137,7 +142,7 @@ std::optional<QRectF> placeLabelBeside(
             const QRectF box(QPointF(left, top), size);
             if (box.left() < area.left() || box.right() > area.right() ||
                 box.bottom() > area.bottom() || layout.overlapsBox(box) ||
-                !layout.clearOfOtherMarks(box, point))
+                !layout.clearOfOtherMarks(box, point, true))
                 continue;
             layout.addBox(box, point);
             return box;
@@ -148,12 +153,19 @@ std::optional<QRectF> placeLabelBeside(
 
 QRectF placeBoxWithin(QPointF point, QSizeF size, int arrow, const QRectF& area)
 {
-    const double distance = std::abs(arrow);
-    const double top = arrow >= 0 ? point.y() - distance - size.height() : point.y() + distance;
-    return QRectF(
-        QPointF(boxLeft(point, size, area),
-            std::clamp(top, area.top(), std::max(area.top(), area.bottom() - size.height()))),
-        size);
+    const double gap = std::abs(arrow);
+    const auto on = [&](bool above) {
+        const double top = above ? point.y() - gap - size.height() : point.y() + gap;
+        return QRectF(QPointF(boxLeft(point, size, area),
+                          std::clamp(top, area.top(),
+                              std::max(area.top(), area.bottom() - size.height()))),
+            size);
+    };
+    const QRectF first = on(arrow >= 0);
+    const QRectF other = on(arrow < 0);
+    // Held inside the area, a box near an edge is pushed over its own point: the other side
+    // keeps the point in sight where it lies further off.
+    return distance(other, point) > distance(first, point) ? other : first;
 }
 
 } // namespace platform

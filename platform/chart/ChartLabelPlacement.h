@@ -32,8 +32,9 @@ public:
 
     bool overlapsBox(const QRectF& box) const;
     // Whether a box that names the mark at `point` covers no symbol but its own and stands
-    // nearer its own point than any other mark.
-    bool clearOfOtherMarks(const QRectF& box, QPointF point) const;
+    // nearer its own point than any other mark. A box `level` with its point also names it where
+    // another mark stands as near, when its point lies nearer the box's middle row.
+    bool clearOfOtherMarks(const QRectF& box, QPointF point, bool level = false) const;
 
 private:
     std::vector<QRectF> boxes_;
@@ -60,13 +61,16 @@ std::optional<QRectF> placeLabel(QPointF point, QSizeF size, int arrow, const QR
 // For a text that names its point and must show, where placeLabel finds no place (a chart lower
 // than a box above and one below the point, or crowded there): a box level with the point, to
 // its right, then its left, then in columns further out, moved up or down only as far as `area`
-// asks; kept off the boxes and other marks of `layout` as placeLabel keeps them, and added to it.
+// asks; kept off the boxes and other marks of `layout` as placeLabel keeps them, but for a mark
+// as near as its own point that lies further from the box's middle row, and added to it.
 std::optional<QRectF> placeLabelBeside(
     QPointF point, QSizeF size, const QRectF& area, MarkLayout& layout);
 
 // The box of a text that must show whatever covers it, for where placeLabel finds no place:
-// the place nearest the first one placeLabel tries that lies inside `area`. A box wider or
-// taller than `area` keeps its left or top edge on the area's and is cut at the other.
+// the place nearest the first one placeLabel tries that lies inside `area`, or nearest the other
+// side's where that one keeps further off the point than the first, which the area pushes over
+// it. A box wider or taller than `area` keeps its left or top edge on the area's and is cut at
+// the other.
 QRectF placeBoxWithin(QPointF point, QSizeF size, int arrow, const QRectF& area);
 
 } // namespace platform

@@ -94,3 +94,60 @@ TEST(ChartLabelPlacement, KeepsOffOtherMarksAndNearerItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+// A chart as low as one of eight at the default window: a box of 13 pixels beside three points
+// 10 pixels apart is kept inside the plot, off its own point's row.
+const QRectF kLowPlot(0, 15, 200, 32);
+const QSizeF kValueBox(44, 13);
+
+TEST(ChartLabelPlacement, BesideItsPointAtAnEdgeNamesTheRowNearerItsMiddle)
+{
+    struct Beside {
+        const char* what;
+        QPointF point;
+        QPointF other;
+        std::optional<QRectF> box;
+    };
+    const Beside cases[] = {
+        { "a point near the top beside one as near but further from the middle", { 100, 16.9 },
+            { 100, 27.6 }, QRectF(106, 15, 44, 13) },
+        { "none where the other point lies nearer the middle", { 100, 16 }, { 100, 22 },
+            std::nullopt },
+        { "a point near the bottom, the other above it", { 100, 45 }, { 100, 35 },
+            QRectF(106, 34, 44, 13) },
+    };
+    for (const Beside& c : cases) {
+        MarkLayout layout;
+        layout.addSymbol(c.point, symbol(c.point));
+        layout.addSymbol(c.other, symbol(c.other));
+        EXPECT_EQ(platform::placeLabelBeside(c.point, kValueBox, kLowPlot, layout), c.box) << c.what;
+    }
+}
+
+// The last resort keeps the point in sight: where the area pushes the box over it, the other
+// side, if that one keeps further off.
+TEST(ChartLabelPlacement, BoxWithinTheAreaLeavesItsPointInSight)
+{
+    struct Within {
+        const char* what;
+        QPointF point;
+        int arrow;
+        QRectF area;
+        QRectF box;
+    };
+    const Within cases[] = {
+        { "above where there is room", { 100, 40 }, 3, kLowPlot, QRectF(78, 24, 44, 13) },
+        { "below where above is pushed over the point", { 100, 20 }, 3, kLowPlot,
+            QRectF(78, 23, 44, 13) },
+        { "above where below is pushed over the point", { 100, 42 }, -5, kLowPlot,
+            QRectF(78, 24, 44, 13) },
+        { "the arrow's side where both are pushed over it", { 100, 21 }, 3,
+            QRectF(0, 15, 200, 14), QRectF(78, 15, 44, 13) },
+    };
+    for (const Within& c : cases)
+        EXPECT_EQ(platform::placeBoxWithin(c.point, kValueBox, c.arrow, c.area), c.box) << c.what;
+}
+
+} // namespace
