@@ -176,7 +176,9 @@ TEST_F(LogOpeningTest, ALogTheMemoryCannotHoldIsSaidSoAndNamed)
     ASSERT_TRUE(SaveWzdx(log, QFile::encodeName(wzdx).toStdString()));
     for (const QString& path : { wzd, wzdx }) {
         SCOPED_TRACE(path.toStdString());
-        // The arena the records go to asks for its first block anew.
+        // The arena the records go to asks for its first block anew: windows of earlier tests
+        // still waiting to be deleted would hand theirs back while the log opens.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::releaseKeptLargeBlocks();
         testing::internal::CaptureStderr();
         {
