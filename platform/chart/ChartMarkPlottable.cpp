@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 const QMargins kLabelPadding(3, 1, 3, 1);
+constexpr int kBesideTries = 32;
 
 } // namespace
 
@@ -140,6 +141,10 @@ void ChartMarkPlottable::drawLabels(QCPPainter* painter, const std::vector<std::
     MarkLayout own;
     MarkLayout& layout = layout_ ? *layout_ : own;
     painter->setFont(look_.font);
+    // A label with no row free above or below its mark goes beside it: a few of them, as on a
+    // low chart whose max/min values took the rows, not a crowd, each of which would search its
+    // neighbours for a place there is not.
+    int besideTries = kBesideTries;
     for (const std::size_t i : order) {
         const QPointF at = coordsToPixels(x_[i], y_[i]);
         if (!area.contains(at))
@@ -150,7 +155,12 @@ void ChartMarkPlottable::drawLabels(QCPPainter* painter, const std::vector<std::
         const QSizeF size = metrics.size(0, text) +
             QSizeF(kLabelPadding.left() + kLabelPadding.right(),
                 kLabelPadding.top() + kLabelPadding.bottom());
-        if (const std::optional<QRectF> box = placeLabel(at, size, look_.arrow, area, layout))
+        std::optional<QRectF> box = placeLabel(at, size, look_.arrow, area, layout);
+        if (!box && besideTries > 0) {
+            --besideTries;
+            box = placeLabelBeside(at, size, area, layout);
+        }
+        if (box)
             labels_.emplace_back(i, *box);
     }
     painter->setRenderHint(QPainter::Antialiasing, false);

@@ -34,13 +34,14 @@ Marks dense()
 }
 
 struct Plot {
+    QSize size = kMarkImage;
     QCustomPlot plot;
     ChartMarkPlottable* marks = new ChartMarkPlottable(plot.xAxis, plot.yAxis);
     platform::MarkLayout placed;
 
     explicit Plot(const Marks& m)
     {
-        plot.resize(kMarkImage);
+        plot.resize(size);
         plot.yAxis->setRange(0, 200);
         plot.xAxis->setRange(m.x.front(), m.x.back());
         marks->setData(makeChartColumn(m.x), makeChartColumn(m.y), m.x.size());
@@ -56,9 +57,10 @@ struct Plot {
     void draw()
     {
         placed.clear();
-        QImage image(kMarkImage, QImage::Format_RGB32);
+        plot.resize(size);
+        QImage image(size, QImage::Format_RGB32);
         QCPPainter painter(&image);
-        plot.toPainter(&painter, kMarkImage.width(), kMarkImage.height());
+        plot.toPainter(&painter, size.width(), size.height());
     }
 };
 
@@ -131,6 +133,45 @@ TEST(ChartMarkPlottable, LabelsNeverOverlapAndTheExtremesGetTheirs)
     for (const auto& [i, box] : other->drawnLabels())
         for (const auto& [j, mine] : p.marks->drawnLabels())
             ASSERT_FALSE(box.intersects(mine)) << i << " " << j;
+}
+
+// A chart too low for a box above or below a mark, or whose rows other boxes took: the few
+// labels stand level with their marks, beside them, clear of the boxes already there.
+TEST(ChartMarkPlottable, ALabelWithNoRowAboveOrBelowStandsBesideItsMark)
+{
+    // Halfway up a plot of 33 pixels: 4 and 13 pixels fit neither above nor below.
+    const Marks m { { 0, 40, 100 }, { 100.0f, 100.0f, 100.0f } };
+    for (const int height : { 70, 120 }) {
+        SCOPED_TRACE(height);
+        Plot p(m);
+        p.size = QSize(700, height);
+        p.plot.xAxis->setRange(-20, 120);
+        p.draw();
+        std::vector<QRectF> taken;
+        if (height > 100) {
+            // Tall enough for rows: fill them, as max/min values placed first would.
+            for (std::size_t i = 0; i < m.x.size(); ++i) {
+                const QPointF at = p.marks->coordsToPixels(m.x[i], m.y[i]);
+                taken.push_back(QRectF(at.x() - 20, at.y() - 60, 40, 56));
+                taken.push_back(QRectF(at.x() - 20, at.y() + 4, 40, 56));
+            }
+        }
+        p.placed.clear();
+        for (const QRectF& box : taken)
+            p.placed.addBox(box, box.center());
+        QImage image(p.size, QImage::Format_RGB32);
+        QCPPainter painter(&image);
+        p.plot.toPainter(&painter, p.size.width(), p.size.height());
+        const auto& labels = p.marks->drawnLabels();
+        ASSERT_EQ(labels.size(), m.x.size());
+        for (const auto& [i, box] : labels) {
+            const QPointF at = p.marks->coordsToPixels(m.x[i], m.y[i]);
+            EXPECT_TRUE(box.top() <= at.y() && at.y() <= box.bottom()) << i;
+            EXPECT_FALSE(box.left() <= at.x() && at.x() <= box.right()) << i;
+            for (const QRectF& other : taken)
+                EXPECT_FALSE(box.intersects(other)) << i;
+        }
+    }
 }
 
 TEST(ChartMarkPlottable, SeriesOfColumnsReachEveryMark)
