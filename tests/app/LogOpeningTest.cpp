@@ -25,6 +25,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,24 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
     EXPECT_TRUE(host.logWindows().isEmpty());
 }
 
+// Ends the idle threads of the global pool and waits until the system has let them go: one
+// that ends later gives its stack back whenever it does.
+void EndPooledThreads()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    const auto pooledLeft = [] {
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("Thread (pooled)"))
+                return true;
+        }
+        return false;
+    };
+    for (int wait = 0; wait < 500 && pooledLeft(); ++wait)
+        QThread::msleep(10);
+}
+
 // A sound log that the memory the program may take cannot hold: the program says so and names
 // the log, rather than blaming the file.
 TEST_F(LogOpeningTest, ALogTheMemoryCannotHoldIsSaidSoAndNamed)
@@ -176,9 +196,11 @@ TEST_F(LogOpeningTest, ALogTheMemoryCannotHoldIsSaidSoAndNamed)
     ASSERT_TRUE(SaveWzdx(log, QFile::encodeName(wzdx).toStdString()));
     for (const QString& path : { wzd, wzdx }) {
         SCOPED_TRACE(path.toStdString());
-        // The arena the records go to asks for its first block anew: windows of earlier tests
-        // still waiting to be deleted would hand theirs back while the log opens.
+        // The arena the records go to asks for its first block anew, and nothing hands address
+        // space back while the log opens: neither a window of an earlier test still waiting to
+        // be deleted nor a pooled thread that expires.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EndPooledThreads();
         platform::releaseKeptLargeBlocks();
         testing::internal::CaptureStderr();
         {
