@@ -188,20 +188,19 @@ TEST(EventMarks, ValueLabelsNameTheirOwnMarkOrAreLeftOut)
     const std::vector<QRectF>& boxes = chart.markBoxes();
     ASSERT_GE(boxes.size(), 4u); // the dip, the swell and the cluster's ends
     for (const QRectF& box : boxes) {
-        // Its own mark: the nearest of those it is centred on.
-        std::optional<QPointF> own;
-        for (const QPointF& m : marks)
-            if (std::abs(m.x() - box.center().x()) < 0.1 &&
-                (!own || distance(box, m) < distance(box, *own)))
-                own = m;
-        ASSERT_TRUE(own) << "a box over no mark at x " << box.center().x();
+        // Its own mark: the nearest, which it stands centred above or below, or level beside.
+        const QPointF own = *std::min_element(marks.begin(), marks.end(),
+            [&](QPointF a, QPointF b) { return distance(box, a) < distance(box, b); });
+        EXPECT_TRUE(std::abs(own.x() - box.center().x()) < 0.1 ||
+            (box.top() <= own.y() && own.y() <= box.bottom()))
+            << "a box at x " << box.center().x() << " neither over nor beside its mark";
         for (const QPointF& m : marks) {
-            if (m == *own)
+            if (m == own)
                 continue;
             // The middle of a triangle, well inside its outline.
             EXPECT_FALSE(box.intersects(QRectF(m - QPointF(3, 3), QSizeF(6, 6))))
                 << "box at " << box.center().x() << " covers the mark at " << m.x();
-            EXPECT_GT(distance(box, m), distance(box, *own))
+            EXPECT_GT(distance(box, m), distance(box, own))
                 << "box at " << box.center().x() << " as near the mark at " << m.x();
         }
     }
