@@ -1,6 +1,6 @@
 #include "logwindow/DipsSwellsSheet.h"
 
-#include "logwindow/WrappingRowLayout.h"
+#include "platform/WrappingRowLayout.h"
 #include "platform/chart/Chart.h"
 
 #include <QAction>

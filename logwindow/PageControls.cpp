@@ -1,6 +1,6 @@
 #include "logwindow/PageControls.h"
 
-#include "logwindow/WrappingRowLayout.h"
+#include "platform/WrappingRowLayout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 #include "model/ChannelNames.h"
 #include "model/KindFacts.h"
 #include "model/RecordList.h"
+#include "platform/WrappingRowLayout.h"
 #include "sheet/SheetText.h"
 #include "sheet/SheetWindowModel.h"
 #include "sheet/SpreadFilterDialog.h"
@@ -72,7 +73,8 @@ SpreadsheetPage::SpreadsheetPage(QWidget* parent)
     layout->setSpacing(0);
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("ToolbarSpreadsheet"));
-    auto* tools = new QHBoxLayout(bar);
+    // Boxes that do not fit a narrow window go on to another row instead of over one another.
+    auto* tools = new WrappingRowLayout(bar);
     tools->setContentsMargins(2, 1, 2, 1);
     BtnFilter = new QToolButton(bar);
     BtnFilter->setObjectName(QStringLiteral("BtnFilter"));
@@ -95,7 +97,6 @@ SpreadsheetPage::SpreadsheetPage(QWidget* parent)
     CheckMin = box("CheckMin", SheetText("Min"));
     CheckAvg = box("CheckAvg", SheetText("Avg"));
     CheckMax = box("CheckMax", SheetText("Max"));
-    tools->addStretch();
     layout->addWidget(bar);
     groups_ = { CheckPhase1, CheckPhase2, CheckPhase3, CheckNeutral, CheckTotal };
     series_ = { CheckMin, CheckAvg, CheckMax };

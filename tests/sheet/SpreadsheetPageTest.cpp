@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QToolButton>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QListWidget>
@@ -118,6 +119,34 @@ TEST(SpreadsheetPage, ColumnBoxesKeepOneGroupAndOneSeries)
     f.page.CheckNeutral->setChecked(true);
     EXPECT_TRUE(f.shown(12) && f.shown(14));
     EXPECT_FALSE(f.shown(13));
+}
+
+// A page as narrow as one of three tiled log windows: the boxes go on to further rows, each
+// whole and clear of the others and of the grid.
+TEST(SpreadsheetPage, InANarrowWindowTheBoxesWrapInsteadOfOverlapping)
+{
+    PageFixture f(3);
+    f.captions = { QStringLiteral("L1N(V) / L1(A)"), QStringLiteral("L2N(V) / L2(A)"),
+        QStringLiteral("L3N(V) / L3(A)"), QStringLiteral("NG(V) / N(A)") };
+    f.show();
+    f.page.resize(320, 500);
+    QCoreApplication::processEvents();
+    std::vector<QWidget*> boxes { f.page.BtnFilter };
+    for (QCheckBox* box : { f.page.CheckDuration, f.page.CheckPhase1, f.page.CheckPhase2,
+             f.page.CheckPhase3, f.page.CheckNeutral, f.page.CheckTotal, f.page.CheckMin,
+             f.page.CheckAvg, f.page.CheckMax })
+        boxes.push_back(box);
+    const auto place = [&f](const QWidget* w) {
+        return QRect(w->mapTo(&f.page, QPoint(0, 0)), w->size());
+    };
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+        const QRect own = place(boxes[a]);
+        EXPECT_GE(own.width(), boxes[a]->sizeHint().width()) << a;
+        EXPECT_LE(own.right(), f.page.width()) << a;
+        EXPECT_LT(own.bottom(), place(f.page.RejillaFija).top()) << a;
+        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+            EXPECT_FALSE(own.intersects(place(boxes[b]))) << a << " " << b;
+    }
 }
 
 TEST(SpreadsheetPage, NoEventsHideTheDuration)

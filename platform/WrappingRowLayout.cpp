@@ -1,4 +1,4 @@
-#include "logwindow/WrappingRowLayout.h"
+#include "platform/WrappingRowLayout.h"
 
 #include <QStyle>
 #include <QWidget>
