@@ -14,6 +14,8 @@ constexpr double kRowGap = 1; // pixels between stacked boxes
 constexpr double kBesideGap = 6;
 // Marks closer than this (pixels) stand at one place: a symbol there is the label's own.
 constexpr double kSamePlace = 0.5;
+// Pixels a box slid sideways keeps between its end and its point.
+constexpr double kSlideInset = 4;
 
 double distance(const QRectF& box, QPointF point)
 {
@@ -27,11 +29,16 @@ bool samePlace(QPointF a, QPointF b)
     return std::abs(a.x() - b.x()) < kSamePlace && std::abs(a.y() - b.y()) < kSamePlace;
 }
 
+// The left edge of a box moved only as far as keeps it inside `area`.
+double keptInside(double left, QSizeF size, const QRectF& area)
+{
+    return std::clamp(left, area.left(), std::max(area.left(), area.right() - size.width()));
+}
+
 // Sideways a box is centred on its point and kept inside `area`.
 double boxLeft(QPointF point, QSizeF size, const QRectF& area)
 {
-    return std::clamp(point.x() - size.width() / 2, area.left(),
-        std::max(area.left(), area.right() - size.width()));
+    return keptInside(point.x() - size.width() / 2, size, area);
 }
 
 } // namespace
@@ -110,21 +117,37 @@ std::optional<QRectF> placeLabel(
     const double halfWidth = size.width() / 2;
     if (point.x() + halfWidth < area.left() || point.x() - halfWidth > area.right())
         return std::nullopt;
-    const double left = boxLeft(point, size, area);
     const double distance = std::abs(arrow);
     const bool aboveFirst = arrow >= 0;
-    for (int row = 0; row < kRowsPerSide; ++row) {
-        const double out = distance + row * (size.height() + kRowGap);
-        for (const bool above : { aboveFirst, !aboveFirst }) {
-            const double top = above ? point.y() - out - size.height() : point.y() + out;
-            const QRectF box(QPointF(left, top), size);
-            if (box.top() < area.top() || box.bottom() > area.bottom())
-                continue;
-            if (layout.overlapsBox(box) || (namesPoint && !layout.clearOfOtherMarks(box, point)))
-                continue;
-            layout.addBox(box, point);
-            return box;
+    const auto placeAt = [&](double left) -> std::optional<QRectF> {
+        for (int row = 0; row < kRowsPerSide; ++row) {
+            const double out = distance + row * (size.height() + kRowGap);
+            for (const bool above : { aboveFirst, !aboveFirst }) {
+                const double top = above ? point.y() - out - size.height() : point.y() + out;
+                const QRectF box(QPointF(left, top), size);
+                if (box.top() < area.top() || box.bottom() > area.bottom())
+                    continue;
+                if (layout.overlapsBox(box) ||
+                    (namesPoint && !layout.clearOfOtherMarks(box, point)))
+                    continue;
+                layout.addBox(box, point);
+                return box;
+            }
         }
+        return std::nullopt;
+    };
+    const double centred = boxLeft(point, size, area);
+    if (const std::optional<QRectF> box = placeAt(centred))
+        return box;
+    // Slid sideways as far as keeps its point over or under one end: where the centred box
+    // covers a neighbour's mark or box, one of these may stand clear of it.
+    for (const double slid : { point.x() - kSlideInset, point.x() + kSlideInset - size.width() }) {
+        const double left = keptInside(slid, size, area);
+        if (std::abs(left - centred) < kSamePlace || left > point.x() ||
+            left + size.width() < point.x())
+            continue;
+        if (const std::optional<QRectF> box = placeAt(left))
+            return box;
     }
     return std::nullopt;
 }

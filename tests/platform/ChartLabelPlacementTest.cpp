@@ -93,6 +93,30 @@ TEST(ChartLabelPlacement, KeepsOffOtherMarksAndNearerItsOwn)
         check(c);
 }
 
+// Where every centred place is taken, the same places slid sideways until the point stands
+// 4 pixels inside one end of the box: to the right first, then to the left.
+TEST(ChartLabelPlacement, SlidesSidewaysWhereEveryCentredPlaceIsTaken)
+{
+    const QRectF lowArea(0, 0, 200, 32);
+    const Case cases[] = {
+        { "to the left of a strip of boxes right of the point", kPoint, 4,
+            { QRectF(105, 0, 20, 100) }, QRectF(64, 36, 40, 10) },
+        { "to the right of a strip of boxes left of the point", kPoint, 4,
+            { QRectF(75, 0, 20, 100) }, QRectF(96, 36, 40, 10) },
+        { "none where both ends are taken too", kPoint, 4,
+            { QRectF(60, 0, 20, 100), QRectF(105, 0, 20, 100) }, std::nullopt },
+    };
+    for (const Case& c : cases)
+        check(c);
+
+    // A maximum at the top of a low chart, a dip's triangle under the box centred below it.
+    MarkLayout layout;
+    const QPointF top(100, 8);
+    layout.addSymbol(top, symbol(top));
+    layout.addSymbol({ 88, 22 }, symbol({ 88, 22 }));
+    EXPECT_EQ(placeLabel(top, kBox, 3, lowArea, layout), QRectF(96, 11, 40, 10));
+}
+
 } // namespace
 
 namespace {
