@@ -119,8 +119,8 @@ std::optional<QRectF> placeLabel(
         return std::nullopt;
     const double distance = std::abs(arrow);
     const bool aboveFirst = arrow >= 0;
-    const auto placeAt = [&](double left) -> std::optional<QRectF> {
-        for (int row = 0; row < kRowsPerSide; ++row) {
+    const auto placeAt = [&](double left, int rows) -> std::optional<QRectF> {
+        for (int row = 0; row < rows; ++row) {
             const double out = distance + row * (size.height() + kRowGap);
             for (const bool above : { aboveFirst, !aboveFirst }) {
                 const double top = above ? point.y() - out - size.height() : point.y() + out;
@@ -137,16 +137,16 @@ std::optional<QRectF> placeLabel(
         return std::nullopt;
     };
     const double centred = boxLeft(point, size, area);
-    if (const std::optional<QRectF> box = placeAt(centred))
+    if (const std::optional<QRectF> box = placeAt(centred, kRowsPerSide))
         return box;
-    // Slid sideways as far as keeps its point over or under one end: where the centred box
-    // covers a neighbour's mark or box, one of these may stand clear of it.
+    // Slid sideways as far as keeps its point over or under one end, in the nearest row of each
+    // side: where the centred box covers a neighbour's mark or box, one of these may stand clear.
     for (const double slid : { point.x() - kSlideInset, point.x() + kSlideInset - size.width() }) {
         const double left = keptInside(slid, size, area);
         if (std::abs(left - centred) < kSamePlace || left > point.x() ||
             left + size.width() < point.x())
             continue;
-        if (const std::optional<QRectF> box = placeAt(left))
+        if (const std::optional<QRectF> box = placeAt(left, 1))
             return box;
     }
     return std::nullopt;

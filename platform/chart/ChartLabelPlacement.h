@@ -51,8 +51,8 @@ private:
 // The box of one mark's text: `|arrow|` pixels beside its point, above it for an arrow of zero
 // or more and below for a negative one; where that place is taken or leaves `area`, the other
 // side, then rows further out, alternating sides. Sideways the box is centred on the point and
-// kept inside `area`; where every such place is taken, the same places slid sideways until the
-// point stands 4 pixels inside one end of the box. A place is taken by a box of `layout`, and for a box that names its
+// kept inside `area`; where every such place is taken, the nearest places of each side slid
+// sideways until the point stands 4 pixels inside one end of the box. A place is taken by a box of `layout`, and for a box that names its
 // point (`namesPoint`) also by a symbol of another mark or by standing as near another mark as
 // its own point. The box found is added to `layout`. None when every place is taken or when the
 // box centred on its point would not reach into `area`.
