@@ -213,8 +213,13 @@ void PageController::CambiarPagina()
     if (page < 0 || page >= LogPage::Count)
         return;
     drawOnFirstShowing(page);
-    if (!window_.Records.IsEmpty() && window_.CacheActiva())
+    if (!window_.Records.IsEmpty() && window_.CacheActiva()) {
         pages_[std::size_t(page)]->shown();
+        // A page that builds its charts anew at every switch builds them without the marks.
+        if (Pages[std::size_t(page)].drawing == PageDrawing::EverySwitch &&
+            window_.host().maxMinOn())
+            window_.host().showMaxMinMarks(window_);
+    }
     layoutPanel(page);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/ChartCommands.h"
 #include "app/PageFileCommands.h"
+#include "charts/MaxMinMarks.h"
 #include "logwindow/PageController.h"
 #include "platform/chart/ChartReservedTitles.h"
 
@@ -114,6 +115,33 @@ TEST_F(ChartCommandsTest, PageRedrawMarksItsNewSeriesOnce)
                         chart.series(t).y(j) == chart.series(s).y(0);
             EXPECT_TRUE(onSource);
         }
+}
+
+// Max/min values switched on stay on from page to page: a page shows the marks that turning
+// the option off and on again there would give.
+TEST_F(ChartCommandsTest, MaxMinValuesFollowThePageShown)
+{
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    window.ViewMaxMinValues->trigger();
+    ASSERT_GT(countTitled(*log, platform::kTitleSuperior), 0);
+    int marked = 0;
+    for (const int page : charts::markedPages()) {
+        if (!log->HojaPestanyas->isTabVisible(page))
+            continue;
+        log->HojaPestanyas->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        const int superior = countTitled(*log, platform::kTitleSuperior);
+        const int inferior = countTitled(*log, platform::kTitleInferior);
+        window.ViewMaxMinValues->trigger();
+        window.ViewMaxMinValues->trigger();
+        EXPECT_EQ(superior, countTitled(*log, platform::kTitleSuperior))
+            << Pages[std::size_t(page)].sheetName;
+        EXPECT_EQ(inferior, countTitled(*log, platform::kTitleInferior))
+            << Pages[std::size_t(page)].sheetName;
+        marked += superior > 0;
+    }
+    EXPECT_GE(marked, 3);
 }
 
 TEST_F(ChartCommandsTest, GraphBoxesKeepOneOfMaximumAverageMinimum)
