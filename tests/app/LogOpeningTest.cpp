@@ -1,5 +1,6 @@
 #include "app/LogOpening.h"
 #include "FrameHost.h"
+#include "DecoderStandIn.h"
 #include "LogOpeningTestData.h"
 #include "MovedNominalFrequencyLog.h"
 #include "app/BatchCheck.h"
@@ -244,14 +245,12 @@ TEST_F(LogOpeningTest, RefusedDownloadIsSaidOnceWithItsReason)
             return { false, "The instrument memory is damaged: no recording mode fits." };
         }
     } decoder;
-    const decoders::InstrumentDecoder* previous =
-        instruments::ReplaceDecoder(Instrument::Logger6280, &decoder);
+    const DecoderStandIn standIn(Instrument::Logger6280, decoder);
     Configuration config;
     config.instrumentType = Instrument::Logger6280;
     testing::internal::CaptureStderr();
     TVen* window = opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0);
     const std::string said = testing::internal::GetCapturedStderr();
-    instruments::ReplaceDecoder(Instrument::Logger6280, previous);
     EXPECT_EQ(window, nullptr);
     EXPECT_TRUE(host.logWindows().isEmpty());
     const std::size_t first = said.find("could not be opened.");
@@ -270,15 +269,11 @@ TEST_F(LogOpeningTest, DownloadedLogIsDecodedWithTheGapsTheTransferLeft)
             const decoders::DownloadImage& image, LogDocument& log) const override
         {
             gaps = image.gaps;
-            auto* record = new Medida();
-            record->channelMask = 0x01;
-            record->sizeArrays(1);
-            log.Records.Add(RecordPtr(record));
+            AddOneChannelRecord(log);
             return { true, {} };
         }
     } decoder;
-    const decoders::InstrumentDecoder* previous =
-        instruments::ReplaceDecoder(Instrument::Recorder6250, &decoder);
+    const DecoderStandIn standIn(Instrument::Recorder6250, decoder);
     Configuration config;
     config.instrumentType = Instrument::Recorder6250;
     testing::internal::CaptureStderr();
@@ -286,7 +281,6 @@ TEST_F(LogOpeningTest, DownloadedLogIsDecodedWithTheGapsTheTransferLeft)
                   "Memory blocks ... no. 2 of 4", { { 1024, 2048 } }),
         nullptr);
     testing::internal::GetCapturedStderr();
-    instruments::ReplaceDecoder(Instrument::Recorder6250, previous);
     ASSERT_EQ(decoder.gaps.size(), 1u);
     EXPECT_EQ(decoder.gaps[0].begin, 1024u);
     EXPECT_EQ(decoder.gaps[0].end, 2048u);
@@ -303,15 +297,11 @@ TEST_F(LogOpeningTest, BoxesOfADownloadDoNotStandOverTheLoadingForm)
         {
             if (refuse)
                 return { false, "The memory is damaged." };
-            auto* record = new Medida();
-            record->channelMask = 0x01;
-            record->sizeArrays(1);
-            log.Records.Add(RecordPtr(record));
+            AddOneChannelRecord(log);
             return { true, {}, "The screens were not drawn." };
         }
     } decoder;
-    const decoders::InstrumentDecoder* previous =
-        instruments::ReplaceDecoder(Instrument::Recorder6250, &decoder);
+    const DecoderStandIn standIn(Instrument::Recorder6250, decoder);
     host.onLoadingForm = [](bool shown) { std::cerr << (shown ? "[form on]\n" : "[form off]\n"); };
     Configuration config;
     config.instrumentType = Instrument::Recorder6250;
@@ -331,7 +321,6 @@ TEST_F(LogOpeningTest, BoxesOfADownloadDoNotStandOverTheLoadingForm)
         EXPECT_EQ(said.find("[form on]", box) != std::string::npos, !refuse) << said;
         EXPECT_FALSE(host.loadingShown);
     }
-    instruments::ReplaceDecoder(Instrument::Recorder6250, previous);
 }
 
 // Opening a damaged file by File > Open left the loading form standing behind the refusal, and
@@ -371,22 +360,16 @@ TEST_F(LogOpeningTest, DecodedDownloadIsAnUnsavedLogTitledByItsNumber)
         decoders::DecodeResult Decode(
             const decoders::DownloadImage& image, LogDocument& log) const override
         {
-            auto* record = new Medida();
-            record->time = image.timeBase;
-            record->channelMask = 0x01;
-            record->sizeArrays(1);
-            log.Records.Add(RecordPtr(record));
+            AddOneChannelRecord(log, image.timeBase);
             return { true, {} };
         }
     } decoder;
-    const decoders::InstrumentDecoder* previous =
-        instruments::ReplaceDecoder(Instrument::Recorder6250, &decoder);
+    const DecoderStandIn standIn(Instrument::Recorder6250, decoder);
     Configuration config;
     config.instrumentType = Instrument::Recorder6250;
     config.Topol = 5;
     EXPECT_NE(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), nullptr);
     EXPECT_NE(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45001.0), nullptr);
-    instruments::ReplaceDecoder(Instrument::Recorder6250, previous);
     const QList<TVen*> windows = host.logWindows();
     ASSERT_EQ(windows.size(), 2);
     const QString first = windows[0]->windowTitle();

@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "FrameHost.h"
 #include "LanguageFirst.h"
+#include "DecoderStandIn.h"
 #include "LogOpeningTestData.h"
 #include "app/LogStoreDecoders.h"
 #include "decoders/InstrumentDecoder.h"
@@ -92,22 +93,16 @@ TEST_F(MessageBoxesTest, WhatADownloadLeftOutIsANotice)
         decoders::DecodeResult Decode(
             const decoders::DownloadImage&, LogDocument& log) const override
         {
-            auto* record = new Medida();
-            record->time = 45000.5;
-            record->channelMask = 0x01;
-            record->sizeArrays(1);
-            log.Records.Add(RecordPtr(record));
+            AddOneChannelRecord(log, 45000.5);
             return { true, {}, "2 records past the end of the memory were left out." };
         }
     } decoder;
-    const decoders::InstrumentDecoder* previous =
-        instruments::ReplaceDecoder(Instrument::Recorder6250, &decoder);
+    const DecoderStandIn standIn(Instrument::Recorder6250, decoder);
     Configuration config;
     config.instrumentType = Instrument::Recorder6250;
     testing::internal::CaptureStderr();
     EXPECT_NE(opening.OpenDownloadedLog(config, QByteArray(64, '\0'), 45000.0), nullptr);
     const std::string said = testing::internal::GetCapturedStderr();
-    instruments::ReplaceDecoder(Instrument::Recorder6250, previous);
     EXPECT_NE(
         said.find("Notice: 2 records past the end of the memory were left out."), std::string::npos)
         << said;
