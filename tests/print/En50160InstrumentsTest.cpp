@@ -4,6 +4,8 @@
 #include "ProgramGerman.h"
 #include "RtfText.h"
 
+#include "decoders/Decode582Memory.h"
+#include "decoders/Decode6280Memory.h"
 #include "decoders/LogStoreReader.h"
 #include "decoders/RecorderDecoder.h"
 #include "logview/RecordSurvey.h"
@@ -13,7 +15,9 @@
 #include "print/En50160Run.h"
 #include "print/core/En50160Limits.h"
 #include "tests/decoders/LogStoreImage.h"
+#include "tests/instruments/LoggerImageBuilder.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
+#include "tests/support/ClampImageBuilder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -698,10 +702,11 @@ std::string ExpectedVerdict(int within, int count, double requiredShare)
 
 // Every characteristic of a recorder's week is judged, each on its own list: the flicker
 // list (THD, harmonics, flicker) begins one flicker interval after the main list and, at a
-// 1-min interval, comes every 10 minutes; each verdict matches the shares of what was written.
+// 1-min or 1-s interval, comes every 10 minutes; each verdict matches the shares of what was
+// written.
 TEST(En50160Instruments, ARecordersWeekFromItsMemoryIsJudgedOnEveryCharacteristic)
 {
-    for (const int intervalSeconds : { 600, 60 }) {
+    for (const int intervalSeconds : { 600, 60, 1 }) {
         SCOPED_TRACE(std::to_string(intervalSeconds) + " s interval");
         LogDocument log;
         DecodeRecorder(log, intervalSeconds);
@@ -949,5 +954,103 @@ TEST(En50160Instruments, TheWeeksLineNamesFailuresFirstAndPassesLastInEnglishAnd
         const ProgramGerman german;
         const auto lines = ReportLines(log.Records, log.Config);
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.german), lines.end());
+    }
+}
+
+// ---- logs decoded from the logger's and the clamp meter's memory ----
+
+namespace {
+
+// Every `every`-th mean from the fourth on is 13 % low: below -10 %, within -15 %.
+bool LowMean(int n, int every)
+{
+    return every > 0 && n % every == 3;
+}
+
+// A week of the logger's memory in its volts, amps and hertz mode at a 10-min interval.
+void DecodeLogger(LogDocument& log, int lowEvery)
+{
+    loggertest::LoggerImageBuilder builder;
+    builder.settings.intervalCode = 111;
+    builder.settings.customInterval = 600;
+    const double start = *EncodeDateTime({ 2025, 3, 3, 0, 10, 0 });
+    const auto at = [](double time) {
+        const DateTimeParts p = DecodeDateTime(time);
+        return loggertest::Time(p.year - 2000, p.month, p.day, p.hour, p.minute, p.second);
+    };
+    builder.settings.time = at(start);
+    for (int n = 0; n < WeekOfMeans; ++n)
+        builder.records.push_back(loggertest::ThreePhaseTrendRecord(
+            at(start + n * TenMinutes), LowMean(n, lowEvery) ? 15312 : 17600));
+    log.Config.instrumentType = Instrument::Logger6280;
+    const loggertest::Bytes image = builder.Build();
+    ASSERT_GT(decoders::Decode6280Memory(
+                  log.Config, log.Records, image, log.Screens, { "6280", "S1", "1.0" })
+                  .count,
+        0);
+}
+
+// A week of the clamp meter's voltage recording at a 1-min interval.
+void DecodeClamp(LogDocument& log, int lowEvery)
+{
+    clamp::Image image;
+    image.interval = 60;
+    const double start = *EncodeDateTime({ 2025, 3, 3, 0, 1, 0 });
+    const int minutes = 7 * 1440;
+    image.areaCounts[0] = std::uint16_t(minutes);
+    for (int n = 0; n < minutes; ++n) {
+        const DateTimeParts p = DecodeDateTime(start + n / 1440.0);
+        const int tenths = LowMean(n, lowEvery) ? 2010 : 2310;
+        clamp::Entry record(clamp::kTrendEntry);
+        record.time(6, p.year, p.month, p.day, p.hour, p.minute, p.second).u8(14, 2);
+        record.triple(16, tenths - 25, tenths + 25, tenths).triple(22, 0, 2, 1);
+        image.records.push_back(record.triple(64, 499, 501, 500));
+    }
+    log.Config.instrumentType = Instrument::ClampMeter582;
+    ASSERT_NE(decoders::Decode582Memory(
+                  log.Config, log.Records, log.Screens, image.bytes(), { "582", "1.7", "S1" }, {})
+                  .result,
+        0);
+}
+
+} // namespace
+
+// The logger and the clamp meter record voltages and frequency only: those two are judged on
+// the shares of what their memory holds, the rest is not recorded.
+TEST(En50160Instruments, ALoggersAndAClampMetersWeekFromTheirMemoryAreJudgedOnTheirShares)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LogDocument&, int)> decode;
+        int means; // in the week
+        int lowEvery;
+    };
+    const Case cases[] = {
+        { "logger, one mean in 16 low", DecodeLogger, WeekOfMeans, 16 },
+        { "logger, one mean in 25 low", DecodeLogger, WeekOfMeans, 25 },
+        { "clamp meter, one mean in 16 low", DecodeClamp, 7 * 1440, 16 },
+        { "clamp meter, one mean in 25 low", DecodeClamp, 7 * 1440, 25 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogDocument log;
+        c.decode(log, c.lowEvery);
+        const auto weeks = ReportWeeks(log.Records, log.Config);
+        ASSERT_EQ(weeks.size(), 1u);
+        int within = 0;
+        for (int n = 0; n < c.means; ++n)
+            within += !LowMean(n, c.lowEvery);
+        const auto verdicts = Verdicts(weeks[0]);
+        EXPECT_EQ(verdicts.at("Mean RMS voltage / 95 %"), ExpectedVerdict(within, c.means, 95));
+        EXPECT_EQ(verdicts.at("Mean RMS voltage / always"), "Pass");
+        EXPECT_EQ(verdicts.at("Frequency (logged interval) / 99.5 %"), "Pass");
+        for (const char* row : { "Long-term flicker Plt / 95 %", "Voltage THD / 95 %",
+                 "Negative-sequence unbalance / 95 %", "Harmonic 3 / 95 %" })
+            EXPECT_EQ(verdicts.at(row), Dash) << row;
+        const std::string headline = Headline(weeks[0]);
+        const bool fails = ExpectedVerdict(within, c.means, 95) == "FAIL";
+        EXPECT_EQ(
+            headline.rfind(fails ? "Outside its limits: supply voltage." : "Not evaluated", 0), 0u)
+            << headline;
     }
 }
