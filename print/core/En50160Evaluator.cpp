@@ -69,7 +69,7 @@ constexpr long MaxWeek = 1000000;
 constexpr double StandardInterval = 10.0 / 1440.0;
 // The interval of the 10-s frequency, whatever the log's.
 constexpr double TenSeconds = 10.0 / DaySeconds;
-// Long-term flicker's interval, taken when the log holds too few values to tell its own.
+// Long-term flicker's interval.
 constexpr double TwoHours = 2.0 / 24.0;
 // Values come as floats: 253 V against 230 V must count as exactly +10 %.
 constexpr double Tolerance = 1e-6;
