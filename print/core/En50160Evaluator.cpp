@@ -69,6 +69,8 @@ constexpr long MaxWeek = 1000000;
 constexpr double StandardInterval = 10.0 / 1440.0;
 // The interval of the 10-s frequency, whatever the log's.
 constexpr double TenSeconds = 10.0 / DaySeconds;
+// Long-term flicker's interval.
+constexpr double TwoHours = 2.0 / 24.0;
 // Values come as floats: 253 V against 230 V must count as exactly +10 %.
 constexpr double Tolerance = 1e-6;
 
@@ -243,12 +245,15 @@ public:
             w.intervalsRecorded = recorded;
             w.intervalsInWeek = inWeek;
         });
-        for (Measure m : Characteristics)
-            CountIntervals(stamps_[std::size_t(m)],
-                m == Measure::Frequency && tenSeconds ? TenSeconds : step,
-                [m](Week& w, std::uint32_t recorded, std::uint32_t inWeek) {
+        for (Measure m : Characteristics) {
+            std::vector<double>& times = stamps_[std::size_t(m)];
+            const double period =
+                m == Measure::Frequency && tenSeconds ? TenSeconds : OwnPeriod(m, times, step);
+            CountIntervals(
+                times, period, [m](Week& w, std::uint32_t recorded, std::uint32_t inWeek) {
                     w.coverage[std::size_t(m)] = { recorded, inWeek };
                 });
+        }
 
         for (auto& [index, w] : weeks_) {
             w.index = index;
@@ -330,6 +335,43 @@ private:
         return shortest >= 1 / DaySeconds ? shortest : StandardInterval;
     }
 
+    // The interval a characteristic is recorded in: the log's, unless its values come at the
+    // other rate an instrument may keep for that kind, which the most common step between
+    // them tells: the recorder writes THD and harmonics on its 10-min flicker interval
+    // whatever its recording interval, long-term flicker comes every two hours. A step the
+    // kind has no reason to keep (means twice as far apart as the log's interval) leaves the
+    // log's interval, whose empty intervals then show.
+    static double OwnPeriod(Measure m, std::vector<double>& times, double step)
+    {
+        std::sort(times.begin(), times.end());
+        std::map<long long, std::uint32_t> gaps; // seconds, and how often
+        for (std::size_t i = 1; i < times.size(); ++i) {
+            // Stamps a float step apart are one stamp.
+            const long long seconds = std::llround((times[i] - times[i - 1]) * DaySeconds);
+            if (seconds > 0)
+                ++gaps[seconds];
+        }
+        long long common = 0;
+        std::uint32_t most = 0;
+        for (const auto& [seconds, count] : gaps)
+            if (count > most) {
+                common = seconds;
+                most = count;
+            }
+        const double own = m == Measure::Flicker          ? TwoHours
+            : m == Measure::Thd || m == Measure::Harmonic ? StandardInterval
+                                                          : step;
+        if (common == 0) // too few values to tell: the standard's own interval
+            return m == Measure::Flicker ? std::max(step, own) : step;
+        // Stamps a second or two late or early still keep the interval.
+        const double seconds = double(common);
+        const auto near = [seconds](double period) {
+            return std::abs(seconds - period * DaySeconds) <=
+                std::max(2.0, 0.01 * period * DaySeconds);
+        };
+        return near(step) || !near(own) ? step : own;
+    }
+
     // Counts the intervals `step` long that hold one of `times` and hands each listed week its
     // count and its number of intervals. Intervals are counted from the first time, so a stamp
     // a little early or late still lands in its own interval; an interval belongs to the week
@@ -340,9 +382,15 @@ private:
             return;
         std::sort(times.begin(), times.end());
         const double origin = times.front();
+        // A list whose first value comes up to one of its own intervals after the log's first
+        // record began with the log: the interval ending at that record is none of its own.
+        const long long firstOwn =
+            std::min<long long>(0, std::llround(std::floor((first_ - origin) / step + 1e-6)) + 1);
         // The first interval at or after the start of week w.
         const auto boundary = [&](long w) {
-            return std::llround(std::ceil((first_ + WeekDays * double(w) - origin) / step - 1e-6));
+            const long long b =
+                std::llround(std::ceil((first_ + WeekDays * double(w) - origin) / step - 1e-6));
+            return w == 0 ? std::max(b, firstOwn) : b;
         };
         std::map<long, std::uint32_t> recorded;
         long long previous = std::numeric_limits<long long>::min();

@@ -51,7 +51,7 @@ struct EventCounts {
 inline constexpr std::array<Measure, 6> Characteristics { Measure::Voltage, Measure::Frequency,
     Measure::Flicker, Measure::Unbalance, Measure::Thd, Measure::Harmonic };
 
-// How many of a week's recording intervals hold a mean.
+// How many of a characteristic's own intervals in a week hold a mean.
 struct Coverage {
     std::uint32_t recorded = 0;
     std::uint32_t inWeek = 0; // 0 when the log holds no such mean at all
@@ -67,9 +67,11 @@ struct Week {
     // Recording intervals of the week that hold any mean, of all the week's intervals.
     std::uint32_t intervalsRecorded = 0;
     std::uint32_t intervalsInWeek = 0;
-    // Each characteristic's own intervals: the 10-s frequency counts its 10-s intervals, the
-    // others the log's recording intervals. Only a characteristic whose means cover the week
-    // gets a verdict, so days one of them lacks are never judged on what the others hold.
+    // Each characteristic's own intervals, counted from its own first value at the rate the
+    // log holds it: the 10-s frequency in 10 s, long-term flicker typically in two hours, the
+    // others in the recording interval or the instrument's own for that kind. Only a
+    // characteristic whose means cover the week gets a verdict, so days one of them lacks are
+    // never judged on what the others hold.
     std::array<Coverage, Characteristics.size()> coverage;
     // Every characteristic the log records covers the week.
     bool complete = false;

@@ -291,12 +291,12 @@ std::string List(const std::vector<std::string>& names)
     return text;
 }
 
-// The week's verdict: given only on the characteristics whose means cover the week, and
-// naming those left unjudged and those the log does not record.
+// The week's verdict: given only on the characteristics whose means cover the week. What
+// failed comes first, then what was left unjudged or is not recorded, and only then what
+// passed, so that no reader who stops early takes the week for a pass.
 void Headline(RtfWriter& rtf, const Week& week)
 {
-    std::vector<std::string> failing, unjudged, missing;
-    std::size_t judged = 0;
+    std::vector<std::string> failing, passing, unjudged, missing;
     for (Measure m : Characteristics) {
         const Coverage& coverage = week.CoverageOf(m);
         const std::string name = T(CharacteristicName(m));
@@ -306,12 +306,10 @@ void Headline(RtfWriter& rtf, const Week& week)
             unjudged.push_back(
                 name + " (" + IntervalCount(coverage, N_("%1 of %2 intervals recorded")) + ")");
         } else {
-            ++judged;
-            for (std::size_t i = 0; i < week.limits.size(); ++i)
-                if (Limits()[i].measure == m && week.Verdict(i) == false) {
-                    failing.push_back(name);
-                    break;
-                }
+            bool failed = false;
+            for (std::size_t i = 0; i < week.limits.size() && !failed; ++i)
+                failed = Limits()[i].measure == m && week.Verdict(i) == false;
+            (failed ? failing : passing).push_back(name);
         }
     }
     const std::string notEvaluated = missing.empty()
@@ -323,24 +321,26 @@ void Headline(RtfWriter& rtf, const Week& week)
     if (missing.size() == Characteristics.size()) {
         rtf.Paragraph(
             T(N_("No characteristic was recorded: no verdict is given.")), true, Colour::Muted);
-    } else if (judged == 0) {
+    } else if (failing.empty() && passing.empty()) {
         rtf.Paragraph(
             Fill(T(N_("Incomplete week (%1 of %2 intervals recorded): no verdict is "
                       "given; its figures are shown for information only.")),
                 { std::to_string(week.intervalsRecorded), std::to_string(week.intervalsInWeek) }) +
                 notEvaluated,
             true, Colour::Muted);
-    } else if (!failing.empty()) {
-        rtf.Paragraph(
-            Fill(T(N_("Outside its limits: %1.")), { List(failing) }) + notJudged + notEvaluated,
-            true, Colour::Fail);
-    } else if (!unjudged.empty() || !missing.empty()) {
-        rtf.Paragraph(T(N_("Every evaluated characteristic is within its limits; this is no "
-                           "verdict on the whole supply.")) +
-                notJudged + notEvaluated,
-            true, Colour::Text);
-    } else {
+    } else if (failing.empty() && unjudged.empty() && missing.empty()) {
         rtf.Paragraph(T(N_("Every characteristic is within its limits.")), true, Colour::Pass);
+    } else {
+        std::string text = failing.empty()
+            ? std::string()
+            : Fill(T(N_("Outside its limits: %1.")), { List(failing) });
+        text += notJudged + notEvaluated;
+        if (!passing.empty())
+            text += Fill(T(N_(" Within their limits: %1.")), { List(passing) });
+        // The clauses after the first carry the space that parts them from it.
+        if (!text.empty() && text.front() == ' ')
+            text.erase(0, 1);
+        rtf.Paragraph(text, true, failing.empty() ? Colour::Text : Colour::Fail);
     }
 }
 
@@ -417,8 +417,9 @@ std::string WriteReport(
     rtf.Paragraph(T(N_("Each logged mean counts as one interval; a week is a period of 7 days "
                        "from the first record. A share is the part of a week's intervals within "
                        "the limit. A characteristic gets a verdict in a week only when its own "
-                       "means fill every recording interval of the week's 7 days; the 10-s "
-                       "frequency counts in intervals of 10 s.")),
+                       "means fill each of its own intervals in the week's 7 days, counted from "
+                       "its first mean at the rate the log holds it: the 10-s frequency in "
+                       "intervals of 10 s, long-term flicker mostly in intervals of 2 hours.")),
         false, Colour::Muted);
     const char* scale = header.harmonicScale == 1
         ? N_("Harmonics as a percentage of the RMS voltage, as logged.")

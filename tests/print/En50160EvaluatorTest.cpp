@@ -24,6 +24,13 @@ std::size_t IndexOf(Measure measure, int order = 0, bool always = false)
     return 0;
 }
 
+Configuration AtInterval(double interval)
+{
+    Configuration config = NominalConfig();
+    config.interval = interval;
+    return config;
+}
+
 Evaluation EvaluateLog(
     const std::function<void(qz::vector&)>& fill, const Configuration& config = NominalConfig())
 {
@@ -208,8 +215,6 @@ TEST(En50160Evaluator, OnlyAWeekWithAMeanInEveryIntervalIsComplete)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Configuration config = NominalConfig();
-        config.interval = c.interval;
         const Evaluation e = EvaluateLog(
             [&](qz::vector& list) {
                 if (c.eventFirst)
@@ -223,7 +228,7 @@ TEST(En50160Evaluator, OnlyAWeekWithAMeanInEveryIntervalIsComplete)
                         AddVoltages(list, at, { 231, 231, 231 });
                 }
             },
-            config);
+            AtInterval(c.interval));
         ASSERT_EQ(e.weeks.size(), 1u);
         EXPECT_EQ(e.weeks[0].intervalsRecorded, c.recorded);
         EXPECT_EQ(e.weeks[0].intervalsInWeek, c.inWeek);
@@ -253,8 +258,6 @@ TEST(En50160Evaluator, EachCharacteristicIsJudgedOnlyWhereItsOwnMeansCoverTheWee
     const std::size_t frequency = IndexOf(Measure::Frequency);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Configuration config = NominalConfig();
-        config.interval = TenMinutes;
         const Evaluation e = EvaluateLog(
             [&](qz::vector& list) {
                 for (int i = 0; i < 1008 * 60; ++i) {
@@ -266,7 +269,7 @@ TEST(En50160Evaluator, EachCharacteristicIsJudgedOnlyWhereItsOwnMeansCoverTheWee
                         AddVoltages(list, Start + (i / 60 + 1) * TenMinutes, { 231, 231, 231 });
                 }
             },
-            config);
+            AtInterval(TenMinutes));
         ASSERT_EQ(e.weeks.size(), 1u);
         const Week& week = e.weeks[0];
         EXPECT_EQ(week.CoverageOf(Measure::Voltage).recorded, c.voltages);
@@ -278,6 +281,83 @@ TEST(En50160Evaluator, EachCharacteristicIsJudgedOnlyWhereItsOwnMeansCoverTheWee
         EXPECT_EQ(week.Verdict(frequency),
             c.frequencies == TenSecondsInWeek ? std::optional(true) : std::nullopt);
         EXPECT_EQ(week.complete, c.voltages == 1008 && c.frequencies == TenSecondsInWeek);
+    }
+}
+
+// A characteristic counts in its own intervals from its own first value: the voltages fill
+// the week at the log's interval from its first record, the list beside them comes at its own
+// rate and start.
+TEST(En50160Evaluator, ACharacteristicCountsInItsOwnIntervalsFromItsOwnFirstValue)
+{
+    constexpr double Minute = 1.0 / 1440.0;
+    constexpr double TwoHours = 120 * Minute;
+    struct Case {
+        const char* name;
+        double interval; // the log's, of the voltages from Start
+        Measure measure; // of the list beside them
+        double period; // between its values
+        double first; // its first value after Start
+        std::function<bool(int)> missing; // its n-th value left out
+        std::uint32_t recorded, inWeek;
+    };
+    const auto none = [](int) { return false; };
+    const auto daysTwoToFive = [](int n) { return n >= 12 && n < 60; };
+    const Case cases[] = {
+        { "THD with the voltages", TenMinutes, Measure::Thd, TenMinutes, 0, none, 1008, 1008 },
+        { "THD from the end of the first interval", TenMinutes, Measure::Thd, TenMinutes,
+            TenMinutes, none, 1007, 1007 },
+        { "THD two intervals late", TenMinutes, Measure::Thd, TenMinutes, 2 * TenMinutes, none,
+            1006, 1007 },
+        { "THD every 20 min of a 10-min log", TenMinutes, Measure::Thd, 2 * TenMinutes, 0, none,
+            504, 1008 },
+        { "harmonics every 10 min of a 1-min log", Minute, Measure::Harmonic, TenMinutes,
+            TenMinutes, none, 1007, 1007 },
+        { "THD every 10 min of a 1-min log, one lost", Minute, Measure::Thd, TenMinutes, TenMinutes,
+            [](int n) { return n == 500; }, 1006, 1007 },
+        { "Plt every 2 h", TenMinutes, Measure::Flicker, TwoHours, 110 * Minute, none, 84, 84 },
+        { "Plt every 2 h from the end of the first", TenMinutes, Measure::Flicker, TwoHours,
+            TwoHours, none, 83, 83 },
+        { "Plt every 2 h, one lost", TenMinutes, Measure::Flicker, TwoHours, 110 * Minute,
+            [](int n) { return n == 40; }, 83, 84 },
+        { "Plt every 2 h, days 2 to 5 lost", TenMinutes, Measure::Flicker, TwoHours, 110 * Minute,
+            daysTwoToFive, 36, 84 },
+        { "Plt every 2 h, the first day lost", TenMinutes, Measure::Flicker, TwoHours, 110 * Minute,
+            [](int n) { return n < 12; }, 72, 84 },
+        { "Plt every 10 min", TenMinutes, Measure::Flicker, TenMinutes, 0, none, 1008, 1008 },
+        { "a single Plt", TenMinutes, Measure::Flicker, TwoHours, 110 * Minute,
+            [](int n) { return n > 0; }, 1, 84 },
+    };
+    const std::size_t limit = IndexOf(Measure::Thd);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Evaluation e = EvaluateLog(
+            [&](qz::vector& list) {
+                const double end = Start + WeekDays - 0.5 * Second;
+                for (double t = Start; t < end; t += c.interval)
+                    AddVoltages(list, t, { 231, 231, 231 });
+                int n = 0;
+                for (double t = Start + c.first; t < end; t += c.period, ++n) {
+                    if (c.missing(n))
+                        continue;
+                    if (c.measure == Measure::Thd)
+                        AddThd(list, t, 3.0f);
+                    else if (c.measure == Measure::Flicker)
+                        AddPlt(list, t, 0.5f);
+                    else
+                        AddHarmonics(list, t, 5, 1.0f);
+                }
+            },
+            AtInterval(c.interval));
+        ASSERT_EQ(e.weeks.size(), 1u);
+        const Week& week = e.weeks[0];
+        EXPECT_EQ(week.CoverageOf(c.measure).recorded, c.recorded);
+        EXPECT_EQ(week.CoverageOf(c.measure).inWeek, c.inWeek);
+        EXPECT_TRUE(week.CoverageOf(Measure::Voltage).Whole());
+        EXPECT_EQ(week.complete, c.recorded == c.inWeek);
+        if (c.measure == Measure::Thd) {
+            EXPECT_EQ(
+                week.Verdict(limit), c.recorded == c.inWeek ? std::optional(true) : std::nullopt);
+        }
     }
 }
 

@@ -4,8 +4,20 @@
 #include "ProgramGerman.h"
 #include "RtfText.h"
 
+#include "decoders/Decode582Memory.h"
+#include "decoders/Decode6280Memory.h"
+#include "decoders/LogStoreReader.h"
+#include "decoders/RecorderDecoder.h"
+#include "logview/RecordSurvey.h"
+#include "model/DateTime.h"
+#include "model/LogDocument.h"
 #include "model/MedidaRecords.h"
 #include "print/En50160Run.h"
+#include "print/core/En50160Limits.h"
+#include "tests/decoders/LogStoreImage.h"
+#include "tests/instruments/LoggerImageBuilder.h"
+#include "tests/instruments/RecorderRecordGenerator.h"
+#include "tests/support/ClampImageBuilder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,10 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 
 using namespace en50160test;
@@ -255,8 +270,12 @@ TEST(En50160Instruments, AHealthyWeekPassesEveryRecordedRowAndNamesWhatWasNotRec
         } else {
             EXPECT_EQ(headline.find("Every characteristic"), std::string::npos) << headline;
             EXPECT_NE(headline.find("Not evaluated"), std::string::npos) << headline;
-            EXPECT_EQ(headline.find("flicker") != std::string::npos, !log.flicker) << headline;
-            EXPECT_EQ(headline.find("unbalance") != std::string::npos, !log.unbalance) << headline;
+            // The line names what passed as well: what was not recorded stands in its clause.
+            const std::size_t at = headline.find("Not evaluated");
+            const std::string unrecorded = headline.substr(at, headline.find('.', at) - at);
+            EXPECT_EQ(unrecorded.find("flicker") != std::string::npos, !log.flicker) << headline;
+            EXPECT_EQ(unrecorded.find("unbalance") != std::string::npos, !log.unbalance)
+                << headline;
             EXPECT_EQ(Verdict(weeks[0], "Long-term flicker", "95 %") == Dash, !log.flicker);
         }
     }
@@ -449,7 +468,7 @@ TEST(En50160Instruments, ACharacteristicMissingDaysIsLeftUnjudgedAndTheOthersJud
         const char* headline;
     };
     const Case cases[] = {
-        { "the rest within", 3.0f, "Every evaluated characteristic is within its limits" },
+        { "the rest within", 3.0f, "Not judged, as means are missing from the week: supply" },
         { "THD outside", 8.5f, "Outside its limits: THD." },
     };
     const std::string unjudged =
@@ -576,4 +595,462 @@ TEST(En50160Instruments, AGermanReaderIsToldWhatWasLeftUnjudgedAndWhichWeeksHold
     EXPECT_TRUE(has("unvollst\xC3\xA4ndig 432 von 1008"));
     EXPECT_TRUE(has("Woche 2: "));
     EXPECT_TRUE(has("Keine Datens\xC3\xA4tze: keine Bewertung."));
+}
+
+// ---- logs decoded from the recorder's memory ----
+
+namespace {
+
+// What the recorder measured in one interval of its flicker list: harmonics in % of the
+// fundamental (the recorder's 0.0977 % steps) and the short-term flicker.
+struct RecorderSet {
+    std::array<int, 26> codes {}; // harmonic magnitude codes by order
+    int pst = 0; // in 1/256
+};
+
+double Magnitude(int code)
+{
+    return code <= 100 ? code * 25.0 / 256.0 : (code - 80) * 125.0 / 256.0;
+}
+
+// Sets 1 to 3 of every 10 carry a third and a fifth harmonic of 5.9 %: THD 8.4 %, beyond its
+// 8 %, and the third beyond its 5 %; the fifth stays within its 6 %.
+RecorderSet SetOf(int set)
+{
+    RecorderSet r;
+    r.codes.fill(3); // 0.29 %
+    r.codes[2] = 10; // 0.98 %
+    const bool high = set % 10 < 3;
+    r.codes[3] = high ? 60 : 41;
+    r.codes[5] = high ? 60 : 41;
+    r.pst = 128; // 0.5
+    return r;
+}
+
+// A healthy 231 V (in eighths of a volt), with 30 intervals at 87 %: 99.7 % within ±10 %.
+int HalfCycleAverage(int interval)
+{
+    return interval % 336 == 7 ? 1608 : 1848;
+}
+
+recorder_image::Stamp StampOf(double time)
+{
+    const DateTimeParts p = DecodeDateTime(time);
+    return { p.year - 2000, p.month, p.day, p.hour, p.minute, p.second };
+}
+
+// A week of the recorder's memory at `intervalSeconds`, as its newer firmware writes it: each
+// interval a main stamp with the half-cycle voltage and the frequency; every 10 minutes, from
+// the end of the first, a flicker stamp with a set of harmonics and the short-term flicker.
+std::vector<std::uint8_t> RecorderWeek(int intervalSeconds, double start)
+{
+    using namespace recorder_image;
+    Image image;
+    const int intervals = 7 * 86400 / intervalSeconds;
+    const int perSet = 600 / intervalSeconds;
+    for (int i = 0; i < intervals; ++i) {
+        const double time = start + i * intervalSeconds * Second;
+        const int average = HalfCycleAverage(i);
+        image << TimeStamp(6, StampOf(time)) << HalfCycle(0, average + 8, average, average - 8)
+              << ThreeFields(23, 0, 0, 0, 0); // 50 Hz
+        if (i == 0 || i % perSet != 0)
+            continue;
+        const RecorderSet set = SetOf(i / perSet);
+        image << TimeStamp(7, StampOf(time));
+        // Codes 0 to 5 carry orders 3-9, 2-8, 11-17, 10-16, 19-25 and 18-24 by twos.
+        const int firsts[] = { 3, 2, 11, 10, 19, 18 };
+        for (int code = 0; code < 6; ++code) {
+            std::array<std::uint8_t, 4> magnitudes {};
+            for (int k = 0; k < 4; ++k) {
+                const int order = firsts[code] + 2 * k;
+                magnitudes[std::size_t(k)] =
+                    std::uint8_t(order <= 25 ? set.codes[std::size_t(order)] : 0);
+            }
+            image << Harmonics(0, code, magnitudes);
+        }
+        image << Flicker(0, set.pst / 256, set.pst % 256);
+    }
+    return image.bytes();
+}
+
+// The recorder's memory through the program's decoder, prepared as a log window prepares it.
+void DecodeRecorder(LogDocument& log, int intervalSeconds)
+{
+    const double start = *EncodeDateTime({ 2025, 3, 3, 0, 0, 0 });
+    log.Config.instrumentType = Instrument::Recorder6250;
+    log.Config.firmware = "1.26";
+    log.Config.interval = intervalSeconds * Second;
+    log.Config.PT = 1;
+    log.Config.ST = 1000;
+    log.Config.FNom = 50;
+    const std::vector<std::uint8_t> bytes = RecorderWeek(intervalSeconds, start);
+    decoders::DownloadImage image;
+    image.bytes = std::as_bytes(std::span(bytes));
+    ASSERT_TRUE(decoders::RecorderDecoder().Decode(image, log));
+    SurveyRecords(log.Config, log.Records, 0);
+    if (const std::optional<float> nominal = RecorderNominalVoltage(log.Records))
+        log.Config.VNom = *nominal;
+}
+
+// The verdict a share of `within` of `count` values gives against the limit's rule.
+std::string ExpectedVerdict(int within, int count, double requiredShare)
+{
+    return 100.0 * within >= requiredShare * count - 1e-9 ? "Pass" : "FAIL";
+}
+
+} // namespace
+
+// Every characteristic of a recorder's week is judged, each on its own list: the flicker
+// list (THD, harmonics, flicker) begins one flicker interval after the main list and, at a
+// 1-min or 1-s interval, comes every 10 minutes; each verdict matches the shares of what was
+// written.
+TEST(En50160Instruments, ARecordersWeekFromItsMemoryIsJudgedOnEveryCharacteristic)
+{
+    for (const int intervalSeconds : { 600, 60, 1 }) {
+        SCOPED_TRACE(std::to_string(intervalSeconds) + " s interval");
+        LogDocument log;
+        DecodeRecorder(log, intervalSeconds);
+        const auto weeks = ReportWeeks(log.Records, log.Config);
+        ASSERT_EQ(weeks.size(), 1u);
+
+        // The test's own shares, from what the memory holds.
+        const int intervals = 7 * 86400 / intervalSeconds;
+        const int sets = 7 * 144 - 1;
+        const double nominal = log.Config.VNom;
+        int voltageWithin = 0, voltageAlways = 0;
+        for (int i = 0; i < intervals; ++i) {
+            const double deviation = 100.0 * (HalfCycleAverage(i) * 0.125 - nominal) / nominal;
+            voltageWithin += std::abs(deviation) <= 10;
+            voltageAlways += deviation >= -15 && deviation <= 10;
+        }
+        std::map<int, int> harmonicWithin;
+        int thdWithin = 0;
+        for (int j = 1; j <= sets; ++j) {
+            const RecorderSet set = SetOf(j);
+            double squares = 0;
+            for (int order = 2; order <= 25; ++order) {
+                const double m = Magnitude(set.codes[std::size_t(order)]);
+                squares += m * m;
+            }
+            thdWithin += std::sqrt(squares) <= 8;
+            for (const en50160::Limit& l : en50160::Limits())
+                if (l.measure == en50160::Measure::Harmonic)
+                    harmonicWithin[l.order] +=
+                        Magnitude(set.codes[std::size_t(l.order)]) <= l.upper + 1e-6;
+        }
+        std::map<std::string, std::string> expected {
+            { "Mean RMS voltage / 95 %", ExpectedVerdict(voltageWithin, intervals, 95) },
+            { "Mean RMS voltage / always", ExpectedVerdict(voltageAlways, intervals, 100) },
+            { "Frequency (logged interval) / 99.5 %", "Pass" },
+            { "Frequency (logged interval) / always", "Pass" },
+            { "Long-term flicker Plt / 95 %", "Pass" }, // every Pst 0.5
+            { "Negative-sequence unbalance / 95 %", Dash }, // not recorded
+            { "Voltage THD / 95 %", ExpectedVerdict(thdWithin, sets, 95) },
+        };
+        for (const auto& [order, within] : harmonicWithin)
+            expected["Harmonic " + std::to_string(order) + " / 95 %"] =
+                ExpectedVerdict(within, sets, 95);
+        EXPECT_EQ(Verdicts(weeks[0]), expected);
+        EXPECT_EQ(expected["Voltage THD / 95 %"], "FAIL");
+        EXPECT_EQ(expected["Harmonic 3 / 95 %"], "FAIL");
+        EXPECT_EQ(expected["Mean RMS voltage / 95 %"], "Pass");
+
+        const std::string headline = Headline(weeks[0]);
+        EXPECT_EQ(headline.rfind("Outside its limits: THD and harmonics.", 0), 0u) << headline;
+        EXPECT_EQ(headline.find("Not judged"), std::string::npos) << headline;
+        EXPECT_NE(headline.find("Within their limits: supply voltage, frequency and flicker."),
+            std::string::npos)
+            << headline;
+    }
+}
+
+// ---- logs decoded from the analyser's log store ----
+
+namespace {
+
+// What the analyser's log store holds, by the characteristic the report reads from it.
+enum class StoreItem { Voltage, Frequency, Flicker, Unbalance, Thd, Harmonics };
+
+// How a made analyser week deviates from a healthy supply.
+struct AnalyserWeek {
+    int highPltOfL1 = 0; // two-hour Plt values of L1 at 1.2, from the first
+    StoreItem gapItem = StoreItem::Voltage; // whose values days 2 to 5 lack
+    bool gap = false;
+};
+
+constexpr int FramesPerPlt = 12; // the two-hour Plt closes every twelfth ten-minute frame
+// Item ids of the store: RMS voltage, frequency, unbalance, Plt, THD, the harmonic magnitudes
+// from order 0.
+constexpr std::uint16_t RmsId = 266, FrequencyId = 272, UnbalanceId = 279, PltId = 290, ThdId = 702,
+                        HarmonicId = 294;
+
+// A week of an analyser's log store in a star wiring: ten-minute frames of voltages,
+// frequency, unbalance, THD and harmonics, and the long-term flicker every two hours.
+std::vector<std::uint8_t> AnalyserStore(const AnalyserWeek& week)
+{
+    std::vector<std::tuple<std::uint16_t, unsigned, float, float>> scales {
+        { FrequencyId, 0, 0.01f, 0 }, { UnbalanceId, 0, 0.01f, 0 }
+    };
+    for (unsigned phase = 0; phase < 3; ++phase) {
+        scales.push_back({ RmsId, phase, 0.1f, 0 });
+        scales.push_back({ PltId, phase, 0.01f, 0 });
+        scales.push_back({ ThdId, phase, 0.01f, 0 });
+        for (std::uint16_t order = 1; order <= 25; ++order)
+            scales.push_back({ std::uint16_t(HarmonicId + order), phase, 0.01f, 0 });
+    }
+    logstore_image::Store store;
+    store.Header(0, scales);
+    using Item = std::tuple<std::uint16_t, unsigned, std::uint16_t, std::array<std::uint16_t, 3>>;
+    const auto value = [](std::uint16_t v) { return std::array<std::uint16_t, 3> { v, v, v }; };
+    for (int i = 0; i < WeekOfMeans; ++i) {
+        const bool gap = week.gap && i >= DayOfMeans && i < 5 * DayOfMeans;
+        const auto has = [&](StoreItem item) { return !(gap && week.gapItem == item); };
+        std::vector<Item> items;
+        if (has(StoreItem::Frequency))
+            items.push_back({ FrequencyId, 0, 0, value(5000) });
+        if (has(StoreItem::Unbalance))
+            items.push_back({ UnbalanceId, 0, 0, value(100) });
+        const int plt = (i + 1) / FramesPerPlt - 1; // which Plt this frame closes
+        for (unsigned phase = 0; phase < 3; ++phase) {
+            if (has(StoreItem::Voltage))
+                items.push_back({ RmsId, phase, 0, value(2310) });
+            if (has(StoreItem::Thd))
+                items.push_back({ ThdId, phase, 0, value(300) });
+            if (has(StoreItem::Flicker) && (i + 1) % FramesPerPlt == 0)
+                items.push_back(
+                    { PltId, phase, 0, value(phase == 0 && plt < week.highPltOfL1 ? 120 : 50) });
+            if (has(StoreItem::Harmonics))
+                for (std::uint16_t order = 1; order <= 25; ++order)
+                    items.push_back({ std::uint16_t(HarmonicId + order), phase, 0,
+                        value(order == 1 ? 10000 : 20) });
+        }
+        store.Trend(std::uint64_t(i + 1) * 600000, items);
+    }
+    return store.bytes();
+}
+
+void DecodeAnalyser(LogDocument& log, const AnalyserWeek& week)
+{
+    const std::vector<std::uint8_t> bytes = AnalyserStore(week);
+    ASSERT_TRUE(decoders::ReadLogStoreImage(bytes.data(), bytes.size(), log, { "Q57", "3.04" }).ok);
+    log.Config.location = "Umspannwerk Nord";
+}
+
+} // namespace
+
+// Long-term flicker is a two-hour value: 84 of them fill the week, and L1's 78 within its limit
+// are 92.8 %, a fail; the other characteristics pass on their ten-minute means.
+TEST(En50160Instruments, AnAnalysersWeekIsJudgedOnItsTwoHourFlicker)
+{
+    AnalyserWeek week;
+    week.highPltOfL1 = 6;
+    LogDocument log;
+    DecodeAnalyser(log, week);
+    const auto weeks = ReportWeeks(log.Records, log.Config);
+    ASSERT_EQ(weeks.size(), 1u);
+    const int plts = WeekOfMeans / FramesPerPlt;
+    EXPECT_EQ(ExpectedVerdict(plts - week.highPltOfL1, plts, 95), "FAIL");
+    for (const auto& [row, verdict] : Verdicts(weeks[0]))
+        EXPECT_EQ(verdict, row.rfind("Long-term flicker", 0) == 0 ? "FAIL" : "Pass") << row;
+    for (const std::string& row : LimitRows(weeks[0]))
+        if (row.rfind("Long-term flicker", 0) == 0) {
+            const auto cells = Cells(row);
+            ASSERT_EQ(cells.size(), 7u);
+            EXPECT_EQ(cells[3], "92.8 % fail");
+            EXPECT_EQ(cells[4], "100.0 % pass");
+        }
+    EXPECT_EQ(Headline(weeks[0]),
+        "Outside its limits: flicker. Within their limits: supply voltage, frequency, "
+        "unbalance, THD and harmonics.");
+}
+
+// Days 2 to 5 of one characteristic's values are missing, each in turn: that one alone reads
+// incomplete, counted in its own intervals, and the others keep their verdicts.
+TEST(En50160Instruments, ACharacteristicsMissingDaysLeaveOnlyItUnjudged)
+{
+    struct Case {
+        StoreItem item;
+        const char* row; // its limit row
+        const char* count; // of its own intervals
+        const char* name; // in the week's line
+    };
+    const Case cases[] = {
+        { StoreItem::Voltage, "Mean RMS voltage / 95 %", "432 of 1008", "supply voltage" },
+        { StoreItem::Frequency, "Frequency (logged interval) / 99.5 %", "432 of 1008",
+            "frequency" },
+        { StoreItem::Flicker, "Long-term flicker Plt / 95 %", "36 of 84", "flicker" },
+        { StoreItem::Unbalance, "Negative-sequence unbalance / 95 %", "432 of 1008", "unbalance" },
+        { StoreItem::Thd, "Voltage THD / 95 %", "432 of 1008", "THD" },
+        { StoreItem::Harmonics, "Harmonic 5 / 95 %", "432 of 1008", "harmonics" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalyserWeek week;
+        week.gap = true;
+        week.gapItem = c.item;
+        LogDocument log;
+        DecodeAnalyser(log, week);
+        const auto weeks = ReportWeeks(log.Records, log.Config);
+        ASSERT_EQ(weeks.size(), 1u);
+        const auto verdicts = Verdicts(weeks[0]);
+        EXPECT_EQ(verdicts.at(c.row), std::string("incomplete ") + c.count);
+        for (const auto& [row, verdict] : verdicts)
+            if (verdict.rfind("incomplete", 0) != 0)
+                EXPECT_EQ(verdict, "Pass") << row;
+            else
+                EXPECT_EQ(verdict, std::string("incomplete ") + c.count) << row;
+        const std::string headline = Headline(weeks[0]);
+        EXPECT_EQ(headline.rfind(std::string("Not judged, as means are missing from the week: ") +
+                          c.name + " (" + c.count + " intervals recorded). Within their limits: ",
+                      0),
+            0u)
+            << headline;
+    }
+}
+
+// The week's line says first what failed, then what was left unjudged or is not recorded, and
+// last what passed, in the reader's language.
+TEST(En50160Instruments, TheWeeksLineNamesFailuresFirstAndPassesLastInEnglishAndGerman)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LogDocument&)> decode;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        { "analyser: flicker fails, THD misses days",
+            [](LogDocument& log) {
+                AnalyserWeek week;
+                week.highPltOfL1 = 6;
+                week.gap = true;
+                week.gapItem = StoreItem::Thd;
+                DecodeAnalyser(log, week);
+            },
+            "Outside its limits: flicker. Not judged, as means are missing from the week: THD "
+            "(432 of 1008 intervals recorded). Within their limits: supply voltage, frequency, "
+            "unbalance and harmonics.",
+            "Au\xC3\x9F"
+            "erhalb der Grenzwerte: Flicker. Nicht beurteilt, da der Woche Mittelwerte fehlen: "
+            "THD (432 von 1008 Intervallen aufgezeichnet). Innerhalb ihrer Grenzwerte: "
+            "Versorgungsspannung, Frequenz, Unsymmetrie und Oberschwingungen." },
+        { "recorder: THD and harmonics fail, no unbalance",
+            [](LogDocument& log) { DecodeRecorder(log, 600); },
+            "Outside its limits: THD and harmonics. Not evaluated, as the log does not record "
+            "it: unbalance. Within their limits: supply voltage, frequency and flicker.",
+            "Au\xC3\x9F"
+            "erhalb der Grenzwerte: THD und Oberschwingungen. Nicht bewertet, da die "
+            "Aufzeichnung es nicht enth\xC3\xA4lt: Unsymmetrie. Innerhalb ihrer Grenzwerte: "
+            "Versorgungsspannung, Frequenz und Flicker." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogDocument log;
+        c.decode(log);
+        const auto weeks = ReportWeeks(log.Records, log.Config);
+        ASSERT_EQ(weeks.size(), 1u);
+        EXPECT_EQ(Headline(weeks[0]), c.english);
+
+        const ProgramGerman german;
+        const auto lines = ReportLines(log.Records, log.Config);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.german), lines.end());
+    }
+}
+
+// ---- logs decoded from the logger's and the clamp meter's memory ----
+
+namespace {
+
+// Every `every`-th mean from the fourth on is 13 % low: below -10 %, within -15 %.
+bool LowMean(int n, int every)
+{
+    return every > 0 && n % every == 3;
+}
+
+// A week of the logger's memory in its volts, amps and hertz mode at a 10-min interval.
+void DecodeLogger(LogDocument& log, int lowEvery)
+{
+    loggertest::LoggerImageBuilder builder;
+    builder.settings.intervalCode = 111;
+    builder.settings.customInterval = 600;
+    const double start = *EncodeDateTime({ 2025, 3, 3, 0, 10, 0 });
+    const auto at = [](double time) {
+        const DateTimeParts p = DecodeDateTime(time);
+        return loggertest::Time(p.year - 2000, p.month, p.day, p.hour, p.minute, p.second);
+    };
+    builder.settings.time = at(start);
+    for (int n = 0; n < WeekOfMeans; ++n)
+        builder.records.push_back(loggertest::ThreePhaseTrendRecord(
+            at(start + n * TenMinutes), LowMean(n, lowEvery) ? 15312 : 17600));
+    log.Config.instrumentType = Instrument::Logger6280;
+    const loggertest::Bytes image = builder.Build();
+    ASSERT_GT(decoders::Decode6280Memory(
+                  log.Config, log.Records, image, log.Screens, { "6280", "S1", "1.0" })
+                  .count,
+        0);
+}
+
+// A week of the clamp meter's voltage recording at a 1-min interval.
+void DecodeClamp(LogDocument& log, int lowEvery)
+{
+    clamp::Image image;
+    image.interval = 60;
+    const double start = *EncodeDateTime({ 2025, 3, 3, 0, 1, 0 });
+    const int minutes = 7 * 1440;
+    image.areaCounts[0] = std::uint16_t(minutes);
+    for (int n = 0; n < minutes; ++n) {
+        const DateTimeParts p = DecodeDateTime(start + n / 1440.0);
+        const int tenths = LowMean(n, lowEvery) ? 2010 : 2310;
+        clamp::Entry record(clamp::kTrendEntry);
+        record.time(6, p.year, p.month, p.day, p.hour, p.minute, p.second).u8(14, 2);
+        record.triple(16, tenths - 25, tenths + 25, tenths).triple(22, 0, 2, 1);
+        image.records.push_back(record.triple(64, 499, 501, 500));
+    }
+    log.Config.instrumentType = Instrument::ClampMeter582;
+    ASSERT_NE(decoders::Decode582Memory(
+                  log.Config, log.Records, log.Screens, image.bytes(), { "582", "1.7", "S1" }, {})
+                  .result,
+        0);
+}
+
+} // namespace
+
+// The logger and the clamp meter record voltages and frequency only: those two are judged on
+// the shares of what their memory holds, the rest is not recorded.
+TEST(En50160Instruments, ALoggersAndAClampMetersWeekFromTheirMemoryAreJudgedOnTheirShares)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LogDocument&, int)> decode;
+        int means; // in the week
+        int lowEvery;
+    };
+    const Case cases[] = {
+        { "logger, one mean in 16 low", DecodeLogger, WeekOfMeans, 16 },
+        { "logger, one mean in 25 low", DecodeLogger, WeekOfMeans, 25 },
+        { "clamp meter, one mean in 16 low", DecodeClamp, 7 * 1440, 16 },
+        { "clamp meter, one mean in 25 low", DecodeClamp, 7 * 1440, 25 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogDocument log;
+        c.decode(log, c.lowEvery);
+        const auto weeks = ReportWeeks(log.Records, log.Config);
+        ASSERT_EQ(weeks.size(), 1u);
+        int within = 0;
+        for (int n = 0; n < c.means; ++n)
+            within += !LowMean(n, c.lowEvery);
+        const auto verdicts = Verdicts(weeks[0]);
+        EXPECT_EQ(verdicts.at("Mean RMS voltage / 95 %"), ExpectedVerdict(within, c.means, 95));
+        EXPECT_EQ(verdicts.at("Mean RMS voltage / always"), "Pass");
+        EXPECT_EQ(verdicts.at("Frequency (logged interval) / 99.5 %"), "Pass");
+        for (const char* row : { "Long-term flicker Plt / 95 %", "Voltage THD / 95 %",
+                 "Negative-sequence unbalance / 95 %", "Harmonic 3 / 95 %" })
+            EXPECT_EQ(verdicts.at(row), Dash) << row;
+        const std::string headline = Headline(weeks[0]);
+        const bool fails = ExpectedVerdict(within, c.means, 95) == "FAIL";
+        EXPECT_EQ(
+            headline.rfind(fails ? "Outside its limits: supply voltage." : "Not evaluated", 0), 0u)
+            << headline;
+    }
 }
