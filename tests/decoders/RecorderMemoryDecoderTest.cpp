@@ -299,13 +299,16 @@ TEST(RecorderMemoryDecoder, NothingIsJoinedAcrossAGap)
                 EXPECT_NEAR(gaps[0]->time, At(T) + Offset, Tolerance);
                 EXPECT_NEAR(static_cast<const SinMedidas&>(*gaps[0]).duration, Minute, Tolerance);
             } },
-        { "a transient keeps only the samples before the gap",
+        // Its samples may go on into the gap: a wave with a hole or a cut end is no record.
+        { "a transient whose samples the gap cut is left out",
             Image() << TimeStamp(21, T) << TransientSamples(1, 2, 3) << TransientSamples(1, 2, 3)
-                    << TransientSamples(1, 2, 3),
+                    << TransientSamples(1, 2, 3) << TimeStamp(21, Later(T, 1))
+                    << TransientSamples(4, 5, 6),
             GapOver(2, 1),
             [](const Decoded& d) {
                 const auto transients = d.OfKind(Transitorio::KindTag);
                 ASSERT_EQ(transients.size(), 1u);
+                EXPECT_NEAR(transients[0]->time, At(T, 1) + Offset, Tolerance);
                 EXPECT_EQ(static_cast<const Transitorio&>(*transients[0]).sampleCount, 3);
             } },
         { "an interruption's end is not paired with a start before the gap",
