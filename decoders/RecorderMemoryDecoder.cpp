@@ -261,8 +261,6 @@ private:
         return placed;
     }
 
-    // A record whose parts may go on into the gap that follows is left out: its end shows only
-    // by the record after it.
     // A record of several parts counts its parts; once it is followed by a record that is not
     // one of them, that count is what a whole one holds. The first of its kind has nothing to
     // be measured by and counts as whole.
@@ -292,6 +290,8 @@ private:
         }
     }
 
+    // A record whose parts may go on into the gap that follows is left out unless it holds as
+    // many as a whole one: its end shows only by the record after it.
     template<class LeftOut> void dropCutRecords(RecorderGapLoss& loss, LeftOut leftOut)
     {
         const auto dropLast = [&](std::vector<RecordPtr>& list, std::uint8_t kind) {
@@ -365,7 +365,7 @@ private:
             } else {
                 markWindowLost(); // within one set's time: which values went is unknown
             }
-        } else if (setCount_ > 0 && !pstPhasePending_) {
+        } else if (setCount_ > 0) {
             setValues_ = std::max<std::uint64_t>(setValues_, position_ - lastSetPosition_);
         }
         pstPhasePending_ = false;
@@ -710,25 +710,21 @@ bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
     std::span<const decoders::ImageGap> gaps, std::vector<RecorderGapLoss>* losses)
 {
     RecorderDecode decode(configuration, records.Arena(), timeBase);
-    auto gap = gaps.begin();
-    auto entered = gaps.end(); // the gap whose records are being passed over
+    std::size_t reached = 0; // gaps that begin before the record being read ends
+    std::size_t current = 0; // the first of them that may still reach into it
     for (std::size_t at = 0; at + RecordSize <= image.size(); at += RecordSize) {
-        while (gap != gaps.end() && gap->end <= at)
-            ++gap;
-        if (gap != gaps.end() && gap->begin < at + RecordSize) {
-            if (entered != gap)
-                decode.Gap(static_cast<std::size_t>(gap - gaps.begin()));
-            entered = gap;
-            continue;
-        }
+        for (; reached < gaps.size() && gaps[reached].begin < at + RecordSize; ++reached)
+            decode.Gap(reached);
+        while (current < reached &&
+            (gaps[current].end <= at || gaps[current].end <= gaps[current].begin))
+            ++current;
+        if (current < reached)
+            continue; // a byte of it is lost
         decode.Take(image.subspan(at).first<RecordSize>());
     }
     // A gap past the last whole record (a transfer cut short) still cuts what precedes it.
-    for (; gap != gaps.end(); ++gap)
-        if (entered != gap && gap->begin < gap->end) {
-            decode.Gap(static_cast<std::size_t>(gap - gaps.begin()));
-            entered = gap;
-        }
+    for (; reached < gaps.size(); ++reached)
+        decode.Gap(reached);
     if (undated)
         *undated = decode.Undated();
     if (losses)

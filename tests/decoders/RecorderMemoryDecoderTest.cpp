@@ -412,6 +412,56 @@ TEST(RecorderMemoryDecoder, TwelveShortTermValuesMakeALongTermValue)
     }
 }
 
+// Newer firmware, one flicker value every ten minutes: a gap that holds one keeps the count of
+// twelve, so only the long-term value it belonged to is left out and named, by its time.
+TEST(RecorderMemoryDecoder, LongTermFlickerKeepsItsTwelveAcrossAGap)
+{
+    Image image;
+    for (int k = 0; k < 36; ++k)
+        image << TimeStamp(7, Later(T, 10 * k)) << Flicker(0, 1 + k % 3, 0);
+    const Decoded whole(image.bytes(), "1.26", 10);
+    const auto plts = whole.OfKind(Plt::KindTag);
+    ASSERT_EQ(plts.size(), 3u);
+
+    struct Case {
+        int set; // lost whole, with its stamp
+        std::size_t leftOut; // of the three long-term values
+    };
+    for (const Case c : { Case { 14, 1 }, Case { 11, 0 }, Case { 12, 1 }, Case { 30, 2 } }) {
+        SCOPED_TRACE(c.set);
+        std::vector<std::uint8_t> bytes = image.bytes();
+        const auto gap = GapOver(static_cast<std::size_t>(2 * c.set), 2);
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(gap.begin),
+            bytes.begin() + static_cast<std::ptrdiff_t>(gap.end), 0);
+        std::vector<RecorderGapLoss> losses;
+        Configuration configuration = whole.configuration;
+        qz::vector records;
+        const std::vector<decoders::ImageGap> gaps { gap };
+        DecodeRecorderMemory(configuration, records, bytes, Offset, nullptr, gaps, &losses);
+        using TimeAndValue = std::pair<double, float>;
+        const auto ofPlt = [](const Base& plt) {
+            return TimeAndValue { plt.time, static_cast<const Plt&>(plt).values[0] };
+        };
+        std::vector<TimeAndValue> kept, expected;
+        for (std::uint32_t i = 0; i < records.Count(); ++i)
+            if (records.Get(i)->kindTag == Plt::KindTag)
+                kept.push_back(ofPlt(*records.Get(i)));
+        for (std::size_t i = 0; i < plts.size(); ++i)
+            if (i != c.leftOut)
+                expected.push_back(ofPlt(*plts[i]));
+        EXPECT_EQ(kept, expected);
+        ASSERT_EQ(losses.size(), 1u);
+        EXPECT_NEAR(*losses[0].from, At(T, 10 * (c.set - 1)) + Offset, Tolerance);
+        if (c.set < 35)
+            EXPECT_NEAR(*losses[0].to, At(T, 10 * (c.set + 1)) + Offset, Tolerance);
+        // Named when its twelfth value came after the gap; gone with the gap's time otherwise.
+        const bool afterGap = c.set % 12 != 11;
+        ASSERT_EQ(losses[0].longTermFlicker.size(), afterGap ? 1u : 0u);
+        if (afterGap)
+            EXPECT_EQ(losses[0].longTermFlicker[0], plts[c.leftOut]->time);
+    }
+}
+
 TEST(RecorderMemoryDecoder, FlickerOfSeveralChannelsSharesOneRecord)
 {
     Image image;
