@@ -59,6 +59,9 @@ TDialDescarga::TDialDescarga(TVP& mainWindow)
     Memo->setReadOnly(true);
     Memo->setMinimumSize(420, 180);
 
+    LabelBlocksMissing = new QLabel(this);
+    LabelBlocksMissing->setWordWrap(true);
+    LabelBlocksMissing->setMaximumWidth(420);
     LabelDownloadComplete = new QLabel(TranslateText("Download complete. Keep measuring?"), this);
     BotonYes = new QPushButton(TranslateText("Yes"), this);
     BotonYesErase = new QPushButton(TranslateText("Yes, and erase memory"), this);
@@ -72,6 +75,7 @@ TDialDescarga::TDialDescarga(TVP& mainWindow)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BarraDescarga);
     layout->addWidget(MensajeQ58);
+    layout->addWidget(LabelBlocksMissing);
     layout->addWidget(LabelDownloadComplete);
     auto* answers = new QHBoxLayout;
     for (QPushButton* button : { BotonYes, BotonYesErase, BotonNo })
@@ -88,6 +92,8 @@ TDialDescarga::TDialDescarga(TVP& mainWindow)
     bottom->addWidget(BotonCancel);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Enter must never erase the only copy of what the download may lack.
+    BotonYesErase->setAutoDefault(false);
     HideKeepMeasuringChoice();
     for (QWidget* area :
         std::initializer_list<QWidget*> { LabelSelectArea, BotonArea1, BotonArea2, BotonArea3 })
@@ -167,6 +173,7 @@ void TDialDescarga::FormShow()
     cancelled_ = false;
     PortName = SelectedPortName();
     BarraDescarga->setValue(0);
+    BarraDescarga->resetFormat();
     Memo->clear();
     BotonCancel->setText(Text("CadenaCancel"));
     BotonCancel->show();
@@ -440,9 +447,19 @@ void TDialDescarga::OnDownloadFinished(int code)
         config.firmware = vp_.InstrumentIdentity[1].toStdString();
         config.serialNumber = vp_.InstrumentIdentity[2].toStdString();
         if (row->after == instruments::AfterDownload::KeepMeasuring) {
-            ShowKeepMeasuringChoice();
+            ShowKeepMeasuringChoice(session_->Owned()->Lacking());
             return;
         }
+        HandOverDownload();
+        session_->Drop();
+        close();
+        return;
+    }
+    if (code == instruments::reply::BrokenOff) {
+        // What arrived still opens, its notice saying where it ends; the instrument keeps the
+        // rest and wants a reset before the next try.
+        LogToMemo(QString::fromStdString(session_->Owned()->Lacking()));
+        Message(Text("CadenaConnectionBroke"));
         HandOverDownload();
         session_->Drop();
         close();
@@ -489,10 +506,20 @@ void TDialDescarga::HandOverDownload()
 
 // ---- The recorder's question and the clamp meter's areas ----
 
-void TDialDescarga::ShowKeepMeasuringChoice()
+void TDialDescarga::ShowKeepMeasuringChoice(const std::string& lacking)
 {
     // The answers end the download; "No" is the way out.
     BotonCancel->hide();
+    if (!lacking.empty()) {
+        // Said before the question, where the user reads it, not lines up in the log: an erase
+        // now would lose what the log lacks.
+        const QString warning = QString::fromStdString(lacking) + QLatin1Char('\n') +
+            TranslateText(N_("The recorder still holds them: download again before erasing its "
+                             "memory."));
+        LabelBlocksMissing->setText(warning);
+        LabelBlocksMissing->show();
+        LogToMemo(warning);
+    }
     for (QWidget* widget :
         std::initializer_list<QWidget*> { LabelDownloadComplete, BotonYes, BotonYesErase, BotonNo })
         widget->show();
@@ -500,8 +527,8 @@ void TDialDescarga::ShowKeepMeasuringChoice()
 
 void TDialDescarga::HideKeepMeasuringChoice()
 {
-    for (QWidget* widget :
-        std::initializer_list<QWidget*> { LabelDownloadComplete, BotonYes, BotonYesErase, BotonNo })
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             LabelBlocksMissing, LabelDownloadComplete, BotonYes, BotonYesErase, BotonNo })
         widget->hide();
 }
 
@@ -634,6 +661,13 @@ void TDialDescarga::ShowProgress(const std::int32_t* percent)
 {
     if (percent)
         BarraDescarga->setValue(*percent);
+    // What the download waits for, so that a bar standing still says why.
+    const instruments::Protocolo* download = session_->Current();
+    const std::string waiting = download ? download->Waiting() : std::string();
+    if (waiting.empty())
+        BarraDescarga->resetFormat();
+    else
+        BarraDescarga->setFormat(QString::fromStdString(waiting) + QStringLiteral("  %p%"));
 }
 
 // ---- Port ----

@@ -34,6 +34,9 @@ public:
 
     QProgressBar* BarraDescarga = nullptr;
     QLabel* LabelDownloadComplete = nullptr;
+    // Above the question when the download went without memory blocks: which, and that the
+    // recorder still holds them.
+    QLabel* LabelBlocksMissing = nullptr;
     QLabel* LabelSelectArea = nullptr;
     QLabel* MensajeQ58 = nullptr;
     QPushButton *BotonYes = nullptr, *BotonYesErase = nullptr, *BotonNo = nullptr;
@@ -128,7 +131,8 @@ private:
     // A closing command of the instrument, `then` called when it ends; without the command
     // the measurement counts as not restarted.
     void RunRecorderCommand(RecorderCommand command, std::function<void(int)> then);
-    void ShowKeepMeasuringChoice();
+    // `lacking`: what the download went without, said with the question.
+    void ShowKeepMeasuringChoice(const std::string& lacking);
 
     bool OpenPort(const instruments::SerialLineSetup& line);
     void IncorrectResponse();

@@ -32,6 +32,8 @@ struct DecodeResult {
 struct ImageGap {
     std::size_t begin;
     std::size_t end;
+    // The pieces it stands for, as a notice names them ("memory blocks 6-7").
+    std::string name = {};
 };
 
 struct DownloadImage {

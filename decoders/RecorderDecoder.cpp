@@ -2,18 +2,75 @@
 
 #include "decoders/RecorderMemoryDecoder.h"
 #include "model/LogDocument.h"
+#include "texts/Catalogue.h"
+#include "texts/NumberRuns.h"
+#include "texts/TextTable.h"
 
 namespace decoders {
+
+namespace {
+
+// What each gap cost the log: the time its records lay in, and long-term flicker values
+// after it that lost a short-term value to it.
+std::string GapLossNotice(std::span<const ImageGap> gaps,
+    const std::vector<RecorderGapLoss>& losses, const platform::RegionalFormats& formats)
+{
+    std::string notice;
+    for (const RecorderGapLoss& loss : losses) {
+        if (loss.gap >= gaps.size())
+            continue;
+        const std::string name = gaps[loss.gap].name.empty()
+            ? texts::Catalogue(N_("the bytes the download lacks"))
+            : gaps[loss.gap].name;
+        const auto time = [&formats](double t) { return platform::dateTimeText(t, formats); };
+        std::string span;
+        if (loss.from && loss.to)
+            span = texts::Fill(
+                texts::Catalogue(N_("from %1 to %2")), { time(*loss.from), time(*loss.to) });
+        else if (loss.from)
+            span = texts::Fill(texts::Catalogue(N_("from %1 on")), { time(*loss.from) });
+        else if (loss.to)
+            span = texts::Fill(texts::Catalogue(N_("up to %1")), { time(*loss.to) });
+        notice = JoinNotices(notice,
+            span.empty()
+                ? texts::Fill(
+                      texts::Catalogue(N_("Records that %1 held or cut were left out of the log.")),
+                      { name })
+                : texts::Fill(texts::Catalogue(N_("Records %2 that %1 held or cut were left out "
+                                                  "of the log.")),
+                      { name, span }));
+        if (loss.longTermFlicker.empty())
+            continue;
+        std::string times;
+        for (std::size_t i = 0; i < loss.longTermFlicker.size(); ++i) {
+            if (i == texts::NumberRuns::kRunsNamed) {
+                times += ", ...";
+                break;
+            }
+            times += (i > 0 ? ", " : "") + time(loss.longTermFlicker[i]);
+        }
+        notice = JoinNotices(notice,
+            texts::Fill(texts::Catalogue(N_("Long-term flicker values made of short-term values "
+                                            "that %1 held were left out of the log: %2")),
+                { name, times }));
+    }
+    return notice;
+}
+
+} // namespace
 
 DecodeResult RecorderDecoder::Decode(const DownloadImage& image, LogDocument& log) const
 {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(image.bytes.data()), image.bytes.size());
     std::uint32_t undated = 0;
-    if (!DecodeRecorderMemory(log.Config, log.Records, bytes, image.timeBase, &undated, image.gaps))
+    std::vector<RecorderGapLoss> losses;
+    if (!DecodeRecorderMemory(
+            log.Config, log.Records, bytes, image.timeBase, &undated, image.gaps, &losses))
         return { false, {} };
     DecodeResult result { true, {} };
     result.undated = undated;
+    result.notice = GapLossNotice(image.gaps, losses, image.formats);
     return result;
 }
 

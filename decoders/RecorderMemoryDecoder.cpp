@@ -102,13 +102,18 @@ public:
         const std::uint8_t channel = p[0] >> 5;
         if (type != Harmonics)
             droppingHarmonics_ = false;
+        closeParts(type, channel, p);
+        open_ = Open::None;
         switch (type) {
         case MainStamp:
             mainStamp(p);
             break;
         case FlickerStamp:
-            if (SetTimestampTable(p, 0, flickerTimes_))
+            if (SetTimestampTable(p, 0, flickerTimes_)) {
                 timeBaseKnown_ = flickerTimesKnown_ = true;
+                flickerCut_ = false;
+                timeAfterGap(flickerTimes_[0]);
+            }
             break;
         case HalfCycle:
             currentChannel_ = p[1] >> 4;
@@ -141,9 +146,12 @@ public:
             transientStart(p, channel);
             break;
         case TransientSamples:
-            if (transientOpen_ && !main_.empty() && main_.back()->kindTag == Transitorio::KindTag)
+            if (transientOpen_ && !main_.empty() &&
+                main_.back()->kindTag == Transitorio::KindTag) {
                 AddTransientSamples(static_cast<Transitorio&>(*main_.back()), p,
                     static_cast<int>(currentChannel_), transientScale_, 0.0);
+                open_ = Open::Transient;
+            }
             break;
         case Harmonics:
             currentChannel_ = channel;
@@ -190,24 +198,57 @@ public:
 
     // Records left out because the image gave them no time of their own.
     std::uint32_t Undated() const { return undated_; }
+    std::vector<RecorderGapLoss> TakeLosses() { return std::move(losses_); }
 
-    // Bytes the download did not get: what spans them is not joined across.
-    void Gap()
+    // The bytes of gap number `gap` the download did not get: what spans them is left out and
+    // not joined across.
+    void Gap(std::size_t gap)
     {
+        RecorderGapLoss loss;
+        loss.gap = gap;
+        std::optional<double> known;
+        if (mainStampSeen_)
+            known = mainTimes_[0];
+        if (flickerTimesKnown_)
+            known = std::max(known.value_or(flickerTimes_[0]), flickerTimes_[0]);
+        if (known)
+            loss.from = *known + offset_;
+        const auto leftOut = [&loss](double time) {
+            loss.from = loss.from ? std::min(*loss.from, time) : time;
+        };
+        // A set of short-term values that nothing cut was whole: its size counts the values of
+        // the sets the gap held.
+        if ((open_ != Open::Flicker || flickerParts_.Whole()) && setCount_ > 0 &&
+            !pstPhasePending_)
+            setValues_ = std::max<std::uint64_t>(setValues_, position_ - lastSetPosition_);
+        dropCutRecords(loss, leftOut);
+        for (double& start : interruptionStarts_) {
+            // An end inside or after the gap: the interruption is not known whole.
+            if (std::trunc(start) != 0)
+                leftOut(start + offset_);
+            start = 0;
+        }
+        losses_.push_back(std::move(loss));
+        open_ = Open::None;
         // The next stamp closes a period without measurements from the last time known, so the
         // gap shows at its place.
         gapAfterTime_ = gapAfterTime_ || timeBaseKnown_;
         // The stamps and values inside are unknown: a time carried over would date later
         // values early.
         timeBaseKnown_ = false;
-        // An end after the gap may belong to a start inside it.
-        interruptionStarts_.fill(0);
+        flickerCut_ = flickerCut_ || flickerTimesKnown_;
+        flickerTimesKnown_ = false;
+        awaitingTime_ = true;
         // Samples after it would close the gap in the wave.
         transientOpen_ = false;
-        // A flicker value after it starts a set of its own, and a long-term value is made of
-        // twelve that follow each other.
+        // A harmonics record after it, before a set starts, belongs to a set it cut.
+        harmonicsCut_ = true;
+        halfCycleCut_ = true;
+        // A flicker value after it starts a set of its own; the count of twelve for long-term
+        // values goes on by the times of the sets.
         pstChannels_ = ~0u;
-        pstCount_ = 0;
+        setChannels_ = ~0u;
+        pstPhasePending_ = true;
     }
 
 private:
@@ -218,6 +259,158 @@ private:
         Record& placed = *record;
         list.emplace_back(std::move(record));
         return placed;
+    }
+
+    // A record of several parts counts its parts; once it is followed by a record that is not
+    // one of them, that count is what a whole one holds. The first of its kind has nothing to
+    // be measured by and counts as whole.
+    struct Parts {
+        unsigned whole = 0; // 0: no record of the kind ended before
+        unsigned current = 0;
+        bool Whole() const { return current >= whole; }
+    };
+
+    void closeParts(std::uint8_t type, std::uint8_t channel, PackedRecord p)
+    {
+        switch (open_) {
+        case Open::HalfCycle:
+            if (type != HalfCycle || (p[1] >> 4) == 0)
+                halfCycleParts_.whole = halfCycleParts_.current;
+            break;
+        case Open::Harmonics:
+            if (type != Harmonics || (channel == 0 && p[1] == 0))
+                harmonicsParts_.whole = harmonicsParts_.current;
+            break;
+        case Open::Flicker:
+            if (type != ShortTermFlicker || (pstChannels_ & (1u << channel)))
+                flickerParts_.whole = flickerParts_.current;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A record whose parts may go on into the gap that follows is left out unless it holds as
+    // many as a whole one: its end shows only by the record after it.
+    template<class LeftOut> void dropCutRecords(RecorderGapLoss& loss, LeftOut leftOut)
+    {
+        const auto dropLast = [&](std::vector<RecordPtr>& list, std::uint8_t kind) {
+            if (list.empty() || list.back()->kindTag != kind)
+                return false;
+            leftOut(list.back()->time);
+            list.pop_back();
+            return true;
+        };
+        switch (open_) {
+        case Open::Harmonics:
+            if (!harmonicsParts_.Whole() && dropLast(flicker_, VHarm::KindTag) && setHasThd_)
+                dropLast(flicker_, THD::KindTag);
+            break;
+        case Open::HalfCycle:
+            if (!halfCycleParts_.Whole())
+                dropLast(main_, MedidaHalfCycle::KindTag);
+            break;
+        case Open::Transient:
+            if (!main_.empty() && main_.back()->kindTag == Transitorio::KindTag &&
+                static_cast<const Transitorio&>(*main_.back()).sampleCount <
+                    Transitorio::MaxSamples)
+                dropLast(main_, Transitorio::KindTag);
+            break;
+        case Open::Flicker:
+            if (flickerParts_.Whole())
+                break;
+            if (!flicker_.empty() && flicker_.back()->kindTag == Plt::KindTag) {
+                // Made with the last value of a set the gap cut.
+                loss.longTermFlicker.push_back(flicker_.back()->time);
+                flicker_.pop_back();
+            }
+            if (dropLast(flicker_, Pst::KindTag) && position_ % PstPerPlt != 0) {
+                windowLost_ = true;
+                windowLostGap_ = losses_.size();
+            }
+            break;
+        case Open::None:
+            break;
+        }
+    }
+
+    // The first time stamp after a gap says up to when the gap's records lie.
+    void timeAfterGap(double time)
+    {
+        if (!awaitingTime_)
+            return;
+        awaitingTime_ = false;
+        // Older firmware stamps the end of an interval, newer its start: either way, what the
+        // gap held came before the stamp's own time.
+        if (!losses_.empty() && !losses_.back().to)
+            losses_.back().to = time + offset_;
+    }
+
+    // Sets of short-term values (one per channel) come at a steady pace: the gap's share of
+    // them is told by the time of the first set after it, so that long-term values after the
+    // gap are made of the same twelve as in the whole memory.
+    void newPstSet(double time)
+    {
+        if (pstPhasePending_) {
+            // Without a whole set and a pace before the gap its share of values is unknown.
+            const double pace = pstPace();
+            const double sets = pace > 0 && setCount_ > 0 && setValues_ > 0
+                ? std::round((time - lastSetTime_) / pace)
+                : -1;
+            if (sets >= 1 && sets < 1e7) {
+                skipValues(lastSetPosition_ + static_cast<std::uint64_t>(sets) * setValues_);
+                setNumber_ += static_cast<std::uint64_t>(sets) - 1;
+            } else if (sets < 0 || sets >= 1e7) {
+                phaseLost_ = true;
+            } else {
+                markWindowLost(); // within one set's time: which values went is unknown
+            }
+        } else if (setCount_ > 0) {
+            setValues_ = std::max<std::uint64_t>(setValues_, position_ - lastSetPosition_);
+        }
+        pstPhasePending_ = false;
+        if (setCount_ == 0) {
+            firstSetTime_ = time;
+            firstSetNumber_ = setNumber_;
+        } else {
+            ++setNumber_;
+        }
+        ++setCount_;
+        lastSetTime_ = time;
+        lastSetPosition_ = position_;
+    }
+
+    double pstPace() const
+    {
+        if (setNumber_ > firstSetNumber_)
+            return (lastSetTime_ - firstSetTime_) / static_cast<double>(setNumber_ - firstSetNumber_);
+        if (newFirmware_ && configuration_.secondInterval > 0)
+            return configuration_.secondInterval;
+        return interval_;
+    }
+
+    // Values of the count that the gap held: a long-term value they belong to is not made.
+    void skipValues(std::uint64_t target)
+    {
+        if (target == position_)
+            return;
+        if (target < position_) {
+            markWindowLost();
+            return;
+        }
+        const std::uint64_t windowEnd = (position_ / PstPerPlt + 1) * PstPerPlt;
+        position_ = target;
+        // A long-term value whose twelfth value the gap held is gone with it.
+        if (target >= windowEnd)
+            windowLost_ = false;
+        if (target % PstPerPlt != 0)
+            markWindowLost();
+    }
+
+    void markWindowLost()
+    {
+        windowLost_ = true;
+        windowLostGap_ = losses_.empty() ? 0 : losses_.size() - 1;
     }
 
     void mainStamp(PackedRecord p)
@@ -243,7 +436,9 @@ private:
             gapRecord.channel = 0;
         }
         timeBaseKnown_ = true;
+        mainStampSeen_ = true;
         gapAfterTime_ = false;
+        timeAfterGap(newFirmware_ ? mainTimes_[0] : mainTimes_[0] + interval_);
     }
 
     void halfCycle(PackedRecord p)
@@ -252,10 +447,13 @@ private:
         if (n >= ChannelCount)
             return;
         MedidaHalfCycle* record = nullptr;
-        if (n == 0)
+        if (n == 0) {
             record = &append<MedidaHalfCycle>(main_, configuration_.instrumentType,
                 static_cast<unsigned>(configuration_.Topol), true, false);
-        else if (!main_.empty() && main_.back()->kindTag == MedidaHalfCycle::KindTag)
+            halfCycleCut_ = false;
+            halfCycleParts_.current = 0;
+        } else if (!halfCycleCut_ && !main_.empty() &&
+            main_.back()->kindTag == MedidaHalfCycle::KindTag)
             record = static_cast<MedidaHalfCycle*>(main_.back().get());
         else
             return;
@@ -265,6 +463,8 @@ private:
         }
         record->time = mainTimes_[n] + offset_;
         DecodeHalfCycle(*record, p, n, configuration_);
+        open_ = Open::HalfCycle;
+        ++halfCycleParts_.current;
     }
 
     void relativeChange(PackedRecord p)
@@ -310,6 +510,7 @@ private:
         record.time = *start + offset_;
         SetChannelBit(record.channelMask, channel, true);
         transientOpen_ = true;
+        open_ = Open::Transient;
     }
 
     // The time of a new THD or flicker set of one channel; none while newer firmware has
@@ -335,10 +536,20 @@ private:
         if (channel == 0 && p[1] == 0) {
             thdTime_ = setTime(thd_, 0);
             droppingHarmonics_ = false;
+            harmonicsCut_ = false;
+            setHasThd_ = thdTime_.has_value();
+            harmonicsParts_.current = 0;
             if (thdTime_)
                 append<THD>(flicker_, configuration_.instrumentType,
                     static_cast<unsigned>(configuration_.Topol), true, false)
                     .time = *thdTime_;
+            else if (flickerCut_)
+                harmonicsCut_ = true;
+        }
+        // The rest of a set that a gap cut goes with it.
+        if (harmonicsCut_) {
+            droppingHarmonics_ = true;
+            return;
         }
         // A set whose start the image lost (or that has no time) is left out whole.
         if (!thdTime_ || droppingHarmonics_) {
@@ -347,9 +558,14 @@ private:
             droppingHarmonics_ = true;
             return;
         }
-        if (flicker_.empty() || flicker_.back()->kindTag != VHarm::KindTag)
+        if (flicker_.empty() || flicker_.back()->kindTag != VHarm::KindTag) {
             append<VHarm>(flicker_).time = *thdTime_;
+            setHasThd_ = flicker_.size() > 1 && flicker_[flicker_.size() - 2]->kindTag ==
+                    THD::KindTag && channel == 0 && p[1] == 0;
+        }
         DecodeHarmonics(static_cast<VHarm&>(*flicker_.back()), p, channel);
+        open_ = Open::Harmonics;
+        ++harmonicsParts_.current;
     }
 
     void shortTermFlicker(PackedRecord p, std::uint8_t channel)
@@ -362,25 +578,42 @@ private:
         } else {
             const auto time = setTime(pst_, channel);
             if (!time) {
-                ++undated_;
+                // Dated by a stamp a gap held: part of what the gap cost.
+                if (!flickerCut_)
+                    ++undated_;
                 return;
             }
             pstTime_ = *time;
             record = &append<Pst>(flicker_, static_cast<unsigned>(configuration_.Topol));
             pstChannels_ = 0;
+            flickerParts_.current = 0;
         }
+        if (setChannels_ & bit) {
+            newPstSet(pstTime_);
+            setChannels_ = 0;
+        }
+        setChannels_ |= bit;
         pstChannels_ |= bit;
         const double value = p[1] + p[2] / 256.0;
         setFlicker(*record, channel, value);
-        pstCubes_[pstCount_++] = value * value * value;
-        if (pstCount_ == PstPerPlt) {
-            pstCount_ = 0;
-            double sum = 0;
-            for (double cube : pstCubes_)
-                sum += cube;
-            setFlicker(append<Plt>(flicker_, static_cast<unsigned>(configuration_.Topol)), channel,
-                std::cbrt(sum / PstPerPlt));
+        open_ = Open::Flicker;
+        ++flickerParts_.current;
+        pstCubes_[position_ % PstPerPlt] = value * value * value;
+        if (++position_ % PstPerPlt != 0)
+            return;
+        if (windowLost_ || phaseLost_) {
+            // Twelve values of which the image lost some: no long-term value of them.
+            if (!losses_.empty())
+                losses_[std::min(windowLostGap_, losses_.size() - 1)].longTermFlicker.push_back(
+                    pstTime_);
+            windowLost_ = false;
+            return;
         }
+        double sum = 0;
+        for (double cube : pstCubes_)
+            sum += cube;
+        setFlicker(append<Plt>(flicker_, static_cast<unsigned>(configuration_.Topol)), channel,
+            std::cbrt(sum / PstPerPlt));
     }
 
     void setFlicker(Pst& record, std::uint8_t channel, double value)
@@ -421,7 +654,38 @@ private:
     double pstTime_ = 0;
     unsigned pstChannels_ = 0; // channels already in the last Pst
     std::array<double, PstPerPlt> pstCubes_ {};
-    int pstCount_ = 0;
+
+    // What gaps cost, and the state they leave.
+    std::vector<RecorderGapLoss> losses_;
+    // The record the last one taken added to, which the next may continue.
+    enum class Open { None, Harmonics, HalfCycle, Transient, Flicker };
+    Open open_ = Open::None;
+    Parts halfCycleParts_;
+    Parts harmonicsParts_;
+    Parts flickerParts_;
+    bool mainStampSeen_ = false;
+    bool awaitingTime_ = false; // no stamp since the last gap
+    bool flickerCut_ = false; // the flicker stamp that dates the next sets lay in a gap
+    bool harmonicsCut_ = false; // harmonics records before the next set's start are a cut set's
+    bool setHasThd_ = false; // the open harmonics set began with its THD record
+    bool halfCycleCut_ = false; // channels after channel 0 have no record to fill
+
+    // The count of short-term values for long-term ones: the position of the next value in
+    // the whole memory, the values of the twelve now counted, and the sets (one value per
+    // channel) whose times place a gap's share of values.
+    std::uint64_t position_ = 0;
+    bool windowLost_ = false;
+    std::size_t windowLostGap_ = 0;
+    bool phaseLost_ = false; // a gap that no pace could measure: no long-term value after it
+    bool pstPhasePending_ = false;
+    unsigned setChannels_ = ~0u;
+    std::uint64_t setCount_ = 0;
+    std::uint64_t setNumber_ = 0;
+    std::uint64_t firstSetNumber_ = 0;
+    double firstSetTime_ = 0;
+    double lastSetTime_ = 0;
+    std::uint64_t lastSetPosition_ = 0;
+    std::uint64_t setValues_ = 0; // values in a whole set
 };
 
 } // namespace
@@ -443,20 +707,27 @@ std::optional<double> DecodeEventTime(PackedRecord record)
 
 bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
     std::span<const std::uint8_t> image, double timeBase, std::uint32_t* undated,
-    std::span<const decoders::ImageGap> gaps)
+    std::span<const decoders::ImageGap> gaps, std::vector<RecorderGapLoss>* losses)
 {
     RecorderDecode decode(configuration, records.Arena(), timeBase);
-    auto gap = gaps.begin();
+    std::size_t reached = 0; // gaps that begin before the record being read ends
+    std::size_t current = 0; // the first of them that may still reach into it
     for (std::size_t at = 0; at + RecordSize <= image.size(); at += RecordSize) {
-        while (gap != gaps.end() && gap->end <= at)
-            ++gap;
-        if (gap != gaps.end() && gap->begin < at + RecordSize) {
-            decode.Gap();
-            continue;
-        }
+        for (; reached < gaps.size() && gaps[reached].begin < at + RecordSize; ++reached)
+            decode.Gap(reached);
+        while (current < reached &&
+            (gaps[current].end <= at || gaps[current].end <= gaps[current].begin))
+            ++current;
+        if (current < reached)
+            continue; // a byte of it is lost
         decode.Take(image.subspan(at).first<RecordSize>());
     }
+    // A gap past the last whole record (a transfer cut short) still cuts what precedes it.
+    for (; reached < gaps.size(); ++reached)
+        decode.Gap(reached);
     if (undated)
         *undated = decode.Undated();
+    if (losses)
+        *losses = decode.TakeLosses();
     return decode.Finish(records);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 using RecorderTimeTable = std::array<double, 8>; // one date-time per channel
 
@@ -21,12 +22,27 @@ std::optional<double> SetTimestampTable(
 // The packed time stamp with the hundredths as milliseconds (999 at most).
 std::optional<double> DecodeEventTime(PackedRecord record);
 
+// What one gap of the image cost the log beyond its own bytes.
+struct RecorderGapLoss {
+    std::size_t gap = 0; // its index among the gaps given
+    // The records the gap held or cut lie between these times; none where the image gives no
+    // time before it, or none after it.
+    std::optional<double> from;
+    std::optional<double> to;
+    // Long-term flicker values made after the gap of short-term values it lost.
+    std::vector<double> longTermFlicker;
+};
+
 // Adds the image's records to the log's list, timeBase (the clock difference between the
 // computer and the recorder) added to every time; may set configuration.FNom. True when the
 // list holds a record afterwards. `undated` receives the count of records left out for want
-// of a time (a harmonics set that lost its start, flicker before any flicker stamp). Records
-// touching a gap are left out, and nothing after a gap takes its time or joins a record from
-// before it: values wait for the next time stamp.
+// of a time (a harmonics set that lost its start, flicker before any flicker stamp). A record
+// any of whose bytes lie in a gap is left out whole, and so is a record of several parts that
+// may go on into a gap (a harmonics set, a value of several channels, a transient): its end
+// shows only by the record after it. Nothing after a gap takes its time or joins a record from
+// before it: values wait for the next time stamp. Long-term flicker keeps its count of twelve
+// short-term values across a gap, by their times; one made of a lost value is left out.
+// `losses` receives one entry per gap.
 bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
     std::span<const std::uint8_t> image, double timeBase, std::uint32_t* undated = nullptr,
-    std::span<const decoders::ImageGap> gaps = {});
+    std::span<const decoders::ImageGap> gaps = {}, std::vector<RecorderGapLoss>* losses = nullptr);

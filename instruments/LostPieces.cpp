@@ -19,6 +19,19 @@ void LostPieces::Lose(
     runs_.push_back({ kind, loss, { first, last }, total });
 }
 
+void LostPieces::Cut(std::size_t kind, std::uint32_t count)
+{
+    for (auto run = runs_.begin(); run != runs_.end();) {
+        if (run->kind == kind && run->pieces.first >= count) {
+            run = runs_.erase(run);
+            continue;
+        }
+        if (run->kind == kind && run->pieces.last >= count)
+            run->pieces.last = count - 1;
+        ++run;
+    }
+}
+
 std::vector<PieceRun> LostPieces::Runs(std::size_t kind) const
 {
     std::vector<PieceRun> runs;

@@ -23,6 +23,8 @@ public:
     void Lose(
         std::size_t kind, Loss loss, std::uint32_t first, std::uint32_t last, std::uint32_t total);
     bool Empty() const { return runs_.empty(); }
+    // Forgets the pieces of a kind from `count` on (pieces the notice names otherwise).
+    void Cut(std::size_t kind, std::uint32_t count);
     // The runs of the kind in the order they were lost, whatever the cause.
     std::vector<PieceRun> Runs(std::size_t kind) const;
     // One line per kind and cause, in the user's language; `kindNames` are the English plural

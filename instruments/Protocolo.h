@@ -75,6 +75,8 @@ public:
     virtual std::string Lacking() const { return {}; }
     // The bytes of a finished download's image that stand for such pieces, in order.
     virtual std::vector<decoders::ImageGap> Gaps() const { return {}; }
+    // What the download waits for now, for the progress bar; empty when nothing is said.
+    virtual std::string Waiting() const { return {}; }
 
     // Empties every callback: the owner is letting go of the protocol.
     void DetachCallbacks() { static_cast<ProtocoloCallbacks&>(*this) = {}; }

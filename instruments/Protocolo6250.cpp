@@ -105,6 +105,7 @@ void Protocolo6250::Start()
     Downloading = false;
     receiver_.reset();
     lost_ = {};
+    brokenAt_.reset();
     Log(N_("Requesting Block Size: Minutes"));
     Send6250("?I", 4, &Protocolo6250::HandleTypeAndMinutes);
 }
@@ -380,7 +381,7 @@ void Protocolo6250::WaitForNextSecond()
     ApplyTransferStep(receiver_->Start());
 }
 
-void Protocolo6250::ApplyTransferStep(const XmodemReceiver::Step& step)
+void Protocolo6250::ApplyTransferStep(const XmodemReceiver::Step& step, bool timedOut)
 {
     if (!step.send.empty()) {
         LastCommand = step.send;
@@ -390,9 +391,10 @@ void Protocolo6250::ApplyTransferStep(const XmodemReceiver::Step& step)
         PiecesReceived = receiver_->BlocksReceived();
         Percent = receiver_->Percent();
         UpdateTransferRate(*this);
-        if (OnProgress)
-            OnProgress(&Percent);
     }
+    // Also after a time-out: the progress text says what is awaited.
+    if ((step.progressed || timedOut) && OnProgress)
+        OnProgress(&Percent);
     if (receiver_->Finished())
         EndTransfer();
     else
@@ -403,21 +405,58 @@ void Protocolo6250::EndTransfer()
 {
     Timer(false, static_cast<int>(ReplyTimeout));
     const bool succeeded = receiver_->GetState() == XmodemReceiver::State::Succeeded;
-    if (succeeded) {
+    const std::uint32_t heard = receiver_->BlocksHeard();
+    if (succeeded || heard > 0) {
         lost_ = receiver_->Lost();
         MemoryImage = receiver_->TakeImage();
+    }
+    if (succeeded) {
         Percent = 100; // a short last block leaves the count of bytes below the room
         if (OnProgress)
             OnProgress(&Percent);
+    } else if (heard > 0) {
+        // The line died: what arrived makes a log, the rest stays in the recorder. The image
+        // keeps its announced size so that the decoder sees where the missing part begins.
+        brokenAt_ = heard;
+        lost_.Cut(0, heard);
+        MemoryImage.resize(TotalExpected, 0);
     }
     receiver_.reset();
-    Finished(succeeded ? '1' : 0);
+    Finished(succeeded ? '1' : heard > 0 ? reply::BrokenOff : 0);
 }
+
+std::string Protocolo6250::Waiting() const
+{
+    return receiver_ ? receiver_->Waiting() : std::string();
+}
+
+namespace {
+
+// "memory block 6" or "memory blocks 6-7", numbered from 1, in the user's language.
+std::string BlocksName(std::uint32_t first, std::uint32_t last)
+{
+    return first == last
+        ? LogLine(N_("memory block %1"), { std::to_string(first + 1) })
+        : LogLine(N_("memory blocks %1-%2"), { std::to_string(first + 1), std::to_string(last + 1) });
+}
+
+} // namespace
 
 std::string Protocolo6250::Lacking() const
 {
     static constexpr const char* kinds[] = { N_("Memory blocks") };
-    return lost_.Notice(kinds);
+    std::string notice = lost_.Notice(kinds);
+    if (!brokenAt_)
+        return notice;
+    const std::uint32_t first = *brokenAt_;
+    const std::uint32_t last = PiecesExpected > 0 ? PiecesExpected - 1 : first;
+    return decoders::JoinNotices(notice,
+        LogLine(first == last
+                ? N_("The connection broke off after memory block %1 of %2: the log ends there, "
+                     "and %3 of the recording is still in the recorder.")
+                : N_("The connection broke off after memory block %1 of %2: the log ends there, "
+                     "and %3 of the recording are still in the recorder."),
+            { std::to_string(first), std::to_string(PiecesExpected), BlocksName(first, last) }));
 }
 
 std::vector<decoders::ImageGap> Protocolo6250::Gaps() const
@@ -428,7 +467,12 @@ std::vector<decoders::ImageGap> Protocolo6250::Gaps() const
         const std::size_t end =
             std::min(std::size_t { run.last + 1 } * XmodemReceiver::BlockBytes, MemoryImage.size());
         if (begin < end)
-            gaps.push_back({ begin, end });
+            gaps.push_back({ begin, end, BlocksName(run.first, run.last) });
+    }
+    if (brokenAt_ && PiecesExpected > *brokenAt_) {
+        const std::size_t begin = std::size_t { *brokenAt_ } * XmodemReceiver::BlockBytes;
+        if (begin < MemoryImage.size())
+            gaps.push_back({ begin, MemoryImage.size(), BlocksName(*brokenAt_, PiecesExpected - 1) });
     }
     return gaps;
 }
@@ -463,7 +507,7 @@ bool Protocolo6250::TimedOut()
         return ProtocoloTORVAN::TimedOut();
     if (receiver_->GetState() != XmodemReceiver::State::Receiving)
         return true;
-    ApplyTransferStep(receiver_->TimedOut());
+    ApplyTransferStep(receiver_->TimedOut(), true);
     return receiver_ != nullptr;
 }
 

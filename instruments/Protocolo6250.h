@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace instruments {
@@ -46,6 +47,7 @@ public:
     // The memory blocks the transfer went on without, by number and cause, and their bytes.
     std::string Lacking() const override;
     std::vector<decoders::ImageGap> Gaps() const override;
+    std::string Waiting() const override;
 
     // ---- Single requests of the settings dialog ----
     void ReadBlockMinutes();
@@ -103,7 +105,8 @@ private:
     void HandleSerialNumber();
     void StartXmodemDownload();
     void WaitForNextSecond();
-    void ApplyTransferStep(const XmodemReceiver::Step& step);
+    // A step after a time-out also renews the progress text.
+    void ApplyTransferStep(const XmodemReceiver::Step& step, bool timedOut = false);
     void EndTransfer();
     void FinishWithRecorderCode();
 
@@ -119,6 +122,8 @@ private:
 
     std::unique_ptr<XmodemReceiver> receiver_;
     LostPieces lost_; // of the last transfer
+    // The first block still in the recorder when the line died during the transfer.
+    std::optional<std::uint32_t> brokenAt_;
     bool closing_ = false; // an erase or restart after the download is out
     std::int32_t waitSecond_ = 0;
     int identificationRequests_ = 0;

@@ -14,6 +14,9 @@ inline constexpr int Broken = 0;
 // The recorder went silent at a closing command (erase, restart) after its download: what was
 // downloaded is whole, the recorder's state unknown. Outside the range of type characters.
 inline constexpr int ClosingUnanswered = 0x100;
+// The line died during a download: what arrived is kept, with a notice of where it ends; the
+// rest is still in the instrument.
+inline constexpr int BrokenOff = 0x101;
 // A download ended well: the type character of its instrument.
 inline constexpr int Recorder = InstrumentCode(Instrument::Recorder6250);
 inline constexpr int ClampMeter = InstrumentCode(Instrument::ClampMeter582);

@@ -117,6 +117,7 @@ XmodemReceiver::Step XmodemReceiver::packetComplete()
     log(N_("CRC correct; sending ACK"));
     image_.insert(image_.end(), data, data + dataLength);
     ++blocksReceived_;
+    blocksHeard_ = blocksReceived_;
     resends_ = 0;
     badPackets_ = 0;
     silentBlocks_ = 0;
@@ -138,6 +139,7 @@ XmodemReceiver::Step XmodemReceiver::rejectPacket(const char* reason)
     if (allReceived())
         return cancel();
     log(N_("Left out after %1 failed checks: %2"), { std::to_string(badPackets_), dueBlockName() });
+    blocksHeard_ = blocksReceived_ + 1;
     return giveUpBlock(LostPieces::Loss::FailedCheck);
 }
 
@@ -146,6 +148,24 @@ std::string XmodemReceiver::dueBlockName() const
     return LogLine(N_("%1 %2 of %3"),
         { LogLine(N_("memory block")), std::to_string(blocksReceived_ + 1),
             std::to_string(blocksExpected_) });
+}
+
+std::string XmodemReceiver::Waiting() const
+{
+    if (state_ != State::Receiving)
+        return {};
+    if (!anyPacket_)
+        return LogLine(N_("Waiting for the instrument to start sending (request %1 of %2)"),
+            { std::to_string(startRequests_), std::to_string(MaxStartRequests) });
+    if (allReceived())
+        return LogLine(N_("Waiting for the end of the transfer"));
+    if (resends_ > 0)
+        return LogLine(N_("Waiting for %1: no answer, asked again %2 of %3 times"),
+            { dueBlockName(), std::to_string(resends_), std::to_string(MaxResends) });
+    if (badPackets_ > 0)
+        return LogLine(N_("Waiting for %1: its data failed the check %2 of %3 times"),
+            { dueBlockName(), std::to_string(badPackets_), std::to_string(MaxBadPackets) });
+    return LogLine(N_("Receiving %1"), { dueBlockName() });
 }
 
 XmodemReceiver::Step XmodemReceiver::giveUpBlock(LostPieces::Loss loss)

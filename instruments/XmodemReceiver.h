@@ -67,6 +67,11 @@ public:
     std::vector<std::uint8_t> TakeImage() { return std::move(image_); }
     // The blocks given up (kind 0), zero in the image.
     const LostPieces& Lost() const { return lost_; }
+    // Blocks up to the last one the sender sent anything of: the silent ones after it went with
+    // a line that died.
+    std::uint32_t BlocksHeard() const { return blocksHeard_; }
+    // What the transfer waits for now, in the user's language.
+    std::string Waiting() const;
     static constexpr std::size_t BlockBytes = 1024;
 
 private:
@@ -94,6 +99,7 @@ private:
     int resends_ = 0;
     int badPackets_ = 0;
     int silentBlocks_ = 0;
+    std::uint32_t blocksHeard_ = 0;
     LostPieces lost_;
 };
 

@@ -12,6 +12,8 @@
 #include "instruments/InstrumentTable.h"
 #include "model/LogDocument.h"
 #include "model/MedidaRecords.h"
+#include "decoders/RecorderMemoryDecoder.h"
+#include "tests/instruments/RecorderMemoryFixture.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
 
 #include <QLabel>
@@ -57,6 +59,7 @@ protected:
         window->RefreshPortSelector();
         window->SelectorPserie->setCurrentIndex(0);
         dialog = window->DialDescarga.get();
+
         dialog->ShowMessage = [this](const QString& text, const QString&, QMessageBox::Icon) {
             messages << text;
         };
@@ -65,12 +68,17 @@ protected:
             handedOver = config;
             handedLacking = image.lacking;
             handedGaps = image.gaps;
+            handedTimeBase = image.timeBase;
             handedImage.assign(reinterpret_cast<const std::uint8_t*>(image.bytes.data()),
                 reinterpret_cast<const std::uint8_t*>(image.bytes.data()) + image.bytes.size());
             log = std::make_unique<LogDocument>();
             log->Config = config;
             const auto* row = instruments::InstrumentRowOf(config.instrumentType);
-            return row && row->decoder && row->decoder->Decode(image, *log) ? 1 : 0;
+            if (!row || !row->decoder)
+                return 0;
+            const decoders::DecodeResult result = row->decoder->Decode(image, *log);
+            handedNotice = result.notice;
+            return result ? 1 : 0;
         };
         window->FileDownloadClick();
     }
@@ -90,7 +98,19 @@ protected:
     std::vector<std::uint8_t> handedImage;
     std::string handedLacking;
     std::vector<decoders::ImageGap> handedGaps;
+    double handedTimeBase = 0;
+    std::string handedNotice;
     std::unique_ptr<LogDocument> log;
+};
+
+// The log of the whole memory, as its download without losses gives it, with the handed-over
+// settings and time base.
+struct WholeLog {
+    qz::vector records;
+    WholeLog(Configuration config, const std::vector<std::uint8_t>& memory, double timeBase)
+    {
+        DecodeRecorderMemory(config, records, memory, timeBase);
+    }
 };
 
 TEST_F(RecorderDownloadTest, DownloadOpensTheMemoryAndRestartsAsAnswered)
@@ -247,6 +267,96 @@ TEST_F(RecorderDownloadTest, EmptyMemoryRestartsTheRecordingAndOpensNothing)
     dialog->BotonNo->click();
     ASSERT_TRUE(Finished());
     EXPECT_EQ(messages, QStringList { TranslateText("The downloaded data could not be opened.") });
+}
+
+// A block lost in the middle of a harmonics set: before the question the dialog names it and
+// says that the recorder still holds it, and the erase is no default answer. The log leaves out
+// what the block held or cut (the harmonics set with its THD) and keeps every other record as
+// the whole memory gives it, the long-term flicker values after the gap among them.
+TEST_F(RecorderDownloadTest, ALostBlockIsNamedBeforeTheQuestionAndTakesOutOnlyWhatItCut)
+{
+    const recorder_image::MixedMemory memory = recorder_image::MakeMixedMemory();
+    std::size_t block = 0; // from 0: the first after the fifth whose edge cuts a set
+    for (const recorder_image::RecordSpan& span : memory.spans)
+        if (span.kind == VHarm::KindTag && span.begin / 1024 >= 5 &&
+            span.end / 1024 > span.begin / 1024 && (span.end / 1024) * 1024 > span.begin + 60 &&
+            (span.end / 1024) * 1024 + 6 < span.end) {
+            block = span.end / 1024;
+            break;
+        }
+    ASSERT_GT(block, 0u);
+    test_support::RecorderState state;
+    state.memory = memory.bytes;
+    state.blockFaults = { { static_cast<int>(block + 1),
+        test_support::RecorderState::BlockFault::Spoil } };
+    sim.SetState(state);
+    Start();
+    ASSERT_TRUE(WaitUntil([this] { return dialog->BotonNo->isVisible(); }, 60000))
+        << Log().toStdString();
+    ASSERT_TRUE(dialog->LabelBlocksMissing->isVisible());
+    const QString warning = dialog->LabelBlocksMissing->text();
+    EXPECT_TRUE(warning.contains(QStringLiteral("no. %1 of 36").arg(block + 1)))
+        << warning.toStdString();
+    EXPECT_TRUE(warning.contains(
+        TranslateText("The recorder still holds them: download again before erasing its memory.")));
+    EXPECT_FALSE(dialog->BotonYesErase->autoDefault());
+    EXPECT_FALSE(dialog->BotonYesErase->isDefault());
+    dialog->BotonNo->click();
+    ASSERT_TRUE(Finished()) << Log().toStdString();
+    EXPECT_EQ(sim.State().memory, memory.bytes);
+
+    ASSERT_TRUE(log);
+    const WholeLog whole(handedOver, memory.bytes, handedTimeBase);
+    const auto spans = recorder_image::SpansOfLog(memory, whole.records);
+    ASSERT_EQ(spans.size(), whole.records.Count());
+    const std::size_t lostBegin = block * 1024;
+    EXPECT_EQ(recorder_image::RecordsButGapMarks(log->Records),
+        recorder_image::UntouchedRecords(whole.records, spans, lostBegin, lostBegin + 1024, false));
+    EXPECT_NE(handedNotice.find("memory block " + std::to_string(block + 1)), std::string::npos)
+        << handedNotice;
+}
+
+// The line dead from block 20 on: while the recorder is silent the bar says which block it
+// waits for; then what arrived opens as a log that says where it ends and that the rest is
+// still in the recorder, every record before the break as the whole memory gives it.
+TEST_F(RecorderDownloadTest, ALineThatDiesKeepsWhatArrivedAndSaysWhereItEnds)
+{
+    const recorder_image::MixedMemory memory = recorder_image::MakeMixedMemory();
+    test_support::RecorderState state;
+    state.memory = memory.bytes;
+    state.deadFromBlock = 20;
+    sim.SetState(state);
+    Start();
+    // The protocol's own response time, shortened once it runs: the silence takes sixteen.
+    ASSERT_TRUE(WaitUntil([this] { return dialog->Session().Owned() != nullptr; }, 20000));
+    dialog->Session().Owned()->ReplyTimeout = 400;
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            return dialog->BarraDescarga->text().contains(
+                QStringLiteral("Waiting for memory block 20 of 36"));
+        },
+        30000))
+        << Log().toStdString();
+    ASSERT_TRUE(Finished(60000)) << Log().toStdString();
+    EXPECT_EQ(messages, QStringList { dialog->Text("CadenaConnectionBroke") });
+    EXPECT_EQ(handedLacking,
+        "The connection broke off after memory block 19 of 36: the log ends there, and memory "
+        "blocks 20-36 of the recording are still in the recorder.");
+    const std::size_t arrived = 19 * 1024;
+    ASSERT_EQ(handedImage.size(), memory.bytes.size());
+    EXPECT_TRUE(std::equal(handedImage.begin(), handedImage.begin() + arrived, memory.bytes.begin()));
+    ASSERT_EQ(handedGaps.size(), 1u);
+    EXPECT_EQ(handedGaps[0].begin, arrived);
+    EXPECT_EQ(handedGaps[0].end, memory.bytes.size());
+
+    ASSERT_TRUE(log);
+    const WholeLog whole(handedOver, memory.bytes, handedTimeBase);
+    const auto spans = recorder_image::SpansOfLog(memory, whole.records);
+    ASSERT_EQ(spans.size(), whole.records.Count());
+    EXPECT_EQ(recorder_image::RecordsButGapMarks(log->Records),
+        recorder_image::UntouchedRecords(
+            whole.records, spans, arrived, memory.bytes.size(), false));
+    EXPECT_NE(handedNotice.find("memory blocks 20-36"), std::string::npos) << handedNotice;
 }
 
 } // namespace

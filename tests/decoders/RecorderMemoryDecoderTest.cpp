@@ -299,13 +299,16 @@ TEST(RecorderMemoryDecoder, NothingIsJoinedAcrossAGap)
                 EXPECT_NEAR(gaps[0]->time, At(T) + Offset, Tolerance);
                 EXPECT_NEAR(static_cast<const SinMedidas&>(*gaps[0]).duration, Minute, Tolerance);
             } },
-        { "a transient keeps only the samples before the gap",
+        // Its samples may go on into the gap: a wave with a hole or a cut end is no record.
+        { "a transient whose samples the gap cut is left out",
             Image() << TimeStamp(21, T) << TransientSamples(1, 2, 3) << TransientSamples(1, 2, 3)
-                    << TransientSamples(1, 2, 3),
+                    << TransientSamples(1, 2, 3) << TimeStamp(21, Later(T, 1))
+                    << TransientSamples(4, 5, 6),
             GapOver(2, 1),
             [](const Decoded& d) {
                 const auto transients = d.OfKind(Transitorio::KindTag);
                 ASSERT_EQ(transients.size(), 1u);
+                EXPECT_NEAR(transients[0]->time, At(T, 1) + Offset, Tolerance);
                 EXPECT_EQ(static_cast<const Transitorio&>(*transients[0]).sampleCount, 3);
             } },
         { "an interruption's end is not paired with a start before the gap",
@@ -406,6 +409,56 @@ TEST(RecorderMemoryDecoder, TwelveShortTermValuesMakeALongTermValue)
         ASSERT_EQ(plts.size(), 1u);
         EXPECT_NEAR(static_cast<const Plt&>(*plts[0]).values[0], c.plt, 1e-6);
         EXPECT_NEAR(plts[0]->time, At(T) + Offset, Tolerance);
+    }
+}
+
+// Newer firmware, one flicker value every ten minutes: a gap that holds one keeps the count of
+// twelve, so only the long-term value it belonged to is left out and named, by its time.
+TEST(RecorderMemoryDecoder, LongTermFlickerKeepsItsTwelveAcrossAGap)
+{
+    Image image;
+    for (int k = 0; k < 36; ++k)
+        image << TimeStamp(7, Later(T, 10 * k)) << Flicker(0, 1 + k % 3, 0);
+    const Decoded whole(image.bytes(), "1.26", 10);
+    const auto plts = whole.OfKind(Plt::KindTag);
+    ASSERT_EQ(plts.size(), 3u);
+
+    struct Case {
+        int set; // lost whole, with its stamp
+        std::size_t leftOut; // of the three long-term values
+    };
+    for (const Case c : { Case { 14, 1 }, Case { 11, 0 }, Case { 12, 1 }, Case { 30, 2 } }) {
+        SCOPED_TRACE(c.set);
+        std::vector<std::uint8_t> bytes = image.bytes();
+        const auto gap = GapOver(static_cast<std::size_t>(2 * c.set), 2);
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(gap.begin),
+            bytes.begin() + static_cast<std::ptrdiff_t>(gap.end), 0);
+        std::vector<RecorderGapLoss> losses;
+        Configuration configuration = whole.configuration;
+        qz::vector records;
+        const std::vector<decoders::ImageGap> gaps { gap };
+        DecodeRecorderMemory(configuration, records, bytes, Offset, nullptr, gaps, &losses);
+        using TimeAndValue = std::pair<double, float>;
+        const auto ofPlt = [](const Base& plt) {
+            return TimeAndValue { plt.time, static_cast<const Plt&>(plt).values[0] };
+        };
+        std::vector<TimeAndValue> kept, expected;
+        for (std::uint32_t i = 0; i < records.Count(); ++i)
+            if (records.Get(i)->kindTag == Plt::KindTag)
+                kept.push_back(ofPlt(*records.Get(i)));
+        for (std::size_t i = 0; i < plts.size(); ++i)
+            if (i != c.leftOut)
+                expected.push_back(ofPlt(*plts[i]));
+        EXPECT_EQ(kept, expected);
+        ASSERT_EQ(losses.size(), 1u);
+        EXPECT_NEAR(*losses[0].from, At(T, 10 * (c.set - 1)) + Offset, Tolerance);
+        if (c.set < 35)
+            EXPECT_NEAR(*losses[0].to, At(T, 10 * (c.set + 1)) + Offset, Tolerance);
+        // Named when its twelfth value came after the gap; gone with the gap's time otherwise.
+        const bool afterGap = c.set % 12 != 11;
+        ASSERT_EQ(losses[0].longTermFlicker.size(), afterGap ? 1u : 0u);
+        if (afterGap)
+            EXPECT_EQ(losses[0].longTermFlicker[0], plts[c.leftOut]->time);
     }
 }
 

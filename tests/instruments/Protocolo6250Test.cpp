@@ -1,12 +1,17 @@
 #include "instruments/Protocolo6250.h"
+#include "RecorderMemoryFixture.h"
 #include "XmodemPacket.h"
+#include "decoders/RecorderMemoryDecoder.h"
 #include "model/DateTime.h"
+#include "tests/support/RecordFieldText.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -389,6 +394,118 @@ TEST(Protocolo6250, MemoryUsedCarriesTheLinearFlagInItsFirstByte)
         line.Run();
         EXPECT_EQ(line.replies, std::vector<int> { c.used });
         EXPECT_EQ(line.flags, std::vector<bool> { c.linear });
+    }
+}
+
+// ---- blocks lost ----
+
+// The replies of a recorder of the mixed memory's settings holding `size` bytes.
+std::map<std::string, Bytes> MixedMemoryReplies(std::size_t size)
+{
+    auto replies = DownloadReplies(recorder_image::MixedMemory::Firmware,
+        static_cast<std::uint32_t>(size));
+    replies["?J"] = Text("000"); // a ten-minute interval
+    return replies;
+}
+
+// Sends `memory` block by block as the recorder does; the blocks in `spoiled` (from 0) arrive
+// damaged every time, until the protocol gives them up; then the end of the transfer.
+void SendMemory(Line& line, const Bytes& memory, const std::set<std::size_t>& spoiled)
+{
+    using instruments::XmodemReceiver;
+    const std::size_t blocks = (memory.size() + 1023) / 1024;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        Bytes data(memory.begin() + static_cast<std::ptrdiff_t>(b * 1024),
+            memory.begin() + static_cast<std::ptrdiff_t>(std::min(memory.size(), b * 1024 + 1024)));
+        data.resize(1024, 0x1A);
+        Bytes packet = xmodem_test::Packet(static_cast<int>(b + 1), data);
+        if (!spoiled.count(b)) {
+            line.Deliver(packet);
+            continue;
+        }
+        packet[3 + 512] ^= 0x5A;
+        for (int i = 0; i < XmodemReceiver::MaxBadPackets; ++i)
+            line.Deliver(packet);
+    }
+    line.Deliver({ XmodemReceiver::EOT });
+}
+
+struct DecodedDownload {
+    qz::vector records;
+    std::vector<RecorderGapLoss> losses;
+
+    explicit DecodedDownload(const Protocolo6250& protocol)
+    {
+        Configuration config = protocol.Config;
+        const auto gaps = protocol.Gaps();
+        DecodeRecorderMemory(
+            config, records, protocol.MemoryImage, protocol.StartTime, nullptr, gaps, &losses);
+    }
+};
+
+// Every block of a memory lost in turn: each record whose bytes, dating stamp or end the block
+// held is left out, and lies in the time the notice names (a long-term flicker value by its
+// own time); every other record is as the whole download gives it, its time, values, THD
+// orders and the long-term flicker values' count of twelve unmoved; nothing is added but the
+// period without measurements that marks the gap.
+TEST(Protocolo6250, EachLostBlockTakesOutOnlyTheRecordsItHeldOrCut)
+{
+    const recorder_image::MixedMemory memory = recorder_image::MakeMixedMemory();
+    Line wholeLine(MixedMemoryReplies(memory.bytes.size()));
+    wholeLine.protocol.Start();
+    wholeLine.Run();
+    SendMemory(wholeLine, memory.bytes, {});
+    ASSERT_EQ(wholeLine.finished, std::vector<int> { '1' });
+    ASSERT_EQ(wholeLine.protocol.MemoryImage, memory.bytes);
+    const DecodedDownload whole(wholeLine.protocol);
+
+    const auto spanOf = recorder_image::SpansOfLog(memory, whole.records);
+    ASSERT_EQ(spanOf.size(), whole.records.Count());
+
+    const std::size_t blocks = (memory.bytes.size() + 1023) / 1024;
+    ASSERT_EQ(blocks, 36u);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        SCOPED_TRACE("block " + std::to_string(b + 1));
+        const std::size_t lostBegin = b * 1024;
+        const std::size_t lostEnd = std::min(memory.bytes.size(), lostBegin + 1024);
+        Line line(MixedMemoryReplies(memory.bytes.size()));
+        line.protocol.Start();
+        line.Run();
+        SendMemory(line, memory.bytes, { b });
+        ASSERT_EQ(line.finished, std::vector<int> { '1' });
+        const auto gaps = line.protocol.Gaps();
+        ASSERT_EQ(gaps.size(), 1u);
+        EXPECT_EQ(gaps[0].begin, lostBegin);
+        EXPECT_EQ(gaps[0].end, lostEnd);
+        EXPECT_EQ(gaps[0].name, "memory block " + std::to_string(b + 1));
+
+        const DecodedDownload log(line.protocol);
+        ASSERT_EQ(log.losses.size(), 1u);
+        const RecorderGapLoss& loss = log.losses[0];
+        const double from = loss.from.value_or(-std::numeric_limits<double>::infinity());
+        const double to = loss.to.value_or(std::numeric_limits<double>::infinity());
+        const bool countUnknown = lostBegin < memory.flickerCountKnown;
+        EXPECT_EQ(recorder_image::RecordsButGapMarks(log.records),
+            recorder_image::UntouchedRecords(
+                whole.records, spanOf, lostBegin, lostEnd, countUnknown));
+        // What is left out lies in the time the notice names, a long-term flicker value made
+        // after the gap by its own time; a gap's mark too.
+        for (std::uint32_t i = 0; i < whole.records.Count(); ++i) {
+            const Base& record = *whole.records.Get(i);
+            const bool plt = record.kindTag == Plt::KindTag;
+            if (!spanOf[i]->Meets(lostBegin, lostEnd) && !(plt && countUnknown))
+                continue;
+            const bool inSpan = record.time >= from && record.time <= to;
+            const bool namedPlt = plt &&
+                std::any_of(loss.longTermFlicker.begin(), loss.longTermFlicker.end(),
+                    [&](double t) { return std::abs(t - record.time) < 1e-9; });
+            EXPECT_TRUE(inSpan || namedPlt) << test_support::RecordText(record);
+        }
+        for (std::uint32_t i = 0; i < log.records.Count(); ++i)
+            if (log.records.Get(i)->kindTag == SinMedidas::KindTag) {
+                EXPECT_GE(log.records.Get(i)->time, from);
+                EXPECT_LE(log.records.Get(i)->time, to);
+            }
     }
 }
 

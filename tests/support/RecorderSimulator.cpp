@@ -199,11 +199,13 @@ Bytes RecorderSimulator::Answer(const std::string& command)
     return {};
 }
 
-void RecorderSimulator::Relay(std::uint8_t byte, Bytes& packet, Bytes& toProgram, int& blocks) const
+void RecorderSimulator::Relay(std::uint8_t byte, Bytes& packet, Bytes& toProgram, int& blocks)
 {
     constexpr std::uint8_t Soh = 0x01, Stx = 0x02;
+    const int deadFrom = State().deadFromBlock;
     if (packet.empty() && byte != Soh && byte != Stx) {
-        toProgram.push_back(byte);
+        if (deadFrom == 0 || blocks < deadFrom)
+            toProgram.push_back(byte);
         return;
     }
     packet.push_back(byte);
@@ -216,7 +218,10 @@ void RecorderSimulator::Relay(std::uint8_t byte, Bytes& packet, Bytes& toProgram
         ++blocks;
     const auto faults = State().blockFaults;
     const auto fault = faults.find(blocks);
-    if (fault == faults.end())
+    if (deadFrom > 0 && blocks >= deadFrom) {
+        std::lock_guard lock(mutex_);
+        state_.silent = true;
+    } else if (fault == faults.end())
         toProgram.insert(toProgram.end(), packet.begin(), packet.end());
     else if (fault->second == RecorderState::BlockFault::Spoil) {
         packet[3 + packet.size() / 2] ^= 0x5A;
@@ -250,6 +255,8 @@ void RecorderSimulator::Transfer()
             toSender.push_back(byte);
         while (senderLine.ReadByte(byte, 0))
             Relay(byte, packet, toProgram, blocks);
+        if (State().silent)
+            toSender.clear(); // the line is dead
         if (!toSender.empty())
             senderLine.Write(toSender);
         if (!toProgram.empty())

@@ -36,6 +36,9 @@ struct RecorderState {
     // blocks the recorder cannot get across.
     enum class BlockFault { Drop, Spoil };
     std::map<int, BlockFault> blockFaults;
+    // From this memory block (from 1) on nothing passes the line either way and the recorder
+    // answers nothing more, as one unplugged in the middle of the transfer; 0: never.
+    int deadFromBlock = 0;
 };
 
 class RecorderSimulator {
@@ -59,7 +62,7 @@ private:
     void Transfer();
     // Relays the sender's bytes, each whole packet through the block faults.
     void Relay(std::uint8_t byte, std::vector<std::uint8_t>& packet,
-        std::vector<std::uint8_t>& toProgram, int& blocks) const;
+        std::vector<std::uint8_t>& toProgram, int& blocks);
 
     PseudoTerminal line_;
     std::filesystem::path dir_;
