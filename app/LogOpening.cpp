@@ -586,6 +586,8 @@ bool LogOpening::readLogStore(const QString& path, LogDocument& log)
             QString::fromLatin1(ProgramTitle), QMessageBox::Critical);
     // A damaged file opens with what passed its checks, and the user hears what did not.
     if (result && !result.notice.empty())
-        tell(Box::Notice, QString::fromStdString(result.notice));
+        tell(Box::Notice,
+            TranslateText("About the file \"%1\":").arg(QFileInfo(path).fileName()) +
+                QStringLiteral("\n\n") + QString::fromStdString(result.notice));
     return static_cast<bool>(result);
 }

@@ -8,6 +8,7 @@
 #include "model/PerfilRMS.h"
 #include "platform/chart/Chart.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace charts {
@@ -75,6 +76,23 @@ int GraficarEventProf(platform::Chart& chart, const BuilderContext& context, int
     const Configuration& log = context.config ? *context.config : kNoLog;
     left.setTitle(channelName(*context.texts, log, channel) +
         (channel < 4 ? QStringLiteral(" (V)") : QStringLiteral(" (A)")));
+
+    // A profile under two seconds would have one or two whole-second labels: it is labelled
+    // with the milliseconds, at the longest of these steps that gives three labels or more.
+    std::size_t samples = 0;
+    for (const auto* values : { &p->maxima, &p->averages, &p->minima })
+        samples = std::max(samples, (*values)[std::size_t(channel)].size());
+    const double span = samples > 1 ? double(samples - 1) * p->sampleInterval : 0.0;
+    constexpr double kSecond = 1.0 / 86400.0;
+    if (span > 0 && span < 2 * kSecond) {
+        bottom.setDateTimeFormat(QStringLiteral("n:ss'") +
+            QLatin1Char(context.regional().decimalSeparator) + QStringLiteral("'zzz"));
+        double step = kSecond / 5;
+        for (const double finer : { 0.1, 0.05, 0.02, 0.01, 0.005 })
+            if (span < 2 * step)
+                step = finer * kSecond;
+        bottom.setIncrement(step);
+    }
 
     if ((p->profileMask >> channel) & 1U) {
         const auto color = [&context](std::size_t i) {

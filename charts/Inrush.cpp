@@ -10,6 +10,7 @@
 #include "platform/chart/Chart.h"
 #include "platform/core/FormatGeneral.h"
 #include "platform/core/RegionalFormats.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,8 @@ constexpr int kColorSlot = 217; // Max; Min two slots on
 constexpr int kPointsPerLabel = 12; // twenty labels over 240 steps
 // A float's own precision: the trigger level reads as the instrument stored it.
 constexpr int kFloatDigits = 7;
+// The trigger level in amperes.
+const char* const kTriggerLevel = N_("Trigger = %1A");
 
 // A number as the axes write it: the desktop's decimal separator, no trailing zeros.
 QString regionalNumber(double value, int digits, char decimalSeparator)
@@ -73,8 +76,8 @@ int GraficarInrush(
     const char decimalSeparator = context.regional().decimalSeparator;
     chart.setTitleFontSize(8);
     chart.setTitle(context.text("CadenaTraceNum") + QString::number(r.extra1) + blanks +
-        captureDateTime(r.time, context.regional()) + blanks + context.text("CadenaTrigger") +
-        regionalNumber(double(r.extra4), kFloatDigits, decimalSeparator) + QStringLiteral("A"));
+        captureDateTime(r.time, context.regional()) + blanks +
+        readerText(kTriggerLevel).arg(regionalNumber(double(r.extra4), kFloatDigits, decimalSeparator)));
 
     platform::ChartAxis& left = chart.leftAxis();
     left.setVisible(true);

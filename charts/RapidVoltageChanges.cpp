@@ -64,8 +64,9 @@ platform::ChartSeries& addSeries(platform::Chart& chart, platform::SeriesKind ki
         s.setMarksVisible(false);
         s.setBarWidthPercent(20);
     } else {
-        // A count holds from its step until the next one.
+        // A count holds from its step until the next one; the axis tells it, no box.
         s.setStairs(platform::StairStyle::InvertedStairs);
+        s.setLoneValueShown(false);
     }
     return s;
 }

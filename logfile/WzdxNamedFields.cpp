@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <type_traits>
@@ -36,11 +37,20 @@ public:
     template<class T> void scalar(const char* name, const T& value)
     {
         WzdxStatement insert(db_, insertSql(name).c_str());
-        if constexpr (std::is_floating_point_v<T>)
-            insert.Bind(1, static_cast<double>(value));
-        else
+        if constexpr (std::is_floating_point_v<T>) {
+            // The database keeps no NaN (it would store NULL): its bits go as they are, bound
+            // by address until the statement steps.
+            const double number = static_cast<double>(value);
+            if (std::isnan(number))
+                insert.Bind(
+                    1, std::span(reinterpret_cast<const std::uint8_t*>(&number), sizeof number));
+            else
+                insert.Bind(1, number);
+            insert.Step();
+        } else {
             insert.Bind(1, static_cast<std::int64_t>(value));
-        insert.Step();
+            insert.Step();
+        }
     }
     template<class A> void unbounded(const char* name, const A& text)
     {
@@ -63,6 +73,18 @@ public:
         WzdxStatement query(db_, selectSql(name).c_str());
         if (!query.Step())
             return;
+        if constexpr (std::is_floating_point_v<T>) {
+            const std::span<const std::uint8_t> bits =
+                query.IsNumber(0) ? std::span<const std::uint8_t>() : query.Blob(0);
+            if (bits.size() == sizeof(double)) {
+                double number = 0;
+                std::memcpy(&number, bits.data(), sizeof number);
+                if (!std::isnan(number))
+                    damaged(name);
+                value = static_cast<T>(number);
+                return;
+            }
+        }
         if (!query.IsNumber(0))
             damaged(name);
         const double number = query.Real(0);

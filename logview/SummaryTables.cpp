@@ -4,6 +4,8 @@
 #include "model/TimeWindow.h"
 #include "platform/core/FormatGeneral.h"
 #include "platform/core/NumberWithUnit.h"
+#include "texts/Catalogue.h"
+#include "texts/TextTable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -201,14 +203,23 @@ std::array<std::string, 3> SoftwareVersions(
     return v;
 }
 
-std::string IntervalText(double interval, const std::string& msec)
+std::string IntervalText(double interval, const std::string& pattern)
 {
     constexpr long long msPerDay = 86'400'000;
     long long ms = DateTimeSpanMs(interval) % msPerDay;
     if (ms < 0)
         ms += msPerDay;
-    return Decimal(ms / 3'600'000) + "h " + Decimal(ms / 60'000 % 60) + "m " +
-        Decimal(ms / 1000 % 60) + "s " + Decimal(ms % 1000) + msec;
+    return texts::Fill(pattern,
+        { Decimal(ms / 3'600'000), Decimal(ms / 60'000 % 60), Decimal(ms / 1000 % 60),
+            Decimal(ms % 1000) });
+}
+
+std::string TimeWithMilliseconds(double time, const std::string& dateTime, const std::string& pattern)
+{
+    long long ms = DateTimeSpanMs(time) % 1000;
+    if (ms < 0)
+        ms += 1000;
+    return texts::Fill(pattern, { dateTime, Decimal(ms) });
 }
 
 SummaryTables BuildSummary(const SummaryInputs& in)
@@ -254,7 +265,8 @@ SummaryTables BuildSummary(const SummaryInputs& in)
     // The two interval rows take the place of line 4; the lines after it move down by k.
     for (int line = 4 + k; line <= 8; ++line)
         meas[std::size_t(line + k)][0] = title(line);
-    const std::string msec = in.text("CadenaMsec");
+    // Hours, minutes, seconds and milliseconds.
+    const std::string intervalPattern = texts::Catalogue(N_("%1h %2m %3s %4msec"));
     if (recorder) {
         meas[std::size_t(9 + k)][0] = in.text("CadenaDipThreshold");
         meas[std::size_t(10 + k)][0] = in.text("CadenaSwellThreshold");
@@ -288,13 +300,16 @@ SummaryTables BuildSummary(const SummaryInputs& in)
     }
 
     const bool noTimes = in.noRecords || in.identityWithScreens;
-    const auto timeText = [&](double t) { return t == 0 ? std::string() : in.dateTime(t) + msec; };
+    const auto timeText = [&](double t) {
+        return t == 0 ? std::string()
+                      : TimeWithMilliseconds(t, in.dateTime(t), texts::Catalogue(N_("%1 %2msec")));
+    };
     meas[2][1] = noTimes ? na : timeText(in.firstTime);
     meas[3][1] = noTimes ? na : timeText(in.lastTime);
     if (!noTimes) {
-        meas[4][1] = IntervalText(c.interval, msec);
+        meas[4][1] = IntervalText(c.interval, intervalPattern);
         if (k)
-            meas[5][1] = IntervalText(c.secondInterval, msec);
+            meas[5][1] = IntervalText(c.secondInterval, intervalPattern);
     }
     const bool clamp = type == Instrument::ClampMeter582;
     meas[std::size_t(5 + k)][1] =

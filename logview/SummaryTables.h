@@ -61,7 +61,12 @@ std::array<std::string, 3> SoftwareVersions(
 // The recorder's firmware number: first, third and fourth character of the firmware text
 // (1.25 gives 125); 0 when they are no number or the text is too short.
 int RecorderFirmwareNumber(std::string_view firmware);
-// A recording interval as "0h 10m 0s 0msec" (hours of the day only).
-std::string IntervalText(double interval, const std::string& msec);
+// A recording interval (hours of the day only) filled into `pattern`'s %1-%4 as hours, minutes,
+// seconds and milliseconds: "0h 10m 0s 0msec".
+std::string IntervalText(double interval, const std::string& pattern);
+// A time's `dateTime` text and its milliseconds filled into `pattern`: %1 the date and time, %2
+// the milliseconds without padding ("05/03/2012 10:15:00 250msec").
+std::string TimeWithMilliseconds(
+    double time, const std::string& dateTime, const std::string& pattern);
 
 } // namespace summary

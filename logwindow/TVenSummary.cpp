@@ -134,11 +134,7 @@ void TVen::RellenarResumen()
         return host_.textLine(list, index).toStdString();
     };
     const auto dateTimeIn = [](const platform::RegionalFormats& formats) {
-        return [formats](double t) {
-            const long long ms = DateTimeSpanMs(t) % 1000;
-            return platform::dateTimeText(t, formats) + ' ' +
-                std::to_string(ms < 0 ? ms + 1000 : ms);
-        };
+        return [formats](double t) { return platform::dateTimeText(t, formats); };
     };
     in.dateTime = dateTimeIn(platform::systemRegionalFormats());
     in.decimalSeparator = platform::systemRegionalFormats().decimalSeparator;

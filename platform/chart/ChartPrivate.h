@@ -98,6 +98,7 @@ struct ChartSeriesState {
     // (read-outs, flags) that keep off other boxes only.
     bool marksNamePoints = true;
     bool marksAlwaysShown = false;
+    bool loneValue = true;
     std::vector<QCPItemTracer*> markAnchors;
     // Where the user dragged each mark, in pixels from its place above the point.
     std::vector<QPointF> markOffsets;
@@ -120,7 +121,10 @@ struct ChartSeriesState {
     void applyAxes();
     void dropMarks();
     // A value of stairs alone has no step to show it: its mark names it, marks on or off.
-    bool showsLoneValue() const { return line && stairs != StairStyle::None && line->count() == 1; }
+    bool showsLoneValue() const
+    {
+        return loneValue && line && stairs != StairStyle::None && line->count() == 1;
+    }
     // The symbols drawn at the points in sight, into the chart's layout of this drawing.
     void addSymbols(MarkLayout& layout) const;
 };

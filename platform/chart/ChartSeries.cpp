@@ -655,6 +655,12 @@ bool ChartSeries::marksVisible() const
     return d_->marks;
 }
 
+void ChartSeries::setLoneValueShown(bool shown)
+{
+    d_->loneValue = shown;
+    d_->chart->d_->scheduleReplot();
+}
+
 void ChartSeries::setMarkStyle(MarkStyle style)
 {
     d_->markStyle = style;

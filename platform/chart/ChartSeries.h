@@ -106,6 +106,9 @@ public:
     // lines are taller than the chart it sets them in columns, down to one line, and is cut at
     // the chart's edges only when even that is wider than the chart.
     void setMarksAlwaysShown(bool shown);
+    // A stair line of one point names its value in a box unless told not to (a count's line,
+    // whose value its axis tells).
+    void setLoneValueShown(bool shown);
     // The box of a point's mark in the last drawing, in widget pixels; none when not shown.
     std::optional<QRectF> markBox(std::size_t index) const;
     int marksArrowLength() const;

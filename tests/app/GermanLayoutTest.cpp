@@ -2,6 +2,7 @@
 // pushed past the edge of its window.
 #include "OpenLogMainWindowTest.h"
 #include "TestPaths.h"
+#include "MadeEventLog.h"
 
 #include "app/CatalogueTranslator.h"
 #include "app/MainTexts.h"
@@ -10,6 +11,7 @@
 #include "charts/TDialogoGraficos.h"
 #include "export/TDlgExport.h"
 #include "logwindow/SummarySheet.h"
+#include "model/InrushCurrent.h"
 #include "model/Instrument.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
@@ -22,6 +24,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -82,6 +85,44 @@ std::string cutCells(const QTableWidget& grid)
 }
 
 } // namespace
+
+// The Summary of an opened log writes its times and intervals in German form: each unit apart
+// from its number, none of them English.
+TEST_F(GermanLayoutTest, SummaryTimesAndIntervalsAreInGermanForm)
+{
+    TVen* log = open();
+    ASSERT_NE(log, nullptr);
+    log->HojaPestanyas->setCurrentIndex(LogPage::Summary);
+    QCoreApplication::processEvents();
+    const QTableWidget& grid = *log->Summary->grid(summary::MeasSummary);
+    const QRegularExpression time(QStringLiteral("^.+ \\d\\d?:\\d\\d:\\d\\d \\d{1,3} ms$"));
+    const QRegularExpression interval(QStringLiteral("^\\d+ h \\d+ min \\d+ s \\d+ ms$"));
+    for (const auto& [row, form] : { std::pair { 2, &time }, std::pair { 3, &time },
+             std::pair { 4, &interval } }) {
+        ASSERT_TRUE(grid.item(row, 1)) << row;
+        const QString text = grid.item(row, 1)->text();
+        EXPECT_TRUE(form->match(text).hasMatch()) << row << ": " << text.toStdString();
+    }
+}
+
+// An inrush capture's title writes its trigger level with the unit apart from the number.
+TEST_F(GermanLayoutTest, InrushTitleWritesTheTriggerApartFromItsUnit)
+{
+    auto* log = new TVen(logs);
+    logs.addLogWindow(*log);
+    log->Config.interval = 1.0 / 1440;
+    log->Config.instrumentType = Instrument::Logger6280;
+    madelogs::AddTaggedRecords(log->Records, "M0M", 45000.0, 1.0 / 1440);
+    static_cast<InrushCurrent&>(*log->Records.Get(1)).extra4 = 191.101f;
+    log->PrepararVistas();
+    logs.activateLogWindow(*log);
+    logs.RefreshActiveLog();
+    log->HojaPestanyas->setCurrentIndex(LogPage::Inrush);
+    QCoreApplication::processEvents();
+    const QString title = log->panelOf(LogPage::Inrush).Graficos[0]->title();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Trigger = 191[.,]101 A$")).match(title).hasMatch())
+        << title.toStdString();
+}
 
 // The longest German titles and wirings the Summary can show, in its grids, on a 1600 px
 // screen.

@@ -32,8 +32,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
+#include <limits>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -162,6 +165,36 @@ TEST_F(LogOpeningTest, ARefusedFileSaysWhy)
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
     }
     EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+// A damaged analyser file that opens with what passed its checks names the file in its notice,
+// as a refusal does: with several logs opened at once the user knows which one it was.
+TEST_F(LogOpeningTest, ADamagedAnalyserFileThatOpensIsNamedInItsNotice)
+{
+    InstallLogStoreDecoders();
+    QFile fixture(LogStoreFixture("trends-events.dat"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray whole = fixture.readAll();
+    constexpr int headerBytes = 104; // the header frame, its end and check word
+    const struct {
+        const char* name;
+        int bytes;
+        const char* said;
+    } cases[] = {
+        { "header.dat", headerBytes,
+            "About the file \"header.dat\":\n\nThe file holds no records." },
+        { "cut.dat", headerBytes + 20,
+            "About the file \"cut.dat\":\n\nThe file fails some of its checks:\n" },
+        { "end.dat", static_cast<int>(whole.size()) - 1,
+            "About the file \"end.dat\":\n\nThe file fails some of its checks:\n" },
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        TVen* window = opening.OpenChosenFile(write(c.name, whole.left(c.bytes)));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(window, nullptr) << c.name;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
 }
 
 // Ends the idle threads of the global pool and waits until the system has let them go: one
@@ -507,6 +540,31 @@ TEST(BatchCheck, TestNamesChangeOnlyTheFilesExtension)
             QString::fromUtf8(c.test) + QLatin1Char('x'))
             << c.path;
     }
+}
+
+// A wzd whose flicker interval is no number opens and saves as wzd; the check's wzdx keeps the
+// value too, rather than failing as if the disk were at fault.
+TEST(BatchCheck, ALogWhoseFlickerIntervalIsNoNumberPassesEveryStep)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flicker.wzd"));
+    LogDocument log;
+    log.Config.instrumentType = Instrument::Recorder6250;
+    log.Config.secondInterval = std::numeric_limits<double>::quiet_NaN();
+    log.Records.Add(MakeRecord(77));
+    log.Records.Get(0)->time = 45000;
+    ASSERT_TRUE(logfile::SaveWzdFile(QFile::encodeName(path).toStdString(), log));
+    std::ostringstream out;
+    testing::internal::CaptureStderr();
+    const int status = RunBatchCheck(path, out);
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetBatchMessages(false);
+    EXPECT_EQ(status, 0) << out.str() << said;
+    EXPECT_EQ(said.find("Can not write file."), std::string::npos) << said;
+    LogDocument again;
+    ASSERT_TRUE(
+        LoadWzdx(again, QFile::encodeName(BatchWzdxName(BatchTestName(path))).toStdString()));
+    EXPECT_TRUE(std::isnan(again.Config.secondInterval));
 }
 
 } // namespace

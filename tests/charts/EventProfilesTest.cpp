@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using namespace buildertest;
@@ -58,6 +60,34 @@ TEST_F(EventProfilesPage, ChannelGetsMaxAvgMinAgainstElapsedTime)
     EXPECT_EQ(max.color(), platform::colorFromBgr(log.colors[0]));
     EXPECT_TRUE(chart.title().startsWith(QStringLiteral("Event Profile No. 1 of 2     ")));
     EXPECT_TRUE(chart.title().endsWith(QStringLiteral("0msec")));
+}
+
+// A short profile gets labels enough to read its time by: at least three that differ, in
+// whole seconds from two seconds on, else with the milliseconds.
+TEST_F(EventProfilesPage, AShortProfileHasSeveralDistinctTimeLabels)
+{
+    struct Case {
+        std::size_t samples; // 10 ms apart
+        const char* at300ms;
+    };
+    for (const Case c : { Case { 2, "0:00.300" }, Case { 21, "0:00.300" }, Case { 67, "0:00.300" },
+             Case { 101, "0:00.300" }, Case { 151, "0:00.300" }, Case { 201, "0:00" },
+             Case { 300, "0:00" } }) {
+        for (int ch : { 0, 1, 5 }) {
+            auto& p = *profiles[0];
+            p.maxima[std::size_t(ch)].assign(c.samples, 240.0f);
+            p.averages[std::size_t(ch)].assign(c.samples, 230.0f);
+            p.minima[std::size_t(ch)].assign(c.samples, 220.0f);
+        }
+        ASSERT_EQ(draw(0, 0), 0);
+        const platform::ChartAxis& bottom = chart.bottomAxis();
+        const double span = double(c.samples - 1) * kTenMs;
+        std::set<QString> labels;
+        for (double x = 0; x <= span * (1 + 1e-9); x += bottom.increment())
+            labels.insert(bottom.labelText(x));
+        EXPECT_GE(labels.size(), std::min<std::size_t>(3, c.samples)) << c.samples;
+        EXPECT_EQ(bottom.labelText(30 * kTenMs), QString::fromLatin1(c.at300ms)) << c.samples;
+    }
 }
 
 TEST_F(EventProfilesPage, MissingPartsAndSwitchedOffSeries)

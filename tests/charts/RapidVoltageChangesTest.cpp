@@ -105,6 +105,7 @@ TEST(RapidVoltageChangeBars, AreAFewPixelsWideAndHideNoOtherClass)
         { "one large change", { { 10, 12 } } },
         { "two large changes", { { 10, 12 }, { 40, 13 } } },
         { "a small change after a large one", { { 10, 12 }, { 14, 8 } } },
+        { "one small change", { { 10, 8 } } },
     };
     const QColor green = platform::colorFromBgr(0x008000);
     for (const Case& c : cases) {
@@ -119,6 +120,8 @@ TEST(RapidVoltageChangeBars, AreAFewPixelsWideAndHideNoOtherClass)
         // A window of 50 minutes, as a user zooms into a morning's changes.
         charts::GraficarRVC(chart, log.context(), kStart, at(50));
         const QImage image = chart.toImage(chart.size());
+        // The count lines of a lone change name no value in a box: the axis tells the count.
+        EXPECT_TRUE(chart.markBoxes().empty()) << c.what;
         const int row = int(std::lround(chart.leftAxis().pixelOf(0.5)));
         for (const Change& change : c.changes) {
             const bool large = charts::classifyChange(change.volts) == ChangeClass::Large;

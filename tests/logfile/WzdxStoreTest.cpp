@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -441,6 +442,50 @@ TEST_F(WzdxStoreTest, NamedFieldsAWzdCannotKeepAreRefusedAndWhatOpensSavesInBoth
         ASSERT_TRUE(logfile::LoadWzdFile(dir_ / "again.wzd", again));
         EXPECT_EQ(again.Config.curr, log.Config.curr);
         EXPECT_EQ(again.Config.identityEntry, log.Config.identityEntry);
+    }
+}
+
+// A wzd file may hold a flicker interval that is no number: a wzdx keeps it bit for bit, as the
+// wzd does, instead of failing the save as if the disk were at fault.
+TEST_F(WzdxStoreTest, AFlickerIntervalThatIsNoNumberIsKeptBitForBit)
+{
+    const double quiet = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = { quiet, -quiet,
+        std::bit_cast<double>(std::uint64_t { 0x7ff0'0000'0000'0001 }), // signalling, payload 1
+        std::numeric_limits<double>::infinity(), -0.0, 0.25 };
+    for (const double value : values) {
+        SCOPED_TRACE(std::bit_cast<std::uint64_t>(value));
+        LogDocument saved;
+        saved.Config.instrumentType = Instrument::Logger6280;
+        saved.Config.secondInterval = value;
+        saved.Records.Add(RecordPtr(Filled(77, 45000.25, 1)));
+        ASSERT_TRUE(logfile::SaveWzdFile(dir_ / "log.wzd", saved));
+        LogDocument wzd;
+        ASSERT_TRUE(logfile::LoadWzdFile(dir_ / "log.wzd", wzd));
+        const StoreResult written = SaveWzdx(wzd, dir_ / "log.wzdx");
+        ASSERT_TRUE(written) << written.error;
+        LogDocument wzdx;
+        const StoreResult loaded = LoadWzdx(wzdx, dir_ / "log.wzdx");
+        ASSERT_TRUE(loaded) << loaded.error;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(wzdx.Config.secondInterval),
+            std::bit_cast<std::uint64_t>(value));
+    }
+}
+
+// A number field that holds bytes which are no stored NaN is damaged, said by its name.
+TEST_F(WzdxStoreTest, ANumberFieldOfOtherBytesIsRefusedByName)
+{
+    for (const char* bytes : { "X'000000000000D03F'", "X'0000'", "'text'" }) {
+        SCOPED_TRACE(bytes);
+        const auto path = SavedLog();
+        Alter(path,
+            (std::string("UPDATE header_fields SET value = ") + bytes +
+                " WHERE name = 'secondInterval'")
+                .c_str());
+        LogDocument log;
+        const StoreResult loaded = LoadWzdx(log, path);
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(loaded.error.find("secondInterval"), std::string::npos) << loaded.error;
     }
 }
 

@@ -17,7 +17,7 @@ struct Fixture {
     {
         in.config = &config;
         in.counts = &counts;
-        in.firstTime = 41000.25;
+        in.firstTime = 41000.25 + 250 / 86'400'000.0; // 250 ms past 06:00
         in.lastTime = 41001.5;
         in.text = [](std::string_view name) {
             return name == "CadenaNA"  ? std::string("N/A")
@@ -27,7 +27,7 @@ struct Fixture {
         in.line = [](std::string_view list, int i) {
             return std::string(list) + ":" + std::to_string(i);
         };
-        in.dateTime = [](double t) { return "T" + std::to_string(int(t)) + " 250"; };
+        in.dateTime = [](double t) { return "T" + std::to_string(int(t)); };
     }
     SummaryTables build() const { return BuildSummary(in); }
     std::string cell(GridIndex g, int row) const
@@ -126,6 +126,33 @@ TEST(SummaryTables, RecorderFirmwareChoosesTheLayout)
             EXPECT_EQ(m[5][1], "0h 0m 1s 500msec");
         }
     }
+}
+
+// Times and intervals take their form from the language's patterns: a German summary writes
+// each unit apart from its number.
+TEST(SummaryTables, TimesAndIntervalsFollowTheLanguagesForm)
+{
+    constexpr double day = 86'400'000;
+    struct Case {
+        double value;
+        const char* pattern;
+        bool interval;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case { 10.0 / 1440, "%1h %2m %3s %4msec", true, "0h 10m 0s 0msec" },
+             Case { 10.0 / 1440, "%1 h %2 min %3 s %4 ms", true, "0 h 10 min 0 s 0 ms" },
+             Case { 1.5 / 86400, "%1 h %2 min %3 s %4 ms", true, "0 h 0 min 1 s 500 ms" },
+             // Hours beyond the day's are not shown.
+             Case { 25.0 / 24 + 7 / day, "%1 h %2 min %3 s %4 ms", true, "1 h 0 min 0 s 7 ms" },
+             Case { 41000.25, "%1 %2msec", false, "T 0msec" },
+             Case { 41000.25 + 5 / day, "%1 %2 ms", false, "T 5 ms" },
+             Case { 41000.25 + 250 / day, "%1 %2 ms", false, "T 250 ms" },
+         })
+        EXPECT_EQ(c.interval ? IntervalText(c.value, c.pattern)
+                             : TimeWithMilliseconds(c.value, "T", c.pattern),
+            c.text)
+            << c.pattern;
 }
 
 TEST(SummaryTables, RecorderRowTitlesMoveDownUnderTheTwoIntervals)
