@@ -41,11 +41,13 @@ struct EventLog {
     LoggerRecordsLeftOut leftOut;
 
     // `pieceMinima[i]`: the minimum count of every phase in curve piece i (maxima: + 400).
-    // The pieces numbered in `lost` lie zero, as the download leaves one it never received;
-    // `room` zero bytes follow the last piece, as the download keeps 16 bytes a piece.
+    // The pieces numbered in `lost` lie zero and are said lost, as the download leaves one it
+    // never received; those in `zero` came with zero bytes. `room` zero bytes follow the last
+    // piece, as the download keeps 16 bytes a piece.
     EventLog(int mode, const std::vector<Transition>& transitions,
         const std::vector<std::uint16_t>& pieceMinima, std::uint16_t marker = CurveMarker,
-        const std::vector<std::size_t>& lost = {}, std::size_t room = 0)
+        const std::vector<std::size_t>& lost = {}, std::size_t room = 0,
+        const std::vector<std::size_t>& zero = {})
     {
         LoggerImageBuilder builder;
         builder.settings.applicationMode = static_cast<std::int16_t>(mode);
@@ -71,13 +73,19 @@ struct EventLog {
             }
             builder.curvePieces.push_back(piece);
         }
-        for (std::size_t n : lost)
-            std::fill(builder.curvePieces[n].begin(), builder.curvePieces[n].end(), 0);
+        for (const auto& pieces : { lost, zero })
+            for (std::size_t n : pieces)
+                std::fill(builder.curvePieces[n].begin(), builder.curvePieces[n].end(), 0);
         Bytes image = builder.Build();
         image.resize(image.size() + room);
         scales = MakeLoggerScales(builder.settings, 0);
+        const LoggerDirectory directory = *ReadLoggerDirectory(image);
+        std::vector<ImageGap> gaps;
+        for (std::size_t n : lost)
+            gaps.push_back({ directory.curvesOffset + n * pieceBytes,
+                directory.curvesOffset + (n + 1) * pieceBytes });
         leftOut = DecodeEventRecords(
-            image, records, *ReadLoggerDirectory(image), builder.settings, scales);
+            image, records, directory, builder.settings, scales, {}, gaps);
         EXPECT_TRUE(EveryRecordInTheLogsArena(records));
     }
 
@@ -320,6 +328,33 @@ TEST(LoggerEventRecords, LostCurvePieceLeavesAGapAtItsOwnSecond)
             EXPECT_EQ(gap.phase, 1);
             EXPECT_EQ(gap.start, log.At<Dip>(1).time);
         }
+    }
+}
+
+// A piece that arrived whole but with zero bytes carries no marker: it is skipped like any
+// unmarked piece, the samples after it close up, and no event is said to have a gap. In every
+// event mode.
+TEST(LoggerEventRecords, CurvePieceThatCameWithZerosIsSkippedNotLost)
+{
+    for (const int mode : { 3, 4, 5 }) {
+        SCOPED_TRACE(mode);
+        std::vector<std::uint16_t> minima(40);
+        for (std::size_t i = 0; i < minima.size(); ++i)
+            minima[i] = static_cast<std::uint16_t>(2000 + 10 * i);
+        minima[21] = 5000; // the swell's highest second, read as sample 20
+        const EventLog log(
+            mode, { { 0, 0, 0, 1, 1, 0 }, { 1, 0, 0, 3, 1, 1 } }, minima, CurveMarker, {}, 0, { 20 });
+        ASSERT_EQ(log.Tags(), (std::vector<std::uint8_t> { PerfilRMS::KindTag, Swell::KindTag }));
+        const auto& samples = log.At<PerfilRMS>(0).minima[0];
+        std::vector<std::uint16_t> expected = minima;
+        expected.erase(expected.begin() + 20);
+        ASSERT_EQ(samples.size(), expected.size());
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            EXPECT_FLOAT_EQ(samples[i], static_cast<float>(expected[i] * log.scales.eventVoltage))
+                << i;
+        EXPECT_FLOAT_EQ(
+            log.At<Swell>(1).extremeValue, static_cast<float>(5400 * log.scales.eventVoltage));
+        EXPECT_TRUE(log.leftOut.profileGaps.empty());
     }
 }
 
