@@ -305,7 +305,9 @@ LoggerRecordsLeftOut DecodeEventRecords(LoggerImage image, qz::vector& records,
         const EventRecord r = ReadEventRecord(cursor);
         if (n == 0)
             firstAddress = r.curveAddress;
-        const std::int64_t position = firstAddress
+        // A memory without curve pieces has no curve section to place a window in: what lies
+        // at offset 0 is the directory.
+        const std::int64_t position = firstAddress && directory.curveCount > 0
             ? static_cast<std::int64_t>(directory.curvesOffset) +
                 (static_cast<std::int64_t>(*firstAddress) -
                     static_cast<std::int64_t>(r.curveAddress))

@@ -264,6 +264,42 @@ TEST(LoggerEventRecords, WindowOutsideTheImageMakesNoProfile)
     EXPECT_EQ(log.At<Dip>(0).extremeValue, -1.0f);
 }
 
+// A memory with event records but no curve section (its curves offset 0) makes no profile of
+// what lies at the image's start, even where a saved thumbnail there looks like a marked piece:
+// the events keep their times, and their extremes stay unknown.
+TEST(LoggerEventRecords, MemoryWithoutCurvesKeepsItsEventsWithoutExtremes)
+{
+    for (const int mode : { 3, 4, 5 }) {
+        SCOPED_TRACE(mode);
+        LoggerImageBuilder builder;
+        builder.settings.applicationMode = static_cast<std::int16_t>(mode);
+        Bytes thumbnail = LoggerImageBuilder::Screen(Time(9, 3, 4, 11, 0, 0));
+        for (std::size_t at = 2; at + 16 <= thumbnail.size(); at += 16) {
+            Put16(thumbnail, at, CurveMarker);
+            for (std::size_t v = 2; v < 14; v += 2)
+                Put16(thumbnail, at + v, 2000);
+        }
+        builder.thumbnails.push_back(thumbnail);
+        builder.records.push_back(EventRecord(mode, Time(9, 3, 4, 12, 0, 0), 0, 1, 0));
+        builder.records.push_back(EventRecord(mode, Time(9, 3, 4, 12, 0, 1), 1, 1, 1));
+        builder.records.push_back(EventRecord(mode, Time(9, 3, 4, 12, 0, 3), 3, 1, 2));
+        const Bytes image = builder.Build();
+        const LoggerDirectory directory = *ReadLoggerDirectory(image);
+        ASSERT_EQ(directory.curvesOffset, 0u);
+        qz::vector records;
+        const LoggerRecordsLeftOut leftOut = DecodeEventRecords(image, records, directory,
+            builder.settings, MakeLoggerScales(builder.settings, 0));
+        ASSERT_EQ(records.Count(), 2u);
+        EXPECT_EQ(records.Get(0)->kindTag, Dip::KindTag);
+        EXPECT_EQ(records.Get(1)->kindTag, Swell::KindTag);
+        for (std::uint32_t i = 0; i < 2; ++i)
+            EXPECT_FALSE(KnownExtreme(*static_cast<const Dip*>(records.Get(i))));
+        EXPECT_EQ(Parts(records.Get(1)->time).second, 1);
+        EXPECT_TRUE(leftOut.profileGaps.empty());
+        EXPECT_FALSE(leftOut.profilesUnplaced);
+    }
+}
+
 // A transition stamped with an impossible time is left out and counted; the dip it would have
 // ended lasts until the next transition of its phase.
 TEST(LoggerEventRecords, ImpossibleTimeLeavesOutItsTransitionOnly)

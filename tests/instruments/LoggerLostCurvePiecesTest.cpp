@@ -8,6 +8,7 @@
 #include "model/Dip.h"
 #include "model/LogDocument.h"
 #include "model/PerfilRMS.h"
+#include "model/RecordValues.h"
 #include "platform/core/RegionalFormats.h"
 
 #include <gtest/gtest.h>
@@ -27,22 +28,20 @@ struct Downloaded {
     std::string notice; // what the download lacks, then what the decoder says
 };
 
-// Downloads `image`; the logger refuses curve piece `lost` every time, or fails its check
-// when `failsCheck`.
-std::unique_ptr<Downloaded> Download(const Bytes& image, int lost = -1, bool failsCheck = false)
+// Downloads `image`; the logger refuses each of the curve pieces `lost` every time, or sends
+// them failing their check when `failsCheck`.
+std::unique_ptr<Downloaded> Download(
+    const Bytes& image, const std::vector<std::uint32_t>& lost = {}, bool failsCheck = false)
 {
+    std::vector<std::string> refused;
+    for (const std::uint32_t piece : lost)
+        refused.push_back("{102,rec,crv" + std::to_string(piece) + "}");
     Owner6280 owner;
-    owner.serve(image);
-    const auto serve = owner.instrument;
-    const std::string refused = "{102,rec,crv" + std::to_string(lost) + "}";
-    owner.instrument = [&owner, serve, refused, failsCheck](const std::string& command) {
-        if (command != refused)
-            serve(command);
-        else if (failsCheck)
-            owner.feed(loggertest::SwapCrc(loggertest::LoggerFrame(Bytes(16, 1))));
-        else
-            owner.feed("{fail}\r\n");
-    };
+    if (failsCheck)
+        owner.serveRefusing(
+            image, refused, loggertest::SwapCrc(loggertest::LoggerFrame(Bytes(16, 1))));
+    else
+        owner.serveRefusing(image, refused);
     owner.protocol.Start();
     owner.pump();
     EXPECT_EQ(owner.finished, 'F');
@@ -80,6 +79,24 @@ Bytes EventImage(int mode)
         builder.curvePieces.push_back(
             loggertest::CurvePiece(mode, minimum, static_cast<std::uint16_t>(minimum + 400)));
     }
+    return builder.Build();
+}
+
+// One event of phase 1 at 12:00:00 whose end comes `endBlocks` 200-ms blocks after
+// `endSecond`, with `pieces` curve pieces of the counts `piece` gives (none: no curve section).
+template<class Piece>
+Bytes OneEvent(int mode, int transition, int endSecond, std::uint16_t endBlocks, int pieces,
+    Piece piece)
+{
+    loggertest::LoggerImageBuilder builder;
+    builder.settings.applicationMode = static_cast<std::int16_t>(mode);
+    builder.records.push_back(
+        loggertest::EventRecord(mode, loggertest::Time(9, 3, 4, 12, 0, 0), transition, 1, 0));
+    Bytes end = loggertest::EventRecord(mode, loggertest::Time(9, 3, 4, 12, 0, endSecond), 3, 1, 1);
+    loggertest::Put16(end, 10, endBlocks);
+    builder.records.push_back(end);
+    for (int i = 0; i < pieces; ++i)
+        builder.curvePieces.push_back(piece(i));
     return builder.Build();
 }
 
@@ -127,7 +144,7 @@ TEST(LoggerLostCurvePieces, EachLostPieceEmptiesOnlyItsOwnSecond)
         for (std::uint32_t lost = 0; lost < kPieces; ++lost) {
             const bool failsCheck = lost % 2 == 1;
             SCOPED_TRACE("mode " + std::to_string(mode) + ", piece " + std::to_string(lost));
-            const auto cutDownload = Download(image, int(lost), failsCheck);
+            const auto cutDownload = Download(image, { lost }, failsCheck);
             const Downloaded& cut = *cutDownload;
             ASSERT_EQ(cut.log.Records.Count(), whole.log.Records.Count());
             for (std::uint32_t i = 0; i < whole.log.Records.Count(); ++i) {
@@ -197,18 +214,13 @@ TEST(LoggerLostCurvePieces, PieceSentAsZerosIsReadNotTakenForLost)
 {
     for (const int mode : { 3, 4, 5 }) {
         SCOPED_TRACE(mode);
-        loggertest::LoggerImageBuilder builder;
-        builder.settings.applicationMode = static_cast<std::int16_t>(mode);
-        builder.records.push_back(
-            loggertest::EventRecord(mode, loggertest::Time(9, 3, 4, 12, 0, 0), 1, 1, 0));
-        builder.records.push_back(
-            loggertest::EventRecord(mode, loggertest::Time(9, 3, 4, 12, 0, 1), 3, 1, 1));
-        for (std::uint16_t i = 0; i < 40; ++i)
-            builder.curvePieces.push_back(
-                loggertest::CurvePiece(mode, std::uint16_t(2000 + 3 * i), std::uint16_t(2400)));
-        builder.curvePieces[21] = loggertest::CurvePiece(mode, 2000, 3000); // read as second 20
-        builder.curvePieces[20].assign(builder.curvePieces[20].size(), 0);
-        const auto downloaded = Download(builder.Build());
+        // Piece 21 is read as second 20, the zero piece before it skipped.
+        const Bytes image = OneEvent(mode, 1, 1, 0, 40, [mode](int i) {
+            return i == 20 ? Bytes(decoders::LoggerCurvePieceSize(mode))
+                           : loggertest::CurvePiece(mode, std::uint16_t(2000 + 3 * i),
+                                 std::uint16_t(i == 21 ? 3000 : 2400));
+        });
+        const auto downloaded = Download(image);
         const Downloaded& d = *downloaded;
         EXPECT_EQ(d.notice, "");
         const std::vector<Event> events = Events(d.log);
@@ -219,6 +231,34 @@ TEST(LoggerLostCurvePieces, PieceSentAsZerosIsReadNotTakenForLost)
             EXPECT_FALSE(std::isnan(sample));
         EXPECT_EQ(events[0].record->extremeValue, maxima[20]);
         EXPECT_GT(maxima[20], maxima[19]);
+    }
+}
+
+// A short dip whose extreme seconds never arrived, and the events of a memory without a curve
+// section: each stays in the log with its time and duration, and its extreme is not known,
+// so no view shows, exports or prints a number for it.
+TEST(LoggerLostCurvePieces, EventWithoutAnExtremeSampleKeepsNoExtremeValue)
+{
+    for (const int mode : { 3, 4, 5 }) {
+        SCOPED_TRACE(mode);
+        // 400 ms: the dip's extreme lies in seconds 19 and 20.
+        const auto flat = [mode](int) { return loggertest::CurvePiece(mode, 2000, 2400); };
+        const auto lost = Download(OneEvent(mode, 0, 0, 2, 40, flat), { 19, 20 });
+        const auto none = Download(OneEvent(mode, 0, 0, 2, 0, flat));
+
+        for (const LogDocument* log : { &lost->log, &none->log }) {
+            const std::vector<Event> events = Events(*log);
+            ASSERT_EQ(events.size(), 1u);
+            const Dip& dip = *events[0].record;
+            EXPECT_EQ(dip.kindTag, Dip::KindTag);
+            EXPECT_NEAR(dip.duration * 86400, 0.4, 1e-6);
+            EXPECT_FALSE(KnownExtreme(dip)) << dip.extremeValue;
+            const auto cells = EventCellsOf(dip);
+            ASSERT_TRUE(cells);
+            EXPECT_FALSE(cells->value);
+            EXPECT_TRUE(cells->duration);
+        }
+        EXPECT_EQ(Events(none->log)[0].profile, nullptr);
     }
 }
 

@@ -65,6 +65,19 @@ struct Owner6280 {
     {
         return std::find(log.begin(), log.end(), line) != log.end();
     }
+    // Serves the image but answers each of the `refused` commands with `reply` every time.
+    void serveRefusing(
+        const Bytes& image, std::vector<std::string> refused, std::string reply = "{fail}\r\n")
+    {
+        serve(image);
+        instrument = [this, serve = instrument, refused = std::move(refused),
+                         reply = std::move(reply)](const std::string& command) {
+            if (std::find(refused.begin(), refused.end(), command) != refused.end())
+                feed(reply);
+            else
+                serve(command);
+        };
+    }
     // Serves the whole image, one reply per command.
     void serve(const Bytes& image)
     {

@@ -269,15 +269,7 @@ TEST(Protocolo6280, RecordNeverReceivedLeavesItsPlaceEmptyAndMovesNoOther)
             const Bytes image = builder.Build();
 
             Owner6280 owner;
-            owner.serve(image);
-            const auto serve = owner.instrument;
-            const std::string refused = "{102,rec,rec" + std::to_string(lost) + "}";
-            owner.instrument = [&owner, serve, refused](const std::string& command) {
-                if (command == refused)
-                    owner.feed("{fail}\r\n");
-                else
-                    serve(command);
-            };
+            owner.serveRefusing(image, { "{102,rec,rec" + std::to_string(lost) + "}" });
             owner.protocol.Start();
             owner.pump();
             ASSERT_EQ(owner.finished, 'F');
