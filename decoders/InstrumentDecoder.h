@@ -28,10 +28,12 @@ struct DecodeResult {
 };
 
 // Bytes [begin, end) of an image that hold nothing from the instrument: a piece the transfer
-// went on without, left zero at its place.
+// went on without, left zero at its place. An image that closes up over such pieces instead
+// marks where they stood with a gap of no bytes that counts them.
 struct ImageGap {
     std::size_t begin;
     std::size_t end;
+    std::uint32_t closedUp = 0; // pieces left out at `begin`, which then equals `end`
 };
 
 struct DownloadImage {
