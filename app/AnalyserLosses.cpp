@@ -126,8 +126,7 @@ LossWords NameLosses(const std::vector<LostRun>& runs)
     for (std::size_t i = 0; i < kPieces.size(); ++i)
         kinds[i] = kPieces[i].kind;
     QStringList lines;
-    if (const QString numbered = QString::fromStdString(counted.Notice(kinds));
-        !numbered.isEmpty())
+    if (const QString numbered = QString::fromStdString(counted.Notice(kinds)); !numbered.isEmpty())
         lines << numbered;
     const char* namedLines[2] = {
         N_("Waveform channels the instrument did not send were left out of the log: %1"),

@@ -271,8 +271,8 @@ void GraficarDipsSwells(const DipsSwellsForm& form, const BuilderContext& contex
         platform::PointerStyle::DownTriangle, shown);
     chart.legend().setVisible(legend);
     if (context.records && context.config)
-        collect(context, dipSeries, swellSeries, cutSeries, dipCounts, swellCounts, unknown,
-            start, end);
+        collect(context, dipSeries, swellSeries, cutSeries, dipCounts, swellCounts, unknown, start,
+            end);
 
     for (int r = 0; r < kDipRows; ++r)
         for (int c = 0; c < kDipColumns; ++c)

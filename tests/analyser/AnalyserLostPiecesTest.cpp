@@ -220,10 +220,11 @@ TEST(AnalyserLostPieces, LostChannelsAreNamedByTheirChannels)
         ProgramGerman german;
         words = NameLosses(runs);
         EXPECT_EQ(words.leftOut,
-            QStringLiteral("Kurvenformkanäle, die das Gerät nicht gesendet hat, wurden nicht in die "
-                           "Aufzeichnung übernommen: L3(A)\n"
-                           "Kurvenformkanäle, deren Daten vom Gerät wiederholt die Prüfung nicht "
-                           "bestanden, wurden nicht in die Aufzeichnung übernommen: L2N(V), L2(A)"));
+            QStringLiteral(
+                "Kurvenformkanäle, die das Gerät nicht gesendet hat, wurden nicht in die "
+                "Aufzeichnung übernommen: L3(A)\n"
+                "Kurvenformkanäle, deren Daten vom Gerät wiederholt die Prüfung nicht "
+                "bestanden, wurden nicht in die Aufzeichnung übernommen: L2N(V), L2(A)"));
         EXPECT_EQ(words.unasked, QStringList { QStringLiteral("Kurvenformkanäle N(A)") });
     }
 

@@ -84,8 +84,7 @@ struct EventLog {
         for (std::size_t n : lost)
             gaps.push_back({ directory.curvesOffset + n * pieceBytes,
                 directory.curvesOffset + (n + 1) * pieceBytes });
-        leftOut = DecodeEventRecords(
-            image, records, directory, builder.settings, scales, {}, gaps);
+        leftOut = DecodeEventRecords(image, records, directory, builder.settings, scales, {}, gaps);
         EXPECT_TRUE(EveryRecordInTheLogsArena(records));
     }
 
@@ -287,8 +286,8 @@ TEST(LoggerEventRecords, MemoryWithoutCurvesKeepsItsEventsWithoutExtremes)
         const LoggerDirectory directory = *ReadLoggerDirectory(image);
         ASSERT_EQ(directory.curvesOffset, 0u);
         qz::vector records;
-        const LoggerRecordsLeftOut leftOut = DecodeEventRecords(image, records, directory,
-            builder.settings, MakeLoggerScales(builder.settings, 0));
+        const LoggerRecordsLeftOut leftOut = DecodeEventRecords(
+            image, records, directory, builder.settings, MakeLoggerScales(builder.settings, 0));
         ASSERT_EQ(records.Count(), 2u);
         EXPECT_EQ(records.Get(0)->kindTag, Dip::KindTag);
         EXPECT_EQ(records.Get(1)->kindTag, Swell::KindTag);
@@ -378,8 +377,8 @@ TEST(LoggerEventRecords, CurvePieceThatCameWithZerosIsSkippedNotLost)
         for (std::size_t i = 0; i < minima.size(); ++i)
             minima[i] = static_cast<std::uint16_t>(2000 + 10 * i);
         minima[21] = 5000; // the swell's highest second, read as sample 20
-        const EventLog log(
-            mode, { { 0, 0, 0, 1, 1, 0 }, { 1, 0, 0, 3, 1, 1 } }, minima, CurveMarker, {}, 0, { 20 });
+        const EventLog log(mode, { { 0, 0, 0, 1, 1, 0 }, { 1, 0, 0, 3, 1, 1 } }, minima,
+            CurveMarker, {}, 0, { 20 });
         ASSERT_EQ(log.Tags(), (std::vector<std::uint8_t> { PerfilRMS::KindTag, Swell::KindTag }));
         const auto& samples = log.At<PerfilRMS>(0).minima[0];
         std::vector<std::uint16_t> expected = minima;

@@ -85,8 +85,8 @@ Bytes EventImage(int mode)
 // One event of phase 1 at 12:00:00 whose end comes `endBlocks` 200-ms blocks after
 // `endSecond`, with `pieces` curve pieces of the counts `piece` gives (none: no curve section).
 template<class Piece>
-Bytes OneEvent(int mode, int transition, int endSecond, std::uint16_t endBlocks, int pieces,
-    Piece piece)
+Bytes OneEvent(
+    int mode, int transition, int endSecond, std::uint16_t endBlocks, int pieces, Piece piece)
 {
     loggertest::LoggerImageBuilder builder;
     builder.settings.applicationMode = static_cast<std::int16_t>(mode);
@@ -183,19 +183,18 @@ TEST(LoggerLostCurvePieces, EachLostPieceEmptiesOnlyItsOwnSecond)
                     EXPECT_EQ(is.record->extremeValue, was.record->extremeValue);
                 }
                 if (held)
-                    named.push_back(
-                        std::string(swell ? "Swell" : "Dip") + " on phase " +
+                    named.push_back(std::string(swell ? "Swell" : "Dip") + " on phase " +
                         std::to_string(is.record->channel + 1) + " at " +
                         platform::dateTimeText(is.record->time, platform::RegionalFormats {}));
             }
-            const std::string piece = "no. " + std::to_string(lost + 1) + " of " +
-                std::to_string(kPieces);
+            const std::string piece =
+                "no. " + std::to_string(lost + 1) + " of " + std::to_string(kPieces);
             EXPECT_NE(cut.notice.find(piece), std::string::npos) << cut.notice;
             const std::string::size_type gaps = cut.notice.find("The RMS profiles of");
             EXPECT_EQ(gaps != std::string::npos, !named.empty()) << cut.notice;
             if (!named.empty()) {
-                EXPECT_NE(cut.notice.find("The RMS profiles of " + std::to_string(named.size()) +
-                              " events"),
+                EXPECT_NE(cut.notice.find(
+                              "The RMS profiles of " + std::to_string(named.size()) + " events"),
                     std::string::npos)
                     << cut.notice;
                 for (const std::string& event : named)

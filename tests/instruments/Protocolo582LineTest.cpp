@@ -290,8 +290,8 @@ std::unique_ptr<ClampLog> DownloadAndDecode(
     LineOwner owner(sim.SlavePath());
     EXPECT_TRUE(owner.Download(1, std::chrono::seconds(60)));
     auto made = std::make_unique<ClampLog>();
-    const decoders::DownloadImage handed { std::as_bytes(std::span(owner.protocol.MemoryImage)),
-        0, owner.protocol.Lacking(), owner.protocol.Gaps() };
+    const decoders::DownloadImage handed { std::as_bytes(std::span(owner.protocol.MemoryImage)), 0,
+        owner.protocol.Lacking(), owner.protocol.Gaps() };
     const decoders::DecodeResult result = decoders::ClampMeterDecoder().Decode(handed, made->log);
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.undated, 0u); // named in the notice instead
@@ -330,8 +330,8 @@ TEST(Protocolo582Line, EachLostRecordTakesOnlyItsOwnEntryAndTheRestKeepTheirName
     const auto undatedNotice = [&](int keptBefore) {
         return "Records without a valid time were left out of the log: no. " +
             std::to_string(kUndated + 1) + " (after " +
-            platform::dateTimeText(entryTime(keptBefore), platform::RegionalFormats {}) +
-            ") of " + std::to_string(kRecords);
+            platform::dateTimeText(entryTime(keptBefore), platform::RegionalFormats {}) + ") of " +
+            std::to_string(kRecords);
     };
     EXPECT_EQ(whole->notice, undatedNotice(kUndated - 1));
     for (int lost = 0; lost < kRecords; ++lost) {

@@ -143,8 +143,8 @@ TEST(ChartPagePrintout, DipsSwellsPrintsTheRowsOfEventsWithoutAKnownVoltage)
         log.addChart(LogPage::DipsSwells, 0);
         log.grids[PrintedGrid::Dips] =
             std::vector<QStringList>(std::size_t(c.dipRows), QStringList(8, QStringLiteral("d")));
-        log.grids[PrintedGrid::Swells] = std::vector<QStringList>(
-            std::size_t(c.swellRows), QStringList(6, QStringLiteral("s")));
+        log.grids[PrintedGrid::Swells] =
+            std::vector<QStringList>(std::size_t(c.swellRows), QStringList(6, QStringLiteral("s")));
         log.grids[PrintedGrid::Dips].back()[0] = QStringLiteral("dlast");
         log.rowsOnScreen = { { PrintedGrid::Dips, c.dipRows },
             { PrintedGrid::Swells, c.swellRows } };
