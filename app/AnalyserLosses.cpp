@@ -2,12 +2,15 @@
 
 #include "app/Translation.h"
 #include "instruments/LostPieces.h"
+#include "model/ChannelNames.h"
+#include "model/Configuration.h"
 #include "texts/NumberRuns.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace analyser {
 
@@ -31,7 +34,7 @@ constexpr std::array<const char*, 3> kCauses { "check", "silent", "unasked" };
 std::optional<LostRun> ParseRun(const QByteArray& line)
 {
     const QList<QByteArray> fields = line.trimmed().split(',');
-    if (fields.size() != 5)
+    if (fields.size() != 5 && fields.size() != 6)
         return std::nullopt;
     LostRun run;
     const auto piece = std::find_if(kPieces.begin(), kPieces.end(),
@@ -50,7 +53,25 @@ std::optional<LostRun> ParseRun(const QByteArray& line)
     // A counted run must lie within its count.
     if (run.total != 0 && (run.first == 0 || run.first > run.last || run.last > run.total))
         return std::nullopt;
+    // Names, one a channel of the run; a run without them is named by number.
+    if (fields.size() == 6) {
+        const QByteArray& names = fields[5];
+        const bool named = run.piece == LostRun::Piece::Channels && run.total != 0 &&
+            std::cmp_equal(names.size(), run.last - run.first + 1) &&
+            std::all_of(names.begin(), names.end(), [](char c) { return c >= '0' && c <= '7'; });
+        if (named)
+            run.names = names.toStdString();
+    }
     return run;
+}
+
+// The channels' names as the log's channel boxes read them ("L2N(V), L1(A)").
+QString ChannelNames(const std::string& names)
+{
+    QStringList named;
+    for (const char channel : names)
+        named << QString::fromStdString(ChannelLegend(Configuration {}, channel - '0'));
+    return named.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -74,9 +95,17 @@ LossWords NameLosses(const std::vector<LostRun>& runs)
 {
     LossWords words;
     instruments::LostPieces counted;
+    // Named channels, by cause: asked for and not sent, failing the check.
+    QStringList namedChannels[2];
     for (const LostRun& run : runs) {
         const PieceWords& piece = kPieces[static_cast<std::size_t>(run.piece)];
-        if (run.total == 0) {
+        if (!run.names.empty()) {
+            const QString names = ChannelNames(run.names);
+            if (run.cause == LostRun::Cause::NotAsked)
+                words.unasked << TranslateText("waveform channels %1").arg(names);
+            else
+                namedChannels[run.cause == LostRun::Cause::FailedCheck ? 1 : 0] << names;
+        } else if (run.total == 0) {
             (run.cause == LostRun::Cause::NotAsked ? words.unasked : words.missing)
                 << TranslateText(piece.whole);
         } else if (run.cause == LostRun::Cause::NotAsked) {
@@ -96,7 +125,19 @@ LossWords NameLosses(const std::vector<LostRun>& runs)
     std::array<const char*, kPieces.size()> kinds {};
     for (std::size_t i = 0; i < kPieces.size(); ++i)
         kinds[i] = kPieces[i].kind;
-    words.leftOut = QString::fromStdString(counted.Notice(kinds));
+    QStringList lines;
+    if (const QString numbered = QString::fromStdString(counted.Notice(kinds)); !numbered.isEmpty())
+        lines << numbered;
+    const char* namedLines[2] = {
+        N_("Waveform channels the instrument did not send were left out of the log: %1"),
+        N_("Waveform channels whose data from the instrument kept failing its check were left "
+           "out of the log: %1"),
+    };
+    for (std::size_t cause = 0; cause < 2; ++cause)
+        if (!namedChannels[cause].isEmpty())
+            lines << TranslateText(namedLines[cause])
+                         .arg(namedChannels[cause].join(QStringLiteral(", ")));
+    words.leftOut = lines.join(QLatin1Char('\n'));
     return words;
 }
 

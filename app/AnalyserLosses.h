@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace analyser {
@@ -20,6 +21,9 @@ struct LostRun {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     std::uint32_t total = 0;
+    // Channels: the analyser's name of each ('0'-'3' voltages, '4'-'7' currents), when the
+    // library gave them.
+    std::string names = {};
 };
 
 // The file's runs; none without a file (nothing was lost, or the library does not say).

@@ -190,6 +190,18 @@ QString PrintedLogWindow::cell(print::PrintedGrid grid, int row, int column) con
     return {};
 }
 
+std::optional<int> PrintedLogWindow::gridRows(print::PrintedGrid grid) const
+{
+    const DipsSwellsSheet* dips = window_.DipsSwells;
+    if (!dips)
+        return std::nullopt;
+    if (grid == print::PrintedGrid::Dips)
+        return dips->RejillaDips->rowCount();
+    if (grid == print::PrintedGrid::Swells)
+        return dips->RejillaSwells->rowCount();
+    return std::nullopt;
+}
+
 QString PrintedLogWindow::summaryCell(summary::GridIndex grid, int row, int column) const
 {
     if (!window_.Summary)

@@ -28,6 +28,7 @@ public:
     platform::Chart* chart(int page, int index) const override;
     bool chartShown(int page, int index) const override;
     QString cell(print::PrintedGrid grid, int row, int column) const override;
+    std::optional<int> gridRows(print::PrintedGrid grid) const override;
     QString text(print::PrintedText name) const override;
 
     platform::Chart& hiddenChart() override;

@@ -16,6 +16,8 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -32,6 +34,8 @@ constexpr double kLeftMaximum = 350; // % of nominal
 const char* const kDipsTitle = N_("Dips");
 const char* const kSwellsTitle = N_("Swells");
 const char* const kInterruptionsTitle = N_("Intr");
+// The row of the events whose extreme voltage is not known, below the classes by voltage.
+const char* const kUnknownVoltage = N_("u not known");
 
 constexpr int kDipGridWidths[] = { 120, 40, 85, 85, 90, 95, 100, 55 };
 constexpr int kSwellGridWidths[] = { 110, 40, 85, 90, 100, 55 };
@@ -135,34 +139,63 @@ void headGrid(QTableWidget& grid, const BuilderContext& context, std::span<const
     grid.setFixedWidth(total + grid.columnCount());
 }
 
-// The points and counts of the events of channels whose events are counted.
+// Counts by duration column of the events no voltage class takes for want of a known voltage.
+struct UnknownCounts {
+    std::array<int, kDipColumns> dips {};
+    std::array<int, kSwellColumns> swells {};
+};
+
+// The row of events without a known voltage follows the classes only while there are such
+// events, so that every event counted in the span stands in the grid.
+void writeUnknownRow(QTableWidget& grid, int row, std::span<const int> counts)
+{
+    if (std::all_of(counts.begin(), counts.end(), [](int n) { return n == 0; })) {
+        grid.setRowCount(row);
+        return;
+    }
+    grid.setRowCount(row + 1);
+    setCell(grid, 0, row, readerText(kUnknownVoltage));
+    for (std::size_t c = 0; c < counts.size(); ++c)
+        setCell(grid, int(c) + 1, row, QString::number(counts[c]));
+}
+
+// The points and counts of the events of channels whose events are counted. An event without
+// a percentage of nominal has no point; it is counted by its duration alone.
 void collect(const BuilderContext& context, platform::ChartSeries& dipSeries,
     platform::ChartSeries& swellSeries, platform::ChartSeries& cutSeries, TablaDips& dipCounts,
-    TablaSwells& swellCounts, double start, double end)
+    TablaSwells& swellCounts, UnknownCounts& unknown, double start, double end)
 {
     const Configuration& config = *context.config;
     const auto counted = [&context](int channel) {
         return channel >= 0 && channel < 8 && context.eventChannels[std::size_t(channel)];
     };
 
-    const auto plot = [&](EventMark mark, platform::ChartSeries& series, auto classify) {
+    const auto plot = [&](EventMark mark, platform::ChartSeries& series, auto classify,
+                          auto countUnknown) {
         for (std::uint8_t tag : KindsMarked(mark))
             for (const Dip* d : RecogerEventos<Dip>(*context.records, tag, start, end)) {
                 if (!counted(d->channel))
                     continue;
-                const auto percent = percentOfNominal(d->extremeValue, config.PT, config.VNom);
-                if (!percent)
-                    continue;
                 const DurationParts length = splitDuration(d->duration);
+                const auto extreme = KnownExtreme(*d);
+                const auto percent =
+                    extreme ? percentOfNominal(*extreme, config.PT, config.VNom) : std::nullopt;
+                if (!percent) {
+                    countUnknown(length.totalMilliseconds);
+                    continue;
+                }
                 series.addPoint(1000.0 * double(length.totalMilliseconds), *percent);
                 classify(length.totalMilliseconds, *percent);
             }
     };
-    plot(EventMark::Dip, dipSeries,
-        [&dipCounts](long long ms, double percent) { ClasificarDip(dipCounts, ms, percent); });
-    plot(EventMark::Swell, swellSeries, [&swellCounts](long long ms, double percent) {
-        ClasificarSwell(swellCounts, ms, percent);
-    });
+    plot(
+        EventMark::Dip, dipSeries,
+        [&dipCounts](long long ms, double percent) { ClasificarDip(dipCounts, ms, percent); },
+        [&unknown](long long ms) { ++unknown.dips[std::size_t(dipColumn(ms))]; });
+    plot(
+        EventMark::Swell, swellSeries,
+        [&swellCounts](long long ms, double percent) { ClasificarSwell(swellCounts, ms, percent); },
+        [&unknown](long long ms) { ++unknown.swells[std::size_t(swellColumn(ms))]; });
     for (std::uint8_t tag : KindsMarked(EventMark::Interruption))
         for (const Interrupcion* i :
             RecogerEventos<Interrupcion>(*context.records, tag, start, end)) {
@@ -225,6 +258,7 @@ void GraficarDipsSwells(const DipsSwellsForm& form, const BuilderContext& contex
     platform::Chart& chart = form.chart;
     TablaDips dipCounts {};
     TablaSwells swellCounts {};
+    UnknownCounts unknown;
     for (const char* title : { kDipsTitle, kSwellsTitle, kInterruptionsTitle })
         chart.removeSeriesTitled(readerText(title));
 
@@ -237,7 +271,8 @@ void GraficarDipsSwells(const DipsSwellsForm& form, const BuilderContext& contex
         platform::PointerStyle::DownTriangle, shown);
     chart.legend().setVisible(legend);
     if (context.records && context.config)
-        collect(context, dipSeries, swellSeries, cutSeries, dipCounts, swellCounts, start, end);
+        collect(context, dipSeries, swellSeries, cutSeries, dipCounts, swellCounts, unknown, start,
+            end);
 
     for (int r = 0; r < kDipRows; ++r)
         for (int c = 0; c < kDipColumns; ++c)
@@ -247,6 +282,8 @@ void GraficarDipsSwells(const DipsSwellsForm& form, const BuilderContext& contex
         for (int c = 0; c < kSwellColumns; ++c)
             setCell(form.swells, c + 1, r + 2,
                 QString::number(swellCounts[std::size_t(r * kSwellColumns + c)]));
+    writeUnknownRow(form.dips, kDipRows + 2, unknown.dips);
+    writeUnknownRow(form.swells, kSwellRows + 2, unknown.swells);
 }
 
 } // namespace charts

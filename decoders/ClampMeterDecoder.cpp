@@ -2,6 +2,7 @@
 
 #include "model/LogDocument.h"
 #include "platform/core/Windows1252.h"
+#include "texts/TextTable.h"
 
 namespace decoders {
 
@@ -15,13 +16,12 @@ DecodeResult ClampMeterDecoder::Decode(const DownloadImage& image, LogDocument& 
         openScreenLibrary ? openScreenLibrary() : ClampScreenLibrary {};
     const auto bytes =
         std::span(reinterpret_cast<const std::uint8_t*>(image.bytes.data()), image.bytes.size());
-    const ClampDecodeResult decoded =
-        Decode582Memory(log.Config, log.Records, log.Screens, bytes, identity, library.draw);
+    const ClampDecodeResult decoded = Decode582Memory(log.Config, log.Records, log.Screens, bytes,
+        identity, library.draw, image.gaps, image.formats);
     DecodeResult result;
     result.ok = decoded.result != 0;
     if (!result.ok)
         return result;
-    result.undated = decoded.undated;
     const auto tell = [&](const std::string& text) {
         if (text.empty())
             return;
@@ -31,6 +31,8 @@ DecodeResult ClampMeterDecoder::Decode(const DownloadImage& image, LogDocument& 
         tell(library.failure);
     if (decoded.incomplete)
         tell(incompleteText);
+    // What was left out for want of a sound time is named, not counted.
+    tell(UndatedNotice(N_("Records"), decoded.undatedEntries, decoded.entries));
     return result;
 }
 

@@ -273,10 +273,11 @@ std::uint32_t ImageLong(std::span<const std::uint8_t> image, std::size_t offset)
 }
 
 // Walks the record entries from `walk`; leaves it where the screens begin. An entry whose date
-// bytes form no date is left out, its records counted in `undated`.
+// bytes form no date is left out, its records counted and itself named in `outcome`.
 void DecodeRecords(BinaryCursor& walk, std::span<const std::uint8_t> image,
     std::uint32_t recordCount, std::uint16_t function, Configuration& configuration,
-    qz::vector& records, std::uint32_t& undated)
+    qz::vector& records, ClampDecodeResult& outcome, std::span<const ImageGap> closedUp,
+    const platform::RegionalFormats& formats)
 {
     const std::uint16_t source = ImageWord(image, 22);
     const std::uint16_t reference = ImageWord(image, 24);
@@ -312,12 +313,22 @@ void DecodeRecords(BinaryCursor& walk, std::span<const std::uint8_t> image,
     if (layout.entrySize == 0)
         return;
 
+    // Entries the download left out before the one at hand, for its number in the memory.
+    auto gap = closedUp.begin();
+    std::uint32_t leftOutBefore = 0;
+    std::optional<double> lastKept;
     for (std::uint32_t i = 0; i < recordCount; ++i) {
+        const std::size_t at = image.size() - walk.remaining();
+        for (; gap != closedUp.end() && gap->begin <= at; ++gap)
+            leftOutBefore += gap->closedUp;
         const Entry entry(walk.bytes(layout.entrySize));
-        if (!entry.when(6)) {
-            undated += layout.records;
+        const std::optional<double> time = entry.when(6);
+        if (!time) {
+            outcome.undated += layout.records;
+            AddUndated(outcome.undatedEntries, leftOutBefore + i, lastKept, formats);
             continue;
         }
+        lastKept = time;
         switch (function) {
         case 0:
         case 1:
@@ -386,7 +397,8 @@ void AddInfo(qz::vector& records, const ClampIdentity& identity)
 
 ClampDecodeResult Decode582Memory(Configuration& configuration, qz::vector& records,
     ScreenList& bitmaps, std::span<const std::uint8_t> image, const ClampIdentity& identity,
-    const ClampScreenDrawer& draw)
+    const ClampScreenDrawer& draw, std::span<const ImageGap> closedUp,
+    const platform::RegionalFormats& formats)
 {
     ClampDecodeResult outcome;
     configuration.instrumentType = kClampMeter;
@@ -406,8 +418,11 @@ ClampDecodeResult Decode582Memory(Configuration& configuration, qz::vector& reco
             configuration.interval = interval / kSecondsPerDay;
             configuration.appMode = static_cast<std::int16_t>(function);
             walk.skip(26);
-            DecodeRecords(
-                walk, image, recordCount, function, configuration, records, outcome.undated);
+            outcome.entries = recordCount;
+            for (const ImageGap& gap : closedUp)
+                outcome.entries += gap.closedUp;
+            DecodeRecords(walk, image, recordCount, function, configuration, records, outcome,
+                closedUp, formats);
         } else {
             configuration.appMode = static_cast<std::int16_t>(function);
             walk.skip(20);

@@ -2,7 +2,9 @@
 // Turns the memory image a clamp-meter download assembled into the records and screen
 // bitmaps of a new log. Widget-free: the screen drawing comes in as a function, so the
 // caller decides whether a drawing library is at hand.
+#include "decoders/InstrumentDecoder.h"
 #include "model/LogDocument.h"
+#include "texts/NumberRuns.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,11 +40,18 @@ struct ClampDecodeResult {
     bool incomplete = false; // the image ended inside its header or an entry
     bool holdsScreens = false; // the image announces screens (drawn or not)
     std::uint32_t undated = 0; // records left out because their entry's date bytes form no date
+    // Those entries by their number in the instrument's memory, each placed by the time of the
+    // entry kept before it, of `entries` the memory held.
+    texts::NumberRuns undatedEntries = {};
+    std::uint32_t entries = 0;
 };
 
 // An empty drawer skips every screen. Records of whole entries before a truncation stay.
+// `closedUp`: where the download left out entries the image closes up over, in order, so that
+// entries are named by their number in the memory; `formats` writes the times that place them.
 ClampDecodeResult Decode582Memory(Configuration& configuration, qz::vector& records,
     ScreenList& bitmaps, std::span<const std::uint8_t> image, const ClampIdentity& identity,
-    const ClampScreenDrawer& draw);
+    const ClampScreenDrawer& draw, std::span<const ImageGap> closedUp = {},
+    const platform::RegionalFormats& formats = {});
 
 } // namespace decoders

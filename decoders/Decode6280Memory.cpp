@@ -83,7 +83,7 @@ void AppendScreens(LoggerImage image, std::uint32_t offset, std::uint32_t count,
 
 LoggerRecordsLeftOut DecodeRecordsOf(ModeGroup group, LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
-    Instrument instrument, const platform::RegionalFormats& formats)
+    Instrument instrument, const platform::RegionalFormats& formats, std::span<const ImageGap> lost)
 {
     switch (group) {
     case ModeGroup::Trend:
@@ -94,7 +94,7 @@ LoggerRecordsLeftOut DecodeRecordsOf(ModeGroup group, LoggerImage image, qz::vec
     case ModeGroup::Power:
         return DecodePowerRecords(image, records, directory, settings, scales, instrument, formats);
     case ModeGroup::Events:
-        return DecodeEventRecords(image, records, directory, settings, scales, formats);
+        return DecodeEventRecords(image, records, directory, settings, scales, formats, lost);
     case ModeGroup::None:
         break;
     }
@@ -193,7 +193,8 @@ std::optional<LoggerScreensLeftOut> DecodeSavedScreens(
 }
 
 LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, LoggerImage image,
-    ScreenList& bitmaps, const LoggerIdentity& identity, const platform::RegionalFormats& formats)
+    ScreenList& bitmaps, const LoggerIdentity& identity, const platform::RegionalFormats& formats,
+    std::span<const ImageGap> lost)
 {
     const auto directory = ReadLoggerDirectory(image);
     if (!directory)
@@ -217,7 +218,7 @@ LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, 
         const ModeRow row = ModeRowOf(settings.applicationMode);
         try {
             const LoggerRecordsLeftOut leftOut = DecodeRecordsOf(row.group, image, records,
-                *directory, settings, scales, decoded.instrumentType, formats);
+                *directory, settings, scales, decoded.instrumentType, formats, lost);
             result.notice = RecordsCutNotice(*directory, settings, leftOut, formats);
             result.undatedRecords = leftOut.undated.Count();
             result.undatedNotice = JoinNotices(

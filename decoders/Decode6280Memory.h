@@ -1,6 +1,7 @@
 #pragma once
 // Decodes the memory image of a 6280 logger download into a new log: its saved screens as
 // bitmaps, its settings into the configuration and its records by application mode.
+#include "decoders/InstrumentDecoder.h"
 #include "decoders/LoggerImage.h"
 #include "decoders/LoggerSettings.h"
 #include "model/RecordList.h"
@@ -33,10 +34,11 @@ struct LoggerDecodeResult {
 };
 
 // On any refusal (a count of 0) nothing is added to `records` or `bitmaps` and `config` stays
-// as it was. `records` is the new log's, empty. The notices write times in `formats`.
+// as it was. `records` is the new log's, empty. The notices write times in `formats`. `lost`:
+// the bytes of the pieces the download went without, in order.
 LoggerDecodeResult Decode6280Memory(Configuration& config, qz::vector& records, LoggerImage image,
     ScreenList& bitmaps, const LoggerIdentity& identity,
-    const platform::RegionalFormats& formats = {});
+    const platform::RegionalFormats& formats = {}, std::span<const ImageGap> lost = {});
 
 // Saved screens left out for an impossible time stamp, by section.
 struct LoggerScreensLeftOut {

@@ -28,12 +28,14 @@ struct DecodeResult {
 };
 
 // Bytes [begin, end) of an image that hold nothing from the instrument: a piece the transfer
-// went on without, left zero at its place.
+// went on without, left zero at its place. An image that closes up over such pieces instead
+// marks where they stood with a gap of no bytes that counts them.
 struct ImageGap {
     std::size_t begin;
     std::size_t end;
     // The pieces it stands for, as a notice names them ("memory blocks 6-7").
     std::string name = {};
+    std::uint32_t closedUp = 0; // pieces left out at `begin`, which then equals `end`
 };
 
 struct DownloadImage {

@@ -64,13 +64,11 @@ struct PhaseState {
 
 class EventDecoder {
 public:
-    EventDecoder(LoggerImage image, qz::vector& records, const LoggerDirectory& directory,
-        const LoggerSettings& settings, const LoggerScales& scales)
+    EventDecoder(LoggerImage image, qz::vector& records, const LoggerSettings& settings,
+        const LoggerScales& scales, std::span<const ImageGap> lost)
         : image_(image), records_(records), settings_(settings), scales_(scales),
           phases_(static_cast<std::size_t>(3 - (settings.applicationMode - kFirstEventMode))),
-          pieceBytes_(LoggerCurvePieceSize(settings.applicationMode)),
-          curvesBegin_(directory.curvesOffset),
-          curvesEnd_(curvesBegin_ + std::int64_t { directory.curveCount } * pieceBytes_)
+          pieceBytes_(LoggerCurvePieceSize(settings.applicationMode)), lost_(lost)
     {
     }
 
@@ -228,12 +226,15 @@ private:
         profile.hasValues = 1;
         logfile::BinaryCursor cursor(
             image_.data() + first, static_cast<std::size_t>(pieces * piece));
+        auto gap = lost_.begin();
         for (std::int64_t n = 0; n < pieces; ++n) {
             const std::string_view bytes = cursor.bytes(pieceBytes_);
-            // Past the pieces the directory lists lies only the room the download keeps for
-            // them (16 bytes a piece in every mode): no piece was lost there.
-            const std::int64_t at = first + n * piece;
-            if (at >= curvesBegin_ && at + piece <= curvesEnd_ && LeftZero(bytes)) {
+            // Only what the download says it went without is lost: a piece that came with
+            // zeros has no marker and is skipped like any other unmarked one.
+            const auto at = static_cast<std::size_t>(first + n * piece);
+            while (gap != lost_.end() && gap->end <= at)
+                ++gap;
+            if (gap != lost_.end() && gap->begin < at + pieceBytes_) {
                 made.gap = true;
                 for (std::size_t p = 0; p < phases_; ++p) {
                     profile.minima[p].push_back(kNoSample);
@@ -263,8 +264,7 @@ private:
     const LoggerScales& scales_;
     std::size_t phases_;
     std::uint32_t pieceBytes_;
-    std::int64_t curvesBegin_; // the pieces the directory lists, in the image
-    std::int64_t curvesEnd_;
+    std::span<const ImageGap> lost_; // in order
     std::array<PhaseState, 3> states_ {};
     std::int64_t lastKeptPosition_ = 0;
     std::vector<LoggerEventWithGap> gaps_;
@@ -287,10 +287,10 @@ double ProfileSampleValue(std::uint16_t count, double scale, double overRange)
 
 LoggerRecordsLeftOut DecodeEventRecords(LoggerImage image, qz::vector& records,
     const LoggerDirectory& directory, const LoggerSettings& settings, const LoggerScales& scales,
-    const platform::RegionalFormats& formats)
+    const platform::RegionalFormats& formats, std::span<const ImageGap> lost)
 {
     LoggerRecordsSection section = LoggerRecords(image, directory, kEventRecordBytes);
-    EventDecoder decoder(image, records, directory, settings, scales);
+    EventDecoder decoder(image, records, settings, scales, lost);
     LoggerRecordsLeftOut leftOut { section.leftOut };
     const std::uint32_t recordsBefore = records.Count();
     // Every curve is found by its address's distance from record 0's, whose curve is the
@@ -305,7 +305,9 @@ LoggerRecordsLeftOut DecodeEventRecords(LoggerImage image, qz::vector& records,
         const EventRecord r = ReadEventRecord(cursor);
         if (n == 0)
             firstAddress = r.curveAddress;
-        const std::int64_t position = firstAddress
+        // A memory without curve pieces has no curve section to place a window in: what lies
+        // at offset 0 is the directory.
+        const std::int64_t position = firstAddress && directory.curveCount > 0
             ? static_cast<std::int64_t>(directory.curvesOffset) +
                 (static_cast<std::int64_t>(*firstAddress) -
                     static_cast<std::int64_t>(r.curveAddress))

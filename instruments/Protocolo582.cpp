@@ -455,6 +455,16 @@ void Protocolo582::LosePiece(LostPieces::Loss loss)
     lost_.Lose(kRecordKind, loss, static_cast<std::uint32_t>(NextRecord),
         static_cast<std::uint32_t>(NextRecord), RecordCount);
     ++NextRecord;
+    const std::size_t at = MemoryImage.size();
+    if (!closedUp_.empty() && closedUp_.back().begin == at)
+        ++closedUp_.back().closedUp;
+    else
+        closedUp_.push_back({ at, at, {}, 1 });
+}
+
+std::vector<decoders::ImageGap> Protocolo582::Gaps() const
+{
+    return closedUp_;
 }
 
 std::string Protocolo582::Lacking() const

@@ -53,6 +53,8 @@ public:
     void SelectArea(int area);
     // The records and screens it went on without, by number and cause.
     std::string Lacking() const override;
+    // Where the records it went without would have stood: the image closes up over them.
+    std::vector<decoders::ImageGap> Gaps() const override;
 
 private:
     void HandleVersion();
@@ -108,6 +110,7 @@ private:
     std::uint16_t storedScreens_ = 0;
     bool countsWritten_ = false;
     LostPieces lost_;
+    std::vector<decoders::ImageGap> closedUp_; // in order
 };
 
 } // namespace instruments

@@ -252,6 +252,25 @@ void Protocolo6280::LosePieces(std::uint32_t first, std::uint32_t last, Loss los
     KindLosses& lost = lost_[static_cast<std::size_t>(Kind)][static_cast<std::size_t>(loss)];
     lost.pieces.Add(first, last);
     lost.total = DirectoryField(Row(Kind).countField);
+    const PieceRow& row = Row(Kind);
+    if (!row.keptInPlace)
+        return;
+    const std::uint64_t size = PieceSize(Kind);
+    const std::uint64_t offset = DirectoryField(row.offsetField);
+    const auto begin = static_cast<std::size_t>(offset + size * first);
+    const auto end = static_cast<std::size_t>(
+        std::min<std::uint64_t>(offset + size * (std::uint64_t { last } + 1), MemoryImage.size()));
+    if (begin >= end)
+        return;
+    if (!gaps_.empty() && gaps_.back().end == begin)
+        gaps_.back().end = end;
+    else
+        gaps_.push_back({ begin, end });
+}
+
+std::vector<decoders::ImageGap> Protocolo6280::Gaps() const
+{
+    return gaps_;
 }
 
 std::string Protocolo6280::PieceName(PieceKind kind, std::uint32_t n, std::uint32_t total)

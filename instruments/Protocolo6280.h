@@ -46,6 +46,8 @@ public:
     bool TimedOut() override;
     // The pieces it went on without, by kind and cause.
     std::string Lacking() const override;
+    // The places of the records and curve pieces it went without, which lie zero.
+    std::vector<decoders::ImageGap> Gaps() const override;
 
     // Reply classes by how the reply begins: {ok} 1, {empty} 0, {busy} -1, {fail} -2, a data
     // frame 2, anything else -4.
@@ -117,6 +119,7 @@ private:
     std::array<std::uint32_t, 4> stored_ {}; // pieces stored, by kind
     std::array<std::array<KindLosses, kLosses>, 4> lost_ {}; // by kind, then cause
     int silentInRow_ = 0; // pieces of the current kind left unanswered since the last answer
+    std::vector<decoders::ImageGap> gaps_; // in image order: the kinds kept in place
 };
 
 } // namespace instruments

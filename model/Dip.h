@@ -2,7 +2,9 @@
 // A dip or a swell of one channel.
 #include "model/Base.h"
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 struct Dip : Base {
     static constexpr std::uint8_t KindTag = 'D';
@@ -31,6 +33,16 @@ struct Dip : Base {
 };
 
 struct Swell : Tagged<Dip, 'P'> { };
+
+// The event's extreme, when one is known: none for what a new record holds (-1) nor for what a
+// search over no samples gives (infinity for a dip, 0 for a swell).
+inline std::optional<float> KnownExtreme(const Dip& event)
+{
+    const float value = event.extremeValue;
+    if (!std::isfinite(value) || value < 0 || (value == 0 && event.kindTag == Swell::KindTag))
+        return std::nullopt;
+    return value;
+}
 
 // The record kinds of this file, gathered in model/Records.h for the kind table: a new class here
 // adds its line. X(class)

@@ -34,7 +34,7 @@ struct RecordValues {
 struct EventCells {
     std::optional<double> duration; // days
     int channel = -1;
-    std::optional<float> value; // residual or highest voltage, size of a rapid change
+    std::optional<float> value; // residual or highest voltage (when known), size of a rapid change
     std::optional<std::int32_t> number; // a capture's number
 };
 
@@ -122,7 +122,7 @@ template<> struct EventReader<EventAccess::DipSwell> {
     using Class = Dip;
     static std::optional<EventCells> read(const Dip& d)
     {
-        return EventCells { d.duration, d.channel, d.extremeValue, std::nullopt };
+        return EventCells { d.duration, d.channel, KnownExtreme(d), std::nullopt };
     }
 };
 

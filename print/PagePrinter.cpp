@@ -17,7 +17,10 @@ namespace {
 constexpr int kPanelCharts = 8;
 
 // Row and column positions of the dip and swell grids, fractions of the page.
-constexpr double kGridRowY[] = { 0.79, 0.81, 0.83, 0.85, 0.87, 0.89, 0.91 };
+// The grids' rows of events without a known voltage follow their classes where the page has
+// them: the dips' below the fixed rows, the swells' within them.
+constexpr double kGridRowY[] = { 0.79, 0.81, 0.83, 0.85, 0.87, 0.89, 0.91, 0.93 };
+constexpr int kDipRows = 7;
 constexpr double kDipColumnX[] = { 0.03, 0.095, 0.13, 0.2, 0.28, 0.36, 0.44, 0.53 };
 constexpr double kSwellColumnX[] = { 0.605, 0.675, 0.71, 0.78, 0.85, 0.93 };
 constexpr int kSwellRows = 4;
@@ -126,9 +129,14 @@ void PagePrinter::PrintDipsSwellsPage()
     const int W = canvas_.pageWidth(), H = canvas_.pageHeight();
     frame_.landscapeHeader(pageTitle(LogPage::DipsSwells), log_.caption());
 
+    const auto rowsOf = [this](PrintedGrid grid, int fixed) {
+        return std::clamp(log_.gridRows(grid).value_or(fixed), fixed, fixed + 1);
+    };
+    const int rows = rowsOf(PrintedGrid::Dips, kDipRows);
+    const int swellRows = rowsOf(PrintedGrid::Swells, kSwellRows);
     std::vector<int> rowTops;
-    for (const double y : kGridRowY)
-        rowTops.push_back(pixel(y * H));
+    for (int row = 0; row < rows; ++row)
+        rowTops.push_back(pixel(kGridRowY[row] * H));
     TextGrid grid(std::move(rowTops));
     const auto lefts = [W](const auto& fractions) {
         std::vector<int> x;
@@ -138,11 +146,11 @@ void PagePrinter::PrintDipsSwellsPage()
     };
     const int dips = grid.addGroup(lefts(kDipColumnX));
     const int swells = grid.addGroup(lefts(kSwellColumnX));
-    for (int row = 0; row < int(std::size(kGridRowY)); ++row)
+    for (int row = 0; row < rows; ++row)
         for (int column = 0; column < int(std::size(kDipColumnX)); ++column) {
             const bool bold = column == 0 || row < 2;
             grid.set(dips, row, column, { log_.cell(PrintedGrid::Dips, row, column), 7, bold });
-            if (row < kSwellRows && column < int(std::size(kSwellColumnX)))
+            if (row < swellRows && column < int(std::size(kSwellColumnX)))
                 grid.set(
                     swells, row, column, { log_.cell(PrintedGrid::Swells, row, column), 7, bold });
         }

@@ -4,6 +4,8 @@
 // log window's adapter implements it; tests fake it.
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 class Chart;
 }
@@ -68,6 +70,8 @@ public:
 
     // Empty beyond the grid's rows or columns.
     virtual QString cell(PrintedGrid grid, int row, int column) const = 0;
+    // The rows a grid has on screen; none where the page prints a fixed number of rows.
+    virtual std::optional<int> gridRows(PrintedGrid) const { return std::nullopt; }
     virtual QString text(PrintedText name) const = 0;
 };
 

@@ -424,7 +424,8 @@ private:
                 ? LogStoreLosses::Cause::NotAsked
                 : ReceiveChannel(channels[n - 1], raw.get(), entry);
             if (lost)
-                losses_.Lose(LogStoreLosses::Piece::Channels, *lost, n, n, listed);
+                losses_.Lose(LogStoreLosses::Piece::Channels, *lost, n, n, listed,
+                    std::string(1, channels[n - 1]));
             else
                 lastInterval = entry.interval;
         }

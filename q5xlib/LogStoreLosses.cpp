@@ -37,18 +37,19 @@ const char* CauseName(LogStoreLosses::Cause cause)
 
 } // namespace
 
-void LogStoreLosses::Lose(
-    Piece piece, Cause cause, std::uint32_t first, std::uint32_t last, std::uint32_t total)
+void LogStoreLosses::Lose(Piece piece, Cause cause, std::uint32_t first, std::uint32_t last,
+    std::uint32_t total, const std::string& names)
 {
     if (!runs_.empty()) {
         Run& run = runs_.back();
         if (run.piece == piece && run.cause == cause && run.total == total &&
-            run.last + 1 == first) {
+            run.last + 1 == first && run.names.empty() == names.empty()) {
             run.last = last;
+            run.names += names;
             return;
         }
     }
-    runs_.push_back({ piece, cause, first, last, total });
+    runs_.push_back({ piece, cause, first, last, total, names });
 }
 
 std::string LogStoreLosses::Text() const
@@ -60,6 +61,8 @@ std::string LogStoreLosses::Text() const
         text += CauseName(run.cause);
         for (std::uint32_t number : { run.first, run.last, run.total })
             text += ',' + std::to_string(number);
+        if (!run.names.empty())
+            text += ',' + run.names;
         text += '\n';
     }
     return text;

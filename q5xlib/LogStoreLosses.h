@@ -13,11 +13,13 @@ public:
     enum class Piece { Records, Channels, Events };
     enum class Cause { FailedCheck, NotSent, NotAsked };
 
-    // Pieces first to last, numbered from 1, of `total` (0: the analyser never said).
-    void Lose(
-        Piece piece, Cause cause, std::uint32_t first, std::uint32_t last, std::uint32_t total);
+    // Pieces first to last, numbered from 1, of `total` (0: the analyser never said);
+    // `names`: the analyser's one-character name of each, for channels ('0'-'7').
+    void Lose(Piece piece, Cause cause, std::uint32_t first, std::uint32_t last,
+        std::uint32_t total, const std::string& names = {});
     bool Empty() const { return runs_.empty(); }
-    // One line per run of pieces lost alike.
+    // One line per run of pieces lost alike: piece, cause, first, last, total and, for named
+    // pieces, their names.
     std::string Text() const;
 
 private:
@@ -27,6 +29,7 @@ private:
         std::uint32_t first;
         std::uint32_t last;
         std::uint32_t total;
+        std::string names;
     };
     std::vector<Run> runs_;
 };

@@ -408,7 +408,7 @@ private:
         frame_.cell(out, caption);
         appendDateTime(out, record.time);
         const int channel = event ? event->channel : -1;
-        const float extreme = event && event->value ? *event->value : 0;
+        const std::optional<float> extreme = event ? event->value : std::nullopt;
         if (event && event->duration)
             frame_.cell(out, duration(*event->duration, layout == EventAccess::Interruption));
         else
@@ -432,8 +432,10 @@ private:
             case EventAccess::DipSwell:
             case EventAccess::RapidChange:
             case EventAccess::None:
-                if (c == channel)
-                    number(out, value_, extreme);
+                if (c == channel && extreme)
+                    number(out, value_, *extreme);
+                else if (c == channel)
+                    frame_.cell(out, ""); // an extreme not known
                 else
                     frame_.cell(out, "#");
                 break;

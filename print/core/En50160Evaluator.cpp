@@ -559,7 +559,9 @@ private:
     {
         if (r.channel >= PhaseCount)
             return; // the neutral and the current inputs are no supply voltage
-        events_.push_back({ WeekIndex(r.time), swell, r.extremeValue, r.duration * DaySeconds });
+        events_.push_back({ WeekIndex(r.time), swell,
+            KnownExtreme(r).value_or(std::numeric_limits<float>::quiet_NaN()),
+            r.duration * DaySeconds });
     }
 
     void Classify(const Event& e)

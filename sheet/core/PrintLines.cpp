@@ -412,7 +412,6 @@ void Line::event()
         return;
     const double duration = *cells->duration;
     const int k = cells->channel;
-    const float value = cells->value.value_or(0.0f);
     // No page has a flag for a channel beyond 7: such a record is left out.
     if (k > 7 || !log_.eventChannel(k))
         return;
@@ -427,10 +426,10 @@ void Line::event()
         const int cells = settings_.instrument == Instrument::Recorder6250 ? 6 : 3;
         for (int s = 0; s < cells; ++s)
             cell(x + s * c_, "0");
-    } else {
+    } else if (cells->value) {
         // A dip's value stands under Min, a swell's under Max.
         const std::string text = platform::withUnit(
-            number_(value), UnitTextOf(kind, false, record_, k, 0, settings_.instrument));
+            number_(*cells->value), UnitTextOf(kind, false, record_, k, 0, settings_.instrument));
         cell(spec_.cells == Cells::OneInMax ? x + 2 * c_ : x, text);
     }
     endLine();

@@ -7,6 +7,7 @@
 #include "RunToItsEnd.h"
 #include "TestPaths.h"
 #include "app/AnalyserDownload.h"
+#include "app/AnalyserLosses.h"
 #include "app/AnalyserPath.h"
 #include "decoders/LogStoreReader.h"
 #include "model/DateTime.h"
@@ -101,7 +102,7 @@ TEST_F(AnalyserLostPiecesTest, TwoWaveformChannelsInARowFailingLeaveTheOthersInP
     EXPECT_EQ(Boxes(),
         "A communication error has occurred during the data transport.\n"
         "Waveform channels whose data from the instrument kept failing its check were left out "
-        "of the log: no. 2-3 of 4");
+        "of the log: L2N(V), L3N(V)");
     LogDocument log;
     ASSERT_NO_FATAL_FAILURE(ReadOpenedLog(log));
     const auto* first = static_cast<const Waveform*>(log.Records.Get(0));
@@ -142,25 +143,33 @@ TEST_F(AnalyserLostPiecesTest, TrendRecordsBeforeAFailingBlockAreKeptAndTheRestN
     EXPECT_NEAR(times.back(), *EncodeDateTime({ 2024, 12, 3, 1, 0, 0, 0 }), 1e-9);
 }
 
+// The runs of a lost file of `text` written into `folder`.
+std::optional<std::vector<LostRun>> ReadWritten(const QTemporaryDir& folder, const char* text)
+{
+    const QString path = folder.filePath(QStringLiteral("lost.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    file.write(text);
+    file.close();
+    return ReadLostFile(path);
+}
+
 // What the library notes, phrased: counted pieces with their cause, the rest among what the
 // box keeps apart; lines of another form are passed over.
 TEST(AnalyserLostPieces, LostFileIsNamedInEitherLanguage)
 {
     QTemporaryDir temp;
-    const QString path = temp.filePath(QStringLiteral("lost.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("channels,check,2,2,4\n"
-               "channels,silent,3,3,4\n"
-               "channels,unasked,4,4,4\n"
-               "events,unasked,0,0,0\n"
-               "records,check,5,4,9\n"
-               "screens,check,1,1,1\n"
-               "records,check,1,2\n");
-    file.close();
     WorkerOutcome outcome;
     outcome.logStoreResult = Q5X_COMMUNICATION_ERROR;
-    outcome.lost = ReadLostFile(path);
+    outcome.lost = ReadWritten(temp,
+        "channels,check,2,2,4\n"
+        "channels,silent,3,3,4\n"
+        "channels,unasked,4,4,4\n"
+        "events,unasked,0,0,0\n"
+        "records,check,5,4,9\n"
+        "screens,check,1,1,1\n"
+        "records,check,1,2\n");
     ASSERT_TRUE(outcome.lost);
     EXPECT_EQ(outcome.lost->size(), 4u);
     outcome.listResult = outcome.activeResult = Q5X_NO_ANSWER;
@@ -189,6 +198,46 @@ TEST(AnalyserLostPieces, LostFileIsNamedInEitherLanguage)
     EXPECT_FALSE(ReadLostFile(temp.filePath(QStringLiteral("none.txt"))));
     outcome.lost.reset();
     EXPECT_FALSE(LogStoreOpens(outcome));
+}
+
+// Channels the library names are named as the log's channel boxes name them, by cause, in
+// either language; a name that is no channel leaves its run named by number.
+TEST(AnalyserLostPieces, LostChannelsAreNamedByTheirChannels)
+{
+    const std::vector<LostRun> runs = {
+        { LostRun::Piece::Channels, LostRun::Cause::FailedCheck, 2, 3, 5, "15" },
+        { LostRun::Piece::Channels, LostRun::Cause::NotSent, 4, 4, 5, "6" },
+        { LostRun::Piece::Channels, LostRun::Cause::NotAsked, 5, 5, 5, "7" },
+    };
+    LossWords words = NameLosses(runs);
+    EXPECT_EQ(words.leftOut,
+        QStringLiteral("Waveform channels the instrument did not send were left out of the log: "
+                       "L3(A)\n"
+                       "Waveform channels whose data from the instrument kept failing its check "
+                       "were left out of the log: L2N(V), L2(A)"));
+    EXPECT_EQ(words.unasked, QStringList { QStringLiteral("waveform channels N(A)") });
+    {
+        ProgramGerman german;
+        words = NameLosses(runs);
+        EXPECT_EQ(words.leftOut,
+            QStringLiteral(
+                "Kurvenformkanäle, die das Gerät nicht gesendet hat, wurden nicht in die "
+                "Aufzeichnung übernommen: L3(A)\n"
+                "Kurvenformkanäle, deren Daten vom Gerät wiederholt die Prüfung nicht "
+                "bestanden, wurden nicht in die Aufzeichnung übernommen: L2N(V), L2(A)"));
+        EXPECT_EQ(words.unasked, QStringList { QStringLiteral("Kurvenformkanäle N(A)") });
+    }
+
+    QTemporaryDir temp;
+    const auto read = ReadWritten(temp,
+        "channels,check,2,3,4,15\n"
+        "channels,check,1,1,4,9\n"
+        "channels,check,4,4,4,34\n");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 3u);
+    EXPECT_EQ((*read)[0].names, "15");
+    EXPECT_EQ((*read)[1].names, "");
+    EXPECT_EQ((*read)[2].names, "");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -250,6 +251,40 @@ TEST_F(DipsSwellsPage, NoPercentageWithoutANominalVoltage)
     draw();
     EXPECT_EQ(titled("Dips").count(), 0u);
     EXPECT_EQ(count(dips, 2, 1), 0);
+}
+
+// An event whose extreme voltage is not known (never found, or what a search over no samples
+// gives) has no point but is counted by its duration in a row of its own, which stands in the
+// grid only while the span has such events.
+TEST_F(DipsSwellsPage, EventsWithoutAKnownVoltageAreCountedByDuration)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    dip(Dip::KindTag, 1, 0, 300, -1); // column 2
+    dip(Dip::KindTag, 2, 0, 300, infinity);
+    dip(Dip::KindTag, 3, 1, 5, std::numeric_limits<float>::quiet_NaN()); // column 0
+    dip(Swell::KindTag, 4, 2, 5000, 0); // column 2
+    dip(Swell::KindTag, 5, 2, 5000, -1);
+    dip(Dip::KindTag, 50, 0, 300, 172.5);
+    prepare();
+    draw();
+    EXPECT_EQ(titled("Dips").count(), 1u);
+    EXPECT_EQ(titled("Swells").count(), 0u);
+    ASSERT_EQ(dips.rowCount(), 8);
+    ASSERT_EQ(swells.rowCount(), 5);
+    EXPECT_EQ(dips.item(7, 0)->text(), QStringLiteral("u not known"));
+    EXPECT_EQ(swells.item(4, 0)->text(), QStringLiteral("u not known"));
+    const std::vector<int> dipRow = { 1, 0, 2, 0, 0, 0, 0 };
+    const std::vector<int> swellRow = { 0, 0, 2, 0, 0 };
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(count(dips, c, 5), dipRow[std::size_t(c)]) << c;
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(count(swells, c, 2), swellRow[std::size_t(c)]) << c;
+    EXPECT_EQ(count(dips, 2, 1), 1);
+
+    draw(at(10), at(100));
+    EXPECT_EQ(dips.rowCount(), 7);
+    EXPECT_EQ(swells.rowCount(), 4);
+    EXPECT_EQ(count(dips, 2, 1), 1);
 }
 
 TEST_F(DipsSwellsPage, LongEventsKeepTheirLength)

@@ -41,11 +41,13 @@ struct EventLog {
     LoggerRecordsLeftOut leftOut;
 
     // `pieceMinima[i]`: the minimum count of every phase in curve piece i (maxima: + 400).
-    // The pieces numbered in `lost` lie zero, as the download leaves one it never received;
-    // `room` zero bytes follow the last piece, as the download keeps 16 bytes a piece.
+    // The pieces numbered in `lost` lie zero and are said lost, as the download leaves one it
+    // never received; those in `zero` came with zero bytes. `room` zero bytes follow the last
+    // piece, as the download keeps 16 bytes a piece.
     EventLog(int mode, const std::vector<Transition>& transitions,
         const std::vector<std::uint16_t>& pieceMinima, std::uint16_t marker = CurveMarker,
-        const std::vector<std::size_t>& lost = {}, std::size_t room = 0)
+        const std::vector<std::size_t>& lost = {}, std::size_t room = 0,
+        const std::vector<std::size_t>& zero = {})
     {
         LoggerImageBuilder builder;
         builder.settings.applicationMode = static_cast<std::int16_t>(mode);
@@ -71,13 +73,18 @@ struct EventLog {
             }
             builder.curvePieces.push_back(piece);
         }
-        for (std::size_t n : lost)
-            std::fill(builder.curvePieces[n].begin(), builder.curvePieces[n].end(), 0);
+        for (const auto& pieces : { lost, zero })
+            for (std::size_t n : pieces)
+                std::fill(builder.curvePieces[n].begin(), builder.curvePieces[n].end(), 0);
         Bytes image = builder.Build();
         image.resize(image.size() + room);
         scales = MakeLoggerScales(builder.settings, 0);
-        leftOut = DecodeEventRecords(
-            image, records, *ReadLoggerDirectory(image), builder.settings, scales);
+        const LoggerDirectory directory = *ReadLoggerDirectory(image);
+        std::vector<ImageGap> gaps;
+        for (std::size_t n : lost)
+            gaps.push_back({ directory.curvesOffset + n * pieceBytes,
+                directory.curvesOffset + (n + 1) * pieceBytes });
+        leftOut = DecodeEventRecords(image, records, directory, builder.settings, scales, {}, gaps);
         EXPECT_TRUE(EveryRecordInTheLogsArena(records));
     }
 
@@ -256,6 +263,42 @@ TEST(LoggerEventRecords, WindowOutsideTheImageMakesNoProfile)
     EXPECT_EQ(log.At<Dip>(0).extremeValue, -1.0f);
 }
 
+// A memory with event records but no curve section (its curves offset 0) makes no profile of
+// what lies at the image's start, even where a saved thumbnail there looks like a marked piece:
+// the events keep their times, and their extremes stay unknown.
+TEST(LoggerEventRecords, MemoryWithoutCurvesKeepsItsEventsWithoutExtremes)
+{
+    for (const int mode : { 3, 4, 5 }) {
+        SCOPED_TRACE(mode);
+        LoggerImageBuilder builder;
+        builder.settings.applicationMode = static_cast<std::int16_t>(mode);
+        Bytes thumbnail = LoggerImageBuilder::Screen(Time(9, 3, 4, 11, 0, 0));
+        for (std::size_t at = 2; at + 16 <= thumbnail.size(); at += 16) {
+            Put16(thumbnail, at, CurveMarker);
+            for (std::size_t v = 2; v < 14; v += 2)
+                Put16(thumbnail, at + v, 2000);
+        }
+        builder.thumbnails.push_back(thumbnail);
+        builder.records.push_back(EventRecord(mode, Time(9, 3, 4, 12, 0, 0), 0, 1, 0));
+        builder.records.push_back(EventRecord(mode, Time(9, 3, 4, 12, 0, 1), 1, 1, 1));
+        builder.records.push_back(EventRecord(mode, Time(9, 3, 4, 12, 0, 3), 3, 1, 2));
+        const Bytes image = builder.Build();
+        const LoggerDirectory directory = *ReadLoggerDirectory(image);
+        ASSERT_EQ(directory.curvesOffset, 0u);
+        qz::vector records;
+        const LoggerRecordsLeftOut leftOut = DecodeEventRecords(
+            image, records, directory, builder.settings, MakeLoggerScales(builder.settings, 0));
+        ASSERT_EQ(records.Count(), 2u);
+        EXPECT_EQ(records.Get(0)->kindTag, Dip::KindTag);
+        EXPECT_EQ(records.Get(1)->kindTag, Swell::KindTag);
+        for (std::uint32_t i = 0; i < 2; ++i)
+            EXPECT_FALSE(KnownExtreme(*static_cast<const Dip*>(records.Get(i))));
+        EXPECT_EQ(Parts(records.Get(1)->time).second, 1);
+        EXPECT_TRUE(leftOut.profileGaps.empty());
+        EXPECT_FALSE(leftOut.profilesUnplaced);
+    }
+}
+
 // A transition stamped with an impossible time is left out and counted; the dip it would have
 // ended lasts until the next transition of its phase.
 TEST(LoggerEventRecords, ImpossibleTimeLeavesOutItsTransitionOnly)
@@ -320,6 +363,33 @@ TEST(LoggerEventRecords, LostCurvePieceLeavesAGapAtItsOwnSecond)
             EXPECT_EQ(gap.phase, 1);
             EXPECT_EQ(gap.start, log.At<Dip>(1).time);
         }
+    }
+}
+
+// A piece that arrived whole but with zero bytes carries no marker: it is skipped like any
+// unmarked piece, the samples after it close up, and no event is said to have a gap. In every
+// event mode.
+TEST(LoggerEventRecords, CurvePieceThatCameWithZerosIsSkippedNotLost)
+{
+    for (const int mode : { 3, 4, 5 }) {
+        SCOPED_TRACE(mode);
+        std::vector<std::uint16_t> minima(40);
+        for (std::size_t i = 0; i < minima.size(); ++i)
+            minima[i] = static_cast<std::uint16_t>(2000 + 10 * i);
+        minima[21] = 5000; // the swell's highest second, read as sample 20
+        const EventLog log(mode, { { 0, 0, 0, 1, 1, 0 }, { 1, 0, 0, 3, 1, 1 } }, minima,
+            CurveMarker, {}, 0, { 20 });
+        ASSERT_EQ(log.Tags(), (std::vector<std::uint8_t> { PerfilRMS::KindTag, Swell::KindTag }));
+        const auto& samples = log.At<PerfilRMS>(0).minima[0];
+        std::vector<std::uint16_t> expected = minima;
+        expected.erase(expected.begin() + 20);
+        ASSERT_EQ(samples.size(), expected.size());
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            EXPECT_FLOAT_EQ(samples[i], static_cast<float>(expected[i] * log.scales.eventVoltage))
+                << i;
+        EXPECT_FLOAT_EQ(
+            log.At<Swell>(1).extremeValue, static_cast<float>(5400 * log.scales.eventVoltage));
+        EXPECT_TRUE(log.leftOut.profileGaps.empty());
     }
 }
 

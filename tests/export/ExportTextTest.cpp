@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -216,6 +218,34 @@ TEST(ExportText, OnlyEventsHeaderFollowsRowOrder)
     f.options.onlyEvents = true;
     f.options.separator = ";";
     EXPECT_EQ(f.run(), golden("only_events.txt"));
+}
+
+// A dip or swell whose extreme is not known leaves its channel's cell empty: no -1, infinity
+// or 0 stands there as a voltage.
+TEST(ExportText, EventWithoutAKnownExtremeLeavesItsCellEmpty)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const auto& [tag, extreme] : { std::pair { Dip::KindTag, -1.0f },
+             { Dip::KindTag, infinity }, { Swell::KindTag, 0.0f } }) {
+        SCOPED_TRACE(std::to_string(extreme));
+        Fixture f;
+        f.view.eventChannels = { true, true, false, false, false, false, false, false };
+        auto* dip = static_cast<Dip*>(MakeRecord(tag).release());
+        dip->time = kDay + 0.5;
+        dip->duration = 0.120 / 86400.0;
+        dip->channel = 1;
+        dip->extremeValue = extreme;
+        f.records.Add(RecordPtr(dip));
+        f.options.onlyEvents = true;
+        const std::vector<std::string> lines = split(f.run(), "\r\n");
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.size() > 2 ? lines[2] : "", "");
+        const std::vector<std::string> cells = split(lines[1], "\t");
+        const std::vector<std::string> header = split(lines[0], "\t");
+        ASSERT_EQ(cells.size(), header.size());
+        EXPECT_EQ(cells[cells.size() - 2], "") << lines[1];
+        EXPECT_EQ(cells[cells.size() - 3], "#") << lines[1];
+    }
 }
 
 TEST(ExportText, NothingTickedWritesDateAndTimeOnly)

@@ -2,7 +2,13 @@
 // recording function end to end, the area question, and the line's faults.
 #include "ClampSimulator.h"
 
+#include "decoders/ClampMeterDecoder.h"
 #include "instruments/Protocolo582.h"
+#include "model/DateTime.h"
+#include "model/Info.h"
+#include "model/LogDocument.h"
+#include "model/RecordValues.h"
+#include "platform/core/RegionalFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +16,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <poll.h>
@@ -264,6 +271,86 @@ TEST(Protocolo582Line, PiecesTheMeterCannotGiveAreLeftOutInPlaceAndNamed)
         EXPECT_EQ(owner.protocol.Lacking(), c.lacking);
         EXPECT_GE(sim.Received("{250,rec,rec23}"), 1);
         EXPECT_EQ(sim.Received("{250,rec,scr2}"), 1);
+    }
+}
+
+struct ClampLog {
+    LogDocument log;
+    std::string notice; // what the download lacks, then what the decoder says
+};
+
+// Downloads `image` from the simulator, the records numbered in `spoiled` failing their check
+// every time, and decodes what arrived as the program does.
+std::unique_ptr<ClampLog> DownloadAndDecode(
+    const clamp::Image& image, const std::vector<int>& spoiled = {})
+{
+    clamp::Simulator sim(image);
+    for (const int n : spoiled)
+        sim.SpoilRecord(n, Fault::BadCheck);
+    LineOwner owner(sim.SlavePath());
+    EXPECT_TRUE(owner.Download(1, std::chrono::seconds(60)));
+    auto made = std::make_unique<ClampLog>();
+    const decoders::DownloadImage handed { std::as_bytes(std::span(owner.protocol.MemoryImage)), 0,
+        owner.protocol.Lacking(), owner.protocol.Gaps() };
+    const decoders::DecodeResult result = decoders::ClampMeterDecoder().Decode(handed, made->log);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.undated, 0u); // named in the notice instead
+    made->notice = decoders::JoinNotices(handed.lacking, result.notice);
+    return made;
+}
+
+bool SameRecord(const Base& a, const Base& b)
+{
+    if (a.kindTag != b.kindTag || a.time != b.time || a.channelMask != b.channelMask)
+        return false;
+    for (int slot = 0; slot < 8; ++slot) {
+        const auto x = ValuesAt(a, { slot });
+        const auto y = ValuesAt(b, { slot });
+        if (x.has_value() != y.has_value())
+            return false;
+        if (x && (x->min != y->min || x->avg != y->avg || x->max != y->max))
+            return false;
+    }
+    return true;
+}
+
+// Every record of a clamp memory lost in turn, failing its check every time: the log holds
+// exactly the whole download's records of the other entries, the notice names the lost one,
+// and the entry without a valid time is named by its own number in the memory and the time of
+// the entry kept before it, whichever entry was lost.
+TEST(Protocolo582Line, EachLostRecordTakesOnlyItsOwnEntryAndTheRestKeepTheirNames)
+{
+    constexpr int kRecords = 8;
+    constexpr int kUndated = 5; // from 0
+    clamp::Image image = ImageOf(0, kRecords, 0, { 0, 0, 0, kRecords });
+    image.records[kUndated].time(6, 2024, 13, 1, 10, 0, kUndated);
+    const auto whole = DownloadAndDecode(image);
+    const qz::vector& all = whole->log.Records;
+    const auto entryTime = [](int n) { return *EncodeDateTime({ 2024, 3, 1, 10, 0, n, 0 }); };
+    const auto undatedNotice = [&](int keptBefore) {
+        return "Records without a valid time were left out of the log: no. " +
+            std::to_string(kUndated + 1) + " (after " +
+            platform::dateTimeText(entryTime(keptBefore), platform::RegionalFormats {}) + ") of " +
+            std::to_string(kRecords);
+    };
+    EXPECT_EQ(whole->notice, undatedNotice(kUndated - 1));
+    for (int lost = 0; lost < kRecords; ++lost) {
+        SCOPED_TRACE(lost);
+        const auto cut = DownloadAndDecode(image, { lost });
+        std::vector<const Base*> expected;
+        for (std::uint32_t i = 0; i < all.Count(); ++i)
+            if (all.Get(i)->kindTag == Info::KindTag || all.Get(i)->time != entryTime(lost))
+                expected.push_back(all.Get(i));
+        const qz::vector& kept = cut->log.Records;
+        ASSERT_EQ(kept.Count(), expected.size());
+        for (std::uint32_t i = 0; i + 1 < kept.Count(); ++i)
+            EXPECT_TRUE(SameRecord(*kept.Get(i), *expected[i])) << i;
+        std::string told = "Records whose data from the instrument kept failing its check were "
+                           "left out of the log: no. " +
+            std::to_string(lost + 1) + " of " + std::to_string(kRecords);
+        if (lost != kUndated)
+            told += "\n" + undatedNotice(lost == kUndated - 1 ? kUndated - 2 : kUndated - 1);
+        EXPECT_EQ(cut->notice, told);
     }
 }
 

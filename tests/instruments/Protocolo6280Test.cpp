@@ -1,6 +1,7 @@
 #include "LoggerFrames.h"
 #include "LoggerImageBuilder.h"
 #include "LoggerPieces.h"
+#include "LoggerProtocolOwner.h"
 
 #include "instruments/Protocolo6280.h"
 
@@ -17,6 +18,7 @@ namespace {
 using instruments::Protocolo6280;
 using loggertest::Bytes;
 using loggertest::LoggerFrame;
+using loggertest::Owner6280;
 
 Bytes DirectoryPayload(
     int thumbnails, int screens, int mode, std::uint32_t records, std::uint32_t curves)
@@ -31,69 +33,6 @@ Bytes DirectoryPayload(
     loggertest::Put32(d, loggertest::kCurveCount, curves);
     return d;
 }
-
-struct Owner6280 {
-    Protocolo6280 protocol;
-    std::vector<std::string> sent;
-    std::vector<std::string> log;
-    std::vector<int> progress;
-    std::optional<int> finished;
-    bool timerArmed = false;
-    // Answers each command once the protocol has sent it, when set.
-    std::function<void(const std::string& command)> instrument;
-    std::vector<std::string> pending;
-
-    Owner6280()
-    {
-        protocol.OnSend = [this](const std::string& text) {
-            sent.push_back(text);
-            pending.push_back(text.substr(0, text.size() - 1));
-        };
-        protocol.OnLog = [this](const std::string& line) { log.push_back(line); };
-        protocol.OnTimer = [this](bool enable, int) { timerArmed = enable; };
-        protocol.OnFinished = [this](int code) { finished = code; };
-        protocol.OnProgress = [this](const std::int32_t* percent) { progress.push_back(*percent); };
-    }
-
-    void feed(const std::string& bytes)
-    {
-        protocol.BytesReceived(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    }
-    // Lets the instrument answer until the protocol asks for nothing more.
-    void pump()
-    {
-        while (instrument && !pending.empty()) {
-            const std::string command = pending.front();
-            pending.erase(pending.begin());
-            instrument(command);
-        }
-    }
-    void toDirectory()
-    {
-        protocol.Start();
-        feed("{ok}\r\n");
-    }
-    void toRecords(const Bytes& directory)
-    {
-        toDirectory();
-        feed(LoggerFrame(directory));
-        feed(LoggerFrame(Bytes(decoders::kLoggerSettingsBytes, 7)));
-    }
-    bool logged(const std::string& line) const
-    {
-        return std::find(log.begin(), log.end(), line) != log.end();
-    }
-    // Serves the whole image, one reply per command.
-    void serve(const Bytes& image)
-    {
-        instrument = [this, image](const std::string& command) {
-            if (command.empty())
-                feed("{ok}\r\n");
-            else if (const auto piece = loggertest::PieceFor(image, command))
-                feed(LoggerFrame(*piece));
-        };
-    }
-};
 
 std::uint32_t DirectoryValue(const Protocolo6280& p, std::size_t offset)
 {
@@ -330,15 +269,7 @@ TEST(Protocolo6280, RecordNeverReceivedLeavesItsPlaceEmptyAndMovesNoOther)
             const Bytes image = builder.Build();
 
             Owner6280 owner;
-            owner.serve(image);
-            const auto serve = owner.instrument;
-            const std::string refused = "{102,rec,rec" + std::to_string(lost) + "}";
-            owner.instrument = [&owner, serve, refused](const std::string& command) {
-                if (command == refused)
-                    owner.feed("{fail}\r\n");
-                else
-                    serve(command);
-            };
+            owner.serveRefusing(image, { "{102,rec,rec" + std::to_string(lost) + "}" });
             owner.protocol.Start();
             owner.pump();
             ASSERT_EQ(owner.finished, 'F');

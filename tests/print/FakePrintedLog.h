@@ -34,6 +34,11 @@ public:
             return {};
         return found->second[row].value(column);
     }
+    std::optional<int> gridRows(print::PrintedGrid grid) const override
+    {
+        const auto found = rowsOnScreen.find(grid);
+        return found == rowsOnScreen.end() ? std::nullopt : std::optional(found->second);
+    }
     QString text(print::PrintedText name) const override
     {
         const auto found = texts.find(name);
@@ -68,5 +73,6 @@ public:
     std::map<std::pair<int, int>, std::unique_ptr<platform::Chart>> charts;
     std::set<std::pair<int, int>> shown;
     std::map<print::PrintedGrid, std::vector<QStringList>> grids;
+    std::map<print::PrintedGrid, int> rowsOnScreen; // as the grid widgets have them, when set
     std::map<print::PrintedText, QString> texts;
 };

@@ -128,6 +128,36 @@ TEST(ChartPagePrintout, DipsSwellsPrintsWholeDipGridAndFourBySixOfSwells)
         QRect(QPoint(1400 / 25, 140), QPoint(2000 - 1400 / 25, pixel(2.0 / 3.0 * 1400 + 140))));
 }
 
+// The row of events without a known voltage is printed where the grid on screen has it: below
+// the dips' classes, and below the swells' within the dips' rows.
+TEST(ChartPagePrintout, DipsSwellsPrintsTheRowsOfEventsWithoutAKnownVoltage)
+{
+    struct Case {
+        int dipRows, swellRows;
+        std::size_t dips, swells; // cells printed
+    };
+    for (const Case& c : { Case { 7, 4, 56, 24 }, Case { 8, 4, 64, 24 }, Case { 7, 5, 56, 30 },
+             Case { 8, 5, 64, 30 } }) {
+        SCOPED_TRACE(std::to_string(c.dipRows) + "/" + std::to_string(c.swellRows));
+        FakePrintedLog log;
+        log.addChart(LogPage::DipsSwells, 0);
+        log.grids[PrintedGrid::Dips] =
+            std::vector<QStringList>(std::size_t(c.dipRows), QStringList(8, QStringLiteral("d")));
+        log.grids[PrintedGrid::Swells] =
+            std::vector<QStringList>(std::size_t(c.swellRows), QStringList(6, QStringLiteral("s")));
+        log.grids[PrintedGrid::Dips].back()[0] = QStringLiteral("dlast");
+        log.rowsOnScreen = { { PrintedGrid::Dips, c.dipRows },
+            { PrintedGrid::Swells, c.swellRows } };
+        RecordingCanvas canvas(2000, 1400);
+        print::PagePrinter(canvas, log, texts()).printPage(LogPage::DipsSwells);
+        EXPECT_EQ(textsStartingWith(canvas, QStringLiteral("d")).size(), c.dips);
+        EXPECT_EQ(textsStartingWith(canvas, QStringLiteral("s")).size(), c.swells);
+        const DrawnItem* last = canvas.findText(QStringLiteral("dlast"));
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->y, pixel((c.dipRows == 8 ? 0.93 : 0.91) * 1400));
+    }
+}
+
 TEST(ChartPagePrintout, RapidVoltageChangesUsesThePortraitHeaderOnALandscapePage)
 {
     FakePrintedLog log;

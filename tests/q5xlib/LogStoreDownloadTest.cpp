@@ -512,16 +512,16 @@ TEST_P(LostChannels, EveryOtherChannelIsKeptWholeAndInItsPlace)
 
 INSTANTIATE_TEST_SUITE_P(LogStoreDownloadTest, LostChannels,
     testing::Values(LostChannelsCase { "OneFailingItsCheck", { { '2', 0, Fault::FlipByte } }, "",
-                        "015", "channels,check,3,3,4\n" },
+                        "015", "channels,check,3,3,4,2\n" },
         // The first of the two fails after one block of its record had come.
         LostChannelsCase { "TwoInARowOneCutPartWay",
             { { '1', 1, Fault::FlipByte }, { '2', 0, Fault::FlipByte } }, "", "05",
-            "channels,check,2,3,4\n" },
+            "channels,check,2,3,4,12\n" },
         LostChannelsCase {
-            "OneNeverSent", { { '1', 0, Fault::Drop } }, "", "025", "channels,silent,2,2,4\n" },
+            "OneNeverSent", { { '1', 0, Fault::Drop } }, "", "025", "channels,silent,2,2,4,1\n" },
         // Once a command draws no answer at all, the rest is not asked for.
         LostChannelsCase { "AnalyserGoneAfterTheFirst", {}, "QW 0, 0", "0",
-            "channels,silent,2,2,4\nchannels,unasked,3,4,4\nevents,unasked,0,0,0\n" }),
+            "channels,silent,2,2,4,1\nchannels,unasked,3,4,4,25\nevents,unasked,0,0,0\n" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogStoreDownloadTest, NoChannelThatCameLeavesNoLogStore)
@@ -578,6 +578,54 @@ INSTANTIATE_TEST_SUITE_P(LogStoreDownloadTest, CutTrends,
         CutTrendsCase { "BlockFailingItsCheck", Fault::FlipByte, "records,check,61,100,100\n" },
         CutTrendsCase { "BlockNeverSent", Fault::Drop, "records,silent,61,100,100\n" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every block of a short trend store after its head failing in turn: the records that came
+// whole before it are the whole download's, frame for frame, the rest are named from the first
+// one the block cut, and the events after them still come.
+TEST_F(LogStoreDownloadTest, EachFailingTrendBlockKeepsWhatCameBeforeItAsTheWholeStoreHasIt)
+{
+    constexpr std::uint32_t kRecords = 100;
+    constexpr std::size_t kHead = 50, kRecordBytes = 16, kBlock = 512;
+    const auto values = [](std::uint32_t r, std::size_t q) {
+        const auto v = static_cast<std::uint16_t>(r * 10 + q);
+        return std::array<std::uint16_t, 4> { v, v, v, 1 };
+    };
+    const Bytes trends = test::TrendData(kStart, kRecords, 1000, { {}, { 8 } }, values);
+    const char* events = "20050307090400.000,20050307091000.000\r"
+                         "20050307090703.045,L1,DIP,00:00:01:500,207.5V\r";
+    // Each frame as its items' words and payloads, which outlive the download's bytes.
+    const auto items = [this] {
+        std::vector<std::vector<std::pair<std::uint16_t, Bytes>>> frames;
+        for (const LogStoreFrame& frame : frames_) {
+            frames.emplace_back();
+            for (const LogStoreItem& item : frame.items)
+                frames.back().emplace_back(
+                    item.word, Bytes(item.payload.begin(), item.payload.end()));
+        }
+        return frames;
+    };
+    test::OfferTrends(sim_, "WYE", trends, events);
+    ASSERT_EQ(Download(), Q5X_OK);
+    EXPECT_EQ(lost_, "");
+    const auto whole = items();
+    ASSERT_EQ(whole.size(), kRecords + 2); // head, records, the event
+    const std::size_t blocks = (kHead + kRecords * kRecordBytes + kBlock - 1) / kBlock;
+    for (std::size_t block = 1; block < blocks; ++block) {
+        SCOPED_TRACE(block);
+        std::filesystem::remove(folder_ + "Data1.dat");
+        test::OfferTrends(sim_, "WYE", trends, events);
+        sim_.SetBlockFaults(block - 1, {}, "QS 0");
+        sim_.SetBlockFaults(block, Always(Fault::FlipByte), "QS 0");
+        EXPECT_EQ(Download(), Q5X_COMMUNICATION_ERROR);
+        const auto kept = static_cast<std::uint32_t>((block * kBlock - kHead) / kRecordBytes);
+        EXPECT_EQ(lost_, "records,check," + std::to_string(kept + 1) + ",100,100\n");
+        const auto cut = items();
+        ASSERT_EQ(cut.size(), kept + 2);
+        for (std::size_t f = 0; f <= kept; ++f)
+            EXPECT_EQ(cut[f], whole[f]) << "frame " << f;
+        EXPECT_EQ(cut.back(), whole.back());
+    }
+}
 
 TEST_F(LogStoreDownloadTest, TrendTransferCutInItsHeadLeavesNoLogStore)
 {

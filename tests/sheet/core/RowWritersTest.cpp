@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <tuple>
 
@@ -220,6 +222,14 @@ const RowCase kindCases[] = {
         { { 0, 1, "Dip" }, { 0, 2, "0m. 0s. 120ms. " }, { 0, 3, "100 V" } }, 1 },
     { "SwellOnCurrent", [] { return dip(80, 4, 3723400, 7); }, nullptr,
         { { 0, 1, "Swell" }, { 0, 2, "1h. 2m. 3s. 400ms." }, { 0, 17, "7 A" } }, 1 },
+    // An extreme not known (never found, or a search over no samples) shows no number.
+    { "DipWithoutAKnownExtreme", [] { return dip(68, 1, 20, -1); }, nullptr,
+        { { 0, 1, "Dip" }, { 0, 2, "0m. 0s. 20ms. " } }, 1 },
+    { "DipWithAnInfiniteExtreme",
+        [] { return dip(68, 1, 20, std::numeric_limits<float>::infinity()); }, nullptr,
+        { { 0, 1, "Dip" }, { 0, 2, "0m. 0s. 20ms. " } }, 1 },
+    { "SwellWithAZeroExtreme", [] { return dip(80, 0, 20, 0); }, nullptr,
+        { { 0, 1, "Swell" }, { 0, 2, "0m. 0s. 20ms. " } }, 1 },
     { "InterruptionOfDays",
         [] {
             RecordPtr r = MakeRecord(73);

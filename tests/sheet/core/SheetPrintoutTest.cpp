@@ -448,6 +448,15 @@ const KindCase kPrintedKindCases[] = {
             log.records.push_back(dip(68, 0, 1.25 / 86400, 180));
         },
         { { { -1, "Dip" }, { -2, "0m. 1s. 250ms. " }, { 0, "180 V" } } }, true },
+    { "EventWithoutAKnownExtremePrintsNoNumber",
+        [](TestPrintLog& log) {
+            log.printFlags.duration = true;
+            log.records.push_back(dip(68, 0, 1.25 / 86400, -1));
+            log.records.push_back(dip(80, 0, 1.25 / 86400, 0));
+        },
+        { { { -1, "Dip" }, { -2, "0m. 1s. 250ms. " } },
+            { { -1, "Swell" }, { -2, "0m. 1s. 250ms." } } },
+        true },
     { "EventOfAnUnflaggedOrUnknownChannelPrintsNothing",
         [](TestPrintLog& log) {
             log.eventChannels[1] = false;
