@@ -22,9 +22,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -34,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -55,7 +58,7 @@ public:
         command();
         turn();
         timer_.stop();
-        return double(longest_) / 1e6;
+        return double(longest_) / 1e9; // seconds
     }
 
 private:
@@ -71,17 +74,27 @@ private:
     qint64 last_ = 0, longest_ = 0;
 };
 
-// Calls `step` at every turn of the event loop until it says it is done.
-void whileModal(const std::function<bool()>& step)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, step] {
-        if (step())
-            poll->deleteLater();
-    });
-    poll->start();
-}
+// Acts on the modal window on top every 20 ms: a message box is closed, anything else is
+// handed to the script of the command at hand.
+class ModalScript {
+public:
+    ModalScript()
+    {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(top))
+                box->done(QMessageBox::Ok);
+            else if (top && script)
+                script(top);
+        });
+        poll_.start();
+    }
+    std::function<void(QWidget*)> script;
+
+private:
+    QTimer poll_;
+};
 
 void BM_CommandHolds(benchmark::State& state)
 {
@@ -105,12 +118,18 @@ void BM_CommandHolds(benchmark::State& state)
     window.resize(1024, 700);
     window.show();
     HoldWatch watch;
+    ModalScript modal;
     std::map<std::string, double> holds;
+    // Each figure as it comes: a long log takes a while.
+    const auto note = [&holds](const std::string& command, double seconds) {
+        holds[command] = seconds;
+        std::fprintf(stderr, "%s: %.0f ms\n", command.c_str(), 1000 * seconds);
+    };
     for (auto _ : state) {
-        holds["open"] = watch.measure([&] {
+        note("open", watch.measure([&] {
             window.OpenFromCommandLine(path);
             QCoreApplication::processEvents();
-        });
+        }));
         TVen* log = logs.ActiveLog();
         if (!log) {
             state.SkipWithError("the log did not open");
@@ -120,73 +139,68 @@ void BM_CommandHolds(benchmark::State& state)
             if (!log->HojaPestanyas->isTabVisible(page))
                 continue;
             const std::string name = std::to_string(page);
-            holds["page " + name + " shown"] =
-                watch.measure([&] { log->HojaPestanyas->setCurrentIndex(page); });
+            note("page " + name + " shown",
+                watch.measure([&] { log->HojaPestanyas->setCurrentIndex(page); }));
             QElapsedTimer printing;
             files.ConfirmPages = [&](int) {
                 printing.start();
                 return true;
             };
-            whileModal([&] {
-                auto* progress =
-                    qobject_cast<print::PrintProgressDialog*>(QApplication::activeModalWidget());
-                if (!progress || !printing.isValid() || printing.elapsed() < 3000)
-                    return false;
-                progress->cancelButton()->click();
-                return true;
-            });
+            modal.script = [&](QWidget* top) {
+                auto* progress = qobject_cast<print::PrintProgressDialog*>(top);
+                if (progress && printing.isValid() && printing.elapsed() >= 3000)
+                    progress->cancelButton()->click();
+            };
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
-            holds["print page " + name] =
-                watch.measure([&] { files.PrintCurrentPage(*printer, false); });
+            note("print page " + name,
+                watch.measure([&] { files.PrintCurrentPage(*printer, false); }));
+            modal.script = nullptr;
             if (window.EditCopy->isEnabled())
-                holds["copy page " + name] = watch.measure([&] { window.EditCopy->trigger(); });
+                note("copy page " + name, watch.measure([&] { window.EditCopy->trigger(); }));
         }
         log->HojaPestanyas->setCurrentIndex(LogPage::Statistics);
         if (log->Statistics)
-            holds["statistics"] =
-                watch.measure([&] { log->Statistics->MostrarEstadisticasPorDefecto(); });
+            note("statistics",
+                watch.measure([&] { log->Statistics->MostrarEstadisticasPorDefecto(); }));
         log->HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
-        if (log->Spreadsheet)
-            for (const bool none : { true, false }) {
-                whileModal([none] {
-                    auto* filter =
-                        qobject_cast<sheet::SpreadFilterDialog*>(QApplication::activeModalWidget());
+        if (log->Spreadsheet) {
+            // One kind left out, then all of them back.
+            for (const bool all : { false, true }) {
+                modal.script = [all](QWidget* top) {
+                    auto* filter = qobject_cast<sheet::SpreadFilterDialog*>(top);
                     if (!filter)
-                        return false;
-                    if (none)
-                        filter->LblNoneClick();
-                    else
-                        filter->LblAllClick();
+                        return;
+                    filter->LblAllClick();
+                    if (!all)
+                        filter->findChildren<QCheckBox*>().value(0)->setChecked(false);
                     filter->BtnFilterClick();
-                    return true;
-                });
-                holds[none ? "filter none" : "filter all"] =
-                    watch.measure([&] { log->Spreadsheet->BtnFilterClick(); });
+                };
+                note(all ? "filter all" : "filter one left out",
+                    watch.measure([&] { log->Spreadsheet->BtnFilterClick(); }));
             }
+        }
         log->HojaPestanyas->setCurrentIndex(LogPage::Transients);
         const QString exported = dir.filePath(QStringLiteral("waveform.txt"));
         bool started = false;
-        whileModal([&] {
-            auto* dialog = qobject_cast<TDlgExport*>(QApplication::activeModalWidget());
+        modal.script = [&](QWidget* top) {
+            auto* dialog = qobject_cast<TDlgExport*>(top);
             if (!dialog)
-                return false;
+                return;
             if (!started) {
                 dialog->EditFilename->setText(exported);
                 dialog->BotonOKClick();
                 started = true;
-                return false;
+            } else if (!dialog->Running()) {
+                dialog->done(QDialog::Accepted);
             }
-            if (dialog->Running())
-                return false;
-            dialog->done(QDialog::Accepted);
-            return true;
-        });
-        holds["export waveform"] =
-            watch.measure([&] { window.TransientsExportWaveform->trigger(); });
-        holds["save as"] = watch.measure(
-            [&] { logs.opening().SaveAs(*log, dir.filePath(QStringLiteral("saved.wzd"))); });
+        };
+        note("export waveform", watch.measure([&] { window.TransientsExportWaveform->trigger(); }));
+        modal.script = nullptr;
+        note("save as", watch.measure([&] {
+            logs.opening().SaveAs(*log, dir.filePath(QStringLiteral("saved.wzd")));
+        }));
         log->Modified = 0;
         window.MdiArea->closeAllSubWindows();
     }
