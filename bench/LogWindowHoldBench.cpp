@@ -22,9 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPrinter>
@@ -173,8 +173,8 @@ void BM_CommandHolds(benchmark::State& state)
                     if (!filter)
                         return;
                     filter->LblAllClick();
-                    if (!all)
-                        filter->findChildren<QCheckBox*>().value(0)->setChecked(false);
+                    if (!all && filter->CLBParams->count() > 0)
+                        filter->CLBParams->item(0)->setCheckState(Qt::Unchecked);
                     filter->BtnFilterClick();
                 };
                 note(all ? "filter all" : "filter one left out",
