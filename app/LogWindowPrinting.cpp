@@ -22,10 +22,14 @@
 
 namespace {
 
-// The hourglass while a printout runs.
+// The hourglass while a printout runs; beside the pointer when the printout shows its progress
+// and listens for Cancel meanwhile.
 class PrintingBusyCursor {
 public:
-    PrintingBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    explicit PrintingBusyCursor(bool listening = false)
+    {
+        QGuiApplication::setOverrideCursor(listening ? Qt::BusyCursor : Qt::WaitCursor);
+    }
     ~PrintingBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
     PrintingBusyCursor(const PrintingBusyCursor&) = delete;
     PrintingBusyCursor& operator=(const PrintingBusyCursor&) = delete;
@@ -67,12 +71,12 @@ QPageLayout::Orientation printOrientationOf(int page)
 }
 
 bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::PrintTexts& texts,
-    QString* writeFailure)
+    QString* writeFailure, const PagePrintSteps& steps)
 {
     if (page == LogPage::Screens || page < 0 || page >= LogPage::Count ||
         (page == LogPage::Spreadsheet && !window.Spreadsheet))
         return false;
-    PrintingBusyCursor busy;
+    PrintingBusyCursor busy(bool(steps.progress));
     printer.setDocName(texts.jobTitle);
     print::PainterCanvas canvas(printer);
     if (!canvas.isActive())
@@ -80,7 +84,20 @@ bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::
     canvas.setFontFamily(QStringLiteral("Arial"));
     if (page == LogPage::Spreadsheet) {
         print::PageFrame frame(canvas, texts.frame);
-        PrintSpreadsheetPage(SpreadsheetPrintLog(window), frame);
+        bool stopped = false;
+        const auto confirm = [&](int pages) {
+            stopped = steps.confirmPages && !steps.confirmPages(pages);
+            return !stopped;
+        };
+        const auto pump = [&](const sheet::SheetPrintProgress& at) {
+            stopped = steps.progress && !steps.progress(at);
+            return !stopped;
+        };
+        PrintSpreadsheetPage(SpreadsheetPrintLog(window), frame, confirm, pump);
+        if (stopped) {
+            canvas.abort();
+            return false;
+        }
     } else {
         PrintedLogWindow log(window);
         print::PagePrinter printout(canvas, log, texts);

@@ -10,20 +10,26 @@
 #include "logwindow/TVen.h"
 #include "platform/chart/ChartPicture.h"
 #include "print/PainterCanvas.h"
+#include "print/PrintProgressDialog.h"
 #include "stats/StatsPage.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -77,9 +83,16 @@ PageFileCommands::PageFileCommands(TVP& mainWindow, LogOpeningMainWindow& logs)
     };
     ShowError = [](const QString& text) { ShowMessageBox(text, {}, QMessageBox::Critical); };
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    PrintPage = [](TVen& window, int page, QPrinter& printer, QString& writeFailure) {
+    PrintPage = [](TVen& window, int page, QPrinter& printer, QString& writeFailure,
+                    const PagePrintSteps& steps) {
         return printLogWindowPage(
-            window, page, printer, printTextsOf(window.host()), &writeFailure);
+            window, page, printer, printTextsOf(window.host()), &writeFailure, steps);
+    };
+    ConfirmPages = [this](int pages) {
+        const QString text = TranslateText("The printout takes %1 pages. Print it all?")
+                                 .arg(QLocale().toString(pages));
+        return ShowMessageBox(text, commandTitle(), QMessageBox::Question,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
 
     for (QAction* item : { vp_.FilePrintPage, vp_.BotonPrintPage })
@@ -191,15 +204,46 @@ void PageFileCommands::saveScreen()
         SaveScreen(path);
 }
 
+QString PageFileCommands::commandTitle() const
+{
+    return vp_.FilePrintPage->text().remove(QLatin1Char('&'));
+}
+
 bool PageFileCommands::printPage(TVen& window, QPrinter& printer)
 {
     const int page = window.IndiceHoja();
     if (page < 0 || page >= LogPage::Count)
         return false;
     printer.setPageOrientation(printOrientationOf(page));
+    // A long printout returns to the event loop now and then: the windows repaint, and the
+    // progress dialog shows how far it is and hears Cancel.
+    std::unique_ptr<print::PrintProgressDialog> progress;
+    QElapsedTimer sinceEvents;
+    PagePrintSteps steps;
+    steps.confirmPages = [this](int pages) { return pages < ManyPages || ConfirmPages(pages); };
+    steps.progress = [&](const sheet::SheetPrintProgress& at) {
+        if (!progress) {
+            progress = std::make_unique<print::PrintProgressDialog>(
+                &vp_, commandTitle(), TranslateText("Cancelling..."));
+            progress->show();
+        } else if (sinceEvents.isValid() && sinceEvents.elapsed() < 40) {
+            return !progress->cancelRequested();
+        }
+        const QString status = at.stage == sheet::SheetPrintProgress::Measuring
+            ? TranslateText("Counting the pages...")
+            : TranslateText("Printing page %1 of %2")
+                  .arg(QLocale().toString(qint64(at.done) + 1),
+                      QLocale().toString(qint64(at.total)));
+        progress->setProgress(status, qint64(at.done), qint64(at.total));
+        QCoreApplication::processEvents();
+        sinceEvents.start();
+        return !progress->cancelRequested();
+    };
     QString writeFailure;
-    const bool printed = page == LogPage::Screens ? printScreen(window, printer, writeFailure)
-                                                  : PrintPage(window, page, printer, writeFailure);
+    const bool printed = page == LogPage::Screens
+        ? printScreen(window, printer, writeFailure)
+        : PrintPage(window, page, printer, writeFailure, steps);
+    progress.reset();
     if (!writeFailure.isEmpty())
         ShowError(writeFailure);
     return printed;

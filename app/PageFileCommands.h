@@ -2,6 +2,8 @@
 // The main window's commands that print or save what a log window shows, and the help
 // commands: Print current page, Save chart as SVG, Save screen as PNG or BMP, Readme,
 // licence, web site and manual.
+#include "app/LogWindowPrinting.h"
+
 #include <QObject>
 #include <QString>
 
@@ -35,15 +37,22 @@ public:
     static QString ReadmePath(const QString& folder, const QString& languageCode);
 
     // Prints page `page` of `window` as one document of its own on `printer`, set to the
-    // page's orientation; false when nothing was printed, with why when its file could not be
-    // written. The Screens page prints itself.
-    std::function<bool(TVen& window, int page, QPrinter& printer, QString& writeFailure)> PrintPage;
+    // page's orientation, asking and showing what `steps` do; false when nothing was printed,
+    // with why when its file could not be written. The Screens page prints itself.
+    std::function<bool(TVen& window, int page, QPrinter& printer, QString& writeFailure,
+        const PagePrintSteps& steps)>
+        PrintPage;
+    // A printout of this many pages or more is printed only when the user agrees.
+    int ManyPages = 1000;
+    // The question for such a printout, with its page count; false: nothing is printed.
+    std::function<bool(int pages)> ConfirmPages;
     // Seams for tests: the save dialog (empty: cancelled), messages and opening files.
     std::function<QString(const QString& filter)> ChooseSaveFile;
     std::function<void(const QString& text)> ShowError;
     std::function<bool(const QUrl& url)> OpenUrl;
 
 private:
+    QString commandTitle() const;
     void savePicture();
     void saveScreen();
     void open(const QString& path);

@@ -24,14 +24,15 @@ namespace {
 struct ToolbarItem {
     QAction* TVP::*item;
     QToolBar* TVP::*toolbar;
+    bool shownByPages; // a log window's pages show and hide it
 };
 constexpr ToolbarItem kToolbarItems[] = {
-    { &TVP::ToolbarsComm, &TVP::CommToolbar },
-    { &TVP::ToolbarsMain, &TVP::MainToolbar },
-    { &TVP::ToolbarsTimeIntZoom, &TVP::TimeIntZoomToolbar },
-    { &TVP::ToolbarsGraphControl, &TVP::GraphControlToolbar },
-    { &TVP::ToolbarsEvents, &TVP::EventsToolbar },
-    { &TVP::ToolbarsChannels, &TVP::ChannelsToolbar },
+    { &TVP::ToolbarsComm, &TVP::CommToolbar, false },
+    { &TVP::ToolbarsMain, &TVP::MainToolbar, false },
+    { &TVP::ToolbarsTimeIntZoom, &TVP::TimeIntZoomToolbar, true },
+    { &TVP::ToolbarsGraphControl, &TVP::GraphControlToolbar, true },
+    { &TVP::ToolbarsEvents, &TVP::EventsToolbar, true },
+    { &TVP::ToolbarsChannels, &TVP::ChannelsToolbar, true },
 };
 
 // Places the windows side by side or one above the other, each of the same size.
@@ -208,8 +209,9 @@ void TVP::UpdateToolbarsMenu()
     for (const ToolbarItem& entry : kToolbarItems) {
         QAction* item = this->*entry.item;
         item->setChecked(!(this->*entry.toolbar)->isHidden());
-        // A hidden bar comes back with the page that needs it, not from the menu.
-        item->setEnabled(item->isChecked());
+        // A hidden bar comes back with the page that needs it, not from the menu; one that no
+        // page shows (the port selector's) would never come back but from the menu.
+        item->setEnabled(item->isChecked() || !entry.shownByPages);
     }
 }
 

@@ -75,8 +75,12 @@ private:
 
 } // namespace
 
-int PrintSpreadsheetPage(const sheet::SheetPrintLog& log, print::PageFrame& frame)
+int PrintSpreadsheetPage(const sheet::SheetPrintLog& log, print::PageFrame& frame,
+    const std::function<bool(int pages)>& confirmPages, const sheet::SheetPrintPump& pump)
 {
     FrameCanvas canvas(frame);
-    return sheet::PrintSpreadsheet(log, canvas);
+    const sheet::SheetPrintPlan plan = sheet::PlanSpreadsheet(log, canvas, pump);
+    if (plan.stopped || (confirmPages && plan.pages > 0 && !confirmPages(plan.pages)))
+        return 0;
+    return sheet::PrintSpreadsheet(log, canvas, plan, pump);
 }

@@ -51,6 +51,43 @@ template<typename Put> void valueHeads(const PrintPage& page, bool currents, Put
         heads(settings.caption("CadenaTotal"));
 }
 
+// Where the heads of a page stand: the two head lines, the rule under them and the page's
+// first line.
+struct HeadLines {
+    int first, second, rule, lines;
+};
+
+HeadLines headLines(int pageHeight, const PrintColumns& columns, int L)
+{
+    HeadLines at {};
+    at.first = pageHeight / 8;
+    at.second = at.first + (columns.fontSize == 6 ? int(0.7 * L) : L);
+    at.rule = int(at.second + L + 0.3 * L);
+    at.lines = int(at.rule + 0.3 * L);
+    return at;
+}
+
+// Pages break after the record whose lines reach 0.96 of the height, in integers so that a
+// line ending exactly there breaks; on low paper the border comes first, where the next
+// record's lines (two at most) would reach it.
+class PageBreaks {
+public:
+    PageBreaks(const SheetCanvas& canvas, int lineHeight)
+        : pageEnd_(96LL * canvas.pageHeight()), border_(int(0.975 * canvas.pageHeight())),
+          lineHeight_(lineHeight)
+    {
+    }
+    bool after(int y) const { return 100LL * y >= pageEnd_ || y + 2 * lineHeight_ > border_; }
+
+private:
+    long long pageEnd_;
+    int border_;
+    int lineHeight_;
+};
+
+// Records between two calls of the pump at most: a few milliseconds of work.
+constexpr std::size_t kPumpRecords = 2048;
+
 void printHeader(PrintPage& page)
 {
     SheetCanvas& canvas = page.canvas;
@@ -58,40 +95,68 @@ void printHeader(PrintPage& page)
     const int width = canvas.pageWidth();
     canvas.landscapeHeader("", log.windowCaption());
     page.columns = ChoosePrintColumns(width, page.flags);
-    const bool smallest = page.columns.fontSize == 6;
     canvas.setFontSize(std::min(double(page.columns.fontSize), page.fittedPoints));
 
     const int L = page.lineHeight;
+    const HeadLines at = headLines(canvas.pageHeight(), page.columns, L);
     const auto putHead = [&](int x, int room, const std::string& text) {
         canvas.textOutWithin(x, page.y, room, text);
     };
-    page.y = canvas.pageHeight() / 8;
+    page.y = at.first;
     valueHeads(page, false, putHead);
-    page.y += smallest ? int(0.7 * L) : L;
+    page.y = at.second;
     canvas.textOut(page.columns.time, page.y, trimmed(log.gridHead(0)));
     canvas.textOut(page.columns.caption, page.y, trimmed(log.gridHead(1)));
     if (page.flags.duration)
         canvas.textOut(page.columns.duration, page.y, trimmed(log.gridHead(2)));
     valueHeads(page, true, putHead);
-    page.y += L;
     canvas.setPenWidth(1);
-    page.y = int(page.y + 0.3 * L);
-    canvas.line(int(0.025 * width), page.y, PrintLineRight(page), page.y);
-    page.y = int(page.y + 0.3 * L);
+    canvas.line(int(0.025 * width), at.rule, PrintLineRight(page), at.rule);
+    page.y = at.lines;
 }
 
+// One measuring pass after another over the range's lines, each telling the pump how far it is.
+struct Measuring {
+    const SheetPrintLog& log;
+    SheetCanvas& canvas;
+    std::size_t first;
+    int lineHeight;
+    const SheetPrintPump& pump;
+    std::size_t end = 0; // past the range's last record, once a pass has found it
+    bool stopped = false;
+};
+
 // The columns' font size, or a smaller one where some line's texts or some head would reach the
-// next text or the frame at that size; every line of the range is measured once beforehand.
-double fittedPoints(const SheetPrintLog& log, SheetCanvas& canvas, const PrintFlags& flags,
-    std::size_t first, int lineHeight)
+// next text or the frame at that size; every line of the range is measured once beforehand, and
+// the pages it takes at that size counted.
+PrintRun fittedRun(Measuring& m, const PrintFlags& flags)
 {
+    const SheetPrintLog& log = m.log;
+    SheetCanvas& canvas = m.canvas;
+    const std::size_t first = m.first;
     const PrintColumns columns = ChoosePrintColumns(canvas.pageWidth(), flags);
     canvas.setFontSize(columns.fontSize);
-    if (canvas.textWidth("0") <= 0)
-        return columns.fontSize;
-    PrintPage probe { log, canvas, flags, columns, lineHeight, 0, {}, 1.0 };
-    for (std::size_t i = first; i < log.recordCount() && log.record(i).time <= log.rangeEnd(); ++i)
+    PrintPage probe { log, canvas, flags, columns, m.lineHeight, 0, {}, 1.0 };
+    const PageBreaks breaks(canvas, m.lineHeight);
+    const int top = headLines(canvas.pageHeight(), columns, m.lineHeight).lines;
+    const std::size_t total = m.end > first ? m.end - first : log.recordCount() - first;
+    int pages = 0;
+    std::size_t i = first;
+    for (; i < log.recordCount() && log.record(i).time <= log.rangeEnd(); ++i) {
+        if ((i - first) % kPumpRecords == 0 && m.pump &&
+            !m.pump({ SheetPrintProgress::Measuring, i - first, total })) {
+            m.stopped = true;
+            return {};
+        }
+        if (probe.y == 0) {
+            ++pages;
+            probe.y = top;
+        }
         PrintRecordLines(probe, log.record(i));
+        if (breaks.after(probe.y))
+            probe.y = 0;
+    }
+    m.end = i;
     // The heads share the size with the lines they stand over.
     for (const bool currents : { false, true })
         valueHeads(probe, currents, [&](int, int room, const std::string& text) {
@@ -100,24 +165,19 @@ double fittedPoints(const SheetPrintLog& log, SheetCanvas& canvas, const PrintFl
         });
     // Text widths grow with the size in proportion; sizes go in quarter points.
     const double fitted = std::floor(columns.fontSize * *probe.fit * 4) / 4;
-    return std::clamp(
-        fitted, double(std::min(kSmallestPrintPoints, columns.fontSize)), double(columns.fontSize));
+    return { flags,
+        std::clamp(fitted, double(std::min(kSmallestPrintPoints, columns.fontSize)),
+            double(columns.fontSize)),
+        pages };
 }
-
-// A run of pages: the checked groups it prints and the size that fits them.
-struct PrintRun {
-    PrintFlags flags;
-    double points;
-};
 
 // The checked groups in as few runs of pages as print each at a readable size (a second run
 // is the page a reader lays beside the first). Where no split reaches it (a line's own texts
 // are too wide at any count of groups), the fewest runs that print largest: more paper that
 // prints no larger helps no one.
-std::vector<PrintRun> printRuns(
-    const SheetPrintLog& log, SheetCanvas& canvas, std::size_t first, int lineHeight)
+std::vector<PrintRun> printRuns(Measuring& m)
 {
-    const PrintFlags all = log.flags();
+    const PrintFlags all = m.log.flags();
     std::vector<int> checked;
     for (int g = 0; g < int(all.groups.size()); ++g)
         if (all.groups[std::size_t(g)])
@@ -127,14 +187,14 @@ std::vector<PrintRun> printRuns(
     double bestPoints = -1;
     // Each measuring pass reads every line of the range: a set of groups that recurs in
     // another split is measured once.
-    std::map<unsigned, double> measured;
-    const auto pointsOf = [&](const PrintFlags& flags) {
+    std::map<unsigned, PrintRun> measured;
+    const auto runOf = [&](const PrintFlags& flags) {
         unsigned key = 0;
         for (std::size_t g = 0; g < flags.groups.size(); ++g)
             key |= unsigned(flags.groups[g]) << g;
         const auto [at, fresh] = measured.try_emplace(key);
         if (fresh)
-            at->second = fittedPoints(log, canvas, flags, first, lineHeight);
+            at->second = fittedRun(m, flags);
         return at->second;
     };
     for (int parts = 1; parts <= most; ++parts) {
@@ -149,11 +209,14 @@ std::vector<PrintRun> printRuns(
             const int to = (part + 1) * most / parts;
             for (int k = from; k < to && k < int(checked.size()); ++k)
                 flags.groups[std::size_t(checked[std::size_t(k)])] = true;
-            const double points = pointsOf(flags);
-            const int columnPoints = ChoosePrintColumns(canvas.pageWidth(), flags).fontSize;
+            const PrintRun run = runOf(flags);
+            if (m.stopped)
+                return {};
+            const double points = run.points;
+            const int columnPoints = ChoosePrintColumns(m.canvas.pageWidth(), flags).fontSize;
             readable = readable && points >= std::min(kReadablePoints, double(columnPoints));
             smallest = std::min(smallest, points);
-            runs.push_back({ flags, points });
+            runs.push_back(run);
             // Neither readable nor larger than the best so far: the rest cannot change that.
             if (!readable && smallest <= bestPoints)
                 break;
@@ -170,24 +233,41 @@ std::vector<PrintRun> printRuns(
 
 } // namespace
 
-int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
+SheetPrintPlan PlanSpreadsheet(
+    const SheetPrintLog& log, SheetCanvas& canvas, const SheetPrintPump& pump)
 {
+    SheetPrintPlan plan;
     const std::size_t count = log.recordCount();
     const double start = log.rangeStart();
-    const double end = log.rangeEnd();
     std::size_t first = 0;
     while (first < count && log.record(first).time < start)
         ++first;
     if (first == count)
+        return plan;
+    plan.first = first;
+    plan.lineHeight = canvas.textHeight("1lfgjpAZ");
+    Measuring m { log, canvas, first, plan.lineHeight, pump };
+    plan.runs = printRuns(m);
+    plan.stopped = m.stopped;
+    for (const PrintRun& run : plan.runs)
+        plan.pages += run.pages;
+    return plan;
+}
+
+int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas, const SheetPrintPlan& plan,
+    const SheetPrintPump& pump)
+{
+    if (plan.stopped)
         return 0;
-    const int lineHeight = canvas.textHeight("1lfgjpAZ");
-    // 0.96 of the height, in integers so that a line ending exactly there breaks; on low paper
-    // the border comes first, where the next record's lines (two at most) would reach it.
-    const long long pageEnd = 96LL * canvas.pageHeight();
-    const int border = int(0.975 * canvas.pageHeight());
+    const std::size_t count = log.recordCount();
+    const double end = log.rangeEnd();
+    const std::size_t first = plan.first;
+    const int lineHeight = plan.lineHeight;
+    const PageBreaks breaks(canvas, lineHeight);
+    const std::size_t total = std::size_t(plan.pages);
     int pages = 0;
     bool blank = true; // the page under way holds nothing yet
-    for (const PrintRun& run : printRuns(log, canvas, first, lineHeight)) {
+    for (const PrintRun& run : plan.runs) {
         if (!blank)
             canvas.newPage();
         PrintPage page { log, canvas, run.flags, {}, lineHeight, 0, {}, std::nullopt, run.points };
@@ -195,12 +275,15 @@ int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
             const Base& record = log.record(i);
             if (record.time > end)
                 break;
+            if ((page.y == 0 || (i - first) % kPumpRecords == 0) && pump &&
+                !pump({ SheetPrintProgress::Printing, std::size_t(pages), total }))
+                return pages;
             if (page.y == 0) {
                 ++pages;
                 printHeader(page);
             }
             PrintRecordLines(page, record);
-            if (100LL * page.y >= pageEnd || page.y + 2 * page.lineHeight > border) {
+            if (breaks.after(page.y)) {
                 canvas.newPage();
                 page.y = 0;
             }
@@ -209,6 +292,11 @@ int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
         blank = page.y == 0;
     }
     return pages;
+}
+
+int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
+{
+    return PrintSpreadsheet(log, canvas, PlanSpreadsheet(log, canvas));
 }
 
 } // namespace sheet

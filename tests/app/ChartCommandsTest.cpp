@@ -268,7 +268,7 @@ TEST_F(ChartCommandsTest, PrintedPageLeavesTheLegendsAsTheyWere)
         const QString pdf = TempPath() + QStringLiteral("/page%1.pdf").arg(legend);
         printer.setOutputFileName(pdf);
         bool legendWhilePrinting = false;
-        files.PrintPage = [&](TVen&, int, QPrinter&, QString&) {
+        files.PrintPage = [&](TVen&, int, QPrinter&, QString&, const PagePrintSteps&) {
             legendWhilePrinting = window.ViewLegend->isChecked();
             return true;
         };

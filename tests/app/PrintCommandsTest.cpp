@@ -6,6 +6,7 @@
 #include "app/PageFileCommands.h"
 #include "app/ReportCommand.h"
 #include "platform/chart/Chart.h"
+#include "print/PrintProgressDialog.h"
 #include "print/TDlgReport.h"
 #include "stats/StatsPage.h"
 #include "tests/support/FileSizeLimit.h"
@@ -13,11 +14,13 @@
 #include "tests/support/PdfTestPrinter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -63,6 +67,35 @@ protected:
         const auto path = madelogs::WriteLogFile(spec, TempPath().toStdString(), "day");
         window.AcceptHandOver(QString::fromStdString(path.string()));
         return logs.logWindows().isEmpty() ? nullptr : logs.logWindows().front();
+    }
+
+    // A logger's voltages every second, its Spreadsheet page shown: a printout of many pages.
+    TVen* openSheet(int records)
+    {
+        wzdgen::LogSpec spec;
+        spec.count = records;
+        spec.kinds = { 77 };
+        const auto path = madelogs::WriteLogFile(spec, TempPath().toStdString(), "long");
+        TVen* log = logs.opening().OpenChosenFile(QString::fromStdString(path.string()));
+        if (log)
+            log->HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
+        return log;
+    }
+
+    // A file that a printout to it must leave as it is.
+    QString earlierFile(const QString& folder)
+    {
+        QDir().mkpath(folder);
+        QFile earlier(folder + QStringLiteral("/sheet.pdf"));
+        earlier.open(QIODevice::WriteOnly);
+        earlier.write("earlier");
+        return earlier.fileName();
+    }
+
+    static QByteArray contentOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     PageFileCommands files { window, logs };
@@ -213,6 +246,99 @@ TEST_F(PrintCommandsTest, SpreadsheetPrintoutNamesItsChannelsThoughThePageWasNev
         (std::vector<std::string> { thrice({ "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)" }),
             thrice({ "L1(A)", "L2(A)", "L3(A)", "N(A)", "Total" }) }));
     EXPECT_EQ(fixedHeads, (QStringList { QStringLiteral("Date"), QStringLiteral("Function") }));
+}
+
+// A long Spreadsheet printout shows its progress and hears the user while it counts its pages
+// and while it prints them: Cancel, Escape and the close button each stop it, and the file it
+// was printing to keeps what it held, with nothing left beside it.
+TEST_F(PrintCommandsTest, ASpreadsheetPrintoutCancelledKeepsTheEarlierFile)
+{
+    TVen* log = openSheet(6000);
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(log->IndiceHoja(), LogPage::Spreadsheet);
+    std::vector<QString> shown;
+    files.ShowError = [&](const QString& text) { shown.push_back(text); };
+    using Stop = std::function<void(print::PrintProgressDialog&)>;
+    const std::pair<const char*, Stop> stops[] = {
+        { "Cancel", [](print::PrintProgressDialog& d) { d.cancelButton()->click(); } },
+        { "Escape", [](print::PrintProgressDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); } },
+        { "close button", [](print::PrintProgressDialog& d) { d.close(); } },
+    };
+    for (const bool whilePrinting : { false, true })
+        for (const auto& [how, stop] : stops) {
+            SCOPED_TRACE(testing::Message() << how << (whilePrinting ? " printing" : " counting"));
+            const QString folder = TempPath() + QStringLiteral("/%1%2").arg(how).arg(whilePrinting);
+            const QString pdf = earlierFile(folder);
+            auto printer = testsupport::makePdfPrinter(pdf);
+            QString statusAtStop;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                auto* dialog =
+                    qobject_cast<print::PrintProgressDialog*>(QApplication::activeModalWidget());
+                if (!dialog || dialog->cancelRequested() ||
+                    dialog->statusLabel()->text().startsWith(QStringLiteral("Printing page")) !=
+                        whilePrinting)
+                    return;
+                statusAtStop = dialog->statusLabel()->text();
+                stop(*dialog);
+                EXPECT_TRUE(dialog->isVisible()); // until the document is dropped
+            });
+            watch.start(0);
+            EXPECT_FALSE(files.PrintCurrentPage(*printer, false));
+            watch.stop();
+            EXPECT_FALSE(statusAtStop.isEmpty());
+            EXPECT_EQ(contentOf(pdf), "earlier");
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                QStringList { QStringLiteral("sheet.pdf") });
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(printer->outputFileName(), pdf);
+        }
+    EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+}
+
+// A printout of many pages says how many before the first is printed; declined, it prints
+// nothing and keeps the earlier file; agreed, it prints as many as it said.
+TEST_F(PrintCommandsTest, APrintoutOfManyPagesSaysHowManyFirst)
+{
+    TVen* log = openSheet(500);
+    ASSERT_NE(log, nullptr);
+    std::vector<int> asked;
+    bool agree = true;
+    files.ConfirmPages = [&](int pages) {
+        asked.push_back(pages);
+        return agree;
+    };
+    const QString pdf = earlierFile(TempPath() + QStringLiteral("/many"));
+    auto printer = testsupport::makePdfPrinter(pdf);
+    files.ManyPages = 1;
+    ASSERT_TRUE(files.PrintCurrentPage(*printer, false));
+    ASSERT_EQ(asked.size(), 1u);
+    const int pages = asked.front();
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(testsupport::pdfInfoField(pdf, QStringLiteral("Pages")).toInt(), pages);
+
+    struct Case {
+        int manyPages;
+        bool agree;
+        bool asked, printed;
+    };
+    for (const Case& c : { Case { pages + 1, false, false, true },
+             Case { pages, false, true, false }, Case { pages, true, true, true } }) {
+        SCOPED_TRACE(testing::Message() << c.manyPages << " " << c.agree);
+        const QString earlier = earlierFile(TempPath() + QStringLiteral("/case"));
+        printer = testsupport::makePdfPrinter(earlier);
+        files.ManyPages = c.manyPages;
+        agree = c.agree;
+        asked.clear();
+        EXPECT_EQ(files.PrintCurrentPage(*printer, false), c.printed);
+        EXPECT_EQ(asked, c.asked ? std::vector<int> { pages } : std::vector<int> {});
+        if (c.printed)
+            EXPECT_EQ(testsupport::pdfInfoField(earlier, QStringLiteral("Pages")).toInt(), pages);
+        else
+            EXPECT_EQ(contentOf(earlier), "earlier");
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST_F(PrintCommandsTest, ReportDialogsOkPrintsTheReportAndCloses)

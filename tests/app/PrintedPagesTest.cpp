@@ -76,8 +76,9 @@ protected:
             return nullptr;
         texts = printTextsOf(log->host());
         texts.frame.now = QStringLiteral("29/02/2028 23:59:58");
-        files.PrintPage = [this](TVen& w, int page, QPrinter& printer, QString& writeFailure) {
-            return printLogWindowPage(w, page, printer, texts, &writeFailure);
+        files.PrintPage = [this](TVen& w, int page, QPrinter& printer, QString& writeFailure,
+                              const PagePrintSteps& steps) {
+            return printLogWindowPage(w, page, printer, texts, &writeFailure, steps);
         };
         return log;
     }

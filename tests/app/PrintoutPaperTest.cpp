@@ -164,8 +164,9 @@ protected:
         texts = printTextsOf(log->host());
         // A time of printing no title holds, to tell the header's words from the title's.
         texts.frame.now = QStringLiteral("29/02/2028 23:59:58");
-        files.PrintPage = [this](TVen& w, int page, QPrinter& printer, QString& writeFailure) {
-            return printLogWindowPage(w, page, printer, texts, &writeFailure);
+        files.PrintPage = [this](TVen& w, int page, QPrinter& printer, QString& writeFailure,
+                              const PagePrintSteps& steps) {
+            return printLogWindowPage(w, page, printer, texts, &writeFailure, steps);
         };
         expected.headerWords.clear();
         const QString fileName = print::PageFrame::fileNamePart(log->windowTitle());

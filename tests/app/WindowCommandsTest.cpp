@@ -162,16 +162,41 @@ TEST_F(WindowCommandsTest, PageCommandsActOnTheActiveWindowOnly)
     EXPECT_TRUE(window_.PageItems[LogPage::Power]->isVisible());
 }
 
-TEST_F(WindowCommandsTest, HiddenToolbarsItemsAreUncheckedAndDisabled)
+// A hidden tool bar's item is unchecked; it is disabled where a page brings the bar back, and
+// stays enabled for the bars no page shows (the port selector's, the file commands'), which
+// come back from the menu alone.
+TEST_F(WindowCommandsTest, HiddenToolbarsComeBackFromTheMenuWhereNoPageShowsThem)
 {
-    window_.ToolbarsMain->trigger();
-    EXPECT_TRUE(window_.MainToolbar->isHidden());
-    window_.TimeIntZoomToolbar->show();
-    window_.UpdateToolbarsMenu();
-    EXPECT_FALSE(window_.ToolbarsMain->isChecked());
-    EXPECT_FALSE(window_.ToolbarsMain->isEnabled());
-    EXPECT_TRUE(window_.ToolbarsTimeIntZoom->isChecked());
-    EXPECT_TRUE(window_.ToolbarsTimeIntZoom->isEnabled());
+    Open("a");
+    struct Case {
+        QAction* item;
+        QToolBar* toolbar;
+        bool shownByPages;
+    };
+    const Case cases[] = { { window_.ToolbarsComm, window_.CommToolbar, false },
+        { window_.ToolbarsMain, window_.MainToolbar, false },
+        { window_.ToolbarsTimeIntZoom, window_.TimeIntZoomToolbar, true },
+        { window_.ToolbarsGraphControl, window_.GraphControlToolbar, true },
+        { window_.ToolbarsEvents, window_.EventsToolbar, true },
+        { window_.ToolbarsChannels, window_.ChannelsToolbar, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toolbar->windowTitle().toStdString());
+        c.toolbar->show();
+        window_.UpdateToolbarsMenu();
+        ASSERT_TRUE(c.item->isChecked());
+        ASSERT_TRUE(c.item->isEnabled());
+        c.item->trigger();
+        EXPECT_TRUE(c.toolbar->isHidden());
+        window_.UpdateToolbarsMenu();
+        EXPECT_FALSE(c.item->isChecked());
+        EXPECT_EQ(c.item->isEnabled(), !c.shownByPages);
+        if (c.shownByPages)
+            continue;
+        c.item->trigger();
+        EXPECT_FALSE(c.toolbar->isHidden());
+        window_.UpdateToolbarsMenu();
+        EXPECT_TRUE(c.item->isChecked());
+    }
 }
 
 TEST_F(WindowCommandsTest, ChannelCaptionsFillTheViewMenuAndThePhaseSelector)

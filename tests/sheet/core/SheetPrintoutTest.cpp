@@ -1,4 +1,5 @@
 #include "PrintTestLog.h"
+#include "PrintedKindsLog.h"
 #include "ProgramGerman.h"
 
 #include "model/Dip.h"
@@ -229,6 +230,113 @@ TEST(SheetPrintout, PrintsTheRangeUpToTheFirstLaterRecord)
     EXPECT_EQ(sheet::PrintSpreadsheet(empty, nothing), 0);
     EXPECT_TRUE(nothing.texts.empty());
     EXPECT_TRUE(nothing.headers.empty());
+}
+
+// The plan counts the pages the printout then begins, whatever breaks them: one- and two-line
+// kinds and records that print nothing, the closer heads of the smallest size, the border of
+// low paper, groups split over runs on narrow paper, a range inside the log. The lines keep
+// the height of the caller's font, whatever size measuring left.
+TEST(SheetPrintout, PlannedPagesAreThePagesPrinted)
+{
+    struct MeasuringCanvas : RecordingCanvas {
+        int textWidth(std::string_view text) const override { return int(text.size()) * fontSize; }
+        int textHeight(std::string_view) const override { return 4 * fontSize; }
+    };
+    struct Paper {
+        int width, height;
+        bool measures;
+    };
+    const Paper papers[] = { { 4200, 3175, false }, { 4200, 700, false }, { 1100, 3175, true } };
+    const PrintFlags flagSets[] = { { true, { true, true, true, true, true } },
+        { false, { true, true, true, true, false } },
+        { false, { false, true, false, false, false } }, { true, {} } };
+    bool splitRuns = false;
+    for (const std::size_t count : { 1, 63, 64, 65, 400 })
+        for (const PrintFlags& flags : flagSets)
+            for (const Paper& paper : papers)
+                for (const bool narrowRange : { false, true }) {
+                    TestPrintLog log;
+                    fillEveryPrintedKind(log, count);
+                    // A phase-angle record, which prints nothing, now and then.
+                    for (std::size_t i = 0; i < log.records.size(); i += 7)
+                        log.records[i] = at(MakeRecord(3), log.records[i]->time);
+                    log.printFlags = flags;
+                    if (narrowRange) {
+                        log.start = log.records[count / 3]->time;
+                        log.end = log.records[count - 1 - count / 4]->time;
+                    }
+                    SCOPED_TRACE(testing::Message()
+                        << count << " records, " << flags.checkedGroups() << " groups, "
+                        << paper.width << "x" << paper.height << ", range " << narrowRange);
+                    std::unique_ptr<RecordingCanvas> canvas = paper.measures
+                        ? std::make_unique<MeasuringCanvas>()
+                        : std::make_unique<RecordingCanvas>();
+                    canvas->width = paper.width;
+                    canvas->height = paper.height;
+                    const sheet::SheetPrintPlan plan = sheet::PlanSpreadsheet(log, *canvas);
+                    EXPECT_FALSE(plan.stopped);
+                    int runPages = 0;
+                    for (const sheet::PrintRun& run : plan.runs)
+                        runPages += run.pages;
+                    EXPECT_EQ(runPages, plan.pages);
+                    EXPECT_EQ(sheet::PrintSpreadsheet(log, *canvas, plan), plan.pages);
+                    EXPECT_EQ(int(canvas->headers.size()), plan.pages);
+                    splitRuns = splitRuns || plan.runs.size() > 1;
+                }
+    EXPECT_TRUE(splitRuns);
+}
+
+// The pump hears from both steps every few thousand records at most, also where no page
+// breaks; a false from it stops the step there.
+TEST(SheetPrintout, ThePumpHearsTheWorkAndStopsIt)
+{
+    TestPrintLog silent; // one page of records that print nothing
+    for (int i = 0; i < 10000; ++i)
+        silent.records.push_back(at(MakeRecord(3), 1 + i));
+    std::vector<sheet::SheetPrintProgress> heard;
+    const sheet::SheetPrintPump listen = [&](const sheet::SheetPrintProgress& at) {
+        heard.push_back(at);
+        return true;
+    };
+    RecordingCanvas canvas;
+    const sheet::SheetPrintPlan plan = sheet::PlanSpreadsheet(silent, canvas, listen);
+    ASSERT_EQ(plan.pages, 1);
+    EXPECT_EQ(sheet::PrintSpreadsheet(silent, canvas, plan, listen), 1);
+    for (const auto stage :
+        { sheet::SheetPrintProgress::Measuring, sheet::SheetPrintProgress::Printing }) {
+        std::size_t calls = 0, done = 0;
+        for (const auto& at : heard)
+            if (at.stage == stage) {
+                ++calls;
+                EXPECT_GE(at.done, done);
+                done = at.done;
+                EXPECT_EQ(at.total, stage == sheet::SheetPrintProgress::Printing ? 1u : 10000u);
+            }
+        EXPECT_GE(calls, 10000u / 2048) << stage;
+    }
+
+    TestPrintLog log; // 200 lines: four pages of 64, 64, 64 and 8
+    for (int i = 0; i < 200; ++i)
+        log.records.push_back(voltage(1 + i));
+    RecordingCanvas untouched;
+    const sheet::SheetPrintPlan stopped = sheet::PlanSpreadsheet(
+        log, untouched, [](const sheet::SheetPrintProgress&) { return false; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(sheet::PrintSpreadsheet(log, untouched, stopped), 0);
+    EXPECT_TRUE(untouched.headers.empty());
+    EXPECT_TRUE(untouched.texts.empty());
+
+    RecordingCanvas cut;
+    const sheet::SheetPrintPlan whole = sheet::PlanSpreadsheet(log, cut);
+    ASSERT_EQ(whole.pages, 4);
+    const int begun =
+        sheet::PrintSpreadsheet(log, cut, whole, [](const sheet::SheetPrintProgress& at) {
+            return at.stage != sheet::SheetPrintProgress::Printing || at.done < 2;
+        });
+    EXPECT_EQ(begun, 2);
+    EXPECT_EQ(cut.headers, (std::vector<int> { 0, 1 }));
+    EXPECT_TRUE(std::none_of(cut.texts.begin(), cut.texts.end(),
+        [](const RecordingCanvas::Text& t) { return t.page > 1; }));
 }
 
 // One record printed on a page; the texts of its lines by column.

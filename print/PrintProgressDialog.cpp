@@ -1,0 +1,59 @@
+#include "print/PrintProgressDialog.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace print {
+
+PrintProgressDialog::PrintProgressDialog(
+    QWidget* parent, const QString& title, const QString& cancelling)
+    : QDialog(parent), cancelling_(cancelling)
+{
+    setWindowTitle(title);
+    setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(this);
+    status_ = new QLabel;
+    // The status changes as the printout goes on; the dialog keeps its width meanwhile.
+    status_->setMinimumWidth(status_->fontMetrics().averageCharWidth() * 40);
+    bar_ = new QProgressBar;
+    bar_->setRange(0, 1000);
+    bar_->setValue(0);
+    cancel_ = new QPushButton(tr("Cancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
+    layout->addWidget(status_);
+    layout->addWidget(bar_);
+    layout->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, &PrintProgressDialog::reject);
+}
+
+void PrintProgressDialog::setProgress(const QString& status, qint64 done, qint64 total)
+{
+    if (cancelRequested_)
+        return;
+    status_->setText(status);
+    if (total > 0)
+        bar_->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
+}
+
+void PrintProgressDialog::reject()
+{
+    cancelRequested_ = true;
+    status_->setText(cancelling_);
+    cancel_->setEnabled(false);
+}
+
+void PrintProgressDialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    reject();
+}
+
+} // namespace print

@@ -1,0 +1,39 @@
+#pragma once
+// How far a long printout has come, with Cancel: shown over the main window while the printout
+// returns to the event loop between its pieces. Cancel, Escape and the title bar's close
+// button ask it to stop; the dialog stays until the printout has dropped its document.
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace print {
+
+class PrintProgressDialog final : public QDialog {
+    Q_OBJECT
+public:
+    // `cancelling` is what the status says once Cancel has been asked for.
+    PrintProgressDialog(QWidget* parent, const QString& title, const QString& cancelling);
+
+    // `done` of `total`; a total of 0 leaves the bar as it was.
+    void setProgress(const QString& status, qint64 done, qint64 total);
+    bool cancelRequested() const { return cancelRequested_; }
+
+    QPushButton* cancelButton() const { return cancel_; }
+    QLabel* statusLabel() const { return status_; }
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString cancelling_;
+    QLabel* status_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    bool cancelRequested_ = false;
+};
+
+} // namespace print
