@@ -33,6 +33,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,32 +49,49 @@ std::string nameOf(std::uint8_t tag)
     return std::string(RecordClassName(tag));
 }
 
-// Values of full precision, each of its own: a fraction that three decimals show, and every
-// third one past a 32-bit integer.
+// Where a value was put: the record (by its time), the field and the channel or slot and
+// harmonic order it stands at.
+struct HeldValue {
+    float value;
+    double time;
+    const char* field; // "min", "avg", "max", "value" or "phase"
+    int place = -1;
+    int order = -1;
+};
+
+// Values of full precision, each of its own: in the first record of a kind a third decimal that
+// no rounding to two decimals or whole units keeps, in later ones every third value past a
+// 32-bit integer besides.
 class HeldValues {
 public:
-    float next()
+    float next(double time, const char* field, int place = -1, int order = -1)
     {
+        if (held_.empty())
+            firstTime_ = time;
         const int k = count_++;
-        return hold(k % 3 == 2 ? float(k + 3) * 1e9f : float(k + 1) * 1000.0f + 234.75f);
+        const bool large = time > firstTime_ && k % 3 == 2;
+        return hold(
+            large ? float(k + 3) * 1e9f : float(k + 1) * 10.0f + 0.375f, time, field, place, order);
     }
-    float hold(float value)
+    float hold(float value, double time, const char* field, int place = -1, int order = -1)
     {
-        held_.push_back(value);
+        held_.push_back({ value, time, field, place, order });
         return value;
     }
-    // Whether a cell's text is one of the values, as three decimals (or the general form)
-    // write it.
-    bool holds(double written) const
+    // The value a cell's text writes, as three decimals (or the general form) write it.
+    const HeldValue* find(double written) const
     {
-        return std::any_of(held_.begin(), held_.end(), [written](float v) {
-            return std::fabs(written - double(v)) <= 0.0006 + std::fabs(double(v)) * 1e-12;
-        });
+        for (const HeldValue& h : held_)
+            if (std::fabs(written - double(h.value)) <= 0.0006 + std::fabs(double(h.value)) * 1e-12)
+                return &h;
+        return nullptr;
     }
+    bool holds(double written) const { return find(written) != nullptr; }
 
 private:
     int count_ = 0;
-    std::vector<float> held_;
+    double firstTime_ = 0;
+    std::vector<HeldValue> held_;
 };
 
 // How the event views draw the kind's records, by its row.
@@ -93,18 +112,18 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
         m.channelMask = 0xFF;
         m.sizeArrays(8);
         for (std::uint32_t s = 0; s < 8; ++s) {
-            m.minValues[s] = values.next();
-            m.avgValues[s] = values.next();
-            m.maxValues[s] = values.next();
+            m.minValues[s] = values.next(time, "min", int(s));
+            m.avgValues[s] = values.next(time, "avg", int(s));
+            m.maxValues[s] = values.next(time, "max", int(s));
         }
         break;
     }
     case RecordLayout::UnbalanceVn: {
         auto& u = static_cast<UnbalanceVn&>(*record);
         u.channelMask = 0x0F;
-        u.minValue = values.next();
-        u.avgValue = values.next();
-        u.maxValue = values.next();
+        u.minValue = values.next(time, "min");
+        u.avgValue = values.next(time, "avg");
+        u.maxValue = values.next(time, "max");
         break;
     }
     case RecordLayout::Pst: {
@@ -112,17 +131,18 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
         p.channelMask = 0xFF;
         p.values.resize(8);
         p.statusFlags.resize(8);
-        for (float& v : p.values)
-            v = values.next();
+        for (std::uint32_t s = 0; s < 8; ++s)
+            p.values[s] = values.next(time, "value", int(s));
         break;
     }
     case RecordLayout::Espectro: {
         auto& e = static_cast<Espectro&>(*record);
         e.channelMask = 0xFF;
-        for (auto& spectrum : e.spectra) {
+        for (std::size_t c = 0; c < e.spectra.size(); ++c) {
+            auto& spectrum = e.spectra[c];
             spectrum.resize(spectrum.capacity());
-            for (float& v : spectrum)
-                v = values.next();
+            for (std::uint32_t order = 0; order < spectrum.size(); ++order)
+                spectrum[order] = values.next(time, "value", int(c), int(order));
         }
         break;
     }
@@ -130,13 +150,19 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
         auto& h = static_cast<VHarm&>(*record);
         h.channelMask = 0xFF;
         h.statusFlags.resize(4);
-        for (auto& orders : h.orders) {
+        for (std::size_t c = 0; c < h.orders.size(); ++c) {
+            auto& orders = h.orders[c];
             orders.resize(orders.capacity());
-            for (ArmMaxMedMin& a : orders)
-                for (HarmonicValue* v : { &a.minimum, &a.average, &a.maximum }) {
-                    v->magnitude = values.next();
-                    v->phase = values.next();
+            for (std::uint32_t order = 0; order < orders.size(); ++order) {
+                ArmMaxMedMin& a = orders[order];
+                for (auto [v, field] : { std::pair { &a.minimum, "min" },
+                         std::pair { &a.average, "avg" }, std::pair { &a.maximum, "max" } }) {
+                    v->magnitude = values.next(time, field, int(c), int(order));
+                    v->phase = values.next(time,
+                        field == std::string_view("avg") ? "phase" : "other phase", int(c),
+                        int(order));
                 }
+            }
         }
         break;
     }
@@ -146,8 +172,8 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
         d.channelMask = 0x01;
         d.duration = 0.5 * kSecondDays;
         // A depth or height the Dips and Swells page classifies: a fraction of the nominal.
-        d.extremeValue =
-            values.hold((markOf(tag) == EventMark::Swell ? 1.15f : 0.55f) * kNominal + 0.375f);
+        d.extremeValue = values.hold(
+            (markOf(tag) == EventMark::Swell ? 1.15f : 0.55f) * kNominal + 0.375f, time, "value");
         break;
     }
     case RecordLayout::Interrupcion: {
@@ -161,7 +187,7 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
         auto& v = static_cast<VRT&>(*record);
         v.channel = 0;
         v.channelMask = 0x01;
-        v.value = values.next();
+        v.value = values.next(time, "value");
         break;
     }
     case RecordLayout::Transitorio:
@@ -346,6 +372,42 @@ TEST(KindViewsWalk, EveryKindIsCountedAndShowsItsPage)
 
 // --- export -------------------------------------------------------------------------------
 
+namespace {
+
+// The field of a record a header cell names by its last word; a cell of one value (no word)
+// names the record's one value: a flicker value or a spectrum line, the average's phase angle of
+// a harmonic order, the average of a layout of three.
+bool namesField(const std::string& header, const HeldValue& held, std::uint8_t tag)
+{
+    const std::string word = header.substr(header.rfind(' ') + 1);
+    for (auto [role, field] :
+        { std::pair { "Min", "min" }, std::pair { "Avg", "avg" }, std::pair { "Max", "max" } })
+        if (word == role)
+            return held.field == std::string_view(field);
+    switch (LayoutFactsOf(tag).values) {
+    case ValueAccess::BySlot:
+    case ValueAccess::System:
+        return held.field == std::string_view("avg");
+    case ValueAccess::ByOrder:
+        return held.field == std::string_view("phase");
+    default:
+        return held.field == std::string_view("value");
+    }
+}
+
+// Whether the value was put at the column's channel and order: harmonic orders keep channel c and
+// c + 4 in one block; a column without channels reads the first slot.
+bool standsAt(const HeldValue& held, int channel, int order, std::uint8_t tag)
+{
+    const int place = LayoutFactsOf(tag).values == ValueAccess::ByOrder ? channel & 3 : channel;
+    const bool placed = channel < 0 ? held.place <= 0 : held.place == place;
+    return placed && held.order == order;
+}
+
+} // namespace
+
+// Each cell of a kind's boxes writes, to its last decimal, the field its header cell names, of
+// the record of its row, at the channel and order of its column.
 TEST(KindViewsWalk, EveryKindExportsTheBoxesItsRowOffersWithTheValuesItHolds)
 {
     for (std::uint8_t tag : KindsWithRows()) {
@@ -359,25 +421,46 @@ TEST(KindViewsWalk, EveryKindExportsTheBoxesItsRowOffersWithTheValuesItHolds)
         exportcore::ColumnPlan plan;
         const std::string text = log.exported(false, &plan);
         const std::vector<std::string> lines = exporttest::split(text, "\r\n");
+        ASSERT_FALSE(lines.empty()) << kind;
+        const std::vector<std::string> headers = exporttest::split(lines[0], "\t");
         // The rows of values: the cells after date and time, column by column.
         std::vector<int> written(plan.columns.size());
+        int rowsOfKind = 0;
         for (std::size_t line = 1; line < lines.size(); ++line) {
             const std::vector<std::string> row = exporttest::split(lines[line], "\t");
+            // The records of the kind stand at every other minute from the first.
+            const double time = kT0 + (2 * rowsOfKind + 1) * kMinute;
+            bool ofKind = false;
             std::size_t at = 2;
             for (std::size_t c = 0; c < plan.columns.size(); ++c) {
                 const exportcore::Column& column = plan.columns[c];
                 const bool ours = column.param == cells.first || column.param == cells.second;
                 for (std::size_t n = 0; n < column.cellCount() && at < row.size(); ++n, ++at) {
-                    if (!ours || row[at].empty())
+                    if (!ours || row[at].empty() ||
+                        column.cells[n % column.cells.size()] == exportcore::CellRole::Status)
                         continue;
                     ++written[c];
+                    ofKind = true;
+                    const std::string header = at < headers.size() ? headers[at] : "";
                     char* end = nullptr;
                     const double value = std::strtod(row[at].c_str(), &end);
-                    EXPECT_TRUE(end && *end == '\0' && log.values().holds(value))
-                        << kind << ": box " << exportcore::ParamName(column.param) << " writes "
-                        << row[at] << ", not a value it holds";
+                    const HeldValue* held =
+                        end && *end == '\0' ? log.values().find(value) : nullptr;
+                    if (!held) {
+                        ADD_FAILURE() << kind << ": " << header << " writes " << row[at]
+                                      << ", not a value it holds";
+                        continue;
+                    }
+                    const int channel = column.channels[n / column.cells.size()];
+                    EXPECT_TRUE(namesField(header, *held, tag) &&
+                        standsAt(*held, channel, column.order, tag) &&
+                        std::fabs(held->time - time) < 1e-9)
+                        << kind << ": " << header << " writes " << row[at] << ", the "
+                        << held->field << " at " << held->place << "/" << held->order
+                        << " of the record at minute " << std::lround((held->time - kT0) / kMinute);
                 }
             }
+            rowsOfKind += ofKind ? 1 : 0;
         }
         for (std::size_t c = 0; c < plan.columns.size(); ++c) {
             const exportcore::Param p = plan.columns[c].param;
