@@ -1,8 +1,9 @@
 // Every kind of the kind table through the views of a log window, as the file walk takes it
 // through the files: a log of each kind, its values of full precision, is counted where the
-// views read its count, shows a page, exports every box its row offers with the values it
-// holds, lists its statistics item with a phase, and an event is drawn on the Dips and Swells
-// page and marked on the voltage chart. A failure names the kind and the view.
+// views read its count, shows a page, exports every box its row offers with the field each
+// header names, shows in the spreadsheet and its printout the field each column names, lists its
+// statistics item with a phase, and an event is drawn on the Dips and Swells page and marked on
+// the voltage chart. A failure names the kind and the view.
 #include "export/core/ExportColumns.h"
 #include "export/core/ExportSurvey.h"
 #include "export/core/ExportText.h"
@@ -11,6 +12,7 @@
 #include "logwindow/ExportView.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
+#include "logwindow/SpreadsheetPrintLog.h"
 #include "logwindow/SummarySheet.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/StatisticsPage.h"
@@ -19,9 +21,14 @@
 #include "model/RecordOperations.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+#include "sheet/SheetWindowModel.h"
+#include "sheet/SpreadsheetPage.h"
+#include "sheet/core/SheetPrintout.h"
 #include "stats/StatsPage.h"
 #include "tests/export/ExportTestSupport.h"
+#include "tests/sheet/core/PrintTestLog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,12 +72,16 @@ struct HeldValue {
 // 32-bit integer besides.
 class HeldValues {
 public:
+    // Without values past a 32-bit integer: a view that shows a log's values with one prefix
+    // shows small ones beside them as nothing.
+    explicit HeldValues(bool large = true) : large_(large) { }
+
     float next(double time, const char* field, int place = -1, int order = -1)
     {
         if (held_.empty())
             firstTime_ = time;
         const int k = count_++;
-        const bool large = time > firstTime_ && k % 3 == 2;
+        const bool large = large_ && time > firstTime_ && k % 3 == 2;
         return hold(
             large ? float(k + 3) * 1e9f : float(k + 1) * 10.0f + 0.375f, time, field, place, order);
     }
@@ -79,16 +91,20 @@ public:
         return value;
     }
     // The value a cell's text writes, as three decimals (or the general form) write it.
-    const HeldValue* find(double written) const
+    const HeldValue* find(double written, double tolerance = 0.0006) const
     {
         for (const HeldValue& h : held_)
-            if (std::fabs(written - double(h.value)) <= 0.0006 + std::fabs(double(h.value)) * 1e-12)
+            if (std::fabs(written - double(h.value)) <=
+                tolerance + std::fabs(double(h.value)) * 1e-12)
                 return &h;
         return nullptr;
     }
     bool holds(double written) const { return find(written) != nullptr; }
+    bool any() const { return !held_.empty(); }
+    int count() const { return int(held_.size()); }
 
 private:
+    bool large_;
     int count_ = 0;
     double firstTime_ = 0;
     std::vector<HeldValue> held_;
@@ -110,6 +126,7 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
     case RecordLayout::Medida: {
         auto& m = static_cast<Medida&>(*record);
         m.channelMask = 0xFF;
+        m.channelCount = 8;
         m.sizeArrays(8);
         for (std::uint32_t s = 0; s < 8; ++s) {
             m.minValues[s] = values.next(time, "min", int(s));
@@ -172,8 +189,9 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
         d.channelMask = 0x01;
         d.duration = 0.5 * kSecondDays;
         // A depth or height the Dips and Swells page classifies: a fraction of the nominal.
-        d.extremeValue = values.hold(
-            (markOf(tag) == EventMark::Swell ? 1.15f : 0.55f) * kNominal + 0.375f, time, "value");
+        d.extremeValue = values.hold((markOf(tag) == EventMark::Swell ? 1.15f : 0.55f) * kNominal +
+                0.375f + float(values.count()),
+            time, "value");
         break;
     }
     case RecordLayout::Interrupcion: {
@@ -249,10 +267,12 @@ std::optional<std::uint8_t> companionOf(std::uint8_t tag)
 // export cells are written in.
 class KindLog {
 public:
-    explicit KindLog(std::uint8_t tag) : tag_(tag), window_(host_)
+    explicit KindLog(std::uint8_t tag, Instrument instrument = Instrument::AnalyserLogStore,
+        bool largeValues = true)
+        : tag_(tag), window_(host_), values_(largeValues)
     {
         Configuration& config = window_.Config;
-        config.instrumentType = Instrument::AnalyserLogStore;
+        config.instrumentType = instrument;
         config.interval = kMinute;
         config.VNom = kNominal;
         config.FNom = 50;
@@ -504,6 +524,183 @@ TEST(KindViewsWalk, EveryEventKindExportsTheValueItHolds)
         }
         EXPECT_EQ(rows, kRecordsPerKind) << kind << ": event rows";
     }
+}
+
+// --- spreadsheet --------------------------------------------------------------------------
+
+namespace {
+
+// A value as a view writes it, "5.002 kVA" or "10.375": the number times its unit's prefix, and
+// how far the decimals it is written with may put it from the value.
+struct ShownNumber {
+    double value;
+    double tolerance;
+};
+
+std::optional<ShownNumber> shownValue(const std::string& text, int decimals)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double number = std::strtod(begin, &end);
+    if (end == begin)
+        return std::nullopt;
+    std::string_view unit(end);
+    while (!unit.empty() && unit.front() == ' ')
+        unit.remove_prefix(1);
+    double scale = 1;
+    // A prefix stands before a unit of its own.
+    using Prefix = std::pair<std::string_view, double>;
+    for (auto [prefix, factor] : { Prefix { "k", 1e3 }, Prefix { "M", 1e6 }, Prefix { "G", 1e9 },
+             Prefix { "m", 1e-3 }, Prefix { "\u00b5", 1e-6 } })
+        if (unit.size() > prefix.size() && unit.starts_with(prefix) && unit[prefix.size()] != ' ') {
+            scale = factor;
+            break;
+        }
+    return ShownNumber { number * scale, (0.5 + 0.1) * std::pow(10.0, -decimals) * scale };
+}
+
+// The decimals the kind's row writes its values with: "0.###", "0.##"; two beside an energy's
+// prefix.
+int decimalsOf(std::uint8_t tag)
+{
+    const sheet::GridLayout& grid = FactsOf(tag).sheetLayout.grid;
+    if (grid.cells == sheet::GridCells::AvgSIInMax || grid.cells == sheet::GridCells::EnergySI)
+        return 2;
+    const std::string_view pattern(grid.pattern);
+    const auto point = pattern.find('.');
+    return point == std::string_view::npos ? 0 : int(pattern.size() - point - 1);
+}
+
+// The minute after the first record's that a time cell's "hh:mm:ss" names; -1 for none.
+int minuteOf(const std::string& text)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon < 2 || colon + 3 > text.size())
+        return -1;
+    const int hour = std::atoi(text.substr(colon - 2, 2).c_str());
+    const int minute = std::atoi(text.substr(colon + 1, 2).c_str());
+    return (hour - 6) * 60 + minute; // the first record stands at 06:00
+}
+
+// Whether a cell under a column head ("L1N (V) Max") shows the field the head names: the one
+// value of a record of one value wherever it stands, the average where the kind's row writes it in
+// the Max column.
+bool showsNamedField(const std::string& head, const HeldValue& held, std::uint8_t tag)
+{
+    const std::string_view field(held.field);
+    if (field == "value")
+        return true;
+    const std::string word = head.substr(head.rfind(' ') + 1);
+    const sheet::GridLayout& grid = FactsOf(tag).sheetLayout.grid;
+    if (word == "Max" && grid.cells == sheet::GridCells::AvgSIInMax)
+        return field == "avg";
+    if (grid.shape == sheet::GridShape::PhaseSpectrum)
+        return field == "phase";
+    return (word == "Min" && field == "min") || (word == "Avg" && field == "avg") ||
+        (word == "Max" && field == "max");
+}
+
+// A log window of the kind on its Spreadsheet page, tall enough for all its rows.
+class SheetWindow {
+public:
+    SheetWindow(std::uint8_t tag, Instrument instrument) : log_(tag, instrument, false)
+    {
+        TVen& w = log_.window();
+        w.HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
+        w.resize(1400, 900);
+        w.show();
+        QApplication::processEvents();
+    }
+
+    KindLog& log() { return log_; }
+
+private:
+    KindLog log_;
+};
+
+// Checks a value a view writes for the kind's record of the minute under the head; false when it
+// is no value of the kind's records at all.
+void expectNamedField(const std::string& view, std::uint8_t tag, const HeldValues& values,
+    const std::string& head, const std::string& text, int minute)
+{
+    const std::optional<ShownNumber> shown = shownValue(text, decimalsOf(tag));
+    // Texts of events: a transient's number, an interruption's "0".
+    if (!shown || !values.any())
+        return;
+    const HeldValue* held = values.find(shown->value, shown->tolerance);
+    if (!held) {
+        ADD_FAILURE() << nameOf(tag) << ": " << view << " " << head << " shows " << text
+                      << ", not a value it holds";
+        return;
+    }
+    const long heldMinute = std::lround((held->time - kT0) / kMinute);
+    EXPECT_TRUE(showsNamedField(head, *held, tag) && heldMinute == minute)
+        << nameOf(tag) << ": " << view << " " << head << " at minute " << minute << " shows "
+        << text << ", the " << held->field << " of the record at minute " << heldMinute;
+}
+
+} // namespace
+
+// Each value cell of a kind's spreadsheet rows, on screen and on paper, shows the field its
+// column names, of the record of its row: on an analyser's log in the power mode the kind's
+// export cells are written in, else on a logger's.
+TEST(KindViewsWalk, EveryKindShowsInTheSpreadsheetTheFieldsItsColumnsName)
+{
+    int kindsShown = 0;
+    for (std::uint8_t tag : KindsWithRows()) {
+        if (FactsOf(tag).sheetLayout.grid.shape == sheet::GridShape::None)
+            continue;
+        bool shown = false;
+        // A logger's log where the analyser's shows the kind nowhere.
+        for (Instrument instrument : { Instrument::AnalyserLogStore, Instrument::Logger6280 }) {
+            if (shown)
+                break;
+            SheetWindow sheetLog(tag, instrument);
+            TVen& w = sheetLog.log().window();
+            const HeldValues& values = sheetLog.log().values();
+            const sheet::SheetWindowModel& grid = w.Spreadsheet->model();
+            for (int r = 0; r < grid.rowCount(); ++r) {
+                // The kind's records stand at odd minutes, those beside them at even ones.
+                const int minute = minuteOf(grid.cell(r, 0).toStdString());
+                if (minute < 0 || minute % 2 == 0)
+                    continue;
+                for (int c = 3; c < grid.columnCount(); ++c) {
+                    const std::string text = grid.cell(r, c).toStdString();
+                    if (text.empty())
+                        continue;
+                    shown = true;
+                    expectNamedField("the grid's", tag, values,
+                        grid.headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                            .toString()
+                            .toStdString(),
+                        text, minute);
+                }
+            }
+
+            const SpreadsheetPrintLog printed(w);
+            sheettest::RecordingCanvas canvas;
+            sheet::PrintSpreadsheet(printed, canvas);
+            // Heads stand above the lines, each at the x of its values.
+            std::map<std::pair<int, int>, std::string> heads;
+            for (const auto& t : canvas.texts)
+                if (t.text.ends_with(" Min") || t.text.ends_with(" Avg") ||
+                    t.text.ends_with(" Max"))
+                    heads[{ t.page, t.x }] = t.text;
+            for (const auto& t : canvas.texts) {
+                const auto head = heads.find({ t.page, t.x });
+                if (head == heads.end() || head->second == t.text)
+                    continue;
+                const std::map<int, std::string> line = canvas.row(t.page, t.y);
+                const int minute = line.empty() ? -1 : minuteOf(line.begin()->second);
+                if (minute < 0 || minute % 2 == 0)
+                    continue;
+                shown = true;
+                expectNamedField("the printout's", tag, values, head->second, t.text, minute);
+            }
+        }
+        kindsShown += shown ? 1 : 0;
+    }
+    EXPECT_GT(kindsShown, 0);
 }
 
 // --- statistics ---------------------------------------------------------------------------
