@@ -4,6 +4,7 @@
 // header names, shows in the spreadsheet and its printout the field each column names, lists its
 // statistics item with a phase, and an event is drawn on the Dips and Swells page and marked on
 // the voltage chart. A failure names the kind and the view.
+#include "charts/GraficosPanel.h"
 #include "export/core/ExportColumns.h"
 #include "export/core/ExportSurvey.h"
 #include "export/core/ExportText.h"
@@ -15,6 +16,7 @@
 #include "logwindow/SpreadsheetPrintLog.h"
 #include "logwindow/SummarySheet.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/FreqUnbalPage.h"
 #include "logwindow/pages/StatisticsPage.h"
 #include "model/KindFacts.h"
 #include "model/RecordKinds.h"
@@ -74,7 +76,8 @@ class HeldValues {
 public:
     // Without values past a 32-bit integer: a view that shows a log's values with one prefix
     // shows small ones beside them as nothing.
-    explicit HeldValues(bool large = true) : large_(large) { }
+    // `offset` (below 10) sets the values of one log's kinds apart.
+    explicit HeldValues(bool large = true, float offset = 0) : large_(large), offset_(offset) { }
 
     float next(double time, const char* field, int place = -1, int order = -1)
     {
@@ -82,8 +85,8 @@ public:
             firstTime_ = time;
         const int k = count_++;
         const bool large = large_ && time > firstTime_ && k % 3 == 2;
-        return hold(
-            large ? float(k + 3) * 1e9f : float(k + 1) * 10.0f + 0.375f, time, field, place, order);
+        return hold(large ? float(k + 3) * 1e9f : float(k + 1) * 10.0f + offset_ + 0.375f, time,
+            field, place, order);
     }
     float hold(float value, double time, const char* field, int place = -1, int order = -1)
     {
@@ -105,6 +108,7 @@ public:
 
 private:
     bool large_;
+    float offset_;
     int count_ = 0;
     double firstTime_ = 0;
     std::vector<HeldValue> held_;
@@ -279,7 +283,7 @@ public:
         const int powerMode = FactsOf(tag).exportCells.powerMode;
         config.pm = powerMode >= 0 ? powerMode : 1;
         const std::optional<std::uint8_t> companion = companionOf(tag);
-        HeldValues others;
+        HeldValues others(false, 5);
         for (int i = 0; i < kRecordsPerKind; ++i) {
             const double time = kT0 + (2 * i + 1) * kMinute;
             if (companion)
@@ -701,6 +705,41 @@ TEST(KindViewsWalk, EveryKindShowsInTheSpreadsheetTheFieldsItsColumnsName)
         kindsShown += shown ? 1 : 0;
     }
     EXPECT_GT(kindsShown, 0);
+}
+
+// --- page series ---------------------------------------------------------------------------
+
+// The kind of each box of the Frequency and Unbalance page is charted there with its values once
+// every box is ticked: the page has a chart and a read for it.
+TEST(KindViewsWalk, EveryKindOfTheFrequencyPageIsChartedWithItsValues)
+{
+    const int panel = Pages[LogPage::FreqUnbal].panel;
+    for (int box = 0; box < charts::FreqUnbalOptionCount; ++box) {
+        const std::uint8_t tag = charts::freqUnbalKindOf(box);
+        const std::string kind = nameOf(tag);
+        KindLog log(tag);
+        TVen& w = log.window();
+        ASSERT_TRUE(log.tabShown(LogPage::FreqUnbal)) << kind;
+        w.HojaPestanyas->setCurrentIndex(LogPage::FreqUnbal);
+        auto& page = static_cast<pages::FreqUnbalPage&>(w.PageControl->page(LogPage::FreqUnbal));
+        for (int option = 0; option < charts::FreqUnbalOptionCount; ++option) {
+            page.box(std::size_t(option))->setChecked(true);
+            page.ClickCheckboxesFreqUnbal(option);
+        }
+        int drawn = 0;
+        const charts::GraficosPanel& charts = w.panel(panel);
+        for (const platform::Chart* chart : charts.Graficos) {
+            if (!chart)
+                continue;
+            for (int s = 0; s < chart->seriesCount(); ++s) {
+                const platform::ChartSeries& series = chart->series(s);
+                for (std::size_t i = 0; i < series.count(); ++i) {
+                    drawn += log.values().holds(series.y(i)) ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(drawn, 0) << kind << ": no series of its page draws a value it holds";
+    }
 }
 
 // --- statistics ---------------------------------------------------------------------------
