@@ -744,8 +744,11 @@ TEST(KindViewsWalk, EveryKindOfTheFrequencyPageIsChartedWithItsValues)
 
 // --- statistics ---------------------------------------------------------------------------
 
+// Each listed kind is in the statistics list, offers a phase where it has phases, and shows as its
+// highest and lowest value values its records hold.
 TEST(KindViewsWalk, EveryListedKindOffersItsStatisticsWithAPhase)
 {
+    int checked = 0;
     for (std::uint8_t tag : KindsWithRows()) {
         const KindFacts& facts = FactsOf(tag);
         if (!facts.statsListing.listed())
@@ -760,10 +763,31 @@ TEST(KindViewsWalk, EveryListedKindOffersItsStatisticsWithAPhase)
         ASSERT_NE(item, kinds.end()) << kind << ": not in the statistics list";
         page.CBParam->setCurrentIndex(int(item - kinds.begin()) + 1);
         page.CBParamSelect(true);
-        if (facts.statsGroup == StatsGroup::Single)
-            continue;
-        EXPECT_GT(page.CBPhase->count(), 1) << kind << ": the statistics phase box is empty";
+        if (facts.statsGroup != StatsGroup::Single) {
+            EXPECT_GT(page.CBPhase->count(), 1) << kind << ": the statistics phase box is empty";
+            if (page.CBPhase->count() > 1) {
+                page.CBPhase->setCurrentIndex(1);
+                page.CBPhaseSelect(true);
+            }
+        }
+        // The highest and the lowest value are values the kind's records hold, to the decimals
+        // they are written with.
+        for (int row : { 2, 4 }) {
+            const QTableWidgetItem* cell = page.RejillaStatistics->item(row, 1);
+            const std::string text = cell ? cell->text().toStdString() : std::string();
+            if (text.empty())
+                continue;
+            const auto point = text.find('.');
+            const auto digitsEnd =
+                std::min(text.size(), text.find_first_not_of("0123456789", point + 1));
+            const int decimals = point == std::string::npos ? 0 : int(digitsEnd - point - 1);
+            const std::optional<ShownNumber> shown = shownValue(text, decimals);
+            ++checked;
+            EXPECT_TRUE(shown && log.values().find(shown->value, shown->tolerance))
+                << kind << ": the statistics show " << text << ", not a value it holds";
+        }
     }
+    EXPECT_GT(checked, 0);
 }
 
 // --- events -------------------------------------------------------------------------------
