@@ -11,6 +11,7 @@
 #include "texts/TextTable.h"
 
 #include <initializer_list>
+#include <iterator>
 
 namespace charts {
 
@@ -43,7 +44,9 @@ struct Row {
     const char* axisSuffix;
 };
 
-const Row kRows[] = {
+// A kind of the page is one row here, its box one name of the enum in FreqUnbal.h (at the row's
+// position) and of the page's list of boxes (FreqUnbalPage::optionsBuilt), in that order.
+constexpr Row kRows[] = {
     { 0, CheckFrequency, Frecuencia::KindTag, SeriesName::Caption, "CadenaFrequency",
         ChartAxisId::Left, 15, false, {}, "CadenaFrequency", "(Hz)" },
     { 0, CheckFrequency10s, Frecuencia10s::KindTag, SeriesName::Caption, "CadenaFrequency10s",
@@ -85,6 +88,28 @@ const Row kRows[] = {
     { 1, CBAImbal, AmpImbal::KindTag, SeriesName::Caption, "CadenaAImb", ChartAxisId::Left, 54,
         false, {}, "CadenaAImb", " (A)" },
 };
+
+static_assert(std::size(kRows) == FreqUnbalOptionCount,
+    "each box of FreqUnbalOption needs its row in kRows, and each row its box");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < std::size(kRows); ++i)
+            if (kRows[i].option != int(i))
+                return false;
+        return true;
+    }(),
+    "kRows stands in the order of FreqUnbalOption: a row's position is its box");
+// The page reads its records through the cache's copies of single-value records.
+static_assert(
+    [] {
+        for (const Row& row : kRows)
+            if (LayoutOf(row.kind) != RecordLayout::UnbalanceVn)
+                return false;
+        return true;
+    }(),
+    "a row's kind must be of the single-value layout (UnbalanceVn) the page reads through "
+    "CacheManager::GetUnbalanceVn; a kind of another layout needs its own read in "
+    "GraficarFreqUnbal");
 
 bool anyOf(const FreqUnbalOptions& options, std::initializer_list<int> boxes)
 {
@@ -140,6 +165,19 @@ std::uint8_t freqUnbalKindOf(int option)
         if (row.option == option)
             return row.kind;
     return 0;
+}
+
+bool freqUnbalChartHolds(int chart, const RecordCountArray& counts)
+{
+    for (const Row& row : kRows) {
+        if (row.chart != chart)
+            continue;
+        const KindCounters c = CountersOfKind(row.kind);
+        for (int counter : { c.all, c.voltage, c.current })
+            if (counter >= 0 && counts[std::size_t(counter)] > 0)
+                return true;
+    }
+    return false;
 }
 
 void chooseFreqUnbalDefault(FreqUnbalOptions& options, const BuilderContext& context)

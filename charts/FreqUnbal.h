@@ -41,6 +41,9 @@ using FreqUnbalOptions = std::array<bool, FreqUnbalOptionCount>;
 
 // The record kind each box draws.
 std::uint8_t freqUnbalKindOf(int option);
+// Whether the log holds records of a kind chart `chart` (0 or 1) draws: the page creates the
+// charts its rows have records for.
+bool freqUnbalChartHolds(int chart, const RecordCountArray& counts);
 // Unchecks the boxes of absent main kinds and, with none checked, checks the default choice.
 void chooseFreqUnbalDefault(FreqUnbalOptions& options, const BuilderContext& context);
 

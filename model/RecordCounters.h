@@ -170,7 +170,9 @@ enum Counter : int {
     CounterCount
 };
 
-static_assert(CounterCount == 160);
+static_assert(CounterCount == 160,
+    "a name added here is a counter a view reads by it: raise this count; a kind that no view "
+    "names takes OwnCounter in its row of KindFacts.cpp instead");
 
 // A kind whose counter no view names writes OwnCounter in its row instead of adding a name
 // here; the kind table numbers those counters after the named ones.

@@ -249,7 +249,14 @@ void SpreadsheetPage::PrepararCabeceraRejilla()
         return;
     const SheetLog log = log_.log ? log_.log() : SheetLog {};
     const qz::vector& records = *log_.records;
-    const bool active = records.CountOfKind(PActiva::KindTag) > 0;
+    // Values that stand only in the Total group (unbalance, sequence components) need its
+    // columns as much as the active power's total does.
+    bool active = records.CountOfKind(PActiva::KindTag) > 0;
+    for (int tag = 0; tag < KindTagCount && !active; ++tag) {
+        const GridShape shape = FactsOf(std::uint8_t(tag)).sheetLayout.grid.shape;
+        active = (shape == GridShape::Single || shape == GridShape::Channel3) &&
+            records.CountOfKind(std::uint8_t(tag)) > 0;
+    }
     const int w = log.wiring;
     const auto off = [&](QCheckBox* b) { setBoxState(b, false, false); };
     const auto on = [&](QCheckBox* b) { setBoxState(b, true, true); };

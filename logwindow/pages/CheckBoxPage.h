@@ -20,6 +20,8 @@ public:
 
     // The checked states the page's builder would take now.
     Options checkedOptions() const { return readCheckedBoxes(boxes_); }
+    // The box of an option, as the page's option bar holds it.
+    QAbstractButton* box(std::size_t option) const { return boxes_[option]; }
 
 protected:
     // Finds the boxes named `names`, in the builder's order.

@@ -11,13 +11,9 @@ namespace pages {
 
 void FreqUnbalPage::createCharts()
 {
-    if (counted({ CountFrecuencia, CountFrecuencia10s, CountUnbalanceVn, CountUnbalanceVz,
-            CountUnbalanceAn, CountUnbalanceAz, CountFrecTol, CountFrecTolPerc, CountFrecMod,
-            CountFrecModPerc }))
-        createChart(0);
-    if (counted({ CountSequenceVpos, CountSequenceVneg, CountSequenceVzero, CountSequenceApos,
-            CountSequenceAneg, CountSequenceAzero, CountVoltImbal, CountAmpImbal }))
-        createChart(1);
+    for (int chart : { 0, 1 })
+        if (charts::freqUnbalChartHolds(chart, window().RecordCounts))
+            createChart(chart);
 }
 
 void FreqUnbalPage::drawReportCell(platform::Chart& target, const charts::BuilderContext& context,

@@ -169,10 +169,13 @@ std::vector<std::string> Fingerprints(const LogDocument& log)
     return all;
 }
 
-// The floating-point fields of a record whose value shows no fraction at three decimals; the
-// fields every record stores in columns (its time among them) are the caller's, not the filler's.
-class WholeAtThreeDecimals {
+// The floating-point fields of a record, element by element, whose value the test holds for;
+// the fields every record stores in columns (its time among them) are the caller's, not the
+// filler's.
+template<class Test> class FloatFieldsWhere {
 public:
+    explicit FloatFieldsWhere(Test test) : test_(test) { }
+
     std::vector<std::string> names;
 
     template<class T> void scalar(const char* name, const T& x)
@@ -182,9 +185,7 @@ public:
             return;
         }
         if constexpr (std::is_floating_point_v<T>) {
-            const double magnitude = std::fabs(double(x));
-            const double thousandths = std::round((magnitude - std::floor(magnitude)) * 1000.0);
-            if (thousandths == 0 || thousandths == 1000)
+            if (test_(x))
                 names.push_back(name);
         }
     }
@@ -194,6 +195,7 @@ public:
     void vector(const char* name, const std::vector<float>& v) { elements(name, v); }
 
 private:
+    Test test_;
     int columns_ = wzdx::ColumnFields;
 
     template<class A> void elements(const char* name, const A& a)
@@ -206,6 +208,24 @@ private:
         }
     }
 };
+
+// The fields of the filled records of every kind, seeded six ways, whose value the test holds
+// for, by kind and seed.
+template<class Test> void ExpectNoFilledFieldWhere(Test test)
+{
+    for (int tag = 0; tag < KindTagCount; ++tag) {
+        if (!RecordKindExists(std::uint8_t(tag)))
+            continue;
+        for (int shift = 0; shift < 6; ++shift) {
+            const RecordPtr record(Filled(std::uint8_t(tag), kT0, tag + shift, true));
+            FloatFieldsWhere fields(test);
+            withRecordType(std::uint8_t(tag),
+                [&]<class T>() { visitFields(static_cast<const T&>(*record), fields); });
+            EXPECT_EQ(wzdtest::joined(fields.names), "")
+                << RecordClassName(std::uint8_t(tag)) << " seeded " << tag + shift;
+        }
+    }
+}
 
 class KindTableFiles : public ::testing::Test {
 protected:
@@ -347,18 +367,11 @@ TEST_F(KindTableFiles, KindsTheWzdLayoutReadsAsSomethingElse)
 // every floating-point field of every kind gets one, whatever the seed its tag gives it.
 TEST(KindTableFiller, EveryFloatingPointFieldHasAFractionAtThreeDecimals)
 {
-    for (int tag = 0; tag < KindTagCount; ++tag) {
-        if (!RecordKindExists(std::uint8_t(tag)))
-            continue;
-        for (int shift = 0; shift < 6; ++shift) {
-            const RecordPtr record(Filled(std::uint8_t(tag), kT0, tag + shift, true));
-            WholeAtThreeDecimals whole;
-            withRecordType(std::uint8_t(tag),
-                [&]<class T>() { visitFields(static_cast<const T&>(*record), whole); });
-            EXPECT_EQ(wzdtest::joined(whole.names), "")
-                << RecordClassName(std::uint8_t(tag)) << " seeded " << tag + shift;
-        }
-    }
+    ExpectNoFilledFieldWhere([](auto x) {
+        const double magnitude = std::fabs(double(x));
+        const double thousandths = std::round((magnitude - std::floor(magnitude)) * 1000.0);
+        return thousandths == 0 || thousandths == 1000;
+    });
 }
 
 // Whatever kinds are added: an entry code's body is the one its class's layout describes, but
@@ -377,4 +390,16 @@ TEST(WzdBodyFamilies, EveryCodeKeepsTheBodyOfTheLayout)
                                                          : LayoutFactsOf(c).wzdBody;
         EXPECT_EQ(logfile::wzd::bodyFamilyOf(c), expected) << code << " " << RecordClassName(c);
     }
+}
+
+// A field the walk fills with a value a rounding keeps lets a reader or writer that rounds it
+// pass: every floating-point field of every element of every kind moves under each, whatever
+// the seed its tag gives it.
+TEST(KindTableFiller, EveryFloatingPointFieldMovesUnderEveryRounding)
+{
+    ExpectNoFilledFieldWhere([]<class T>(T x) {
+        const double v = x;
+        return T(std::round(v * 100.0) / 100.0) == x || T(std::round(v)) == x ||
+            (sizeof(T) == sizeof(double) && double(float(v)) == v);
+    });
 }

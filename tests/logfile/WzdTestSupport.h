@@ -215,11 +215,12 @@ inline std::string joined(const std::vector<std::string>& names)
 
 // Gives every field of a record a value of its own that uses the whole of its type, arrays a
 // few elements (or, with `full`, bounded arrays all they hold): floating-point values carry a
-// fraction down to their last bit that shows at three decimals, whatever field they fall on, at
-// magnitudes from hundredths to past a 32-bit integer (a double's past a float's precision),
-// every other one negative; integers stand near either end of their range; text bytes take
-// every value but 0. A writer or reader that narrows a field (whole units, two decimals, a
-// double through a float, 32 bits through 16) changes its value and the field is named.
+// fraction down to their last bit whose thousandths a rounding to two decimals or to whole units
+// moves, whatever field or element they fall on, at magnitudes from hundredths to past a 32-bit
+// integer (a double's, which a float does not hold either), every other one negative; integers
+// stand near either end of their range; text bytes take every value but 0. A writer or reader that
+// narrows a field (whole units, two decimals, a double through a float, 32 bits through 16) changes
+// its value and the field is named.
 class Filler {
 public:
     explicit Filler(int seed, int skipFields = 0, bool full = false)
@@ -261,19 +262,22 @@ public:
     template<class T> static T wholeValue(int n)
     {
         if constexpr (std::is_floating_point_v<T>) {
-            // The largest stay where a step is below a thousandth (a double's) or a quarter (a
-            // float's) at the top of the factor below: past them no value has a fraction.
+            // A float's largest stay where a step is below a thousandth, a double's where it is
+            // below a ten-thousandth, at the top of the factor below. The class follows no period
+            // of the fields, so the elements of an array of structures differ in theirs.
             constexpr double kDoubleMagnitudes[] = { 230.0, 0.01, 1e11, 5.5, 3e9, 47.0 };
-            constexpr double kFloatMagnitudes[] = { 230.0, 0.01, 2e5, 5.5, 3e4, 47.0 };
-            const double magnitude =
-                sizeof(T) == sizeof(double) ? kDoubleMagnitudes[n % 6] : kFloatMagnitudes[n % 6];
-            // A seventh of a step leaves a fraction in every bit; the lowest one is set besides.
-            const double raw = magnitude * (1.0 + (n % 89 + 1) / 7.0);
-            // A fraction that three decimals would round away moves by a half.
-            const double fraction = raw - std::floor(raw);
-            T value = static_cast<T>(fraction < 0.01 || fraction > 0.99 ? raw + 0.5 : raw);
+            constexpr double kFloatMagnitudes[] = { 230.0, 0.01, 1.1e3, 5.5, 4e2, 47.0 };
+            const int sizeClass = (n + n / 6 + n / 36) % 6;
+            const double magnitude = sizeof(T) == sizeof(double) ? kDoubleMagnitudes[sizeClass]
+                                                                 : kFloatMagnitudes[sizeClass];
+            double raw = magnitude * (1.0 + (n % 89 + 1) / 7.0);
+            // Hundredths two to eight tenths from a whole one: a rounding to two decimals (or to
+            // whole units) moves the value by at least two thousandths.
+            while (std::fabs(raw * 100.0 - std::round(raw * 100.0)) < 0.2)
+                raw += 0.0043;
+            // The lowest bit set: a double through a float loses it.
             using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-            value = std::bit_cast<T>(Bits(std::bit_cast<Bits>(value) | 1u));
+            const T value = std::bit_cast<T>(Bits(std::bit_cast<Bits>(static_cast<T>(raw)) | 1u));
             return n % 2 ? -value : value;
         } else {
             // Near the top of the range, near the bottom for every other signed one.

@@ -1,8 +1,10 @@
 // Every kind of the kind table through the views of a log window, as the file walk takes it
 // through the files: a log of each kind, its values of full precision, is counted where the
-// views read its count, shows a page, exports every box its row offers with the values it
-// holds, lists its statistics item with a phase, and an event is drawn on the Dips and Swells
-// page and marked on the voltage chart. A failure names the kind and the view.
+// views read its count, shows a page, exports every box its row offers with the field each
+// header names, shows in the spreadsheet and its printout the field each column names, lists its
+// statistics item with a phase, and an event is drawn on the Dips and Swells page and marked on
+// the voltage chart. A failure names the kind and the view.
+#include "charts/GraficosPanel.h"
 #include "export/core/ExportColumns.h"
 #include "export/core/ExportSurvey.h"
 #include "export/core/ExportText.h"
@@ -11,17 +13,24 @@
 #include "logwindow/ExportView.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
+#include "logwindow/SpreadsheetPrintLog.h"
 #include "logwindow/SummarySheet.h"
 #include "logwindow/TVen.h"
+#include "logwindow/pages/FreqUnbalPage.h"
 #include "logwindow/pages/StatisticsPage.h"
 #include "model/KindFacts.h"
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
+#include "sheet/SheetWindowModel.h"
+#include "sheet/SpreadsheetPage.h"
+#include "sheet/core/SheetPrintout.h"
 #include "stats/StatsPage.h"
 #include "tests/export/ExportTestSupport.h"
+#include "tests/sheet/core/PrintTestLog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,8 +40,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,32 +59,59 @@ std::string nameOf(std::uint8_t tag)
     return std::string(RecordClassName(tag));
 }
 
-// Values of full precision, each of its own: a fraction that three decimals show, and every
-// third one past a 32-bit integer.
+// Where a value was put: the record (by its time), the field and the channel or slot and
+// harmonic order it stands at.
+struct HeldValue {
+    float value;
+    double time;
+    const char* field; // "min", "avg", "max", "value" or "phase"
+    int place = -1;
+    int order = -1;
+};
+
+// Values of full precision, each of its own: in the first record of a kind a third decimal that
+// no rounding to two decimals or whole units keeps, in later ones every third value past a
+// 32-bit integer besides.
 class HeldValues {
 public:
-    float next()
+    // Without values past a 32-bit integer: a view that shows a log's values with one prefix
+    // shows small ones beside them as nothing.
+    // `offset` (below 10) sets the values of one log's kinds apart.
+    explicit HeldValues(bool large = true, float offset = 0) : large_(large), offset_(offset) { }
+
+    float next(double time, const char* field, int place = -1, int order = -1)
     {
+        if (held_.empty())
+            firstTime_ = time;
         const int k = count_++;
-        return hold(k % 3 == 2 ? float(k + 3) * 1e9f : float(k + 1) * 1000.0f + 234.75f);
+        const bool large = large_ && time > firstTime_ && k % 3 == 2;
+        return hold(large ? float(k + 3) * 1e9f : float(k + 1) * 10.0f + offset_ + 0.375f, time,
+            field, place, order);
     }
-    float hold(float value)
+    float hold(float value, double time, const char* field, int place = -1, int order = -1)
     {
-        held_.push_back(value);
+        held_.push_back({ value, time, field, place, order });
         return value;
     }
-    // Whether a cell's text is one of the values, as three decimals (or the general form)
-    // write it.
-    bool holds(double written) const
+    // The value a cell's text writes, as three decimals (or the general form) write it.
+    const HeldValue* find(double written, double tolerance = 0.0006) const
     {
-        return std::any_of(held_.begin(), held_.end(), [written](float v) {
-            return std::fabs(written - double(v)) <= 0.0006 + std::fabs(double(v)) * 1e-12;
-        });
+        for (const HeldValue& h : held_)
+            if (std::fabs(written - double(h.value)) <=
+                tolerance + std::fabs(double(h.value)) * 1e-12)
+                return &h;
+        return nullptr;
     }
+    bool holds(double written) const { return find(written) != nullptr; }
+    bool any() const { return !held_.empty(); }
+    int count() const { return int(held_.size()); }
 
 private:
+    bool large_;
+    float offset_;
     int count_ = 0;
-    std::vector<float> held_;
+    double firstTime_ = 0;
+    std::vector<HeldValue> held_;
 };
 
 // How the event views draw the kind's records, by its row.
@@ -91,20 +130,21 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
     case RecordLayout::Medida: {
         auto& m = static_cast<Medida&>(*record);
         m.channelMask = 0xFF;
+        m.channelCount = 8;
         m.sizeArrays(8);
         for (std::uint32_t s = 0; s < 8; ++s) {
-            m.minValues[s] = values.next();
-            m.avgValues[s] = values.next();
-            m.maxValues[s] = values.next();
+            m.minValues[s] = values.next(time, "min", int(s));
+            m.avgValues[s] = values.next(time, "avg", int(s));
+            m.maxValues[s] = values.next(time, "max", int(s));
         }
         break;
     }
     case RecordLayout::UnbalanceVn: {
         auto& u = static_cast<UnbalanceVn&>(*record);
         u.channelMask = 0x0F;
-        u.minValue = values.next();
-        u.avgValue = values.next();
-        u.maxValue = values.next();
+        u.minValue = values.next(time, "min");
+        u.avgValue = values.next(time, "avg");
+        u.maxValue = values.next(time, "max");
         break;
     }
     case RecordLayout::Pst: {
@@ -112,17 +152,18 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
         p.channelMask = 0xFF;
         p.values.resize(8);
         p.statusFlags.resize(8);
-        for (float& v : p.values)
-            v = values.next();
+        for (std::uint32_t s = 0; s < 8; ++s)
+            p.values[s] = values.next(time, "value", int(s));
         break;
     }
     case RecordLayout::Espectro: {
         auto& e = static_cast<Espectro&>(*record);
         e.channelMask = 0xFF;
-        for (auto& spectrum : e.spectra) {
+        for (std::size_t c = 0; c < e.spectra.size(); ++c) {
+            auto& spectrum = e.spectra[c];
             spectrum.resize(spectrum.capacity());
-            for (float& v : spectrum)
-                v = values.next();
+            for (std::uint32_t order = 0; order < spectrum.size(); ++order)
+                spectrum[order] = values.next(time, "value", int(c), int(order));
         }
         break;
     }
@@ -130,13 +171,19 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
         auto& h = static_cast<VHarm&>(*record);
         h.channelMask = 0xFF;
         h.statusFlags.resize(4);
-        for (auto& orders : h.orders) {
+        for (std::size_t c = 0; c < h.orders.size(); ++c) {
+            auto& orders = h.orders[c];
             orders.resize(orders.capacity());
-            for (ArmMaxMedMin& a : orders)
-                for (HarmonicValue* v : { &a.minimum, &a.average, &a.maximum }) {
-                    v->magnitude = values.next();
-                    v->phase = values.next();
+            for (std::uint32_t order = 0; order < orders.size(); ++order) {
+                ArmMaxMedMin& a = orders[order];
+                for (auto [v, field] : { std::pair { &a.minimum, "min" },
+                         std::pair { &a.average, "avg" }, std::pair { &a.maximum, "max" } }) {
+                    v->magnitude = values.next(time, field, int(c), int(order));
+                    v->phase = values.next(time,
+                        field == std::string_view("avg") ? "phase" : "other phase", int(c),
+                        int(order));
                 }
+            }
         }
         break;
     }
@@ -146,8 +193,9 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
         d.channelMask = 0x01;
         d.duration = 0.5 * kSecondDays;
         // A depth or height the Dips and Swells page classifies: a fraction of the nominal.
-        d.extremeValue =
-            values.hold((markOf(tag) == EventMark::Swell ? 1.15f : 0.55f) * kNominal + 0.375f);
+        d.extremeValue = values.hold((markOf(tag) == EventMark::Swell ? 1.15f : 0.55f) * kNominal +
+                0.375f + float(values.count()),
+            time, "value");
         break;
     }
     case RecordLayout::Interrupcion: {
@@ -161,7 +209,7 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
         auto& v = static_cast<VRT&>(*record);
         v.channel = 0;
         v.channelMask = 0x01;
-        v.value = values.next();
+        v.value = values.next(time, "value");
         break;
     }
     case RecordLayout::Transitorio:
@@ -223,17 +271,19 @@ std::optional<std::uint8_t> companionOf(std::uint8_t tag)
 // export cells are written in.
 class KindLog {
 public:
-    explicit KindLog(std::uint8_t tag) : tag_(tag), window_(host_)
+    explicit KindLog(std::uint8_t tag, Instrument instrument = Instrument::AnalyserLogStore,
+        bool largeValues = true)
+        : tag_(tag), window_(host_), values_(largeValues)
     {
         Configuration& config = window_.Config;
-        config.instrumentType = Instrument::AnalyserLogStore;
+        config.instrumentType = instrument;
         config.interval = kMinute;
         config.VNom = kNominal;
         config.FNom = 50;
         const int powerMode = FactsOf(tag).exportCells.powerMode;
         config.pm = powerMode >= 0 ? powerMode : 1;
         const std::optional<std::uint8_t> companion = companionOf(tag);
-        HeldValues others;
+        HeldValues others(false, 5);
         for (int i = 0; i < kRecordsPerKind; ++i) {
             const double time = kT0 + (2 * i + 1) * kMinute;
             if (companion)
@@ -346,6 +396,42 @@ TEST(KindViewsWalk, EveryKindIsCountedAndShowsItsPage)
 
 // --- export -------------------------------------------------------------------------------
 
+namespace {
+
+// The field of a record a header cell names by its last word; a cell of one value (no word)
+// names the record's one value: a flicker value or a spectrum line, the average's phase angle of
+// a harmonic order, the average of a layout of three.
+bool namesField(const std::string& header, const HeldValue& held, std::uint8_t tag)
+{
+    const std::string word = header.substr(header.rfind(' ') + 1);
+    for (auto [role, field] :
+        { std::pair { "Min", "min" }, std::pair { "Avg", "avg" }, std::pair { "Max", "max" } })
+        if (word == role)
+            return held.field == std::string_view(field);
+    switch (LayoutFactsOf(tag).values) {
+    case ValueAccess::BySlot:
+    case ValueAccess::System:
+        return held.field == std::string_view("avg");
+    case ValueAccess::ByOrder:
+        return held.field == std::string_view("phase");
+    default:
+        return held.field == std::string_view("value");
+    }
+}
+
+// Whether the value was put at the column's channel and order: harmonic orders keep channel c and
+// c + 4 in one block; a column without channels reads the first slot.
+bool standsAt(const HeldValue& held, int channel, int order, std::uint8_t tag)
+{
+    const int place = LayoutFactsOf(tag).values == ValueAccess::ByOrder ? channel & 3 : channel;
+    const bool placed = channel < 0 ? held.place <= 0 : held.place == place;
+    return placed && held.order == order;
+}
+
+} // namespace
+
+// Each cell of a kind's boxes writes, to its last decimal, the field its header cell names, of
+// the record of its row, at the channel and order of its column.
 TEST(KindViewsWalk, EveryKindExportsTheBoxesItsRowOffersWithTheValuesItHolds)
 {
     for (std::uint8_t tag : KindsWithRows()) {
@@ -359,25 +445,46 @@ TEST(KindViewsWalk, EveryKindExportsTheBoxesItsRowOffersWithTheValuesItHolds)
         exportcore::ColumnPlan plan;
         const std::string text = log.exported(false, &plan);
         const std::vector<std::string> lines = exporttest::split(text, "\r\n");
+        ASSERT_FALSE(lines.empty()) << kind;
+        const std::vector<std::string> headers = exporttest::split(lines[0], "\t");
         // The rows of values: the cells after date and time, column by column.
         std::vector<int> written(plan.columns.size());
+        int rowsOfKind = 0;
         for (std::size_t line = 1; line < lines.size(); ++line) {
             const std::vector<std::string> row = exporttest::split(lines[line], "\t");
+            // The records of the kind stand at every other minute from the first.
+            const double time = kT0 + (2 * rowsOfKind + 1) * kMinute;
+            bool ofKind = false;
             std::size_t at = 2;
             for (std::size_t c = 0; c < plan.columns.size(); ++c) {
                 const exportcore::Column& column = plan.columns[c];
                 const bool ours = column.param == cells.first || column.param == cells.second;
                 for (std::size_t n = 0; n < column.cellCount() && at < row.size(); ++n, ++at) {
-                    if (!ours || row[at].empty())
+                    if (!ours || row[at].empty() ||
+                        column.cells[n % column.cells.size()] == exportcore::CellRole::Status)
                         continue;
                     ++written[c];
+                    ofKind = true;
+                    const std::string header = at < headers.size() ? headers[at] : "";
                     char* end = nullptr;
                     const double value = std::strtod(row[at].c_str(), &end);
-                    EXPECT_TRUE(end && *end == '\0' && log.values().holds(value))
-                        << kind << ": box " << exportcore::ParamName(column.param) << " writes "
-                        << row[at] << ", not a value it holds";
+                    const HeldValue* held =
+                        end && *end == '\0' ? log.values().find(value) : nullptr;
+                    if (!held) {
+                        ADD_FAILURE() << kind << ": " << header << " writes " << row[at]
+                                      << ", not a value it holds";
+                        continue;
+                    }
+                    const int channel = column.channels[n / column.cells.size()];
+                    EXPECT_TRUE(namesField(header, *held, tag) &&
+                        standsAt(*held, channel, column.order, tag) &&
+                        std::fabs(held->time - time) < 1e-9)
+                        << kind << ": " << header << " writes " << row[at] << ", the "
+                        << held->field << " at " << held->place << "/" << held->order
+                        << " of the record at minute " << std::lround((held->time - kT0) / kMinute);
                 }
             }
+            rowsOfKind += ofKind ? 1 : 0;
         }
         for (std::size_t c = 0; c < plan.columns.size(); ++c) {
             const exportcore::Param p = plan.columns[c].param;
@@ -423,10 +530,225 @@ TEST(KindViewsWalk, EveryEventKindExportsTheValueItHolds)
     }
 }
 
+// --- spreadsheet --------------------------------------------------------------------------
+
+namespace {
+
+// A value as a view writes it, "5.002 kVA" or "10.375": the number times its unit's prefix, and
+// how far the decimals it is written with may put it from the value.
+struct ShownNumber {
+    double value;
+    double tolerance;
+};
+
+std::optional<ShownNumber> shownValue(const std::string& text, int decimals)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double number = std::strtod(begin, &end);
+    if (end == begin)
+        return std::nullopt;
+    std::string_view unit(end);
+    while (!unit.empty() && unit.front() == ' ')
+        unit.remove_prefix(1);
+    double scale = 1;
+    // A prefix stands before a unit of its own.
+    using Prefix = std::pair<std::string_view, double>;
+    for (auto [prefix, factor] : { Prefix { "k", 1e3 }, Prefix { "M", 1e6 }, Prefix { "G", 1e9 },
+             Prefix { "m", 1e-3 }, Prefix { "\u00b5", 1e-6 } })
+        if (unit.size() > prefix.size() && unit.starts_with(prefix) && unit[prefix.size()] != ' ') {
+            scale = factor;
+            break;
+        }
+    return ShownNumber { number * scale, (0.5 + 0.1) * std::pow(10.0, -decimals) * scale };
+}
+
+// The decimals the kind's row writes its values with: "0.###", "0.##"; two beside an energy's
+// prefix.
+int decimalsOf(std::uint8_t tag)
+{
+    const sheet::GridLayout& grid = FactsOf(tag).sheetLayout.grid;
+    if (grid.cells == sheet::GridCells::AvgSIInMax || grid.cells == sheet::GridCells::EnergySI)
+        return 2;
+    const std::string_view pattern(grid.pattern);
+    const auto point = pattern.find('.');
+    return point == std::string_view::npos ? 0 : int(pattern.size() - point - 1);
+}
+
+// The minute after the first record's that a time cell's "hh:mm:ss" names; -1 for none.
+int minuteOf(const std::string& text)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon < 2 || colon + 3 > text.size())
+        return -1;
+    const int hour = std::atoi(text.substr(colon - 2, 2).c_str());
+    const int minute = std::atoi(text.substr(colon + 1, 2).c_str());
+    return (hour - 6) * 60 + minute; // the first record stands at 06:00
+}
+
+// Whether a cell under a column head ("L1N (V) Max") shows the field the head names: the one
+// value of a record of one value wherever it stands, the average where the kind's row writes it in
+// the Max column.
+bool showsNamedField(const std::string& head, const HeldValue& held, std::uint8_t tag)
+{
+    const std::string_view field(held.field);
+    if (field == "value")
+        return true;
+    const std::string word = head.substr(head.rfind(' ') + 1);
+    const sheet::GridLayout& grid = FactsOf(tag).sheetLayout.grid;
+    if (word == "Max" && grid.cells == sheet::GridCells::AvgSIInMax)
+        return field == "avg";
+    if (grid.shape == sheet::GridShape::PhaseSpectrum)
+        return field == "phase";
+    return (word == "Min" && field == "min") || (word == "Avg" && field == "avg") ||
+        (word == "Max" && field == "max");
+}
+
+// A log window of the kind on its Spreadsheet page, tall enough for all its rows.
+class SheetWindow {
+public:
+    SheetWindow(std::uint8_t tag, Instrument instrument) : log_(tag, instrument, false)
+    {
+        TVen& w = log_.window();
+        w.HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
+        w.resize(1400, 900);
+        w.show();
+        QApplication::processEvents();
+    }
+
+    KindLog& log() { return log_; }
+
+private:
+    KindLog log_;
+};
+
+// Checks a value a view writes for the kind's record of the minute under the head; false when it
+// is no value of the kind's records at all.
+void expectNamedField(const std::string& view, std::uint8_t tag, const HeldValues& values,
+    const std::string& head, const std::string& text, int minute)
+{
+    const std::optional<ShownNumber> shown = shownValue(text, decimalsOf(tag));
+    // Texts of events: a transient's number, an interruption's "0".
+    if (!shown || !values.any())
+        return;
+    const HeldValue* held = values.find(shown->value, shown->tolerance);
+    if (!held) {
+        ADD_FAILURE() << nameOf(tag) << ": " << view << " " << head << " shows " << text
+                      << ", not a value it holds";
+        return;
+    }
+    const long heldMinute = std::lround((held->time - kT0) / kMinute);
+    EXPECT_TRUE(showsNamedField(head, *held, tag) && heldMinute == minute)
+        << nameOf(tag) << ": " << view << " " << head << " at minute " << minute << " shows "
+        << text << ", the " << held->field << " of the record at minute " << heldMinute;
+}
+
+} // namespace
+
+// Each value cell of a kind's spreadsheet rows, on screen and on paper, shows the field its
+// column names, of the record of its row: on an analyser's log in the power mode the kind's
+// export cells are written in, else on a logger's.
+TEST(KindViewsWalk, EveryKindShowsInTheSpreadsheetTheFieldsItsColumnsName)
+{
+    int kindsShown = 0;
+    for (std::uint8_t tag : KindsWithRows()) {
+        if (FactsOf(tag).sheetLayout.grid.shape == sheet::GridShape::None)
+            continue;
+        bool shown = false;
+        // A logger's log where the analyser's shows the kind nowhere.
+        for (Instrument instrument : { Instrument::AnalyserLogStore, Instrument::Logger6280 }) {
+            if (shown)
+                break;
+            SheetWindow sheetLog(tag, instrument);
+            TVen& w = sheetLog.log().window();
+            const HeldValues& values = sheetLog.log().values();
+            const sheet::SheetWindowModel& grid = w.Spreadsheet->model();
+            for (int r = 0; r < grid.rowCount(); ++r) {
+                // The kind's records stand at odd minutes, those beside them at even ones.
+                const int minute = minuteOf(grid.cell(r, 0).toStdString());
+                if (minute < 0 || minute % 2 == 0)
+                    continue;
+                for (int c = 3; c < grid.columnCount(); ++c) {
+                    const std::string text = grid.cell(r, c).toStdString();
+                    if (text.empty())
+                        continue;
+                    shown = true;
+                    expectNamedField("the grid's", tag, values,
+                        grid.headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                            .toString()
+                            .toStdString(),
+                        text, minute);
+                }
+            }
+
+            const SpreadsheetPrintLog printed(w);
+            sheettest::RecordingCanvas canvas;
+            sheet::PrintSpreadsheet(printed, canvas);
+            // Heads stand above the lines, each at the x of its values.
+            std::map<std::pair<int, int>, std::string> heads;
+            for (const auto& t : canvas.texts)
+                if (t.text.ends_with(" Min") || t.text.ends_with(" Avg") ||
+                    t.text.ends_with(" Max"))
+                    heads[{ t.page, t.x }] = t.text;
+            for (const auto& t : canvas.texts) {
+                const auto head = heads.find({ t.page, t.x });
+                if (head == heads.end() || head->second == t.text)
+                    continue;
+                const std::map<int, std::string> line = canvas.row(t.page, t.y);
+                const int minute = line.empty() ? -1 : minuteOf(line.begin()->second);
+                if (minute < 0 || minute % 2 == 0)
+                    continue;
+                shown = true;
+                expectNamedField("the printout's", tag, values, head->second, t.text, minute);
+            }
+        }
+        kindsShown += shown ? 1 : 0;
+    }
+    EXPECT_GT(kindsShown, 0);
+}
+
+// --- page series ---------------------------------------------------------------------------
+
+// The kind of each box of the Frequency and Unbalance page is charted there with its values once
+// every box is ticked: the page has a chart and a read for it.
+TEST(KindViewsWalk, EveryKindOfTheFrequencyPageIsChartedWithItsValues)
+{
+    const int panel = Pages[LogPage::FreqUnbal].panel;
+    for (int box = 0; box < charts::FreqUnbalOptionCount; ++box) {
+        const std::uint8_t tag = charts::freqUnbalKindOf(box);
+        const std::string kind = nameOf(tag);
+        KindLog log(tag);
+        TVen& w = log.window();
+        ASSERT_TRUE(log.tabShown(LogPage::FreqUnbal)) << kind;
+        w.HojaPestanyas->setCurrentIndex(LogPage::FreqUnbal);
+        auto& page = static_cast<pages::FreqUnbalPage&>(w.PageControl->page(LogPage::FreqUnbal));
+        for (int option = 0; option < charts::FreqUnbalOptionCount; ++option) {
+            page.box(std::size_t(option))->setChecked(true);
+            page.ClickCheckboxesFreqUnbal(option);
+        }
+        int drawn = 0;
+        const charts::GraficosPanel& charts = w.panel(panel);
+        for (const platform::Chart* chart : charts.Graficos) {
+            if (!chart)
+                continue;
+            for (int s = 0; s < chart->seriesCount(); ++s) {
+                const platform::ChartSeries& series = chart->series(s);
+                for (std::size_t i = 0; i < series.count(); ++i) {
+                    drawn += log.values().holds(series.y(i)) ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(drawn, 0) << kind << ": no series of its page draws a value it holds";
+    }
+}
+
 // --- statistics ---------------------------------------------------------------------------
 
+// Each listed kind is in the statistics list, offers a phase where it has phases, and shows as its
+// highest and lowest value values its records hold.
 TEST(KindViewsWalk, EveryListedKindOffersItsStatisticsWithAPhase)
 {
+    int checked = 0;
     for (std::uint8_t tag : KindsWithRows()) {
         const KindFacts& facts = FactsOf(tag);
         if (!facts.statsListing.listed())
@@ -441,10 +763,31 @@ TEST(KindViewsWalk, EveryListedKindOffersItsStatisticsWithAPhase)
         ASSERT_NE(item, kinds.end()) << kind << ": not in the statistics list";
         page.CBParam->setCurrentIndex(int(item - kinds.begin()) + 1);
         page.CBParamSelect(true);
-        if (facts.statsGroup == StatsGroup::Single)
-            continue;
-        EXPECT_GT(page.CBPhase->count(), 1) << kind << ": the statistics phase box is empty";
+        if (facts.statsGroup != StatsGroup::Single) {
+            EXPECT_GT(page.CBPhase->count(), 1) << kind << ": the statistics phase box is empty";
+            if (page.CBPhase->count() > 1) {
+                page.CBPhase->setCurrentIndex(1);
+                page.CBPhaseSelect(true);
+            }
+        }
+        // The highest and the lowest value are values the kind's records hold, to the decimals
+        // they are written with.
+        for (int row : { 2, 4 }) {
+            const QTableWidgetItem* cell = page.RejillaStatistics->item(row, 1);
+            const std::string text = cell ? cell->text().toStdString() : std::string();
+            if (text.empty())
+                continue;
+            const auto point = text.find('.');
+            const auto digitsEnd =
+                std::min(text.size(), text.find_first_not_of("0123456789", point + 1));
+            const int decimals = point == std::string::npos ? 0 : int(digitsEnd - point - 1);
+            const std::optional<ShownNumber> shown = shownValue(text, decimals);
+            ++checked;
+            EXPECT_TRUE(shown && log.values().find(shown->value, shown->tolerance))
+                << kind << ": the statistics show " << text << ", not a value it holds";
+        }
     }
+    EXPECT_GT(checked, 0);
 }
 
 // --- events -------------------------------------------------------------------------------

@@ -2,17 +2,18 @@
 #include "model/Dip.h"
 #include "model/Interrupcion.h"
 #include "model/Medida.h"
+#include "model/MedidaRecords.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/Transitorio.h"
+#include "model/UnbalanceVn.h"
 #include "model/VRT.h"
 #include "sheet/SheetWindowModel.h"
 #include "sheet/SpreadFilterDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QToolButton>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QListWidget>
@@ -20,8 +21,12 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 using namespace sheet;
 
@@ -33,6 +38,7 @@ struct PageFixture {
     qz::vector records;
     FilterMap map;
     Instrument instrument = Instrument::Logger6280;
+    int wiring = 0;
     std::vector<int> opened;
     QStringList captions;
     SpreadsheetPage page;
@@ -60,6 +66,7 @@ struct PageFixture {
         in.log = [this] {
             SheetLog log;
             log.instrument = instrument;
+            log.wiring = wiring;
             log.transientChartFlags[0].fill(1);
             return log;
         };
@@ -175,6 +182,37 @@ TEST(SpreadsheetPage, EveryTimedEventShowsTheDuration)
     f.records.Add(std::move(transient));
     f.show();
     EXPECT_FALSE(f.page.CheckDuration->isEnabled());
+}
+
+// On a logger log the Total columns are there when some record writes values into them: the
+// active power's total, or a value of the whole system (an unbalance, a load unbalance) whose row
+// has no other place; a single-phase log has none.
+TEST(SpreadsheetPage, LoggerTotalColumnsFollowTheRecordsThatFillThem)
+{
+    struct Case {
+        std::optional<std::uint8_t> kind;
+        int wiring;
+        bool total;
+    };
+    const Case cases[] = { { std::nullopt, 0, false }, { PActiva::KindTag, 0, true },
+        { UnbalanceVn::KindTag, 0, true }, { UnbalanceVn::KindTag, 1, true },
+        { UnbalanceVn::KindTag, 3, true }, { SequenceVneg::KindTag, 4, true },
+        { ActLoadUnbalance::KindTag, 0, true }, { UnbalanceVn::KindTag, 2, false } };
+    for (const Case& c : cases) {
+        PageFixture f(3);
+        f.wiring = c.wiring;
+        if (c.kind) {
+            RecordPtr record = MakeRecord(*c.kind);
+            record->time = 46000.5 + 10 * Second;
+            f.records.Add(std::move(record));
+        }
+        f.show();
+        const std::string name(c.kind ? RecordClassName(*c.kind) : std::string_view("nothing"));
+        EXPECT_EQ(f.page.CheckTotal->isEnabled() && f.page.CheckTotal->isChecked(), c.total)
+            << name << " on wiring " << c.wiring;
+        EXPECT_EQ(f.shown(15) && f.shown(16) && f.shown(17), c.total)
+            << name << " on wiring " << c.wiring;
+    }
 }
 
 // The filter lists a THD record's voltage row and its current row apart, each by its caption;
