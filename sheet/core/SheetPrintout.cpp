@@ -1,6 +1,7 @@
 #include "sheet/core/SheetPrintout.h"
 
 #include "model/Base.h"
+#include "model/TimeWindow.h"
 #include "sheet/core/PrintLines.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ double fittedPoints(const SheetPrintLog& log, SheetCanvas& canvas, const PrintFl
     if (canvas.textWidth("0") <= 0)
         return columns.fontSize;
     PrintPage probe { log, canvas, flags, columns, lineHeight, 0, {}, 1.0 };
-    for (std::size_t i = first; i < log.recordCount() && log.record(i).time <= log.rangeEnd(); ++i)
+    for (std::size_t i = first; i < log.recordCount() && TimeAtOrBefore(log.record(i).time, log.rangeEnd()); ++i)
         PrintRecordLines(probe, log.record(i));
     // The heads share the size with the lines they stand over.
     for (const bool currents : { false, true })
@@ -176,7 +177,7 @@ int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
     const double start = log.rangeStart();
     const double end = log.rangeEnd();
     std::size_t first = 0;
-    while (first < count && log.record(first).time < start)
+    while (first < count && TimeBefore(log.record(first).time, start))
         ++first;
     if (first == count)
         return 0;
@@ -193,7 +194,7 @@ int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas)
         PrintPage page { log, canvas, run.flags, {}, lineHeight, 0, {}, std::nullopt, run.points };
         for (std::size_t i = first; i < count; ++i) {
             const Base& record = log.record(i);
-            if (record.time > end)
+            if (TimeAfter(record.time, end))
                 break;
             if (page.y == 0) {
                 ++pages;
