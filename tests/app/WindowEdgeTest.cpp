@@ -315,7 +315,17 @@ struct SummedDemoLog {
 struct Drawn {
     std::vector<double> x;
     std::vector<double> y;
+    std::vector<double> recorded; // the time of the record each point stands for
     double lastStep = 0;
+
+    // The millisecond of the record the read-out at t names, as for the value.
+    std::optional<long long> recordAt(double t) const
+    {
+        std::optional<long long> named;
+        for (std::size_t i = 0; i < x.size() && TimeAtOrAfter(t, x[i]); ++i)
+            named = DateTimeSpanMs(recorded[i]);
+        return at(t) ? named : std::nullopt;
+    }
 
     // The value drawn at t; none before the first point and past the last one's step.
     std::optional<double> at(double t) const
@@ -346,6 +356,7 @@ std::map<std::string, Drawn> drawnSeries(TVen& log, double from, double to)
             for (std::size_t p = 0; p < s.count(); ++p) {
                 d.x.push_back(s.x(p));
                 d.y.push_back(s.y(p));
+                d.recorded.push_back(s.pointTime(p));
             }
             d.lastStep = s.lastStep();
             out[std::to_string(page) + " " + std::to_string(c) + " " + s.title().toStdString()] =
@@ -358,8 +369,8 @@ std::map<std::string, Drawn> drawnSeries(TVen& log, double from, double to)
 // Windows whose edges lie on a record, a rounding step beside one, between records, in a period
 // without measurements and in a stretch of lost records, and windows of one instant: every
 // trend page's stairs hold the whole log's values at the window's times (but under the band of
-// a period without measurements, on its charts), and the statistics take exactly the records
-// whose millisecond lies within the window.
+// a period without measurements, on its charts), the read-out names the same record, and the
+// statistics take exactly the records whose millisecond lies within the window.
 TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
 {
     struct Variant {
@@ -418,6 +429,8 @@ TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
                         continue;
                     EXPECT_EQ(part.at(t), all.at(t))
                         << title << " at " << DateTimeSpanMs(t - w.from) << " ms";
+                    EXPECT_EQ(part.recordAt(t), all.recordAt(t))
+                        << title << " read at " << DateTimeSpanMs(t - w.from) << " ms";
                 }
             }
             // The statistics of a channel over the window.
