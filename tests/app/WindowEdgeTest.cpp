@@ -409,6 +409,7 @@ TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
             { "one instant on a record", exact(22), exact(22) },
             { "one instant between records", exact(22, 5), exact(22, 5) },
             { "one instant in the lost records", exact(38), exact(38) },
+            { "one instant in the period", exact(18, 15), exact(18, 15) },
         };
         for (const Window& w : windows) {
             SCOPED_TRACE(w.name);
@@ -431,6 +432,31 @@ TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
                         << title << " at " << DateTimeSpanMs(t - w.from) << " ms";
                     EXPECT_EQ(part.recordAt(t), all.recordAt(t))
                         << title << " read at " << DateTimeSpanMs(t - w.from) << " ms";
+                }
+            }
+            // A window starting in the period between its records shows the band of its first
+            // chart, and no value there but a record's at that instant: the record before holds
+            // nothing on that channel.
+            const bool onRecord = DateTimeSpanMs(w.from - made.stamps[0]) % 600'000 == 0;
+            if (TimeInWindow(w.from, made.gapStart, made.gapEnd) && !onRecord) {
+                log->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+                QCoreApplication::processEvents();
+                const platform::Chart* chart = log->panelOf(LogPage::VoltsAmps).Graficos[0].data();
+                ASSERT_NE(chart, nullptr);
+                bool band = false;
+                for (int i = 0; i < chart->seriesCount(); ++i)
+                    band = band || chart->series(i).title() == QLatin1String("NoMeas");
+                EXPECT_TRUE(band);
+                log->HojaPestanyas->setCurrentIndex(LogPage::PowerUnbalance);
+                QCoreApplication::processEvents();
+                for (const auto& [title, drawn] : shown) {
+                    // The 200 ms records are regrouped into intervals of their own.
+                    if (title.rfind(std::to_string(LogPage::VoltsAmps) + " 0 ", 0) == 0 &&
+                        title.find("200ms") == std::string::npos) {
+                        EXPECT_TRUE(!drawn.at(w.from) ||
+                            drawn.recordAt(w.from) == DateTimeSpanMs(w.from))
+                            << title;
+                    }
                 }
             }
             // The statistics of a channel over the window.
