@@ -278,7 +278,9 @@ inline void addOrderPoints(std::vector<TimeLine>& lines,
     int firstOrder = 0)
 {
     records = heldFrom(records, start);
-    const auto drawn = [&](const VHarm& r) { return TimeAtOrBefore(stairTime(r.time, start), end); };
+    const auto drawn = [&](const VHarm& r) {
+        return TimeAtOrBefore(stairTime(r.time, start), end);
+    };
     // Dozens of lines of thousands of points: growing each one step by step dominated a build.
     const auto held = std::size_t(std::count_if(records.begin(), records.end(), drawn));
     for (const int line : lineOfOrder)

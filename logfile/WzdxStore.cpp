@@ -249,15 +249,15 @@ void WzdxStore::Clear()
 
 int WzdxStore::FirstIndexFrom(double t)
 {
-    const auto found =
-        std::find_if(times_.begin(), times_.end(), [t](double time) { return TimeAtOrAfter(time, t); });
+    const auto found = std::find_if(
+        times_.begin(), times_.end(), [t](double time) { return TimeAtOrAfter(time, t); });
     return found == times_.end() ? 0 : static_cast<int>(found - times_.begin());
 }
 
 int WzdxStore::LastIndexUntil(double t)
 {
-    const auto found =
-        std::find_if(times_.rbegin(), times_.rend(), [t](double time) { return TimeAtOrBefore(time, t); });
+    const auto found = std::find_if(
+        times_.rbegin(), times_.rend(), [t](double time) { return TimeAtOrBefore(time, t); });
     return found == times_.rend() ? 0 : static_cast<int>(times_.rend() - found - 1);
 }
 

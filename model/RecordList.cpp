@@ -158,8 +158,8 @@ int vector::FirstIndexFrom(double t) const
             [](const Base* record, double time) { return TimeBefore(record->time, time); });
         return found == records_.end() ? 0 : static_cast<int>(found - records_.begin());
     }
-    const auto found = std::find_if(
-        records_.begin(), records_.end(), [t](const Base* record) { return TimeAtOrAfter(record->time, t); });
+    const auto found = std::find_if(records_.begin(), records_.end(),
+        [t](const Base* record) { return TimeAtOrAfter(record->time, t); });
     return found == records_.end() ? 0 : static_cast<int>(found - records_.begin());
 }
 
@@ -172,8 +172,8 @@ int vector::LastIndexUntil(double t) const
             [](double time, const Base* record) { return TimeAfter(record->time, time); });
         return after == records_.begin() ? 0 : static_cast<int>(after - records_.begin() - 1);
     }
-    const auto found = std::find_if(
-        records_.rbegin(), records_.rend(), [t](const Base* record) { return TimeAtOrBefore(record->time, t); });
+    const auto found = std::find_if(records_.rbegin(), records_.rend(),
+        [t](const Base* record) { return TimeAtOrBefore(record->time, t); });
     return found == records_.rend() ? 0 : static_cast<int>(records_.rend() - found - 1);
 }
 

@@ -91,7 +91,8 @@ double fittedPoints(const SheetPrintLog& log, SheetCanvas& canvas, const PrintFl
     if (canvas.textWidth("0") <= 0)
         return columns.fontSize;
     PrintPage probe { log, canvas, flags, columns, lineHeight, 0, {}, 1.0 };
-    for (std::size_t i = first; i < log.recordCount() && TimeAtOrBefore(log.record(i).time, log.rangeEnd()); ++i)
+    for (std::size_t i = first;
+         i < log.recordCount() && TimeAtOrBefore(log.record(i).time, log.rangeEnd()); ++i)
         PrintRecordLines(probe, log.record(i));
     // The heads share the size with the lines they stand over.
     for (const bool currents : { false, true })

@@ -70,17 +70,17 @@ std::map<std::string, Stair> stairsOf(TVen& log, int page, double from, double t
     log.HojaPestanyas->setCurrentIndex(page);
     QCoreApplication::processEvents();
     std::map<std::string, Stair> out;
-    forEachValueStair(log, page, [&](int c, const platform::Chart& chart,
-                                     const platform::ChartSeries& s) {
-        if (s.count() == 0)
-            return;
-        std::size_t held = 0;
-        while (held + 1 < s.count() && s.x(held + 1) <= at)
-            ++held;
-        const platform::ChartAxis& axis = chart.axis(s.verticalAxis());
-        out[std::to_string(c) + " " + s.title().toStdString()] = { s.x(0), s.y(0), s.y(held),
-            axis.minimum() <= s.minY() && s.maxY() <= axis.maximum() };
-    });
+    forEachValueStair(
+        log, page, [&](int c, const platform::Chart& chart, const platform::ChartSeries& s) {
+            if (s.count() == 0)
+                return;
+            std::size_t held = 0;
+            while (held + 1 < s.count() && s.x(held + 1) <= at)
+                ++held;
+            const platform::ChartAxis& axis = chart.axis(s.verticalAxis());
+            out[std::to_string(c) + " " + s.title().toStdString()] = { s.x(0), s.y(0), s.y(held),
+                axis.minimum() <= s.minY() && s.maxY() <= axis.maximum() };
+        });
     return out;
 }
 
@@ -350,18 +350,18 @@ std::map<std::string, Drawn> drawnSeries(TVen& log, double from, double to)
         { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power, LogPage::PowerUnbalance }) {
         log.HojaPestanyas->setCurrentIndex(page);
         QCoreApplication::processEvents();
-        forEachValueStair(log, page, [&](int c, const platform::Chart&,
-                                         const platform::ChartSeries& s) {
-            Drawn d;
-            for (std::size_t p = 0; p < s.count(); ++p) {
-                d.x.push_back(s.x(p));
-                d.y.push_back(s.y(p));
-                d.recorded.push_back(s.pointTime(p));
-            }
-            d.lastStep = s.lastStep();
-            out[std::to_string(page) + " " + std::to_string(c) + " " + s.title().toStdString()] =
-                std::move(d);
-        });
+        forEachValueStair(
+            log, page, [&](int c, const platform::Chart&, const platform::ChartSeries& s) {
+                Drawn d;
+                for (std::size_t p = 0; p < s.count(); ++p) {
+                    d.x.push_back(s.x(p));
+                    d.y.push_back(s.y(p));
+                    d.recorded.push_back(s.pointTime(p));
+                }
+                d.lastStep = s.lastStep();
+                out[std::to_string(page) + " " + std::to_string(c) + " " +
+                    s.title().toStdString()] = std::move(d);
+            });
     }
     return out;
 }
@@ -453,8 +453,8 @@ TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
                     // The 200 ms records are regrouped into intervals of their own.
                     if (title.rfind(std::to_string(LogPage::VoltsAmps) + " 0 ", 0) == 0 &&
                         title.find("200ms") == std::string::npos) {
-                        EXPECT_TRUE(!drawn.at(w.from) ||
-                            drawn.recordAt(w.from) == DateTimeSpanMs(w.from))
+                        EXPECT_TRUE(
+                            !drawn.at(w.from) || drawn.recordAt(w.from) == DateTimeSpanMs(w.from))
                             << title;
                     }
                 }

@@ -281,13 +281,13 @@ TEST(CacheManagerEdges, AWindowHoldsTheRecordsWhoseMillisecondLiesWithinIt)
                 CacheManager cache(at(fromMs, from.rounding), at(toMs, to.rounding), &log.list);
                 const auto msOf = [](const Medida& r) { return DateTimeSpanMs(r.time); };
                 std::vector<long long> read;
-                cache.ReadMedida(Medida::KindTag).forEach(
-                    [&](const Medida& r) { read.push_back(msOf(r)); });
+                cache.ReadMedida(Medida::KindTag).forEach([&](const Medida& r) {
+                    read.push_back(msOf(r));
+                });
                 EXPECT_EQ(read, expected);
                 const std::span<const Medida> copies =
                     cache.GetMedida(Medida::KindTag, CacheManager::Lead::RecordBefore);
-                const bool led =
-                    std::find(log.ms.begin(), log.ms.end(), fromMs) == log.ms.end();
+                const bool led = std::find(log.ms.begin(), log.ms.end(), fromMs) == log.ms.end();
                 ASSERT_EQ(copies.size(), expected.size() + (led ? 1 : 0));
                 for (std::size_t i = 0; i < expected.size(); ++i)
                     EXPECT_EQ(msOf(copies[i + (led ? 1 : 0)]), expected[i]);
@@ -304,8 +304,8 @@ TEST(CacheManagerEdges, AWindowHoldsTheRecordsWhoseMillisecondLiesWithinIt)
 // period's channel nothing.
 TEST(CacheManagerEdges, APeriodWithoutMeasurementsEndsTheLeadOnItsOwnChannel)
 {
-    const long long gapStart = eightAm + 3 * 60'000;  // 08:03
-    const long long gapLength = 29 * 60'000;          // to 08:32
+    const long long gapStart = eightAm + 3 * 60'000; // 08:03
+    const long long gapLength = 29 * 60'000; // to 08:32
     struct Case {
         const char* name;
         std::vector<std::uint8_t> channels; // of the periods
@@ -334,9 +334,8 @@ TEST(CacheManagerEdges, APeriodWithoutMeasurementsEndsTheLeadOnItsOwnChannel)
         CacheManager cache(from, to, &log.list, c.everyChannel);
         std::vector<std::pair<long long, int>> read;
         cache.ReadMedida(Medida::KindTag, CacheManager::Lead::RecordBefore)
-            .forEach([&](const Medida& r) {
-                read.emplace_back(DateTimeSpanMs(r.time), r.channelMask);
-            });
+            .forEach(
+                [&](const Medida& r) { read.emplace_back(DateTimeSpanMs(r.time), r.channelMask); });
         const std::span<const Medida> copies =
             cache.GetMedida(Medida::KindTag, CacheManager::Lead::RecordBefore);
         ASSERT_EQ(copies.size(), read.size());
