@@ -266,7 +266,8 @@ void PrintedLogWindow::setReportWindow(double start, double end)
 
 void PrintedLogWindow::beginInterval(double start, double end)
 {
-    cache_ = std::make_unique<CacheManager>(start, end, &window_.View.Records);
+    cache_ = std::make_unique<CacheManager>(start, end, &window_.View.Records,
+        GapsStopEveryChannel(window_.View.Config.instrumentType));
     window_.ReportCache = cache_.get();
 }
 

@@ -6,6 +6,7 @@
 #include "model/ChannelSets.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
+#include "model/TimeWindow.h"
 #include "model/UnbalanceVn.h"
 #include "platform/chart/Chart.h"
 #include "platform/core/FormatDateTime.h"
@@ -114,8 +115,13 @@ double logSpanDays(const qz::vector* records)
     return records && !records->IsEmpty() ? records->LastTime() - records->FirstTime() : 0.0;
 }
 
-void AjustarEjeTiempo(
-    platform::Chart& chart, double start, double end, double logSpanDays, double interval)
+bool logGoesOnAfter(const qz::vector* records, double end)
+{
+    return records && !records->IsEmpty() && TimeAfter(records->LastTime(), end);
+}
+
+void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays,
+    double interval, bool heldToEnd)
 {
     const bool usableInterval = std::isfinite(interval) && interval > 0;
     if (!(end > start)) {
@@ -130,19 +136,23 @@ void AjustarEjeTiempo(
     bottom.setMinMax(start, end);
     bottom.setDateTimeFormat(QString::fromLatin1(step.format));
     bottom.setIncrement(step.incrementDays);
-    if (!usableInterval)
+    if (!usableInterval && !heldToEnd)
         return;
     for (int i = 0; i < chart.seriesCount(); ++i)
         if (platform::ChartSeries& series = chart.series(i);
-            series.stairs() == platform::StairStyle::InvertedStairs)
-            series.setLastStep(interval);
+            series.stairs() == platform::StairStyle::InvertedStairs) {
+            double step = usableInterval ? interval : 0.0;
+            if (heldToEnd && series.count() > 0)
+                step = std::max(step, end - series.x(series.count() - 1));
+            series.setLastStep(step);
+        }
 }
 
 void AjustarEjeTiempo(
     platform::Chart& chart, const BuilderContext& context, double start, double end)
 {
     AjustarEjeTiempo(chart, start, end, logSpanDays(context.records),
-        context.config ? context.config->interval : 0.0);
+        context.config ? context.config->interval : 0.0, logGoesOnAfter(context.records, end));
 }
 
 QString PrefijoUnidad(int exponent)

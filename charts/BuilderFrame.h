@@ -56,10 +56,13 @@ TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays);
 double logSpanDays(const qz::vector* records);
 // The bottom axis spans the time window from start to end (days) with the step above; a window
 // of one instant spans one recording interval (`interval`, days; a minute without one) around
-// it. The last value of each stair series holds for an interval, as every other one holds
-// until the next record: a window's last record, or its only one, is drawn up to its end.
-void AjustarEjeTiempo(
-    platform::Chart& chart, double start, double end, double logSpanDays, double interval = 0);
+// it. Each stair value holds until the next record: when the log goes on after the window
+// (`heldToEnd`), the window's last value, or its only one, is drawn up to the window's end
+// however far its next record lies; the log's last value holds for an interval.
+void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays,
+    double interval = 0, bool heldToEnd = false);
+// Whether the log holds a record after `end`.
+bool logGoesOnAfter(const qz::vector* records, double end);
 // The same for the log the context holds.
 void AjustarEjeTiempo(
     platform::Chart& chart, const BuilderContext& context, double start, double end);

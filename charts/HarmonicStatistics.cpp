@@ -2,6 +2,7 @@
 
 #include "model/ChannelMask.h"
 #include "model/Medida.h"
+#include "model/TimeWindow.h"
 #include "model/VHarm.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace {
 
 bool inWindow(double time, double start, double end)
 {
-    return time >= start && time <= end;
+    return TimeInWindow(time, start, end);
 }
 
 } // namespace

@@ -184,7 +184,7 @@ struct TimeLine {
     // `recordTime`: the time of the record the point stands for, where stairTime moved it.
     void add(double time, double value, double recordTime)
     {
-        if (x.empty() && recordTime < time)
+        if (x.empty() && TimeBefore(recordTime, time))
             leadTime = recordTime;
         x.push_back(time);
         y.push_back(value);
@@ -218,7 +218,7 @@ inline void drawTimeLines(platform::Chart& chart, const BuilderContext& context,
     const double logSpan = context.records && !context.records->IsEmpty()
         ? context.records->LastTime() - context.records->FirstTime()
         : 0.0;
-    AjustarEjeTiempo(chart, start, end, logSpan);
+    AjustarEjeTiempo(chart, start, end, logSpan, 0.0, logGoesOnAfter(context.records, end));
     if (context.panel)
         applyVerticalScale(chart, *context.panel, channel);
     chart.cursor().setActive(context.cursorsOn);
@@ -226,7 +226,7 @@ inline void drawTimeLines(platform::Chart& chart, const BuilderContext& context,
 
 inline bool inWindow(const Base& r, double start, double end)
 {
-    return r.time >= start && r.time <= end;
+    return TimeInWindow(r.time, start, end);
 }
 
 // The channel of phase `channel` (0-3) in a power-harmonic record: its own bit, or bit
@@ -260,7 +260,7 @@ void addChannelPoints(TimeLine& line, const Records& records, int channel, doubl
         const Medida& r = recordOf(item);
         const int c = power ? powerChannelOf(r, channel) : channel;
         const double time = stairTime(r.time, start);
-        if (!(time <= end) || !TestChannelBit(unsigned(c), r.channelMask))
+        if (!TimeAtOrBefore(time, end) || !TestChannelBit(unsigned(c), r.channelMask))
             continue;
         const int slot = ChannelSlot(c, r.channelMask);
         if (slot >= 0 && std::size_t(slot) < r.avgValues.size())
@@ -278,7 +278,9 @@ inline void addOrderPoints(std::vector<TimeLine>& lines,
     int firstOrder = 0)
 {
     records = heldFrom(records, start);
-    const auto drawn = [&](const VHarm& r) { return stairTime(r.time, start) <= end; };
+    const auto drawn = [&](const VHarm& r) {
+        return TimeAtOrBefore(stairTime(r.time, start), end);
+    };
     // Dozens of lines of thousands of points: growing each one step by step dominated a build.
     const auto held = std::size_t(std::count_if(records.begin(), records.end(), drawn));
     for (const int line : lineOfOrder)

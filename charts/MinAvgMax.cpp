@@ -211,7 +211,7 @@ StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int cha
     bool first = true;
     records.forEach([&](const Medida& r) {
         const double time = stairTime(r.time, start);
-        if (!(time <= end))
+        if (!TimeAtOrBefore(time, end))
             return;
         if (r.channelMask != maskSeen) {
             maskSeen = r.channelMask;
@@ -253,7 +253,7 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
     int maskSeen = -1;
     records.forEach([&](const Medida& r) {
         const double time = stairTime(r.time, start);
-        if (!(time <= end))
+        if (!TimeAtOrBefore(time, end))
             return;
         if (r.channelMask != maskSeen) {
             maskSeen = r.channelMask;
@@ -319,7 +319,7 @@ StairColumns columnsOf(std::span<const UnbalanceVn> records, double start)
     for (const UnbalanceVn& r : records) {
         if (out.empty()) {
             out.kindTag = r.kindTag;
-            if (r.time < start)
+            if (TimeBefore(r.time, start))
                 out.leadTime = r.time;
         }
         out.push(stairTime(r.time, start), r.maxValue, r.avgValue, r.minValue);
@@ -430,7 +430,7 @@ void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<con
             if (!TestChannelBit(unsigned(channel), r.channelMask) ||
                 std::size_t(channel) >= r.values.size())
                 continue;
-            if (x.empty() && r.time < start)
+            if (x.empty() && TimeBefore(r.time, start))
                 leadTime = r.time;
             x.push_back(stairTime(r.time, start));
             y.push_back(r.values[std::size_t(channel)]);

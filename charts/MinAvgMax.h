@@ -4,6 +4,7 @@
 // kept as whole columns, so a million records become three vectors, not a million objects.
 #include "charts/BuilderContext.h"
 #include "model/Instrument.h"
+#include "model/TimeWindow.h"
 #include "platform/chart/ChartColumn.h"
 #include "platform/core/LargeBlockAllocator.h"
 
@@ -62,7 +63,7 @@ struct StairColumns {
 // the window's first record, so it stands at the start; every other record at its own time.
 inline double stairTime(double time, double start)
 {
-    return time < start ? start : time;
+    return TimeBefore(time, start) ? start : time;
 }
 // Time-ordered `records` (or pointers to them) from the last one before `start`, when none lies
 // at start; from the first at start otherwise.
@@ -75,9 +76,9 @@ template<class T> std::span<const T> heldFrom(std::span<const T> records, double
             return r.time;
     };
     const auto inside = std::partition_point(
-        records.begin(), records.end(), [&](const T& r) { return timeOf(r) < start; });
+        records.begin(), records.end(), [&](const T& r) { return TimeBefore(timeOf(r), start); });
     const bool led =
-        inside != records.begin() && (inside == records.end() || timeOf(*inside) > start);
+        inside != records.begin() && (inside == records.end() || TimeAfter(timeOf(*inside), start));
     return records.subspan(std::size_t(inside - records.begin()) - (led ? 1 : 0));
 }
 

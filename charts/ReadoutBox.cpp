@@ -1,5 +1,6 @@
 #include "charts/ReadoutBox.h"
 
+#include "model/TimeWindow.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
 
@@ -17,7 +18,9 @@ long lastPointAtOrBefore(const platform::ChartSeries& series, double x)
     std::size_t high = series.count();
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        if (series.x(mid) <= x)
+        // At the millisecond, as a window takes records: a time summed from intervals still
+        // names its second.
+        if (TimeAtOrBefore(series.x(mid), x))
             low = mid + 1;
         else
             high = mid;
@@ -38,7 +41,7 @@ std::vector<ReadoutSeries> readoutSeriesAt(const platform::Chart& chart, double 
             const long at = lastPointAtOrBefore(s, x);
             if (at >= 0) {
                 r.value = s.y(std::size_t(at));
-                r.exact = s.x(std::size_t(at)) == x;
+                r.exact = SameMillisecond(s.x(std::size_t(at)), x);
                 r.label = s.label(std::size_t(at));
             }
         }

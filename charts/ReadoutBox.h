@@ -13,8 +13,9 @@ class ChartSeries;
 
 namespace charts {
 
-// Index of the last point at or before x in a series whose X ascends; -1 when x lies before
-// the first point (or the series is empty). A binary search: O(log n).
+// Index of the last point at or before x (at the millisecond of a time) in a series whose X
+// ascends; -1 when x lies before the first point (or the series is empty). A binary search:
+// O(log n).
 long lastPointAtOrBefore(const platform::ChartSeries& series, double x);
 
 std::vector<ReadoutSeries> readoutSeriesAt(const platform::Chart& chart, double x);

@@ -71,7 +71,7 @@ StairColumns levelBuckets(std::span<const Record> records, double from, double t
     double high = -kExtreme;
     double low = kExtreme;
     double bucketStart = stairTime(records.front().time, from);
-    bool leadBucket = records.front().time < from;
+    bool leadBucket = TimeBefore(records.front().time, from);
     const auto emit = [&] {
         if (count != 0) {
             if (leadBucket)
@@ -86,10 +86,10 @@ StairColumns levelBuckets(std::span<const Record> records, double from, double t
     };
     // The record before the window is a bucket of its own, up to the window's first record:
     // the buckets from there on lie as they would without it.
-    bool leading = records.front().time < from;
+    bool leading = TimeBefore(records.front().time, from);
     for (const Record& r : records) {
         const double time = stairTime(r.time, from);
-        if (time > to)
+        if (TimeAfter(time, to))
             break;
         const bool afterLead = leading && &r != &records.front();
         if (afterLead)
@@ -197,7 +197,7 @@ StairColumns AgruparIncrementos(IncrementRoutine routine, std::span<const Medida
         bucketLength = logInterval > 0 ? logInterval : PasoAgrupacion(to - from, 0);
     const double divisor = exponents ? std::pow(10.0, exponents[channel]) : 1.0;
     const auto first = std::find_if(records.begin(), records.end(),
-        [&](const Medida& r) { return r.time >= from && r.kindTag == kind; });
+        [&](const Medida& r) { return TimeAtOrAfter(r.time, from) && r.kindTag == kind; });
     if (first == records.end())
         return out;
 
@@ -214,7 +214,7 @@ StairColumns AgruparIncrementos(IncrementRoutine routine, std::span<const Medida
         previous = current;
         havePrevious = true;
     };
-    for (auto it = first; it != records.end() && it->time <= to; ++it) {
+    for (auto it = first; it != records.end() && TimeAtOrBefore(it->time, to); ++it) {
         const Medida& r = *it;
         const int slot = takenSlot(r, kind, channel);
         if (slot < 0)

@@ -9,6 +9,7 @@
 #include "model/QzConfiguration.h"
 #include "model/RecordArena.h"
 #include "model/RecordKinds.h"
+#include "model/TimeWindow.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -248,15 +249,15 @@ void WzdxStore::Clear()
 
 int WzdxStore::FirstIndexFrom(double t)
 {
-    const auto found =
-        std::find_if(times_.begin(), times_.end(), [t](double time) { return time >= t; });
+    const auto found = std::find_if(
+        times_.begin(), times_.end(), [t](double time) { return TimeAtOrAfter(time, t); });
     return found == times_.end() ? 0 : static_cast<int>(found - times_.begin());
 }
 
 int WzdxStore::LastIndexUntil(double t)
 {
-    const auto found =
-        std::find_if(times_.rbegin(), times_.rend(), [t](double time) { return time <= t; });
+    const auto found = std::find_if(
+        times_.rbegin(), times_.rend(), [t](double time) { return TimeAtOrBefore(time, t); });
     return found == times_.rend() ? 0 : static_cast<int>(times_.rend() - found - 1);
 }
 

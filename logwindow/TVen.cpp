@@ -320,7 +320,8 @@ void TVen::PrepararVistas()
 
     if (!Records.IsEmpty()) {
         openFirstTimeWindow();
-        Cache = std::make_unique<CacheManager>(WindowStart, WindowEnd, &Records);
+        Cache = std::make_unique<CacheManager>(
+            WindowStart, WindowEnd, &Records, GapsStopEveryChannel(Config.instrumentType));
         MostrarVentanaTiempo();
         AjustarBarraTiempo();
     }

@@ -135,7 +135,8 @@ void TVen::CambiarVentanaTiempo()
     if (Records.IsEmpty())
         return;
     Cache.reset();
-    Cache = std::make_unique<CacheManager>(WindowStart, WindowEnd, &Records);
+    Cache = std::make_unique<CacheManager>(
+        WindowStart, WindowEnd, &Records, GapsStopEveryChannel(Config.instrumentType));
     SincronizarRejilla();
     MostrarVentanaTiempo();
     RefrescarPagina();

@@ -2,6 +2,7 @@
 
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
+#include "model/TimeWindow.h"
 
 #include <type_traits>
 
@@ -21,8 +22,9 @@ template<class F> void WithFamilyClass(std::uint8_t tag, F&& f)
 
 } // namespace
 
-CacheManager::CacheManager(double from, double to, const qz::vector* records)
-    : from_(from), to_(to), records_(records)
+CacheManager::CacheManager(
+    double from, double to, const qz::vector* records, bool gapsOnEveryChannel)
+    : from_(from), to_(to), records_(records), gapsOnEveryChannel_(gapsOnEveryChannel)
 {
 }
 
@@ -64,6 +66,7 @@ template<class T> void CacheManager::Copy(std::uint8_t tag)
     entry.reserve(at.count + (lead >= 0) + reaching.size());
     if (lead >= 0) {
         entry.push_back(static_cast<const T&>(*records_->Get(std::uint32_t(lead))));
+        entry.back().channelMask = LeadChannels(tag);
         ledCopies_.insert(tag);
     }
     for (const std::uint32_t i : reaching)
@@ -84,29 +87,55 @@ std::int64_t CacheManager::LeadPosition(std::uint8_t tag) const
         return lead;
     std::uint32_t first = std::uint32_t(records_->FirstIndexFrom(from_));
     // The search gives 0 also when every record lies before the window.
-    if (first == 0 && !(records_->Get(0)->time >= from_))
+    if (first == 0 && !TimeAtOrAfter(records_->Get(0)->time, from_))
         first = count;
     // Only a later record of the kind ends the step into the window: after the log's last one
     // nothing holds, and one at the window's start needs no lead.
     std::uint32_t next = first;
-    bool gapAtStart = false;
+    // The channels a period without measurements ended before the window's start.
+    std::uint8_t ended = 0;
     for (; next < count && records_->Item(next).kindTag != tag; ++next)
-        gapAtStart = gapAtStart || (isGap(next) && !(records_->Get(next)->time > from_));
-    if (next == count || !(records_->Get(next)->time > from_))
+        if (const std::uint8_t gap = gapChannels(next);
+            gap != 0 && !TimeAfter(records_->Get(next)->time, from_))
+            ended |= gap;
+    if (next == count || !TimeAfter(records_->Get(next)->time, from_))
         return lead;
-    // A record holds only up to a period without measurements that follows it: one between it
-    // and the window's start leaves the window nothing to hold.
-    for (std::uint32_t i = first; i > 0 && !gapAtStart; --i) {
-        if (records_->Item(i - 1).kindTag == tag)
+    // Nor does a record hold inside a period without measurements that the window starts in,
+    // wherever the record lies.
+    for (const std::uint32_t i : ReachingInPositions(SinMedidas::KindTag))
+        ended |= gapChannels(i);
+    // A record holds only up to a period without measurements that follows it, on the period's
+    // channel: the others hold on through it.
+    for (std::uint32_t i = first; i > 0 && ended != 0xFF; --i) {
+        if (records_->Item(i - 1).kindTag == tag) {
+            const std::uint8_t own = records_->Get(i - 1)->channelMask;
+            const auto kept = std::uint8_t(own & ~ended);
+            // A record that names no channel holds for none once a period ended.
+            if (ended != 0 && kept == 0)
+                return lead;
+            leadChannels_[tag] = kept;
             return lead = std::int64_t(i - 1);
-        gapAtStart = isGap(i - 1);
+        }
+        ended |= gapChannels(i - 1);
     }
     return lead;
 }
 
-bool CacheManager::isGap(std::uint32_t index) const
+std::uint8_t CacheManager::LeadChannels(std::uint8_t tag) const
 {
-    return records_->Item(index).kindTag == SinMedidas::KindTag;
+    LeadPosition(tag);
+    const auto found = leadChannels_.find(tag);
+    return found == leadChannels_.end() ? 0 : found->second;
+}
+
+std::uint8_t CacheManager::gapChannels(std::uint32_t index) const
+{
+    if (records_->Item(index).kindTag != SinMedidas::KindTag)
+        return 0;
+    if (gapsOnEveryChannel_)
+        return 0xFF;
+    const unsigned channel = static_cast<const Interrupcion&>(*records_->Get(index)).channel;
+    return channel < 8 ? std::uint8_t(1u << channel) : std::uint8_t(0xFF);
 }
 
 std::vector<std::uint32_t> CacheManager::ReachingInPositions(std::uint8_t tag) const
@@ -118,7 +147,7 @@ std::vector<std::uint32_t> CacheManager::ReachingInPositions(std::uint8_t tag) c
         return reaching;
     const std::uint32_t count = records_->Count();
     std::uint32_t first = std::uint32_t(records_->FirstIndexFrom(from_));
-    if (first == 0 && !(records_->Get(0)->time >= from_))
+    if (first == 0 && !TimeAtOrAfter(records_->Get(0)->time, from_))
         first = count;
     // However long ago an interval began, it may reach into the window: the kind tags are read
     // from the compact index, a record only for the kind's own entries.
@@ -126,7 +155,7 @@ std::vector<std::uint32_t> CacheManager::ReachingInPositions(std::uint8_t tag) c
         if (records_->Item(i).kindTag != tag)
             continue;
         const auto& interval = static_cast<const Interrupcion&>(*records_->Get(i));
-        if (interval.time < from_ && interval.time + interval.duration > from_)
+        if (TimeBefore(interval.time, from_) && TimeAfter(interval.time + interval.duration, from_))
             reaching.push_back(i);
     }
     return reaching;
@@ -146,9 +175,9 @@ CacheManager::Positions CacheManager::PositionsOf(std::uint8_t tag) const
     const int last = records_->LastIndexUntil(to_);
     // The searches give 0 also when nothing qualifies: a window after every record, or before
     // every record, holds nothing.
-    if (first == 0 && !(records_->Get(0)->time >= from_))
+    if (first == 0 && !TimeAtOrAfter(records_->Get(0)->time, from_))
         return {};
-    if (last == 0 && !(records_->Get(0)->time <= to_))
+    if (last == 0 && !TimeAtOrBefore(records_->Get(0)->time, to_))
         return {};
     Positions at { std::uint32_t(first), std::uint32_t(last), 0 };
     for (int i = first; i <= last; ++i)
@@ -166,15 +195,17 @@ MedidaWindow CacheManager::ReadMedida(std::uint8_t tag, Lead lead) const
         return lead == Lead::RecordBefore ? copies : copies.subspan(LeadCount(tag));
     }
     Positions at = PositionsOf(tag);
+    int leadMask = -1;
     if (const std::int64_t before = lead == Lead::RecordBefore ? LeadPosition(tag) : -1;
         before >= 0) {
         if (at.count == 0)
             at.last = std::uint32_t(before);
         at.first = std::uint32_t(before);
         ++at.count;
+        leadMask = LeadChannels(tag);
     }
     return at.count == 0 ? MedidaWindow()
-                         : MedidaWindow(*records_, at.first, at.last, tag, at.count);
+                         : MedidaWindow(*records_, at.first, at.last, tag, at.count, leadMask);
 }
 
 std::span<const Medida> CacheManager::GetMedida(std::uint8_t tag, Lead lead)

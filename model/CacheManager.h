@@ -22,10 +22,11 @@ class MedidaWindow {
 public:
     MedidaWindow() = default;
     MedidaWindow(std::span<const Medida> copies) : copies_(copies), count_(copies.size()) { }
-    // The records of `tag` at positions [first, last] of the list, `count` of them.
+    // The records of `tag` at positions [first, last] of the list, `count` of them; the first
+    // handed with the channels `leadMask` when that is not negative.
     MedidaWindow(const qz::vector& list, std::uint32_t first, std::uint32_t last, std::uint8_t tag,
-        std::size_t count)
-        : list_(&list), first_(first), last_(last), tag_(tag), count_(count)
+        std::size_t count, int leadMask = -1)
+        : list_(&list), first_(first), last_(last), tag_(tag), count_(count), leadMask_(leadMask)
     {
     }
 
@@ -39,14 +40,23 @@ public:
                 f(r);
             return;
         }
-        for (std::uint32_t i = first_; count_ > 0 && i <= last_; ++i)
-            if (list_->Item(i).kindTag == tag_)
-                f(static_cast<const Medida&>(*list_->Get(i)));
+        for (std::uint32_t i = first_; count_ > 0 && i <= last_; ++i) {
+            if (list_->Item(i).kindTag != tag_)
+                continue;
+            const Medida& r = static_cast<const Medida&>(*list_->Get(i));
+            if (i == first_ && leadMask_ >= 0 && r.channelMask != leadMask_) {
+                Medida held(r);
+                held.channelMask = std::uint8_t(leadMask_);
+                f(static_cast<const Medida&>(held));
+            } else {
+                f(r);
+            }
+        }
     }
     bool operator==(const MedidaWindow& o) const
     {
         return copies_.data() == o.copies_.data() && list_ == o.list_ && first_ == o.first_ &&
-            last_ == o.last_ && tag_ == o.tag_ && count_ == o.count_;
+            last_ == o.last_ && tag_ == o.tag_ && count_ == o.count_ && leadMask_ == o.leadMask_;
     }
 
 private:
@@ -56,6 +66,7 @@ private:
     std::uint32_t last_ = 0;
     std::uint8_t tag_ = 0;
     std::size_t count_ = 0;
+    int leadMask_ = -1;
 };
 
 // Copies of the records of one log that lie in one time window, made per kind on the first
@@ -66,10 +77,15 @@ class CacheManager {
 public:
     // What a reader takes: the window's records alone, or led by the kind's last record before
     // the window when the kind's next record lies after the window's start. A stair's value
-    // holds until the next record, so that record is what the window shows up to that one.
+    // holds until the next record, so that record is what the window shows up to that one; a
+    // period without measurements between it and the window's start ends it on the period's
+    // channel, and the leading record comes without that channel.
     enum class Lead { None, RecordBefore };
 
-    CacheManager(double from, double to, const qz::vector* records);
+    // gapsOnEveryChannel: the log's periods without measurements stop every channel whatever
+    // channel they name (an instrument that stops measuring altogether).
+    CacheManager(
+        double from, double to, const qz::vector* records, bool gapsOnEveryChannel = false);
     ~CacheManager();
     CacheManager(const CacheManager&) = delete;
     CacheManager& operator=(const CacheManager&) = delete;
@@ -147,8 +163,11 @@ private:
     // last record before the window when its next one lies after the window's start. Looked
     // for once per kind, through the index from the window's start.
     std::int64_t LeadPosition(std::uint8_t tag) const;
-    // Whether the record at `index` is a period without measurements.
-    bool isGap(std::uint32_t index) const;
+    // The channel bits of the record at `index` when it is a period without measurements, else 0.
+    std::uint8_t gapChannels(std::uint32_t index) const;
+    // The channels the leading record of `tag` keeps: its own but those a period without
+    // measurements ended before the window.
+    std::uint8_t LeadChannels(std::uint8_t tag) const;
     // The positions of the intervals of `tag` (interruptions, periods without measurements)
     // that begin before the window and last into it, in list order; looked for once per kind.
     std::vector<std::uint32_t> ReachingInPositions(std::uint8_t tag) const;
@@ -158,6 +177,7 @@ private:
     double from_;
     double to_;
     const qz::vector* records_;
+    bool gapsOnEveryChannel_;
     // A family per layout, made with the layout's class; those its description does not cache
     // stay empty.
     template<std::size_t... I>
@@ -167,6 +187,7 @@ private:
         std::make_index_sequence<std::size_t(RecordLayout::Count) - 1>())) families_;
     std::map<std::uint64_t, std::shared_ptr<const void>> derived_;
     mutable std::map<std::uint8_t, std::int64_t> leads_;
+    mutable std::map<std::uint8_t, std::uint8_t> leadChannels_;
     mutable std::map<std::uint8_t, std::vector<std::uint32_t>> reaching_;
     std::set<std::uint8_t> ledCopies_;
 };

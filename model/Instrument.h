@@ -53,6 +53,13 @@ constexpr bool InstrumentRecordsEvents(Instrument instrument)
     return instrument != Instrument::ClampMeter582;
 }
 
+// Whether the instrument's periods without measurements stop every channel, whatever channel
+// they name: the recorder stops measuring altogether and names channel 0.
+constexpr bool GapsStopEveryChannel(Instrument instrument)
+{
+    return instrument == Instrument::Recorder6250;
+}
+
 // Every character is kept: a file may name an instrument this program does not know.
 constexpr Instrument InstrumentFromCode(char code)
 {

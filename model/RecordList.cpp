@@ -4,6 +4,7 @@
 #include "model/MapaDeBits.h"
 #include "model/QzConfiguration.h"
 #include "model/RecordKinds.h"
+#include "model/TimeWindow.h"
 
 #include <fenv.h>
 
@@ -154,11 +155,11 @@ int vector::FirstIndexFrom(double t) const
         return store_->FirstIndexFrom(t);
     if (timeOrdered_ && !std::isnan(t)) {
         const auto found = std::lower_bound(records_.begin(), records_.end(), t,
-            [](const Base* record, double time) { return record->time < time; });
+            [](const Base* record, double time) { return TimeBefore(record->time, time); });
         return found == records_.end() ? 0 : static_cast<int>(found - records_.begin());
     }
-    const auto found = std::find_if(
-        records_.begin(), records_.end(), [t](const Base* record) { return record->time >= t; });
+    const auto found = std::find_if(records_.begin(), records_.end(),
+        [t](const Base* record) { return TimeAtOrAfter(record->time, t); });
     return found == records_.end() ? 0 : static_cast<int>(found - records_.begin());
 }
 
@@ -168,11 +169,11 @@ int vector::LastIndexUntil(double t) const
         return store_->LastIndexUntil(t);
     if (timeOrdered_ && !std::isnan(t)) {
         const auto after = std::upper_bound(records_.begin(), records_.end(), t,
-            [](double time, const Base* record) { return time < record->time; });
+            [](double time, const Base* record) { return TimeAfter(record->time, time); });
         return after == records_.begin() ? 0 : static_cast<int>(after - records_.begin() - 1);
     }
-    const auto found = std::find_if(
-        records_.rbegin(), records_.rend(), [t](const Base* record) { return record->time <= t; });
+    const auto found = std::find_if(records_.rbegin(), records_.rend(),
+        [t](const Base* record) { return TimeAtOrBefore(record->time, t); });
     return found == records_.rend() ? 0 : static_cast<int>(records_.rend() - found - 1);
 }
 

@@ -49,6 +49,50 @@ double DateTimeFromMs(long long ms)
         static_cast<double>(ms % msPerDay) / static_cast<double>(msPerDay);
 }
 
+namespace {
+
+// -1, 0 or 1 as a lies before, at or after b; 2 when either is not a number.
+int CompareAtMs(double a, double b)
+{
+    if (a != a || b != b)
+        return 2;
+    if (std::isfinite(a) && std::isfinite(b)) {
+        const long long am = DateTimeSpanMs(a);
+        const long long bm = DateTimeSpanMs(b);
+        return am < bm ? -1 : am > bm;
+    }
+    return a < b ? -1 : a > b;
+}
+
+} // namespace
+
+bool TimeAtOrAfter(double time, double start)
+{
+    const int c = CompareAtMs(time, start);
+    return c == 0 || c == 1;
+}
+
+bool TimeAtOrBefore(double time, double end)
+{
+    const int c = CompareAtMs(time, end);
+    return c == 0 || c == -1;
+}
+
+bool TimeBefore(double time, double start)
+{
+    return CompareAtMs(time, start) == -1;
+}
+
+bool TimeAfter(double time, double end)
+{
+    return CompareAtMs(time, end) == 1;
+}
+
+bool SameMillisecond(double a, double b)
+{
+    return CompareAtMs(a, b) == 0;
+}
+
 TimeWindow UpdatedTimeWindow(
     double first, double last, unsigned zoom, double start, std::optional<double> analyserInterval)
 {

@@ -13,6 +13,19 @@ struct TimeWindow {
 long long DateTimeSpanMs(double span);
 double DateTimeFromMs(long long ms);
 
+// Record times against window edges, at the millisecond the program shows and takes times in:
+// a time summed from intervals lies a rounding step off its whole second and still names it.
+// A time that is not finite (an open edge, a damaged record) is compared as it is.
+bool TimeAtOrAfter(double time, double start);
+bool TimeAtOrBefore(double time, double end);
+bool TimeBefore(double time, double start);
+bool TimeAfter(double time, double end);
+bool SameMillisecond(double a, double b);
+inline bool TimeInWindow(double time, double start, double end)
+{
+    return TimeAtOrAfter(time, start) && TimeAtOrBefore(time, end);
+}
+
 // The window length of a log for a zoom factor, and where the window lies when it starts at
 // start: it never ends after last, keeps its length by moving back when it would, and never
 // starts before first. analyserInterval is the recording interval of an analyser log of type

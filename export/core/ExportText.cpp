@@ -13,6 +13,7 @@
 #include "model/RecordOperations.h"
 #include "model/RecordValues.h"
 #include "model/Records.h"
+#include "model/TimeWindow.h"
 #include "platform/core/FormatGeneral.h"
 #include "platform/core/Windows1252.h"
 #include "texts/TextTable.h"
@@ -115,7 +116,7 @@ private:
         if (first > last)
             return false;
         const double t0 = records->Get(first)->time, t1 = records->Get(last)->time;
-        return t0 >= log_.windowStart && t1 <= log_.windowEnd;
+        return TimeAtOrAfter(t0, log_.windowStart) && TimeAtOrBefore(t1, log_.windowEnd);
     }
 
     // "dd/mm/yyyy" and "hh:mm:ss.zzz" (or "hh:mm:ss") with the desktop's separators; the

@@ -346,6 +346,11 @@ StairStyle ChartSeries::stairs() const
     return d_->stairs;
 }
 
+double ChartSeries::lastStep() const
+{
+    return d_->lastStep;
+}
+
 void ChartSeries::setLastStep(double length)
 {
     d_->lastStep = length;

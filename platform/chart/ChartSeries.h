@@ -46,6 +46,7 @@ public:
     // ends its step; 0, as set, ends it at its point. A value of stairs alone is drawn as a
     // symbol with its value in the line's colour, placed as a box that must be read is.
     void setLastStep(double length);
+    double lastStep() const;
     void setPointer(PointerStyle style, bool visible = true);
     void setPointerVisible(bool visible);
     // Pixels from the symbol's centre to its edge; it is 2 × size + 1 pixels across.

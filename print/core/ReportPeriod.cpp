@@ -2,6 +2,7 @@
 
 #include "model/MapaDeBits.h"
 #include "model/RecordList.h"
+#include "model/TimeWindow.h"
 
 #include <charconv>
 #include <cmath>
@@ -62,8 +63,8 @@ ReportIntervals::ReportIntervals(const qz::vector& records, const ReportPeriod& 
     std::uint32_t first = count;
     for (std::uint32_t i = 0; i < count; ++i) {
         const Base* record = records.Get(i);
-        if (record->kindTag != MapaDeBits::KindTag && record->time >= period.start &&
-            record->time < period.end) {
+        if (record->kindTag != MapaDeBits::KindTag && TimeAtOrAfter(record->time, period.start) &&
+            TimeBefore(record->time, period.end)) {
             first = i;
             break;
         }

@@ -1,6 +1,7 @@
 #include "sheet/core/SheetPrintout.h"
 
 #include "model/Base.h"
+#include "model/TimeWindow.h"
 #include "sheet/core/PrintLines.h"
 
 #include <algorithm>
@@ -142,7 +143,7 @@ PrintRun fittedRun(Measuring& m, const PrintFlags& flags)
     const std::size_t total = m.end > first ? m.end - first : log.recordCount() - first;
     int pages = 0;
     std::size_t i = first;
-    for (; i < log.recordCount() && log.record(i).time <= log.rangeEnd(); ++i) {
+    for (; i < log.recordCount() && TimeAtOrBefore(log.record(i).time, log.rangeEnd()); ++i) {
         if ((i - first) % kPumpRecords == 0 && m.pump &&
             !m.pump({ SheetPrintProgress::Measuring, i - first, total })) {
             m.stopped = true;
@@ -240,7 +241,7 @@ SheetPrintPlan PlanSpreadsheet(
     const std::size_t count = log.recordCount();
     const double start = log.rangeStart();
     std::size_t first = 0;
-    while (first < count && log.record(first).time < start)
+    while (first < count && TimeBefore(log.record(first).time, start))
         ++first;
     if (first == count)
         return plan;
@@ -273,7 +274,7 @@ int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas, const SheetP
         PrintPage page { log, canvas, run.flags, {}, lineHeight, 0, {}, std::nullopt, run.points };
         for (std::size_t i = first; i < count; ++i) {
             const Base& record = log.record(i);
-            if (record.time > end)
+            if (TimeAfter(record.time, end))
                 break;
             if ((page.y == 0 || (i - first) % kPumpRecords == 0) && pump &&
                 !pump({ SheetPrintProgress::Printing, std::size_t(pages), total }))

@@ -1,6 +1,7 @@
 #include "stats/core/PageFigures.h"
 
 #include "model/RecordList.h"
+#include "model/TimeWindow.h"
 
 namespace stats {
 
@@ -13,7 +14,7 @@ PageFigures pageFigures(
     // range.
     forEachValue(records, query, 0, records.Count(), [&](double v, double time) {
         figures.extremes.add(v, time);
-        if (start <= time && time <= end)
+        if (TimeInWindow(time, start, end))
             collected.add(v, time);
     });
     figures.statistics = finishStatistics(std::move(collected), reference);

@@ -24,7 +24,7 @@ std::uint32_t firstAtOrAfter(const qz::vector& records, double t)
     std::uint32_t hi = records.Count();
     while (lo < hi) {
         const std::uint32_t mid = lo + (hi - lo) / 2;
-        if (records.Get(mid)->time < t)
+        if (TimeBefore(records.Get(mid)->time, t))
             lo = mid + 1;
         else
             hi = mid;
@@ -39,7 +39,7 @@ std::uint32_t firstAfter(const qz::vector& records, double t)
     std::uint32_t hi = records.Count();
     while (lo < hi) {
         const std::uint32_t mid = lo + (hi - lo) / 2;
-        if (records.Get(mid)->time <= t)
+        if (TimeAtOrBefore(records.Get(mid)->time, t))
             lo = mid + 1;
         else
             hi = mid;
@@ -75,7 +75,7 @@ CollectedValues collectValues(
     const qz::vector& records, const ValueQuery& query, double start, double end)
 {
     CollectedValues out;
-    if (!(start <= end))
+    if (!TimeAtOrBefore(start, end))
         return out;
     const std::uint32_t first = firstAtOrAfter(records, start);
     const std::uint32_t stop = firstAfter(records, end);

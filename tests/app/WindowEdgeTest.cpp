@@ -9,10 +9,13 @@
 #include "logview/PageTable.h"
 #include "model/Interrupcion.h"
 #include "model/RecordOperations.h"
+#include "model/TimeWindow.h"
 #include "platform/SystemRegionalFormats.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
 #include "platform/core/FormatDateTime.h"
+#include "stats/core/StatsComputation.h"
+#include "stats/core/StatsValueRule.h"
 #include "tools/harmonicsdemo/HarmonicsDemoLog.h"
 
 #include <QAbstractButton>
@@ -20,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,25 @@ struct Stair {
     bool inAxis;
 };
 
+// Calls f(chart number, chart, series) with each stair series of values on the shown charts of
+// the page on view.
+template<class F> void forEachValueStair(TVen& log, int page, F&& f)
+{
+    const charts::GraficosPanel& panel = log.panelOf(page);
+    for (int c = 0; c < charts::kChartsPerPanel; ++c) {
+        const platform::Chart* chart = panel.Graficos[c].data();
+        if (!chart || !panel.Visible[c])
+            continue;
+        for (int i = 0; i < chart->seriesCount(); ++i) {
+            const platform::ChartSeries& s = chart->series(i);
+            if (s.stairs() == platform::StairStyle::InvertedStairs &&
+                !charts::isEventMarkTitle(s.title()) &&
+                !s.title().startsWith(QLatin1String("ignorar")))
+                f(c, *chart, s);
+        }
+    }
+}
+
 // The stairs of a page's charts by chart and title, drawn for the window [from, to].
 std::map<std::string, Stair> stairsOf(TVen& log, int page, double from, double to, double at)
 {
@@ -46,25 +70,17 @@ std::map<std::string, Stair> stairsOf(TVen& log, int page, double from, double t
     log.HojaPestanyas->setCurrentIndex(page);
     QCoreApplication::processEvents();
     std::map<std::string, Stair> out;
-    const charts::GraficosPanel& panel = log.panelOf(page);
-    for (int c = 0; c < charts::kChartsPerPanel; ++c) {
-        const platform::Chart* chart = panel.Graficos[c].data();
-        if (!chart || !panel.Visible[c])
-            continue;
-        for (int i = 0; i < chart->seriesCount(); ++i) {
-            const platform::ChartSeries& s = chart->series(i);
-            if (s.count() == 0 || s.stairs() != platform::StairStyle::InvertedStairs ||
-                charts::isEventMarkTitle(s.title()) ||
-                s.title().startsWith(QLatin1String("ignorar")))
-                continue;
+    forEachValueStair(
+        log, page, [&](int c, const platform::Chart& chart, const platform::ChartSeries& s) {
+            if (s.count() == 0)
+                return;
             std::size_t held = 0;
             while (held + 1 < s.count() && s.x(held + 1) <= at)
                 ++held;
-            const platform::ChartAxis& axis = chart->axis(s.verticalAxis());
+            const platform::ChartAxis& axis = chart.axis(s.verticalAxis());
             out[std::to_string(c) + " " + s.title().toStdString()] = { s.x(0), s.y(0), s.y(held),
                 axis.minimum() <= s.minY() && s.maxY() <= axis.maximum() };
-        }
-    }
+        });
     return out;
 }
 
@@ -175,9 +191,10 @@ TEST_F(WindowEdgeTest, TheReadoutAtTheWindowStartNamesTheRecordsOwnTime)
     }
 }
 
-// Twenty-six minutes without measurements, from five minutes after a record of the ten-minute
-// trends, and a window that starts inside them: the band and its duration stay, and the record
-// before the band, which holds only up to it, is drawn across none of it.
+// Twenty-six minutes without measurements on channel 0, from five minutes after a record of the
+// ten-minute trends, and a window that starts inside them: the band and its duration stay, and
+// the record before the band, which holds only up to it on the band's channel, is drawn across
+// none of it there.
 TEST_F(WindowEdgeTest, AWindowStartingInAPeriodWithoutMeasurementsKeepsItsBand)
 {
     // The demonstration log, blank over the gap but for the period's own record.
@@ -229,7 +246,11 @@ TEST_F(WindowEdgeTest, AWindowStartingInAPeriodWithoutMeasurementsKeepsItsBand)
                         label = label || (start <= s.x(p) && s.x(p) <= gapEnd);
                 } else if (s.count() > 0 && s.stairs() == platform::StairStyle::InvertedStairs &&
                     !charts::isEventMarkTitle(s.title())) {
-                    EXPECT_GE(s.x(0), gapEnd - 1e-9) << where << " " << s.title().toStdString();
+                    // The other channels hold on through the period.
+                    if (c == 0)
+                        EXPECT_GE(s.x(0), gapEnd - 1e-9) << where << " " << s.title().toStdString();
+                    else
+                        EXPECT_DOUBLE_EQ(s.x(0), start) << where << " " << s.title().toStdString();
                 }
             }
             // The period is channel 0's, as the instruments record it, so it marks the first
@@ -238,6 +259,220 @@ TEST_F(WindowEdgeTest, AWindowStartingInAPeriodWithoutMeasurementsKeepsItsBand)
                 EXPECT_TRUE(band) << where;
                 EXPECT_TRUE(label) << where;
             }
+        }
+    }
+}
+
+// The demonstration log with its stamps summed from the interval, as a recorder's memory gives
+// them, a period without measurements on `gapChannels` from 03:04:55 for 26 minutes (its
+// records kept) and the records of 06:10 to 06:30 lost.
+struct SummedDemoLog {
+    LogDocument document;
+    double gapStart = 0;
+    double gapEnd = 0;
+    double lostFrom = 0;
+    double lostTo = 0;
+    std::vector<double> stamps; // summed
+
+    explicit SummedDemoLog(const std::vector<std::uint8_t>& gapChannels)
+    {
+        LogDocument full;
+        demolog::MakeDemoDocument(full, 50, 1);
+        document.Config = full.Config;
+        const double first = full.Records.FirstTime();
+        const double interval = full.Config.interval;
+        double summed = first;
+        for (int k = 0; k < 200; ++k, summed += interval)
+            stamps.push_back(summed);
+        gapStart = stamps[18] + (4 * 60 + 55) / 86400.0;
+        gapEnd = gapStart + 26 * kMinute;
+        lostFrom = stamps[37];
+        lostTo = stamps[39];
+        bool gapAdded = false;
+        for (std::uint32_t i = 0; i < full.Records.Count(); ++i) {
+            RecordPtr r = CopyRecord(*full.Records.Get(i));
+            const long long k = std::llround((r->time - first) / interval);
+            if (k >= 0 && k < 200 && std::fabs(r->time - (first + double(k) * interval)) < 1e-8)
+                r->time = stamps[std::size_t(k)];
+            if (TimeInWindow(r->time, lostFrom, lostTo))
+                continue;
+            if (!gapAdded && r->time > gapStart) {
+                gapAdded = true;
+                for (const std::uint8_t channel : gapChannels) {
+                    RecordPtr gap = MakeRecord(SinMedidas::KindTag);
+                    gap->time = gapStart;
+                    static_cast<SinMedidas&>(*gap).duration = gapEnd - gapStart;
+                    static_cast<SinMedidas&>(*gap).channel = channel;
+                    document.Records.Add(std::move(gap));
+                }
+            }
+            document.Records.Add(std::move(r));
+        }
+    }
+};
+
+// A stair series' points and how far its last value holds.
+struct Drawn {
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> recorded; // the time of the record each point stands for
+    double lastStep = 0;
+
+    // The millisecond of the record the read-out at t names, as for the value.
+    std::optional<long long> recordAt(double t) const
+    {
+        std::optional<long long> named;
+        for (std::size_t i = 0; i < x.size() && TimeAtOrAfter(t, x[i]); ++i)
+            named = DateTimeSpanMs(recorded[i]);
+        return at(t) ? named : std::nullopt;
+    }
+
+    // The value drawn at t; none before the first point and past the last one's step.
+    std::optional<double> at(double t) const
+    {
+        std::optional<double> value;
+        for (std::size_t i = 0; i < x.size() && TimeAtOrAfter(t, x[i]); ++i)
+            value = y[i];
+        if (value && TimeAfter(t, x.back() + lastStep))
+            value.reset();
+        return value;
+    }
+};
+
+// Every stair series of the trend pages, by page, chart and title, drawn for [from, to].
+std::map<std::string, Drawn> drawnSeries(TVen& log, double from, double to)
+{
+    log.WindowStart = from;
+    log.WindowEnd = to;
+    log.CambiarVentanaTiempo();
+    std::map<std::string, Drawn> out;
+    for (const int page :
+        { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power, LogPage::PowerUnbalance }) {
+        log.HojaPestanyas->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        forEachValueStair(
+            log, page, [&](int c, const platform::Chart&, const platform::ChartSeries& s) {
+                Drawn d;
+                for (std::size_t p = 0; p < s.count(); ++p) {
+                    d.x.push_back(s.x(p));
+                    d.y.push_back(s.y(p));
+                    d.recorded.push_back(s.pointTime(p));
+                }
+                d.lastStep = s.lastStep();
+                out[std::to_string(page) + " " + std::to_string(c) + " " +
+                    s.title().toStdString()] = std::move(d);
+            });
+    }
+    return out;
+}
+
+// Windows whose edges lie on a record, a rounding step beside one, between records, in a period
+// without measurements and in a stretch of lost records, and windows of one instant: every
+// trend page's stairs hold the whole log's values at the window's times (but under the band of
+// a period without measurements, on its charts), the read-out names the same record, and the
+// statistics take exactly the records whose millisecond lies within the window.
+TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
+{
+    struct Variant {
+        const char* name;
+        std::vector<std::uint8_t> gapChannels;
+    };
+    const Variant variants[] = { { "a period on channel 0", { 0 } },
+        { "a period on every channel", { 0, 1, 2, 3, 4, 5, 6, 7 } } };
+    for (const Variant& variant : variants) {
+        SCOPED_TRACE(variant.name);
+        closeLogs();
+        SummedDemoLog made(variant.gapChannels);
+        const auto exact = [&made](int k, double minutes = 0) {
+            const long long ms = DateTimeSpanMs(made.stamps[std::size_t(k)]);
+            return DateTimeFromMs(ms + std::llround(minutes * 60'000));
+        };
+        TVen* log = openDocument(made.document);
+        ASSERT_NE(log, nullptr);
+        const double first = log->Records.FirstTime();
+        const double last = log->Records.LastTime();
+        const auto whole = drawnSeries(*log, first, last);
+        ASSERT_FALSE(whole.empty());
+        struct Window {
+            const char* name;
+            double from;
+            double to;
+        };
+        const Window windows[] = {
+            { "edges on records", exact(20), exact(26) },
+            { "a rounding step beside", std::nextafter(exact(20), 0.0),
+                std::nextafter(exact(26), 1e9) },
+            { "between records", exact(20, 4), exact(26, 3) },
+            { "from inside the period", exact(18, 10.5), exact(18, 70) },
+            { "into the lost records", exact(30), exact(38, 5) },
+            { "from inside the lost records", exact(38, 5), exact(44) },
+            { "one instant on a record", exact(22), exact(22) },
+            { "one instant between records", exact(22, 5), exact(22, 5) },
+            { "one instant in the lost records", exact(38), exact(38) },
+            { "one instant in the period", exact(18, 15), exact(18, 15) },
+        };
+        for (const Window& w : windows) {
+            SCOPED_TRACE(w.name);
+            const auto shown = drawnSeries(*log, w.from, w.to);
+            std::vector<double> times { w.from, w.to };
+            for (int k = 0; k < 200; ++k)
+                for (const double minutes : { 0.0, 5.0 })
+                    if (const double t = exact(k, minutes); TimeInWindow(t, w.from, w.to))
+                        times.push_back(t);
+            for (const auto& [title, all] : whole) {
+                const auto found = shown.find(title);
+                const Drawn none;
+                const Drawn& part = found == shown.end() ? none : found->second;
+                const int chart = std::stoi(title.substr(title.find(' ') + 1));
+                const bool banded = variant.gapChannels.size() > 1 || chart == 0;
+                for (const double t : times) {
+                    if (banded && TimeInWindow(t, made.gapStart, made.gapEnd))
+                        continue;
+                    EXPECT_EQ(part.at(t), all.at(t))
+                        << title << " at " << DateTimeSpanMs(t - w.from) << " ms";
+                    EXPECT_EQ(part.recordAt(t), all.recordAt(t))
+                        << title << " read at " << DateTimeSpanMs(t - w.from) << " ms";
+                }
+            }
+            // A window starting in the period between its records shows the band of its first
+            // chart, and no value there but a record's at that instant: the record before holds
+            // nothing on that channel.
+            const bool onRecord = DateTimeSpanMs(w.from - made.stamps[0]) % 600'000 == 0;
+            if (TimeInWindow(w.from, made.gapStart, made.gapEnd) && !onRecord) {
+                log->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+                QCoreApplication::processEvents();
+                const platform::Chart* chart = log->panelOf(LogPage::VoltsAmps).Graficos[0].data();
+                ASSERT_NE(chart, nullptr);
+                bool band = false;
+                for (int i = 0; i < chart->seriesCount(); ++i)
+                    band = band || chart->series(i).title() == QLatin1String("NoMeas");
+                EXPECT_TRUE(band);
+                log->HojaPestanyas->setCurrentIndex(LogPage::PowerUnbalance);
+                QCoreApplication::processEvents();
+                for (const auto& [title, drawn] : shown) {
+                    // The 200 ms records are regrouped into intervals of their own.
+                    if (title.rfind(std::to_string(LogPage::VoltsAmps) + " 0 ", 0) == 0 &&
+                        title.find("200ms") == std::string::npos) {
+                        EXPECT_TRUE(
+                            !drawn.at(w.from) || drawn.recordAt(w.from) == DateTimeSpanMs(w.from))
+                            << title;
+                    }
+                }
+            }
+            // The statistics of a channel over the window.
+            stats::ValueQuery query;
+            query.kind = log->Records.Get(1)->kindTag;
+            query.instrumentType = log->Config.instrumentType;
+            std::vector<long long> expected;
+            for (std::uint32_t i = 0; i < log->Records.Count(); ++i) {
+                const Base& r = *log->Records.Get(i);
+                if (r.kindTag == query.kind && stats::statisticValue(r, query) &&
+                    TimeInWindow(r.time, w.from, w.to))
+                    expected.push_back(DateTimeSpanMs(r.time));
+            }
+            const stats::CollectedValues values =
+                stats::collectValues(log->Records, query, w.from, w.to);
+            EXPECT_EQ(values.values.size(), expected.size());
         }
     }
 }

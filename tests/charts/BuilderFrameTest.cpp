@@ -1,9 +1,13 @@
 #include "charts/BuilderFrame.h"
 
 #include "BuilderTestLog.h"
+#include "model/Medida.h"
+#include "model/RecordList.h"
 #include "platform/chart/Chart.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -111,3 +115,49 @@ TEST(BuilderFrame, LegendIsReadableOnlyOnTheFlaggedChart)
 }
 
 } // namespace
+
+// Each stair value holds until its next record: while the log goes on after the window, the
+// window's last value is drawn up to the window's end however far the next record lies (a
+// stretch of lost records); past the log's last record it holds for an interval. The log's
+// end is compared at the millisecond.
+TEST(BuilderFrame, AWindowsLastValueHoldsUpToItsEndWhileTheLogGoesOn)
+{
+    constexpr double minute = 1.0 / 1440;
+    const double noon = 46000.5;
+    qz::vector records;
+    double summed = noon;
+    for (int n = 0; n < 7; ++n, summed += 10 * minute) {
+        if (n == 2 || n == 3) // 12:20 and 12:30 lost
+            continue;
+        auto* r = new Medida();
+        r->time = summed;
+        records.Add(RecordPtr(r));
+    }
+    const double last = records.LastTime(); // 13:00, summed
+    struct Case {
+        const char* name;
+        double lastPoint;
+        double end;
+        double step;
+    };
+    const Case cases[] = {
+        { "into the stretch", noon + 10 * minute, noon + 30 * minute, 20 * minute },
+        { "just after a record", noon, noon + minute, 10 * minute },
+        { "the log's end given exactly", noon + 60 * minute, noon + 60 * minute, 10 * minute },
+        { "past the log's end", noon + 60 * minute, noon + 90 * minute, 10 * minute },
+        { "one instant in the stretch", noon + 10 * minute, noon + 25 * minute, 15 * minute },
+    };
+    EXPECT_NE(last, noon + 60 * minute);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Chart chart;
+        platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
+        s.setStairs(platform::StairStyle::InvertedStairs);
+        s.setData({ c.lastPoint - 10 * minute, c.lastPoint }, { 1.0, 2.0 });
+        charts::AjustarEjeTiempo(chart, c.lastPoint - 10 * minute, c.end, 1.0, 10 * minute,
+            charts::logGoesOnAfter(&records, c.end));
+        EXPECT_NEAR(s.lastStep(), c.step, 1e-9);
+    }
+    EXPECT_FALSE(charts::logGoesOnAfter(nullptr, noon));
+    EXPECT_FALSE(charts::logGoesOnAfter(&records, std::nextafter(last, 0.0)));
+}

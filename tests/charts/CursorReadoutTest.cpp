@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -195,3 +196,26 @@ TEST(ReadoutBox, EachSeriesIsReadAtItsOwnTime)
 }
 
 } // namespace
+
+// A record time summed from ten-minute intervals lies a rounding step after its second: the
+// read-out at that second names the record and its value, not the one before it.
+TEST(ReadoutBox, AReadoutAtASecondTakesTheRecordSummedOntoIt)
+{
+    const double interval = 10.0 / 1440;
+    const double eightAm = 45370.0 + 8.0 / 24;
+    const double summed = eightAm + interval + interval; // 45370.347222222226
+    const double given = 45370.0 + (8 * 60 + 20) / 1440.0; // 08:20 as typed
+    ASSERT_GT(summed, given);
+    platform::Chart chart;
+    platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
+    s.setTitle("A Max");
+    s.setData({ eightAm + interval, summed, summed + interval }, { 1, 2, 3 });
+    EXPECT_EQ(charts::lastPointAtOrBefore(s, given), 1);
+    EXPECT_EQ(charts::lastPointAtOrBefore(s, std::nextafter(given, 0.0)), 1);
+    EXPECT_EQ(charts::lastPointAtOrBefore(s, given - 1.0 / 86'400'000), 0);
+    const std::vector<ReadoutSeries> read = charts::readoutSeriesAt(chart, given);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].value, 2);
+    EXPECT_TRUE(read[0].exact);
+    EXPECT_EQ(charts::readoutRecordTime(chart, given), summed);
+}

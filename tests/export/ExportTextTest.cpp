@@ -7,22 +7,24 @@
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
+#include "model/TimeWindow.h"
 
 #include "tests/export/ExportTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 using namespace exportcore;
 using exporttest::MemorySink;
@@ -621,4 +623,42 @@ TEST(ExportText, PowerHarmonicPhaseAngleOfOrderZeroIsWritten)
     EXPECT_EQ(head[2], "Power Harmonic Phase Angle0 L1N");
     EXPECT_EQ(row[2], "12.500");
     EXPECT_EQ(row[3], "30.250");
+}
+
+// Records ten minutes apart with their times summed from the interval, as a recorder's memory
+// gives them, a rounding step past their second: a window given at whole seconds exports
+// exactly the records whose millisecond lies within it, its end's record too.
+TEST(ExportText, AWindowExportsTheRecordsWhoseMillisecondLiesWithinIt)
+{
+    constexpr long long msPerDay = 86'400'000;
+    const long long eightAm = 45370 * msPerDay + 8 * 3'600'000;
+    struct Case {
+        const char* name;
+        int fromMinute;
+        int toMinute;
+        std::vector<int> rows; // the 10-minute steps exported
+    };
+    const Case cases[] = {
+        { "08:20 to 08:40", 20, 40, { 2, 3, 4 } },
+        { "one instant at 08:20", 20, 20, { 2 } },
+        { "08:25 to 08:50", 25, 50, { 3, 4, 5 } },
+        { "08:30 to 08:35", 30, 35, { 3 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.options.params.set(CBFrequency);
+        f.options.min = f.options.max = false;
+        double t = DateTimeFromMs(eightAm);
+        for (int n = 0; n < 8; ++n, t += 10.0 / 1440)
+            f.records.Add(RecordPtr(single(Frecuencia::KindTag, t, 1, float(40 + n), 1)));
+        f.view.windowStart = DateTimeFromMs(eightAm + c.fromMinute * 60'000LL);
+        f.view.windowEnd = DateTimeFromMs(eightAm + c.toMinute * 60'000LL);
+        const std::string out = f.run();
+        for (int n = 0; n < 8; ++n) {
+            const bool exported = std::count(c.rows.begin(), c.rows.end(), n) > 0;
+            EXPECT_EQ(out.find(std::to_string(40 + n) + ".000") != std::string::npos, exported)
+                << "record " << n;
+        }
+    }
 }

@@ -1,10 +1,15 @@
 #include "model/CacheManager.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
+#include "model/TimeWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -200,4 +205,157 @@ TEST(CacheManagerIntervals, APeriodBegunBeforeTheWindowReachesIntoIt)
     ASSERT_NE(after.RecordBefore(Medida::KindTag), nullptr);
     EXPECT_DOUBLE_EQ(after.RecordBefore(Medida::KindTag)->time, start + 7 * minute);
     EXPECT_TRUE(after.GetInterrupcion(SinMedidas::KindTag).empty());
+}
+
+namespace {
+
+constexpr long long msPerDay = 86'400'000;
+constexpr long long eightAm = 45370 * msPerDay + 8 * 3'600'000;
+constexpr long long tenMinutes = 600'000;
+
+// Records of channels AN to NG every ten minutes from 08:00, their times summed from the
+// interval as a recorder's memory gives them, and the milliseconds of each.
+struct SummedLog {
+    qz::vector list;
+    std::vector<long long> ms;
+
+    // Periods without measurements of `gapChannels` from gapMs on, lasting gapLengthMs.
+    explicit SummedLog(int count, std::vector<std::uint8_t> gapChannels = {}, long long gapMs = 0,
+        long long gapLengthMs = 0)
+    {
+        double t = DateTimeFromMs(eightAm);
+        for (int n = 0; n < count; ++n, t += 10.0 / 1440) {
+            const long long at = eightAm + n * tenMinutes;
+            if (at > gapMs && at - tenMinutes <= gapMs)
+                for (const std::uint8_t channel : gapChannels) {
+                    RecordPtr record = MakeRecord(SinMedidas::KindTag);
+                    record->time = DateTimeFromMs(gapMs);
+                    static_cast<SinMedidas&>(*record).duration = DateTimeFromMs(gapLengthMs);
+                    static_cast<SinMedidas&>(*record).channel = channel;
+                    list.Add(std::move(record));
+                }
+            auto* record = new Medida();
+            record->time = t;
+            record->channelMask = 0x0F;
+            list.Add(RecordPtr(record));
+            ms.push_back(at);
+        }
+    }
+};
+
+} // namespace
+
+// Windows whose edges lie on a record, a rounding step beside it, a millisecond off it or
+// between two records: the window's records are exactly those whose millisecond lies within
+// it, copied or read where they lie, and the record before leads only a window it is not in.
+TEST(CacheManagerEdges, AWindowHoldsTheRecordsWhoseMillisecondLiesWithinIt)
+{
+    SummedLog log(12);
+    struct Edge {
+        const char* name;
+        long long offsetMs;
+        int rounding; // steps of the double beside the millisecond
+    };
+    const Edge edges[] = { { "on a record", 0, 0 }, { "a step before", 0, -1 },
+        { "a step after", 0, 1 }, { "a millisecond before", -1, 0 },
+        { "a millisecond after", 1, 0 }, { "between records", 5 * 60'000, 0 } };
+    const auto at = [](long long ms, int rounding) {
+        double t = DateTimeFromMs(ms);
+        for (; rounding < 0; ++rounding)
+            t = std::nextafter(t, 0.0);
+        for (; rounding > 0; --rounding)
+            t = std::nextafter(t, 1e9);
+        return t;
+    };
+    for (const Edge& from : edges)
+        for (const Edge& to : edges)
+            for (const long long lengthMs : { 0LL, 2 * tenMinutes }) {
+                const long long fromMs = eightAm + 2 * tenMinutes + from.offsetMs;
+                const long long toMs = eightAm + 2 * tenMinutes + lengthMs + to.offsetMs;
+                SCOPED_TRACE(std::string(from.name) + " to " + to.name + " over " +
+                    std::to_string(lengthMs) + " ms");
+                std::vector<long long> expected;
+                for (const long long ms : log.ms)
+                    if (fromMs <= ms && ms <= toMs)
+                        expected.push_back(ms);
+                CacheManager cache(at(fromMs, from.rounding), at(toMs, to.rounding), &log.list);
+                const auto msOf = [](const Medida& r) { return DateTimeSpanMs(r.time); };
+                std::vector<long long> read;
+                cache.ReadMedida(Medida::KindTag).forEach([&](const Medida& r) {
+                    read.push_back(msOf(r));
+                });
+                EXPECT_EQ(read, expected);
+                const std::span<const Medida> copies =
+                    cache.GetMedida(Medida::KindTag, CacheManager::Lead::RecordBefore);
+                const bool led = std::find(log.ms.begin(), log.ms.end(), fromMs) == log.ms.end();
+                ASSERT_EQ(copies.size(), expected.size() + (led ? 1 : 0));
+                for (std::size_t i = 0; i < expected.size(); ++i)
+                    EXPECT_EQ(msOf(copies[i + (led ? 1 : 0)]), expected[i]);
+                if (led) {
+                    EXPECT_LT(msOf(copies[0]), fromMs);
+                }
+            }
+}
+
+// A period without measurements ends the record before the window on its own channel only: the
+// leading record comes without that channel and the others hold on through the period. It ends
+// every channel where it names all of a record's channels, or for an instrument whose periods
+// stop every channel. A window of one instant inside the period (records go on in it) shows the
+// period's channel nothing.
+TEST(CacheManagerEdges, APeriodWithoutMeasurementsEndsTheLeadOnItsOwnChannel)
+{
+    const long long gapStart = eightAm + 3 * 60'000; // 08:03
+    const long long gapLength = 29 * 60'000; // to 08:32
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> channels; // of the periods
+        bool everyChannel;
+        long long fromMs;
+        int leadMask; // -1: no lead
+        long long leadMs;
+    };
+    const long long at0530 = eightAm + 5 * 60'000 + 30'000;
+    const long long at1500 = eightAm + 15 * 60'000;
+    const long long at3500 = eightAm + 35 * 60'000;
+    const Case cases[] = {
+        { "AN's period, window inside it", { 0 }, false, at0530, 0x0E, eightAm },
+        { "a current's period", { 5 }, false, at0530, 0x0F, eightAm },
+        { "a period on each channel", { 0, 1, 2, 3 }, false, at0530, -1, 0 },
+        { "an instrument stopped", { 0 }, true, at0530, -1, 0 },
+        { "one instant inside AN's period", { 0 }, false, at1500, 0x0E, eightAm + tenMinutes },
+        { "one instant after the period", { 0 }, false, at3500, 0x0F, eightAm + 3 * tenMinutes },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SummedLog log(8, c.channels, gapStart, gapLength);
+        const double from = DateTimeFromMs(c.fromMs);
+        const bool instant = c.fromMs != at0530;
+        const double to = instant ? from : DateTimeFromMs(eightAm + 6 * tenMinutes);
+        CacheManager cache(from, to, &log.list, c.everyChannel);
+        std::vector<std::pair<long long, int>> read;
+        cache.ReadMedida(Medida::KindTag, CacheManager::Lead::RecordBefore)
+            .forEach(
+                [&](const Medida& r) { read.emplace_back(DateTimeSpanMs(r.time), r.channelMask); });
+        const std::span<const Medida> copies =
+            cache.GetMedida(Medida::KindTag, CacheManager::Lead::RecordBefore);
+        ASSERT_EQ(copies.size(), read.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(DateTimeSpanMs(copies[i].time), read[i].first);
+            EXPECT_EQ(copies[i].channelMask, read[i].second);
+        }
+        if (c.leadMask < 0) {
+            EXPECT_EQ(cache.RecordBefore(Medida::KindTag), nullptr);
+            ASSERT_FALSE(read.empty());
+            EXPECT_GT(read[0].first, c.fromMs);
+            continue;
+        }
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read[0].first, c.leadMs);
+        EXPECT_EQ(read[0].second, c.leadMask);
+        // The log's own record keeps its channels.
+        ASSERT_NE(cache.RecordBefore(Medida::KindTag), nullptr);
+        EXPECT_EQ(cache.RecordBefore(Medida::KindTag)->channelMask, 0x0F);
+        for (std::size_t i = 1; i < read.size(); ++i)
+            EXPECT_EQ(read[i].second, 0x0F);
+    }
 }
