@@ -452,13 +452,15 @@ TEST(RecorderMemoryDecoder, LongTermFlickerKeepsItsTwelveAcrossAGap)
         EXPECT_EQ(kept, expected);
         ASSERT_EQ(losses.size(), 1u);
         EXPECT_NEAR(*losses[0].from, At(T, 10 * (c.set - 1)) + Offset, Tolerance);
-        if (c.set < 35)
+        if (c.set < 35) {
             EXPECT_NEAR(*losses[0].to, At(T, 10 * (c.set + 1)) + Offset, Tolerance);
+        }
         // Named when its twelfth value came after the gap; gone with the gap's time otherwise.
         const bool afterGap = c.set % 12 != 11;
         ASSERT_EQ(losses[0].longTermFlicker.size(), afterGap ? 1u : 0u);
-        if (afterGap)
+        if (afterGap) {
             EXPECT_EQ(losses[0].longTermFlicker[0], plts[c.leftOut]->time);
+        }
     }
 }
 
