@@ -63,14 +63,16 @@ DecodeResult RecorderDecoder::Decode(const DownloadImage& image, LogDocument& lo
 {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(image.bytes.data()), image.bytes.size());
-    std::uint32_t undated = 0;
+    texts::NumberRuns undated;
     std::vector<RecorderGapLoss> losses;
-    if (!DecodeRecorderMemory(
-            log.Config, log.Records, bytes, image.timeBase, &undated, image.gaps, &losses))
+    if (!DecodeRecorderMemory(log.Config, log.Records, bytes, image.timeBase, &undated, image.gaps,
+            &losses, image.formats))
         return { false, {} };
     DecodeResult result { true, {} };
-    result.undated = undated;
-    result.notice = GapLossNotice(image.gaps, losses, image.formats);
+    // Named of all the records the memory holds, whatever gaps the download left.
+    result.notice = JoinNotices(GapLossNotice(image.gaps, losses, image.formats),
+        UndatedNotice(N_("Records"), undated,
+            static_cast<std::uint32_t>(bytes.size() / PackedRecord::extent)));
     return result;
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr double SecondsPerDay = 86400.0;
-constexpr std::size_t RecordSize = 6;
+constexpr std::size_t RecordSize = PackedRecord::extent;
 constexpr int FirstNewFirmware = 126;
 constexpr unsigned ChannelCount = 8;
 constexpr int PstPerPlt = 12;
@@ -77,8 +77,9 @@ struct SetTiming {
 
 class RecorderDecode {
 public:
-    RecorderDecode(Configuration& configuration, RecordArena& arena, double offset)
-        : configuration_(configuration), arena_(arena), offset_(offset),
+    RecorderDecode(Configuration& configuration, RecordArena& arena, double offset,
+        const platform::RegionalFormats& formats)
+        : configuration_(configuration), arena_(arena), formats_(formats), offset_(offset),
           interval_(configuration.interval),
           newFirmware_(firmwareNumber(configuration.firmware) >= FirstNewFirmware),
           transientScale_(transientScale(configuration))
@@ -96,8 +97,10 @@ public:
         thd_.period = pst_.period = firstPeriod_;
     }
 
-    void Take(PackedRecord p)
+    // `number`: the record's place in the memory, from 0, which gaps do not move.
+    void Take(PackedRecord p, std::uint32_t number)
     {
+        number_ = number;
         const std::uint8_t type = p[0] & 0x1F;
         const std::uint8_t channel = p[0] >> 5;
         if (type != Harmonics)
@@ -197,7 +200,7 @@ public:
     }
 
     // Records left out because the image gave them no time of their own.
-    std::uint32_t Undated() const { return undated_; }
+    texts::NumberRuns TakeUndated() { return std::move(undated_); }
     std::vector<RecorderGapLoss> TakeLosses() { return std::move(losses_); }
 
     // The bytes of gap number `gap` the download did not get: what spans them is left out and
@@ -252,6 +255,16 @@ public:
     }
 
 private:
+    // The record being read, placed by the latest time the log holds before it.
+    void leftOutUndated()
+    {
+        std::optional<double> lastKept;
+        for (const auto* list : { &main_, &flicker_ })
+            if (!list->empty())
+                lastKept = std::max(lastKept.value_or(list->back()->time), list->back()->time);
+        decoders::AddUndated(undated_, number_, lastKept, formats_);
+    }
+
     template<class Record, class... Args>
     Record& append(std::vector<RecordPtr>& list, Args&&... args)
     {
@@ -554,7 +567,7 @@ private:
         // A set whose start the image lost (or that has no time) is left out whole.
         if (!thdTime_ || droppingHarmonics_) {
             if (!droppingHarmonics_)
-                ++undated_;
+                leftOutUndated();
             droppingHarmonics_ = true;
             return;
         }
@@ -580,7 +593,7 @@ private:
             if (!time) {
                 // Dated by a stamp a gap held: part of what the gap cost.
                 if (!flickerCut_)
-                    ++undated_;
+                    leftOutUndated();
                 return;
             }
             pstTime_ = *time;
@@ -627,6 +640,7 @@ private:
 
     Configuration& configuration_;
     RecordArena& arena_;
+    const platform::RegionalFormats& formats_;
     const double offset_;
     const double interval_;
     const bool newFirmware_;
@@ -650,7 +664,8 @@ private:
     SetTiming pst_;
     std::optional<double> thdTime_; // none until a set has started with a time
     bool droppingHarmonics_ = false; // the set being read is left out
-    std::uint32_t undated_ = 0;
+    std::uint32_t number_ = 0; // of the record being read
+    texts::NumberRuns undated_;
     double pstTime_ = 0;
     unsigned pstChannels_ = 0; // channels already in the last Pst
     std::array<double, PstPerPlt> pstCubes_ {};
@@ -706,10 +721,11 @@ std::optional<double> DecodeEventTime(PackedRecord record)
 }
 
 bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
-    std::span<const std::uint8_t> image, double timeBase, std::uint32_t* undated,
-    std::span<const decoders::ImageGap> gaps, std::vector<RecorderGapLoss>* losses)
+    std::span<const std::uint8_t> image, double timeBase, texts::NumberRuns* undated,
+    std::span<const decoders::ImageGap> gaps, std::vector<RecorderGapLoss>* losses,
+    const platform::RegionalFormats& formats)
 {
-    RecorderDecode decode(configuration, records.Arena(), timeBase);
+    RecorderDecode decode(configuration, records.Arena(), timeBase, formats);
     std::size_t reached = 0; // gaps that begin before the record being read ends
     std::size_t current = 0; // the first of them that may still reach into it
     for (std::size_t at = 0; at + RecordSize <= image.size(); at += RecordSize) {
@@ -720,13 +736,14 @@ bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
             ++current;
         if (current < reached)
             continue; // a byte of it is lost
-        decode.Take(image.subspan(at).first<RecordSize>());
+        decode.Take(
+            image.subspan(at).first<RecordSize>(), static_cast<std::uint32_t>(at / RecordSize));
     }
     // A gap past the last whole record (a transfer cut short) still cuts what precedes it.
     for (; reached < gaps.size(); ++reached)
         decode.Gap(reached);
     if (undated)
-        *undated = decode.Undated();
+        *undated = decode.TakeUndated();
     if (losses)
         *losses = decode.TakeLosses();
     return decode.Finish(records);

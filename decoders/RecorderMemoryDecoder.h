@@ -35,8 +35,10 @@ struct RecorderGapLoss {
 
 // Adds the image's records to the log's list, timeBase (the clock difference between the
 // computer and the recorder) added to every time; may set configuration.FNom. True when the
-// list holds a record afterwards. `undated` receives the count of records left out for want
-// of a time (a harmonics set that lost its start, flicker before any flicker stamp). A record
+// list holds a record afterwards. `undated` receives the records left out for want of a time
+// (a harmonics set that lost its start, by its first record; flicker before any flicker stamp),
+// numbered by their place among the memory's six-byte records and placed by the latest time
+// kept before them, written in `formats`. A record
 // any of whose bytes lie in a gap is left out whole, and so is a record of several parts that
 // may go on into a gap (a harmonics set, a value of several channels, a transient): its end
 // shows only by the record after it. Nothing after a gap takes its time or joins a record from
@@ -44,5 +46,6 @@ struct RecorderGapLoss {
 // short-term values across a gap, by their times; one made of a lost value is left out.
 // `losses` receives one entry per gap.
 bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
-    std::span<const std::uint8_t> image, double timeBase, std::uint32_t* undated = nullptr,
-    std::span<const decoders::ImageGap> gaps = {}, std::vector<RecorderGapLoss>* losses = nullptr);
+    std::span<const std::uint8_t> image, double timeBase, texts::NumberRuns* undated = nullptr,
+    std::span<const decoders::ImageGap> gaps = {}, std::vector<RecorderGapLoss>* losses = nullptr,
+    const platform::RegionalFormats& formats = {});

@@ -1,19 +1,25 @@
 #include "decoders/RecorderMemoryDecoder.h"
+#include "decoders/RecorderDecoder.h"
 #include "model/DateTime.h"
 #include "model/Dip.h"
 #include "model/Interrupcion.h"
+#include "model/LogDocument.h"
 #include "model/MedidaRecords.h"
 #include "model/Pst.h"
 #include "model/Transitorio.h"
 #include "model/UnbalanceVn.h"
 #include "model/VHarm.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
+#include "tests/support/ProgramGerman.h"
 #include "tests/support/RecordsInArena.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,7 +52,7 @@ struct Decoded {
     Configuration configuration;
     qz::vector records;
     bool result = false;
-    std::uint32_t undated = 0;
+    texts::NumberRuns undated;
 
     Decoded(const std::vector<std::uint8_t>& image, const std::string& firmware,
         int intervalMinutes, const std::vector<decoders::ImageGap>& gaps = {})
@@ -382,9 +388,70 @@ TEST(RecorderMemoryDecoder, SetsWithoutATimeOfTheirOwnAreLeftOutAndCounted)
         Decoded d(c.image.bytes(), c.firmware, 1);
         EXPECT_EQ(d.OfKind(THD::KindTag).size(), c.sets) << c.name;
         EXPECT_EQ(d.OfKind(VHarm::KindTag).size(), c.sets) << c.name;
-        EXPECT_EQ(d.undated, c.undated) << c.name;
+        EXPECT_EQ(d.undated.Count(), c.undated) << c.name;
         for (std::uint32_t i = 0; i < d.records.Count(); ++i)
             EXPECT_NEAR(d.records.Get(i)->time, At(T) + Offset, Tolerance) << c.name;
+    }
+}
+
+// Records left out for want of a time are named by their place among the memory's records,
+// which a lost piece elsewhere does not move, and by the latest time kept before them, in the
+// reader's language and date format. Newer firmware without a flicker stamp gives flicker
+// values no time.
+TEST(RecorderDecoder, RecordsWithoutATimeAreNamedByTheirPlaceInTheMemory)
+{
+    Image image;
+    image << TimeStamp(6, T) << HalfCycle(0, 1, 1, 1) << Flicker(0, 1, 0) // no. 3
+          << TimeStamp(6, Later(T, 1)) << HalfCycle(0, 1, 1, 1) // no. 5
+          << TimeStamp(6, Later(T, 2)) << HalfCycle(0, 1, 1, 1) << Flicker(0, 1, 0)
+          << Flicker(1, 1, 0); // no. 8-9
+    platform::RegionalFormats german;
+    german.dateTime.dateSeparator = '.';
+    german.dateTime.shortDate = "dd.mm.yyyy";
+    struct Case {
+        const char* name;
+        std::vector<decoders::ImageGap> gaps;
+        bool german;
+        const char* told; // after what the gaps cost
+    };
+    const char* const whole =
+        "Records without a valid time were left out of the log: no. 3 (after 10/11/2012 "
+        "13:00:00), 8-9 (after 10/11/2012 13:02:00) of 9";
+    const Case cases[] = {
+        { "whole", {}, false, whole },
+        { "whole, German", {}, true,
+            "Datensätze ohne gültige Zeit wurden nicht in die Aufzeichnung übernommen: Nr. 3 "
+            "(nach 10.11.2012 13:00:00), 8-9 (nach 10.11.2012 13:02:00) von 9" },
+        { "a value between lost", { GapOver(4, 1) }, false, whole },
+        // Up to the next stamp, what follows a gap goes with it and is named with it.
+        { "the first one's time lost", { GapOver(0, 2) }, false,
+            "Records without a valid time were left out of the log: no. 8-9 (after 10/11/2012 "
+            "13:02:00) of 9" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ProgramGerman> inGerman;
+        if (c.german)
+            inGerman.emplace();
+        std::vector<std::uint8_t> bytes = image.bytes();
+        for (const decoders::ImageGap& gap : c.gaps)
+            std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(gap.begin),
+                bytes.begin() + static_cast<std::ptrdiff_t>(gap.end), 0);
+        LogDocument log;
+        log.Config.instrumentType = Instrument::Recorder6250;
+        log.Config.firmware = "1.26";
+        log.Config.interval = Minute;
+        log.Config.PT = 1;
+        log.Config.ST = 1000;
+        decoders::DownloadImage handed { std::as_bytes(std::span(bytes)), Offset };
+        handed.gaps = c.gaps;
+        if (c.german)
+            handed.formats = german;
+        const decoders::DecodeResult result = decoders::RecorderDecoder().Decode(handed, log);
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.undated, 0u); // named in the notice instead
+        EXPECT_TRUE(result.notice.ends_with(c.told)) << result.notice;
+        EXPECT_EQ(result.notice.find("without"), result.notice.rfind("without")) << result.notice;
     }
 }
 

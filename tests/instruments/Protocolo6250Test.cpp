@@ -1,8 +1,11 @@
 #include "instruments/Protocolo6250.h"
 #include "RecorderMemoryFixture.h"
 #include "XmodemPacket.h"
+#include "decoders/RecorderDecoder.h"
 #include "decoders/RecorderMemoryDecoder.h"
 #include "model/DateTime.h"
+#include "model/LogDocument.h"
+#include "tests/support/ProgramGerman.h"
 #include "tests/support/RecordFieldText.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <ctime>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -507,6 +511,64 @@ TEST(Protocolo6250, EachLostBlockTakesOutOnlyTheRecordsItHeldOrCut)
                 EXPECT_LE(log.records.Get(i)->time, to);
             }
     }
+}
+
+// A memory whose first harmonics set lost its start (no time to give it), downloaded whole and
+// with a block lost before, after and at the end: the set is named by its place in the memory
+// and the time before it, the same whatever other block the download lost; the block that
+// holds it takes it with its own notice.
+TEST(Protocolo6250, ARecordWithoutATimeIsNamedByItsPlaceWhateverBlockIsLost)
+{
+    recorder_image::MixedMemory memory = recorder_image::MakeMixedMemory();
+    // The eighth record starts the first set; as another order it starts nothing.
+    const recorder_image::Record cut = recorder_image::Harmonics(0, 1, { 10, 5, 3, 2 });
+    std::copy(cut.begin(), cut.end(), memory.bytes.begin() + 7 * 6);
+    const auto notice = [&memory](std::optional<std::size_t> lost, bool german) {
+        std::optional<ProgramGerman> inGerman;
+        if (german)
+            inGerman.emplace();
+        Line line(MixedMemoryReplies(memory.bytes.size()));
+        line.protocol.Start();
+        line.Run();
+        SendMemory(line, memory.bytes, lost ? std::set { *lost } : std::set<std::size_t> {});
+        EXPECT_EQ(line.finished, std::vector<int> { '1' });
+        LogDocument log;
+        log.Config = line.protocol.Config;
+        decoders::DownloadImage handed { std::as_bytes(std::span(line.protocol.MemoryImage)),
+            line.protocol.StartTime };
+        handed.gaps = line.protocol.Gaps();
+        if (german) {
+            handed.formats.dateTime.dateSeparator = '.';
+            handed.formats.dateTime.shortDate = "dd.mm.yyyy";
+        }
+        const decoders::DecodeResult result = decoders::RecorderDecoder().Decode(handed, log);
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(result.undated, 0u); // named in the notice instead
+        const std::size_t at = result.notice.find(german ? "Datensätze ohne" : "Records without");
+        return at == std::string::npos ? std::string() : result.notice.substr(at);
+    };
+    // The time before it is the download's own (the clock difference added): its form only.
+    const auto told = [](const std::string& text, const std::string& start, char separator,
+                          const std::string& end) {
+        const bool dated = text.size() > start.size() + 10 && text[start.size() + 2] == separator &&
+            text[start.size() + 5] == separator;
+        return text.starts_with(start) && dated && text.ends_with(end);
+    };
+    const std::string records = std::to_string(memory.bytes.size() / 6);
+    const std::string whole = notice(std::nullopt, false);
+    EXPECT_TRUE(told(whole, "Records without a valid time were left out of the log: no. 8 (after ",
+        '/', ") of " + records))
+        << whole;
+    for (const std::size_t block : { 1u, 2u, 20u, 35u }) {
+        SCOPED_TRACE("block " + std::to_string(block + 1));
+        EXPECT_EQ(notice(block, false), whole);
+    }
+    EXPECT_EQ(notice(std::size_t { 0 }, false), "");
+    const std::string german = notice(std::nullopt, true);
+    EXPECT_TRUE(told(german,
+        "Datensätze ohne gültige Zeit wurden nicht in die Aufzeichnung übernommen: Nr. 8 (nach ",
+        '.', ") von " + records))
+        << german;
 }
 
 } // namespace

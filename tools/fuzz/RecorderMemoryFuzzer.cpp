@@ -20,7 +20,7 @@ void Decode(const std::uint8_t* data, std::size_t size,
     config.PT = 1;
     config.ST = 1000;
     qz::vector records;
-    std::uint32_t undated = 0;
+    texts::NumberRuns undated;
     std::vector<RecorderGapLoss> losses;
     const bool any =
         DecodeRecorderMemory(config, records, { data, size }, 0.25, &undated, gaps, &losses);
