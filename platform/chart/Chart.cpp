@@ -618,11 +618,8 @@ void ChartState::fitTitles()
                                                                  : axis->axisRect()->height();
         const QFontMetrics metrics(axis->labelFont());
         QString shown = st.title;
-        if (length > 0) {
-            const int at = st.titleKept.isEmpty() ? -1 : int(st.title.indexOf(st.titleKept));
-            const int kept = at < 0 ? 0 : int(st.titleKept.size());
-            shown = fitKeeping(st.title, std::max(at, 0), std::max(at, 0) + kept, metrics, length);
-        }
+        if (length > 0)
+            shown = fitTitle(st.title, st.titleKept, metrics, length);
         if (axis->label() != shown)
             axis->setLabel(shown);
     }
