@@ -461,7 +461,7 @@ void ChartState::placeMarks()
                 }
             }
             // A value whose point is out of sight names nothing there.
-            if (!box && mustShow && (!st.marksNamePoints || area.contains(point))) {
+            if (!box && mustShow && (!st.marksNamePoints || markInSight(area, point))) {
                 // Over the plot and above it, clear of the labels under it.
                 QRectF room = area;
                 room.setBottom(std::min(room.bottom(), plot->axisRect()->rect().bottom() + 1.0));
