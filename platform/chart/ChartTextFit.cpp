@@ -75,7 +75,10 @@ QString fitTitle(const QString& title, const QString& kept, const QFontMetrics& 
     if (metrics.horizontalAdvance(name + unit) <= width)
         return name + unit;
     const int nameRoom = width - metrics.horizontalAdvance(unit);
-    if (nameEnd == 0 || nameRoom < metrics.horizontalAdvance(kEllipsis))
+    // The part that tells a title from its neighbours' outlasts the unit.
+    const QString told = title.mid(keepFrom, keepTo - keepFrom);
+    const QString least = told.isEmpty() ? kEllipsis : kEllipsis + told;
+    if (nameEnd == 0 || nameRoom < metrics.horizontalAdvance(least))
         return fitKeeping(title, keepFrom, keepTo, metrics, width);
     return fitKeeping(name, keepFrom, std::min(keepTo, nameEnd), metrics, nameRoom) + unit;
 }

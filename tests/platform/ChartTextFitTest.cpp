@@ -126,7 +126,9 @@ TEST(ChartTextFit, ATitleOfOneQuantityKeepsItsUnit)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fitTitle(c.title, c.kept, metrics, width(c.title)), c.title);
-        for (int room = width(c.title) - 1; room >= width(ellipsis + c.unit); --room) {
+        // The caller's part outlasts the unit: below its room the unit goes.
+        const int unitRoom = width(ellipsis + c.kept + c.unit);
+        for (int room = width(c.title) - 1; room >= unitRoom; --room) {
             const QString shown = fitTitle(c.title, c.kept, metrics, room);
             const std::string where = c.title.toStdString() + " in " + std::to_string(room) +
                 " px: " + shown.toStdString();
@@ -139,8 +141,8 @@ TEST(ChartTextFit, ATitleOfOneQuantityKeepsItsUnit)
                 EXPECT_TRUE(shown.contains(c.kept)) << where;
             }
         }
-        // No room even for the unit beside an ellipsis: cut as any text, never empty.
-        const int least = width(ellipsis + c.unit) - 1;
+        // No room for the unit beside an ellipsis and the caller's part: cut as any text.
+        const int least = unitRoom - 1;
         EXPECT_EQ(fitTitle(c.title, c.kept, metrics, least),
             fitKeeping(c.title, c.kept.isEmpty() ? 0 : int(c.title.indexOf(c.kept)),
                 c.kept.isEmpty() ? 0 : int(c.title.indexOf(c.kept) + c.kept.size()), metrics,
