@@ -158,8 +158,11 @@ void TDlgExport::buildForm()
         new QLabel(formText(N_("Not aligned data replace with")), GBKS6250);
     EditReplaceMissingData = new QLineEdit(tr("N/A"), GBKS6250);
     EditReplaceMissingData->setEnabled(false);
-    replace->addWidget(LabelNotAlignedDataReplaceWith);
+    // The edit under its label: side by side, the long translations widened the dialog past
+    // the main window.
+    ks->addWidget(LabelNotAlignedDataReplaceWith);
     replace->addWidget(EditReplaceMissingData);
+    replace->addStretch();
     ks->addLayout(replace);
     GBKS6250->hide();
     side->addWidget(GBKS6250);
@@ -183,8 +186,13 @@ void TDlgExport::buildForm()
     sep->addWidget(RBSpace, 0, 1);
     sep->addWidget(RBOther, 1, 1);
     sep->addWidget(EditOtherSeparator, 1, 2);
-    sep->addWidget(chkGrouping, 2, 1);
-    sep->addWidget(EditGrouping, 2, 2);
+    // A row of its own: beside the separators the group's long translations widened the dialog
+    // past the main window.
+    auto* grouping = new QHBoxLayout;
+    grouping->addWidget(chkGrouping);
+    grouping->addWidget(EditGrouping);
+    grouping->addStretch();
+    sep->addLayout(grouping, 3, 0, 1, 3);
     side->addWidget(GBDataSeparator);
 
     GBStatus = new QGroupBox(formText(N_("Status")), this);
@@ -465,7 +473,8 @@ void TDlgExport::fitToScreen()
     const int mostRows = std::max(rows, (highest - frame - bar) / rowHeight);
     while (rows < mostRows && columnsWidth(rows) > wide)
         ++rows;
-    CLBParams->setMinimumSize(std::max(kParameterListWidth, columnsWidth(rows)),
+    // The list's usual least width gives way to the main window's where its columns fit in less.
+    CLBParams->setMinimumSize(std::max(std::min(kParameterListWidth, wide), columnsWidth(rows)),
         std::max(kParameterListHeight, rows * rowHeight + frame + bar));
     relayout();
     adjustSize();

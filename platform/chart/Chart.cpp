@@ -461,7 +461,7 @@ void ChartState::placeMarks()
                 }
             }
             // A value whose point is out of sight names nothing there.
-            if (!box && mustShow && (!st.marksNamePoints || area.contains(point))) {
+            if (!box && mustShow && (!st.marksNamePoints || markInSight(area, point))) {
                 // Over the plot and above it, clear of the labels under it.
                 QRectF room = area;
                 room.setBottom(std::min(room.bottom(), plot->axisRect()->rect().bottom() + 1.0));
@@ -618,11 +618,8 @@ void ChartState::fitTitles()
                                                                  : axis->axisRect()->height();
         const QFontMetrics metrics(axis->labelFont());
         QString shown = st.title;
-        if (length > 0) {
-            const int at = st.titleKept.isEmpty() ? -1 : int(st.title.indexOf(st.titleKept));
-            const int kept = at < 0 ? 0 : int(st.titleKept.size());
-            shown = fitKeeping(st.title, std::max(at, 0), std::max(at, 0) + kept, metrics, length);
-        }
+        if (length > 0)
+            shown = fitTitle(st.title, st.titleKept, metrics, length);
         if (axis->label() != shown)
             axis->setLabel(shown);
     }

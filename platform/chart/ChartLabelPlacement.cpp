@@ -43,6 +43,11 @@ double boxLeft(QPointF point, QSizeF size, const QRectF& area)
 
 } // namespace
 
+bool markInSight(const QRectF& area, QPointF point)
+{
+    return area.adjusted(0, -1, 0, 0).contains(point);
+}
+
 void MarkLayout::clear()
 {
     boxes_.clear();
@@ -157,7 +162,8 @@ std::optional<QRectF> placeLabelBeside(
 {
     const double top = std::clamp(point.y() - size.height() / 2, area.top(),
         std::max(area.top(), area.bottom() - size.height()));
-    if (top > point.y() || top + size.height() < point.y())
+    // A point at the value axis' upper end stands a pixel above the area (markInSight).
+    if (top > point.y() + 1 || top + size.height() < point.y())
         return std::nullopt;
     for (int column = 0; column < kRowsPerSide; ++column) {
         const double out = kBesideGap + column * (size.width() + kRowGap);

@@ -48,6 +48,10 @@ private:
     double symbolReach_ = 0;
 };
 
+// Whether a mark's point lies in `area`. The value axis maps its upper end a pixel above the
+// plot's top row: a mark there, as the highest value of an automatic range, is in sight.
+bool markInSight(const QRectF& area, QPointF point);
+
 // The box of one mark's text: `|arrow|` pixels beside its point, above it for an arrow of zero
 // or more and below for a negative one; where that place is taken or leaves `area`, the other
 // side, then rows further out, alternating sides. Sideways the box is centred on the point and

@@ -147,7 +147,7 @@ void ChartMarkPlottable::drawLabels(QCPPainter* painter, const std::vector<std::
     int besideTries = kBesideTries;
     for (const std::size_t i : order) {
         const QPointF at = coordsToPixels(x_[i], y_[i]);
-        if (!area.contains(at))
+        if (!markInSight(area, at))
             continue;
         const QString text = text_(i);
         if (text.isEmpty())

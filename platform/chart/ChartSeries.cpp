@@ -200,7 +200,7 @@ void ChartSeriesState::addSymbols(MarkLayout& layout) const
     QPoint lastPixel(INT_MIN, INT_MIN);
     const auto add = [&](double x, double y) {
         const QPointF centre(key->coordToPixel(x), value->coordToPixel(y));
-        if (!plotArea.contains(centre) || centre.toPoint() == lastPixel)
+        if (!markInSight(plotArea, centre) || centre.toPoint() == lastPixel)
             return;
         lastPixel = centre.toPoint();
         layout.addSymbol(centre, symbolBox(style, size, centre));

@@ -53,6 +53,36 @@ QString fitKeeping(
     return shown.isEmpty() ? kEllipsis : shown;
 }
 
+QString fitTitle(const QString& title, const QString& kept, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(title) <= width)
+        return title;
+    const int at = kept.isEmpty() ? -1 : int(title.indexOf(kept));
+    const int keepFrom = std::max(at, 0);
+    const int keepTo = at < 0 ? 0 : at + int(kept.size());
+    // One parenthesis in the title: the unit of its one quantity. Titles naming several
+    // quantities, each with its unit, are cut at their end.
+    const int open = int(title.indexOf(QLatin1Char('(')));
+    const bool oneUnit = title.endsWith(QLatin1Char(')')) && open > 0 &&
+        open == int(title.lastIndexOf(QLatin1Char('('))) && title.count(QLatin1Char(')')) == 1;
+    if (!oneUnit || open < keepTo)
+        return fitKeeping(title, keepFrom, keepTo, metrics, width);
+    int nameEnd = open;
+    while (nameEnd > 0 && title[nameEnd - 1] == QLatin1Char(' '))
+        --nameEnd;
+    const QString name = title.left(nameEnd);
+    const QString unit = title.mid(open);
+    if (metrics.horizontalAdvance(name + unit) <= width)
+        return name + unit;
+    const int nameRoom = width - metrics.horizontalAdvance(unit);
+    // The part that tells a title from its neighbours' outlasts the unit.
+    const QString told = title.mid(keepFrom, keepTo - keepFrom);
+    const QString least = told.isEmpty() ? kEllipsis : kEllipsis + told;
+    if (nameEnd == 0 || nameRoom < metrics.horizontalAdvance(least))
+        return fitKeeping(title, keepFrom, keepTo, metrics, width);
+    return fitKeeping(name, keepFrom, std::min(keepTo, nameEnd), metrics, nameRoom) + unit;
+}
+
 int sharedWordLead(const QStringList& texts)
 {
     if (texts.size() < 2)

@@ -18,6 +18,7 @@
 #include "print/ReportPrinter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,54 @@ TEST_F(GermanLayoutTest, ExportAssistantShowsEveryParameterColumnWhole)
         EXPECT_GE(item.width(), list.sizeHintForIndex(list.model()->index(i, 0)).width())
             << list.item(i)->text().toStdString();
     }
+}
+
+// The Export Assistant over the main window at its default size, in a desktop's larger font, for
+// a logger's, a recorder's and an analyser's log: once 1,139 px wide in German, wider than the
+// window; no text of it cut.
+TEST_F(GermanLayoutTest, ExportAssistantFitsTheDefaultMainWindow)
+{
+    // A desktop's larger font rather than the 9 pt of the offscreen platform.
+    const QFont offscreen = QApplication::font();
+    QFont desktop = offscreen;
+    desktop.setPointSize(11);
+    QApplication::setFont(desktop);
+    for (const char* what : { "logger", "recorder", "analyser" }) {
+        const std::string kind = what;
+        TVen* log = nullptr;
+        if (kind == "analyser") {
+            log = openAnalyserLog({ 77, 87 }, 20);
+        } else {
+            LogDocument document;
+            demolog::MakeDemoDocument(document, 50, 1);
+            if (kind == "recorder")
+                document.Config.instrumentType = Instrument::Recorder6250;
+            log = openDocument(document);
+        }
+        ASSERT_NE(log, nullptr) << what;
+        ASSERT_EQ(window.width(), 1024);
+        int width = 0;
+        std::string cut;
+        QTimer::singleShot(0, &window, [&] {
+            TDlgExport* dialog = logs.exportCommand().Dialog();
+            width = dialog->frameGeometry().width();
+            for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->width() < b->sizeHint().width())
+                    cut += b->text().toStdString() + "; ";
+            for (const QLabel* l : dialog->findChildren<QLabel*>())
+                if (l->isVisible() && !l->text().isEmpty() &&
+                    (l->wordWrap() ? l->height() < l->heightForWidth(l->width())
+                                   : l->width() < l->sizeHint().width()))
+                    cut += l->text().toStdString() + "; ";
+            dialog->reject();
+        });
+        window.FileExport->trigger();
+        EXPECT_GT(width, 0) << what;
+        EXPECT_LE(width, 1024) << what;
+        EXPECT_EQ(cut, "") << what;
+        closeLogs();
+    }
+    QApplication::setFont(offscreen);
 }
 
 // The report dialog's status while the report prints, and the interval line on its pages.

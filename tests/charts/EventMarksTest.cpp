@@ -1,8 +1,13 @@
 #include "charts/EventMarks.h"
+#include "charts/MaxMinMarks.h"
 
 #include "BuilderTestLog.h"
 #include "ProgramGerman.h"
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartReservedTitles.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +214,104 @@ TEST(EventMarks, ValueLabelsNameTheirOwnMarkOrAreLeftOut)
     const double runRight = chart.bottomAxis().pixelOf(at(kRunEnd));
     for (const QRectF& box : boxes)
         EXPECT_FALSE(box.right() > runLeft && box.left() < runRight) << box.center().x();
+}
+
+// With the max/min values on, a dip or swell whose triangle stood near the Max or Min dot lost
+// its value: every value shows, beside its own triangle, on a low chart and a tall one, on the
+// screen and on paper.
+TEST(EventMarks, ValuesNearTheMaxAndMinDotsShowBesideTheirOwnMarks)
+{
+    TestLog log;
+    charts::BuilderContext& ctx = log.context();
+    struct Case {
+        const char* what;
+        double dx; // points from the extreme's time
+        double dv; // volts from the extreme's value
+    };
+    const Case cases[] = {
+        { "on the dot", 0, 0 },
+        { "a little later", 0.2, 0 },
+        { "a little before and beyond", -0.2, 1.5 },
+        { "a point later, inside", 1, -2 },
+        { "beyond", 0.3, 6 },
+        { "before, beyond", -0.5, 3 },
+    };
+    constexpr double kMaxAt = 110;
+    constexpr double kMinAt = 104;
+    for (const Case& c : cases)
+        for (const int height : { 73, 300 })
+            for (const auto use :
+                { platform::Chart::PictureUse::Copy, platform::Chart::PictureUse::Paper }) {
+                const std::string what = std::string(c.what) + ", " + std::to_string(height) +
+                    (use == platform::Chart::PictureUse::Paper ? " px, paper" : " px");
+                platform::Chart chart;
+                chart.resize(700, height);
+                for (const bool max : { true, false }) {
+                    std::vector<double> x, y;
+                    for (int i = 0; i < 20; ++i) {
+                        x.push_back(100 + i);
+                        y.push_back(max ? (i + 100 == kMaxAt ? 240 : 225)
+                                        : (i + 100 == kMinAt ? 200 : 215));
+                    }
+                    platform::ChartSeries& line = chart.addSeries(platform::SeriesKind::Line);
+                    line.setData(std::move(x), std::move(y));
+                    line.setTitle(max ? QStringLiteral("L1N Max") : QStringLiteral("L1N Min"));
+                }
+                std::vector<Dip> events(2);
+                events[0].kindTag = 80; // a swell at the Max
+                events[0].time = kMaxAt + c.dx;
+                events[0].extremeValue = float(240 + c.dv);
+                events[1].kindTag = 68; // a dip at the Min
+                events[1].time = kMinAt + c.dx;
+                events[1].extremeValue = float(200 - c.dv);
+                const std::int32_t colors[2] = { charts::kDipColor, charts::kSwellColor };
+                charts::MarcarDipsSwells(chart, ctx, colors, events, true);
+                charts::markChart(chart, charts::MarkRule::MaxElseMin, {}, false, '.');
+                QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+                QPainter painter(&image);
+                chart.render(painter, chart.rect(), use);
+
+                std::vector<QRectF> extremes;
+                for (int s = 0; s < chart.seriesCount(); ++s) {
+                    const platform::ChartSeries& mark = chart.series(s);
+                    if (mark.title() == platform::kTitleSuperior ||
+                        mark.title() == platform::kTitleInferior) {
+                        ASSERT_TRUE(mark.markBox(0).has_value()) << what;
+                        extremes.push_back(*mark.markBox(0));
+                    }
+                }
+                ASSERT_EQ(extremes.size(), 2u) << what;
+                std::vector<QRectF> values;
+                for (const QRectF& box : chart.markBoxes())
+                    if (std::none_of(extremes.begin(), extremes.end(), [&box](const QRectF& e) {
+                            return std::abs(e.left() - box.left()) < 0.5 &&
+                                std::abs(e.top() - box.top()) < 0.5;
+                        }))
+                        values.push_back(box);
+                ASSERT_EQ(values.size(), events.size()) << what;
+                const auto distance = [](const QRectF& box, QPointF p) {
+                    const double dx = std::max({ box.left() - p.x(), 0.0, p.x() - box.right() });
+                    const double dy = std::max({ box.top() - p.y(), 0.0, p.y() - box.bottom() });
+                    return std::hypot(dx, dy);
+                };
+                std::vector<QPointF> marks;
+                for (const Dip& d : events)
+                    marks.emplace_back(chart.bottomAxis().pixelOf(d.time),
+                        chart.leftAxis().pixelOf(d.extremeValue));
+                for (std::size_t m = 0; m < marks.size(); ++m) {
+                    // One box each, over, under or level beside its own triangle, at most a
+                    // column out where the max or min value's box takes the nearest places.
+                    const auto own = std::find_if(values.begin(), values.end(), [&](const QRectF& b) {
+                        return distance(b, marks[m]) < distance(b, marks[1 - m]) &&
+                            distance(b, marks[m]) <= b.width() + 8;
+                    });
+                    ASSERT_NE(own, values.end()) << what << ", event " << m;
+                    EXPECT_FALSE(own->intersects(QRectF(marks[1 - m] - QPointF(3, 3), QSizeF(6, 6))))
+                        << what << ", event " << m;
+                    for (const QRectF& e : extremes)
+                        EXPECT_FALSE(own->intersects(e)) << what << ", event " << m;
+                }
+            }
 }
 
 TEST(EventMarks, FiltersKeepOneChannelAndScaleOnlyDipCopies)

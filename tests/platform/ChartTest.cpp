@@ -494,15 +494,21 @@ TEST(ChartRender, BoxThatMustBeReadCoversTheAxesValues)
 
 TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
 {
+    // `end`: how a cut title ends, its unit kept where it names one quantity.
     struct Case {
         int height;
         const char* title;
         bool cut;
+        const char* end;
     } cases[] = {
-        { 300, "Unbalance (%)", false },
-        { 80, "Unbalance (%)", true },
-        { 300, "Unsymmetrie (%)", false },
-        { 300, "Frequenz(Hz), Frequenz 10s(Hz), Hz Tol(Hz), Hz Mod(Hz)", true },
+        { 300, "Unbalance (%)", false, "" },
+        { 80, "Unbalance (%)", true, "\u2026(%)" },
+        { 300, "Unsymmetrie (%)", false, "" },
+        { 300, "Frequenz(Hz), Frequenz 10s(Hz), Hz Tol(Hz), Hz Mod(Hz)", true, "\u2026" },
+        // Logger channels named the European way on eight charts at the default window.
+        { 82, "L1N (V)", true, "(V)" },
+        { 82, "NG (V)", false, "" },
+        { 78, "L1N (V)", true, "\u2026(V)" },
     };
     for (const Case& c : cases) {
         Chart chart;
@@ -520,9 +526,14 @@ TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
             const QString shown = axis.shownTitle();
             EXPECT_EQ(axis.title(), QString::fromUtf8(c.title));
             EXPECT_LE(QFontMetrics(chart.font()).horizontalAdvance(shown), length) << c.title;
-            EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << shown.toStdString();
-            EXPECT_TRUE(axis.title().startsWith(shown.chopped(c.cut ? 1 : 0)))
-                << shown.toStdString();
+            EXPECT_EQ(shown != axis.title(), c.cut) << shown.toStdString();
+            if (!c.cut)
+                continue;
+            const QString end = QString::fromUtf8(c.end);
+            EXPECT_TRUE(shown.endsWith(end)) << shown.toStdString();
+            // What stands before the ellipsis or the kept unit is the title's own beginning.
+            const QString lead = shown.left(shown.size() - end.size()).remove(QChar(0x2026));
+            EXPECT_TRUE(axis.title().startsWith(lead)) << shown.toStdString();
         }
         // A smaller picture cuts it shorter and leaves the screen's as it was.
         const QString screen = chart.leftAxis().shownTitle();

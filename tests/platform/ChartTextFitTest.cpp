@@ -11,6 +11,7 @@ namespace {
 
 using platform::fitKeeping;
 using platform::fitLegendEntry;
+using platform::fitTitle;
 using platform::sharedWordLead;
 
 TEST(ChartTextFit, TheKeptPartOutlastsTheRest)
@@ -101,6 +102,58 @@ TEST(ChartTextFit, LegendEntriesKeepTheirQuantityAndSeries)
                 EXPECT_TRUE(shown.startsWith(c.entry.left(2))) << where;
             }
         }
+    }
+}
+
+// "L1N (V)" lost its unit ("L1N \u2026") in a room where "NG (V)" fitted.
+TEST(ChartTextFit, ATitleOfOneQuantityKeepsItsUnit)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 8));
+    const auto width = [&metrics](const QString& t) { return metrics.horizontalAdvance(t); };
+    const QString ellipsis = QStringLiteral("\u2026");
+    struct Case {
+        QString title;
+        QString kept; // the caller's part to keep
+        QString squeezed; // without the blank before the unit
+        QString unit;
+    };
+    const Case cases[] = {
+        { "L1N (V)", "", "L1N(V)", "(V)" },
+        { "NG (V)", "", "NG(V)", "(V)" },
+        { "Unsymmetrie (%)", "", "Unsymmetrie(%)", "(%)" },
+        { "%H1 L2N (V)", "L2N", "%H1 L2N(V)", "(V)" },
+        { "Vrms(V)", "", "Vrms(V)", "(V)" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fitTitle(c.title, c.kept, metrics, width(c.title)), c.title);
+        // The caller's part outlasts the unit: below its room the unit goes.
+        const int unitRoom = width(ellipsis + c.kept + c.unit);
+        for (int room = width(c.title) - 1; room >= unitRoom; --room) {
+            const QString shown = fitTitle(c.title, c.kept, metrics, room);
+            const std::string where = c.title.toStdString() + " in " + std::to_string(room) +
+                " px: " + shown.toStdString();
+            EXPECT_LE(width(shown), room) << where;
+            EXPECT_TRUE(shown.endsWith(c.unit)) << where;
+            if (room >= width(c.squeezed)) {
+                EXPECT_EQ(shown, c.squeezed) << where;
+            }
+            if (!c.kept.isEmpty() && room >= width(ellipsis + c.kept + c.unit)) {
+                EXPECT_TRUE(shown.contains(c.kept)) << where;
+            }
+        }
+        // No room for the unit beside an ellipsis and the caller's part: cut as any text.
+        const int least = unitRoom - 1;
+        EXPECT_EQ(fitTitle(c.title, c.kept, metrics, least),
+            fitKeeping(c.title, c.kept.isEmpty() ? 0 : int(c.title.indexOf(c.kept)),
+                c.kept.isEmpty() ? 0 : int(c.title.indexOf(c.kept) + c.kept.size()), metrics,
+                least));
+    }
+    // Several quantities, each with its unit, or a unit not at the end: cut at the end.
+    for (const QString& title : { QStringLiteral("Frequenz(Hz), Frequenz 10s(Hz)"),
+             QStringLiteral("P (kW) L1"), QStringLiteral("(V)") }) {
+        const int room = width(title) / 2;
+        EXPECT_EQ(fitTitle(title, QString(), metrics, room), fitKeeping(title, 0, 0, metrics, room))
+            << title.toStdString();
     }
 }
 
