@@ -5,8 +5,8 @@
 #include "OpenLogMainWindowTest.h"
 
 #include "charts/GraficosPanel.h"
-#include "logfile/WzdReader.h"
 #include "charts/VerticalScale.h"
+#include "logfile/WzdReader.h"
 #include "logview/PageTable.h"
 #include "model/Interrupcion.h"
 #include "model/MedidaRecords.h"
