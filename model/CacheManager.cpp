@@ -66,7 +66,10 @@ template<class T> void CacheManager::Copy(std::uint8_t tag)
     entry.reserve(at.count + (lead >= 0) + reaching.size());
     if (lead >= 0) {
         entry.push_back(static_cast<const T&>(*records_->Get(std::uint32_t(lead))));
-        entry.back().channelMask = LeadChannels(tag);
+        if constexpr (std::is_base_of_v<Medida, T>)
+            entry.back().keepChannels(LeadChannels(tag));
+        else
+            entry.back().channelMask = LeadChannels(tag);
         ledCopies_.insert(tag);
     }
     for (const std::uint32_t i : reaching)

@@ -46,7 +46,7 @@ public:
             const Medida& r = static_cast<const Medida&>(*list_->Get(i));
             if (i == first_ && leadMask_ >= 0 && r.channelMask != leadMask_) {
                 Medida held(r);
-                held.channelMask = std::uint8_t(leadMask_);
+                held.keepChannels(std::uint8_t(leadMask_));
                 f(static_cast<const Medida&>(held));
             } else {
                 f(r);

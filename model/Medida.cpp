@@ -1,9 +1,11 @@
 #include "model/Medida.h"
 
+#include "model/ChannelMask.h"
 #include "model/ChannelSets.h"
 #include "model/RecordChannels.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -86,6 +88,26 @@ void Medida::sizeArrays(std::int32_t count)
 {
     sizeValueSets(count);
     statusFlags.resize(static_cast<std::uint32_t>(count));
+}
+
+void Medida::keepChannels(std::uint8_t mask)
+{
+    const auto kept = std::uint8_t(channelMask & mask);
+    if (kept == channelMask)
+        return;
+    const int packed = std::popcount(channelMask);
+    if (packed > 1 && std::uint32_t(packed) <= avgValues.size()) {
+        std::uint32_t to = 0;
+        for (unsigned c = 0; c < 8; ++c) {
+            if (!TestChannelBit(c, kept))
+                continue;
+            const auto from = std::uint32_t(ChannelSlot(int(c), channelMask));
+            for (auto* values : { &maxValues, &avgValues, &minValues })
+                (*values)[to] = (*values)[from];
+            ++to;
+        }
+    }
+    channelMask = kept;
 }
 
 void Medida::holdSlots(std::int32_t count)

@@ -41,6 +41,10 @@ struct Medida : Base {
     // (none, for most kinds outside the second-generation analysers) call it, or copies and
     // saved files would drop those values.
     void holdSlots(std::int32_t count);
+    // Keeps the values of the channels of `mask` alone, each moved to its slot among them: a
+    // record's values are packed in the order of its channel bits, so a mask cut without them
+    // would read one channel's values for another. A record of one value set keeps it.
+    void keepChannels(std::uint8_t mask);
 
     template<class Self, class V> static void visitLayout(Self& self, V& v)
     {

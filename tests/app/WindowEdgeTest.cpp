@@ -6,8 +6,10 @@
 
 #include "charts/GraficosPanel.h"
 #include "charts/VerticalScale.h"
+#include "logfile/WzdReader.h"
 #include "logview/PageTable.h"
 #include "model/Interrupcion.h"
+#include "model/MedidaRecords.h"
 #include "model/RecordOperations.h"
 #include "model/TimeWindow.h"
 #include "platform/SystemRegionalFormats.h"
@@ -17,6 +19,7 @@
 #include "stats/core/StatsComputation.h"
 #include "stats/core/StatsValueRule.h"
 #include "tools/harmonicsdemo/HarmonicsDemoLog.h"
+#include "tools/wzdgen/WzdLogMaker.h"
 
 #include <QAbstractButton>
 #include <QTabWidget>
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -263,53 +267,81 @@ TEST_F(WindowEdgeTest, AWindowStartingInAPeriodWithoutMeasurementsKeepsItsBand)
     }
 }
 
-// The demonstration log with its stamps summed from the interval, as a recorder's memory gives
-// them, a period without measurements on `gapChannels` from 03:04:55 for 26 minutes (its
-// records kept) and the records of 06:10 to 06:30 lost.
-struct SummedDemoLog {
+// A log of the window table: a period without measurements that starts in the 18th interval
+// and ends by the 21st, and the records of the 37th and 38th intervals lost (as a download that
+// lost them leaves the log).
+struct TableLog {
     LogDocument document;
     double gapStart = 0;
     double gapEnd = 0;
-    double lostFrom = 0;
-    double lostTo = 0;
-    std::vector<double> stamps; // summed
-
-    explicit SummedDemoLog(const std::vector<std::uint8_t>& gapChannels)
-    {
-        LogDocument full;
-        demolog::MakeDemoDocument(full, 50, 1);
-        document.Config = full.Config;
-        const double first = full.Records.FirstTime();
-        const double interval = full.Config.interval;
-        double summed = first;
-        for (int k = 0; k < 200; ++k, summed += interval)
-            stamps.push_back(summed);
-        gapStart = stamps[18] + (4 * 60 + 55) / 86400.0;
-        gapEnd = gapStart + 26 * kMinute;
-        lostFrom = stamps[37];
-        lostTo = stamps[39];
-        bool gapAdded = false;
-        for (std::uint32_t i = 0; i < full.Records.Count(); ++i) {
-            RecordPtr r = CopyRecord(*full.Records.Get(i));
-            const long long k = std::llround((r->time - first) / interval);
-            if (k >= 0 && k < 200 && std::fabs(r->time - (first + double(k) * interval)) < 1e-8)
-                r->time = stamps[std::size_t(k)];
-            if (TimeInWindow(r->time, lostFrom, lostTo))
-                continue;
-            if (!gapAdded && r->time > gapStart) {
-                gapAdded = true;
-                for (const std::uint8_t channel : gapChannels) {
-                    RecordPtr gap = MakeRecord(SinMedidas::KindTag);
-                    gap->time = gapStart;
-                    static_cast<SinMedidas&>(*gap).duration = gapEnd - gapStart;
-                    static_cast<SinMedidas&>(*gap).channel = channel;
-                    document.Records.Add(std::move(gap));
-                }
-            }
-            document.Records.Add(std::move(r));
-        }
-    }
+    bool gapOnEveryChannel = false; // else on channel 0 alone
+    bool summed = false; // record times summed from the interval
+    std::vector<double> stamps; // of the intervals from the first record, at their milliseconds
 };
+
+// The records of `full` but those of intervals 37 and 38, with a period without measurements on
+// `gapChannels` from 03:04:55 after the first record for 26 minutes (its records kept) and the
+// times `time` gives them.
+void Blemish(TableLog& log, const LogDocument& full, const std::vector<std::uint8_t>& gapChannels,
+    double (*time)(double first, int k, double exact))
+{
+    log.gapOnEveryChannel = gapChannels.size() > 1;
+    log.document.Config = full.Config;
+    const double first = full.Records.FirstTime();
+    const double interval = full.Config.interval;
+    for (int k = 0; k < 200; ++k)
+        log.stamps.push_back(first + double(k) * interval);
+    log.gapStart = log.stamps[18] + (4 * 60 + 55) / 86400.0;
+    log.gapEnd = log.gapStart + 26 * kMinute;
+    bool gapAdded = false;
+    for (std::uint32_t i = 0; i < full.Records.Count(); ++i) {
+        RecordPtr r = CopyRecord(*full.Records.Get(i));
+        const long long k = std::llround((r->time - first) / interval);
+        if (k >= 0 && k < 200 && std::fabs(r->time - log.stamps[std::size_t(k)]) < 1e-8)
+            r->time = time(first, int(k), r->time);
+        if (TimeInWindow(r->time, log.stamps[37], log.stamps[38]))
+            continue;
+        if (!gapAdded && r->time > log.gapStart) {
+            gapAdded = true;
+            for (const std::uint8_t channel : gapChannels) {
+                RecordPtr gap = MakeRecord(SinMedidas::KindTag);
+                gap->time = log.gapStart;
+                static_cast<SinMedidas&>(*gap).duration = log.gapEnd - log.gapStart;
+                static_cast<SinMedidas&>(*gap).channel = channel;
+                log.document.Records.Add(std::move(gap));
+            }
+        }
+        log.document.Records.Add(std::move(r));
+    }
+}
+
+// The demonstration log with its stamps summed from the interval.
+void LoggerLog(TableLog& log, const std::vector<std::uint8_t>& gapChannels)
+{
+    LogDocument full;
+    demolog::MakeDemoDocument(full, 50, 1);
+    log.summed = true;
+    Blemish(log, full, gapChannels, [](double first, int k, double) {
+        double summed = first;
+        for (int j = 0; j < k; ++j)
+            summed += 10 * kMinute;
+        return summed;
+    });
+}
+
+// An analyser's log of phase-to-neutral and phase-to-phase voltages and currents, read from its
+// file.
+void AnalyserLog(TableLog& log, const std::vector<std::uint8_t>& gapChannels)
+{
+    wzdgen::LogSpec spec;
+    spec.instrument = '4';
+    spec.kinds = { RMSVoltPhN::KindTag, RMSVoltPhPh::KindTag, RMSCurrent::KindTag };
+    spec.count = 50;
+    const std::vector<unsigned char> image = wzdgen::MakeLog(spec);
+    LogDocument full;
+    if (logfile::LoadWzdImage(image.data(), image.size(), full))
+        Blemish(log, full, gapChannels, [](double, int, double exact) { return exact; });
+}
 
 // A stair series' points and how far its last value holds.
 struct Drawn {
@@ -344,11 +376,14 @@ std::map<std::string, Drawn> drawnSeries(TVen& log, double from, double to)
 {
     log.WindowStart = from;
     log.WindowEnd = to;
-    log.CambiarVentanaTiempo();
     std::map<std::string, Drawn> out;
     for (const int page :
         { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power, LogPage::PowerUnbalance }) {
+        // A log's pages without records are hidden; the page on view draws the window.
+        if (!log.HojaPestanyas->isTabVisible(page))
+            continue;
         log.HojaPestanyas->setCurrentIndex(page);
+        log.CambiarVentanaTiempo();
         QCoreApplication::processEvents();
         forEachValueStair(
             log, page, [&](int c, const platform::Chart&, const platform::ChartSeries& s) {
@@ -370,19 +405,32 @@ std::map<std::string, Drawn> drawnSeries(TVen& log, double from, double to)
 // without measurements and in a stretch of lost records, and windows of one instant: every
 // trend page's stairs hold the whole log's values at the window's times (but under the band of
 // a period without measurements, on its charts), the read-out names the same record, and the
-// statistics take exactly the records whose millisecond lies within the window.
+// statistics take exactly the records whose millisecond lies within the window; on a logger's
+// log with times summed from the interval and an analyser's log of RMS voltages and currents,
+// each with a period on channel 0 alone and on every channel.
 TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
 {
-    struct Variant {
-        const char* name;
-        std::vector<std::uint8_t> gapChannels;
+    const std::vector<std::uint8_t> everyChannel { 0, 1, 2, 3, 4, 5, 6, 7 };
+    const std::pair<const char*, std::function<void(TableLog&)>> logs[] = {
+        { "logger, a period on channel 0", [](TableLog& l) { LoggerLog(l, { 0 }); } },
+        { "logger, a period on every channel", [&](TableLog& l) { LoggerLog(l, everyChannel); } },
+        { "analyser, a period on channel 0", [](TableLog& l) { AnalyserLog(l, { 0 }); } },
+        { "analyser, a period on every channel",
+            [&](TableLog& l) { AnalyserLog(l, everyChannel); } },
     };
-    const Variant variants[] = { { "a period on channel 0", { 0 } },
-        { "a period on every channel", { 0, 1, 2, 3, 4, 5, 6, 7 } } };
-    for (const Variant& variant : variants) {
-        SCOPED_TRACE(variant.name);
+    for (const auto& [name, make] : logs) {
+        SCOPED_TRACE(name);
         closeLogs();
-        SummedDemoLog made(variant.gapChannels);
+        TableLog made;
+        make(made);
+        ASSERT_GT(made.document.Records.Count(), 50u);
+        ASSERT_LT(made.gapStart, made.gapEnd);
+        int offTheMillisecond = 0;
+        for (std::uint32_t i = 0; i < made.document.Records.Count(); ++i) {
+            const double t = made.document.Records.Get(i)->time;
+            offTheMillisecond += t != DateTimeFromMs(DateTimeSpanMs(t));
+        }
+        EXPECT_EQ(offTheMillisecond > 0, made.summed);
         const auto exact = [&made](int k, double minutes = 0) {
             const long long ms = DateTimeSpanMs(made.stamps[std::size_t(k)]);
             return DateTimeFromMs(ms + std::llround(minutes * 60'000));
@@ -424,7 +472,7 @@ TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
                 const Drawn none;
                 const Drawn& part = found == shown.end() ? none : found->second;
                 const int chart = std::stoi(title.substr(title.find(' ') + 1));
-                const bool banded = variant.gapChannels.size() > 1 || chart == 0;
+                const bool banded = made.gapOnEveryChannel || chart == 0;
                 for (const double t : times) {
                     if (banded && TimeInWindow(t, made.gapStart, made.gapEnd))
                         continue;
@@ -450,9 +498,7 @@ TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
                 log->HojaPestanyas->setCurrentIndex(LogPage::PowerUnbalance);
                 QCoreApplication::processEvents();
                 for (const auto& [title, drawn] : shown) {
-                    // The 200 ms records are regrouped into intervals of their own.
-                    if (title.rfind(std::to_string(LogPage::VoltsAmps) + " 0 ", 0) == 0 &&
-                        title.find("200ms") == std::string::npos) {
+                    if (title.rfind(std::to_string(LogPage::VoltsAmps) + " 0 ", 0) == 0) {
                         EXPECT_TRUE(
                             !drawn.at(w.from) || drawn.recordAt(w.from) == DateTimeSpanMs(w.from))
                             << title;

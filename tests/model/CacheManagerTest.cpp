@@ -1,4 +1,5 @@
 #include "model/CacheManager.h"
+#include "model/ChannelMask.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
 #include "model/TimeWindow.h"
@@ -237,6 +238,10 @@ struct SummedLog {
             auto* record = new Medida();
             record->time = t;
             record->channelMask = 0x0F;
+            // Each channel's value names it: 10 times its number.
+            record->sizeArrays(4);
+            for (std::uint32_t slot = 0; slot < 4; ++slot)
+                record->avgValues[slot] = float(10 * slot);
             list.Add(RecordPtr(record));
             ms.push_back(at);
         }
@@ -332,16 +337,27 @@ TEST(CacheManagerEdges, APeriodWithoutMeasurementsEndsTheLeadOnItsOwnChannel)
         const bool instant = c.fromMs != at0530;
         const double to = instant ? from : DateTimeFromMs(eightAm + 6 * tenMinutes);
         CacheManager cache(from, to, &log.list, c.everyChannel);
+        // Every channel a record keeps reads its own value, in a copy as where it lies.
+        const auto ownValues = [](const Medida& r) {
+            for (int channel = 0; channel < 8; ++channel)
+                if (TestChannelBit(unsigned(channel), r.channelMask))
+                    EXPECT_EQ(r.avgValues[std::uint32_t(ChannelSlot(channel, r.channelMask))],
+                        float(10 * channel))
+                        << "channel " << channel;
+        };
         std::vector<std::pair<long long, int>> read;
         cache.ReadMedida(Medida::KindTag, CacheManager::Lead::RecordBefore)
-            .forEach(
-                [&](const Medida& r) { read.emplace_back(DateTimeSpanMs(r.time), r.channelMask); });
+            .forEach([&](const Medida& r) {
+                read.emplace_back(DateTimeSpanMs(r.time), r.channelMask);
+                ownValues(r);
+            });
         const std::span<const Medida> copies =
             cache.GetMedida(Medida::KindTag, CacheManager::Lead::RecordBefore);
         ASSERT_EQ(copies.size(), read.size());
         for (std::size_t i = 0; i < read.size(); ++i) {
             EXPECT_EQ(DateTimeSpanMs(copies[i].time), read[i].first);
             EXPECT_EQ(copies[i].channelMask, read[i].second);
+            ownValues(copies[i]);
         }
         if (c.leadMask < 0) {
             EXPECT_EQ(cache.RecordBefore(Medida::KindTag), nullptr);
