@@ -18,13 +18,17 @@
 #include "model/UtilCaption.h"
 #include "platform/SystemRegionalFormats.h"
 #include "platform/core/LargeBlockAllocator.h"
+#include "print/PrintProgressDialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -48,6 +52,56 @@ public:
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// A save's busy cursor and, once it has run a while, its progress with Cancel. The progress
+// returns to the event loop now and then, so the windows repaint and Cancel is heard.
+class SavingProgress {
+public:
+    SavingProgress(QWidget* parent, const QString& path)
+        : parent_(parent), title_(QFileInfo(path).fileName())
+    {
+        started_.start();
+    }
+    ~SavingProgress() { dialog_.reset(); }
+    SavingProgress(const SavingProgress&) = delete;
+    SavingProgress& operator=(const SavingProgress&) = delete;
+
+    SaveProgress pump()
+    {
+        return [this](std::uint64_t done, std::uint64_t total) { return step(done, total); };
+    }
+
+private:
+    bool step(std::uint64_t done, std::uint64_t total)
+    {
+        if (!dialog_) {
+            // Without a window to stand over (the batch check) a save shows nothing.
+            if (!parent_ || started_.elapsed() < LogOpening::SaveProgressDelayMs)
+                return true;
+            dialog_ = std::make_unique<print::PrintProgressDialog>(
+                parent_, title_, TranslateText("Cancelling..."));
+            dialog_->show();
+            // The cursor is free over Cancel.
+            busy_.reset();
+        } else if (sinceEvents_.elapsed() < 40) {
+            return !dialog_->cancelRequested();
+        }
+        dialog_->setProgress(TranslateText("Saving record %1 of %2")
+                                 .arg(QLocale().toString(qint64(done)),
+                                     QLocale().toString(qint64(total))),
+            qint64(done), qint64(total));
+        QCoreApplication::processEvents();
+        sinceEvents_.start();
+        return !dialog_->cancelRequested();
+    }
+
+    QWidget* parent_;
+    QString title_;
+    std::optional<BusyCursor> busy_{ std::in_place };
+    std::unique_ptr<print::PrintProgressDialog> dialog_;
+    QElapsedTimer started_;
+    QElapsedTimer sinceEvents_;
 };
 
 // The loading form and the busy cursor while a log is read and prepared. One turn of the event
@@ -540,8 +594,8 @@ bool LogOpening::SaveAsWzd(TVen& window, const QString& path)
 {
     bool written = false;
     {
-        BusyCursor busy;
-        written = WriteWzdLog(path, window.View);
+        SavingProgress progress(host_.dialogWindow(), path);
+        written = WriteWzdLog(path, window.View, progress.pump());
     }
     // A failed write leaves the log modified, so closing still asks.
     if (!written)
@@ -555,9 +609,11 @@ bool LogOpening::SaveAsWzdx(TVen& window, const QString& path)
 {
     StoreResult written;
     {
-        BusyCursor busy;
-        written = SaveWzdx(window.Document, localPath(path));
+        SavingProgress progress(host_.dialogWindow(), path);
+        written = SaveWzdx(window.Document, localPath(path), progress.pump());
     }
+    if (written.cancelled)
+        return false;
     if (!written) {
         ShowMessageBox(SaveFailureMessage(written.problem, written.error));
         return false;

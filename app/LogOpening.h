@@ -72,6 +72,8 @@ public:
 
     // Large logs take a while to save: above this record memory (bytes) the user is told.
     static constexpr unsigned long long LargeLogBytes = 524'288'000;
+    // A save still running after this many milliseconds shows its progress, with Cancel.
+    static inline int SaveProgressDelayMs = 250;
 
 private:
     // Every box of an opening is raised here. While a log loads, the loading form steps aside

@@ -57,10 +57,11 @@ bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse)
     return true;
 }
 
-bool WriteWzdLog(const QString& path, LogView& log)
+bool WriteWzdLog(const QString& path, LogView& log, const SaveProgress& progress)
 {
-    const logfile::WzdWriteResult written = logfile::SaveWzdFile(localWzdPath(path), log.Document);
-    if (!written)
+    const logfile::WzdWriteResult written =
+        logfile::SaveWzdFile(localWzdPath(path), log.Document, progress);
+    if (!written && !written.cancelled)
         ShowMessageBox(SaveFailureMessage(written.problem, written.detail));
     return static_cast<bool>(written);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RecordListStore.h"
+#include "model/RecordList.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -15,9 +15,10 @@ using ReaderRefusal =
     std::function<void(const QString& text, const QString& caption, QMessageBox::Icon icon)>;
 
 // The wzd reader and writer on a log's view. Failures are reported to the user (on standard
-// error during the batch check) and give false.
+// error during the batch check) and give false; a save the progress stopped gives false
+// silently.
 bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse = {});
-bool WriteWzdLog(const QString& path, LogView& log);
+bool WriteWzdLog(const QString& path, LogView& log, const SaveProgress& progress = {});
 
 // "The file "name" cannot be read." and why, as the readers tell it; the name without its folder.
 QString UnreadableFileMessage(const QString& path, const std::string& why);

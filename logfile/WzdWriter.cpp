@@ -366,7 +366,8 @@ std::string overlongHeaderText(const Configuration& c)
     return why.empty() ? overlongSettingsText(c) : why;
 }
 
-void writeLog(AtomicFileWriter& out, const LogDocument& log)
+// False when the progress stopped the save before its end.
+bool writeLog(AtomicFileWriter& out, const LogDocument& log, const SaveProgress& progress)
 {
     const Configuration& c = log.Config;
     if (const std::string overlong = overlongHeaderText(c); !overlong.empty())
@@ -393,20 +394,30 @@ void writeLog(AtomicFileWriter& out, const LogDocument& log)
     if (identity)
         entries.write(identityRecord(c));
     const qz::vector::ReadPass pass(log.Records);
-    for (std::uint32_t i = 0; i < log.Records.Count(); ++i)
+    const std::uint32_t count = log.Records.Count();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (progress && i % SaveProgressStep == 0 && !progress(i, count))
+            return false;
         entries.write(*log.Records.Get(i));
+    }
     for (const auto& screen : log.Screens)
         entries.write(*screen);
+    return !progress || progress(count, count);
 }
 
 } // namespace
 
-WzdWriteResult SaveWzdFile(const std::filesystem::path& path, LogDocument& log)
+WzdWriteResult SaveWzdFile(
+    const std::filesystem::path& path, LogDocument& log, const SaveProgress& progress)
 {
     log.Config.LXVer = kWriterProgramVersion;
     try {
         AtomicFileWriter out(path.string());
-        writeLog(out, log);
+        if (!writeLog(out, log, progress)) {
+            WzdWriteResult stopped{ false, {}, SaveProblem::None, {} };
+            stopped.cancelled = true;
+            return stopped;
+        }
         out.commit();
     } catch (const WriteFailedError& error) {
         return { false, error.what(), error.Problem(), error.Detail() };

@@ -15,11 +15,12 @@ void InstallWzdxStore(qz::vector& records)
         records.InstallStore(std::make_unique<WzdxStore>());
 }
 
-StoreResult SaveWzdx(LogDocument& log, const std::filesystem::path& path)
+StoreResult SaveWzdx(
+    LogDocument& log, const std::filesystem::path& path, const SaveProgress& progress)
 {
     InstallWzdxStore(log.Records);
     qz::Configuration header = BuildWzdxHeader(log.Config);
-    return log.Records.Save(path, header, log.Screens);
+    return log.Records.Save(path, header, log.Screens, progress);
 }
 
 StoreResult LoadWzdx(LogDocument& log, const std::filesystem::path& path)

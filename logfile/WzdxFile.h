@@ -10,9 +10,10 @@
 // store gets the wzdx store first.
 void InstallWzdxStore(qz::vector& records);
 
-// Saves the log with a header built from its configuration. On failure the file at path is
-// left as it was.
-StoreResult SaveWzdx(LogDocument& log, const std::filesystem::path& path);
+// Saves the log with a header built from its configuration. On failure, or when the progress
+// stops it, the file at path is left as it was.
+StoreResult SaveWzdx(
+    LogDocument& log, const std::filesystem::path& path, const SaveProgress& progress = {});
 
 // Loads a wzdx file into an empty log. On failure the log holds no records.
 StoreResult LoadWzdx(LogDocument& log, const std::filesystem::path& path);

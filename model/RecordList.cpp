@@ -198,8 +198,8 @@ vector::ReadPass::~ReadPass()
         store_->EndReadPass();
 }
 
-StoreResult vector::Save(
-    const std::filesystem::path& path, qz::Configuration& header, const ScreenList& screens)
+StoreResult vector::Save(const std::filesystem::path& path, qz::Configuration& header,
+    const ScreenList& screens, const SaveProgress& progress)
 {
     if (!store_)
         return Failure("no record store to save through");
@@ -210,8 +210,19 @@ StoreResult vector::Save(
     try {
         const ReadPass pass(*this);
         store_->BeginSave(path, header);
-        for (std::uint32_t i = 0; i < count_; ++i)
-            store_->SaveRecord(*Get(i));
+        const auto goOn = [&](std::uint32_t done) { return !progress || progress(done, count_); };
+        bool stopped = false;
+        for (std::uint32_t i = 0; i < count_ && !stopped; ++i) {
+            stopped = i % SaveProgressStep == 0 && !goOn(i);
+            if (!stopped)
+                store_->SaveRecord(*Get(i));
+        }
+        if (stopped || !goOn(count_)) {
+            store_->AbortSave();
+            StoreResult cancelled = Failure("save cancelled");
+            cancelled.cancelled = true;
+            return cancelled;
+        }
         for (const auto& screen : screens)
             store_->SaveBitmap(*screen);
         store_->EndSave();

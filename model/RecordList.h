@@ -36,8 +36,15 @@ struct StoreResult {
     std::string error;
     SaveProblem problem = SaveProblem::None; // of a failed save
     bool outOfMemory = false; // of a failed load: the memory ran out, the file may be sound
+    bool cancelled = false; // of a save the progress stopped: the previous file stands
     explicit operator bool() const { return ok; }
 };
+
+// Told now and then how many of a save's records are written; false stops the save, which
+// then leaves the previous file as it was.
+using SaveProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+// Records written between two calls of a save's progress.
+inline constexpr std::uint32_t SaveProgressStep = 4096;
 
 namespace qz {
 
@@ -113,8 +120,8 @@ public:
     void SetAnalyserLogQuery(std::function<bool()> query) { isAnalyserLog_ = std::move(query); }
 
     // Writes the list, the header (its counts set here) and the screens through the store.
-    StoreResult Save(
-        const std::filesystem::path& path, qz::Configuration& header, const ScreenList& screens);
+    StoreResult Save(const std::filesystem::path& path, qz::Configuration& header,
+        const ScreenList& screens, const SaveProgress& progress = {});
     // Reads a saved log into this empty list, its configuration and its screens. On failure
     // the list is left empty and the screens as they were.
     StoreResult Load(

@@ -27,15 +27,17 @@ namespace {
 struct Saved {
     bool ok;
     SaveProblem problem;
+    bool cancelled = false;
 };
-Saved SaveAs(const std::string& extension, const std::filesystem::path& to, LogDocument& log)
+Saved SaveAs(const std::string& extension, const std::filesystem::path& to, LogDocument& log,
+    const SaveProgress& progress = {})
 {
     if (extension == ".wzd") {
-        const auto result = SaveWzdFile(to, log);
-        return { result.ok, result.problem };
+        const auto result = SaveWzdFile(to, log, progress);
+        return { result.ok, result.problem, result.cancelled };
     }
-    const StoreResult result = SaveWzdx(log, to);
-    return { result.ok, result.problem };
+    const StoreResult result = SaveWzdx(log, to, progress);
+    return { result.ok, result.problem, result.cancelled };
 }
 
 std::unique_ptr<LogDocument> OpenAs(const std::string& extension, const std::filesystem::path& from)
@@ -556,3 +558,66 @@ TEST_F(WzdWriter, EveryLogThatOpensSavesInBothFormatsAndOpensTheSame)
 }
 
 } // namespace
+
+// A long save tells how far it is, from none to every record, and stops when told to at any
+// of its calls: the file saved before stays byte for byte and no scratch copy is left.
+TEST_F(WzdWriter, ASaveTellsItsProgressAndStopsLeavingThePreviousFile)
+{
+    // The fixture's log lengthened past two steps of the progress, a record a second.
+    const auto lengthen = [](LogDocument& log, int seed) {
+        const Base& last = *log.Records.Get(log.Records.Count() - 1);
+        const std::uint8_t tag = last.kindTag;
+        const double time = last.time;
+        for (std::uint32_t i = 1; i <= 2 * SaveProgressStep + 5; ++i)
+            log.Records.Add(RecordPtr(Filled(tag, time + i / 86400.0, seed)));
+    };
+    LogDocument log;
+    ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
+    lengthen(log, 1);
+    const std::uint64_t count = log.Records.Count();
+
+    for (const std::string extension : { ".wzd", ".wzdx" }) {
+        SCOPED_TRACE(extension);
+        const auto target = path(("log" + extension).c_str());
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+        ASSERT_TRUE(SaveAs(extension, target, log, [&](std::uint64_t done, std::uint64_t total) {
+            told.emplace_back(done, total);
+            return true;
+        }).ok);
+        const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected = { { 0, count },
+            { SaveProgressStep, count }, { 2 * SaveProgressStep, count }, { count, count } };
+        EXPECT_EQ(told, expected);
+        // What is written is what a save without progress writes.
+        const auto plain = path(("plain" + extension).c_str());
+        ASSERT_TRUE(SaveAs(extension, plain, log).ok);
+        const auto reopened = OpenAs(extension, target);
+        const auto reopenedPlain = OpenAs(extension, plain);
+        ASSERT_TRUE(reopened && reopenedPlain);
+        EXPECT_EQ(tagsOf(*reopened), tagsOf(*reopenedPlain));
+        EXPECT_GT(reopened->Records.Count(), 2 * SaveProgressStep);
+        if (extension == ".wzd") {
+            EXPECT_EQ(bytesOf(target), bytesOf(plain));
+        }
+        std::filesystem::remove(plain);
+
+        const std::vector<char> before = bytesOf(target);
+        for (std::size_t stopAt = 0; stopAt < expected.size(); ++stopAt) {
+            SCOPED_TRACE(stopAt);
+            LogDocument other;
+            ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), other));
+            lengthen(other, 2);
+            std::size_t calls = 0;
+            const Saved saved = SaveAs(extension, target, other,
+                [&](std::uint64_t, std::uint64_t) { return calls++ < stopAt; });
+            EXPECT_FALSE(saved.ok);
+            EXPECT_TRUE(saved.cancelled);
+            EXPECT_EQ(calls, stopAt + 1);
+            EXPECT_EQ(bytesOf(target), before);
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(dir_))
+                names.push_back(entry.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{ target.filename().string() });
+        }
+        std::filesystem::remove(target);
+    }
+}
