@@ -340,10 +340,11 @@ TEST(CacheManagerEdges, APeriodWithoutMeasurementsEndsTheLeadOnItsOwnChannel)
         // Every channel a record keeps reads its own value, in a copy as where it lies.
         const auto ownValues = [](const Medida& r) {
             for (int channel = 0; channel < 8; ++channel)
-                if (TestChannelBit(unsigned(channel), r.channelMask))
+                if (TestChannelBit(unsigned(channel), r.channelMask)) {
                     EXPECT_EQ(r.avgValues[std::uint32_t(ChannelSlot(channel, r.channelMask))],
                         float(10 * channel))
                         << "channel " << channel;
+                }
         };
         std::vector<std::pair<long long, int>> read;
         cache.ReadMedida(Medida::KindTag, CacheManager::Lead::RecordBefore)
