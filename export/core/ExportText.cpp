@@ -409,7 +409,9 @@ private:
         frame_.cell(out, caption);
         appendDateTime(out, record.time);
         const int channel = event ? event->channel : -1;
-        const std::optional<float> extreme = event ? event->value : std::nullopt;
+        // A plain float beside its flag: GCC's release build took the optional's value for unset.
+        const bool extremeKnown = event && event->value.has_value();
+        const float extreme = extremeKnown ? *event->value : 0.0f;
         if (event && event->duration)
             frame_.cell(out, duration(*event->duration, layout == EventAccess::Interruption));
         else
@@ -433,8 +435,8 @@ private:
             case EventAccess::DipSwell:
             case EventAccess::RapidChange:
             case EventAccess::None:
-                if (c == channel && extreme)
-                    number(out, value_, *extreme);
+                if (c == channel && extremeKnown)
+                    number(out, value_, extreme);
                 else if (c == channel)
                     frame_.cell(out, ""); // an extreme not known
                 else
