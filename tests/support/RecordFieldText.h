@@ -53,26 +53,21 @@ struct FieldText {
     void vector(const char* name, const std::vector<float>& values) { bounded(name, values); }
 };
 
-inline std::vector<std::string> LogTexts(const qz::vector& records, bool withExtremes = true)
-{
-    std::vector<std::string> texts;
-    for (std::uint32_t i = 0; i < records.Count(); ++i) {
-        const Base& record = *records.Get(i);
-        FieldText fields { {}, withExtremes };
-        withRecordType(
-            record.kindTag, [&]<class T>() { visitFields(static_cast<const T&>(record), fields); });
-        texts.push_back(fields.out);
-    }
-    return texts;
-}
-
 // One record's fields.
-inline std::string RecordText(const Base& record)
+inline std::string RecordText(const Base& record, bool withExtremes = true)
 {
-    FieldText fields;
+    FieldText fields { {}, withExtremes };
     withRecordType(
         record.kindTag, [&]<class T>() { visitFields(static_cast<const T&>(record), fields); });
     return fields.out;
+}
+
+inline std::vector<std::string> LogTexts(const qz::vector& records, bool withExtremes = true)
+{
+    std::vector<std::string> texts;
+    for (std::uint32_t i = 0; i < records.Count(); ++i)
+        texts.push_back(RecordText(*records.Get(i), withExtremes));
+    return texts;
 }
 
 } // namespace test_support
