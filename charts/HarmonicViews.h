@@ -203,7 +203,11 @@ inline void drawTimeLines(platform::Chart& chart, const BuilderContext& context,
 {
     chart.bottomAxis().setTextLabels({});
     chart.bottomAxis().setTitle(QString());
+    const std::vector<double> ends = context.cache && channel >= 0 && channel < 8
+        ? context.cache->StairEnds(std::uint8_t(1u << channel))
+        : std::vector<double>();
     for (TimeLine& line : lines) {
+        endAtGaps(line.x, line.y, ends);
         ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
         s.setTitle(line.title);
         s.setColor(platform::colorFromBgr(line.color));

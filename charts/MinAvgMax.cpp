@@ -52,6 +52,70 @@ void StairColumns::push(double t, double maxValue, double avgValue, double minVa
     min.push_back(minValue);
 }
 
+std::vector<std::pair<std::size_t, double>> stairBreaks(
+    std::span<const double> times, std::span<const double> ends)
+{
+    std::vector<std::pair<std::size_t, double>> breaks;
+    for (const double e : ends) {
+        const auto next = std::partition_point(
+            times.begin(), times.end(), [e](double t) { return TimeAtOrBefore(t, e); });
+        const auto at = std::size_t(next - times.begin());
+        // Nothing is held before the first point, nor twice between two.
+        if (at == 0 || (!breaks.empty() && breaks.back().first == at))
+            continue;
+        double stop = e;
+        if (SameMillisecond(times[at - 1], e)) {
+            stop = DateTimeFromMs(DateTimeSpanMs(e) + 1);
+            if (at < times.size() && TimeAtOrBefore(times[at], stop))
+                continue;
+        }
+        breaks.emplace_back(at, stop);
+    }
+    return breaks;
+}
+
+namespace {
+
+// `column` with a NaN (or `stop` for times) before each break's position.
+template<class Column>
+platform::LargeVector<double> withBreaks(const Column& column, std::size_t count,
+    const std::vector<std::pair<std::size_t, double>>& breaks, bool times)
+{
+    platform::LargeVector<double> out;
+    out.reserve(count + breaks.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= count; ++i) {
+        for (; next < breaks.size() && breaks[next].first == i; ++next)
+            out.push_back(times ? breaks[next].second : std::numeric_limits<double>::quiet_NaN());
+        if (i < count)
+            out.push_back(column[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+void endAtGaps(StairColumns& values, std::span<const double> ends)
+{
+    if (ends.empty() || values.empty())
+        return;
+    const std::size_t n = values.size();
+    const auto breaks = stairBreaks(values.times(), ends);
+    if (breaks.empty())
+        return;
+    values.time = values.sharedTime ? withBreaks(values.sharedTime, n, breaks, true)
+                                    : withBreaks(values.time, n, breaks, true);
+    values.sharedTime = {};
+    const std::pair<platform::LargeVector<double>*, platform::ChartColumn*> parts[] = {
+        { &values.max, &values.maxColumn }, { &values.avg, &values.avgColumn },
+        { &values.min, &values.minColumn }
+    };
+    for (const auto& [y, column] : parts) {
+        *y = *column ? withBreaks(*column, n, breaks, false) : withBreaks(*y, n, breaks, false);
+        *column = {};
+    }
+}
+
 bool isScaledKind(std::uint8_t t)
 {
     return FactsOf(t).scaled();
@@ -228,6 +292,7 @@ StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int cha
         cut.push(r, time, std::size_t(source));
     });
     cut.moveInto(out, {});
+    out.channels = std::uint8_t(1u << channel);
     return out;
 }
 
@@ -287,8 +352,10 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
     });
     common.resize(count);
     const platform::ChartColumn shared = platform::makeChartColumn(std::move(common));
-    for (std::size_t c = 0; c < kChannels; ++c)
+    for (std::size_t c = 0; c < kChannels; ++c) {
         cuts[c].moveInto(out[c], shared);
+        out[c].channels = std::uint8_t(1u << c);
+    }
     return out;
 }
 
@@ -319,6 +386,7 @@ StairColumns columnsOf(std::span<const UnbalanceVn> records, double start)
     for (const UnbalanceVn& r : records) {
         if (out.empty()) {
             out.kindTag = r.kindTag;
+            out.channels = r.channelMask;
             if (TimeBefore(r.time, start))
                 out.leadTime = r.time;
         }
@@ -357,6 +425,8 @@ void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& contex
     const std::int32_t* colors, StairColumns values, platform::ChartAxisId axis,
     const QString& title, int flagsPage)
 {
+    if (values.channels && context.cache)
+        endAtGaps(values, context.cache->StairEnds(*values.channels));
     const SeriesFlags flags = context.pageSeries[std::size_t(flagsPage)];
     const bool inLegend = title != QLatin1String("ignorar");
     struct Part {
@@ -416,7 +486,8 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
 }
 
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,
-    int channel, platform::ChartAxisId axis, const QString& title, double start)
+    int channel, platform::ChartAxisId axis, const QString& title, double start,
+    std::span<const double> ends)
 {
     records = heldFrom(records, start);
     platform::LargeVector<double> x;
@@ -438,6 +509,7 @@ void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<con
     }
     if (x.empty())
         return;
+    endAtGaps(x, y, ends);
     platform::ChartSeries& s = addStairs(chart, axis, title, color, true);
     s.setColumns(platform::makeChartColumn(std::move(x)), platform::makeChartColumn(std::move(y)));
     s.setFirstPointTime(leadTime);

@@ -14,8 +14,10 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class MedidaWindow;
@@ -47,6 +49,9 @@ struct StairColumns {
     // The own time of a first record stamped at the window's start (stairTime); NaN when it
     // stands at its own time.
     double leadTime = std::numeric_limits<double>::quiet_NaN();
+    // The channels the values stand for, which a period without measurements ends as the
+    // record cache says; none for values a period does not end (sums over intervals).
+    std::optional<std::uint8_t> channels;
 
     bool empty() const { return size() == 0; }
     std::size_t size() const { return sharedTime ? sharedTime.size() : time.size(); }
@@ -80,6 +85,39 @@ template<class T> std::span<const T> heldFrom(std::span<const T> records, double
     const bool led =
         inside != records.begin() && (inside == records.end() || TimeAfter(timeOf(*inside), start));
     return records.subspan(std::size_t(inside - records.begin()) - (led ? 1 : 0));
+}
+
+// Where the values of a stair with points at `times` (ascending) end at `ends` (ascending):
+// the positions before which a point without a value goes, and its time. A value held across
+// an end stops there; one recorded at the end's own millisecond is read there and stops a
+// millisecond later.
+std::vector<std::pair<std::size_t, double>> stairBreaks(
+    std::span<const double> times, std::span<const double> ends);
+// Puts a point without a value (NaN) at each of those places in the columns.
+void endAtGaps(StairColumns& values, std::span<const double> ends);
+template<class Vector>
+void endAtGaps(Vector& times, Vector& values, std::span<const double> ends)
+{
+    const auto breaks = stairBreaks(times, ends);
+    if (breaks.empty())
+        return;
+    const std::size_t n = times.size();
+    times.resize(n + breaks.size());
+    values.resize(n + breaks.size());
+    // From the back: each point moves up by the count of breaks at or before its position.
+    std::size_t b = breaks.size();
+    const auto placeBreaksAt = [&](std::size_t position, std::size_t offset) {
+        for (; b > 0 && breaks[b - 1].first == position; --b) {
+            times[offset + b - 1] = breaks[b - 1].second;
+            values[offset + b - 1] = std::numeric_limits<double>::quiet_NaN();
+        }
+    };
+    placeBreaksAt(n, n);
+    for (std::size_t i = n; i-- > 0;) {
+        times[i + b] = times[i];
+        values[i + b] = values[i];
+        placeBreaksAt(i, i);
+    }
 }
 
 // Kinds whose values a chart shows divided by 10 to the exponent of their chart.
@@ -117,7 +155,7 @@ int flagsPageOfUnbalanceKind(std::uint8_t tag);
 // Appends the Min, Max and Avg series (in this order) as inverted stairs on `axis`, titled
 // `title` + " " + the Min/Max/Avg caption, coloured colors[2], [0], [1], active by the flags of
 // page `flagsPage`. The title "ignorar" keeps the three out of the legend. The columns move
-// into the series.
+// into the series, ended at the periods without measurements of their channels.
 void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, StairColumns values, platform::ChartAxisId axis,
     const QString& title, int flagsPage);
@@ -134,8 +172,9 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
 // One always-active series of the value at index `channel` of each record that carries the
 // channel, from `start` on as heldFrom and stairTime say, titled as given; none when no record
 // does.
+// `ends`: as for endAtGaps.
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,
     int channel, platform::ChartAxisId axis, const QString& title,
-    double start = -std::numeric_limits<double>::infinity());
+    double start = -std::numeric_limits<double>::infinity(), std::span<const double> ends = {});
 
 } // namespace charts

@@ -5,6 +5,7 @@
 #include "platform/chart/ChartReservedTitles.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace charts {
 
@@ -39,7 +40,8 @@ std::vector<ReadoutSeries> readoutSeriesAt(const platform::Chart& chart, double 
         r.count = s.count();
         if (!platform::isReservedSeriesTitle(r.title)) {
             const long at = lastPointAtOrBefore(s, x);
-            if (at >= 0) {
+            // A point without a value ends a stair: nothing is held there.
+            if (at >= 0 && !std::isnan(s.y(std::size_t(at)))) {
                 r.value = s.y(std::size_t(at));
                 r.exact = SameMillisecond(s.x(std::size_t(at)), x);
                 r.label = s.label(std::size_t(at));
@@ -61,7 +63,7 @@ std::optional<double> latestAtOrBefore(const platform::Chart& chart, double x, T
         const platform::ChartSeries& s = chart.series(i);
         if (platform::isReservedSeriesTitle(s.title()))
             continue;
-        if (const long at = lastPointAtOrBefore(s, x); at >= 0) {
+        if (const long at = lastPointAtOrBefore(s, x); at >= 0 && !std::isnan(s.y(std::size_t(at)))) {
             const double t = time(s, std::size_t(at));
             latest = std::max(latest.value_or(t), t);
         }

@@ -280,6 +280,9 @@ void PageController::RedibujarPagina()
     if (page < 0 || page >= LogPage::Count)
         return;
     pages_[std::size_t(page)]->redraw();
+    // Drawn for this window: its next showing keeps it.
+    if (Pages[std::size_t(page)].drawing == PageDrawing::FirstShowing)
+        pages_[std::size_t(page)]->drawnForWindow = true;
     layoutPanel(page);
     // Inside a MarksOff scope the option reads off and the scope's end marks instead.
     if (window_.host().maxMinOn())

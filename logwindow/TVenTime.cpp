@@ -137,6 +137,9 @@ void TVen::CambiarVentanaTiempo()
     Cache.reset();
     Cache = std::make_unique<CacheManager>(
         WindowStart, WindowEnd, &Records, GapsStopEveryChannel(Config.instrumentType));
+    // Pages drawn for the last window are built again at their next showing, whoever moved it
+    // (a zoom, the scroll bar, a band drawn with the mouse, a range typed in).
+    PageControl->ClearDrawnPages();
     SincronizarRejilla();
     MostrarVentanaTiempo();
     RefrescarPagina();
@@ -187,7 +190,6 @@ void TVen::RestaurarZoom()
         RefrescarPagina();
         return;
     }
-    PageControl->ClearDrawnPages();
     ZoomFactor = 1;
     WindowStart = Records.FirstTime();
     UpdateTimeWindow();
@@ -262,7 +264,6 @@ bool TVen::AplicarTiempo()
     SincronizarRejilla();
     if (page != LogPage::EventProf && page != LogPage::Transients)
         MostrarVentanaTiempo();
-    PageControl->ClearDrawnPages();
     ZoomFactor = ZoomFactorForRange(first, Records.LastTime(), from, to, Config.interval);
     WindowStart = from;
     WindowEnd = to;

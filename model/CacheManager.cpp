@@ -164,6 +164,22 @@ std::vector<std::uint32_t> CacheManager::ReachingInPositions(std::uint8_t tag) c
     return reaching;
 }
 
+std::vector<double> CacheManager::StairEnds(std::uint8_t channels) const
+{
+    if (!windowGaps_) {
+        windowGaps_.emplace();
+        const Positions at = PositionsOf(SinMedidas::KindTag);
+        for (std::uint32_t i = at.first; at.count > 0 && i <= at.last; ++i)
+            if (const std::uint8_t gap = gapChannels(i); gap != 0)
+                windowGaps_->emplace_back(records_->Get(i)->time, gap);
+    }
+    std::vector<double> ends;
+    for (const auto& [time, gap] : *windowGaps_)
+        if (channels == 0 || (gap & channels) != 0)
+            ends.push_back(time);
+    return ends;
+}
+
 const Base* CacheManager::RecordBefore(std::uint8_t tag) const
 {
     const std::int64_t at = LeadPosition(tag);

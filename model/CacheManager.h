@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <tuple>
@@ -114,6 +115,11 @@ public:
     // read from the log for a kind the cache does not copy too.
     const Base* RecordBefore(std::uint8_t tag) const;
 
+    // The starts of the window's periods without measurements that end a value of `channels`
+    // (a value that names no channel: every period), in time order. A stair holds a value only
+    // up to such a start; a period begun before the window ends its lead instead.
+    std::vector<double> StairEnds(std::uint8_t channels) const;
+
     // Calls f with each record of a kind of family T in the window, in list order, where it
     // lies: the held copies, else the log's own records, none of them copied.
     template<class T, class F> void Visit(std::uint8_t tag, F&& f) const
@@ -189,5 +195,7 @@ private:
     mutable std::map<std::uint8_t, std::int64_t> leads_;
     mutable std::map<std::uint8_t, std::uint8_t> leadChannels_;
     mutable std::map<std::uint8_t, std::vector<std::uint32_t>> reaching_;
+    // The window's periods without measurements: time and channel bits.
+    mutable std::optional<std::vector<std::pair<double, std::uint8_t>>> windowGaps_;
     std::set<std::uint8_t> ledCopies_;
 };

@@ -5,7 +5,10 @@
 #include "OpenLogMainWindowTest.h"
 
 #include "charts/GraficosPanel.h"
+#include "ClampImageBuilder.h"
 #include "charts/VerticalScale.h"
+#include "decoders/Decode582Memory.h"
+#include "decoders/RecorderDecoder.h"
 #include "logfile/WzdReader.h"
 #include "logview/PageTable.h"
 #include "model/Interrupcion.h"
@@ -18,18 +21,23 @@
 #include "platform/core/FormatDateTime.h"
 #include "stats/core/StatsComputation.h"
 #include "stats/core/StatsValueRule.h"
+#include "tests/instruments/RecorderMemoryFixture.h"
 #include "tools/harmonicsdemo/HarmonicsDemoLog.h"
 #include "tools/wzdgen/WzdLogMaker.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -195,6 +203,39 @@ TEST_F(WindowEdgeTest, TheReadoutAtTheWindowStartNamesTheRecordsOwnTime)
     }
 }
 
+// A page drawn for one window and shown again after the window moved on another page, by the
+// zoom commands or the time scroll bar, shows the window it moved to: it was kept as drawn for
+// the old one.
+TEST_F(WindowEdgeTest, APageShownAgainAfterTheWindowMovedShowsTheNewWindow)
+{
+    TVen* log = openDemoLog();
+    ASSERT_NE(log, nullptr);
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        { "zoom in", [&] { window.BotonZoomMas->trigger(); } },
+        { "zoom in again", [&] { window.BotonZoomMas->trigger(); } },
+        { "scroll bar",
+            [&] { log->BarraDesplGrafico->triggerAction(QAbstractSlider::SliderPageStepAdd); } },
+        { "zoom out", [&] { window.BotonZoomMenos->trigger(); } },
+    };
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        log->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+        QCoreApplication::processEvents();
+        log->HojaPestanyas->setCurrentIndex(LogPage::FreqUnbal);
+        QCoreApplication::processEvents();
+        const TimeWindow before { log->WindowStart, log->WindowEnd };
+        move();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(log->WindowStart != before.start || log->WindowEnd != before.end);
+        log->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+        QCoreApplication::processEvents();
+        const platform::Chart* chart = log->panelOf(LogPage::VoltsAmps).Graficos[0].data();
+        ASSERT_NE(chart, nullptr);
+        EXPECT_DOUBLE_EQ(chart->axis(platform::ChartAxisId::Bottom).minimum(), log->WindowStart);
+        EXPECT_DOUBLE_EQ(chart->axis(platform::ChartAxisId::Bottom).maximum(), log->WindowEnd);
+    }
+}
+
 // Twenty-six minutes without measurements on channel 0, from five minutes after a record of the
 // ten-minute trends, and a window that starts inside them: the band and its duration stay, and
 // the record before the band, which holds only up to it on the band's channel, is drawn across
@@ -275,8 +316,13 @@ struct TableLog {
     double gapStart = 0;
     double gapEnd = 0;
     bool gapOnEveryChannel = false; // else on channel 0 alone
-    bool summed = false; // record times summed from the interval
+    bool summed = false; // record times summed, a rounding step off their milliseconds
     std::vector<double> stamps; // of the intervals from the first record, at their milliseconds
+    // The pages whose stairs are compared; with `everyPage`, every page of the log that draws
+    // stairs over time must be among them.
+    std::vector<int> pages { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
+        LogPage::PowerUnbalance };
+    bool everyPage = false;
 };
 
 // The records of `full` but those of intervals 37 and 38, with a period without measurements on
@@ -343,6 +389,82 @@ void AnalyserLog(TableLog& log, const std::vector<std::uint8_t>& gapChannels)
         Blemish(log, full, gapChannels, [](double, int, double exact) { return exact; });
 }
 
+// A recorder's log, decoded from its memory as older firmware writes it, each value's time the
+// stamp before it less an interval plus an interval: sixty ten-minute intervals but the 19th
+// and 20th, in which the recorder measured nothing, so that its decoder marks a period without
+// measurements from the 18th's record up to the 21st's interval (on channel 0, and the recorder
+// stops every channel in it); the records of the 37th and 38th intervals lost.
+void RecorderLog(TableLog& log)
+{
+    using recorder_image::MixedMemory;
+    const MixedMemory memory = recorder_image::MakeMixedMemory(60, { 19, 20 });
+    LogDocument full;
+    full.Config.instrumentType = Instrument::Recorder6250;
+    full.Config.firmware = MixedMemory::Firmware;
+    full.Config.interval = MixedMemory::IntervalMinutes * kMinute;
+    full.Config.PT = 1;
+    full.Config.ST = 1000;
+    decoders::DownloadImage image;
+    image.bytes = std::as_bytes(std::span(memory.bytes));
+    // The recorder's clock seven seconds behind the computer's.
+    image.timeBase = 7.0 / 86400;
+    if (!decoders::RecorderDecoder().Decode(image, full).ok)
+        return;
+    log.summed = true;
+    Blemish(log, full, {}, [](double, int, double exact) { return exact; });
+    for (std::uint32_t i = 0; i < log.document.Records.Count(); ++i)
+        if (const Base& r = *log.document.Records.Get(i); r.kindTag == SinMedidas::KindTag) {
+            log.gapStart = r.time;
+            log.gapEnd = r.time + static_cast<const SinMedidas&>(r).duration;
+        }
+    log.gapOnEveryChannel = true;
+    log.pages = { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Flicker,
+        LogPage::NuevosArmonicos };
+    log.everyPage = true;
+}
+
+// A clamp meter's voltage recording of ten-minute records, decoded from its memory, each record
+// timed by its own entry; a period without measurements on `gapChannels` and two records lost
+// as Blemish places them.
+void ClampLog(TableLog& log, const std::vector<std::uint8_t>& gapChannels)
+{
+    const clamp::Image image = clamp::VoltageRecording(
+        60, 60, 0, [](int n) { return 2300 + (n * 37) % 90; }, false, 600);
+    LogDocument full;
+    const decoders::ClampDecodeResult decoded = decoders::Decode582Memory(
+        full.Config, full.Records, full.Screens, image.bytes(), { "582", "V1.7", "1" }, {});
+    if (decoded.result != 0)
+        Blemish(log, full, gapChannels, [](double, int, double exact) { return exact; });
+    // Its decoder adds each entry's time of day to its date: times a rounding step off.
+    log.summed = true;
+    log.pages = { LogPage::VoltsAmps, LogPage::FreqUnbal };
+    log.everyPage = true;
+}
+
+// The pages that draw stairs over time.
+constexpr int kStairPages[] = { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
+    LogPage::PowerUnbalance, LogPage::Energy, LogPage::EnergyLosses, LogPage::Flicker,
+    LogPage::MainsSign, LogPage::PowerHarm, LogPage::NuevosArmonicos };
+
+// The harmonic pages show their time lines of THD and an order rather than a spectrum.
+void showTimeLines(TVen& log)
+{
+    for (const int page : { LogPage::NuevosArmonicos, LogPage::PowerHarm }) {
+        if (!log.HojaPestanyas->isTabVisible(page))
+            continue;
+        log.HojaPestanyas->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        const bool power = page == LogPage::PowerHarm;
+        for (const char* box : { power ? "ArmWTimeEvol" : "ArmTimeEvol", power ? "ArmWTHD" : "ArmTHD",
+                 power ? "ArmW5" : "Arm5" }) {
+            auto* b = log.HojaPestanyas->widget(page)->findChild<QAbstractButton*>(
+                QLatin1String(box));
+            if (b && b->isEnabled() && !b->isChecked())
+                b->click();
+        }
+    }
+}
+
 // A stair series' points and how far its last value holds.
 struct Drawn {
     std::vector<double> x;
@@ -367,18 +489,21 @@ struct Drawn {
             value = y[i];
         if (value && TimeAfter(t, x.back() + lastStep))
             value.reset();
+        // A point without a value ends the stair before it.
+        if (value && std::isnan(*value))
+            value.reset();
         return value;
     }
 };
 
-// Every stair series of the trend pages, by page, chart and title, drawn for [from, to].
-std::map<std::string, Drawn> drawnSeries(TVen& log, double from, double to)
+// Every stair series of `pages`, by page, chart and title, drawn for [from, to].
+std::map<std::string, Drawn> drawnSeries(
+    TVen& log, double from, double to, const std::vector<int>& pages)
 {
     log.WindowStart = from;
     log.WindowEnd = to;
     std::map<std::string, Drawn> out;
-    for (const int page :
-        { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power, LogPage::PowerUnbalance }) {
+    for (const int page : pages) {
         // A log's pages without records are hidden; the page on view draws the window.
         if (!log.HojaPestanyas->isTabVisible(page))
             continue;
@@ -407,7 +532,8 @@ std::map<std::string, Drawn> drawnSeries(TVen& log, double from, double to)
 // a period without measurements, on its charts), the read-out names the same record, and the
 // statistics take exactly the records whose millisecond lies within the window; on a logger's
 // log with times summed from the interval and an analyser's log of RMS voltages and currents,
-// each with a period on channel 0 alone and on every channel.
+// each with a period on channel 0 alone and on every channel; and on a recorder's log as its
+// decoder makes it, on every page of it.
 TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
 {
     const std::vector<std::uint8_t> everyChannel { 0, 1, 2, 3, 4, 5, 6, 7 };
@@ -417,6 +543,10 @@ TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
         { "analyser, a period on channel 0", [](TableLog& l) { AnalyserLog(l, { 0 }); } },
         { "analyser, a period on every channel",
             [&](TableLog& l) { AnalyserLog(l, everyChannel); } },
+        { "recorder, its own period", RecorderLog },
+        { "clamp meter, a period on channel 0", [](TableLog& l) { ClampLog(l, { 0 }); } },
+        { "clamp meter, a period on every channel",
+            [&](TableLog& l) { ClampLog(l, everyChannel); } },
     };
     for (const auto& [name, make] : logs) {
         SCOPED_TRACE(name);
@@ -437,10 +567,23 @@ TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
         };
         TVen* log = openDocument(made.document);
         ASSERT_NE(log, nullptr);
+        showTimeLines(*log);
+        for (const int page : kStairPages) {
+            if (made.everyPage && log->HojaPestanyas->isTabVisible(page)) {
+                EXPECT_NE(std::find(made.pages.begin(), made.pages.end(), page), made.pages.end())
+                    << log->HojaPestanyas->tabText(page).toStdString();
+            }
+        }
         const double first = log->Records.FirstTime();
         const double last = log->Records.LastTime();
-        const auto whole = drawnSeries(*log, first, last);
-        ASSERT_FALSE(whole.empty());
+        const auto whole = drawnSeries(*log, first, last, made.pages);
+        for (const int page : made.pages) {
+            const std::string key = std::to_string(page) + " ";
+            const bool drawn = std::any_of(whole.begin(), whole.end(),
+                [&key](const auto& entry) { return entry.first.rfind(key, 0) == 0; });
+            EXPECT_TRUE(drawn || (!made.everyPage && !log->HojaPestanyas->isTabVisible(page)))
+                << log->HojaPestanyas->tabText(page).toStdString();
+        }
         struct Window {
             const char* name;
             double from;
@@ -461,7 +604,7 @@ TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
         };
         for (const Window& w : windows) {
             SCOPED_TRACE(w.name);
-            const auto shown = drawnSeries(*log, w.from, w.to);
+            const auto shown = drawnSeries(*log, w.from, w.to, made.pages);
             std::vector<double> times { w.from, w.to };
             for (int k = 0; k < 200; ++k)
                 for (const double minutes : { 0.0, 5.0 })

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ struct MixedMemory {
 };
 
 // `intervals` ten-minute intervals from 10 November 2012, 00:00; 180 fill 36 memory blocks.
-inline MixedMemory MakeMixedMemory(int intervals = 180)
+// The recorder measured nothing in the `unmeasured` ones: they hold no stamp and no record.
+inline MixedMemory MakeMixedMemory(int intervals = 180, const std::set<int>& unmeasured = {})
 {
     MixedMemory memory;
     Image image;
@@ -58,6 +60,8 @@ inline MixedMemory MakeMixedMemory(int intervals = 180)
     constexpr std::size_t Next = 6; // the record after a record of several parts
     std::vector<RecordSpan> psts;
     for (int i = 0; i < intervals; ++i) {
+        if (unmeasured.count(i) > 0)
+            continue;
         const int minutes = i * MixedMemory::IntervalMinutes;
         const Stamp stamp = stampAt(minutes);
         const std::size_t dated = at();

@@ -166,21 +166,24 @@ struct Image {
     }
 };
 
-// A voltage recording of one record a minute from 2024-03-04 10:00, counted in areas 1 and
-// 3 as given, with one saved screen when asked. `average(n)` is record n's average in tenths
-// of a volt; its minimum and maximum lie 2.5 V off, the frequency is 50 Hz.
+// A voltage recording of one record an interval (a minute unless told; the day's end at most)
+// from 2024-03-04 10:00, counted in areas 1 and 3 as given, with one saved screen when asked.
+// `average(n)` is record n's average in tenths of a volt; its minimum and maximum lie 2.5 V
+// off, the frequency is 50 Hz.
 template<class Average>
-Image VoltageRecording(
-    int records, std::uint16_t area1, std::uint16_t area3, Average average, bool screen = false)
+Image VoltageRecording(int records, std::uint16_t area1, std::uint16_t area3, Average average,
+    bool screen = false, int intervalSeconds = 60)
 {
     Image image;
     image.areaCounts[0] = area1;
     image.areaCounts[2] = area3;
-    image.interval = 60;
+    image.interval = static_cast<std::uint16_t>(intervalSeconds);
     for (int n = 0; n < records; ++n) {
         const int tenths = average(n);
+        const int seconds = n * intervalSeconds;
         Entry record(kTrendEntry);
-        record.time(6, 2024, 3, 4, 10, n, 0).u8(14, 2); // exponent 2: raw values in tenths
+        record.time(6, 2024, 3, 4, 10 + seconds / 3600, seconds / 60 % 60, seconds % 60)
+            .u8(14, 2); // exponent 2: raw values in tenths
         record.triple(16, tenths - 25, tenths + 25, tenths).triple(22, 0, 2, 1);
         image.records.push_back(record.triple(64, 499, 501, 500));
     }
