@@ -3,6 +3,9 @@
 #include "BuilderTestLog.h"
 #include "charts/ChannelExtracts.h"
 #include "model/CacheManager.h"
+#include "model/Interrupcion.h"
+#include "model/RecordOperations.h"
+#include "model/TimeWindow.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
 
@@ -106,6 +109,84 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ExtractScaling,
 // what cutting each channel on its own gives: masks that change between records, a record
 // outside the window, a NaN time, per-channel exponents of a scaled kind and a single-value
 // kind.
+// A stair's value ends at a period without measurements that starts after it: a point without
+// a value stands at the period's start, a millisecond later where the value was recorded at
+// that very millisecond; none where no value reaches the period (before the first point, a
+// second period between the same points, a next point at the millisecond the value would end).
+TEST(StairBreaks, EndAValueWhereAPeriodStartsAfterIt)
+{
+    using Breaks = std::vector<std::pair<std::size_t, double>>;
+    const std::vector<double> times { at(0), at(10), at(20) };
+    const double aMillisecondAfter10 = DateTimeFromMs(DateTimeSpanMs(at(10)) + 1);
+    struct Case {
+        const char* name;
+        std::vector<double> ends;
+        Breaks breaks;
+    };
+    const Case cases[] = {
+        { "between points", { at(4) }, { { 1, at(4) } } },
+        { "at a point's millisecond", { at(10) }, { { 2, aMillisecondAfter10 } } },
+        { "a rounding step before a point", { std::nextafter(at(10), 0.0) },
+            { { 2, aMillisecondAfter10 } } },
+        { "before the first point", { at(-1) }, {} },
+        { "twice between two points", { at(3), at(7) }, { { 1, at(3) } } },
+        { "after the last point and between", { at(5), at(25) }, { { 1, at(5) }, { 3, at(25) } } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(charts::stairBreaks(times, c.ends), c.breaks) << c.name;
+    const std::vector<double> next { at(0), DateTimeFromMs(DateTimeSpanMs(at(0)) + 1) };
+    EXPECT_TRUE(charts::stairBreaks(next, std::vector<double> { at(0) }).empty());
+
+    std::vector<double> x { at(0), at(10), at(20) };
+    std::vector<double> y { 1, 2, 3 };
+    charts::endAtGaps(x, y, std::vector<double> { at(5), at(25) });
+    EXPECT_EQ(x, (std::vector<double> { at(0), at(5), at(10), at(20), at(25) }));
+    ASSERT_EQ(y.size(), 5u);
+    EXPECT_EQ(y[0], 1);
+    EXPECT_TRUE(std::isnan(y[1]));
+    EXPECT_EQ(y[2], 2);
+    EXPECT_EQ(y[3], 3);
+    EXPECT_TRUE(std::isnan(y[4]));
+}
+
+// The cut of a channel ends at the cache's periods of that channel alone, its shared columns
+// taken apart: the other channels hold on.
+TEST(AnyadirSeriesMaxMedMin, EndsEachChannelAtItsPeriodsWithoutMeasurements)
+{
+    qz::vector list;
+    for (int n = 0; n < 4; ++n) {
+        if (n == 2) {
+            RecordPtr gap = MakeRecord(SinMedidas::KindTag);
+            gap->time = at(15);
+            static_cast<SinMedidas&>(*gap).duration = 5 * kMinute;
+            static_cast<SinMedidas&>(*gap).channel = 1;
+            list.Add(std::move(gap));
+        }
+        list.Add(RecordPtr(measurement(77, at(10 * n), 0x0F, float(100 * n))));
+    }
+    CacheManager cache(at(0), at(30), &list);
+    charts::BuilderContext context;
+    context.cache = &cache;
+    const std::int32_t colors[3] {};
+    const MedidaWindow records = cache.ReadMedida(77);
+    for (const int channel : { 0, 1 }) {
+        platform::Chart chart;
+        charts::AnyadirSeriesMaxMedMin(chart, context, colors,
+            charts::ExtraerCanales(records, 77, nullptr, at(0), at(30))[std::size_t(channel)],
+            ChartAxisId::Left, QStringLiteral("V"), 2);
+        ASSERT_EQ(chart.seriesCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const platform::ChartSeries& s = chart.series(i);
+            ASSERT_EQ(s.count(), channel == 1 ? 5u : 4u) << channel;
+            if (channel == 1) {
+                EXPECT_DOUBLE_EQ(s.x(2), at(15));
+                EXPECT_TRUE(std::isnan(s.y(2)));
+                EXPECT_DOUBLE_EQ(s.x(3), at(20));
+            }
+        }
+    }
+}
+
 TEST(ExtraerCanales, MatchesTheCutOfEachChannel)
 {
     for (const std::uint8_t tag : { std::uint8_t(77), std::uint8_t(38) }) {

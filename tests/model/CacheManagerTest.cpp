@@ -376,3 +376,37 @@ TEST(CacheManagerEdges, APeriodWithoutMeasurementsEndsTheLeadOnItsOwnChannel)
             EXPECT_EQ(read[i].second, 0x0F);
     }
 }
+
+// The periods that end a stair's value: those in the window on one of its channels, every one
+// for a value that names no channel or an instrument that stops altogether; one begun before
+// the window ends its lead instead.
+TEST(CacheManagerEdges, AStairEndsAtTheWindowsPeriodsOfItsChannels)
+{
+    const long long gapStart = eightAm + 3 * 60'000;
+    struct Case {
+        const char* name;
+        std::uint8_t gapChannel;
+        bool everyChannel;
+        long long fromMs;
+        std::uint8_t valueChannels;
+        bool ends;
+    };
+    const Case cases[] = {
+        { "AN's period, AN's value", 0, false, eightAm, 0x01, true },
+        { "AN's period, a current's value", 0, false, eightAm, 0x20, false },
+        { "a current's period, a value of no channel", 5, false, eightAm, 0x00, true },
+        { "an instrument stopped", 0, true, eightAm, 0x20, true },
+        { "a period begun before the window", 0, false, eightAm + 5 * 60'000, 0x01, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SummedLog log(8, { c.gapChannel }, gapStart, 29 * 60'000);
+        CacheManager cache(DateTimeFromMs(c.fromMs), DateTimeFromMs(eightAm + 6 * tenMinutes),
+            &log.list, c.everyChannel);
+        const std::vector<double> ends = cache.StairEnds(c.valueChannels);
+        ASSERT_EQ(ends.size(), c.ends ? 1u : 0u);
+        if (c.ends) {
+            EXPECT_EQ(DateTimeSpanMs(ends[0]), gapStart);
+        }
+    }
+}
