@@ -1,9 +1,10 @@
 // Every kind of the kind table through the views of a log window, as the file walk takes it
 // through the files: a log of each kind, its values of full precision, is counted where the
 // views read its count, shows a page, exports every box its row offers with the field each
-// header names, shows in the spreadsheet and its printout the field each column names, lists its
-// statistics item with a phase, and an event is drawn on the Dips and Swells page and marked on
-// the voltage chart. A failure names the kind and the view.
+// header names, shows in the spreadsheet and its printout the field each column names, shows
+// for every statistics choice the figures of the chosen field, is drawn in its pages' series with
+// the field each names, and an event is drawn on the Dips and Swells page and marked on the
+// voltage chart. A failure names the kind and the view.
 #include "charts/GraficosPanel.h"
 #include "export/core/ExportColumns.h"
 #include "export/core/ExportSurvey.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -104,6 +106,7 @@ public:
     }
     bool holds(double written) const { return find(written) != nullptr; }
     bool any() const { return !held_.empty(); }
+    const std::vector<HeldValue>& all() const { return held_; }
     int count() const { return int(held_.size()); }
 
 private:
@@ -120,6 +123,13 @@ EventMark markOf(std::uint8_t tag)
     return FactsOf(tag).eventMark;
 }
 
+// The channels a record of the kind holds: all eight, but the output currents, which the log
+// file marks with the three voltage channels they follow besides their own three.
+unsigned char maskOf(std::uint8_t tag)
+{
+    return FactsOf(tag).statsValue == StatsValue::OutSideCurrent ? 0x77 : 0xFF;
+}
+
 // A record of the kind as an instrument writes it: every channel present, its values taken
 // from `values`; an event on the first voltage channel.
 RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
@@ -129,10 +139,10 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
     switch (LayoutOf(tag)) {
     case RecordLayout::Medida: {
         auto& m = static_cast<Medida&>(*record);
-        m.channelMask = 0xFF;
-        m.channelCount = 8;
-        m.sizeArrays(8);
-        for (std::uint32_t s = 0; s < 8; ++s) {
+        m.channelMask = maskOf(tag);
+        m.channelCount = std::uint32_t(std::popcount(unsigned(m.channelMask)));
+        m.sizeArrays(m.channelCount);
+        for (int s = 0; s < m.channelCount; ++s) {
             m.minValues[s] = values.next(time, "min", int(s));
             m.avgValues[s] = values.next(time, "avg", int(s));
             m.maxValues[s] = values.next(time, "max", int(s));
@@ -755,6 +765,8 @@ TEST(KindViewsWalk, EveryListedKindOffersItsStatisticsWithAPhase)
             continue;
         const std::string kind = nameOf(tag);
         KindLog log(tag);
+        // The page takes the log's time window as it becomes the active one.
+        log.window().HojaPestanyas->setCurrentIndex(LogPage::Statistics);
         stats::StatsPage& page = *log.window().Statistics;
         const std::vector<std::uint8_t>& kinds =
             static_cast<pages::StatisticsPage&>(log.window().PageControl->page(LogPage::Statistics))
@@ -788,6 +800,303 @@ TEST(KindViewsWalk, EveryListedKindOffersItsStatisticsWithAPhase)
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+namespace {
+
+// A number as a view writes it ("30.375  VA", "2.5E+09 W"), and half a unit of the last digit it
+// shows.
+std::optional<ShownNumber> writtenNumber(const std::string& text)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double number = std::strtod(begin, &end);
+    if (end == begin)
+        return std::nullopt;
+    const std::string_view digits(begin, std::size_t(end - begin));
+    const auto e = digits.find_first_of("eE");
+    const std::string_view mantissa = digits.substr(0, e);
+    const auto point = mantissa.find('.');
+    const int decimals = point == std::string_view::npos ? 0 : int(mantissa.size() - point - 1);
+    const int exponent =
+        e == std::string_view::npos ? 0 : std::atoi(std::string(digits.substr(e + 1)).c_str());
+    return ShownNumber { number,
+        0.5 * std::pow(10.0, exponent - decimals) + std::fabs(number) * 1e-12 };
+}
+
+// Where the statistics page's choice stands in the fixture's records, as their formats keep
+// it: a channel's element is its place among the mask's channels, the output currents' sets start
+// at their first current, a harmonic stands in the block of its channel (currents share the
+// voltages' blocks), flicker sets hold one value, system values none by channel; the field is
+// that of the chosen series. Energy counters keep their reading in the maximum, and the
+// analysers' interval energy in the average too. None where the choice reads nothing.
+struct ChosenField {
+    const char* field;
+    int place = -1;
+    int order = -1;
+};
+
+std::optional<ChosenField> chosenField(
+    std::uint8_t tag, int slot, int series, int order, const Configuration& config)
+{
+    static constexpr const char* kSeriesFields[] = { "min", "avg", "max" };
+    const char* field = series >= 0 && series < 3 ? kSeriesFields[series] : nullptr;
+    const unsigned mask = maskOf(tag);
+    const auto element = [&](int channel, unsigned among) {
+        return std::popcount(mask & among & ((1u << unsigned(channel)) - 1u));
+    };
+    const bool present = slot >= 0 && slot < 8 && (mask >> unsigned(slot) & 1u);
+    switch (FactsOf(tag).statsValue) {
+    case StatsValue::None:
+        return std::nullopt;
+    case StatsValue::HalfCycleValue:
+        // The logger and the clamp meter measure no half cycles.
+        if (config.instrumentType == Instrument::Logger6280 ||
+            config.instrumentType == Instrument::ClampMeter582)
+            return std::nullopt;
+        [[fallthrough]];
+    case StatsValue::ChannelValue:
+        if (!field || !present)
+            return std::nullopt;
+        return ChosenField { field, element(slot, 0xFF) };
+    case StatsValue::OutSideCurrent:
+        if (!field || !present || slot < 4)
+            return std::nullopt;
+        return ChosenField { field, element(slot, 0xF0) };
+    case StatsValue::InputSide:
+        if (!field)
+            return std::nullopt;
+        return ChosenField { field, 0 };
+    case StatsValue::SingleValue:
+        if (!field)
+            return std::nullopt;
+        return ChosenField { field };
+    case StatsValue::FlickerValue:
+        if (!present)
+            return std::nullopt;
+        return ChosenField { "value", element(slot, 0xFF) };
+    case StatsValue::EnergyValue: {
+        const bool averaged = config.instrumentType == Instrument::AnalyserLogStore &&
+            (config.appMode == 15 || config.appMode == 0);
+        if (!present || !(series == 2 || (series == 1 && averaged)))
+            return std::nullopt;
+        return ChosenField { field, element(slot, 0xFF) };
+    }
+    case StatsValue::VoltageHarmonic:
+        if (!field || !present || order < 0)
+            return std::nullopt;
+        return ChosenField { field, slot, order };
+    case StatsValue::CurrentHarmonic:
+        if (!field || slot < 4 || !(mask >> unsigned(slot - 4) & 1u) || order < 0)
+            return std::nullopt;
+        return ChosenField { field, slot - 4, order };
+    }
+    return std::nullopt;
+}
+
+// The fixture's values of that field, in record order.
+std::vector<HeldValue> valuesOfField(const HeldValues& values, const ChosenField& chosen)
+{
+    std::vector<HeldValue> of;
+    for (const HeldValue& h : values.all())
+        if (std::string_view(h.field) == chosen.field && h.place == chosen.place &&
+            h.order == chosen.order)
+            of.push_back(h);
+    return of;
+}
+
+// What the page should show for them: every figure of the summary, by row, and the extreme
+// tables' values with their records, best first.
+struct ExpectedFigures {
+    std::map<int, double> rows; // summary row -> number
+    std::map<int, double> timeRows; // summary row -> record time
+    std::vector<HeldValue> highest;
+    std::vector<HeldValue> lowest;
+};
+
+ExpectedFigures expectedFigures(const std::vector<HeldValue>& of, double reference)
+{
+    ExpectedFigures e;
+    std::vector<double> sorted;
+    const HeldValue* top = &of.front();
+    const HeldValue* bottom = &of.front();
+    double sum = 0;
+    for (const HeldValue& h : of) {
+        sorted.push_back(double(h.value));
+        sum += double(h.value);
+        top = double(h.value) > double(top->value) ? &h : top;
+        bottom = double(h.value) < double(bottom->value) ? &h : bottom;
+    }
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    const double mean = sum / double(n);
+    double squares = 0;
+    for (double v : sorted)
+        squares += (v - mean) * (v - mean);
+    const auto share = [&](double low) {
+        const auto inside = std::count_if(sorted.begin(), sorted.end(),
+            [&](double v) { return v >= low * reference && v <= 1.1 * reference; });
+        return 100.0 * double(inside) / double(n);
+    };
+    e.rows = { { 2, double(top->value) }, { 4, double(bottom->value) }, { 6, mean },
+        { 7, n > 1 ? std::sqrt(squares / double(n - 1)) : 0.0 }, { 8, sorted[5 * n / 100] },
+        { 9, sorted[95 * n / 100] }, { 10, share(0.85) }, { 11, share(0.9) } };
+    e.timeRows = { { 3, top->time }, { 5, bottom->time } };
+    e.highest = of;
+    // Among equal values the later record ranks first.
+    std::stable_sort(e.highest.begin(), e.highest.end(),
+        [](const HeldValue& a, const HeldValue& b) { return a.time > b.time; });
+    e.lowest = e.highest;
+    std::stable_sort(e.highest.begin(), e.highest.end(),
+        [](const HeldValue& a, const HeldValue& b) { return a.value > b.value; });
+    std::stable_sort(e.lowest.begin(), e.lowest.end(),
+        [](const HeldValue& a, const HeldValue& b) { return a.value < b.value; });
+    e.highest.resize(std::min<std::size_t>(5, n));
+    e.lowest.resize(std::min<std::size_t>(5, n));
+    return e;
+}
+
+std::string cellText(const QTableWidget& grid, int row, int column)
+{
+    const QTableWidgetItem* cell = grid.item(row, column);
+    return cell ? cell->text().toStdString() : std::string();
+}
+
+// What a wrong number on the page is: a value of another field of the kind, or none of its.
+std::string whatItIs(const HeldValues& values, double shown, double tolerance)
+{
+    const HeldValue* held = values.find(shown, tolerance);
+    if (!held)
+        return "no value of its records";
+    return std::string("the ") + held->field + " at " + std::to_string(held->place) + "/" +
+        std::to_string(held->order) + " of the record at minute " +
+        std::to_string(std::lround((held->time - kT0) / kMinute));
+}
+
+// The page shows for the choice what the fixture's field gives: each summary figure, the times
+// of the extremes, and the rows of the extreme tables.
+// False when the choice reads no value.
+bool expectFiguresOf(const stats::StatsPage& page, const std::string& choice,
+    const HeldValues& values, const std::optional<ChosenField>& chosen, double reference)
+{
+    const QTableWidget& summary = *page.RejillaStatistics;
+    const std::vector<HeldValue> of =
+        chosen ? valuesOfField(values, *chosen) : std::vector<HeldValue>();
+    if (of.empty()) {
+        for (int row = 2; row < 10; ++row)
+            EXPECT_EQ(cellText(summary, row, 1), "")
+                << choice << ": " << cellText(summary, row, 0)
+                << " shows a figure where its records hold no value for the choice";
+        return false;
+    }
+    const ExpectedFigures expected = expectedFigures(of, reference);
+    const std::string field = std::string("the ") + chosen->field + " at " +
+        std::to_string(chosen->place) + "/" + std::to_string(chosen->order);
+    for (auto [row, number] : expected.rows) {
+        const std::string text = cellText(summary, row, 1);
+        const std::optional<ShownNumber> shown = writtenNumber(text);
+        EXPECT_TRUE(shown && std::fabs(shown->value - number) <= shown->tolerance)
+            << choice << ": " << cellText(summary, row, 0) << " shows \"" << text << "\", " << field
+            << " of its records gives " << number << "; it shows "
+            << (shown ? whatItIs(values, shown->value, shown->tolerance) : "no number");
+    }
+    for (auto [row, time] : expected.timeRows) {
+        const std::string text = cellText(summary, row, 1);
+        EXPECT_EQ(minuteOf(text), std::lround((time - kT0) / kMinute))
+            << choice << ": row " << row << " names " << text << " for " << field;
+    }
+    for (auto [grid, ranked] : { std::pair { page.RejillaMaxs, &expected.highest },
+             std::pair { page.RejillaMins, &expected.lowest } }) {
+        for (int r = 1; r <= 5; ++r) {
+            const std::string text = cellText(*grid, r, 1);
+            if (std::size_t(r) > ranked->size()) {
+                EXPECT_EQ(text, "") << choice << ": extreme row " << r << " past its values";
+                continue;
+            }
+            const HeldValue& h = (*ranked)[std::size_t(r - 1)];
+            const std::optional<ShownNumber> shown = writtenNumber(text);
+            EXPECT_TRUE(shown && std::fabs(shown->value - double(h.value)) <= shown->tolerance &&
+                minuteOf(cellText(*grid, r, 0)) == std::lround((h.time - kT0) / kMinute))
+                << choice << ": extreme row " << r << " shows \"" << text << "\" at "
+                << cellText(*grid, r, 0) << ", " << field << " is " << h.value << " at minute "
+                << std::lround((h.time - kT0) / kMinute) << "; it shows "
+                << (shown ? whatItIs(values, shown->value, shown->tolerance) : "no number");
+        }
+    }
+    return true;
+}
+
+// The items of a box the user can choose: all but the prompt while it is enabled, else the one
+// it shows.
+std::vector<int> choosable(const QComboBox& box, bool shown = true)
+{
+    if (!shown)
+        return { -1 };
+    if (!box.isEnabled() || box.count() < 2)
+        return { box.currentIndex() };
+    std::vector<int> items;
+    for (int i = 1; i < box.count(); ++i)
+        items.push_back(i);
+    return items;
+}
+
+} // namespace
+
+// Every choice the Statistics page offers for a kind, on a log of each instrument, shows as its
+// extremes, mean, deviation, percentiles, band shares and extreme tables what the field of the
+// chosen series, at the chosen channel and order, gives over the kind's records.
+TEST(KindViewsWalk, EveryListedKindShowsTheStatisticsOfTheChosenField)
+{
+    for (std::uint8_t tag : KindsWithRows()) {
+        if (!FactsOf(tag).statsListing.listed())
+            continue;
+        int shown = 0;
+        for (Instrument instrument : { Instrument::AnalyserLogStore, Instrument::Recorder6250,
+                 Instrument::Logger6280, Instrument::ClampMeter582 }) {
+            KindLog log(tag, instrument, false);
+            TVen& w = log.window();
+            // The page takes the log's time window as it becomes the active one.
+            w.HojaPestanyas->setCurrentIndex(LogPage::Statistics);
+            stats::StatsPage& page = *w.Statistics;
+            const double reference = stats::bandReference(w.Config);
+            const std::vector<std::uint8_t> kinds =
+                static_cast<pages::StatisticsPage&>(w.PageControl->page(LogPage::Statistics))
+                    .kinds();
+            for (std::size_t item = 0; item < kinds.size(); ++item) {
+                if (kinds[item] != tag)
+                    continue;
+                page.CBParam->setCurrentIndex(int(item) + 1);
+                page.CBParamSelect(true);
+                for (int phase : choosable(*page.CBPhase)) {
+                    page.CBPhase->setCurrentIndex(phase);
+                    page.CBPhaseSelect(true);
+                    for (int series : choosable(*page.CBSeries)) {
+                        page.CBSeries->setCurrentIndex(series);
+                        const bool orders = page.CBHarmOrder->isVisibleTo(&page);
+                        for (int order : choosable(*page.CBHarmOrder, orders)) {
+                            if (orders)
+                                page.CBHarmOrder->setCurrentIndex(order);
+                            page.CBSeriesSelect();
+                            const int slot = page.IndiceFaseEstadisticas();
+                            const int at = orders
+                                ? std::atoi(page.CBHarmOrder->currentText().mid(1).toLatin1())
+                                : -1;
+                            const std::string choice = nameOf(tag) + " (" + char(instrument) +
+                                ") " + page.CBParam->currentText().toStdString() + " / " +
+                                page.CBPhase->currentText().toStdString() + " / " +
+                                page.CBSeries->currentText().toStdString() +
+                                (orders ? " / H" + std::to_string(at) : "");
+                            shown += expectFiguresOf(page, choice, log.values(),
+                                chosenField(
+                                    tag, slot, page.CBSeries->currentIndex() - 1, at, w.Config),
+                                reference);
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_GT(shown, 0) << nameOf(tag) << ": no choice shows statistics of its values";
+    }
 }
 
 // --- events -------------------------------------------------------------------------------
