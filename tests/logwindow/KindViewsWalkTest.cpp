@@ -31,6 +31,7 @@
 #include "tests/export/ExportTestSupport.h"
 #include "tests/sheet/core/PrintTestLog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -243,7 +245,8 @@ constexpr int kRecordsPerKind = 2;
 // Kinds an instrument writes only beside another, whose records show their pages and choose the
 // channels of their charts: the further power quantities beside the active power, tolerances,
 // modulations and imbalances beside the frequency, a K-factor and spectra beside the harmonics,
-// DC values beside the 200 ms values, output currents beside the output voltages.
+// DC values beside the 200 ms values, a THD beside the harmonics, the input and output values
+// of voltage and current beside each other.
 struct Beside {
     std::uint8_t kind;
     std::uint8_t with;
@@ -264,17 +267,24 @@ constexpr Beside kWrittenBeside[] = { { WFund::KindTag, PActiva::KindTag },
     { FrecMod::KindTag, Frecuencia::KindTag }, { FrecModPerc::KindTag, Frecuencia::KindTag },
     { KFactorW::KindTag, WHarm::KindTag }, { EspectroW::KindTag, WHarm::KindTag },
     { InterEspectro::KindTag, Espectro::KindTag }, { MedidaDC::KindTag, Medida::KindTag },
-    { Aout::KindTag, Vout::KindTag } };
+    { THD::KindTag, VHarm::KindTag }, { Vin::KindTag, Vout::KindTag },
+    { Vin::KindTag, Ain::KindTag }, { Vin::KindTag, Aout::KindTag },
+    { Vout::KindTag, Vin::KindTag }, { Vout::KindTag, Ain::KindTag },
+    { Vout::KindTag, Aout::KindTag }, { Ain::KindTag, Vin::KindTag },
+    { Ain::KindTag, Vout::KindTag }, { Ain::KindTag, Aout::KindTag },
+    { Aout::KindTag, Vin::KindTag }, { Aout::KindTag, Vout::KindTag },
+    { Aout::KindTag, Ain::KindTag } };
 
-// The kind a log holds beside the kind's records: the voltages an event is marked over.
-std::optional<std::uint8_t> companionOf(std::uint8_t tag)
+// The kinds a log holds beside the kind's records: the voltages an event is marked over.
+std::vector<std::uint8_t> companionsOf(std::uint8_t tag)
 {
+    std::vector<std::uint8_t> with;
     for (const Beside& b : kWrittenBeside)
         if (b.kind == tag)
-            return b.with;
-    if (FactsOf(tag).event() || markOf(tag) != EventMark::None)
-        return RMSVoltPhN::KindTag;
-    return std::nullopt;
+            with.push_back(b.with);
+    if (with.empty() && (FactsOf(tag).event() || markOf(tag) != EventMark::None))
+        with.push_back(RMSVoltPhN::KindTag);
+    return with;
 }
 
 // A log window of two records of the kind, beside those of its companion, in the power mode its
@@ -292,12 +302,11 @@ public:
         config.FNom = 50;
         const int powerMode = FactsOf(tag).exportCells.powerMode;
         config.pm = powerMode >= 0 ? powerMode : 1;
-        const std::optional<std::uint8_t> companion = companionOf(tag);
         HeldValues others(false, 5);
         for (int i = 0; i < kRecordsPerKind; ++i) {
             const double time = kT0 + (2 * i + 1) * kMinute;
-            if (companion)
-                window_.Records.Add(Made(*companion, time - kMinute, others));
+            for (std::uint8_t companion : companionsOf(tag))
+                window_.Records.Add(Made(companion, time - kMinute, others));
             window_.Records.Add(Made(tag, time, values_));
         }
         window_.PrepararVistas();
@@ -752,6 +761,198 @@ TEST(KindViewsWalk, EveryKindOfTheFrequencyPageIsChartedWithItsValues)
     }
 }
 
+namespace {
+
+// The field a series names by the last word of its title ("L1N (V) Max"); none for a series of
+// one value.
+const char* fieldNamedBy(const QString& title)
+{
+    const QString word = title.section(QLatin1Char(' '), -1);
+    for (auto [caption, field] :
+        { std::pair { "Min", "min" }, std::pair { "Avg", "avg" }, std::pair { "Max", "max" } })
+        if (word == QLatin1String(caption))
+            return field;
+    return nullptr;
+}
+
+// A page's option bar as its row in the page table lists it: the views its radio buttons and
+// lists choose between, its check boxes, and among those the ones that set how the page draws
+// rather than what (no records decide them: an aggregation, a harmonic order).
+struct OptionButtons {
+    std::vector<QAbstractButton*> views;
+    std::vector<QComboBox*> lists;
+    std::vector<QAbstractButton*> boxes;
+    std::vector<QAbstractButton*> modes;
+};
+
+OptionButtons optionButtonsOf(const pages::LogWindowPage& page)
+{
+    OptionButtons buttons;
+    const QWidget* bar = page.optionBar();
+    if (!bar)
+        return buttons;
+    for (const PageControlSpec& spec : page.info().controls) {
+        const QLatin1String name(spec.name);
+        if (spec.kind == ControlKind::Combo) {
+            if (auto* list = bar->findChild<QComboBox*>(name))
+                buttons.lists.push_back(list);
+            continue;
+        }
+        if (spec.kind != ControlKind::Check && spec.kind != ControlKind::Radio)
+            continue;
+        auto* b = bar->findChild<QAbstractButton*>(name);
+        if (!b)
+            continue;
+        (spec.kind == ControlKind::Radio ? buttons.views : buttons.boxes).push_back(b);
+        if (spec.kind == ControlKind::Check && spec.shownBy.size() == 0)
+            buttons.modes.push_back(b);
+    }
+    return buttons;
+}
+
+bool usable(const QAbstractButton* b)
+{
+    return b->isEnabled() && !b->isHidden();
+}
+
+// What a kind's walk over its pages found drawn.
+struct DrawnValues {
+    int points = 0;
+    std::vector<int> pages;
+};
+
+// The series of the page's charts, as drawn now, checked against the kind's values: a point
+// that draws one of them stands at its record's time, in a series whose title names its field,
+// and each series draws one place of the records.
+void expectSeriesOf(const charts::GraficosPanel& panel, const std::string& view,
+    const HeldValues& values, DrawnValues& drawn)
+{
+    for (const platform::Chart* chart : panel.Graficos) {
+        if (!chart)
+            continue;
+        for (int s = 0; s < chart->seriesCount(); ++s) {
+            const platform::ChartSeries& series = chart->series(s);
+            const std::string title = series.title().toStdString();
+            const char* named = fieldNamedBy(series.title());
+            const HeldValue* first = nullptr;
+            for (std::size_t i = 0; i < series.count(); ++i) {
+                const HeldValue* held = values.find(series.y(i));
+                if (!held)
+                    continue;
+                ++drawn.points;
+                const double time = series.pointTime(i);
+                const bool sameField = !named || std::string_view(named) == held->field;
+                const bool samePlace = !first ||
+                    (first->place == held->place && first->order == held->order &&
+                        std::string_view(first->field) == held->field);
+                first = first ? first : held;
+                EXPECT_TRUE(std::fabs(time - held->time) < 1e-9 && sameField && samePlace)
+                    << view << " series \"" << title << "\" draws " << series.y(i) << " at minute "
+                    << std::lround((time - kT0) / kMinute) << ", the " << held->field << " at "
+                    << held->place << "/" << held->order << " of the record at minute "
+                    << std::lround((held->time - kT0) / kMinute)
+                    << (sameField ? "" : std::string(", not its ") + named)
+                    << (samePlace ? "" : ", beside values of another place");
+            }
+        }
+    }
+}
+
+// The page drawn in each of its views with every box of its bar ticked, and in its first view
+// again with each box that sets how it draws left out.
+void walkPage(
+    TVen& w, int index, const std::string& kind, const HeldValues& values, DrawnValues& drawn)
+{
+    w.HojaPestanyas->setCurrentIndex(index);
+    pages::LogWindowPage& page = w.PageControl->page(index);
+    const std::string sheet = Pages[std::size_t(index)].sheetName;
+    const int before = drawn.points;
+    const auto check = [&](const std::string& view) {
+        page.redraw();
+        // A spectrum's axis counts orders, not time.
+        if (!page.showsSpectrum())
+            expectSeriesOf(
+                w.panel(page.info().panel), kind + ": page " + sheet + view, values, drawn);
+    };
+    const OptionButtons buttons = optionButtonsOf(page);
+    const auto tickAll = [&] {
+        for (QAbstractButton* b : buttons.boxes)
+            if (usable(b) && !b->isChecked())
+                b->click();
+    };
+    std::vector<QAbstractButton*> views;
+    for (QAbstractButton* v : buttons.views)
+        if (usable(v))
+            views.push_back(v);
+    if (views.empty())
+        views.push_back(nullptr);
+    for (QAbstractButton* v : views) {
+        if (v && !v->isChecked())
+            v->click();
+        const std::string view = v ? " " + v->text().toStdString() : std::string();
+        tickAll();
+        check(view);
+        if (v != views.front())
+            continue;
+        for (QAbstractButton* mode : buttons.modes) {
+            if (!usable(mode) || !mode->isChecked())
+                continue;
+            mode->click();
+            check(view + " without " + mode->text().toStdString());
+            tickAll();
+        }
+    }
+    for (QComboBox* list : buttons.lists) {
+        if (!list->isEnabled() || list->isHidden())
+            continue;
+        for (int item = 0; item < list->count(); ++item) {
+            list->setCurrentIndex(item);
+            Q_EMIT list->activated(item);
+            tickAll();
+            check(" " + list->currentText().toStdString());
+        }
+    }
+    if (drawn.points > before)
+        drawn.pages.push_back(index);
+}
+
+} // namespace
+
+// Each kind of trend values is drawn on the pages its log shows, once every box of their option
+// bars is ticked and in each view they offer, on a log of each instrument: every point of its
+// values at its record's time, in a series named by the field it draws, and on the page of the
+// chart panel its row names. Spectrum lines have no time to stand at.
+TEST(KindViewsWalk, EveryTrendKindIsDrawnInItsPagesSeriesWithTheFieldEachNames)
+{
+    for (std::uint8_t tag : KindsWithRows()) {
+        const ValueAccess access = LayoutFactsOf(tag).values;
+        if (!FactsOf(tag).trend() || access == ValueAccess::None ||
+            access == ValueAccess::SpectrumLine)
+            continue;
+        const int panel = FactsOf(tag).survey.chartPanel;
+        for (Instrument instrument : { Instrument::AnalyserLogStore, Instrument::Recorder6250,
+                 Instrument::Logger6280, Instrument::ClampMeter582 }) {
+            // The recorder's THD is worked out from the harmonics of its time when the log is
+            // read, not kept as written.
+            if (instrument == Instrument::Recorder6250 &&
+                FactsOf(tag).survey.special == SurveySpecial::Thd)
+                continue;
+            const std::string kind = nameOf(tag) + " (" + char(instrument) + ")";
+            KindLog log(tag, instrument, false);
+            DrawnValues drawn;
+            for (int page = 0; page < LogPage::Count; ++page)
+                if (Pages[std::size_t(page)].panel >= 0 && log.tabShown(page))
+                    walkPage(log.window(), page, kind, log.values(), drawn);
+            EXPECT_GT(drawn.points, 0) << kind << ": no series of its pages draws a value it holds";
+            if (panel >= 0) {
+                EXPECT_TRUE(std::any_of(drawn.pages.begin(), drawn.pages.end(),
+                    [&](int page) { return Pages[std::size_t(page)].panel == panel; }))
+                    << kind << ": not drawn on the page of its chart panel " << panel;
+            }
+        }
+    }
+}
+
 // --- statistics ---------------------------------------------------------------------------
 
 // Each listed kind is in the statistics list, offers a phase where it has phases, and shows as its
@@ -1027,15 +1228,19 @@ bool expectFiguresOf(const stats::StatsPage& page, const std::string& choice,
 }
 
 // The items of a box the user can choose: all but the prompt while it is enabled, else the one
-// it shows.
-std::vector<int> choosable(const QComboBox& box, bool shown = true)
+// it shows. Of a list of harmonic orders, which differ only in their place in the records, the
+// first, one in the middle and the last.
+std::vector<int> choosable(const QComboBox& box, bool shown = true, bool orders = false)
 {
     if (!shown)
         return { -1 };
     if (!box.isEnabled() || box.count() < 2)
         return { box.currentIndex() };
+    const int last = box.count() - 1;
+    if (orders && last > 3)
+        return { 1, (1 + last) / 2, last };
     std::vector<int> items;
-    for (int i = 1; i < box.count(); ++i)
+    for (int i = 1; i <= last; ++i)
         items.push_back(i);
     return items;
 }
@@ -1073,7 +1278,7 @@ TEST(KindViewsWalk, EveryListedKindShowsTheStatisticsOfTheChosenField)
                     for (int series : choosable(*page.CBSeries)) {
                         page.CBSeries->setCurrentIndex(series);
                         const bool orders = page.CBHarmOrder->isVisibleTo(&page);
-                        for (int order : choosable(*page.CBHarmOrder, orders)) {
+                        for (int order : choosable(*page.CBHarmOrder, orders, true)) {
                             if (orders)
                                 page.CBHarmOrder->setCurrentIndex(order);
                             page.CBSeriesSelect();
