@@ -835,11 +835,18 @@ void expectSeriesOf(const charts::GraficosPanel& panel, const std::string& view,
             const std::string title = series.title().toStdString();
             const char* named = fieldNamedBy(series.title());
             const HeldValue* first = nullptr;
+            std::optional<double> foreign;
+            std::vector<double> times;
             for (std::size_t i = 0; i < series.count(); ++i) {
                 const HeldValue* held = values.find(series.y(i));
-                if (!held)
+                if (!held) {
+                    if (std::isfinite(series.y(i)) && !foreign)
+                        foreign = series.y(i);
                     continue;
+                }
                 ++drawn.points;
+                if (std::find(times.begin(), times.end(), held->time) == times.end())
+                    times.push_back(held->time);
                 const double time = series.pointTime(i);
                 const bool sameField = !named || std::string_view(named) == held->field;
                 const bool samePlace = !first ||
@@ -854,6 +861,14 @@ void expectSeriesOf(const charts::GraficosPanel& panel, const std::string& view,
                     << (sameField ? "" : std::string(", not its ") + named)
                     << (samePlace ? "" : ", beside values of another place");
             }
+            if (!first)
+                continue;
+            // A series of the kind's values draws each of its records and nothing else.
+            EXPECT_EQ(times.size(), std::size_t(kRecordsPerKind))
+                << view << " series \"" << title << "\" draws " << times.size()
+                << " of its records";
+            EXPECT_FALSE(foreign) << view << " series \"" << title << "\" draws " << *foreign
+                                  << " beside its values, no value of its records";
         }
     }
 }
