@@ -42,7 +42,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -142,12 +141,12 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
     case RecordLayout::Medida: {
         auto& m = static_cast<Medida&>(*record);
         m.channelMask = maskOf(tag);
-        m.channelCount = std::uint32_t(std::popcount(unsigned(m.channelMask)));
+        m.channelCount = std::popcount(unsigned(m.channelMask));
         m.sizeArrays(m.channelCount);
         for (int s = 0; s < m.channelCount; ++s) {
-            m.minValues[s] = values.next(time, "min", int(s));
-            m.avgValues[s] = values.next(time, "avg", int(s));
-            m.maxValues[s] = values.next(time, "max", int(s));
+            m.minValues[std::size_t(s)] = values.next(time, "min", s);
+            m.avgValues[std::size_t(s)] = values.next(time, "avg", s);
+            m.maxValues[std::size_t(s)] = values.next(time, "max", s);
         }
         break;
     }
