@@ -1,9 +1,10 @@
 // Every kind of the kind table through the views of a log window, as the file walk takes it
 // through the files: a log of each kind, its values of full precision, is counted where the
 // views read its count, shows a page, exports every box its row offers with the field each
-// header names, shows in the spreadsheet and its printout the field each column names, lists its
-// statistics item with a phase, and an event is drawn on the Dips and Swells page and marked on
-// the voltage chart. A failure names the kind and the view.
+// header names, shows in the spreadsheet and its printout the field each column names, shows
+// for every statistics choice the figures of the chosen field, is drawn in its pages' series with
+// the field each names, and an event is drawn on the Dips and Swells page and marked on the
+// voltage chart. A failure names the kind and the view.
 #include "charts/GraficosPanel.h"
 #include "export/core/ExportColumns.h"
 #include "export/core/ExportSurvey.h"
@@ -30,6 +31,7 @@
 #include "tests/export/ExportTestSupport.h"
 #include "tests/sheet/core/PrintTestLog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
@@ -38,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -104,6 +107,7 @@ public:
     }
     bool holds(double written) const { return find(written) != nullptr; }
     bool any() const { return !held_.empty(); }
+    const std::vector<HeldValue>& all() const { return held_; }
     int count() const { return int(held_.size()); }
 
 private:
@@ -120,6 +124,13 @@ EventMark markOf(std::uint8_t tag)
     return FactsOf(tag).eventMark;
 }
 
+// The channels a record of the kind holds: all eight, but the output currents, which the log
+// file marks with the three voltage channels they follow besides their own three.
+unsigned char maskOf(std::uint8_t tag)
+{
+    return FactsOf(tag).statsValue == StatsValue::OutSideCurrent ? 0x77 : 0xFF;
+}
+
 // A record of the kind as an instrument writes it: every channel present, its values taken
 // from `values`; an event on the first voltage channel.
 RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
@@ -129,13 +140,13 @@ RecordPtr Made(std::uint8_t tag, double time, HeldValues& values)
     switch (LayoutOf(tag)) {
     case RecordLayout::Medida: {
         auto& m = static_cast<Medida&>(*record);
-        m.channelMask = 0xFF;
-        m.channelCount = 8;
-        m.sizeArrays(8);
-        for (std::uint32_t s = 0; s < 8; ++s) {
-            m.minValues[s] = values.next(time, "min", int(s));
-            m.avgValues[s] = values.next(time, "avg", int(s));
-            m.maxValues[s] = values.next(time, "max", int(s));
+        m.channelMask = maskOf(tag);
+        m.channelCount = std::popcount(unsigned(m.channelMask));
+        m.sizeArrays(m.channelCount);
+        for (int s = 0; s < m.channelCount; ++s) {
+            m.minValues[std::size_t(s)] = values.next(time, "min", s);
+            m.avgValues[std::size_t(s)] = values.next(time, "avg", s);
+            m.maxValues[std::size_t(s)] = values.next(time, "max", s);
         }
         break;
     }
@@ -233,7 +244,8 @@ constexpr int kRecordsPerKind = 2;
 // Kinds an instrument writes only beside another, whose records show their pages and choose the
 // channels of their charts: the further power quantities beside the active power, tolerances,
 // modulations and imbalances beside the frequency, a K-factor and spectra beside the harmonics,
-// DC values beside the 200 ms values, output currents beside the output voltages.
+// DC values beside the 200 ms values, a THD beside the harmonics, the input and output values
+// of voltage and current beside each other.
 struct Beside {
     std::uint8_t kind;
     std::uint8_t with;
@@ -254,17 +266,24 @@ constexpr Beside kWrittenBeside[] = { { WFund::KindTag, PActiva::KindTag },
     { FrecMod::KindTag, Frecuencia::KindTag }, { FrecModPerc::KindTag, Frecuencia::KindTag },
     { KFactorW::KindTag, WHarm::KindTag }, { EspectroW::KindTag, WHarm::KindTag },
     { InterEspectro::KindTag, Espectro::KindTag }, { MedidaDC::KindTag, Medida::KindTag },
-    { Aout::KindTag, Vout::KindTag } };
+    { THD::KindTag, VHarm::KindTag }, { Vin::KindTag, Vout::KindTag },
+    { Vin::KindTag, Ain::KindTag }, { Vin::KindTag, Aout::KindTag },
+    { Vout::KindTag, Vin::KindTag }, { Vout::KindTag, Ain::KindTag },
+    { Vout::KindTag, Aout::KindTag }, { Ain::KindTag, Vin::KindTag },
+    { Ain::KindTag, Vout::KindTag }, { Ain::KindTag, Aout::KindTag },
+    { Aout::KindTag, Vin::KindTag }, { Aout::KindTag, Vout::KindTag },
+    { Aout::KindTag, Ain::KindTag } };
 
-// The kind a log holds beside the kind's records: the voltages an event is marked over.
-std::optional<std::uint8_t> companionOf(std::uint8_t tag)
+// The kinds a log holds beside the kind's records: the voltages an event is marked over.
+std::vector<std::uint8_t> companionsOf(std::uint8_t tag)
 {
+    std::vector<std::uint8_t> with;
     for (const Beside& b : kWrittenBeside)
         if (b.kind == tag)
-            return b.with;
-    if (FactsOf(tag).event() || markOf(tag) != EventMark::None)
-        return RMSVoltPhN::KindTag;
-    return std::nullopt;
+            with.push_back(b.with);
+    if (with.empty() && (FactsOf(tag).event() || markOf(tag) != EventMark::None))
+        with.push_back(RMSVoltPhN::KindTag);
+    return with;
 }
 
 // A log window of two records of the kind, beside those of its companion, in the power mode its
@@ -282,12 +301,11 @@ public:
         config.FNom = 50;
         const int powerMode = FactsOf(tag).exportCells.powerMode;
         config.pm = powerMode >= 0 ? powerMode : 1;
-        const std::optional<std::uint8_t> companion = companionOf(tag);
         HeldValues others(false, 5);
         for (int i = 0; i < kRecordsPerKind; ++i) {
             const double time = kT0 + (2 * i + 1) * kMinute;
-            if (companion)
-                window_.Records.Add(Made(*companion, time - kMinute, others));
+            for (std::uint8_t companion : companionsOf(tag))
+                window_.Records.Add(Made(companion, time - kMinute, others));
             window_.Records.Add(Made(tag, time, values_));
         }
         window_.PrepararVistas();
@@ -742,6 +760,213 @@ TEST(KindViewsWalk, EveryKindOfTheFrequencyPageIsChartedWithItsValues)
     }
 }
 
+namespace {
+
+// The field a series names by the last word of its title ("L1N (V) Max"); none for a series of
+// one value.
+const char* fieldNamedBy(const QString& title)
+{
+    const QString word = title.section(QLatin1Char(' '), -1);
+    for (auto [caption, field] :
+        { std::pair { "Min", "min" }, std::pair { "Avg", "avg" }, std::pair { "Max", "max" } })
+        if (word == QLatin1String(caption))
+            return field;
+    return nullptr;
+}
+
+// A page's option bar as its row in the page table lists it: the views its radio buttons and
+// lists choose between, its check boxes, and among those the ones that set how the page draws
+// rather than what (no records decide them: an aggregation, a harmonic order).
+struct OptionButtons {
+    std::vector<QAbstractButton*> views;
+    std::vector<QComboBox*> lists;
+    std::vector<QAbstractButton*> boxes;
+    std::vector<QAbstractButton*> modes;
+};
+
+OptionButtons optionButtonsOf(const pages::LogWindowPage& page)
+{
+    OptionButtons buttons;
+    const QWidget* bar = page.optionBar();
+    if (!bar)
+        return buttons;
+    for (const PageControlSpec& spec : page.info().controls) {
+        const QLatin1String name(spec.name);
+        if (spec.kind == ControlKind::Combo) {
+            if (auto* list = bar->findChild<QComboBox*>(name))
+                buttons.lists.push_back(list);
+            continue;
+        }
+        if (spec.kind != ControlKind::Check && spec.kind != ControlKind::Radio)
+            continue;
+        auto* b = bar->findChild<QAbstractButton*>(name);
+        if (!b)
+            continue;
+        (spec.kind == ControlKind::Radio ? buttons.views : buttons.boxes).push_back(b);
+        if (spec.kind == ControlKind::Check && spec.shownBy.size() == 0)
+            buttons.modes.push_back(b);
+    }
+    return buttons;
+}
+
+bool usable(const QAbstractButton* b)
+{
+    return b->isEnabled() && !b->isHidden();
+}
+
+// What a kind's walk over its pages found drawn.
+struct DrawnValues {
+    int points = 0;
+    std::vector<int> pages;
+};
+
+// The series of the page's charts, as drawn now, checked against the kind's values: a point
+// that draws one of them stands at its record's time, in a series whose title names its field,
+// and each series draws one place of the records.
+void expectSeriesOf(const charts::GraficosPanel& panel, const std::string& view,
+    const HeldValues& values, DrawnValues& drawn)
+{
+    for (const platform::Chart* chart : panel.Graficos) {
+        if (!chart)
+            continue;
+        for (int s = 0; s < chart->seriesCount(); ++s) {
+            const platform::ChartSeries& series = chart->series(s);
+            const std::string title = series.title().toStdString();
+            const char* named = fieldNamedBy(series.title());
+            const HeldValue* first = nullptr;
+            std::optional<double> foreign;
+            std::vector<double> times;
+            for (std::size_t i = 0; i < series.count(); ++i) {
+                const HeldValue* held = values.find(series.y(i));
+                if (!held) {
+                    if (std::isfinite(series.y(i)) && !foreign)
+                        foreign = series.y(i);
+                    continue;
+                }
+                ++drawn.points;
+                if (std::find(times.begin(), times.end(), held->time) == times.end())
+                    times.push_back(held->time);
+                const double time = series.pointTime(i);
+                const bool sameField = !named || std::string_view(named) == held->field;
+                const bool samePlace = !first ||
+                    (first->place == held->place && first->order == held->order &&
+                        std::string_view(first->field) == held->field);
+                first = first ? first : held;
+                EXPECT_TRUE(std::fabs(time - held->time) < 1e-9 && sameField && samePlace)
+                    << view << " series \"" << title << "\" draws " << series.y(i) << " at minute "
+                    << std::lround((time - kT0) / kMinute) << ", the " << held->field << " at "
+                    << held->place << "/" << held->order << " of the record at minute "
+                    << std::lround((held->time - kT0) / kMinute)
+                    << (sameField ? "" : std::string(", not its ") + named)
+                    << (samePlace ? "" : ", beside values of another place");
+            }
+            if (!first)
+                continue;
+            // A series of the kind's values draws each of its records and nothing else.
+            EXPECT_EQ(times.size(), std::size_t(kRecordsPerKind))
+                << view << " series \"" << title << "\" draws " << times.size()
+                << " of its records";
+            EXPECT_FALSE(foreign) << view << " series \"" << title << "\" draws " << *foreign
+                                  << " beside its values, no value of its records";
+        }
+    }
+}
+
+// The page drawn in each of its views with every box of its bar ticked, and in its first view
+// again with each box that sets how it draws left out.
+void walkPage(
+    TVen& w, int index, const std::string& kind, const HeldValues& values, DrawnValues& drawn)
+{
+    w.HojaPestanyas->setCurrentIndex(index);
+    pages::LogWindowPage& page = w.PageControl->page(index);
+    const std::string sheet = Pages[std::size_t(index)].sheetName;
+    const int before = drawn.points;
+    const auto check = [&](const std::string& view) {
+        page.redraw();
+        // A spectrum's axis counts orders, not time.
+        if (!page.showsSpectrum())
+            expectSeriesOf(
+                w.panel(page.info().panel), kind + ": page " + sheet + view, values, drawn);
+    };
+    const OptionButtons buttons = optionButtonsOf(page);
+    const auto tickAll = [&] {
+        for (QAbstractButton* b : buttons.boxes)
+            if (usable(b) && !b->isChecked())
+                b->click();
+    };
+    std::vector<QAbstractButton*> views;
+    for (QAbstractButton* v : buttons.views)
+        if (usable(v))
+            views.push_back(v);
+    if (views.empty())
+        views.push_back(nullptr);
+    for (QAbstractButton* v : views) {
+        if (v && !v->isChecked())
+            v->click();
+        const std::string view = v ? " " + v->text().toStdString() : std::string();
+        tickAll();
+        check(view);
+        if (v != views.front())
+            continue;
+        for (QAbstractButton* mode : buttons.modes) {
+            if (!usable(mode) || !mode->isChecked())
+                continue;
+            mode->click();
+            check(view + " without " + mode->text().toStdString());
+            tickAll();
+        }
+    }
+    for (QComboBox* list : buttons.lists) {
+        if (!list->isEnabled() || list->isHidden())
+            continue;
+        for (int item = 0; item < list->count(); ++item) {
+            list->setCurrentIndex(item);
+            Q_EMIT list->activated(item);
+            tickAll();
+            check(" " + list->currentText().toStdString());
+        }
+    }
+    if (drawn.points > before)
+        drawn.pages.push_back(index);
+}
+
+} // namespace
+
+// Each kind of trend values is drawn on the pages its log shows, once every box of their option
+// bars is ticked and in each view they offer, on a log of each instrument: every point of its
+// values at its record's time, in a series named by the field it draws, and on the page of the
+// chart panel its row names. Spectrum lines have no time to stand at.
+TEST(KindViewsWalk, EveryTrendKindIsDrawnInItsPagesSeriesWithTheFieldEachNames)
+{
+    for (std::uint8_t tag : KindsWithRows()) {
+        const ValueAccess access = LayoutFactsOf(tag).values;
+        if (!FactsOf(tag).trend() || access == ValueAccess::None ||
+            access == ValueAccess::SpectrumLine)
+            continue;
+        const int panel = FactsOf(tag).survey.chartPanel;
+        for (Instrument instrument : { Instrument::AnalyserLogStore, Instrument::Recorder6250,
+                 Instrument::Logger6280, Instrument::ClampMeter582 }) {
+            // The recorder's THD is worked out from the harmonics of its time when the log is
+            // read, not kept as written.
+            if (instrument == Instrument::Recorder6250 &&
+                FactsOf(tag).survey.special == SurveySpecial::Thd)
+                continue;
+            const std::string kind = nameOf(tag) + " (" + char(instrument) + ")";
+            KindLog log(tag, instrument, false);
+            DrawnValues drawn;
+            for (int page = 0; page < LogPage::Count; ++page)
+                if (Pages[std::size_t(page)].panel >= 0 && log.tabShown(page))
+                    walkPage(log.window(), page, kind, log.values(), drawn);
+            EXPECT_GT(drawn.points, 0) << kind << ": no series of its pages draws a value it holds";
+            if (panel >= 0) {
+                EXPECT_TRUE(std::any_of(drawn.pages.begin(), drawn.pages.end(),
+                    [&](int page) { return Pages[std::size_t(page)].panel == panel; }))
+                    << kind << ": not drawn on the page of its chart panel " << panel;
+            }
+        }
+    }
+}
+
 // --- statistics ---------------------------------------------------------------------------
 
 // Each listed kind is in the statistics list, offers a phase where it has phases, and shows as its
@@ -755,6 +980,8 @@ TEST(KindViewsWalk, EveryListedKindOffersItsStatisticsWithAPhase)
             continue;
         const std::string kind = nameOf(tag);
         KindLog log(tag);
+        // The page takes the log's time window as it becomes the active one.
+        log.window().HojaPestanyas->setCurrentIndex(LogPage::Statistics);
         stats::StatsPage& page = *log.window().Statistics;
         const std::vector<std::uint8_t>& kinds =
             static_cast<pages::StatisticsPage&>(log.window().PageControl->page(LogPage::Statistics))
@@ -788,6 +1015,307 @@ TEST(KindViewsWalk, EveryListedKindOffersItsStatisticsWithAPhase)
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+namespace {
+
+// A number as a view writes it ("30.375  VA", "2.5E+09 W"), and half a unit of the last digit it
+// shows.
+std::optional<ShownNumber> writtenNumber(const std::string& text)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double number = std::strtod(begin, &end);
+    if (end == begin)
+        return std::nullopt;
+    const std::string_view digits(begin, std::size_t(end - begin));
+    const auto e = digits.find_first_of("eE");
+    const std::string_view mantissa = digits.substr(0, e);
+    const auto point = mantissa.find('.');
+    const int decimals = point == std::string_view::npos ? 0 : int(mantissa.size() - point - 1);
+    const int exponent =
+        e == std::string_view::npos ? 0 : std::atoi(std::string(digits.substr(e + 1)).c_str());
+    return ShownNumber { number,
+        0.5 * std::pow(10.0, exponent - decimals) + std::fabs(number) * 1e-12 };
+}
+
+// Where the statistics page's choice stands in the fixture's records, as their formats keep
+// it: a channel's element is its place among the mask's channels, the output currents' sets start
+// at their first current, a harmonic stands in the block of its channel (currents share the
+// voltages' blocks), flicker sets hold one value, system values none by channel; the field is
+// that of the chosen series. Energy counters keep their reading in the maximum, and the
+// analysers' interval energy in the average too. None where the choice reads nothing.
+struct ChosenField {
+    const char* field;
+    int place = -1;
+    int order = -1;
+};
+
+std::optional<ChosenField> chosenField(
+    std::uint8_t tag, int slot, int series, int order, const Configuration& config)
+{
+    static constexpr const char* kSeriesFields[] = { "min", "avg", "max" };
+    const char* field = series >= 0 && series < 3 ? kSeriesFields[series] : nullptr;
+    const unsigned mask = maskOf(tag);
+    const auto element = [&](int channel, unsigned among) {
+        return std::popcount(mask & among & ((1u << unsigned(channel)) - 1u));
+    };
+    const bool present = slot >= 0 && slot < 8 && (mask >> unsigned(slot) & 1u);
+    switch (FactsOf(tag).statsValue) {
+    case StatsValue::None:
+        return std::nullopt;
+    case StatsValue::HalfCycleValue:
+        // The logger and the clamp meter measure no half cycles.
+        if (config.instrumentType == Instrument::Logger6280 ||
+            config.instrumentType == Instrument::ClampMeter582)
+            return std::nullopt;
+        [[fallthrough]];
+    case StatsValue::ChannelValue:
+        if (!field || !present)
+            return std::nullopt;
+        return ChosenField { field, element(slot, 0xFF) };
+    case StatsValue::OutSideCurrent:
+        if (!field || !present || slot < 4)
+            return std::nullopt;
+        return ChosenField { field, element(slot, 0xF0) };
+    case StatsValue::InputSide:
+        if (!field)
+            return std::nullopt;
+        return ChosenField { field, 0 };
+    case StatsValue::SingleValue:
+        if (!field)
+            return std::nullopt;
+        return ChosenField { field };
+    case StatsValue::FlickerValue:
+        if (!present)
+            return std::nullopt;
+        return ChosenField { "value", element(slot, 0xFF) };
+    case StatsValue::EnergyValue: {
+        const bool averaged = config.instrumentType == Instrument::AnalyserLogStore &&
+            (config.appMode == 15 || config.appMode == 0);
+        if (!present || !(series == 2 || (series == 1 && averaged)))
+            return std::nullopt;
+        return ChosenField { field, element(slot, 0xFF) };
+    }
+    case StatsValue::VoltageHarmonic:
+        if (!field || !present || order < 0)
+            return std::nullopt;
+        return ChosenField { field, slot, order };
+    case StatsValue::CurrentHarmonic:
+        if (!field || slot < 4 || !(mask >> unsigned(slot - 4) & 1u) || order < 0)
+            return std::nullopt;
+        return ChosenField { field, slot - 4, order };
+    }
+    return std::nullopt;
+}
+
+// The fixture's values of that field, in record order.
+std::vector<HeldValue> valuesOfField(const HeldValues& values, const ChosenField& chosen)
+{
+    std::vector<HeldValue> of;
+    for (const HeldValue& h : values.all())
+        if (std::string_view(h.field) == chosen.field && h.place == chosen.place &&
+            h.order == chosen.order)
+            of.push_back(h);
+    return of;
+}
+
+// What the page should show for them: every figure of the summary, by row, and the extreme
+// tables' values with their records, best first.
+struct ExpectedFigures {
+    std::map<int, double> rows; // summary row -> number
+    std::map<int, double> timeRows; // summary row -> record time
+    std::vector<HeldValue> highest;
+    std::vector<HeldValue> lowest;
+};
+
+ExpectedFigures expectedFigures(const std::vector<HeldValue>& of, double reference)
+{
+    ExpectedFigures e;
+    std::vector<double> sorted;
+    const HeldValue* top = &of.front();
+    const HeldValue* bottom = &of.front();
+    double sum = 0;
+    for (const HeldValue& h : of) {
+        sorted.push_back(double(h.value));
+        sum += double(h.value);
+        top = double(h.value) > double(top->value) ? &h : top;
+        bottom = double(h.value) < double(bottom->value) ? &h : bottom;
+    }
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    const double mean = sum / double(n);
+    double squares = 0;
+    for (double v : sorted)
+        squares += (v - mean) * (v - mean);
+    const auto share = [&](double low) {
+        const auto inside = std::count_if(sorted.begin(), sorted.end(),
+            [&](double v) { return v >= low * reference && v <= 1.1 * reference; });
+        return 100.0 * double(inside) / double(n);
+    };
+    e.rows = { { 2, double(top->value) }, { 4, double(bottom->value) }, { 6, mean },
+        { 7, n > 1 ? std::sqrt(squares / double(n - 1)) : 0.0 }, { 8, sorted[5 * n / 100] },
+        { 9, sorted[95 * n / 100] }, { 10, share(0.85) }, { 11, share(0.9) } };
+    e.timeRows = { { 3, top->time }, { 5, bottom->time } };
+    e.highest = of;
+    // Among equal values the later record ranks first.
+    std::stable_sort(e.highest.begin(), e.highest.end(),
+        [](const HeldValue& a, const HeldValue& b) { return a.time > b.time; });
+    e.lowest = e.highest;
+    std::stable_sort(e.highest.begin(), e.highest.end(),
+        [](const HeldValue& a, const HeldValue& b) { return a.value > b.value; });
+    std::stable_sort(e.lowest.begin(), e.lowest.end(),
+        [](const HeldValue& a, const HeldValue& b) { return a.value < b.value; });
+    e.highest.resize(std::min<std::size_t>(5, n));
+    e.lowest.resize(std::min<std::size_t>(5, n));
+    return e;
+}
+
+std::string cellText(const QTableWidget& grid, int row, int column)
+{
+    const QTableWidgetItem* cell = grid.item(row, column);
+    return cell ? cell->text().toStdString() : std::string();
+}
+
+// What a wrong number on the page is: a value of another field of the kind, or none of its.
+std::string whatItIs(const HeldValues& values, double shown, double tolerance)
+{
+    const HeldValue* held = values.find(shown, tolerance);
+    if (!held)
+        return "no value of its records";
+    return std::string("the ") + held->field + " at " + std::to_string(held->place) + "/" +
+        std::to_string(held->order) + " of the record at minute " +
+        std::to_string(std::lround((held->time - kT0) / kMinute));
+}
+
+// The page shows for the choice what the fixture's field gives: each summary figure, the times
+// of the extremes, and the rows of the extreme tables.
+// False when the choice reads no value.
+bool expectFiguresOf(const stats::StatsPage& page, const std::string& choice,
+    const HeldValues& values, const std::optional<ChosenField>& chosen, double reference)
+{
+    const QTableWidget& summary = *page.RejillaStatistics;
+    const std::vector<HeldValue> of =
+        chosen ? valuesOfField(values, *chosen) : std::vector<HeldValue>();
+    if (of.empty()) {
+        for (int row = 2; row < 10; ++row)
+            EXPECT_EQ(cellText(summary, row, 1), "")
+                << choice << ": " << cellText(summary, row, 0)
+                << " shows a figure where its records hold no value for the choice";
+        return false;
+    }
+    const ExpectedFigures expected = expectedFigures(of, reference);
+    const std::string field = std::string("the ") + chosen->field + " at " +
+        std::to_string(chosen->place) + "/" + std::to_string(chosen->order);
+    for (auto [row, number] : expected.rows) {
+        const std::string text = cellText(summary, row, 1);
+        const std::optional<ShownNumber> shown = writtenNumber(text);
+        EXPECT_TRUE(shown && std::fabs(shown->value - number) <= shown->tolerance)
+            << choice << ": " << cellText(summary, row, 0) << " shows \"" << text << "\", " << field
+            << " of its records gives " << number << "; it shows "
+            << (shown ? whatItIs(values, shown->value, shown->tolerance) : "no number");
+    }
+    for (auto [row, time] : expected.timeRows) {
+        const std::string text = cellText(summary, row, 1);
+        EXPECT_EQ(minuteOf(text), std::lround((time - kT0) / kMinute))
+            << choice << ": row " << row << " names " << text << " for " << field;
+    }
+    for (auto [grid, ranked] : { std::pair { page.RejillaMaxs, &expected.highest },
+             std::pair { page.RejillaMins, &expected.lowest } }) {
+        for (int r = 1; r <= 5; ++r) {
+            const std::string text = cellText(*grid, r, 1);
+            if (std::size_t(r) > ranked->size()) {
+                EXPECT_EQ(text, "") << choice << ": extreme row " << r << " past its values";
+                continue;
+            }
+            const HeldValue& h = (*ranked)[std::size_t(r - 1)];
+            const std::optional<ShownNumber> shown = writtenNumber(text);
+            EXPECT_TRUE(shown && std::fabs(shown->value - double(h.value)) <= shown->tolerance &&
+                minuteOf(cellText(*grid, r, 0)) == std::lround((h.time - kT0) / kMinute))
+                << choice << ": extreme row " << r << " shows \"" << text << "\" at "
+                << cellText(*grid, r, 0) << ", " << field << " is " << h.value << " at minute "
+                << std::lround((h.time - kT0) / kMinute) << "; it shows "
+                << (shown ? whatItIs(values, shown->value, shown->tolerance) : "no number");
+        }
+    }
+    return true;
+}
+
+// The items of a box the user can choose: all but the prompt while it is enabled, else the one
+// it shows. Of a list of harmonic orders, which differ only in their place in the records, the
+// first, one in the middle and the last.
+std::vector<int> choosable(const QComboBox& box, bool shown = true, bool orders = false)
+{
+    if (!shown)
+        return { -1 };
+    if (!box.isEnabled() || box.count() < 2)
+        return { box.currentIndex() };
+    const int last = box.count() - 1;
+    if (orders && last > 3)
+        return { 1, (1 + last) / 2, last };
+    std::vector<int> items;
+    for (int i = 1; i <= last; ++i)
+        items.push_back(i);
+    return items;
+}
+
+} // namespace
+
+// Every choice the Statistics page offers for a kind, on a log of each instrument, shows as its
+// extremes, mean, deviation, percentiles, band shares and extreme tables what the field of the
+// chosen series, at the chosen channel and order, gives over the kind's records.
+TEST(KindViewsWalk, EveryListedKindShowsTheStatisticsOfTheChosenField)
+{
+    for (std::uint8_t tag : KindsWithRows()) {
+        if (!FactsOf(tag).statsListing.listed())
+            continue;
+        int shown = 0;
+        for (Instrument instrument : { Instrument::AnalyserLogStore, Instrument::Recorder6250,
+                 Instrument::Logger6280, Instrument::ClampMeter582 }) {
+            KindLog log(tag, instrument, false);
+            TVen& w = log.window();
+            // The page takes the log's time window as it becomes the active one.
+            w.HojaPestanyas->setCurrentIndex(LogPage::Statistics);
+            stats::StatsPage& page = *w.Statistics;
+            const double reference = stats::bandReference(w.Config);
+            const std::vector<std::uint8_t> kinds =
+                static_cast<pages::StatisticsPage&>(w.PageControl->page(LogPage::Statistics))
+                    .kinds();
+            for (std::size_t item = 0; item < kinds.size(); ++item) {
+                if (kinds[item] != tag)
+                    continue;
+                page.CBParam->setCurrentIndex(int(item) + 1);
+                page.CBParamSelect(true);
+                for (int phase : choosable(*page.CBPhase)) {
+                    page.CBPhase->setCurrentIndex(phase);
+                    page.CBPhaseSelect(true);
+                    for (int series : choosable(*page.CBSeries)) {
+                        page.CBSeries->setCurrentIndex(series);
+                        const bool orders = page.CBHarmOrder->isVisibleTo(&page);
+                        for (int order : choosable(*page.CBHarmOrder, orders, true)) {
+                            if (orders)
+                                page.CBHarmOrder->setCurrentIndex(order);
+                            page.CBSeriesSelect();
+                            const int slot = page.IndiceFaseEstadisticas();
+                            const int at = orders
+                                ? std::atoi(page.CBHarmOrder->currentText().mid(1).toLatin1())
+                                : -1;
+                            const std::string choice = nameOf(tag) + " (" + char(instrument) +
+                                ") " + page.CBParam->currentText().toStdString() + " / " +
+                                page.CBPhase->currentText().toStdString() + " / " +
+                                page.CBSeries->currentText().toStdString() +
+                                (orders ? " / H" + std::to_string(at) : "");
+                            shown += expectFiguresOf(page, choice, log.values(),
+                                chosenField(
+                                    tag, slot, page.CBSeries->currentIndex() - 1, at, w.Config),
+                                reference);
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_GT(shown, 0) << nameOf(tag) << ": no choice shows statistics of its values";
+    }
 }
 
 // --- events -------------------------------------------------------------------------------
