@@ -10,9 +10,12 @@
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
 #include "decoders/Decode6280Memory.h"
+#include "export/core/ExportColumns.h"
+#include "export/core/ExportSurvey.h"
 #include "logfile/WzdWriter.h"
 #include "logfile/WzdxFile.h"
 #include "logview/PageTable.h"
+#include "logwindow/ExportView.h"
 #include "model/ChannelNames.h"
 #include "model/MedidaRecords.h"
 #include "model/RecordOperations.h"
@@ -299,6 +302,42 @@ protected:
             }
             for (const QString& name : namesIn(parts.value(1), naming))
                 take(4 + g, name, at);
+        }
+
+        // The export's heads of the voltages and currents, a cell per series of each channel.
+        {
+            const exportcore::ExportLogView view = ExportViewOf(log);
+            exportcore::ExportSurvey survey = exportcore::SurveyRecords(log.Records, false);
+            survey.offers.instrument = view.instrument;
+            survey.offers.powerMode = view.powerMode;
+            survey.offers.wiring = view.wiring;
+            exportcore::ExportOptions options;
+            for (exportcore::Param p : exportcore::OfferedParameters(survey.offers, false))
+                options.params.set(p);
+            const exportcore::ColumnPlan plan =
+                exportcore::PlanColumns(options, view, exportcore::ExportTexts {});
+            const std::string at = where + ", export";
+            for (const exportcore::Column& column : plan.columns) {
+                using namespace exportcore;
+                if (column.param != CBVoltage && column.param != CBVoltagePhN &&
+                    column.param != CBVoltagePhPh && column.param != CBCurrent)
+                    continue;
+                const QStringList cells = QString::fromStdString(column.header)
+                                              .split(QString::fromStdString(options.separator),
+                                                  Qt::SkipEmptyParts);
+                const std::size_t perChannel = column.cells.size();
+                for (std::size_t i = 0; i < column.channels.size(); ++i) {
+                    const int c = column.channels[i];
+                    const int key = c >= 3                    ? c
+                        : column.param == CBVoltagePhN  ? phaseOf(c)
+                        : column.param == CBVoltagePhPh ? lineOf(c)
+                                                        : c;
+                    for (std::size_t k = i * perChannel;
+                         k < (i + 1) * perChannel && k < std::size_t(cells.size()); ++k)
+                        for (const QString& name : namesIn(cells[int(k)], naming))
+                            take(key, name, at + " " + cells[int(k)].toStdString());
+                }
+            }
         }
 
         // The statistics' phases: the phase-to-neutral and line voltages by their own names.
