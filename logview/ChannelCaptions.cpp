@@ -12,14 +12,18 @@ bool HarmonicsOnPhaseToPhaseBoxes(const Configuration& log)
         PhaseToPhaseWiring(log.Topol);
 }
 
-VoltageBoxes VoltageBoxesOf(
-    const Configuration& log, int page, bool rmsValues, bool lineVoltageRecords)
+VoltageBoxes VoltageBoxesOf(const Configuration& log, int page, bool rmsValues,
+    bool lineVoltageRecords, bool phaseToNeutralRecords)
 {
-    const bool split = page < 0 ||
-        (page == LogPage::VoltsAmps && rmsValues &&
-            NamesRmsPhaseToNeutral(log, lineVoltageRecords)) ||
+    if (page < 0)
+        return VoltageBoxes::Split;
+    const bool split = (page == LogPage::VoltsAmps && rmsValues &&
+                           NamesRmsPhaseToNeutral(log, lineVoltageRecords)) ||
         (page == LogPage::NuevosArmonicos && HarmonicsOnPhaseToPhaseBoxes(log));
-    return split ? VoltageBoxes::Split : VoltageBoxes::First;
+    if (!split)
+        return VoltageBoxes::First;
+    return NamesVoltagesPhaseToPhase(log) && !phaseToNeutralRecords ? VoltageBoxes::LinesOnly
+                                                                    : VoltageBoxes::Split;
 }
 
 ChannelCaptionArray ChannelBoxCaptions(
@@ -40,12 +44,12 @@ ChannelCaptionArray ChannelBoxCaptions(
         ampUnit = "";
     const ChannelQuantity quantity =
         systemPage ? ChannelQuantity::Power : ChannelQuantity::Measured;
-    const bool split = boxes == VoltageBoxes::Split;
+    const bool split = boxes != VoltageBoxes::First;
     const auto text = [&](ChannelNameLine name) {
         return std::string(name.isTotal() ? total : ChannelNameText(name, log.NomFa));
     };
     ChannelCaptionArray captions;
-    for (int i = 0; i < 4; ++i)
+    for (int i = boxes == VoltageBoxes::LinesOnly ? 3 : 0; i < 4; ++i)
         captions[std::size_t(i)] =
             text(split ? PhaseToNeutralNameOf(i, quantity) : ChannelNameOf(log, i, quantity)) +
             std::string(voltUnit);

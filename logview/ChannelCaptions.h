@@ -25,14 +25,19 @@ enum class VoltageBoxes : std::uint8_t {
     // where those names are the phase-to-phase ones, the phase-to-phase boxes would repeat them
     // and are left out.
     First,
+    // As Split, for a log naming its voltages phase to phase that holds no phase-to-neutral
+    // ones: the first three boxes would name channels it does not have and are left out.
+    LinesOnly,
 };
 
 // The Voltage and Current page splits its RMS values (`rmsValues`: its 200 ms choice, or none
 // chosen yet) where the log names its phase-to-neutral ones so (model/ChannelNames.h, with
 // `lineVoltageRecords`), the Harmonics page by the rule above, and so does the bar without a
-// page (-1); every other page and choice puts them first.
-VoltageBoxes VoltageBoxesOf(
-    const Configuration& log, int page, bool rmsValues = true, bool lineVoltageRecords = true);
+// page (-1); every other page and choice puts them first. The two pages show the lines alone
+// on a log naming its voltages phase to phase without `phaseToNeutralRecords` (RMS
+// phase-to-neutral voltage records).
+VoltageBoxes VoltageBoxesOf(const Configuration& log, int page, bool rmsValues = true,
+    bool lineVoltageRecords = true, bool phaseToNeutralRecords = true);
 
 // For a log on page `page` (-1: none): the boxes name their channels as the page's charts do;
 // `total` names the fourth channel on the pages of power-like quantities (Power, Power

@@ -6,6 +6,7 @@
 // pages, printouts, export, spreadsheet and statistics read it.
 #include "logview/RecordCounters.h"
 #include "logview/RecordSurvey.h"
+#include "model/ChannelNames.h"
 #include "model/LogDocument.h"
 #include "model/MedidaRecords.h"
 #include "model/SheetLayout.h"
@@ -81,5 +82,14 @@ struct LogView {
     bool holdsLineVoltageRecords() const
     {
         return count(CountRMSVoltPhPh) > 0 || count(CountMedidaV) > 0;
+    }
+    // Phase-to-neutral RMS voltages beside voltages taken between lines (phase-to-phase RMS
+    // records, or a delta log's 200 ms ones): a view that puts both of a phase in one place,
+    // as the spreadsheet's columns do, names both.
+    bool holdsPhaseAndLineVoltages() const
+    {
+        return count(CountRMSVoltPhN) > 0 &&
+            (count(CountRMSVoltPhPh) > 0 ||
+                (NamesVoltagesPhaseToPhase(Config) && count(CountMedidaV) > 0));
     }
 };

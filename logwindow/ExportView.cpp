@@ -13,6 +13,8 @@ exportcore::ExportLogView ExportViewOf(const TVen& window)
     exportcore::ExportLogView view = exportcore::LogViewOf(window.View.Records, window.View.Config);
     view.windowStart = window.View.WindowStart;
     view.windowEnd = window.View.WindowEnd;
+    view.rmsPhaseToNeutralNames =
+        NamesRmsPhaseToNeutral(window.View.Config, window.View.holdsLineVoltageRecords());
     std::size_t chartPage = 0;
     for (const PageInfo& page : Pages) {
         if (!page.exportsChannels)

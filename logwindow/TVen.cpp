@@ -97,11 +97,11 @@ namespace {
 
 // Captions of the channel boxes Canal1-8, Canal12, Canal23 and Canal31 for a log.
 QStringList channelBoxCaptions(const Configuration& log, int page = -1, std::string_view total = {},
-    bool rmsValues = true, bool lineVoltageRecords = true)
+    bool rmsValues = true, bool lineVoltageRecords = true, bool phaseToNeutralRecords = true)
 {
     QStringList captions;
-    for (const std::string& caption : ChannelBoxCaptions(
-             log, page, total, VoltageBoxesOf(log, page, rmsValues, lineVoltageRecords)))
+    for (const std::string& caption : ChannelBoxCaptions(log, page, total,
+             VoltageBoxesOf(log, page, rmsValues, lineVoltageRecords, phaseToNeutralRecords)))
         captions.append(QString::fromStdString(caption));
     return captions;
 }
@@ -118,6 +118,7 @@ sheet::SheetLog TVen::sheetLog() const
     log.wiring = Config.Topol;
     log.pd = Config.pd;
     log.currency = Config.curr;
+    log.phaseAndLineVoltages = View.holdsPhaseAndLineVoltages();
     const auto set = [&](ExponentSet s, int panelIndex, int block) {
         for (int c = 0; c < 8; ++c)
             log.exponents[std::size_t(s)][std::size_t(c)] = panel(panelIndex).Exponentes[block][c];
@@ -260,8 +261,8 @@ void TVen::TitulosCanales()
     const int page = IndiceHoja();
     const bool rmsValues = page != LogPage::VoltsAmps ||
         static_cast<const pages::VoltsAmpsPage&>(PageControl->page(page)).showsRmsValues();
-    host_.setChannelCaptions(channelBoxCaptions(
-        Config, page, total.toStdString(), rmsValues, View.holdsLineVoltageRecords()));
+    host_.setChannelCaptions(channelBoxCaptions(Config, page, total.toStdString(), rmsValues,
+        View.holdsLineVoltageRecords(), View.count(CountRMSVoltPhN) > 0));
 }
 
 void TVen::AjustarCanales(const bool (&present)[8], const bool (&shown)[8])

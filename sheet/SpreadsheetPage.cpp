@@ -309,9 +309,12 @@ void SpreadsheetPage::NombrarChecksRejilla()
             groups_[std::size_t(g)]->setText(at(g));
     } else {
         const bool deltaNames = NamesVoltagesPhaseToPhase(log.instrument, log.wiring);
-        for (int g = 0; g < 3; ++g)
-            groups_[std::size_t(g)]->setText(
-                at(deltaNames ? 8 + g : g) + QStringLiteral(" / ") + at(4 + g));
+        for (int g = 0; g < 3; ++g) {
+            const QString voltage = log.phaseAndLineVoltages
+                ? at(g) + QStringLiteral(", ") + at(8 + g)
+                : at(deltaNames ? 8 + g : g);
+            groups_[std::size_t(g)]->setText(voltage + QStringLiteral(" / ") + at(4 + g));
+        }
         CheckNeutral->setText(at(3) + QStringLiteral(" / ") + at(7));
     }
     CheckTotal->setText(caption("CadenaTotal"));

@@ -396,7 +396,8 @@ ColumnPlan PlanColumns(
                 if (!flags[std::size_t(c)])
                     continue;
                 base.channels.push_back(c);
-                names.push_back(labels.name(c, false, row.phaseToPhase));
+                names.push_back(labels.name(
+                    c, false, row.phaseToPhase || (c < 3 && !log.rmsPhaseToNeutralNames)));
             }
             break;
         case Shape::Single:

@@ -84,6 +84,9 @@ struct ExportLogView {
     int appMode = 0;
     int powerMode = 1;
     char naming = 'E';
+    // Whether the phase-to-neutral RMS voltages are named so: not where they are a delta log's
+    // only voltages, which its views name as its channels (model/ChannelNames.h).
+    bool rmsPhaseToNeutralNames = true;
     double windowStart = 0;
     double windowEnd = 0;
     std::array<ChannelSelection, std::size_t(ChartPage::Count)> charts {};

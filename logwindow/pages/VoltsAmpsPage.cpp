@@ -104,9 +104,11 @@ bool VoltsAmpsPage::channelClicked(int box, bool checked)
     bool shown[kChartsPerPanel] {};
     for (int i = 0; i < kChartsPerPanel; ++i)
         shown[i] = w.panel(info().panel).Visible[i] != 0;
-    const bool analyser = w.Config.instrumentType == Instrument::AnalyserQ56;
-    if (analyser) {
-        // Phase-to-neutral and phase-to-phase voltages are never shown together.
+    // Phase-to-neutral and phase-to-phase voltages are never shown together: on an analyser,
+    // and on any log holding both kinds of RMS voltages, whose charts take one or the other.
+    const bool exclusive = w.Config.instrumentType == Instrument::AnalyserQ56 ||
+        (w.count(CountRMSVoltPhN) > 0 && w.count(CountRMSVoltPhPh) > 0);
+    if (exclusive) {
         const bool phaseToPhase = box >= Canal12;
         for (int b = Canal1; b <= Canal31; ++b)
             if ((b < 4 && phaseToPhase) || (b >= Canal12 && !phaseToPhase))
@@ -120,7 +122,7 @@ bool VoltsAmpsPage::channelClicked(int box, bool checked)
             shown[3] = false;
         }
     }
-    if (!analyser || w.Config.appMode == 17) {
+    if (!exclusive || w.Config.appMode == 17) {
         for (int i = 0; i < 3; ++i)
             shown[i] = on(Canal1 + i) || on(Canal12 + i);
         shown[3] = on(Canal4);

@@ -32,6 +32,9 @@ struct SheetLog {
     std::array<std::array<std::uint8_t, 8>, 3> transientChartFlags {};
     platform::RegionalFormats formats;
     const SheetTexts* texts = nullptr;
+    // Phase-to-neutral RMS voltages beside line voltages: a phase's column holds both, and its
+    // head names both.
+    bool phaseAndLineVoltages = false;
 
     std::int32_t exponent(ExponentSet set, int channel) const
     {

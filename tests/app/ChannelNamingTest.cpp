@@ -2,6 +2,7 @@
 // them; on every page the channel bar has no two boxes alike, and each channel reads the same
 // on the boxes, the chart titles, the legends, the spreadsheet's columns and printout heads,
 // the statistics' phase choice and the EN50160 report's columns.
+#include "ChannelNameWords.h"
 #include "OpenLogMainWindowTest.h"
 
 #include "charts/GraficosPanel.h"
@@ -33,29 +34,8 @@
 
 namespace {
 
-// The names of each naming: every phase-name list's lines but the total.
-const std::set<QString> kEuropeanNames { "L1N", "L2N", "L3N", "NG", "L12", "L23", "L31", "N", "L1",
-    "L2", "L3" };
-const std::set<QString> kOtherNames { "AN", "BN", "CN", "NG", "AB", "BC", "CA", "N", "A", "B",
-    "C" };
-
-// The channel names a text holds, units in brackets left out: "%H1 L12 (V)" -> {L12}.
-std::set<QString> namesIn(QString text, char naming)
-{
-    const std::set<QString>& known = naming == 'E' ? kEuropeanNames : kOtherNames;
-    text.remove(QRegularExpression(QStringLiteral("\\([^)]*\\)")));
-    std::set<QString> names;
-    for (const QString& word :
-        text.split(QRegularExpression(QStringLiteral("[\\s,;/]+")), Qt::SkipEmptyParts))
-        if (known.count(word))
-            names.insert(word);
-    return names;
-}
-
-QString nameOf(const QString& caption)
-{
-    return caption.section(QLatin1Char('('), 0, 0).trimmed();
-}
+using channelwords::namesIn;
+using channelwords::nameOf;
 
 // Where the names of the phase-to-neutral voltages of a delta log are kept apart.
 constexpr int kPhaseToNeutral = 100;
@@ -180,7 +160,8 @@ protected:
             // Chart k names channel k as one of the boxes standing for it does.
             const charts::GraficosPanel& panel = log.panelOf(page);
             const bool split = boxes.count(charts::Canal12) &&
-                nameOf(boxes.at(charts::Canal12)) != nameOf(boxes.at(charts::Canal1));
+                (!boxes.count(charts::Canal1) ||
+                    nameOf(boxes.at(charts::Canal12)) != nameOf(boxes.at(charts::Canal1)));
             for (int c = 0; c < charts::kChartsPerPanel; ++c) {
                 platform::Chart* chart = panel.Graficos[c].data();
                 if (c == 3 && channelPage->totals)

@@ -20,6 +20,7 @@ TEST(ChannelCaptions, NamesFollowTheLogAndUnitsThePage)
         ChannelCaptionArray captions;
         bool rmsValues = true;
         bool lineVoltageRecords = true;
+        bool phaseToNeutralRecords = true;
     };
     using enum Instrument;
     const Case cases[] = {
@@ -69,6 +70,23 @@ TEST(ChannelCaptions, NamesFollowTheLogAndUnitsThePage)
         { AnalyserLogStore, 1, 'E', LogPage::NuevosArmonicos,
             { "L12(V)", "L23(V)", "L31(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "", "",
                 "" } },
+        // Voltages taken between lines alone: their own boxes, and no first boxes naming the
+        // channels a second way.
+        { Logger6280, 1, 'U', LogPage::VoltsAmps,
+            { "", "", "", "NG(V)", "A(A)", "B(A)", "C(A)", "N(A)", "AB(V)", "BC(V)", "CA(V)" }, true,
+            true, false },
+        { Logger6280, 4, 'E', LogPage::NuevosArmonicos,
+            { "", "", "", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)", "L23(V)",
+                "L31(V)" },
+            true, true, false },
+        { AnalyserLogStore, 1, 'E', LogPage::VoltsAmps,
+            { "", "", "", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)", "L23(V)",
+                "L31(V)" },
+            true, true, false },
+        { Logger6280, 0, 'E', LogPage::VoltsAmps,
+            { "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
+                "L23(V)", "L31(V)" },
+            true, true, false },
         { ClampMeter582, 5, 'E', LogPage::NuevosArmonicos,
             { "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)", "N(A)", "L12(V)",
                 "L23(V)", "L31(V)" } },
@@ -79,7 +97,8 @@ TEST(ChannelCaptions, NamesFollowTheLogAndUnitsThePage)
         log.Topol = c.wiring;
         log.NomFa = c.naming;
         EXPECT_EQ(ChannelBoxCaptions(log, c.page, "Total",
-                      VoltageBoxesOf(log, c.page, c.rmsValues, c.lineVoltageRecords)),
+                      VoltageBoxesOf(log, c.page, c.rmsValues, c.lineVoltageRecords,
+                          c.phaseToNeutralRecords)),
             c.captions)
             << InstrumentCode(c.instrument) << " wiring " << c.wiring << " page " << c.page;
     }
