@@ -571,9 +571,12 @@ void ChartState::moveMarkDrag(QPointF pixel)
     scheduleReplot();
 }
 
-bool ChartState::syncThinning()
+bool ChartState::syncThinning(bool laidOut)
 {
     bool changed = false;
+    // With no plot left between them the axes' labels would meet across it.
+    const QRect area = plot->axisRect()->rect();
+    const bool collapsed = laidOut && (area.width() <= 0 || area.height() <= 0);
     for (const auto& a : axes) {
         ChartAxisState& st = *a->d_;
         // Thin labels to what the axis length holds, measured on the widest label.
@@ -583,8 +586,12 @@ bool ChartState::syncThinning()
             ? std::max(metrics.horizontalAdvance(st.ticker->format(st.axis->range().lower)),
                   metrics.horizontalAdvance(st.ticker->format(st.axis->range().upper)))
             : metrics.height();
-        const int length = horizontal ? plot->axisRect()->width() : plot->axisRect()->height();
-        const int maxTicks = std::max(2, (length > 0 ? length : 400) / (extent + kLabelGap));
+        const int length = horizontal ? area.width() : area.height();
+        // No floor: on a low cell of paper two labels would print over each other. Before the
+        // layout, labels of a usual length reserve their margins.
+        const int maxTicks = collapsed ? -1
+            : length > 0               ? length / (extent + kLabelGap)
+                                       : 400 / (extent + kLabelGap);
         changed |= maxTicks != st.ticker->maxTicks;
         st.ticker->maxTicks = maxTicks;
     }
@@ -594,8 +601,9 @@ bool ChartState::syncThinning()
 void ChartState::afterLayout()
 {
     // Ticks are set up before the layout; when the laid-out axis length thins them
-    // differently, the layout runs once more so this very drawing uses them.
-    if (syncThinning()) {
+    // differently, the layout runs again so this very drawing uses them. Other labels change
+    // the margins and so the lengths: a few rounds settle it.
+    for (int round = 0; round < 3 && syncThinning(true); ++round) {
         for (auto phase : { QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
                  QCPLayoutElement::upLayout })
             plot->plotLayout()->update(phase);
@@ -635,7 +643,7 @@ void ChartState::prepareDraw(int height)
             st.axis->setRange(low, high);
         st.axis->grid()->setVisible(st.visible && st.grid);
     }
-    syncThinning();
+    syncThinning(false);
     syncLegend(height);
     syncMargins();
     syncMarks();

@@ -53,19 +53,43 @@ private:
 
 } // namespace
 
+namespace {
+
+// The smallest step of 1, 2, 2.5 or 5 times a power of ten at least `least`.
+double roundStepAtLeast(double least)
+{
+    const double decade = std::pow(10.0, std::floor(std::log10(least)));
+    for (const double mantissa : { 1.0, 2.0, 2.5, 5.0 })
+        if (mantissa * decade >= least * (1 - 1e-9))
+            return mantissa * decade;
+    return 10 * decade;
+}
+
+} // namespace
+
 double ChartTicker::getTickStep(const QCPRange& range)
 {
-    if (step <= 0)
-        return QCPAxisTicker::getTickStep(range);
+    const double size = range.size();
+    if (step <= 0) {
+        const double s = QCPAxisTicker::getTickStep(range);
+        if (!(size > 0) || !(s > 0) || size / s <= maxTicks)
+            return s;
+        // An axis too short for two labels shows one at most.
+        return roundStepAtLeast(maxTicks > 0 ? size / maxTicks : size * 1.01);
+    }
     double s = step;
-    const double count = range.size() / s;
-    if (count > maxTicks)
+    const double count = size / s;
+    if (maxTicks <= 0)
+        s *= std::floor(count) + 1;
+    else if (count > maxTicks)
         s *= std::ceil(count / maxTicks);
     return s;
 }
 
 QVector<double> ChartTicker::createTickVector(double tickStep, const QCPRange& range)
 {
+    if (maxTicks < 0)
+        return {};
     if (texts.empty())
         return QCPAxisTicker::createTickVector(tickStep, range);
     QVector<double> ticks;

@@ -33,7 +33,8 @@ public:
     // The desktop's date and time separators, as every other date text of the program.
     DateTimeTexts dateTimeTexts = systemRegionalFormats().dateTime;
     FloatFormat valueFormat = chartValueFormat("0.###");
-    // Upper bound on labels along one axis, whatever step was asked for.
+    // Upper bound on the steps between labels along one axis, whatever step was asked for;
+    // 0 leaves room for one label, -1 for none.
     int maxTicks = 40;
 
     // Labels at given positions only, in place of the stepped ones.
@@ -224,8 +225,9 @@ struct ChartState {
     // in pictures alike; a title drawn past the chart's edge lost its end unmarked.
     void fitTitles();
     void restore(const PictureFit& fit);
-    // Label thinning for the current axis lengths; true when it changed.
-    bool syncThinning();
+    // Label thinning for the current axis lengths (`laidOut`: they are this drawing's); true
+    // when it changed.
+    bool syncThinning(bool laidOut);
     void afterLayout();
     bool automaticRange(ChartAxisId id, double& minimum, double& maximum) const;
     void syncBars();
