@@ -24,8 +24,9 @@ const QString kReadoutLayer = QStringLiteral("readout");
 // Lines of a mark's text, each centred in its box.
 constexpr Qt::Alignment kMarkTextAlignment = Qt::AlignTop | Qt::AlignHCenter;
 
-// Pixels between neighbouring labels, so thinned labels never touch.
+// Pixels between neighbouring labels, so thinned labels never touch; on a short axis, at least.
 constexpr int kLabelGap = 12;
+constexpr int kShortAxisLabelGap = 2;
 constexpr int kTickLength = 4;
 // Pixels across a bar that marks a moment on a time axis, at most.
 constexpr double kMomentBarWidth = 3;
@@ -587,11 +588,15 @@ bool ChartState::syncThinning(bool laidOut)
                   metrics.horizontalAdvance(st.ticker->format(st.axis->range().upper)))
             : metrics.height();
         const int length = horizontal ? area.width() : area.height();
-        // No floor: on a low cell of paper two labels would print over each other. Before the
-        // layout, labels of a usual length reserve their margins.
-        const int maxTicks = collapsed ? -1
-            : length > 0               ? length / (extent + kLabelGap)
-                                       : 400 / (extent + kLabelGap);
+        // Before the layout, labels of a usual length reserve their margins.
+        int maxTicks = collapsed ? -1 : 400 / (extent + kLabelGap);
+        if (!collapsed && length > 0) {
+            maxTicks = length / (extent + kLabelGap);
+            // A short axis keeps up to two steps with its labels closer together, but never
+            // more than its length holds: a low cell of paper may have room for one label.
+            if (maxTicks < 2)
+                maxTicks = std::min(2, length / (extent + kShortAxisLabelGap));
+        }
         changed |= maxTicks != st.ticker->maxTicks;
         st.ticker->maxTicks = maxTicks;
     }
