@@ -599,6 +599,13 @@ bool ChartState::syncThinning(bool laidOut)
         }
         changed |= maxTicks != st.ticker->maxTicks;
         st.ticker->maxTicks = maxTicks;
+        // Labels of their own, at given places, drop those that would meet their neighbour;
+        // before the layout all of them reserve their margins.
+        if (!laidOut)
+            st.ticker->keptTexts.reset();
+        else if (!st.ticker->texts.empty())
+            changed |= st.ticker->keepTextsApart(
+                st.axis->range(), length, horizontal, metrics, kShortAxisLabelGap);
     }
     return changed;
 }

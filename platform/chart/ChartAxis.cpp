@@ -1,5 +1,7 @@
 #include "platform/chart/ChartPrivate.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <cmath>
 
@@ -93,11 +95,44 @@ QVector<double> ChartTicker::createTickVector(double tickStep, const QCPRange& r
     if (texts.empty())
         return QCPAxisTicker::createTickVector(tickStep, range);
     QVector<double> ticks;
+    if (keptTexts) {
+        for (const double position : *keptTexts)
+            if (range.contains(position))
+                ticks.append(position);
+        return ticks;
+    }
     for (const auto& entry : texts)
         if (range.contains(entry.first))
             ticks.append(entry.first);
     std::sort(ticks.begin(), ticks.end());
     return ticks;
+}
+
+bool ChartTicker::keepTextsApart(
+    const QCPRange& range, int length, bool horizontal, const QFontMetrics& metrics, int gap)
+{
+    std::vector<std::pair<double, int>> candidates; // position, extent along the axis
+    for (const auto& [position, text] : texts)
+        if (range.contains(position))
+            candidates.emplace_back(
+                position, horizontal ? metrics.horizontalAdvance(text) : metrics.height());
+    std::sort(candidates.begin(), candidates.end());
+    std::vector<double> kept;
+    if (length > 0 && range.size() > 0) {
+        const double pixels = length / range.size();
+        double lastPosition = 0;
+        int lastExtent = 0;
+        for (const auto& [position, extent] : candidates)
+            if (kept.empty() ||
+                (position - lastPosition) * pixels >= (lastExtent + extent) / 2.0 + gap) {
+                kept.push_back(position);
+                lastPosition = position;
+                lastExtent = extent;
+            }
+    }
+    const bool changed = !keptTexts || *keptTexts != kept;
+    keptTexts = std::move(kept);
+    return changed;
 }
 
 QCPAxis::AxisType qcpAxisType(ChartAxisId id)
@@ -200,6 +235,7 @@ void ChartAxis::setValueFormat(const QString& pattern)
 void ChartAxis::setTextLabels(std::vector<std::pair<double, QString>> labels)
 {
     d_->ticker->texts = std::move(labels);
+    d_->ticker->keptTexts.reset();
     d_->chart->d_->scheduleReplot();
 }
 

@@ -39,8 +39,14 @@ public:
 
     // Labels at given positions only, in place of the stepped ones.
     std::vector<std::pair<double, QString>> texts;
+    // Once laid out, the positions of those texts that keep apart at the axis length.
+    std::optional<std::vector<double>> keptTexts;
 
     QString format(double value) const;
+    // Keeps the texts in `range` that stay `gap` pixels apart from the last one kept over
+    // `length` pixels (none for no length); true when that changed what is kept.
+    bool keepTextsApart(const QCPRange& range, int length, bool horizontal,
+        const QFontMetrics& metrics, int gap);
 
 protected:
     double getTickStep(const QCPRange& range) override;

@@ -311,7 +311,7 @@ TEST(ChartRender, AxisLabelsNeverMeetOnLowOrNarrowPaper)
     chart.leftAxis().setIncrement(25);
     const auto overlaps = [](const std::vector<TextRecorder::Text>& texts) {
         QStringList found;
-        const QRegularExpression label(QStringLiteral("^[-0-9.,/: h]+$"));
+        const QRegularExpression label(QStringLiteral("^([-0-9.,/: h]+|THD)$"));
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 const QRectF both = texts[i].box.intersected(texts[j].box);
@@ -332,6 +332,31 @@ TEST(ChartRender, AxisLabelsNeverMeetOnLowOrNarrowPaper)
             EXPECT_EQ(overlaps(paper.texts()).toStdString(), "")
                 << size.width() << " x " << size.height();
         }
+
+    // A spectrum's orders named by labels of their own, each at its place.
+    Chart spectrum;
+    auto& orders = spectrum.addSeries(SeriesKind::Bars);
+    std::vector<std::pair<double, QString>> names { { 2.0, QStringLiteral("THD") } };
+    for (int order = 0; order < 50; ++order) {
+        orders.addPoint(order + 3, 10.0 / (order + 1), QString::number(order));
+        names.emplace_back(order + 3, QString::number(order));
+    }
+    spectrum.bottomAxis().setTextLabels(names);
+    spectrum.bottomAxis().setMinMax(1.5, 52.5);
+    for (int width = 150; width <= 1200; width += 7) {
+        const QSize size(width, 200);
+        TextRecorder paper(size);
+        QPainter painter(&paper);
+        spectrum.render(painter, QRect(QPoint(0, 0), size), Chart::PictureUse::Paper);
+        painter.end();
+        EXPECT_EQ(overlaps(paper.texts()).toStdString(), "") << width;
+        // Wide enough, every order keeps its name.
+        if (width == 1200) {
+            EXPECT_EQ(std::count_if(paper.texts().begin(), paper.texts().end(),
+                          [](const TextRecorder::Text& t) { return t.text == "49"; }),
+                1);
+        }
+    }
 }
 
 // Colour of the pixel at chart coordinates (x, y) after drawing into an image.
