@@ -158,11 +158,14 @@ void LogOpeningMainWindow::logWindowClosing(TVen& window)
 
 void LogOpeningMainWindow::SetFileCommands(bool logOpen)
 {
+    // The View menu itself stays enabled: its Toolbars items are the only way back for a bar
+    // no page shows, and the port selector's is needed to download a first log.
     for (QAction* item :
         { vp_.BotonSaveFile, vp_.BotonPrintPage, vp_.BotonExport, vp_.BotonPrintReport,
             vp_.FileSaveAs, vp_.FileExport, vp_.FileClose, vp_.FileCloseAll, vp_.FilePrintPage,
-            vp_.FilePrintReport, vp_.EditCopy, vp_.EditColorPref, vp_.MenuView->menuAction(),
-            vp_.ViewPages->menuAction(), vp_.MenuChannels->menuAction(), vp_.ToolsFirstEvent,
+            vp_.FilePrintReport, vp_.EditCopy, vp_.EditColorPref, vp_.ViewPages->menuAction(),
+            vp_.ViewChannels->menuAction(), vp_.ViewCursors, vp_.ViewLegend,
+            vp_.ViewMaxMinValues, vp_.MenuChannels->menuAction(), vp_.ToolsFirstEvent,
             vp_.ToolsPreviousEvent, vp_.ToolsNextEvent, vp_.ToolsLastEvent, vp_.ToolsZoomIn,
             vp_.ToolsZoomOut, vp_.ToolsRestoreZoom, vp_.WindowsTile->menuAction(),
             vp_.WindowsCascade, vp_.WindowsArrange, vp_.WindowsToggle, vp_.BtnApplyTime })

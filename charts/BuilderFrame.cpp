@@ -10,7 +10,6 @@
 #include "model/UnbalanceVn.h"
 #include "platform/chart/Chart.h"
 #include "platform/core/FormatDateTime.h"
-#include "platform/core/PrintedDates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +201,7 @@ QString captureTime(double time, const QString& msec, const platform::RegionalFo
 QString captureDateTime(double time, const platform::RegionalFormats& formats)
 {
     return QString::fromStdString(
-        platform::formatDateTime(time, " c ", platform::withFourDigitYear(formats).dateTime));
+        platform::formatDateTime(time, " c ", formats.dateTime));
 }
 
 bool IsPhaseToPhaseWiring(std::int32_t wiring)

@@ -81,8 +81,8 @@ QString captureTitle(const QString& caption, long long number, long long total, 
     const QString& of, const QString& msec, const platform::RegionalFormats& formats);
 // The time of one capture: " c " date and time, its milliseconds and "msec".
 QString captureTime(double time, const QString& msec, const platform::RegionalFormats& formats);
-// " c " date and time of a capture, the year in four digits as in every other title whatever
-// the desktop's short date.
+// " c " date and time of a capture: the desktop's short date and long time, as the time axes
+// and read-outs beside it write them.
 QString captureDateTime(double time, const platform::RegionalFormats& formats);
 
 // Wiring codes whose voltage channels are phase to phase.

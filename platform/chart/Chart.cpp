@@ -24,8 +24,9 @@ const QString kReadoutLayer = QStringLiteral("readout");
 // Lines of a mark's text, each centred in its box.
 constexpr Qt::Alignment kMarkTextAlignment = Qt::AlignTop | Qt::AlignHCenter;
 
-// Pixels between neighbouring labels, so thinned labels never touch.
+// Pixels between neighbouring labels, so thinned labels never touch; on a short axis, at least.
 constexpr int kLabelGap = 12;
+constexpr int kShortAxisLabelGap = 2;
 constexpr int kTickLength = 4;
 // Pixels across a bar that marks a moment on a time axis, at most.
 constexpr double kMomentBarWidth = 3;
@@ -571,9 +572,12 @@ void ChartState::moveMarkDrag(QPointF pixel)
     scheduleReplot();
 }
 
-bool ChartState::syncThinning()
+bool ChartState::syncThinning(bool laidOut)
 {
     bool changed = false;
+    // With no plot left between them the axes' labels would meet across it.
+    const QRect area = plot->axisRect()->rect();
+    const bool collapsed = laidOut && (area.width() <= 0 || area.height() <= 0);
     for (const auto& a : axes) {
         ChartAxisState& st = *a->d_;
         // Thin labels to what the axis length holds, measured on the widest label.
@@ -583,10 +587,25 @@ bool ChartState::syncThinning()
             ? std::max(metrics.horizontalAdvance(st.ticker->format(st.axis->range().lower)),
                   metrics.horizontalAdvance(st.ticker->format(st.axis->range().upper)))
             : metrics.height();
-        const int length = horizontal ? plot->axisRect()->width() : plot->axisRect()->height();
-        const int maxTicks = std::max(2, (length > 0 ? length : 400) / (extent + kLabelGap));
+        const int length = horizontal ? area.width() : area.height();
+        // Before the layout, labels of a usual length reserve their margins.
+        int maxTicks = collapsed ? -1 : 400 / (extent + kLabelGap);
+        if (!collapsed && length > 0) {
+            maxTicks = length / (extent + kLabelGap);
+            // A short axis keeps up to two steps with its labels closer together, but never
+            // more than its length holds: a low cell of paper may have room for one label.
+            if (maxTicks < 2)
+                maxTicks = std::min(2, length / (extent + kShortAxisLabelGap));
+        }
         changed |= maxTicks != st.ticker->maxTicks;
         st.ticker->maxTicks = maxTicks;
+        // Labels of their own, at given places, drop those that would meet their neighbour;
+        // before the layout all of them reserve their margins.
+        if (!laidOut)
+            st.ticker->keptTexts.reset();
+        else if (!st.ticker->texts.empty())
+            changed |= st.ticker->keepTextsApart(
+                st.axis->range(), length, horizontal, metrics, kShortAxisLabelGap);
     }
     return changed;
 }
@@ -594,8 +613,9 @@ bool ChartState::syncThinning()
 void ChartState::afterLayout()
 {
     // Ticks are set up before the layout; when the laid-out axis length thins them
-    // differently, the layout runs once more so this very drawing uses them.
-    if (syncThinning()) {
+    // differently, the layout runs again so this very drawing uses them. Other labels change
+    // the margins and so the lengths: a few rounds settle it.
+    for (int round = 0; round < 3 && syncThinning(true); ++round) {
         for (auto phase : { QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
                  QCPLayoutElement::upLayout })
             plot->plotLayout()->update(phase);
@@ -635,7 +655,7 @@ void ChartState::prepareDraw(int height)
             st.axis->setRange(low, high);
         st.axis->grid()->setVisible(st.visible && st.grid);
     }
-    syncThinning();
+    syncThinning(false);
     syncLegend(height);
     syncMargins();
     syncMarks();

@@ -1,5 +1,7 @@
 #include "platform/chart/ChartPrivate.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,27 +55,84 @@ private:
 
 } // namespace
 
+namespace {
+
+// The smallest step of 1, 2, 2.5 or 5 times a power of ten at least `least`.
+double roundStepAtLeast(double least)
+{
+    const double decade = std::pow(10.0, std::floor(std::log10(least)));
+    for (const double mantissa : { 1.0, 2.0, 2.5, 5.0 })
+        if (mantissa * decade >= least * (1 - 1e-9))
+            return mantissa * decade;
+    return 10 * decade;
+}
+
+} // namespace
+
 double ChartTicker::getTickStep(const QCPRange& range)
 {
-    if (step <= 0)
-        return QCPAxisTicker::getTickStep(range);
+    const double size = range.size();
+    if (step <= 0) {
+        const double s = QCPAxisTicker::getTickStep(range);
+        if (!(size > 0) || !(s > 0) || size / s <= maxTicks)
+            return s;
+        // An axis too short for two labels shows one at most.
+        return roundStepAtLeast(maxTicks > 0 ? size / maxTicks : size * 1.01);
+    }
     double s = step;
-    const double count = range.size() / s;
-    if (count > maxTicks)
+    const double count = size / s;
+    if (maxTicks <= 0)
+        s *= std::floor(count) + 1;
+    else if (count > maxTicks)
         s *= std::ceil(count / maxTicks);
     return s;
 }
 
 QVector<double> ChartTicker::createTickVector(double tickStep, const QCPRange& range)
 {
+    if (maxTicks < 0)
+        return {};
     if (texts.empty())
         return QCPAxisTicker::createTickVector(tickStep, range);
     QVector<double> ticks;
+    if (keptTexts) {
+        for (const double position : *keptTexts)
+            if (range.contains(position))
+                ticks.append(position);
+        return ticks;
+    }
     for (const auto& entry : texts)
         if (range.contains(entry.first))
             ticks.append(entry.first);
     std::sort(ticks.begin(), ticks.end());
     return ticks;
+}
+
+bool ChartTicker::keepTextsApart(
+    const QCPRange& range, int length, bool horizontal, const QFontMetrics& metrics, int gap)
+{
+    std::vector<std::pair<double, int>> candidates; // position, extent along the axis
+    for (const auto& [position, text] : texts)
+        if (range.contains(position))
+            candidates.emplace_back(
+                position, horizontal ? metrics.horizontalAdvance(text) : metrics.height());
+    std::sort(candidates.begin(), candidates.end());
+    std::vector<double> kept;
+    if (length > 0 && range.size() > 0) {
+        const double pixels = length / range.size();
+        double lastPosition = 0;
+        int lastExtent = 0;
+        for (const auto& [position, extent] : candidates)
+            if (kept.empty() ||
+                (position - lastPosition) * pixels >= (lastExtent + extent) / 2.0 + gap) {
+                kept.push_back(position);
+                lastPosition = position;
+                lastExtent = extent;
+            }
+    }
+    const bool changed = !keptTexts || *keptTexts != kept;
+    keptTexts = std::move(kept);
+    return changed;
 }
 
 QCPAxis::AxisType qcpAxisType(ChartAxisId id)
@@ -176,6 +235,7 @@ void ChartAxis::setValueFormat(const QString& pattern)
 void ChartAxis::setTextLabels(std::vector<std::pair<double, QString>> labels)
 {
     d_->ticker->texts = std::move(labels);
+    d_->ticker->keptTexts.reset();
     d_->chart->d_->scheduleReplot();
 }
 

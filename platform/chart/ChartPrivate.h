@@ -33,13 +33,20 @@ public:
     // The desktop's date and time separators, as every other date text of the program.
     DateTimeTexts dateTimeTexts = systemRegionalFormats().dateTime;
     FloatFormat valueFormat = chartValueFormat("0.###");
-    // Upper bound on labels along one axis, whatever step was asked for.
+    // Upper bound on the steps between labels along one axis, whatever step was asked for;
+    // 0 leaves room for one label, -1 for none.
     int maxTicks = 40;
 
     // Labels at given positions only, in place of the stepped ones.
     std::vector<std::pair<double, QString>> texts;
+    // Once laid out, the positions of those texts that keep apart at the axis length.
+    std::optional<std::vector<double>> keptTexts;
 
     QString format(double value) const;
+    // Keeps the texts in `range` that stay `gap` pixels apart from the last one kept over
+    // `length` pixels (none for no length); true when that changed what is kept.
+    bool keepTextsApart(const QCPRange& range, int length, bool horizontal,
+        const QFontMetrics& metrics, int gap);
 
 protected:
     double getTickStep(const QCPRange& range) override;
@@ -224,8 +231,9 @@ struct ChartState {
     // in pictures alike; a title drawn past the chart's edge lost its end unmarked.
     void fitTitles();
     void restore(const PictureFit& fit);
-    // Label thinning for the current axis lengths; true when it changed.
-    bool syncThinning();
+    // Label thinning for the current axis lengths (`laidOut`: they are this drawing's); true
+    // when it changed.
+    bool syncThinning(bool laidOut);
     void afterLayout();
     bool automaticRange(ChartAxisId id, double& minimum, double& maximum) const;
     void syncBars();

@@ -236,6 +236,45 @@ TEST_F(LogOpeningMainWindowTest, ToolbarsMenuFollowsTheBarsAPageShows)
     }
 }
 
+// With no log open, at start and after the last log closed, the View menu still brings back
+// the bars no page shows (the port selector needed to download a first log); what acts on a
+// log stays disabled.
+TEST_F(LogOpeningMainWindowTest, ToolbarsNoPageShowsComeBackWithNoLogOpen)
+{
+    window.show();
+    for (const bool afterALog : { false, true }) {
+        SCOPED_TRACE(afterALog ? "after the last log closed" : "at start");
+        if (afterALog) {
+            openChosen(log(QStringLiteral("bars.wzd")));
+            window.CommToolbar->hide();
+            window.MainToolbar->hide();
+            closeAll();
+            ASSERT_EQ(openWindows(), 0);
+        } else {
+            window.CommToolbar->hide();
+            window.MainToolbar->hide();
+        }
+        window.UpdateToolbarsMenu();
+        EXPECT_TRUE(window.MenuView->menuAction()->isEnabled());
+        EXPECT_TRUE(window.ViewToolbars->menuAction()->isEnabled());
+        for (auto [bar, item] : { std::pair { window.CommToolbar, window.ToolbarsComm },
+                 std::pair { window.MainToolbar, window.ToolbarsMain } }) {
+            SCOPED_TRACE(bar->objectName().toStdString());
+            EXPECT_FALSE(item->isChecked());
+            ASSERT_TRUE(item->isEnabled());
+            item->trigger();
+            EXPECT_FALSE(bar->isHidden());
+            window.UpdateToolbarsMenu();
+            EXPECT_TRUE(item->isChecked());
+        }
+        for (QAction* item : { window.ToolbarsTimeIntZoom, window.ToolbarsEvents,
+                 window.ToolbarsGraphControl, window.ToolbarsChannels,
+                 window.ViewPages->menuAction(), window.ViewChannels->menuAction(),
+                 window.ViewCursors, window.ViewLegend, window.ViewMaxMinValues })
+            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    }
+}
+
 // --- the batch check, run as the program --------------------------------------------------------
 
 struct BatchRun {

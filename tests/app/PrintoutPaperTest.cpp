@@ -1,6 +1,7 @@
 // Every printout on A5, A4 and Letter, in English and German, printed to PDF as the print
-// commands print it and read back as word boxes: no word over another, none outside the page
-// border or inside the header's boxes, and chart legends no smaller than 6 points.
+// commands print it and read back as word boxes: no word over another (no axis number even
+// touching another), none outside the page border or inside the header's boxes, and chart
+// legends no smaller than 6 points.
 #include "OpenLogMainWindowTest.h"
 #include "TestPaths.h"
 
@@ -21,6 +22,7 @@
 #include "tests/support/MadeLogs.h"
 #include "tests/support/PdfTestPrinter.h"
 
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,14 @@ QString describe(const testsupport::PdfWord& word)
         .arg(word.box.height(), 0, 'f', 1);
 }
 
+// A tick label: a number, perhaps negative, with a decimal point or comma or a power of ten.
+bool isNumber(const QString& word)
+{
+    static const QRegularExpression number(QStringLiteral(
+        "^[-\u2212]?[0-9]+([.,][0-9]+)?[\u2070\u00B9\u00B2\u00B3\u2074-\u207B]*$"));
+    return number.match(word).hasMatch();
+}
+
 // The faults of one PDF, one a line (at most a few per page); empty when there are none.
 QString faultsOf(const QString& path, const Expected& expected)
 {
@@ -137,8 +147,11 @@ QString faultsOf(const QString& path, const Expected& expected)
             for (std::size_t j = i + 1; j < words.size(); ++j) {
                 const testsupport::PdfWord& b = words[j];
                 const QRectF both = a.box.intersected(b.box);
+                // Rows of text may share their boxes' leading; two numbers of an axis touch
+                // only by a rounding step.
+                const double allowed = isNumber(a.text) && isNumber(b.text) ? 0.02 : 0.25;
                 if (both.width() > 0.5 &&
-                    both.height() > 0.25 * std::min(a.box.height(), b.box.height()))
+                    both.height() > allowed * std::min(a.box.height(), b.box.height()))
                     pageFaults << QStringLiteral("over each other: ") + describe(a) +
                             QStringLiteral(" ") + describe(b);
             }
@@ -264,8 +277,8 @@ protected:
     QString stem_;
 };
 
-// A logger's log of every kind (star wiring): each page printout on each paper, and a report
-// of the summary and the sections of every kind of cell in both orientations.
+// A logger's log of every kind (star wiring): every page's printout on each paper, and a
+// report of the summary and every section in both orientations.
 TEST_P(PrintoutsOnPaper, LoggerLogOfEveryKind)
 {
     wzdgen::LogSpec spec;
@@ -281,8 +294,10 @@ TEST_P(PrintoutsOnPaper, LoggerLogOfEveryKind)
     takeLegendWords(*log);
     ASSERT_FALSE(legendWords.empty());
 
-    const int pages[] = { LogPage::Summary, LogPage::Spreadsheet, LogPage::VoltsAmps,
-        LogPage::Statistics, LogPage::DipsSwells, LogPage::FreqUnbal, LogPage::RVC };
+    std::vector<int> pages;
+    for (int page = 0; page < LogPage::Count; ++page)
+        if (log->HojaPestanyas->isTabVisible(page) && page != LogPage::Screens)
+            pages.push_back(page);
     // The command prints each page in its own orientation, whatever the printer's.
     for (const Paper& paper : kPapers) {
         if (paper.orientation == QPageLayout::Portrait)
@@ -293,9 +308,9 @@ TEST_P(PrintoutsOnPaper, LoggerLogOfEveryKind)
     }
 
     using print::ReportSection;
-    print::ReportChoices choices = reportOf(*log,
-        { ReportSection::VoltsAmps, ReportSection::Unbalance, ReportSection::Energy,
-            ReportSection::DipsSwells, ReportSection::Statistics, ReportSection::Transients });
+    print::ReportChoices choices = reportOf(*log, {});
+    for (int s = 0; s < int(ReportSection::Count); ++s)
+        choices[ReportSection(s)] = true;
     choices.summary = true;
     for (const Paper& paper : kPapers)
         EXPECT_EQ(printReport(*log, choices, paper).toStdString(), "") << paper.name << ", report";

@@ -84,8 +84,8 @@ TEST_F(InrushPage, TitleNamesTraceDateAndTrigger)
     EXPECT_EQ(chart.leftAxis().title(), QStringLiteral("Peak Current (A)"));
 }
 
-// A German desktop: a comma in every number, as on the axes, and the year in four digits, as in
-// every other title, though its short date has two.
+// A German desktop: a comma in every number, as on the axes, and its short date with a
+// two-digit year, as the time axes and read-outs write it.
 TEST_F(InrushPage, NumbersAndDateFollowTheRegionLikeTheAxes)
 {
     platform::RegionalFormats german;
@@ -111,7 +111,7 @@ TEST_F(InrushPage, NumbersAndDateFollowTheRegionLikeTheAxes)
         EXPECT_EQ(chart.bottomAxis().title(), QString::fromUtf8(c.bottom)) << c.code;
         const QString title = chart.title();
         EXPECT_TRUE(title.endsWith(QString::fromUtf8(c.triggerText))) << title.toStdString();
-        EXPECT_TRUE(title.contains(QStringLiteral(" 09.12.2025 "))) << title.toStdString();
+        EXPECT_TRUE(title.contains(QStringLiteral(" 09.12.25 "))) << title.toStdString();
     }
 }
 

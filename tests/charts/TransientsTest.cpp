@@ -68,8 +68,9 @@ TEST_F(TransientsPage, SamplesArePlacedInMillisecondsAndVolts)
     EXPECT_EQ(chart.bottomAxis().title(), QStringLiteral("msec"));
 }
 
-// A desktop whose short date has a two-digit year: the title gives four, as every other title.
-TEST_F(TransientsPage, TitleDateHasAFourDigitYear)
+// A desktop whose short date has a two-digit year: the title writes two, as the time axes and
+// read-outs beside it do.
+TEST_F(TransientsPage, TitleDateFollowsTheDesktopShortDate)
 {
     platform::RegionalFormats formats;
     formats.dateTime.shortDate = "d/m/yy";
@@ -77,10 +78,10 @@ TEST_F(TransientsPage, TitleDateHasAFourDigitYear)
     charts::BuilderContext& c = context();
     c.formats = &formats;
     charts::GraficarTransients(chart, c, 0, 0, 0, 32000, true);
-    EXPECT_TRUE(chart.title().contains(QStringLiteral(" 9/12/2025 00:01:00 250msec")))
+    EXPECT_TRUE(chart.title().contains(QStringLiteral(" 9/12/25 00:01:00 250msec")))
         << chart.title().toStdString();
     charts::RedibujarTransitorio(chart, c, 0, 32000);
-    EXPECT_TRUE(chart.title().contains(QStringLiteral(" 9/12/2025 ")))
+    EXPECT_TRUE(chart.title().contains(QStringLiteral(" 9/12/25 ")))
         << chart.title().toStdString();
 }
 

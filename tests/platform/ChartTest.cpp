@@ -5,7 +5,10 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPicture>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -212,6 +215,148 @@ TEST(ChartRender, ThinsTimeLabelsForTheSizeItDrawsAt)
     chart.toImage(QSize(250, 200));
     EXPECT_TRUE(QString::fromUtf8(chart.toSvg(QSize(1200, 300))).contains(dayLabel(3, 3, "6h")));
     EXPECT_FALSE(QString::fromUtf8(chart.toSvg(QSize(250, 300))).contains(dayLabel(3, 3, "6h")));
+}
+
+// A page of paper as the chart sees it: the texts drawn upright, with their boxes.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QRectF box;
+    };
+
+    explicit TextRecorder(QSize size) : size_(size) { }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<Text>& texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        // The resolution a chart's picture has, so that it replays one to one.
+        const QPicture picture;
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return picture.logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return picture.logicalDpiY();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmDepth:
+            return 32;
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) { }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & QPaintEngine::DirtyTransform)
+                transform = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags)
+            override
+        {
+        }
+        void drawPath(const QPainterPath&) override { }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+        void drawLines(const QLineF*, int) override { }
+        void drawRects(const QRectF*, int) override { }
+        void drawEllipse(const QRectF&) override { }
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            // Rotated texts are axis titles; the labels stand upright.
+            if (transform.isRotating())
+                return;
+            const QFontMetricsF metrics(item.font());
+            const QPointF at = transform.map(p);
+            texts.push_back({ item.text(),
+                QRectF(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(item.text()),
+                    metrics.height()) });
+        }
+
+        QTransform transform;
+        std::vector<Text> texts;
+    };
+
+    QSize size_;
+    mutable Engine engine_;
+};
+
+// On paper a chart's cell may be low or narrow; its axes then show fewer labels, down to one,
+// and never two over each other: at every size a pixel apart, for axes with their own step,
+// with the chart library's step, and of time.
+TEST(ChartRender, AxisLabelsNeverMeetOnLowOrNarrowPaper)
+{
+    Chart chart;
+    fillTimeChart(chart);
+    auto& bars = chart.addSeries(SeriesKind::Line);
+    bars.setVerticalAxis(ChartAxisId::Right);
+    bars.setData({ day(3), day(5) }, { 0.0, 170.0 });
+    chart.rightAxis().setVisible(true);
+    chart.leftAxis().setIncrement(25);
+    const auto overlaps = [](const std::vector<TextRecorder::Text>& texts) {
+        QStringList found;
+        const QRegularExpression label(QStringLiteral("^([-0-9.,/: h]+|THD)$"));
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const QRectF both = texts[i].box.intersected(texts[j].box);
+                if (label.match(texts[i].text).hasMatch() &&
+                    label.match(texts[j].text).hasMatch() && both.width() > 0 &&
+                    both.height() > 0)
+                    found << texts[i].text + QStringLiteral(" over ") + texts[j].text;
+            }
+        return found.join(QStringLiteral(", "));
+    };
+    for (const bool low : { true, false })
+        for (int edge = low ? 40 : 120; edge <= (low ? 160 : 420); ++edge) {
+            const QSize size = low ? QSize(600, edge) : QSize(edge, 240);
+            TextRecorder paper(size);
+            QPainter painter(&paper);
+            chart.render(painter, QRect(QPoint(0, 0), size), Chart::PictureUse::Paper);
+            painter.end();
+            EXPECT_EQ(overlaps(paper.texts()).toStdString(), "")
+                << size.width() << " x " << size.height();
+        }
+
+    // A spectrum's orders named by labels of their own, each at its place.
+    Chart spectrum;
+    auto& orders = spectrum.addSeries(SeriesKind::Bars);
+    std::vector<std::pair<double, QString>> names { { 2.0, QStringLiteral("THD") } };
+    for (int order = 0; order < 50; ++order) {
+        orders.addPoint(order + 3, 10.0 / (order + 1), QString::number(order));
+        names.emplace_back(order + 3, QString::number(order));
+    }
+    spectrum.bottomAxis().setTextLabels(names);
+    spectrum.bottomAxis().setMinMax(1.5, 52.5);
+    for (int width = 150; width <= 1200; width += 7) {
+        const QSize size(width, 200);
+        TextRecorder paper(size);
+        QPainter painter(&paper);
+        spectrum.render(painter, QRect(QPoint(0, 0), size), Chart::PictureUse::Paper);
+        painter.end();
+        EXPECT_EQ(overlaps(paper.texts()).toStdString(), "") << width;
+        // Wide enough, every order keeps its name.
+        if (width == 1200) {
+            EXPECT_EQ(std::count_if(paper.texts().begin(), paper.texts().end(),
+                          [](const TextRecorder::Text& t) { return t.text == "49"; }),
+                1);
+        }
+    }
 }
 
 // Colour of the pixel at chart coordinates (x, y) after drawing into an image.
