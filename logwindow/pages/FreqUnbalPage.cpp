@@ -4,8 +4,12 @@
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/pages/PageClasses.h"
+#include "model/KindFacts.h"
 
 #include <QSignalBlocker>
+
+#include <array>
+#include <cassert>
 
 namespace pages {
 
@@ -42,10 +46,14 @@ bool groupShown(const charts::FreqUnbalOptions& options, const charts::BuilderCo
 
 void FreqUnbalPage::optionsBuilt()
 {
-    bindBoxes({ "CheckFrequency", "CheckFrequency10s", "CBHzTol", "CBHzMod", "CheckUnbalVn",
-        "CheckUnbalVz", "CheckUnbalAn", "CheckUnbalAz", "CBHzTolPerc", "CBHzModPerc",
-        "CheckSequenceVpos", "CheckSequenceVneg", "CheckSequenceVzero", "CBVImbal",
-        "CheckSequenceApos", "CheckSequenceAneg", "CheckSequenceAzero", "CBAImbal" });
+    // The box of each builder row is the one its kind's row gives the page.
+    std::array<const char*, charts::FreqUnbalOptionCount> names {};
+    for (std::size_t o = 0; o < names.size(); ++o) {
+        const PageBox& box = FactsOf(charts::freqUnbalKindOf(int(o))).pageBox;
+        assert(box.page == KindPage::FreqUnbal && "a builder row's kind has no box on the page");
+        names[o] = box.name;
+    }
+    bindBoxes(names);
 }
 
 void FreqUnbalPage::enter()
