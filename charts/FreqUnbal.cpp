@@ -141,29 +141,22 @@ QString seriesTitle(const BuilderContext& context, const Row& row)
     return context.text("CadenaUnbalance") + QLatin1Char(' ') + context.text(row.name);
 }
 
-// Interruption marks by the axes in use: both groups mode 0, only `first` (the left group on
-// chart 0, the right one on chart 1) its own mode.
+// Interruption marks by the axes of the checked rows: both axes mode 0, one axis its own mode;
+// with none checked, chart 0 has no marks and chart 1 those of its left axis.
 std::optional<InterruptionMode> markMode(const FreqUnbalOptions& o, int chart)
 {
-    if (chart == 0) {
-        const bool hz = anyOf(o, { CheckFrequency, CheckFrequency10s, CBHzTol, CBHzMod });
-        const bool percent = anyOf(o,
-            { CheckUnbalVn, CheckUnbalVz, CheckUnbalAn, CheckUnbalAz, CBHzTolPerc, CBHzModPerc });
-        if (hz && percent)
-            return InterruptionMode::LeftAxis;
-        if (hz)
-            return InterruptionMode::LeftToRight;
-        if (percent)
-            return InterruptionMode::RightToLeft;
-        return std::nullopt;
-    }
-    const bool volts =
-        anyOf(o, { CheckSequenceVpos, CheckSequenceVneg, CheckSequenceVzero, CBVImbal });
-    const bool amps =
-        anyOf(o, { CheckSequenceApos, CheckSequenceAneg, CheckSequenceAzero, CBAImbal });
-    if (volts && amps)
+    bool left = false;
+    bool right = false;
+    for (const Row& row : kRows)
+        if (row.chart == chart && o[std::size_t(row.option)])
+            (row.axis == ChartAxisId::Left ? left : right) = true;
+    if (left && right)
         return InterruptionMode::LeftAxis;
-    return volts ? InterruptionMode::RightToLeft : InterruptionMode::LeftToRight;
+    if (right)
+        return InterruptionMode::RightToLeft;
+    if (left || chart != 0)
+        return InterruptionMode::LeftToRight;
+    return std::nullopt;
 }
 
 } // namespace
@@ -174,6 +167,14 @@ std::uint8_t freqUnbalKindOf(int option)
         if (row.option == option)
             return row.kind;
     return 0;
+}
+
+bool freqUnbalChartShows(const FreqUnbalOptions& options, const BuilderContext& context, int chart)
+{
+    for (const Row& row : kRows)
+        if (row.chart == chart && options[std::size_t(row.option)] && context.holdsKind(row.kind))
+            return true;
+    return false;
 }
 
 bool freqUnbalChartHolds(int chart, const RecordCountArray& counts)
