@@ -2027,8 +2027,9 @@ constexpr bool boxReadsItsLayout(const KindRow& row)
             row.facts.pageBox.caption);
 }
 static_assert(std::all_of(std::begin(kRows), std::end(kRows), boxReadsItsLayout),
-    "a row gives a page box (a name and a caption) to a kind whose layout's description has no "
-    "way to values or is not cached: the page would chart it empty");
+    "a row gives a page box (a name and a caption) to a kind whose class is missing from the kind "
+    "lists (model/Records.h) or whose layout's description has no way to values or is not "
+    "cached: the page would chart it empty");
 
 constexpr std::array<KindFacts, KindTagCount> kFacts = buildFacts();
 constexpr KindFacts kNoFacts {};
