@@ -5,7 +5,10 @@
 #include "charts/MinAvgMax.h"
 #include "charts/VerticalScale.h"
 #include "logview/PageTable.h"
+#include "logview/PageTabs.h"
 #include "model/CacheManager.h"
+#include "model/RecordKinds.h"
+#include "model/RecordValues.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
 #include "texts/TextTable.h"
@@ -44,8 +47,9 @@ struct Row {
     const char* axisSuffix;
 };
 
-// A kind of the page is one row here, its box one name of the enum in FreqUnbal.h (at the row's
-// position) and of the page's list of boxes (FreqUnbalPage::optionsBuilt), in that order.
+// A kind of the page is one row here, at the position of its name in FreqUnbal.h's enum; the
+// kind's own row (model/KindFacts.cpp) gives it the page's tab and its box (`pageBox`), which
+// this row's position reads.
 constexpr Row kRows[] = {
     { 0, CheckFrequency, Frecuencia::KindTag, SeriesName::Caption, "CadenaFrequency",
         ChartAxisId::Left, 15, false, {}, "CadenaFrequency", "(Hz)" },
@@ -90,7 +94,8 @@ constexpr Row kRows[] = {
 };
 
 static_assert(std::size(kRows) == FreqUnbalOptionCount,
-    "each box of FreqUnbalOption needs its row in kRows, and each row its box");
+    "each name of FreqUnbalOption needs its row in kRows, and each row its name (the box itself "
+    "is the `pageBox` of the kind's row in model/KindFacts.cpp)");
 static_assert(
     [] {
         for (std::size_t i = 0; i < std::size(kRows); ++i)
@@ -99,17 +104,21 @@ static_assert(
         return true;
     }(),
     "kRows stands in the order of FreqUnbalOption: a row's position is its box");
-// The page reads its records through the cache's copies of single-value records.
-static_assert(
-    [] {
-        for (const Row& row : kRows)
-            if (LayoutOf(row.kind) != RecordLayout::UnbalanceVn)
-                return false;
-        return true;
-    }(),
-    "a row's kind must be of the single-value layout (UnbalanceVn) the page reads through "
-    "CacheManager::GetUnbalanceVn; a kind of another layout needs its own read in "
-    "GraficarFreqUnbal");
+
+// Each kind charted as one value set per record: the one its layout keeps at slot 0, channel 0,
+// order 0 (a system-wide value whatever the place).
+constexpr ValuePlace kSystemPlace { 0, 0, 0 };
+
+// The window's records of `tag` in the cache's copies, led by the record before the window,
+// each read by its layout's way to values.
+StairColumns columnsOfKind(CacheManager& cache, std::uint8_t tag, double start)
+{
+    return withRecordType(tag, [&]<class T>() {
+        using Class = typename DescriptionOf<T>::Class;
+        return valueColumnsOf(
+            cache.Get<Class>(tag, CacheManager::Lead::RecordBefore), kSystemPlace, start);
+    });
+}
 
 bool anyOf(const FreqUnbalOptions& options, std::initializer_list<int> boxes)
 {
@@ -132,29 +141,22 @@ QString seriesTitle(const BuilderContext& context, const Row& row)
     return context.text("CadenaUnbalance") + QLatin1Char(' ') + context.text(row.name);
 }
 
-// Interruption marks by the axes in use: both groups mode 0, only `first` (the left group on
-// chart 0, the right one on chart 1) its own mode.
+// Interruption marks by the axes of the checked rows: both axes mode 0, one axis its own mode;
+// with none checked, chart 0 has no marks and chart 1 those of its left axis.
 std::optional<InterruptionMode> markMode(const FreqUnbalOptions& o, int chart)
 {
-    if (chart == 0) {
-        const bool hz = anyOf(o, { CheckFrequency, CheckFrequency10s, CBHzTol, CBHzMod });
-        const bool percent = anyOf(o,
-            { CheckUnbalVn, CheckUnbalVz, CheckUnbalAn, CheckUnbalAz, CBHzTolPerc, CBHzModPerc });
-        if (hz && percent)
-            return InterruptionMode::LeftAxis;
-        if (hz)
-            return InterruptionMode::LeftToRight;
-        if (percent)
-            return InterruptionMode::RightToLeft;
-        return std::nullopt;
-    }
-    const bool volts =
-        anyOf(o, { CheckSequenceVpos, CheckSequenceVneg, CheckSequenceVzero, CBVImbal });
-    const bool amps =
-        anyOf(o, { CheckSequenceApos, CheckSequenceAneg, CheckSequenceAzero, CBAImbal });
-    if (volts && amps)
+    bool left = false;
+    bool right = false;
+    for (const Row& row : kRows)
+        if (row.chart == chart && o[std::size_t(row.option)])
+            (row.axis == ChartAxisId::Left ? left : right) = true;
+    if (left && right)
         return InterruptionMode::LeftAxis;
-    return volts ? InterruptionMode::RightToLeft : InterruptionMode::LeftToRight;
+    if (right)
+        return InterruptionMode::RightToLeft;
+    if (left || chart != 0)
+        return InterruptionMode::LeftToRight;
+    return std::nullopt;
 }
 
 } // namespace
@@ -167,16 +169,19 @@ std::uint8_t freqUnbalKindOf(int option)
     return 0;
 }
 
+bool freqUnbalChartShows(const FreqUnbalOptions& options, const BuilderContext& context, int chart)
+{
+    for (const Row& row : kRows)
+        if (row.chart == chart && options[std::size_t(row.option)] && context.holdsKind(row.kind))
+            return true;
+    return false;
+}
+
 bool freqUnbalChartHolds(int chart, const RecordCountArray& counts)
 {
-    for (const Row& row : kRows) {
-        if (row.chart != chart)
-            continue;
-        const KindCounters c = CountersOfKind(row.kind);
-        for (int counter : { c.all, c.voltage, c.current })
-            if (counter >= 0 && counts[std::size_t(counter)] > 0)
-                return true;
-    }
+    for (const Row& row : kRows)
+        if (row.chart == chart && KindCounted(counts, row.kind))
+            return true;
     return false;
 }
 
@@ -215,8 +220,7 @@ void GraficarFreqUnbal(platform::Chart& chart, const BuilderContext& context,
         if (row.chart != index || !options[std::size_t(row.option)] || !context.holdsKind(row.kind))
             continue;
         if (context.cache) {
-            StairColumns values = columnsOf(
-                context.cache->GetUnbalanceVn(row.kind, CacheManager::Lead::RecordBefore), start);
+            StairColumns values = columnsOfKind(*context.cache, row.kind, start);
             if (!values.empty()) {
                 const auto colors = context.colorTriple(kFreqUnbalPage, row.colorSlot);
                 AnyadirSeriesMaxMedMin(chart, context, colors.data(), std::move(values), row.axis,

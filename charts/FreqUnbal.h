@@ -41,6 +41,9 @@ using FreqUnbalOptions = std::array<bool, FreqUnbalOptionCount>;
 
 // The record kind each box draws.
 std::uint8_t freqUnbalKindOf(int option);
+// Whether chart `chart` (0 or 1) draws a checked box's kind that the log holds, whatever the
+// box's place among the others.
+bool freqUnbalChartShows(const FreqUnbalOptions& options, const BuilderContext& context, int chart);
 // Whether the log holds records of a kind chart `chart` (0 or 1) draws: the page creates the
 // charts its rows have records for.
 bool freqUnbalChartHolds(int chart, const RecordCountArray& counts);

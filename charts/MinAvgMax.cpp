@@ -380,19 +380,7 @@ StairColumns columnsOf(std::span<const Medida> records, int channel, Instrument 
 
 StairColumns columnsOf(std::span<const UnbalanceVn> records, double start)
 {
-    StairColumns out;
-    records = heldFrom(records, start);
-    out.reserve(records.size());
-    for (const UnbalanceVn& r : records) {
-        if (out.empty()) {
-            out.kindTag = r.kindTag;
-            out.channels = r.channelMask;
-            if (TimeBefore(r.time, start))
-                out.leadTime = r.time;
-        }
-        out.push(stairTime(r.time, start), r.maxValue, r.avgValue, r.minValue);
-    }
-    return out;
+    return valueColumnsOf(records, ValuePlace {}, start);
 }
 
 StairColumns steppedColumnsOf(std::span<const Medida> records, int channel)

@@ -4,6 +4,7 @@
 // kept as whole columns, so a million records become three vectors, not a million objects.
 #include "charts/BuilderContext.h"
 #include "model/Instrument.h"
+#include "model/RecordValues.h"
 #include "model/TimeWindow.h"
 #include "platform/chart/ChartColumn.h"
 #include "platform/core/LargeBlockAllocator.h"
@@ -142,6 +143,29 @@ StairColumns columnsOf(std::span<const Medida> records, int channel, Instrument 
 // The record's own maximum, average and minimum, from `start` on as heldFrom and stairTime say.
 StairColumns columnsOf(
     std::span<const UnbalanceVn> records, double start = -std::numeric_limits<double>::infinity());
+// The values each record holds at `at`, read by its layout's way to values, from `start` on as
+// heldFrom and stairTime say; a record without values there is passed over.
+template<class T>
+StairColumns valueColumnsOf(std::span<const T> records, ValuePlace at,
+    double start = -std::numeric_limits<double>::infinity())
+{
+    StairColumns out;
+    records = heldFrom(records, start);
+    out.reserve(records.size());
+    for (const T& r : records) {
+        const std::optional<RecordValues> v = ValuesAt(r, at);
+        if (!v)
+            continue;
+        if (out.empty()) {
+            out.kindTag = r.kindTag;
+            out.channels = r.channelMask;
+            if (TimeBefore(r.time, start))
+                out.leadTime = r.time;
+        }
+        out.push(stairTime(r.time, start), v->max, v->avg, v->min);
+    }
+    return out;
+}
 // The slot of the first record's `channel`, used for every record.
 StairColumns steppedColumnsOf(std::span<const Medida> records, int channel);
 

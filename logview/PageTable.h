@@ -8,7 +8,9 @@
 //     window, whether its charts select exported channels, its three-colour quantities
 //     (`PageColors`: colour table slots, colour dialog and refresh), option controls (a
 //     `PageControlSpec` list; a control whose `shownBy` counters are all 0 is hidden and
-//     disabled when the log opens) and its tab rule;
+//     disabled when the log opens) and its tab rule; a page whose boxes are one per kind gets
+//     a `KindPage` value (model/KindColumns.h) as `boxedKinds`, each kind's row its `pageBox`,
+//     and a tab rule of `hasBoxedOn`;
 //  2. logwindow/pages/<Name>Page.{h,cpp}: the page class and its MakePageOf<LogPage::Name>:
 //     the charts it creates for a freshly read log, what it does when it becomes the active
 //     page, its option rules, its first item, its redraw and its report cells through its
@@ -28,6 +30,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 // Marks a user-visible English text for the translators' catalogue; it is translated where it
@@ -97,6 +100,9 @@ struct PageControlSpec {
     // Shown and enabled after opening only when one of these counts records; empty for
     // controls whose page class decides.
     std::initializer_list<Counter> shownBy {};
+    // The kind of a box that a kind row gives the page (PageBox): shown and enabled when its
+    // records are counted.
+    std::optional<std::uint8_t> boxedKind {};
 };
 
 using SeriesChoice = std::array<std::uint8_t, 4>; // Max, Avg, Min, Events shown
@@ -176,7 +182,10 @@ struct PageInfo {
     // per such page, in page order.
     bool exportsChannels = false;
     PageColors colors {};
+    // Its option bar: these controls, then a box for each kind whose row names `boxedKinds`
+    // (ControlsOf gathers both).
     std::span<const PageControlSpec> controls {};
+    KindPage boxedKinds = KindPage::None;
     TabRule tab = nullptr; // its tab after a log is read; none keeps it
 };
 
@@ -206,27 +215,6 @@ inline constexpr PageControlSpec VoltsAmpsControls[] = {
     { C, "CBAin", TextKey("A in"), { CountAin } },
     { C, "CBVout", TextKey("V out"), { CountVout } },
     { C, "CBAout", TextKey("A out"), { CountAout } },
-};
-
-inline constexpr PageControlSpec FreqUnbalControls[] = {
-    { C, "CheckFrequency", TextKey("Freq"), { CountFrecuencia } },
-    { C, "CheckFrequency10s", TextKey("Freq 10s"), { CountFrecuencia10s } },
-    { C, "CheckUnbalVn", TextKey("Unbal Vn%"), { CountUnbalanceVn } },
-    { C, "CheckUnbalVz", TextKey("Unbal Vz%"), { CountUnbalanceVz } },
-    { C, "CheckUnbalAn", TextKey("Unbal An%"), { CountUnbalanceAn } },
-    { C, "CheckUnbalAz", TextKey("Unbal Az%"), { CountUnbalanceAz } },
-    { C, "CheckSequenceVpos", TextKey("Unbal Vpos"), { CountSequenceVpos } },
-    { C, "CheckSequenceVneg", TextKey("Unbal Vneg"), { CountSequenceVneg } },
-    { C, "CheckSequenceVzero", TextKey("Unbal Vzero"), { CountSequenceVzero } },
-    { C, "CheckSequenceApos", TextKey("Unbal Apos"), { CountSequenceApos } },
-    { C, "CheckSequenceAneg", TextKey("Unbal Aneg"), { CountSequenceAneg } },
-    { C, "CheckSequenceAzero", TextKey("Unbal Azero"), { CountSequenceAzero } },
-    { C, "CBHzTol", TextKey("Hz Tol"), { CountFrecTol } },
-    { C, "CBHzMod", TextKey("Hz Mod"), { CountFrecMod } },
-    { C, "CBHzTolPerc", TextKey("Hz Tol%"), { CountFrecTolPerc } },
-    { C, "CBHzModPerc", TextKey("Hz Mod%"), { CountFrecModPerc } },
-    { C, "CBVImbal", TextKey("V Imb%"), { CountVoltImbal } },
-    { C, "CBAImbal", TextKey("A Imb%"), { CountAmpImbal } },
 };
 
 inline constexpr PageControlSpec PowerControls[] = {
@@ -476,7 +464,8 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .drawing = PageDrawing::OwnViews,
             .tab =
                 [](const TabInputs& in) {
-                    const bool statistics = HasVoltsAmps(in.counts) || in.has(FrequencyCounters) ||
+                    const bool statistics = HasVoltsAmps(in.counts) ||
+                        in.hasBoxedOn(KindPage::FreqUnbal) ||
                         in.has({ CountVoltImbal, CountAmpImbal, CountFrecTol, CountFrecTolPerc,
                             CountFrecMod, CountFrecModPerc, CountPAparente, CountPActiva,
                             CountPReactiva, CountFactorPotencia, CountDFactorPotencia,
@@ -545,8 +534,11 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
             .drawing = PageDrawing::EverySwitch,
-            .controls = FreqUnbalControls,
-            .tab = [](const TabInputs& in) { return TabShownIf(in.has(FrequencyCounters)); },
+            .boxedKinds = KindPage::FreqUnbal,
+            .tab =
+                [](const TabInputs& in) {
+                    return TabShownIf(in.hasBoxedOn(KindPage::FreqUnbal));
+                },
         },
         {
             .sheetName = "HojaPower",
@@ -842,6 +834,12 @@ constexpr const PageLayoutRow& pageLayout(int page)
 {
     return Pages[std::size_t(page < 0 || page >= LogPage::Count ? 0 : page)].layout;
 }
+
+// A page's option bar: its row's controls, then a box for each kind whose row gives it one on
+// the page (model/KindFacts.cpp), in the boxes' order.
+std::span<const PageControlSpec> ControlsOf(int page);
+// Whether the records counted show and enable a control; none for a control its page decides.
+std::optional<bool> ShownByRecords(const PageControlSpec& control, const RecordCountArray& counts);
 
 using TabChoices = std::array<TabChoice, LogPage::Count>;
 

@@ -4,10 +4,27 @@
 #include "model/KindFacts.h"
 
 #include <algorithm>
+#include <vector>
 
 bool AnyCounted(const RecordCountArray& counts, std::initializer_list<Counter> counters)
 {
     return std::any_of(counters.begin(), counters.end(), [&](Counter c) { return counts[c] > 0; });
+}
+
+bool KindCounted(const RecordCountArray& counts, std::uint8_t tag)
+{
+    const KindCounters c = FactsOf(tag).counters();
+    for (int counter : { c.all, c.voltage, c.current })
+        if (counter >= 0 && counts[std::size_t(counter)] > 0)
+            return true;
+    return false;
+}
+
+bool AnyBoxedOn(const RecordCountArray& counts, KindPage page)
+{
+    const auto tags = KindsOnPage(page);
+    return std::any_of(
+        tags.begin(), tags.end(), [&](std::uint8_t tag) { return KindCounted(counts, tag); });
 }
 
 std::int64_t CountOfMark(const RecordCountArray& counts, EventMark mark)
@@ -48,4 +65,32 @@ TabChoices DecideTabs(const TabInputs& in)
         if (const TabRule rule = Pages[p].tab)
             tabs[p] = rule(in);
     return tabs;
+}
+
+std::span<const PageControlSpec> ControlsOf(int page)
+{
+    static const auto kControls = [] {
+        std::array<std::vector<PageControlSpec>, LogPage::Count> controls;
+        for (std::size_t p = 0; p < controls.size(); ++p) {
+            const PageInfo& info = Pages[p];
+            controls[p].assign(info.controls.begin(), info.controls.end());
+            for (std::uint8_t tag : KindsOnPage(info.boxedKinds)) {
+                const PageBox& box = FactsOf(tag).pageBox;
+                controls[p].push_back({ ControlKind::Check, box.name, box.caption, {}, tag });
+            }
+        }
+        return controls;
+    }();
+    if (page < 0 || page >= LogPage::Count)
+        return {};
+    return kControls[std::size_t(page)];
+}
+
+std::optional<bool> ShownByRecords(const PageControlSpec& control, const RecordCountArray& counts)
+{
+    if (control.boxedKind)
+        return KindCounted(counts, *control.boxedKind);
+    if (control.shownBy.size() == 0)
+        return std::nullopt;
+    return AnyCounted(counts, control.shownBy);
 }

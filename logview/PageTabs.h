@@ -27,15 +27,13 @@ inline constexpr std::array<std::array<Counter, 6>, 4> LossModes { {
         CountCurrencyCostHarmonic, CountCurrencyCostNeutral, CountCurrencyCostTotal },
 } };
 
-// The frequency and sequence classes of the Frequency / Unbalance page.
-inline constexpr std::initializer_list<Counter> FrequencyCounters { CountFrecuencia,
-    CountFrecuencia10s, CountUnbalanceVn, CountUnbalanceVz, CountUnbalanceAn, CountUnbalanceAz,
-    CountSequenceVpos, CountSequenceVneg, CountSequenceVzero, CountSequenceApos, CountSequenceAneg,
-    CountSequenceAzero };
-
 bool AnyCounted(const RecordCountArray& counts, std::initializer_list<Counter> counters);
 // The records of the kinds whose rows give them the event mark, each counter once.
 std::int64_t CountOfMark(const RecordCountArray& counts, EventMark mark);
+// Whether records of a kind are counted, in any of its counters.
+bool KindCounted(const RecordCountArray& counts, std::uint8_t tag);
+// Whether records of a kind whose row gives it a box on `page` are counted.
+bool AnyBoxedOn(const RecordCountArray& counts, KindPage page);
 bool AnyLoss(const RecordCountArray& counts);
 // Records of the Voltage and Current page.
 bool HasVoltsAmps(const RecordCountArray& counts);
@@ -53,6 +51,7 @@ struct TabInputs {
     bool waveEvents = false;
 
     bool has(std::initializer_list<Counter> counters) const { return AnyCounted(counts, counters); }
+    bool hasBoxedOn(KindPage page) const { return AnyBoxedOn(counts, page); }
     bool hasMarked(std::initializer_list<EventMark> marks) const
     {
         return std::any_of(marks.begin(), marks.end(),

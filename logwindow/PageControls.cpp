@@ -74,7 +74,7 @@ int OptionBarHeight(int page, const QWidget* bar, int width)
 
 std::vector<QWidget*> BuildPageOptions(int page, QWidget* sheet)
 {
-    const std::span<const PageControlSpec> specs = Pages[std::size_t(page)].controls;
+    const std::span<const PageControlSpec> specs = ControlsOf(page);
     std::vector<QWidget*> controls;
     if (specs.empty())
         return controls;

@@ -30,17 +30,6 @@ CacheManager::CacheManager(
 
 CacheManager::~CacheManager() = default;
 
-template<class T> std::span<const T> CacheManager::Get(std::uint8_t tag, Lead lead)
-{
-    Load(tag);
-    auto& family = FamilyOf<T>();
-    const auto found = family.find(tag);
-    if (found == family.end())
-        return {};
-    const std::span<const T> held(found->second);
-    return lead == Lead::RecordBefore ? held : held.subspan(LeadCount(tag));
-}
-
 void CacheManager::Load(std::uint8_t tag)
 {
     WithFamilyClass(tag, [&]<class T>() { Copy<T>(tag); });

@@ -106,6 +106,18 @@ public:
     std::span<const Interrupcion> GetInterrupcion(std::uint8_t tag);
     std::span<const VRT> GetVRT(std::uint8_t tag);
     std::span<const Transitorio> GetTransitorio(std::uint8_t tag);
+    // The same for a kind of any cached layout, as T, the class of its layout's description
+    // (DescriptionOf<Kind>::Class): what a reader by the layout's way to values takes.
+    template<class T> std::span<const T> Get(std::uint8_t tag, Lead lead = Lead::None)
+    {
+        Load(tag);
+        const auto& family = FamilyOf<T>();
+        const auto found = family.find(tag);
+        if (found == family.end())
+            return {};
+        const std::span<const T> held(found->second);
+        return lead == Lead::RecordBefore ? held : held.subspan(LeadCount(tag));
+    }
 
     // The window's records of a Medida-family kind without copying them: the copies when
     // they are held, else the log's own records. Empty for a kind of another family.
@@ -155,7 +167,6 @@ private:
     template<class T> using Family = std::map<std::uint8_t, platform::LargeVector<T>>;
 
     template<class T> Family<T>& FamilyOf() { return std::get<Family<T>>(families_); }
-    template<class T> std::span<const T> Get(std::uint8_t tag, Lead lead = Lead::None);
     template<class T> void Copy(std::uint8_t tag);
     // The positions [first, last] of the window's records of `tag` and their count; a count
     // of 0 when there is none.

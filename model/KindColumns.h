@@ -182,6 +182,28 @@ enum class EventMark : std::uint8_t {
     Transient, // a diamond under the plotted values
 };
 
+// The chart pages whose option boxes come from the kind rows that name them, each with its
+// builder's rows of series (charts/): a kind named here gets its page's tab and its box.
+enum class KindPage : std::uint8_t {
+    None,
+    FreqUnbal, // Frequency / Unbalance (charts/FreqUnbal.cpp)
+    Count, // not a page: one past the last
+};
+
+// A kind's check box on its page's option bar: the box's object name (the one its builder's
+// row reads), its caption and its place on the bar, rising with `order`.
+struct PageBox {
+    KindPage page = KindPage::None;
+    std::int16_t order = 0;
+    const char* name = nullptr;
+    const char* caption = nullptr; // English, translated where it is shown
+};
+
+constexpr PageBox BoxOn(KindPage page, int order, const char* name, const char* caption)
+{
+    return { page, static_cast<std::int16_t>(order), name, caption };
+}
+
 // The statistics page's preparation of the selectors of a kind.
 enum class StatsGroup : std::uint8_t {
     VoltsAmps,

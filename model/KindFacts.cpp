@@ -1,5 +1,7 @@
 #include "model/KindFacts.h"
 
+#include "texts/TextTable.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -122,7 +124,8 @@ constexpr KindRow kRows[] = {
           .en50160 = EN::TenSecondFrequency,
           .sheetLayout = { .caption = "CadenaFrequency10s", .unitKind = Frecuencia10s::KindTag,
               .grid = GridSingle(),
-              .print = { .family = PF::Single, .unitKind = FrecTol::KindTag, .unit = PU::Class } } } },
+              .print = { .family = PF::Single, .unitKind = FrecTol::KindTag, .unit = PU::Class } },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 20, "CheckFrequency10s", N_("Freq 10s")) } },
     { WFund::KindTag,
         { .flags = KindScaled | KindPowerSeries | KindTrend,
           .divided = DividedAsPower,
@@ -735,7 +738,8 @@ constexpr KindRow kRows[] = {
           .sheetLayout = { .caption = "CadenaUnbalance", .caption2 = "CadenaAzero",
               .unitKind = SequenceAzero::KindTag,
               .grid = GridSingle(" "),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 120, "CheckSequenceAzero", N_("Unbal Azero")) } },
     { EnergyLossNeutral::KindTag,
         { .flags = KindScaled | KindSingleValue | KindTrend,
           .nameKey = "CadenaEnergyLossNeut",
@@ -853,7 +857,8 @@ constexpr KindRow kRows[] = {
           .en50160 = EN::Frequency,
           .sheetLayout = { .caption = "CadenaFrequency", .unitKind = Frecuencia::KindTag,
               .grid = { .shape = GS::Frequency, .unitArg = UA::Record },
-              .print = { .family = PF::Single, .chart = PC::Frequency, .unit = PU::Class } } } },
+              .print = { .family = PF::Single, .chart = PC::Frequency, .unit = PU::Class } },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 10, "CheckFrequency", N_("Freq")) } },
     { MedidaHalfCycle::KindTag,
         { .flags = KindScaled | KindTrend,
           .report = ReportVoltsAmps,
@@ -1047,7 +1052,8 @@ constexpr KindRow kRows[] = {
           .en50160 = EN::Unbalance,
           .sheetLayout = { .caption = "CadenaUnbalance", .caption2 = "CadenaVn", .unitKind = UnbalanceVn::KindTag,
               .grid = GridSingle(" "),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 30, "CheckUnbalVn", N_("Unbal Vn%")) } },
     { PReactiva::KindTag,
         { .flags = KindScaled | KindPowerSeries | KindTrend,
           .report = ReportStatistics | ReportPower,
@@ -1089,7 +1095,8 @@ constexpr KindRow kRows[] = {
           .sheetLayout = { .caption = "CadenaUnbalance", .caption2 = "CadenaVzero",
               .unitKind = SequenceVzero::KindTag,
               .grid = GridSingle(" "),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 90, "CheckSequenceVzero", N_("Unbal Vzero")) } },
     { SequenceVpos::KindTag,
         { .flags = KindTrend,
           .report = ReportStatistics | ReportUnbalance,
@@ -1104,7 +1111,8 @@ constexpr KindRow kRows[] = {
           .sheetLayout = { .caption = "CadenaUnbalance", .caption2 = "CadenaVpos",
               .unitKind = SequenceVzero::KindTag,
               .grid = GridSingle(" "),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 70, "CheckSequenceVpos", N_("Unbal Vpos")) } },
     { SequenceVneg::KindTag,
         { .flags = KindTrend,
           .report = ReportStatistics | ReportUnbalance,
@@ -1119,7 +1127,8 @@ constexpr KindRow kRows[] = {
           .sheetLayout = { .caption = "CadenaUnbalance", .caption2 = "CadenaVneg",
               .unitKind = SequenceVzero::KindTag,
               .grid = GridSingle(" "),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 80, "CheckSequenceVneg", N_("Unbal Vneg")) } },
     { CurrencyCostTotal::KindTag,
         { .flags = KindScaled | KindSingleValue | KindTrend,
           .nameKey = "CadenaCurrCostTot",
@@ -1382,7 +1391,8 @@ constexpr KindRow kRows[] = {
           .statsListing = Listed(300, "CadenaUnbalanceAz").in(" %"),
           .sheetLayout = { .caption = "CadenaUnbalance", .caption2 = "CadenaAz", .unitKind = UnbalanceVn::KindTag,
               .grid = GridSingle(" "),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 60, "CheckUnbalAz", N_("Unbal Az%")) } },
     { UnbalanceVz::KindTag,
         { .flags = KindTrend,
           .report = ReportStatistics,
@@ -1396,7 +1406,8 @@ constexpr KindRow kRows[] = {
           .statsListing = Listed(280, "CadenaUnbalanceVz").in(" %"),
           .sheetLayout = { .caption = "CadenaUnbalance", .caption2 = "CadenaVz", .unitKind = UnbalanceVn::KindTag,
               .grid = GridSingle(" "),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 40, "CheckUnbalVz", N_("Unbal Vz%")) } },
     { EReactiva::KindTag,
         { .flags = KindScaled | KindTrend,
           .report = ReportStatistics | ReportEnergy,
@@ -1443,7 +1454,8 @@ constexpr KindRow kRows[] = {
           .statsListing = Listed(290, "CadenaUnbalanceAn").in(" %"),
           .sheetLayout = { .caption = "CadenaUnbalance", .caption2 = "CadenaAn", .unitKind = UnbalanceVn::KindTag,
               .grid = GridSingle(" "),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 50, "CheckUnbalAn", N_("Unbal An%")) } },
     { SequenceApos::KindTag,
         { .flags = KindTrend,
           .report = ReportStatistics | ReportUnbalance,
@@ -1458,7 +1470,8 @@ constexpr KindRow kRows[] = {
           .sheetLayout = { .caption = "CadenaUnbalance", .caption2 = "CadenaApos",
               .unitKind = SequenceAzero::KindTag,
               .grid = GridSingle(" "),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 100, "CheckSequenceApos", N_("Unbal Apos")) } },
     { SequenceAneg::KindTag,
         { .flags = KindTrend,
           .report = ReportStatistics | ReportUnbalance,
@@ -1473,7 +1486,8 @@ constexpr KindRow kRows[] = {
           .sheetLayout = { .caption = "CadenaUnbalance", .caption2 = "CadenaAneg",
               .unitKind = SequenceAzero::KindTag,
               .grid = GridSingle(" "),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 110, "CheckSequenceAneg", N_("Unbal Aneg")) } },
     { THD_SR::KindTag,
         { .flags = KindTrend,
           .report = ReportHarmonics,
@@ -1551,7 +1565,8 @@ constexpr KindRow kRows[] = {
           .statsListing = Listed(180, "CadenaVImb").in(" %"),
           .sheetLayout = { .caption = "CadenaVImb", .unitKind = UnbalanceVn::KindTag,
               .grid = GridSingle(),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 170, "CBVImbal", N_("V Imb%")) } },
     { VoltMod::KindTag,
         { .flags = KindScaled | KindTrend,
           .report = ReportVoltsAmps,
@@ -1576,7 +1591,8 @@ constexpr KindRow kRows[] = {
           .statsListing = Listed(200, "CadenaAImb").in(" %"),
           .sheetLayout = { .caption = "CadenaAImb", .unitKind = AmpImbal::KindTag,
               .grid = GridSingle(),
-              .print = PrintAtTotal(PU::Class) } } },
+              .print = PrintAtTotal(PU::Class) },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 180, "CBAImbal", N_("A Imb%")) } },
     { FrecTol::KindTag,
         { .flags = KindTrend,
           .report = ReportStatistics,
@@ -1588,7 +1604,8 @@ constexpr KindRow kRows[] = {
           .statsListing = Listed(370, "CadenaHzTol").in(" Hz"),
           .sheetLayout = { .caption = "CadenaHzTol", .unitKind = FrecTol::KindTag,
               .grid = GridSingle(),
-              .print = { .family = PF::Single, .unit = PU::Class } } } },
+              .print = { .family = PF::Single, .unit = PU::Class } },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 130, "CBHzTol", N_("Hz Tol")) } },
     { FrecTolPerc::KindTag,
         { .flags = KindTrend,
           .report = ReportStatistics,
@@ -1600,7 +1617,8 @@ constexpr KindRow kRows[] = {
           .statsListing = Listed(380, "CadenaHzTolPerc").in(" %"),
           .sheetLayout = { .caption = "CadenaHzTolPerc", .unitKind = FrecTol::KindTag,
               .grid = GridSingle(),
-              .print = { .family = PF::Single, .chart = PC::AnyVoltsAmpsOrPower, .unit = PU::Class } } } },
+              .print = { .family = PF::Single, .chart = PC::AnyVoltsAmpsOrPower, .unit = PU::Class } },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 150, "CBHzTolPerc", N_("Hz Tol%")) } },
     { FrecMod::KindTag,
         { .flags = KindTrend,
           .report = ReportStatistics,
@@ -1612,7 +1630,8 @@ constexpr KindRow kRows[] = {
           .statsListing = Listed(390, "CadenaHzMod").in(" Hz"),
           .sheetLayout = { .caption = "CadenaHzMod", .unitKind = FrecTol::KindTag,
               .grid = GridSingle(),
-              .print = { .family = PF::Single, .chart = PC::AnyVoltsAmpsOrPower, .unit = PU::Class } } } },
+              .print = { .family = PF::Single, .chart = PC::AnyVoltsAmpsOrPower, .unit = PU::Class } },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 140, "CBHzMod", N_("Hz Mod")) } },
     { FrecModPerc::KindTag,
         { .flags = KindTrend,
           .report = ReportStatistics,
@@ -1624,7 +1643,8 @@ constexpr KindRow kRows[] = {
           .statsListing = Listed(400, "CadenaHzModPerc").in(" %"),
           .sheetLayout = { .caption = "CadenaHzModPerc", .unitKind = FrecTol::KindTag,
               .grid = GridSingle(),
-              .print = { .family = PF::Single, .chart = PC::AnyVoltsAmpsOrPower, .unit = PU::Class } } } },
+              .print = { .family = PF::Single, .chart = PC::AnyVoltsAmpsOrPower, .unit = PU::Class } },
+          .pageBox = BoxOn(KindPage::FreqUnbal, 160, "CBHzModPerc", N_("Hz Mod%")) } },
     { VAFullIEEE::KindTag,
         { .flags = KindScaled | KindPowerSeries,
           .divided = DividedAsPower,
@@ -1998,6 +2018,19 @@ constexpr bool hasRow(std::uint8_t tag)
 LUMARIX_RECORD_KINDS(LUMARIX_ROW_OF)
 #undef LUMARIX_ROW_OF
 
+// A page draws a boxed kind from the record cache's copies, read by its layout's way to values.
+constexpr bool boxReadsItsLayout(const KindRow& row)
+{
+    const LayoutFacts& layout = LayoutFactsOf(row.tag);
+    return row.facts.pageBox.page == KindPage::None ||
+        (layout.values != ValueAccess::None && layout.cached && row.facts.pageBox.name &&
+            row.facts.pageBox.caption);
+}
+static_assert(std::all_of(std::begin(kRows), std::end(kRows), boxReadsItsLayout),
+    "a row gives a page box (a name and a caption) to a kind whose class is missing from the kind "
+    "lists (model/Records.h) or whose layout's description has no way to values or is not "
+    "cached: the page would chart it empty");
+
 constexpr std::array<KindFacts, KindTagCount> kFacts = buildFacts();
 constexpr KindFacts kNoFacts {};
 
@@ -2024,6 +2057,31 @@ std::span<const std::uint8_t> KindsMarked(EventMark mark)
     if (m >= kMarked.second.size())
         return {};
     return { kMarked.first[m].data(), kMarked.second[m] };
+}
+
+std::span<const std::uint8_t> KindsOnPage(KindPage page)
+{
+    static constexpr std::size_t kPages = std::size_t(KindPage::Count);
+    static constexpr auto kBoxed = [] {
+        std::array<std::array<std::uint8_t, KindTagCount>, kPages> tags {};
+        std::array<std::size_t, kPages> counts {};
+        for (std::size_t tag = 0; tag < kFacts.size(); ++tag) {
+            const auto p = std::size_t(kFacts[tag].pageBox.page);
+            if (p > 0)
+                tags[p][counts[p]++] = std::uint8_t(tag);
+        }
+        for (std::size_t p = 0; p < kPages; ++p)
+            std::sort(tags[p].begin(), tags[p].begin() + std::ptrdiff_t(counts[p]),
+                [](std::uint8_t a, std::uint8_t b) {
+                    return kFacts[a].pageBox.order < kFacts[b].pageBox.order ||
+                        (kFacts[a].pageBox.order == kFacts[b].pageBox.order && a < b);
+                });
+        return std::pair { tags, counts };
+    }();
+    const auto p = std::size_t(page);
+    if (p == 0 || p >= kPages)
+        return {};
+    return { kBoxed.first[p].data(), kBoxed.second[p] };
 }
 
 KindCounters KindFacts::counters() const

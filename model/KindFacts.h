@@ -3,10 +3,10 @@
 // KindFacts.cpp. The names, the scaling, the record walk's counters, chart marks and
 // exponents, the event views' mark, the export's cells, the statistics page's list item,
 // preparation and value, its part in the harmonic scale conversion and in the EN 50160
-// evaluation, and the spreadsheet layout its grid and printout share, the report sections it
-// fills and the re-aggregations that divide it are its columns; code outside the model reads
-// them here instead of switching on the kind. A kind without a row has no
-// display name, is not counted and its values are shown as stored.
+// evaluation, the spreadsheet layout its grid and printout share, the report sections it
+// fills, the re-aggregations that divide it and its box on a chart page are its columns; code
+// outside the model reads them here instead of switching on the kind. A kind without a row has
+// no display name, is not counted and its values are shown as stored.
 #include "model/KindColumns.h"
 #include "model/RecordKinds.h"
 #include "model/SheetLayout.h"
@@ -54,6 +54,7 @@ struct KindFacts {
     HarmonicScaleRole harmonicScale = HarmonicScaleRole::None;
     En50160Role en50160 = En50160Role::None;
     sheet::SheetLayout sheetLayout {};
+    PageBox pageBox {};
 
     constexpr bool scaled() const { return flags & KindScaled; }
     constexpr bool singleValue() const { return flags & KindSingleValue; }
@@ -87,3 +88,5 @@ const KindFacts& FactsOf(std::uint8_t tag);
 
 // The tags whose rows give their records this mark, in tag order.
 std::span<const std::uint8_t> KindsMarked(EventMark mark);
+// The tags whose rows give them a box on `page`, in the boxes' order on its bar.
+std::span<const std::uint8_t> KindsOnPage(KindPage page);

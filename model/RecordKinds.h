@@ -6,9 +6,12 @@
 // counter of its own), chart and scale it (its chart panel, whose charts also choose the
 // channels its export columns and its statistics phases offer), whether the record walk takes
 // it for an event and how the event views mark it (an event of a layout with event cells is
-// drawn only with its mark), its spreadsheet layout, its export cells, its statistics listing
-// and its parts in the harmonic scale conversion and the EN 50160 report; its event cells and
-// whether its records stand at an event's time come with its layout. The walk of every kind
+// drawn only with its mark), its spreadsheet layout, its export cells, its statistics listing,
+// its parts in the harmonic scale conversion and the EN 50160 report, and its box on a page
+// whose boxes come from the kind rows (`pageBox`: the page's tab and option box follow); its
+// event cells, whether its records stand at an event's time and how a page reads its values
+// come with its layout. A boxed kind is charted by a row of its page's builder (the KindPage
+// value names the file), which the page's test asks for when it is missing. The walk of every kind
 // through the views (tests/logwindow/KindViewsWalkTest.cpp) names a view that shows less. Only
 // new vocabulary goes elsewhere: a new export box (ExportParams.h, the dialog's box list and
 // the export columns), a new text, a new shape of grid row or printed line (SheetLayout.h and

@@ -10,12 +10,16 @@
 // Adding a layout: its header (its fields, their visitation and the list of its classes),
 // included and its list gathered in Records.h, its RecordLayout value (Base.h), its description
 // below with every member written, and a row in KindFacts.cpp for each of its classes. A layout
-// without a description, or a description without a member, does not build. A new wzd body
+// without a description, a description without a member, or one with values but no wzd body
+// does not build; the views walk (tests/logwindow/KindViewsWalkTest.cpp) fills a record of each
+// layout, and its build names its switch. A new wzd body
 // (WzdBody) needs its reader (logfile/WzdBodyReader.cpp) and writer (logfile/WzdWriter.cpp),
 // and the build names every switch that must place it: the time rule (logfile/WzdLayout.h),
 // the log generator (tools/wzdgen/WzdLogMaker.h) and the walk of every kind through both file
 // formats (tests/logfile/KindTableFilesTest.cpp), which fails for a body that drops a field of
-// its layout. A new way to values or event cells needs its reader in RecordValues.h.
+// its layout. A new way to values or event cells needs its reader in RecordValues.h and its
+// case in ValuesAt or EventCellsOf, which the build names; the pages, the export, the
+// statistics and the spreadsheet then read the layout's values through them.
 #include "model/Records.h"
 
 #include <array>
@@ -286,6 +290,20 @@ inline constexpr std::array<LayoutFacts, std::size_t(RecordLayout::Count)> kLayo
     return facts;
 }
 (std::make_index_sequence<std::size_t(RecordLayout::Count) - 1>());
+
+// A layout whose records keep values is saved: without a wzd body a saved log would lose them.
+// The failing instantiation names the layout.
+template<RecordLayout L> constexpr bool SavedWhenValued()
+{
+    static_assert(LayoutDescription<L>::values == ValueAccess::None ||
+            LayoutDescription<L>::wzdBody != WzdBody::None,
+        "a layout with values needs a wzd body: a WzdBody value, its reader "
+        "(logfile/WzdBodyReader.cpp) and its writer (logfile/WzdWriter.cpp)");
+    return true;
+}
+static_assert([]<std::size_t... I>(std::index_sequence<I...>) {
+    return (SavedWhenValued<RecordLayout(I + 1)>() && ...);
+}(std::make_index_sequence<std::size_t(RecordLayout::Count) - 1>()));
 
 // The facts of a layout; those of no layout (RecordLayout::None) have nothing.
 constexpr const LayoutFacts& FactsOfLayout(RecordLayout layout)

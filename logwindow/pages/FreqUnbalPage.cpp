@@ -4,8 +4,12 @@
 #include "logwindow/MarksOff.h"
 #include "logwindow/PageChrome.h"
 #include "logwindow/pages/PageClasses.h"
+#include "model/KindFacts.h"
 
 #include <QSignalBlocker>
+
+#include <array>
+#include <cassert>
 
 namespace pages {
 
@@ -23,29 +27,16 @@ void FreqUnbalPage::drawReportCell(platform::Chart& target, const charts::Builde
     charts::GraficarFreqUnbal(target, context, o, chart, start, end);
 }
 
-namespace {
-
-// The boxes of each chart, in the builder's order: chart 0 the frequency group, chart 1 the
-// sequence group.
-constexpr int kFirstSequenceBox = charts::CheckSequenceVpos;
-
-bool groupShown(const charts::FreqUnbalOptions& options, const charts::BuilderContext& context,
-    int first, int last)
-{
-    for (int o = first; o < last; ++o)
-        if (options[std::size_t(o)] && context.holdsKind(charts::freqUnbalKindOf(o)))
-            return true;
-    return false;
-}
-
-} // namespace
-
 void FreqUnbalPage::optionsBuilt()
 {
-    bindBoxes({ "CheckFrequency", "CheckFrequency10s", "CBHzTol", "CBHzMod", "CheckUnbalVn",
-        "CheckUnbalVz", "CheckUnbalAn", "CheckUnbalAz", "CBHzTolPerc", "CBHzModPerc",
-        "CheckSequenceVpos", "CheckSequenceVneg", "CheckSequenceVzero", "CBVImbal",
-        "CheckSequenceApos", "CheckSequenceAneg", "CheckSequenceAzero", "CBAImbal" });
+    // The box of each builder row is the one its kind's row gives the page.
+    std::array<const char*, charts::FreqUnbalOptionCount> names {};
+    for (std::size_t o = 0; o < names.size(); ++o) {
+        const PageBox& box = FactsOf(charts::freqUnbalKindOf(int(o))).pageBox;
+        assert(box.page == KindPage::FreqUnbal && "a builder row's kind has no box on the page");
+        names[o] = box.name;
+    }
+    bindBoxes(names);
 }
 
 void FreqUnbalPage::enter()
@@ -86,9 +77,8 @@ void FreqUnbalPage::ClickCheckboxesFreqUnbal(int clicked)
     const MarksOff marks(w.host(), MarksOff::MaxMinOnly);
     Options options = checkedOptions();
     const charts::BuilderContext context = pages_.builderContext(index());
-    const bool frequency = groupShown(options, context, 0, kFirstSequenceBox);
-    const bool sequence =
-        groupShown(options, context, kFirstSequenceBox, charts::FreqUnbalOptionCount);
+    const bool frequency = charts::freqUnbalChartShows(options, context, 0);
+    const bool sequence = charts::freqUnbalChartShows(options, context, 1);
     rebuildOrHide(0, [&](platform::Chart& chart) {
         if (frequency)
             charts::GraficarFreqUnbal(chart, context, options, 0, w.WindowStart, w.WindowEnd);

@@ -42,7 +42,7 @@ QWidget* LogWindowPage::optionBar() const
 
 std::size_t LogWindowPage::controlIndex(std::string_view name) const
 {
-    const auto specs = info().controls;
+    const auto specs = ControlsOf(index_);
     const auto it = std::find_if(
         specs.begin(), specs.end(), [name](const PageControlSpec& c) { return name == c.name; });
     assert(it != specs.end() && controls_.size() == specs.size());
@@ -76,7 +76,7 @@ void LogWindowPage::createFlaggedCharts(int count) const
 
 bool LogWindowPage::shownByRecords(const OptionInputs& in, std::string_view name) const
 {
-    return in.any(info().controls[controlIndex(name)].shownBy);
+    return ShownByRecords(ControlsOf(index_)[controlIndex(name)], in.counts).value_or(false);
 }
 
 TVen& LogWindowPage::window() const
@@ -91,12 +91,11 @@ PageChrome& LogWindowPage::chrome() const
 
 void LogWindowPage::enableOptions(const OptionInputs& in)
 {
-    const auto specs = info().controls;
+    const auto specs = ControlsOf(index_);
     for (std::size_t i = 0; i < specs.size(); ++i)
-        if (specs[i].shownBy.size() > 0) {
-            const bool on = in.any(specs[i].shownBy);
-            controls_[i]->setEnabled(on);
-            controls_[i]->setVisible(on);
+        if (const std::optional<bool> on = ShownByRecords(specs[i], in.counts)) {
+            controls_[i]->setEnabled(*on);
+            controls_[i]->setVisible(*on);
         }
 }
 

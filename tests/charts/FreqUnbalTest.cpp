@@ -2,10 +2,15 @@
 
 #include "BuilderTestLog.h"
 #include "model/Interrupcion.h"
+#include "model/KindFacts.h"
+#include "model/RecordKinds.h"
 #include "model/UnbalanceVn.h"
 #include "platform/chart/Chart.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -141,6 +146,27 @@ TEST_F(FreqUnbalPage, InterruptionMarksOfChannelZeroTakeTheAxesInUse)
         ASSERT_TRUE(labels);
         EXPECT_EQ(labels->verticalAxis(), c.labels);
     }
+}
+
+// A kind's own row gives it the page's box and tab, the builder's row charts it: a box without
+// its builder row would be ticked and charted empty, a builder row without its box never ticked.
+TEST(FreqUnbalRows, EveryKindBoxedOnThePageIsChartedAndBack)
+{
+    std::set<std::uint8_t> charted;
+    for (int o = 0; o < charts::FreqUnbalOptionCount; ++o) {
+        const std::uint8_t tag = charts::freqUnbalKindOf(o);
+        charted.insert(tag);
+        EXPECT_EQ(FactsOf(tag).pageBox.page, KindPage::FreqUnbal)
+            << RecordClassName(tag)
+            << ": charts/FreqUnbal.cpp charts it, but its row in model/KindFacts.cpp gives it "
+               "no box there: add .pageBox = BoxOn(KindPage::FreqUnbal, ...)";
+    }
+    for (std::uint8_t tag : KindsOnPage(KindPage::FreqUnbal))
+        EXPECT_EQ(charted.count(tag), 1u)
+            << RecordClassName(tag)
+            << ": its row gives it a box on the Frequency / Unbalance page, which charts it "
+               "nowhere: add its row to kRows in charts/FreqUnbal.cpp and its name to "
+               "FreqUnbalOption in charts/FreqUnbal.h";
 }
 
 } // namespace

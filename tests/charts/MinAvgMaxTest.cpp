@@ -395,6 +395,43 @@ TEST(StairColumns, VariantsReadTheirOwnValues)
     EXPECT_TRUE(chart.series(0).isActive());
 }
 
+// A page that charts one value set per record reads any layout by its layout's way to values:
+// a set per slot, one value standing for all three, a record with nothing there passed over.
+TEST(StairColumns, ValueColumnsReadEachLayoutByItsWay)
+{
+    std::vector<RecordPtr> owned;
+    auto* m = static_cast<Medida*>(MakeRecord(Medida::KindTag).release());
+    owned.emplace_back(m);
+    m->time = at(0);
+    m->channelMask = 0x01;
+    m->channelCount = 1;
+    for (auto* values : { &m->minValues, &m->avgValues, &m->maxValues })
+        values->resize(1);
+    m->minValues[0] = 1;
+    m->avgValues[0] = 2;
+    m->maxValues[0] = 3;
+    const charts::StairColumns slots =
+        charts::valueColumnsOf(std::span<const Medida>(m, 1), ValuePlace { 0, 0, 0 });
+    ASSERT_EQ(slots.size(), 1u);
+    EXPECT_EQ(slots.kindTag, Medida::KindTag);
+    EXPECT_EQ(slots.max[0], 3);
+    EXPECT_EQ(slots.avg[0], 2);
+    EXPECT_EQ(slots.min[0], 1);
+    EXPECT_TRUE(charts::valueColumnsOf(std::span<const Medida>(m, 1), ValuePlace { 1, 0, 0 })
+                    .empty());
+
+    auto* pst = static_cast<Pst*>(MakeRecord(Pst::KindTag).release());
+    owned.emplace_back(pst);
+    pst->time = at(1);
+    pst->values.resize(1);
+    pst->values[0] = 0.5f;
+    const charts::StairColumns one =
+        charts::valueColumnsOf(std::span<const Pst>(pst, 1), ValuePlace { 0, 0, 0 });
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one.max[0], 0.5);
+    EXPECT_EQ(one.min[0], 0.5);
+}
+
 // Pst records of the single-phase recorder carry L-N only: its N-G chart gets no flat 0 line,
 // and a record missing a channel leaves a gap rather than a 0.
 TEST(AnyadirSerieValor, DrawsOnlyRecordsThatCarryTheChannel)

@@ -35,7 +35,8 @@ TEST(PageTable, RowsAgreeWithThemselves)
 {
     std::set<std::string> controlNames;
     std::set<std::string> sheets;
-    for (const PageInfo& page : Pages) {
+    for (int p = 0; p < LogPage::Count; ++p) {
+        const PageInfo& page = Pages[std::size_t(p)];
         SCOPED_TRACE(page.sheetName);
         EXPECT_TRUE(sheets.insert(page.sheetName).second);
         EXPECT_EQ(page.menuItem != nullptr, page.menuPosition >= 0);
@@ -48,7 +49,7 @@ TEST(PageTable, RowsAgreeWithThemselves)
         EXPECT_LT(page.panel, PanelCount);
         EXPECT_FALSE(page.restoresSeries && page.seriesGroup < 0);
         // The program finds controls by their names: one name, one control.
-        for (const PageControlSpec& control : page.controls)
+        for (const PageControlSpec& control : ControlsOf(p))
             EXPECT_TRUE(controlNames.insert(control.name).second) << control.name;
     }
     for (int page : PageMenuOrder)

@@ -79,6 +79,12 @@ TEST(PageTabs, DecidedByTheDataPresent)
                 return in;
             },
             { { LogPage::Screens, TabChoice::Show }, { LogPage::Spreadsheet, TabChoice::Hide } } },
+        // Every kind boxed on the Frequency / Unbalance page opens it, not only frequency and
+        // sequence: a box shown on a hidden page could never be ticked.
+        { "a boxed tolerance kind opens the frequency page", [] { return counted({ CountFrecTol }); },
+            { { LogPage::FreqUnbal, TabChoice::Show }, { LogPage::Statistics, TabChoice::Keep } } },
+        { "no boxed kind, no frequency page", [] { return counted({ CountPst }); },
+            { { LogPage::FreqUnbal, TabChoice::Hide } } },
     };
     for (const Case& c : cases) {
         const TabChoices tabs = DecideTabs(c.inputs());
