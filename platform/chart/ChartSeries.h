@@ -101,6 +101,9 @@ public:
     // stands no nearer another mark than its own point, or is left out. Read-outs and flags
     // are boxes of their own and keep off other boxes only.
     void setMarksNamePoints(bool names);
+    // Texts that name the bands through their points (an interruption's duration): a box covers
+    // no other mark, and may stand nearer another mark than its own point.
+    void setMarksNameBands(bool names);
     // A box that must be read whatever it covers (a read-out, a max/min value): where no place
     // above or below its point is free, a box that names its point stands level with it beside
     // it; where that is taken too, over the plot, drawn over the axes and the legend; where its

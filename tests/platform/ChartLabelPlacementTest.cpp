@@ -38,7 +38,8 @@ void check(const Case& c)
         layout.addSymbol(mark, symbol(mark));
     const std::size_t before = layout.boxes().size();
     const std::optional<QRectF> box =
-        placeLabel(c.point, kBox, c.arrow, kArea, layout, c.namesPoint);
+        placeLabel(c.point, kBox, c.arrow, kArea, layout,
+            c.namesPoint ? platform::LabelTie::Point : platform::LabelTie::Free);
     ASSERT_EQ(box.has_value(), c.box.has_value()) << c.what;
     if (!box) {
         EXPECT_EQ(layout.boxes().size(), before) << c.what;
