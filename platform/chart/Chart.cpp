@@ -893,7 +893,7 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     cursor->scope->setVisible(false);
     // Over the series' shapes, such as the opaque band of a period without measurements, and
     // under the read-out boxes, which stand where the cursor is not. A box that must be read
-    // covers the axes' values and titles and the legend where it reaches them.
+    // and that the plot cannot hold covers the axes' values and titles and the legend.
     plot->addLayer(kCursorLayer, plot->layer(kMarksLayer), QCustomPlot::limAbove);
     plot->addLayer(kReadoutLayer, plot->legend->layer(), QCustomPlot::limAbove);
     cursor->line->setLayer(kCursorLayer);
