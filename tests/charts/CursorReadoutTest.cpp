@@ -222,11 +222,12 @@ TEST(ReadoutBox, StaysInsideThePlotWhereItFits)
             const std::optional<QRectF> place = box->markBox(0);
             ASSERT_TRUE(place.has_value());
             const QRectF plot(chart.plotRect());
-            if (place->width() <= plot.width() && place->height() <= plot.height())
+            if (place->width() <= plot.width() && place->height() <= plot.height()) {
                 EXPECT_TRUE(plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(*place))
                     << "box " << place->left() << "," << place->top() << " " << place->width()
                     << "x" << place->height() << ", plot " << plot.left() << "," << plot.top()
                     << " " << plot.width() << "x" << plot.height();
+            }
         }
 }
 

@@ -457,9 +457,10 @@ TEST(EventMarks, EveryTextShowsBesideItsOwnMarkWithoutCoveringAnother)
                         : named.point;
                     // Four or five texts of one point at the left edge of a low plot have not
                     // the room beside it: the last stand clear further off rather than cover.
-                    if (!(crowded && height < 100))
+                    if (!(crowded && height < 100)) {
                         EXPECT_LE(distance(box, point), box.width() + 8)
                             << what << ": text " << a << " far from its mark";
+                    }
                     for (std::size_t b = a + 1; b < shown.size(); ++b)
                         EXPECT_FALSE(box.intersects(shown[b].first))
                             << what << ": texts " << a << " and " << b << " overlap";
