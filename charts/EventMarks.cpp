@@ -175,6 +175,9 @@ void MarcarInterrupciones(platform::Chart& chart, const std::vector<const Interr
     // Labels sit at the top of the axis: their boxes hang below the point, inside the plot,
     // where the chart places them among the dip and swell values.
     labels.setMarksArrowLength(-kDipArrowLength);
+    // A duration names its band, which reaches from the top to the foot of the plot: it may
+    // stand lower where a dip's or swell's triangle and value take the top.
+    labels.setMarksNameBands(true);
     labels.setMarksVisible(true);
     // Short interruptions sit a whole number of axis units below the top, clear of the long.
     const double offset = std::trunc(0.05 * (top - bottom));

@@ -167,6 +167,11 @@ QSizeF fitInto(QCPItemText& text, QSizeF size, const QRectF& area)
     return size;
 }
 
+bool fits(QSizeF size, const QRectF& area)
+{
+    return size.width() <= area.width() && size.height() <= area.height();
+}
+
 } // namespace
 
 void ChartState::scheduleReplot()
@@ -421,62 +426,105 @@ void ChartState::syncMarks()
 
 void ChartState::placeMarks()
 {
-    // The symbols first, then the first boxes of each drawing: the column marks of the series
-    // place theirs among them as they draw.
+    // The symbols first; then the boxes that name points, whose places are few: the max/min
+    // and lone values, then the values of the column marks; then the durations, which may stand
+    // anywhere over their bands; last the read-outs and flags, which name nothing.
     markLayout.clear();
     for (const auto& s : series)
         s->d_->addSymbols(markLayout);
-    for (const auto& s : series) {
-        ChartSeriesState& st = *s->d_;
-        // A clipped box is seen only inside the plot area, any other inside the chart.
-        const QRectF area = st.marksClipped ? plot->axisRect()->rect() : plot->viewport();
-        st.markPlaces.assign(st.markTexts.size(), QRectF());
-        for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
-            QCPItemText* text = st.markTexts[i];
-            if (i < st.markFullTexts.size() && text->text() != st.markFullTexts[i]) {
-                text->setText(st.markFullTexts[i]);
-                text->setTextAlignment(kMarkTextAlignment);
-            }
-            if (text->text().isEmpty()) {
-                text->setVisible(false);
-                continue;
-            }
-            const QSizeF size = boxSize(*text);
-            const QPointF point = st.markAnchors[i]->position->pixelPosition();
-            const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
-            // Read-outs, max/min values and a lone value are what their boxes are for.
-            const bool mustShow = st.marksAlwaysShown || st.showsLoneValue();
-            std::optional<QRectF> box;
-            if (offset.isNull()) {
-                box = placeLabel(
-                    point, size, st.markArrowLength, area, markLayout, st.marksNamePoints);
-                if (!box && mustShow && st.marksNamePoints)
-                    box = placeLabelBeside(point, size, area, markLayout);
-            } else {
-                // A dragged box moves on from the place it had alone, where the user let it go.
-                MarkLayout alone;
-                box = placeLabel(point, size, st.markArrowLength, area, alone, false);
-                if (box) {
-                    box->translate(offset);
-                    markLayout.addBox(*box, point);
-                }
-            }
-            // A value whose point is out of sight names nothing there.
-            if (!box && mustShow && (!st.marksNamePoints || markInSight(area, point))) {
-                // Over the plot and above it, clear of the labels under it.
-                QRectF room = area;
-                room.setBottom(std::min(room.bottom(), plot->axisRect()->rect().bottom() + 1.0));
-                box = placeBoxWithin(point, fitInto(*text, size, room), st.markArrowLength, room);
+    const auto tieOf = [](const ChartSeriesState& st) {
+        return !st.marksNamePoints ? LabelTie::Free
+            : st.marksNameBands    ? LabelTie::Band
+                                   : LabelTie::Point;
+    };
+    for (const LabelTie tie : { LabelTie::Point, LabelTie::Band, LabelTie::Free }) {
+        for (const auto& s : series) {
+            ChartSeriesState& st = *s->d_;
+            if (tieOf(st) == tie)
+                placeMarkTexts(st, tie);
+        }
+        if (tie == LabelTie::Point)
+            for (const auto& s : series)
+                if (ChartMarkPlottable* marks = s->d_->marksPlot)
+                    marks->placeLabels(markLayout);
+    }
+}
+
+void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie)
+{
+    // A clipped box is seen only inside the plot area, any other inside the chart.
+    const QRectF plotArea = plot->axisRect()->rect();
+    const QRectF area = st.marksClipped ? plotArea : QRectF(plot->viewport());
+    st.markPlaces.assign(st.markTexts.size(), QRectF());
+    for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
+        QCPItemText* text = st.markTexts[i];
+        if (i < st.markFullTexts.size() && text->text() != st.markFullTexts[i]) {
+            text->setText(st.markFullTexts[i]);
+            text->setTextAlignment(kMarkTextAlignment);
+        }
+        if (text->text().isEmpty()) {
+            text->setVisible(false);
+            continue;
+        }
+        const QString full = text->text();
+        const QSizeF size = boxSize(*text);
+        const QPointF point = st.markAnchors[i]->position->pixelPosition();
+        const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
+        // Read-outs, max/min values and a lone value are what their boxes are for.
+        const bool mustShow = st.marksAlwaysShown || st.showsLoneValue();
+        std::optional<QRectF> box;
+        if (offset.isNull()) {
+            // A box free to stand anywhere in the chart keeps off the axes' values and titles
+            // while the plot holds it.
+            if (area != plotArea && fits(size, plotArea))
+                box = placeLabel(point, size, st.markArrowLength, plotArea, markLayout, tie);
+            if (!box)
+                box = placeLabel(point, size, st.markArrowLength, area, markLayout, tie);
+            if (!box && mustShow && tie == LabelTie::Point)
+                box = placeLabelBeside(point, size, area, markLayout);
+            if (!box && tie != LabelTie::Free)
+                box = placeLabelNearby(point, size, st.markArrowLength, area, markLayout, tie,
+                    labelReach(size, st.markArrowLength));
+        } else {
+            // A dragged box moves on from the place it had alone, where the user let it go.
+            MarkLayout alone;
+            box = placeLabel(point, size, st.markArrowLength, area, alone, LabelTie::Free);
+            if (box) {
+                box->translate(offset);
                 markLayout.addBox(*box, point);
             }
-            text->setVisible(box.has_value());
-            if (!box)
-                continue;
-            st.markPlaces[i] = *box;
-            text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
-            const QPointF corner = box->topLeft() - point;
-            text->position->setCoords(corner.x(), corner.y());
         }
+        // A value whose point is out of sight names nothing there.
+        if (!box && mustShow && (tie == LabelTie::Free || markInSight(area, point))) {
+            // Over the plot and above it, clear of the labels under it.
+            QRectF room = area;
+            room.setBottom(std::min(room.bottom(), plotArea.bottom() + 1.0));
+            QSizeF fitted = fitInto(*text, size, plotArea);
+            // Set in columns for the plot where that holds it; over the axes only where not.
+            if (area != plotArea && fits(fitted, plotArea)) {
+                room = plotArea;
+            } else if (area != plotArea) {
+                text->setText(full);
+                text->setTextAlignment(kMarkTextAlignment);
+                fitted = fitInto(*text, size, room);
+            }
+            // The nearest place that covers no other box nor mark, however far; only where
+            // there is none, the place beside its point whatever it covers.
+            box = placeLabelNearby(point, fitted, st.markArrowLength, room, markLayout,
+                tie == LabelTie::Free ? tie : LabelTie::Band,
+                std::hypot(room.width(), room.height()));
+            if (!box) {
+                box = placeBoxWithin(point, fitted, st.markArrowLength, room);
+                markLayout.addBox(*box, point);
+            }
+        }
+        text->setVisible(box.has_value());
+        if (!box)
+            continue;
+        st.markPlaces[i] = *box;
+        text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const QPointF corner = box->topLeft() - point;
+        text->position->setCoords(corner.x(), corner.y());
     }
 }
 
@@ -865,7 +913,7 @@ Chart::Chart(QWidget* parent) : QWidget(parent), d_(std::make_unique<ChartState>
     cursor->scope->setVisible(false);
     // Over the series' shapes, such as the opaque band of a period without measurements, and
     // under the read-out boxes, which stand where the cursor is not. A box that must be read
-    // covers the axes' values and titles and the legend where it reaches them.
+    // and that the plot cannot hold covers the axes' values and titles and the legend.
     plot->addLayer(kCursorLayer, plot->layer(kMarksLayer), QCustomPlot::limAbove);
     plot->addLayer(kReadoutLayer, plot->legend->layer(), QCustomPlot::limAbove);
     cursor->line->setLayer(kCursorLayer);

@@ -93,6 +93,32 @@ bool MarkLayout::overlapsBox(const QRectF& box) const
         [&box](const QRectF& other) { return other.intersects(box); });
 }
 
+bool MarkLayout::coversOtherMark(const QRectF& box, QPointF point) const
+{
+    sortSymbols();
+    auto it = std::lower_bound(symbols_.begin(), symbols_.end(), box.left() - symbolReach_,
+        [](const Symbol& s, double x) { return s.point.x() < x; });
+    for (; it != symbols_.end() && it->point.x() <= box.right() + symbolReach_; ++it)
+        if (!samePlace(it->point, point) && it->box.intersects(box))
+            return true;
+    return false;
+}
+
+bool MarkLayout::isFree(const QRectF& box, QPointF point, LabelTie tie) const
+{
+    if (overlapsBox(box))
+        return false;
+    switch (tie) {
+    case LabelTie::Point:
+        return clearOfOtherMarks(box, point, box.top() <= point.y() && point.y() <= box.bottom());
+    case LabelTie::Band:
+        return !coversOtherMark(box, point);
+    case LabelTie::Free:
+        break;
+    }
+    return true;
+}
+
 bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level) const
 {
     sortSymbols();
@@ -117,7 +143,7 @@ bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level)
 }
 
 std::optional<QRectF> placeLabel(
-    QPointF point, QSizeF size, int arrow, const QRectF& area, MarkLayout& layout, bool namesPoint)
+    QPointF point, QSizeF size, int arrow, const QRectF& area, MarkLayout& layout, LabelTie tie)
 {
     const double halfWidth = size.width() / 2;
     if (point.x() + halfWidth < area.left() || point.x() - halfWidth > area.right())
@@ -133,7 +159,8 @@ std::optional<QRectF> placeLabel(
                 if (box.top() < area.top() || box.bottom() > area.bottom())
                     continue;
                 if (layout.overlapsBox(box) ||
-                    (namesPoint && !layout.clearOfOtherMarks(box, point)))
+                    (tie == LabelTie::Point && !layout.clearOfOtherMarks(box, point)) ||
+                    (tie == LabelTie::Band && layout.coversOtherMark(box, point)))
                     continue;
                 layout.addBox(box, point);
                 return box;
@@ -167,6 +194,8 @@ std::optional<QRectF> placeLabelBeside(
         return std::nullopt;
     for (int column = 0; column < kRowsPerSide; ++column) {
         const double out = kBesideGap + column * (size.width() + kRowGap);
+        if (column > 0 && out > labelReach(size, 0))
+            break;
         for (const double left : { point.x() + out, point.x() - out - size.width() }) {
             const QRectF box(QPointF(left, top), size);
             if (box.left() < area.left() || box.right() > area.right() ||
@@ -178,6 +207,73 @@ std::optional<QRectF> placeLabelBeside(
         }
     }
     return std::nullopt;
+}
+
+double labelReach(QSizeF size, int arrow)
+{
+    return std::max(std::abs(arrow) + (kRowsPerSide - 1) * (size.height() + kRowGap),
+        kBesideGap + size.width() + kRowGap);
+}
+
+std::optional<QRectF> placeLabelNearby(QPointF point, QSizeF size, int arrow, const QRectF& area,
+    MarkLayout& layout, LabelTie tie, double reach)
+{
+    if (size.width() > area.width() || size.height() > area.height())
+        return std::nullopt;
+    const double gap = std::abs(arrow);
+    // Over or under the point: centred on it or slid until it stands inside one end; level
+    // with it: beside it; and beside the boxes that stand near it.
+    std::vector<double> overLefts { boxLeft(point, size, area),
+        keptInside(point.x() - kSlideInset, size, area),
+        keptInside(point.x() + kSlideInset - size.width(), size, area) };
+    std::vector<double> besideLefts { point.x() + kBesideGap,
+        point.x() - kBesideGap - size.width() };
+    const QRectF near(point - QPointF(reach + size.width(), reach + size.height()),
+        point + QPointF(reach + size.width(), reach + size.height()));
+    for (const QRectF& box : layout.boxes())
+        if (box.intersects(near)) {
+            besideLefts.push_back(box.right() + kRowGap);
+            besideLefts.push_back(box.left() - kRowGap - size.width());
+        }
+    // Steps of an eighth of a box: fine enough to fit between boxes, few enough on paper.
+    const double step = std::max(1.0, size.height() / 8);
+    std::optional<QRectF> best;
+    double bestDistance = HUGE_VAL;
+    // A band's text over its band, or just beside its middle, stands at any height.
+    const bool band = tie == LabelTie::Band;
+    const auto consider = [&](const QRectF& box, bool alongBand) {
+        if (!area.contains(box))
+            return;
+        const double d = distance(box, point);
+        if ((d > reach && !alongBand) || d >= bestDistance || !layout.isFree(box, point, tie))
+            return;
+        best = box;
+        bestDistance = d;
+    };
+    const double along = band ? area.height() : reach;
+    for (const double left : overLefts) {
+        if (left > point.x() || left + size.width() < point.x())
+            continue;
+        for (double out = gap; out <= along; out += step) {
+            consider(QRectF(QPointF(left, point.y() - out - size.height()), size), band);
+            consider(QRectF(QPointF(left, point.y() + out), size), band);
+        }
+    }
+    for (std::size_t k = 0; k < besideLefts.size(); ++k) {
+        const double left = besideLefts[k];
+        if (left <= point.x() && point.x() <= left + size.width())
+            continue;
+        // Level with the point, which a box beside it names only so; a band's anywhere.
+        const bool alongBand = band && k < 2;
+        const double first = point.y() - size.height() - (band ? along : 0);
+        const double last = point.y() + (band ? along : 0);
+        for (double top = first; top < last; top += step)
+            consider(QRectF(QPointF(left, top), size), alongBand);
+        consider(QRectF(QPointF(left, last), size), alongBand);
+    }
+    if (best)
+        layout.addBox(*best, point);
+    return best;
 }
 
 QRectF placeBoxWithin(QPointF point, QSizeF size, int arrow, const QRectF& area)

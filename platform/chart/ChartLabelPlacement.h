@@ -6,10 +6,22 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace platform {
+
+// What a text box names, which decides the marks it keeps off.
+enum class LabelTie : std::uint8_t {
+    // Its point: the box covers no other mark and stands nearer its own point than any other.
+    Point,
+    // A band through its point (a duration over its interruption): the box covers no other
+    // mark; another mark may stand nearer, as the band reaches further than the box.
+    Band,
+    // Nothing (a read-out, a flag): the box keeps off other boxes only.
+    Free,
+};
 
 // The marks of one drawing of a chart: the symbols drawn at their points, and the text boxes
 // placed so far with the point each one names.
@@ -35,6 +47,11 @@ public:
     // nearer its own point than any other mark. A box `level` with its point also names it where
     // another mark stands as near, when its point lies nearer the box's middle row.
     bool clearOfOtherMarks(const QRectF& box, QPointF point, bool level = false) const;
+    // Whether the box covers the symbol of a mark other than the one at `point`.
+    bool coversOtherMark(const QRectF& box, QPointF point) const;
+    // Whether a box tied to `point` may stand there: off every box, and off the marks its tie
+    // keeps it from.
+    bool isFree(const QRectF& box, QPointF point, LabelTie tie) const;
 
 private:
     std::vector<QRectF> boxes_;
@@ -56,18 +73,32 @@ bool markInSight(const QRectF& area, QPointF point);
 // or more and below for a negative one; where that place is taken or leaves `area`, the other
 // side, then rows further out, alternating sides. Sideways the box is centred on the point and
 // kept inside `area`; where every such place is taken, the nearest places of each side slid
-// sideways until the point stands 4 pixels inside one end of the box. A place is taken by a box of `layout`, and for a box that names its
-// point (`namesPoint`) also by a symbol of another mark or by standing as near another mark as
-// its own point. The box found is added to `layout`. None when every place is taken or when the
-// box centred on its point would not reach into `area`.
+// sideways until the point stands 4 pixels inside one end of the box. A place is taken by a
+// box of `layout`, and as `tie` says also by a symbol of another mark or by standing as near
+// another mark as its own point. The box found is added to `layout`. None when every place is
+// taken or when the box centred on its point would not reach into `area`.
 std::optional<QRectF> placeLabel(QPointF point, QSizeF size, int arrow, const QRectF& area,
-    MarkLayout& layout, bool namesPoint = true);
+    MarkLayout& layout, LabelTie tie = LabelTie::Point);
+
+// How far (pixels) a box may stand from the point it names: as far as the outermost row that
+// placeLabel tries, or a box's width beside it. Further off it reads as the text of whatever
+// stands nearer.
+double labelReach(QSizeF size, int arrow);
+
+// Where placeLabel and placeLabelBeside find no place: the free place nearest the point within
+// `reach` pixels of it, over or under it (the point inside the box's width), or level with it
+// beside it or beside a box already placed near it (a band's text over its band or just beside
+// its middle at any height, further off within `reach`), kept off what `tie` keeps it from, and
+// added to `layout`. None when every such place is taken.
+std::optional<QRectF> placeLabelNearby(QPointF point, QSizeF size, int arrow, const QRectF& area,
+    MarkLayout& layout, LabelTie tie, double reach);
 
 // For a text that names its point and must show, where placeLabel finds no place (a chart lower
 // than a box above and one below the point, or crowded there): a box level with the point, to
 // its right, then its left, then in columns further out, moved up or down only as far as `area`
 // asks; kept off the boxes and other marks of `layout` as placeLabel keeps them, but for a mark
-// as near as its own point that lies further from the box's middle row, and added to it.
+// as near as its own point that lies further from the box's middle row, and added to it. Only
+// the columns within labelReach of the point.
 std::optional<QRectF> placeLabelBeside(
     QPointF point, QSizeF size, const QRectF& area, MarkLayout& layout);
 

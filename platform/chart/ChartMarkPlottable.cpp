@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace platform {
 
@@ -115,32 +116,39 @@ QCPRange ChartMarkPlottable::getValueRange(
 
 void ChartMarkPlottable::draw(QCPPainter* painter)
 {
-    labels_.clear();
+    const bool placed = std::exchange(placed_, false);
     const std::vector<std::size_t> points = drawnPoints();
-    if (points.empty())
+    if (points.empty()) {
+        labels_.clear();
         return;
+    }
     if (!scatter_.isNone()) {
         applyScattersAntialiasingHint(painter);
         scatter_.applyTo(painter, pen());
         for (const std::size_t i : points)
             scatter_.drawShape(painter, coordsToPixels(x_[i], y_[i]));
     }
-    if (look_.visible && text_)
-        drawLabels(painter, points);
+    if (!placed) {
+        MarkLayout own;
+        placeLabels(layout_ ? *layout_ : own);
+        placed_ = false;
+    }
+    drawLabels(painter);
 }
 
-void ChartMarkPlottable::drawLabels(QCPPainter* painter, const std::vector<std::size_t>& points)
+void ChartMarkPlottable::placeLabels(MarkLayout& layout)
 {
+    labels_.clear();
+    placed_ = true;
+    if (!look_.visible || !text_ || !mKeyAxis || !mValueAxis)
+        return;
     // The most extreme first: where boxes compete, theirs win.
-    std::vector<std::size_t> order(points);
+    std::vector<std::size_t> order = drawnPoints();
     std::stable_sort(order.begin(), order.end(),
         [this](std::size_t a, std::size_t b) { return lowest_ ? y_[a] < y_[b] : y_[a] > y_[b]; });
     const QRectF area =
         look_.clipped ? QRectF(mKeyAxis->axisRect()->rect()) : QRectF(parentPlot()->viewport());
     const QFontMetricsF metrics(look_.font);
-    MarkLayout own;
-    MarkLayout& layout = layout_ ? *layout_ : own;
-    painter->setFont(look_.font);
     // A label with no row free above or below its mark goes beside it: a few of them, as on a
     // low chart whose max/min values took the rows, not a crowd, each of which would search its
     // neighbours for a place there is not.
@@ -159,10 +167,18 @@ void ChartMarkPlottable::drawLabels(QCPPainter* painter, const std::vector<std::
         if (!box && besideTries > 0) {
             --besideTries;
             box = placeLabelBeside(at, size, area, layout);
+            if (!box)
+                box = placeLabelNearby(at, size, look_.arrow, area, layout, LabelTie::Point,
+                    labelReach(size, look_.arrow));
         }
         if (box)
             labels_.emplace_back(i, *box);
     }
+}
+
+void ChartMarkPlottable::drawLabels(QCPPainter* painter)
+{
+    painter->setFont(look_.font);
     painter->setRenderHint(QPainter::Antialiasing, false);
     for (const auto& [i, box] : labels_) {
         painter->setPen(look_.framed ? QPen(Qt::black) : QPen(Qt::NoPen));

@@ -61,6 +61,10 @@ public:
     // the labels keep off this series' own boxes only.
     void setLayout(MarkLayout* layout) { layout_ = layout; }
 
+    // Places the value labels of this drawing among the boxes and marks of `layout`, which
+    // the next drawing paints; without it a drawing places them itself.
+    void placeLabels(MarkLayout& layout);
+
     // The indices of the points drawn now, one per occupied pixel column, left to right.
     std::vector<std::size_t> drawnPoints() const;
     // The label boxes drawn in the last drawing, with the index of their point.
@@ -76,7 +80,7 @@ protected:
     void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
 
 private:
-    void drawLabels(QCPPainter* painter, const std::vector<std::size_t>& points);
+    void drawLabels(QCPPainter* painter);
 
     ChartColumn x_;
     ChartColumn y_;
@@ -87,6 +91,8 @@ private:
     std::function<QString(std::size_t)> text_;
     MarkLayout* layout_ = nullptr;
     std::vector<std::pair<std::size_t, QRectF>> labels_;
+    // Placed by the chart for the drawing to come.
+    bool placed_ = false;
 };
 
 } // namespace platform

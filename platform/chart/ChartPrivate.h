@@ -104,6 +104,8 @@ struct ChartSeriesState {
     // The texts name their points (values, durations); else they are boxes of their own
     // (read-outs, flags) that keep off other boxes only.
     bool marksNamePoints = true;
+    // The texts name bands through their points (durations): a box covers no other mark.
+    bool marksNameBands = false;
     bool marksAlwaysShown = false;
     bool loneValue = true;
     std::vector<QCPItemTracer*> markAnchors;
@@ -242,6 +244,7 @@ struct ChartState {
     void syncMarks();
     // Sides of their points the mark boxes stand on, from the laid-out pixels.
     void placeMarks();
+    void placeMarkTexts(ChartSeriesState& series, LabelTie tie);
     void syncMargins();
     void syncCursor();
     void hoverCursor(bool over);

@@ -702,6 +702,12 @@ void ChartSeries::setMarksNamePoints(bool names)
     d_->chart->d_->scheduleReplot();
 }
 
+void ChartSeries::setMarksNameBands(bool names)
+{
+    d_->marksNameBands = names;
+    d_->chart->d_->scheduleReplot();
+}
+
 void ChartSeries::setMarksAlwaysShown(bool shown)
 {
     d_->marksAlwaysShown = shown;

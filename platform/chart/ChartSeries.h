@@ -101,11 +101,16 @@ public:
     // stands no nearer another mark than its own point, or is left out. Read-outs and flags
     // are boxes of their own and keep off other boxes only.
     void setMarksNamePoints(bool names);
+    // Texts that name the bands through their points (an interruption's duration): a box covers
+    // no other mark, and may stand nearer another mark than its own point.
+    void setMarksNameBands(bool names);
     // A box that must be read whatever it covers (a read-out, a max/min value): where no place
     // above or below its point is free, a box that names its point stands level with it beside
-    // it; where that is taken too, over the plot, drawn over the axes and the legend; where its
-    // lines are taller than the chart it sets them in columns, down to one line, and is cut at
-    // the chart's edges only when even that is wider than the chart.
+    // it; where that is taken too, at the nearest place that covers no other box or mark, inside
+    // the plot where the plot holds it; only where there is none, over what is there, the axes
+    // and the legend included; where its lines are taller than the chart it sets them in
+    // columns, down to one line, and is cut at the chart's edges only when even that is wider
+    // than the chart.
     void setMarksAlwaysShown(bool shown);
     // A stair line of one point names its value in a box unless told not to (a count's line,
     // whose value its axis tells).

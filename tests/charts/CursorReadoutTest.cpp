@@ -1,6 +1,7 @@
 #include "charts/CursorReadout.h"
 #include "charts/ReadoutBox.h"
 #include "platform/chart/Chart.h"
+#include "platform/chart/ChartReservedTitles.h"
 #include "platform/core/FormatDateTime.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,41 @@ TEST(ReadoutBox, EachSeriesIsReadAtItsOwnTime)
     EXPECT_EQ(chart.seriesCount(), 3);
     EXPECT_EQ(chart.series(2).label(0), "Time: x");
     EXPECT_EQ(charts::removeReadoutBoxes(chart), 1);
+}
+
+// Log windows tiled side by side give narrow charts: a read-out at a quarter of the axis stood
+// over the axis' values and title. Where the plot holds the box, whole or set in columns, it
+// stands inside the plot; only a box larger than the plot reaches over the axes.
+TEST(ReadoutBox, StaysInsideThePlotWhereItFits)
+{
+    const QString text = QStringLiteral("Time: 03/03/2026 10:20:30\rL1 Max 231.5\rL1 Avg 230.2\rL1 Min 228.9");
+    const QSize sizes[] = { { 260, 300 }, { 330, 200 }, { 512, 120 }, { 1000, 73 } };
+    for (const QSize size : sizes)
+        for (const double cursor : { 1.2, 3.8 }) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " at " << cursor);
+            platform::Chart chart;
+            chart.resize(size);
+            platform::ChartSeries& line = chart.addSeries(platform::SeriesKind::Line);
+            line.setTitle("L1 Max");
+            line.setData({ 1, 2, 3, 4 }, { 228, 231, 229, 230 });
+            chart.leftAxis().setTitle(QStringLiteral("L1N (V)"));
+            charts::showReadoutBox(chart, cursor, text);
+            (void)chart.toImage(size);
+            const platform::ChartSeries* box = nullptr;
+            for (int i = 0; i < chart.seriesCount(); ++i)
+                if (chart.series(i).title() == platform::kTitleMarca)
+                    box = &chart.series(i);
+            ASSERT_NE(box, nullptr);
+            const std::optional<QRectF> place = box->markBox(0);
+            ASSERT_TRUE(place.has_value());
+            const QRectF plot(chart.plotRect());
+            if (place->width() <= plot.width() && place->height() <= plot.height()) {
+                EXPECT_TRUE(plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(*place))
+                    << "box " << place->left() << "," << place->top() << " " << place->width()
+                    << "x" << place->height() << ", plot " << plot.left() << "," << plot.top()
+                    << " " << plot.width() << "x" << plot.height();
+            }
+        }
 }
 
 } // namespace

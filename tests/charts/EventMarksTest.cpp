@@ -5,6 +5,7 @@
 #include "ProgramGerman.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
+#include "model/Interrupcion.h"
 
 #include <QImage>
 #include <QPainter>
@@ -119,7 +120,7 @@ TEST(EventMarks, DurationAndValueLabelsShareThePlotWithoutOverlap)
     chart.toImage(chart.size());
 
     const std::vector<QRectF>& boxes = chart.markBoxes();
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 4u);
     const QRectF plot(chart.plotRect());
     for (std::size_t a = 0; a < boxes.size(); ++a) {
         EXPECT_TRUE(plot.contains(boxes[a])) << a;
@@ -310,6 +311,159 @@ TEST(EventMarks, ValuesNearTheMaxAndMinDotsShowBesideTheirOwnMarks)
                         << what << ", event " << m;
                     for (const QRectF& e : extremes)
                         EXPECT_FALSE(own->intersects(e)) << what << ", event " << m;
+                }
+            }
+}
+
+// Every text a chart names a point or band with, on charts as low as the eight of Voltage and
+// Current at the default window and taller, on the screen and on paper: a dip and a swell at
+// the plot's left edge under an interruption that began before the window, a window of one
+// record (a lone value on each stair line and the max and min values on the same points), a
+// single point whose max and min both name it. Each text shows, stands within a box's width
+// of its own mark (a duration over its band) and covers no other text.
+TEST(EventMarks, EveryTextShowsBesideItsOwnMarkWithoutCoveringAnother)
+{
+    TestLog log;
+    charts::BuilderContext& ctx = log.context();
+    enum class Scene { EdgeEvents, OneRecord, SinglePoint };
+    struct Case {
+        const char* what;
+        Scene scene;
+        double at; // points from the window's start, of 20
+    };
+    const Case cases[] = {
+        { "events at the left edge", Scene::EdgeEvents, 0 },
+        { "events a point in", Scene::EdgeEvents, 0.3 },
+        { "events at the right edge", Scene::EdgeEvents, 19.7 },
+        { "one record at the left edge", Scene::OneRecord, 0 },
+        { "one record in the middle", Scene::OneRecord, 10 },
+        { "a single point at the left edge", Scene::SinglePoint, 0 },
+        { "a single point in the middle", Scene::SinglePoint, 10 },
+    };
+    const auto distance = [](const QRectF& box, QPointF p) {
+        const double dx = std::max({ box.left() - p.x(), 0.0, p.x() - box.right() });
+        const double dy = std::max({ box.top() - p.y(), 0.0, p.y() - box.bottom() });
+        return std::hypot(dx, dy);
+    };
+    for (const Case& c : cases)
+        for (const int height : { 70, 73, 120, 300 })
+            for (const auto use :
+                { platform::Chart::PictureUse::Copy, platform::Chart::PictureUse::Paper }) {
+                const bool crowded = c.scene != Scene::EdgeEvents && c.at == 0;
+                const std::string what = std::string(c.what) + ", " + std::to_string(height) +
+                    (use == platform::Chart::PictureUse::Paper ? " px, paper" : " px");
+                platform::Chart chart;
+                chart.resize(700, height);
+                chart.bottomAxis().setMinMax(100, 120);
+                // What each text names: its point, and for a duration the band's middle.
+                struct Named {
+                    QPointF point;
+                    bool band = false;
+                };
+                std::vector<std::pair<const platform::ChartSeries*, std::size_t>> texts;
+                std::vector<Dip> events;
+                if (c.scene == Scene::EdgeEvents) {
+                    for (const bool max : { true, false }) {
+                        std::vector<double> x, y;
+                        for (int i = 0; i <= 20; ++i) {
+                            x.push_back(100 + i);
+                            // Extremes in the middle, away from the events.
+                            const double d = std::abs(i - 10) * 0.1;
+                            y.push_back(max ? 240 - d : 228 + d);
+                        }
+                        platform::ChartSeries& line = chart.addSeries(platform::SeriesKind::Line);
+                        line.setData(std::move(x), std::move(y));
+                        line.setTitle(max ? QStringLiteral("L1N Max") : QStringLiteral("L1N Min"));
+                    }
+                    chart.leftAxis().setMinMax(180, 261);
+                    Owned o;
+                    auto* cut = o.keep(event<Interrupcion>(73, 100 + c.at - 0.2, 0));
+                    cut->duration = 0.5; // from before the window on
+                    charts::MarcarInterrupciones(chart, { cut },
+                        charts::InterruptionMode::LeftToRight, 100, 120);
+                    events.resize(2);
+                    events[0].kindTag = 68;
+                    events[0].time = 100 + c.at;
+                    events[0].extremeValue = 180.5f;
+                    events[1].kindTag = 80;
+                    events[1].time = 100 + c.at;
+                    events[1].extremeValue = 260.5f;
+                    const std::int32_t colors[2] = { charts::kDipColor, charts::kSwellColor };
+                    charts::MarcarDipsSwells(chart, ctx, colors, events, true);
+                    charts::markChart(chart, charts::MarkRule::MaxElseMin, {}, false, ',');
+                } else {
+                    const char* titles[] = { "L1 Max", "L1 Avg", "L1 Min" };
+                    const double values[] = { 126996, 126500, 126000 };
+                    const int lines = c.scene == Scene::OneRecord ? 3 : 1;
+                    for (int k = 0; k < lines; ++k) {
+                        platform::ChartSeries& line = chart.addSeries(platform::SeriesKind::Line);
+                        line.setStairs(platform::StairStyle::InvertedStairs);
+                        line.setData({ 100 + c.at }, { values[k] });
+                        line.setTitle(c.scene == Scene::OneRecord
+                                ? QString::fromLatin1(titles[k])
+                                : QStringLiteral("Active Losses"));
+                        texts.emplace_back(&line, 0);
+                    }
+                    charts::markChart(chart,
+                        c.scene == Scene::OneRecord ? charts::MarkRule::MaxElseMin
+                                                    : charts::MarkRule::BothOnLosses,
+                        {}, false, ',');
+                }
+                for (int s = 0; s < chart.seriesCount(); ++s) {
+                    const platform::ChartSeries& series = chart.series(s);
+                    if (series.title() == platform::kTitleSuperior ||
+                        series.title() == platform::kTitleInferior ||
+                        series.title() == QStringLiteral("LabelDuracion"))
+                        texts.emplace_back(&series, 0);
+                }
+                QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+                QPainter painter(&image);
+                chart.render(painter, chart.rect(), use);
+
+                std::vector<std::pair<QRectF, Named>> shown;
+                for (const auto& [series, i] : texts) {
+                    const QPointF point(chart.axis(series->horizontalAxis()).pixelOf(series->x(i)),
+                        chart.axis(series->verticalAxis()).pixelOf(series->y(i)));
+                    const std::optional<QRectF> box = series->markBox(i);
+                    ASSERT_TRUE(box.has_value()) << what << ": " << series->title().toStdString();
+                    shown.push_back(
+                        { *box, { point, series->title() == QStringLiteral("LabelDuracion") } });
+                }
+                // The dips' and swells' values: the boxes of the drawing not named above.
+                std::vector<QRectF> values;
+                for (const QRectF& box : chart.markBoxes())
+                    if (std::none_of(shown.begin(), shown.end(), [&box](const auto& s) {
+                            return std::abs(s.first.left() - box.left()) < 0.5 &&
+                                std::abs(s.first.top() - box.top()) < 0.5;
+                        }))
+                        values.push_back(box);
+                ASSERT_EQ(values.size(), events.size()) << what;
+                // Each value to the mark it names: of the two ways to pair them, the nearer.
+                std::vector<QPointF> marks;
+                for (const Dip& d : events)
+                    marks.emplace_back(chart.bottomAxis().pixelOf(d.time),
+                        chart.leftAxis().pixelOf(d.extremeValue));
+                if (marks.size() == 2 &&
+                    distance(values[0], marks[1]) + distance(values[1], marks[0]) <
+                        distance(values[0], marks[0]) + distance(values[1], marks[1]))
+                    std::swap(values[0], values[1]);
+                for (std::size_t m = 0; m < marks.size(); ++m)
+                    shown.push_back({ values[m], { marks[m] } });
+                for (std::size_t a = 0; a < shown.size(); ++a) {
+                    const auto& [box, named] = shown[a];
+                    // A duration at any height along its band.
+                    const QPointF point = named.band
+                        ? QPointF(named.point.x(), std::clamp(named.point.y(), box.top(), box.bottom()))
+                        : named.point;
+                    // Four or five texts of one point at the left edge of a low plot have not
+                    // the room beside it: the last stand clear further off rather than cover.
+                    if (!(crowded && height < 100)) {
+                        EXPECT_LE(distance(box, point), box.width() + 8)
+                            << what << ": text " << a << " far from its mark";
+                    }
+                    for (std::size_t b = a + 1; b < shown.size(); ++b)
+                        EXPECT_FALSE(box.intersects(shown[b].first))
+                            << what << ": texts " << a << " and " << b << " overlap";
                 }
             }
 }

@@ -38,7 +38,8 @@ void check(const Case& c)
         layout.addSymbol(mark, symbol(mark));
     const std::size_t before = layout.boxes().size();
     const std::optional<QRectF> box =
-        placeLabel(c.point, kBox, c.arrow, kArea, layout, c.namesPoint);
+        placeLabel(c.point, kBox, c.arrow, kArea, layout,
+            c.namesPoint ? platform::LabelTie::Point : platform::LabelTie::Free);
     ASSERT_EQ(box.has_value(), c.box.has_value()) << c.what;
     if (!box) {
         EXPECT_EQ(layout.boxes().size(), before) << c.what;
@@ -172,6 +173,48 @@ TEST(ChartLabelPlacement, BoxWithinTheAreaLeavesItsPointInSight)
     };
     for (const Within& c : cases)
         EXPECT_EQ(platform::placeBoxWithin(c.point, kValueBox, c.arrow, c.area), c.box) << c.what;
+}
+
+} // namespace
+
+namespace {
+
+// A duration names its band, which reaches down the plot from its point: under a triangle near
+// the top it stands below the triangle, where a value would stand nearer it than its own point.
+TEST(ChartLabelPlacement, ABandsTextMayStandNearerAnotherMarkButCoversNone)
+{
+    const QPointF top(100, 2);
+    const QPointF dip(100, 14);
+    for (const auto tie : { platform::LabelTie::Point, platform::LabelTie::Band }) {
+        MarkLayout layout;
+        layout.addSymbol(dip, symbol(dip));
+        const std::optional<QRectF> box = placeLabel(top, kBox, -4, kArea, layout, tie);
+        if (tie == platform::LabelTie::Point) {
+            EXPECT_FALSE(box.has_value());
+            continue;
+        }
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(*box, QRectF(80, 28, 40, 10));
+    }
+}
+
+// Where the rows and the first columns are taken, a value stands within a box's width of its
+// point beside the box that took its place: never two columns out, where it would name the
+// neighbour's mark. (Two columns out stood 70-80 pixels off.)
+TEST(ChartLabelPlacement, BesideItsPointAtMostOneColumnOut)
+{
+    const QRectF low(0, 0, 200, 14);
+    const QPointF point(100, 7);
+    MarkLayout layout;
+    layout.addSymbol(point, symbol(point));
+    layout.addBox(QRectF(106, 0, 40, 14), point); // the first column right of the point
+    layout.addBox(QRectF(40, 0, 54, 14), point); // and the left
+    EXPECT_EQ(platform::labelReach(kBox, 4), 6 + 40 + 1);
+    EXPECT_EQ(platform::placeLabelBeside(point, kBox, low, layout), QRectF(147, 2, 40, 10));
+    EXPECT_EQ(platform::placeLabelBeside(point, kBox, low, layout), std::nullopt);
+    EXPECT_EQ(platform::placeLabelNearby(point, kBox, 4, low, layout, platform::LabelTie::Point,
+                  platform::labelReach(kBox, 4)),
+        std::nullopt);
 }
 
 } // namespace
