@@ -269,6 +269,11 @@ bool LogOpeningMainWindow::legendShown() const
     return vp_.ViewLegend->isChecked();
 }
 
+bool LogOpeningMainWindow::printingPage() const
+{
+    return vp_.PrintingPage;
+}
+
 bool LogOpeningMainWindow::redrawOnCheck() const
 {
     return vp_.RedrawOnCheck;
