@@ -41,6 +41,9 @@ namespace {
 
 constexpr int MaxDroppedFiles = 5;
 
+constexpr const char* kSavingStatus = N_("Saving record %1 of %2");
+constexpr const char* kReadingStatus = N_("Reading record %1 of %2");
+
 std::string localPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
@@ -54,43 +57,59 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// A save's busy cursor and, once it has run a while, its progress with Cancel. The progress
-// returns to the event loop now and then, so the windows repaint and Cancel is heard.
-class SavingProgress {
+// A read's or a save's busy cursor and, once it has run a while, its progress with Cancel. The
+// progress returns to the event loop now and then, so the windows repaint and Cancel is heard.
+// `status` says how far it is, with the records done and their total for %1 and %2.
+class FileProgress {
 public:
-    SavingProgress(QWidget* parent, const QString& path)
-        : parent_(parent), title_(QFileInfo(path).fileName())
+    FileProgress(QWidget* parent, const QString& path, const char* status)
+        : parent_(parent), title_(QFileInfo(path).fileName()), status_(status)
     {
         started_.start();
     }
-    ~SavingProgress() { dialog_.reset(); }
-    SavingProgress(const SavingProgress&) = delete;
-    SavingProgress& operator=(const SavingProgress&) = delete;
-
-    SaveProgress pump()
+    ~FileProgress()
     {
-        return [this](std::uint64_t done, std::uint64_t total) { return step(done, total); };
+        dialog_.reset();
+        if (arrow_)
+            QApplication::restoreOverrideCursor();
+    }
+    FileProgress(const FileProgress&) = delete;
+    FileProgress& operator=(const FileProgress&) = delete;
+
+    std::function<bool(std::uint64_t, std::uint64_t)> pump()
+    {
+        return [this](std::uint64_t done, std::uint64_t total) {
+            return turn(TranslateText(status_).arg(QLocale().toString(qint64(done)),
+                            QLocale().toString(qint64(total))),
+                qint64(done), qint64(total));
+        };
+    }
+    // After the records, while the new window draws: `status` with the bar as it was.
+    std::function<bool()> keepAlive(const QString& status)
+    {
+        return [this, status] { return turn(status, 0, 0); };
     }
 
 private:
-    bool step(std::uint64_t done, std::uint64_t total)
+    bool turn(const QString& status, qint64 done, qint64 total)
     {
         if (!dialog_) {
-            // Without a window to stand over (the batch check) a save shows nothing.
+            // Without a window to stand over (the batch check) nothing is shown.
             if (!parent_ || started_.elapsed() < LogOpening::SaveProgressDelayMs)
                 return true;
             dialog_ = std::make_unique<print::PrintProgressDialog>(
                 parent_, title_, TranslateText("Cancelling..."));
             dialog_->show();
-            // The cursor is free over Cancel.
+            // The cursor is free over Cancel, also under an opening's busy cursor.
             busy_.reset();
+            if (QApplication::overrideCursor()) {
+                QApplication::setOverrideCursor(Qt::ArrowCursor);
+                arrow_ = true;
+            }
         } else if (sinceEvents_.elapsed() < 40) {
             return !dialog_->cancelRequested();
         }
-        dialog_->setProgress(TranslateText("Saving record %1 of %2")
-                                 .arg(QLocale().toString(qint64(done)),
-                                     QLocale().toString(qint64(total))),
-            qint64(done), qint64(total));
+        dialog_->setProgress(status, done, total);
         QCoreApplication::processEvents();
         sinceEvents_.start();
         return !dialog_->cancelRequested();
@@ -98,7 +117,9 @@ private:
 
     QWidget* parent_;
     QString title_;
+    const char* status_;
     std::optional<BusyCursor> busy_{ std::in_place };
+    bool arrow_ = false;
     std::unique_ptr<print::PrintProgressDialog> dialog_;
     QElapsedTimer started_;
     QElapsedTimer sinceEvents_;
@@ -263,7 +284,8 @@ LogOpening::Reader LogOpening::ReaderForPath(const QString& path)
     return Reader::None;
 }
 
-std::unique_ptr<LogView> LogOpening::read(const QString& path, Reader reader)
+std::unique_ptr<LogView> LogOpening::read(
+    const QString& path, Reader reader, const logfile::ReadProgress& progress)
 {
     // Said as such, whichever reader the name chose: a reader's own words would blame the file.
     if (!QFileInfo::exists(path)) {
@@ -276,10 +298,13 @@ std::unique_ptr<LogView> LogOpening::read(const QString& path, Reader reader)
     bool read = false;
     switch (reader) {
     case Reader::Wzd:
-        read = ReadWzdLog(path, *view,
+        // A cancelled read keeps nothing: no window is made.
+        read = ReadWzdLog(
+            path, *view,
             [this](const QString& text, const QString& caption, QMessageBox::Icon icon) {
                 tell(Box::Refusal, text, caption, icon);
-            });
+            },
+            progress);
         break;
     case Reader::Wzdx: {
         // A store that cannot read the file is a failed open, not an empty log.
@@ -360,9 +385,16 @@ TVen* LogOpening::present(std::unique_ptr<LogView> view, const Presenting& how)
     }
     host_.setFileCommands(true);
     window->Modified = how.modified ? 1 : 0;
+    host_.openingPump = [&how] { how.keepAlive && how.keepAlive(); };
     window->PrepararVistas();
+    host_.openingPump = nullptr;
     if (!window)
         return nullptr;
+    // Cancelled while drawing: the opening is undone whole, never left half done.
+    if (how.keepAlive && !how.keepAlive()) {
+        closeLogWindow(*window);
+        return nullptr;
+    }
     if (how.cascade)
         cascadeWhenMany();
     if (how.front)
@@ -407,10 +439,13 @@ TVen* LogOpening::OpenChosenFile(const QString& path)
         return nullptr;
     }
     Loading loading(host_, loading_);
-    std::unique_ptr<LogView> view = read(path, reader);
+    FileProgress progress(host_.dialogWindow(), path, kReadingStatus);
+    std::unique_ptr<LogView> view = read(path, reader, progress.pump());
     if (!view)
         return nullptr;
-    return present(std::move(view), { path });
+    Presenting how { path };
+    how.keepAlive = progress.keepAlive(host_.text("CadenaDrawingGraphs"));
+    return present(std::move(view), how);
 }
 
 void LogOpening::DropFiles(const QStringList& paths)
@@ -438,10 +473,13 @@ void LogOpening::DropFiles(const QStringList& paths)
         if (reader == Reader::None)
             continue;
         Loading loading(host_, loading_);
-        std::unique_ptr<LogView> view = read(path, reader);
+        FileProgress progress(host_.dialogWindow(), path, kReadingStatus);
+        std::unique_ptr<LogView> view = read(path, reader, progress.pump());
         if (!view)
             break;
-        last = present(std::move(view), { path, true, false, false });
+        Presenting how { path, true, false, false };
+        how.keepAlive = progress.keepAlive(host_.text("CadenaDrawingGraphs"));
+        last = present(std::move(view), how);
         if (!last)
             break;
     }
@@ -463,9 +501,13 @@ void LogOpening::OpenFromCommandLine(const QString& path, const QStringList& arg
         return;
     host_.clearSplashPending();
     Loading loading(host_, loading_);
-    std::unique_ptr<LogView> view = read(file, Reader::Wzd);
-    if (view)
-        present(std::move(view), { file, true, false, true, false });
+    FileProgress progress(host_.dialogWindow(), file, kReadingStatus);
+    std::unique_ptr<LogView> view = read(file, Reader::Wzd, progress.pump());
+    if (!view)
+        return;
+    Presenting how { file, true, false, true, false };
+    how.keepAlive = progress.keepAlive(host_.text("CadenaDrawingGraphs"));
+    present(std::move(view), how);
 }
 
 TVen* LogOpening::OpenDownloadedLog(const Configuration& config, const QByteArray& image,
@@ -594,7 +636,7 @@ bool LogOpening::SaveAsWzd(TVen& window, const QString& path)
 {
     bool written = false;
     {
-        SavingProgress progress(host_.dialogWindow(), path);
+        FileProgress progress(host_.dialogWindow(), path, kSavingStatus);
         written = WriteWzdLog(path, window.View, progress.pump());
     }
     // A failed write leaves the log modified, so closing still asks.
@@ -609,7 +651,7 @@ bool LogOpening::SaveAsWzdx(TVen& window, const QString& path)
 {
     StoreResult written;
     {
-        SavingProgress progress(host_.dialogWindow(), path);
+        FileProgress progress(host_.dialogWindow(), path, kSavingStatus);
         written = SaveWzdx(window.Document, localPath(path), progress.pump());
     }
     if (written.cancelled)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decoders/InstrumentDecoder.h"
+#include "logfile/WzdReader.h"
 
 #include <QByteArray>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,7 +74,8 @@ public:
 
     // Large logs take a while to save: above this record memory (bytes) the user is told.
     static constexpr unsigned long long LargeLogBytes = 524'288'000;
-    // A save still running after this many milliseconds shows its progress, with Cancel.
+    // A read or a save still running after this many milliseconds shows its progress, with
+    // Cancel.
     static inline int SaveProgressDelayMs = 250;
 
 private:
@@ -83,8 +86,10 @@ private:
     void tell(Box box, const QString& text, const QString& caption = {},
         QMessageBox::Icon icon = QMessageBox::Warning);
 
-    // A file read into a new view; null, with the reader's message shown, when it failed.
-    std::unique_ptr<LogView> read(const QString& path, Reader reader);
+    // A file read into a new view; null, with the reader's message shown, when it failed, and
+    // silently when the progress (told by the wzd reader) stopped it.
+    std::unique_ptr<LogView> read(
+        const QString& path, Reader reader, const logfile::ReadProgress& progress = {});
     // The installed log-store reader; its message, when it gives one, is shown.
     bool readLogStore(const QString& path, LogDocument& log);
 
@@ -97,6 +102,9 @@ private:
         bool modified = false;
         bool front = true;
         bool cascade = true;
+        // Called now and then while the window prepares its views; false once the user has
+        // cancelled the opening, whose window then goes as soon as it is prepared.
+        std::function<bool()> keepAlive = {};
     };
     // The one sequence that turns a filled view into a shown log window; null when the window
     // went while it was prepared.

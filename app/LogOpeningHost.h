@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 class QMdiArea;
@@ -47,6 +48,14 @@ public:
     virtual void setBatchMode(bool /*on*/) { }
     // The program's temporary folder, with a trailing separator.
     virtual QString tempFolder() const { return {}; }
+
+    void keepResponsive() override
+    {
+        if (openingPump)
+            openingPump();
+    }
+    // Set by the opening under way while its new window prepares its views.
+    std::function<void()> openingPump;
 };
 
 // A new MDI child of a log window: freed when closed, hidden until the log is prepared, then

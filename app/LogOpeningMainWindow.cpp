@@ -272,6 +272,11 @@ bool LogOpeningMainWindow::legendShown() const
     return vp_.ViewLegend->isChecked();
 }
 
+bool LogOpeningMainWindow::printingPage() const
+{
+    return vp_.PrintingPage;
+}
+
 bool LogOpeningMainWindow::redrawOnCheck() const
 {
     return vp_.RedrawOnCheck;

@@ -45,6 +45,7 @@ public:
     void addWindowMenuItem(TVen& window) override;
     void applyNewWindowColors(TVen& window) override;
     bool legendShown() const override;
+    bool printingPage() const override;
     bool redrawOnCheck() const override;
     void showLoadingForm(bool show) override;
     void delay(int milliseconds) override;

@@ -21,9 +21,11 @@ std::filesystem::path localWzdPath(const QString& path)
 
 } // namespace
 
-bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse)
+bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse,
+    const logfile::ReadProgress& progress)
 {
-    const logfile::WzdReadResult read = logfile::LoadWzdFile(localWzdPath(path), log.Document);
+    const logfile::WzdReadResult read =
+        logfile::LoadWzdFile(localWzdPath(path), log.Document, progress);
     if (!read) {
         if (read.message.empty())
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logfile/WzdReader.h"
 #include "model/RecordList.h"
 
 #include <QMessageBox>
@@ -15,9 +16,10 @@ using ReaderRefusal =
     std::function<void(const QString& text, const QString& caption, QMessageBox::Icon icon)>;
 
 // The wzd reader and writer on a log's view. Failures are reported to the user (on standard
-// error during the batch check) and give false; a save the progress stopped gives false
+// error during the batch check) and give false; a read or save the progress stopped gives false
 // silently.
-bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse = {});
+bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse = {},
+    const logfile::ReadProgress& progress = {});
 bool WriteWzdLog(const QString& path, LogView& log, const SaveProgress& progress = {});
 
 // "The file "name" cannot be read." and why, as the readers tell it; the name without its folder.

@@ -21,7 +21,7 @@ StairColumns ChannelExtracts::take(const MedidaWindow& records, std::uint8_t tag
     auto found = std::find_if(entries_.begin(), entries_.end(), same);
     if (found == entries_.end()) {
         entries_.push_back({ records, tag, scale, start, end,
-            ExtraerCanales(records, tag, scale.data(), start, end), {} });
+            ExtraerCanales(records, tag, scale.data(), start, end, pump), {} });
         found = std::prev(entries_.end());
     }
     const auto c = std::size_t(channel);

@@ -8,6 +8,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     // again, since its columns have moved to their chart.
     StairColumns take(const MedidaWindow& records, std::uint8_t tag, int channel,
         const std::int32_t* exponents, double start, double end);
+
+    // Called now and then during a cut of every channel (ExtraerCanales).
+    std::function<void()> pump;
 
 private:
     struct Entry {

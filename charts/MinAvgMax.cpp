@@ -297,7 +297,7 @@ StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int cha
 }
 
 std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uint8_t tag,
-    const std::int32_t* exponents, double start, double end)
+    const std::int32_t* exponents, double start, double end, const std::function<void()>& pump)
 {
     constexpr int kChannels = 8;
     std::array<StairColumns, kChannels> out;
@@ -316,7 +316,12 @@ std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uin
     std::array<Lane, kChannels> lanes {};
     std::size_t laneCount = 0;
     int maskSeen = -1;
+    std::size_t untilPump = ExtractPumpRecords;
     records.forEach([&](const Medida& r) {
+        if (pump && --untilPump == 0) {
+            pump();
+            untilPump = ExtractPumpRecords;
+        }
         const double time = stairTime(r.time, start);
         if (!TimeAtOrBefore(time, end))
             return;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -133,9 +134,12 @@ StairColumns ExtraerCanal(std::span<const Medida> records, std::uint8_t tag, int
 StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int channel,
     const std::int32_t* exponents, double start, double end);
 // ExtraerCanal of all eight channels in one pass over the records. Channels held by every
-// record of the cut share one time column.
+// record of the cut share one time column. `pump`, when given, is called every
+// ExtractPumpRecords records.
 std::array<StairColumns, 8> ExtraerCanales(const MedidaWindow& records, std::uint8_t tag,
-    const std::int32_t* exponents, double start, double end);
+    const std::int32_t* exponents, double start, double end,
+    const std::function<void()>& pump = {});
+inline constexpr std::size_t ExtractPumpRecords = 1 << 16;
 
 // Values of `channel` of records that all hold it. On a clamp-meter log (instrument '3') the
 // current channel 4 is always read from slot 1.

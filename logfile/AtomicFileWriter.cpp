@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace logfile {
@@ -12,6 +13,10 @@ namespace logfile {
 namespace {
 // Large enough that a log of a million records costs a few hundred write calls.
 constexpr std::size_t kBufferBytes = 1 << 20;
+// Written data is sent to disk in pieces of this size while the writing goes on, so that the
+// flush at the commit finds little left: a long log's gigabyte would otherwise hold the writer
+// there for a second or more, with no progress to show.
+constexpr std::uint64_t kSyncBytes = 8 << 20;
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string targetPath)
@@ -55,7 +60,18 @@ void AtomicFileWriter::flush()
             fail(n < 0 ? errno : ENOSPC);
         done += static_cast<std::size_t>(n);
     }
+    written_ += used_;
     used_ = 0;
+    if (written_ - synced_ >= kSyncBytes) {
+        // Starts this piece on its way and waits for the one before: at most two pieces are
+        // ever waiting for the disk. Only a hint; the commit's flush is what makes it safe.
+        ::sync_file_range(fd, off_t(synced_), off_t(written_ - synced_), SYNC_FILE_RANGE_WRITE);
+        if (synced_ > waited_)
+            ::sync_file_range(fd, off_t(waited_), off_t(synced_ - waited_),
+                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        waited_ = synced_;
+        synced_ = written_;
+    }
 }
 
 void AtomicFileWriter::commit()

@@ -62,6 +62,9 @@ private:
     ScratchReplacement file_;
     std::vector<unsigned char> buffer_;
     std::size_t used_ = 0;
+    std::uint64_t written_ = 0; // bytes written to the file
+    std::uint64_t synced_ = 0; // bytes whose writing to disk has been started
+    std::uint64_t waited_ = 0; // bytes known to be on their way or on disk
 };
 
 } // namespace logfile

@@ -85,8 +85,11 @@ TimedEntry entryOf(std::uint8_t code)
     return code == Info::KindTag ? TimedEntry::Identification : TimedEntry::Record;
 }
 
+// Thrown when the progress stops a read.
+struct ReadCancelled { };
+
 void readEntries(BinaryCursor& in, int version, LogDocument& log, PendingGroups& groups,
-    bool& oldWzdFile, ReadPlace& place)
+    bool& oldWzdFile, ReadPlace& place, const ReadProgress& progress)
 {
     Configuration& config = log.Config;
     BodyContext context { in, version, config.instrumentType, static_cast<unsigned>(config.Topol) };
@@ -103,6 +106,8 @@ void readEntries(BinaryCursor& in, int version, LogDocument& log, PendingGroups&
     RecordArena& arena = log.Records.Arena();
     int groupCode = -1;
     for (std::uint32_t e = 0; e < entries; ++e) {
+        if (progress && e % ReadProgressStep == 0 && !progress(e, entries))
+            throw ReadCancelled {};
         place.entry = TimedEntry::Record;
         const std::uint8_t code = in.u8();
         place.entry = entryOf(code);
@@ -198,7 +203,8 @@ WzdReadResult failure(WzdReadStatus status, std::string message, std::string rea
 
 } // namespace
 
-WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log)
+WzdReadResult LoadWzdImage(
+    const void* data, std::size_t size, LogDocument& log, const ReadProgress& progress)
 {
     BinaryCursor in(data, size);
     WzdReadResult result;
@@ -223,7 +229,7 @@ WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log)
             log.Config.interval = in.f64();
             if (version >= 42)
                 log.Config.secondInterval = in.f64();
-            readEntries(in, version, log, groups, result.oldWzdFile, place);
+            readEntries(in, version, log, groups, result.oldWzdFile, place, progress);
             if (groups.spectraPending())
                 groups.flushSpectra();
             if (groups.powerPairPending())
@@ -246,12 +252,15 @@ WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log)
         return refused;
     } catch (const std::bad_alloc&) {
         return failure(WzdReadStatus::OutOfMemory, kOutOfMemory, kOutOfMemory);
+    } catch (const ReadCancelled&) {
+        return failure(WzdReadStatus::Cancelled, {}, {});
     }
     result.measurementStart = measurementStartOf(log.Records);
     return result;
 }
 
-WzdReadResult LoadWzdFile(const std::filesystem::path& path, LogDocument& log)
+WzdReadResult LoadWzdFile(
+    const std::filesystem::path& path, LogDocument& log, const ReadProgress& progress)
 {
     const MappedFile file(path);
     if (!file.ok()) {
@@ -259,7 +268,7 @@ WzdReadResult LoadWzdFile(const std::filesystem::path& path, LogDocument& log)
         refused.detail = SystemErrorText(file.error());
         return refused;
     }
-    return LoadWzdImage(file.data(), file.size(), log);
+    return LoadWzdImage(file.data(), file.size(), log, progress);
 }
 
 } // namespace logfile

@@ -1,7 +1,9 @@
 #pragma once
 // Reads a wzd log file of any version (1.0 to 5.0) into a log document.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 struct LogDocument;
@@ -13,7 +15,13 @@ enum class WzdReadStatus {
     Unreadable, // not openable, not a wzd file of a known version, damaged or truncated
     UseAdvanced, // a log of the Q56-II analyser, which this program does not open
     OutOfMemory, // a log the memory this process may take cannot hold; the file may be sound
+    Cancelled, // the progress stopped the read; nothing is said
 };
+
+// Told now and then how many of the file's entries are read; false stops the read.
+using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+// Entries read between two calls of a read's progress.
+inline constexpr std::uint32_t ReadProgressStep = 4096;
 
 struct WzdReadResult {
     WzdReadStatus status = WzdReadStatus::Read;
@@ -34,9 +42,11 @@ struct WzdReadResult {
 
 // The document must be new (empty configuration defaults, no records, no screens). After a
 // failure it holds whatever was read before the fault and should be discarded.
-WzdReadResult LoadWzdFile(const std::filesystem::path& path, LogDocument& log);
+WzdReadResult LoadWzdFile(
+    const std::filesystem::path& path, LogDocument& log, const ReadProgress& progress = {});
 
 // The same over a file image in memory.
-WzdReadResult LoadWzdImage(const void* data, std::size_t size, LogDocument& log);
+WzdReadResult LoadWzdImage(
+    const void* data, std::size_t size, LogDocument& log, const ReadProgress& progress = {});
 
 } // namespace logfile

@@ -74,11 +74,13 @@ public:
             instrument_ == Instrument::Logger6280 && (config.Topol == 4 || config.Topol == 1);
     }
 
-    RecordSurvey run(std::size_t screenCount)
+    RecordSurvey run(std::size_t screenCount, const std::function<void()>& pump)
     {
         const std::uint32_t count = records_.Count();
         double frequencySum = 0.0;
         for (std::uint32_t i = 0; i < count; ++i) {
+            if (pump && i % SurveyPumpRecords == SurveyPumpRecords - 1)
+                pump();
             ItemInfo& item = writableItem(records_, i);
             const unsigned kind = item.kindTag;
             if (kind >= KindTagCount)
@@ -450,10 +452,10 @@ private:
 
 } // namespace
 
-RecordSurvey SurveyRecords(
-    const Configuration& config, qz::vector& records, std::size_t screenCount)
+RecordSurvey SurveyRecords(const Configuration& config, qz::vector& records,
+    std::size_t screenCount, const std::function<void()>& pump)
 {
-    return Walker(config, records).run(screenCount);
+    return Walker(config, records).run(screenCount, pump);
 }
 
 std::optional<float> NominalFrequencyFromMean(double frequencySum, std::int32_t count)

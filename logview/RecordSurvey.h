@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -70,9 +71,11 @@ struct RecordSurvey {
 // Walks every record once: counts per parameter, chart marks, exponents, event indexes and the
 // profile and wave-event lists. Numbers transients, inrush captures, profiles and wave events,
 // recomputes recorder THD values from their harmonics records and narrows index masks where a
-// channel must not be charted, so it needs the list writable.
-RecordSurvey SurveyRecords(
-    const Configuration& config, qz::vector& records, std::size_t screenCount);
+// channel must not be charted, so it needs the list writable. `pump`, when given, is called
+// every SurveyPumpRecords records.
+RecordSurvey SurveyRecords(const Configuration& config, qz::vector& records,
+    std::size_t screenCount, const std::function<void()>& pump = {});
+inline constexpr std::uint32_t SurveyPumpRecords = 1 << 16;
 
 // The counters of the kind's row.
 KindCounters CountersOfKind(std::uint8_t kind);

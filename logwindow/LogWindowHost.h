@@ -35,6 +35,9 @@ public:
     virtual void showLoadingForm(bool /*show*/) { }
     // A pause with the event loop running, so the loading form can paint.
     virtual void delay(int /*milliseconds*/) { }
+    // Called now and then while a hidden new window prepares its views from a long log: the
+    // opener may show its progress and return to the event loop meanwhile.
+    virtual void keepResponsive() { }
 };
 
 // The main window's tool bars, channel boxes, event commands and time pickers, which follow the
@@ -72,6 +75,9 @@ public:
     // The window's charts exist: the pages whose colours every new window takes get them.
     virtual void applyNewWindowColors(TVen& /*window*/) { }
     virtual bool legendShown() const { return true; }
+    // While a page prints, the legends are shown and hidden without redrawing the page: a
+    // redraw of a long log's page costs seconds and changes nothing on paper.
+    virtual bool printingPage() const { return false; }
     // The main window's choice to redraw at once when a box or event changes.
     virtual bool redrawOnCheck() const { return true; }
     // The active log window's cursor pair and max/min marks, as the main window's buttons show.

@@ -1,5 +1,6 @@
 #include "logwindow/PageChromeBinding.h"
 
+#include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/ScreensPage.h"
@@ -112,9 +113,9 @@ void BindPageChrome(const PageChromeWidgets& widgets, TVen& window)
             pages.CanalClick(i);
         });
     if (w.viewLegend)
-        QObject::connect(w.viewLegend, &QAction::toggled, &pages, [&pages, active](bool on) {
+        QObject::connect(w.viewLegend, &QAction::toggled, &pages, [&pages, &window, active](bool on) {
             pages.ShowLegends(on);
-            if (active())
+            if (active() && !window.host().printingPage())
                 pages.RedibujarPagina();
         });
     const auto onTrigger = [&](const std::vector<QAction*>& items, auto handler) {

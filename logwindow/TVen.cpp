@@ -302,7 +302,8 @@ void TVen::PrepararVistas()
     const QStringList channelCaptions = channelBoxCaptions(Config);
     host_.setChannelCaptions(channelCaptions);
 
-    applySurvey(SurveyRecords(Config, Records, Screens.size()));
+    applySurvey(
+        SurveyRecords(Config, Records, Screens.size(), [this] { host_.keepResponsive(); }));
     prepareStatistics(channelCaptions);
 
     if (!Profiles.empty())

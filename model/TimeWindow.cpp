@@ -57,6 +57,16 @@ int CompareAtMs(double a, double b)
     if (a != a || b != b)
         return 2;
     if (std::isfinite(a) && std::isfinite(b)) {
+        // Times more than two milliseconds apart keep their order when rounded to the
+        // millisecond; only times close together need the rounding, which long walks over the
+        // records would otherwise pay for every record.
+        constexpr double apart = 2.0 / msPerDay;
+        if (std::abs(a) <= maxSpanDays && std::abs(b) <= maxSpanDays) {
+            if (b - a > apart)
+                return -1;
+            if (a - b > apart)
+                return 1;
+        }
         const long long am = DateTimeSpanMs(a);
         const long long bm = DateTimeSpanMs(b);
         return am < bm ? -1 : am > bm;

@@ -366,9 +366,7 @@ void StatsPage::MostrarEstadisticas()
         emptyPage();
         return;
     }
-    const ValueQuery q = query();
-    const PageFigures figures =
-        pageFigures(*log_.records, q, windowStart_, windowEnd_, bandReference(*log_.config));
+    const PageFigures& figures = figuresOf(query());
     const StatisticsResult& result = figures.statistics;
 
     QString title = CBParam->currentText();
@@ -395,6 +393,22 @@ void StatsPage::MostrarEstadisticas()
             setCell(t, r + 1, 1, QString::fromStdString(texts[std::size_t(r)].value));
         }
     }
+}
+
+const PageFigures& StatsPage::figuresOf(const ValueQuery& query)
+{
+    const double reference = bandReference(*log_.config);
+    const qz::vector& records = *log_.records;
+    const bool same = shown_ && shown_->query == query && shown_->start == windowStart_ &&
+        shown_->end == windowEnd_ && shown_->reference == reference &&
+        shown_->records == &records && shown_->count == records.Count();
+    if (!same) {
+        shown_ = Shown { query, windowStart_, windowEnd_, reference, &records, records.Count(),
+            pageFigures(records, query, windowStart_, windowEnd_, reference) };
+        // Of the values collected, the page shows only their extremes: the memory goes.
+        std::vector<double>().swap(shown_->figures.statistics.collected.values);
+    }
+    return shown_->figures;
 }
 
 void StatsPage::drawHistogram(const StatisticsResult& result, const QString& axisTitle)

@@ -3,6 +3,7 @@
 // grid, the histogram and the two extreme-value grids. The log window hands it its log, the
 // time window and what it counted; the page asks the widget-free core for every figure.
 #include "platform/core/RegionalFormats.h"
+#include "stats/core/PageFigures.h"
 #include "stats/core/StatsComputation.h"
 #include "stats/core/StatsSelectors.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct Configuration;
@@ -94,6 +96,20 @@ private:
     double windowStart_ = 0;
     double windowEnd_ = 0;
     std::vector<QLabel*> labels_;
+    // The figures last shown and what they were computed from: entering the page shows its
+    // default statistics and then draws the page, and a long log's walk is not done twice
+    // for the same question.
+    struct Shown {
+        ValueQuery query;
+        double start = 0;
+        double end = 0;
+        double reference = 0;
+        const qz::vector* records = nullptr;
+        std::uint32_t count = 0;
+        PageFigures figures;
+    };
+    std::optional<Shown> shown_;
+    const PageFigures& figuresOf(const ValueQuery& query);
 };
 
 } // namespace stats

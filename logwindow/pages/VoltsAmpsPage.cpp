@@ -3,6 +3,7 @@
 #include "charts/BuilderFrame.h"
 #include "charts/ChannelExtracts.h"
 #include "charts/GraficosPanel.h"
+#include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/OptionBoxes.h"
@@ -330,6 +331,8 @@ void VoltsAmpsPage::draw(double from, double to)
         // The first chart cuts every channel in one pass; the old series go first, so their
         // columns are never alive beside the new ones.
         charts::ChannelExtracts extracts;
+        if (w.Preparing())
+            extracts.pump = [&w] { w.host().keepResponsive(); };
         context.extracts = &extracts;
         bool legend = true;
         if (d.any()) {

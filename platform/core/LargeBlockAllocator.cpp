@@ -69,10 +69,6 @@ void* allocateLargeBlock(std::size_t bytes)
     if (const std::size_t tail = start + mapped - (aligned + size); tail > 0)
         munmap(reinterpret_cast<void*>(aligned + size), tail);
     void* block = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-    // Refused where huge pages are off; the block then works with small pages.
-    madvise(block, size, MADV_HUGEPAGE);
-#endif
     return block;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Arrays of a megabyte and more (columns of a million values) taken straight from the kernel,
-// with huge pages asked for where it allows them: first touching such an array then costs one
-// page fault per 2 MiB instead of one per 4 KiB. Smaller arrays come from the heap.
+// on huge-page boundaries, so the kernel may back them with huge pages where it does so by
+// itself. They are not asked for: under the usual setting an asked-for huge page is compacted
+// for at the first touch, which held the window for over a second on a busy machine. Smaller
+// arrays come from the heap.
 #include <cstddef>
 #include <memory>
 #include <new>

@@ -3,6 +3,9 @@
 #include "model/RecordList.h"
 #include "model/TimeWindow.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace stats {
 
 PageFigures pageFigures(
@@ -10,6 +13,8 @@ PageFigures pageFigures(
 {
     PageFigures figures;
     CollectedValues collected;
+    // At most one value a record of the kind: a long log's values are not copied as they grow.
+    collected.values.reserve(std::size_t(std::max(records.CountOfKind(query.kind), 0)));
     // The list is in time order, so the time test picks the records of the window's index
     // range.
     forEachValue(records, query, 0, records.Count(), [&](double v, double time) {

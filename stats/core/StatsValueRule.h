@@ -24,6 +24,7 @@ struct ValueQuery {
     int order = -1; // harmonic order 0-50, -1 none
     Instrument instrumentType = Instrument::Unknown;
     int appMode = 0;
+    bool operator==(const ValueQuery&) const = default;
 };
 
 // No value when the record lacks the channel, the series or order has no meaning for the

@@ -6,28 +6,36 @@
 #include "LogOpeningTestData.h"
 #include "MovedNominalFrequencyLog.h"
 #include "app/LogOpeningMainWindow.h"
+#include "app/TFrmLoading.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdxFile.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "print/PrintProgressDialog.h"
+#include "tests/support/MadeLogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -184,6 +192,69 @@ TEST_F(LogOpeningMainWindowTest, TheNewLogIsTheActiveOneOnEveryRoad)
         EXPECT_FALSE(old->WindowMenuItem->isChecked()) << road.name;
         closeAll();
     }
+}
+
+// A long log shows its progress while it is read and while its window draws; Cancel at either
+// stage leaves no trace of the opening: no window, the other log in front as it was, no dialog,
+// form or busy cursor, and the file as it was, which then opens whole.
+TEST_F(LogOpeningMainWindowTest, AnOpeningCancelledLeavesNoWindowAndTheOtherLogsAsTheyWere)
+{
+    window.show();
+    openChosen(log(QStringLiteral("first.wzd")));
+    TVen* first = logs.ActiveLog();
+    ASSERT_NE(first, nullptr);
+    const QString firstTitle = first->windowTitle();
+    wzdgen::LogSpec spec;
+    spec.count = 3 * logfile::ReadProgressStep;
+    spec.kinds = { 77 };
+    const QString path = QString::fromStdString(
+        madelogs::WriteLogFile(spec, TempPath().toStdString(), "long").string());
+    const auto contentOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = contentOf(path);
+    const int delay = std::exchange(LogOpening::SaveProgressDelayMs, 0);
+    const auto progressShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+            return qobject_cast<const print::PrintProgressDialog*>(w) && w->isVisible();
+        });
+    };
+    for (const QString& stage :
+        { QStringLiteral("Reading record "), window.Text("CadenaDrawingGraphs") }) {
+        SCOPED_TRACE(stage.toStdString());
+        QString stoppedAt;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* dialog =
+                qobject_cast<print::PrintProgressDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->cancelRequested())
+                return;
+            const QString status = dialog->statusLabel()->text();
+            if (!status.startsWith(stage))
+                return;
+            stoppedAt = status;
+            dialog->cancelButton()->click();
+        });
+        watch.start(0);
+        EXPECT_EQ(logs.opening().OpenChosenFile(path), nullptr);
+        watch.stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(stoppedAt.isEmpty());
+        EXPECT_EQ(openWindows(), 1);
+        EXPECT_EQ(logs.ActiveLog(), first);
+        EXPECT_EQ(first->windowTitle(), firstTitle);
+        EXPECT_FALSE(progressShown());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(window.FrmLoading && window.FrmLoading->isVisible());
+        EXPECT_EQ(contentOf(path), before);
+    }
+    TVen* opened = logs.opening().OpenChosenFile(path);
+    LogOpening::SaveProgressDelayMs = delay;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Records.Count(), std::uint32_t(spec.count));
+    EXPECT_EQ(openWindows(), 2);
 }
 
 // Preparing a log turns the event loop; Close all or Exit chosen meanwhile must neither free

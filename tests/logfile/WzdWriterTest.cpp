@@ -18,7 +18,10 @@
 
 using namespace wzdtest;
 using logfile::LoadWzdFile;
+using logfile::ReadProgressStep;
 using logfile::SaveWzdFile;
+using logfile::WzdReadResult;
+using logfile::WzdReadStatus;
 using testsupport::FileSizeLimit;
 
 namespace {
@@ -559,18 +562,24 @@ TEST_F(WzdWriter, EveryLogThatOpensSavesInBothFormatsAndOpensTheSame)
 
 } // namespace
 
+namespace {
+
+// The fixture's log lengthened past two steps of the progress, a record a second.
+void lengthen(LogDocument& log, int seed)
+{
+    const Base& last = *log.Records.Get(log.Records.Count() - 1);
+    const std::uint8_t tag = last.kindTag;
+    const double time = last.time;
+    for (std::uint32_t i = 1; i <= 2 * SaveProgressStep + 5; ++i)
+        log.Records.Add(RecordPtr(Filled(tag, time + i / 86400.0, seed)));
+}
+
+} // namespace
+
 // A long save tells how far it is, from none to every record, and stops when told to at any
 // of its calls: the file saved before stays byte for byte and no scratch copy is left.
 TEST_F(WzdWriter, ASaveTellsItsProgressAndStopsLeavingThePreviousFile)
 {
-    // The fixture's log lengthened past two steps of the progress, a record a second.
-    const auto lengthen = [](LogDocument& log, int seed) {
-        const Base& last = *log.Records.Get(log.Records.Count() - 1);
-        const std::uint8_t tag = last.kindTag;
-        const double time = last.time;
-        for (std::uint32_t i = 1; i <= 2 * SaveProgressStep + 5; ++i)
-            log.Records.Add(RecordPtr(Filled(tag, time + i / 86400.0, seed)));
-    };
     LogDocument log;
     ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
     lengthen(log, 1);
@@ -619,5 +628,41 @@ TEST_F(WzdWriter, ASaveTellsItsProgressAndStopsLeavingThePreviousFile)
             EXPECT_EQ(names, std::vector<std::string>{ target.filename().string() });
         }
         std::filesystem::remove(target);
+    }
+}
+
+// A long read tells how far it is by the file's entries, and stops when told to at any of its
+// calls, silently: the caller drops what was read and says nothing.
+TEST_F(WzdWriter, AReadTellsItsProgressAndStopsSilently)
+{
+    static_assert(ReadProgressStep == SaveProgressStep);
+    LogDocument log;
+    ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
+    lengthen(log, 1);
+    const auto target = path("long.wzd");
+    ASSERT_TRUE(SaveAs(".wzd", target, log).ok);
+    std::vector<std::uint64_t> told;
+    std::uint64_t entries = 0;
+    LogDocument read;
+    ASSERT_TRUE(LoadWzdFile(target, read, [&](std::uint64_t done, std::uint64_t total) {
+        told.push_back(done);
+        entries = total;
+        return true;
+    }));
+    // What is read is what a read without progress reads.
+    LogDocument plain;
+    ASSERT_TRUE(LoadWzdFile(target, plain));
+    EXPECT_EQ(read.Records.Count(), plain.Records.Count());
+    EXPECT_EQ(told, (std::vector<std::uint64_t> { 0, ReadProgressStep, 2 * ReadProgressStep }));
+    EXPECT_GE(entries, std::uint64_t { plain.Records.Count() } + plain.Screens.size());
+    for (std::size_t stopAt = 0; stopAt < told.size(); ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        LogDocument stopped;
+        std::size_t calls = 0;
+        const WzdReadResult result = LoadWzdFile(
+            target, stopped, [&](std::uint64_t, std::uint64_t) { return calls++ < stopAt; });
+        EXPECT_EQ(result.status, WzdReadStatus::Cancelled);
+        EXPECT_TRUE(result.message.empty());
+        EXPECT_EQ(calls, stopAt + 1);
     }
 }
