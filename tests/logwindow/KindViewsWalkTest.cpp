@@ -790,7 +790,7 @@ OptionButtons optionButtonsOf(const pages::LogWindowPage& page)
     const QWidget* bar = page.optionBar();
     if (!bar)
         return buttons;
-    for (const PageControlSpec& spec : page.info().controls) {
+    for (const PageControlSpec& spec : ControlsOf(page.index())) {
         const QLatin1String name(spec.name);
         if (spec.kind == ControlKind::Combo) {
             if (auto* list = bar->findChild<QComboBox*>(name))
