@@ -903,7 +903,7 @@ void walkPage(
     for (QAbstractButton* v : views) {
         if (v && !v->isChecked())
             v->click();
-        const std::string view = v ? " " + v->text().toStdString() : std::string();
+        const std::string view = v ? (" " + v->text()).toStdString() : std::string();
         tickAll();
         check(view);
         if (v != views.front())
@@ -923,7 +923,7 @@ void walkPage(
             list->setCurrentIndex(item);
             Q_EMIT list->activated(item);
             tickAll();
-            check(" " + list->currentText().toStdString());
+            check((" " + list->currentText()).toStdString());
         }
     }
     if (drawn.points > before)
