@@ -71,10 +71,7 @@ TDlgExport::LogFacts FactsOf(TVen& window, const MainTexts& main)
     exportcore::ExportLogView& view = facts.view;
     const exportcore::ExportSurvey survey =
         exportcore::SurveyRecords(window.View.Records, !window.View.Profiles.empty());
-    facts.offers = survey.offers;
-    facts.offers.instrument = view.instrument;
-    facts.offers.powerMode = view.powerMode;
-    facts.offers.wiring = view.wiring;
+    facts.offers = exportcore::OffersInView(survey.offers, view);
     facts.hasEvents = survey.hasEvents;
     facts.hasTrend = survey.hasTrend;
     facts.caption = window.windowTitle();

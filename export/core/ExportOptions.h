@@ -97,6 +97,15 @@ struct ExportLogView {
     bool recorder() const { return InstrumentFromCode(instrument) == Instrument::Recorder6250; }
 };
 
+// What the records offer, read with the configuration the log's view holds.
+inline LogOffers OffersInView(LogOffers offers, const ExportLogView& view)
+{
+    offers.instrument = view.instrument;
+    offers.powerMode = view.powerMode;
+    offers.wiring = view.wiring;
+    return offers;
+}
+
 // The captions the export writes, by label name (UTF-8). A name the map lacks takes its
 // English caption from the program's text table; the dialog fills the map with the translated
 // texts.

@@ -307,12 +307,10 @@ protected:
         // The export's heads of the voltages and currents, a cell per series of each channel.
         {
             const exportcore::ExportLogView view = ExportViewOf(log);
-            exportcore::ExportSurvey survey = exportcore::SurveyRecords(log.Records, false);
-            survey.offers.instrument = view.instrument;
-            survey.offers.powerMode = view.powerMode;
-            survey.offers.wiring = view.wiring;
+            const exportcore::LogOffers offers =
+                exportcore::OffersInView(exportcore::SurveyRecords(log.Records, false).offers, view);
             exportcore::ExportOptions options;
-            for (exportcore::Param p : exportcore::OfferedParameters(survey.offers, false))
+            for (exportcore::Param p : exportcore::OfferedParameters(offers, false))
                 options.params.set(p);
             const exportcore::ColumnPlan plan =
                 exportcore::PlanColumns(options, view, exportcore::ExportTexts {});

@@ -178,11 +178,8 @@ TEST_F(ExportMadeLogs, ARecordersThdIsOfferedAndExported)
             logfile::LoadWzdFile(std::filesystem::path(data ? data : "") / "wzd" / file, log));
         ASSERT_GT(log.Records.CountOfKind(THD::KindTag), 0);
         const RecordSurvey prepared = ::SurveyRecords(log.Config, log.Records, log.Screens.size());
-        LogOffers offers = SurveyRecords(log.Records, false).offers;
         ExportLogView view = LogViewOf(log.Records, log.Config);
-        offers.instrument = view.instrument;
-        offers.powerMode = view.powerMode;
-        offers.wiring = view.wiring;
+        const LogOffers offers = OffersInView(SurveyRecords(log.Records, false).offers, view);
         const std::vector<Param> offered = OfferedParameters(offers, false);
         ASSERT_NE(std::find(offered.begin(), offered.end(), CBTHDV), offered.end());
 

@@ -320,13 +320,11 @@ public:
     std::string exported(bool onlyEvents, exportcore::ColumnPlan* plan = nullptr)
     {
         const exportcore::ExportLogView view = ExportViewOf(window_);
-        exportcore::ExportSurvey survey = exportcore::SurveyRecords(window_.Records, false);
-        survey.offers.instrument = view.instrument;
-        survey.offers.powerMode = view.powerMode;
-        survey.offers.wiring = view.wiring;
+        const exportcore::LogOffers offers =
+            exportcore::OffersInView(exportcore::SurveyRecords(window_.Records, false).offers, view);
         exportcore::ExportOptions options;
         options.onlyEvents = onlyEvents;
-        for (exportcore::Param p : exportcore::OfferedParameters(survey.offers, false))
+        for (exportcore::Param p : exportcore::OfferedParameters(offers, false))
             options.params.set(p);
         offered_ = options.params;
         const exportcore::ExportTexts texts;
