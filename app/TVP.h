@@ -117,6 +117,8 @@ public:
     // A later start of the program handed over: raise and maximise, then open `path` like a
     // command-line argument (an empty path opens nothing).
     void AcceptHandOver(const QString& path);
+    // Opens a handed-over `path` once no long work's progress is running.
+    void OpenHandedOver(const QString& path);
     // Opens the log named by `path`, or by the first program argument when `path` is "0".
     void OpenFromCommandLine(const QString& path = QStringLiteral("0"));
 

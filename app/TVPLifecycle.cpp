@@ -19,8 +19,10 @@
 #include "platform/SerialPortList.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
+#include "print/PrintProgressDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -222,7 +224,18 @@ void TVP::AcceptHandOver(const QString& path)
     raise();
     activateWindow();
     if (!path.isEmpty())
-        OpenFromCommandLine(path);
+        OpenHandedOver(path);
+}
+
+void TVP::OpenHandedOver(const QString& path)
+{
+    // A long work's progress turns the event loop; an opening begun there would run inside
+    // that work (a save, a printout, another opening). The file waits until it has ended.
+    if (qobject_cast<print::PrintProgressDialog*>(QApplication::activeModalWidget())) {
+        QTimer::singleShot(100, this, [this, path] { OpenHandedOver(path); });
+        return;
+    }
+    OpenFromCommandLine(path);
 }
 
 bool IsBatchRun(const QStringList& arguments)

@@ -5,13 +5,16 @@
 #include "app/ProgramEntry.h"
 #include "app/TVP.h"
 #include "platform/SingleInstance.h"
+#include "print/PrintProgressDialog.h"
 
+#include <QApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -86,6 +89,27 @@ TEST_F(HandOverTest, SecondStartHandsAnExistingLogToTheFirstAndEnds)
     ASSERT_TRUE(WaitUntil([&] { return opened.count() == 1; }));
     EXPECT_EQ(opened.at(0).at(0).toString(), log);
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(HandOverTest, AFileHandedOverDuringLongWorkOpensOnceTheWorkHasEnded)
+{
+    TVP window;
+    window.show();
+    QSignalSpy opened(&window, &TVP::LogFileRequested);
+    const QString log = MakeFile(QStringLiteral("during.wzd"));
+    // A save, a printout or an opening turning the event loop under its progress.
+    auto progress = std::make_unique<print::PrintProgressDialog>(
+        &window, QStringLiteral("long.wzd"), QStringLiteral("Cancelling..."));
+    progress->show();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeModalWidget() == progress.get(); }));
+
+    window.AcceptHandOver(log);
+    QTest::qWait(400);
+    EXPECT_EQ(opened.count(), 0) << "the opening ran inside the long work";
+
+    progress.reset();
+    ASSERT_TRUE(WaitUntil([&] { return opened.count() == 1; }));
+    EXPECT_EQ(opened.at(0).at(0).toString(), log);
 }
 
 TEST_F(HandOverTest, SecondStartWithAMissingFileOnlyRaisesTheFirst)
