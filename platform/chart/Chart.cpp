@@ -430,6 +430,7 @@ void ChartState::placeMarks()
     // and lone values, then the values of the column marks; then the durations, which may stand
     // anywhere over their bands; last the read-outs and flags, which name nothing.
     markLayout.clear();
+    const QRectF room = markRoom();
     for (const auto& s : series)
         s->d_->addSymbols(markLayout);
     const auto tieOf = [](const ChartSeriesState& st) {
@@ -441,16 +442,38 @@ void ChartState::placeMarks()
         for (const auto& s : series) {
             ChartSeriesState& st = *s->d_;
             if (tieOf(st) == tie)
-                placeMarkTexts(st, tie);
+                placeMarkTexts(st, tie, room);
         }
         if (tie == LabelTie::Point)
             for (const auto& s : series)
-                if (ChartMarkPlottable* marks = s->d_->marksPlot)
+                if (ChartMarkPlottable* marks = s->d_->marksPlot) {
+                    marks->setLabelRoom(room);
                     marks->placeLabels(markLayout);
+                }
     }
 }
 
-void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie)
+QRectF ChartState::markRoom() const
+{
+    const QCPAxisRect* rect = plot->axisRect();
+    QRectF room = rect->rect();
+    const QRectF outer = rect->outerRect();
+    const auto writes = [rect](QCPAxis::AxisType side) {
+        const QList<QCPAxis*> axes = rect->axes(side);
+        return std::any_of(axes.begin(), axes.end(), [](const QCPAxis* axis) {
+            return axis->visible() && (axis->tickLabels() || !axis->label().isEmpty());
+        });
+    };
+    // Stacked low charts keep empty margins between their plots: a value there, straddling
+    // the frame beside its mark, reads better than none.
+    if (!writes(QCPAxis::atTop))
+        room.setTop(outer.top());
+    if (!writes(QCPAxis::atBottom))
+        room.setBottom(outer.bottom());
+    return room;
+}
+
+void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF& room)
 {
     // A clipped box is seen only inside the plot area, any other inside the chart.
     const QRectF plotArea = plot->axisRect()->rect();
@@ -480,10 +503,17 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie)
                 box = placeLabel(point, size, st.markArrowLength, plotArea, markLayout, tie);
             if (!box)
                 box = placeLabel(point, size, st.markArrowLength, area, markLayout, tie);
-            if (!box && mustShow && tie == LabelTie::Point)
+            const bool beside = mustShow && tie == LabelTie::Point;
+            if (!box && beside)
+                box = placeLabelBeside(point, size, area, markLayout, BesideColumns::Nearest);
+            if (!box && st.marksClipped && room != plotArea)
+                box = placeLabelOverEdge(point, size, st.markArrowLength, room, markLayout, tie);
+            if (!box && beside)
                 box = placeLabelBeside(point, size, area, markLayout);
+            // Near its point a box kept to the plot may stand over the frame too.
             if (!box && tie != LabelTie::Free)
-                box = placeLabelNearby(point, size, st.markArrowLength, area, markLayout, tie,
+                box = placeLabelNearby(point, size, st.markArrowLength,
+                    st.marksClipped ? room : area, markLayout, tie,
                     labelReach(size, st.markArrowLength));
         } else {
             // A dragged box moves on from the place it had alone, where the user let it go.
@@ -497,24 +527,24 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie)
         // A value whose point is out of sight names nothing there.
         if (!box && mustShow && (tie == LabelTie::Free || markInSight(area, point))) {
             // Over the plot and above it, clear of the labels under it.
-            QRectF room = area;
-            room.setBottom(std::min(room.bottom(), plotArea.bottom() + 1.0));
+            QRectF within = area;
+            within.setBottom(std::min(within.bottom(), plotArea.bottom() + 1.0));
             QSizeF fitted = fitInto(*text, size, plotArea);
             // Set in columns for the plot where that holds it; over the axes only where not.
             if (area != plotArea && fits(fitted, plotArea)) {
-                room = plotArea;
+                within = plotArea;
             } else if (area != plotArea) {
                 text->setText(full);
                 text->setTextAlignment(kMarkTextAlignment);
-                fitted = fitInto(*text, size, room);
+                fitted = fitInto(*text, size, within);
             }
             // The nearest place that covers no other box nor mark, however far; only where
             // there is none, the place beside its point whatever it covers.
-            box = placeLabelNearby(point, fitted, st.markArrowLength, room, markLayout,
+            box = placeLabelNearby(point, fitted, st.markArrowLength, within, markLayout,
                 tie == LabelTie::Free ? tie : LabelTie::Band,
-                std::hypot(room.width(), room.height()));
+                std::hypot(within.width(), within.height()));
             if (!box) {
-                box = placeBoxWithin(point, fitted, st.markArrowLength, room);
+                box = placeBoxWithin(point, fitted, st.markArrowLength, within);
                 markLayout.addBox(*box, point);
             }
         }
@@ -522,6 +552,8 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie)
         if (!box)
             continue;
         st.markPlaces[i] = *box;
+        // A dragged box stays cut at the plot as it was; a placed one may stand over its frame.
+        text->setClipToAxisRect(st.marksClipped && (!offset.isNull() || plotArea.contains(*box)));
         text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
         const QPointF corner = box->topLeft() - point;
         text->position->setCoords(corner.x(), corner.y());

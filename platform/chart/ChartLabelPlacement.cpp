@@ -142,8 +142,10 @@ bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level)
     return true;
 }
 
-std::optional<QRectF> placeLabel(
-    QPointF point, QSizeF size, int arrow, const QRectF& area, MarkLayout& layout, LabelTie tie)
+namespace {
+
+std::optional<QRectF> placeInRows(QPointF point, QSizeF size, int arrow, const QRectF& area,
+    MarkLayout& layout, LabelTie tie, int rowsPerSide)
 {
     const double halfWidth = size.width() / 2;
     if (point.x() + halfWidth < area.left() || point.x() - halfWidth > area.right())
@@ -169,7 +171,7 @@ std::optional<QRectF> placeLabel(
         return std::nullopt;
     };
     const double centred = boxLeft(point, size, area);
-    if (const std::optional<QRectF> box = placeAt(centred, kRowsPerSide))
+    if (const std::optional<QRectF> box = placeAt(centred, rowsPerSide))
         return box;
     // Slid sideways as far as keeps its point over or under one end, in the nearest row of each
     // side: where the centred box covers a neighbour's mark or box, one of these may stand clear.
@@ -184,15 +186,30 @@ std::optional<QRectF> placeLabel(
     return std::nullopt;
 }
 
-std::optional<QRectF> placeLabelBeside(
-    QPointF point, QSizeF size, const QRectF& area, MarkLayout& layout)
+} // namespace
+
+std::optional<QRectF> placeLabel(
+    QPointF point, QSizeF size, int arrow, const QRectF& area, MarkLayout& layout, LabelTie tie)
+{
+    return placeInRows(point, size, arrow, area, layout, tie, kRowsPerSide);
+}
+
+std::optional<QRectF> placeLabelOverEdge(
+    QPointF point, QSizeF size, int arrow, const QRectF& room, MarkLayout& layout, LabelTie tie)
+{
+    return placeInRows(point, size, arrow, room, layout, tie, 1);
+}
+
+std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF& area,
+    MarkLayout& layout, BesideColumns columns)
 {
     const double top = std::clamp(point.y() - size.height() / 2, area.top(),
         std::max(area.top(), area.bottom() - size.height()));
     // A point at the value axis' upper end stands a pixel above the area (markInSight).
     if (top > point.y() + 1 || top + size.height() < point.y())
         return std::nullopt;
-    for (int column = 0; column < kRowsPerSide; ++column) {
+    const int columnCount = columns == BesideColumns::Nearest ? 1 : kRowsPerSide;
+    for (int column = 0; column < columnCount; ++column) {
         const double out = kBesideGap + column * (size.width() + kRowGap);
         if (column > 0 && out > labelReach(size, 0))
             break;

@@ -80,6 +80,13 @@ bool markInSight(const QRectF& area, QPointF point);
 std::optional<QRectF> placeLabel(QPointF point, QSizeF size, int arrow, const QRectF& area,
     MarkLayout& layout, LabelTie tie = LabelTie::Point);
 
+// For a box kept to a plot that placeLabel finds no place in, as where its point lies near the
+// plot's top or bottom edge: the nearest row over or under the point (placed as placeLabel
+// places it) in `room`, the plot widened over empty margins, where the box may stand over the
+// plot's frame. Rows further out would name the point from outside the plot.
+std::optional<QRectF> placeLabelOverEdge(QPointF point, QSizeF size, int arrow,
+    const QRectF& room, MarkLayout& layout, LabelTie tie = LabelTie::Point);
+
 // How far (pixels) a box may stand from the point it names: as far as the outermost row that
 // placeLabel tries, or a box's width beside it. Further off it reads as the text of whatever
 // stands nearer.
@@ -93,14 +100,20 @@ double labelReach(QSizeF size, int arrow);
 std::optional<QRectF> placeLabelNearby(QPointF point, QSizeF size, int arrow, const QRectF& area,
     MarkLayout& layout, LabelTie tie, double reach);
 
+// How far out placeLabelBeside looks.
+enum class BesideColumns : std::uint8_t {
+    Nearest, // the column next to the point only
+    WithinReach,
+};
+
 // For a text that names its point and must show, where placeLabel finds no place (a chart lower
 // than a box above and one below the point, or crowded there): a box level with the point, to
 // its right, then its left, then in columns further out, moved up or down only as far as `area`
 // asks; kept off the boxes and other marks of `layout` as placeLabel keeps them, but for a mark
 // as near as its own point that lies further from the box's middle row, and added to it. Only
-// the columns within labelReach of the point.
-std::optional<QRectF> placeLabelBeside(
-    QPointF point, QSizeF size, const QRectF& area, MarkLayout& layout);
+// the columns within labelReach of the point, or the nearest only.
+std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF& area,
+    MarkLayout& layout, BesideColumns columns = BesideColumns::WithinReach);
 
 // The box of a text that must show whatever covers it, for where placeLabel finds no place:
 // the place nearest the first one placeLabel tries that lies inside `area`, or nearest the other

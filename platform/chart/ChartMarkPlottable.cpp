@@ -148,10 +148,12 @@ void ChartMarkPlottable::placeLabels(MarkLayout& layout)
         [this](std::size_t a, std::size_t b) { return lowest_ ? y_[a] < y_[b] : y_[a] > y_[b]; });
     const QRectF area =
         look_.clipped ? QRectF(mKeyAxis->axisRect()->rect()) : QRectF(parentPlot()->viewport());
+    const QRectF room = labelRoom(area);
     const QFontMetricsF metrics(look_.font);
-    // A label with no row free above or below its mark goes beside it: a few of them, as on a
-    // low chart whose max/min values took the rows, not a crowd, each of which would search its
-    // neighbours for a place there is not.
+    // A label with no row free above or below its mark goes beside it, else over the plot's
+    // edge next to it, else further beside it: a few of them, as on a low chart whose max/min
+    // values took the rows, not a crowd, each of which would search its neighbours for a place
+    // there is not. Over the edge costs no search: any label may stand there.
     int besideTries = kBesideTries;
     for (const std::size_t i : order) {
         const QPointF at = coordsToPixels(x_[i], y_[i]);
@@ -164,20 +166,40 @@ void ChartMarkPlottable::placeLabels(MarkLayout& layout)
             QSizeF(kLabelPadding.left() + kLabelPadding.right(),
                 kLabelPadding.top() + kLabelPadding.bottom());
         std::optional<QRectF> box = placeLabel(at, size, look_.arrow, area, layout);
-        if (!box && besideTries > 0) {
+        const bool searched = !box && besideTries > 0;
+        if (searched) {
             --besideTries;
-            box = placeLabelBeside(at, size, area, layout);
-            if (!box)
-                box = placeLabelNearby(at, size, look_.arrow, area, layout, LabelTie::Point,
-                    labelReach(size, look_.arrow));
+            box = placeLabelBeside(at, size, area, layout, BesideColumns::Nearest);
         }
+        if (!box && room != area)
+            box = placeLabelOverEdge(at, size, look_.arrow, room, layout);
+        if (!box && searched)
+            box = placeLabelBeside(at, size, area, layout);
+        if (!box && searched)
+            box = placeLabelNearby(
+                at, size, look_.arrow, room, layout, LabelTie::Point, labelReach(size, look_.arrow));
         if (box)
             labels_.emplace_back(i, *box);
     }
 }
 
+QRectF ChartMarkPlottable::labelRoom(const QRectF& area) const
+{
+    if (!look_.clipped || room_.isEmpty())
+        return area;
+    return room_.united(area);
+}
+
 void ChartMarkPlottable::drawLabels(QCPPainter* painter)
 {
+    if (labels_.empty())
+        return;
+    // The symbols stay cut at the plot; a label may stand over its frame.
+    const QRectF area = mKeyAxis ? QRectF(mKeyAxis->axisRect()->rect()) : QRectF();
+    const QRectF room = labelRoom(area);
+    painter->save();
+    if (room != area)
+        painter->setClipRect(room.toAlignedRect().adjusted(0, -1, 0, 0));
     painter->setFont(look_.font);
     painter->setRenderHint(QPainter::Antialiasing, false);
     for (const auto& [i, box] : labels_) {
@@ -187,6 +209,7 @@ void ChartMarkPlottable::drawLabels(QCPPainter* painter)
         painter->setPen(look_.text.isValid() ? look_.text : QColor(Qt::black));
         painter->drawText(box.marginsRemoved(QMarginsF(kLabelPadding)), Qt::AlignCenter, text_(i));
     }
+    painter->restore();
 }
 
 void ChartMarkPlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const

@@ -60,6 +60,9 @@ public:
     // The marks and boxes of the chart in this drawing, shared by its mark series; without it
     // the labels keep off this series' own boxes only.
     void setLayout(MarkLayout* layout) { layout_ = layout; }
+    // Where a clipped label may stand when the plot holds it nowhere near its mark (the chart's
+    // empty margins); the plot alone when unset.
+    void setLabelRoom(const QRectF& room) { room_ = room; }
 
     // Places the value labels of this drawing among the boxes and marks of `layout`, which
     // the next drawing paints; without it a drawing places them itself.
@@ -81,6 +84,8 @@ protected:
 
 private:
     void drawLabels(QCPPainter* painter);
+    // Where this drawing's labels may stand beyond `area` (the plot for clipped ones).
+    QRectF labelRoom(const QRectF& area) const;
 
     ChartColumn x_;
     ChartColumn y_;
@@ -90,6 +95,7 @@ private:
     MarkLabelLook look_;
     std::function<QString(std::size_t)> text_;
     MarkLayout* layout_ = nullptr;
+    QRectF room_;
     std::vector<std::pair<std::size_t, QRectF>> labels_;
     // Placed by the chart for the drawing to come.
     bool placed_ = false;

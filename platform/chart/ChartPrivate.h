@@ -244,7 +244,10 @@ struct ChartState {
     void syncMarks();
     // Sides of their points the mark boxes stand on, from the laid-out pixels.
     void placeMarks();
-    void placeMarkTexts(ChartSeriesState& series, LabelTie tie);
+    void placeMarkTexts(ChartSeriesState& series, LabelTie tie, const QRectF& room);
+    // Where a box kept to the plot may stand when the plot holds it nowhere near its mark: the
+    // plot widened over the chart's margins above and below it where no axis writes there.
+    QRectF markRoom() const;
     void syncMargins();
     void syncCursor();
     void hoverCursor(bool over);

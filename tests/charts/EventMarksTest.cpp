@@ -21,6 +21,39 @@ namespace {
 using namespace buildertest;
 constexpr double kSecondDays = 1.0 / 86400.0;
 
+// Pixels from a box to a point, nothing where the box holds it.
+double distance(const QRectF& box, QPointF p)
+{
+    const double dx = std::max({ box.left() - p.x(), 0.0, p.x() - box.right() });
+    const double dy = std::max({ box.top() - p.y(), 0.0, p.y() - box.bottom() });
+    return std::hypot(dx, dy);
+}
+
+// The series of the max and min values' dots.
+std::vector<const platform::ChartSeries*> extremeMarks(const platform::Chart& chart)
+{
+    std::vector<const platform::ChartSeries*> out;
+    for (int s = 0; s < chart.seriesCount(); ++s) {
+        const platform::ChartSeries& mark = chart.series(s);
+        if (mark.title() == platform::kTitleSuperior || mark.title() == platform::kTitleInferior)
+            out.push_back(&mark);
+    }
+    return out;
+}
+
+// The boxes of a drawing but those at the places of `named`: the dips' and swells' values
+// beside the max and min values.
+std::vector<QRectF> boxesBesides(const platform::Chart& chart, const std::vector<QRectF>& named)
+{
+    std::vector<QRectF> out;
+    for (const QRectF& box : chart.markBoxes())
+        if (std::none_of(named.begin(), named.end(), [&box](const QRectF& e) {
+                return std::abs(e.left() - box.left()) < 0.5 && std::abs(e.top() - box.top()) < 0.5;
+            }))
+            out.push_back(box);
+    return out;
+}
+
 TEST(EventMarks, DurationLabels)
 {
     EXPECT_EQ(charts::durationLabel(30 * kSecondDays), QStringLiteral("0m:30s"));
@@ -186,11 +219,6 @@ TEST(EventMarks, ValueLabelsNameTheirOwnMarkOrAreLeftOut)
     for (const Dip& d : events)
         marks.emplace_back(
             chart.bottomAxis().pixelOf(d.time), chart.leftAxis().pixelOf(d.extremeValue));
-    const auto distance = [](const QRectF& box, QPointF p) {
-        const double dx = std::max({ box.left() - p.x(), 0.0, p.x() - box.right() });
-        const double dy = std::max({ box.top() - p.y(), 0.0, p.y() - box.bottom() });
-        return std::hypot(dx, dy);
-    };
     const std::vector<QRectF>& boxes = chart.markBoxes();
     ASSERT_GE(boxes.size(), 4u); // the dip, the swell and the cluster's ends
     for (const QRectF& box : boxes) {
@@ -273,28 +301,13 @@ TEST(EventMarks, ValuesNearTheMaxAndMinDotsShowBesideTheirOwnMarks)
                 chart.render(painter, chart.rect(), use);
 
                 std::vector<QRectF> extremes;
-                for (int s = 0; s < chart.seriesCount(); ++s) {
-                    const platform::ChartSeries& mark = chart.series(s);
-                    if (mark.title() == platform::kTitleSuperior ||
-                        mark.title() == platform::kTitleInferior) {
-                        ASSERT_TRUE(mark.markBox(0).has_value()) << what;
-                        extremes.push_back(*mark.markBox(0));
-                    }
+                for (const platform::ChartSeries* mark : extremeMarks(chart)) {
+                    ASSERT_TRUE(mark->markBox(0).has_value()) << what;
+                    extremes.push_back(*mark->markBox(0));
                 }
                 ASSERT_EQ(extremes.size(), 2u) << what;
-                std::vector<QRectF> values;
-                for (const QRectF& box : chart.markBoxes())
-                    if (std::none_of(extremes.begin(), extremes.end(), [&box](const QRectF& e) {
-                            return std::abs(e.left() - box.left()) < 0.5 &&
-                                std::abs(e.top() - box.top()) < 0.5;
-                        }))
-                        values.push_back(box);
+                std::vector<QRectF> values = boxesBesides(chart, extremes);
                 ASSERT_EQ(values.size(), events.size()) << what;
-                const auto distance = [](const QRectF& box, QPointF p) {
-                    const double dx = std::max({ box.left() - p.x(), 0.0, p.x() - box.right() });
-                    const double dy = std::max({ box.top() - p.y(), 0.0, p.y() - box.bottom() });
-                    return std::hypot(dx, dy);
-                };
                 std::vector<QPointF> marks;
                 for (const Dip& d : events)
                     marks.emplace_back(chart.bottomAxis().pixelOf(d.time),
@@ -312,6 +325,136 @@ TEST(EventMarks, ValuesNearTheMaxAndMinDotsShowBesideTheirOwnMarks)
                     for (const QRectF& e : extremes)
                         EXPECT_FALSE(own->intersects(e)) << what << ", event " << m;
                 }
+            }
+}
+
+// The eight charts of Voltage and Current at the default window: about 40 pixels of plot each,
+// stacked with empty margins between them, the line near the plot's top on an axis from zero.
+// Dips 4 pixels under the line beside the Max and Min dots lost their values: the only row
+// under the line took the Max and Min values, and the row over it leaves the plot. Every value
+// shows at its own mark wherever the dips fall against the dots, on the screen and on paper,
+// over the plot's frame where the plot has no room, never over the value axis' labels.
+TEST(EventMarks, ValuesOnTheLowChartsOfAStackShowAtTheirOwnMarks)
+{
+    TestLog log;
+    charts::BuilderContext& ctx = log.context();
+    constexpr double kMaxAt = 55;
+    constexpr double kMinAt = 165;
+    constexpr double kDipEvery = 58;
+    // Besides the dips: swells at the axis' top; or a voltage-change cross at the nominal
+    // voltage beside each dot, whose symbol keeps the dot's value from its nearest rows.
+    enum class Extra { None, Swells, Crosses };
+    for (double phase = 0; phase < kDipEvery; phase += 7.25)
+        for (const Extra extra : { Extra::None, Extra::Swells, Extra::Crosses })
+            for (const auto& [width, use] :
+                { std::pair { 1020, platform::Chart::PictureUse::Copy },
+                    std::pair { 1020, platform::Chart::PictureUse::Paper },
+                    std::pair { 700, platform::Chart::PictureUse::Paper } }) {
+                const bool swells = extra == Extra::Swells;
+                const std::string what = "dips from " + std::to_string(22 + phase) +
+                    (swells ? ", swells" : "") + (extra == Extra::Crosses ? ", crosses" : "") +
+                    (use == platform::Chart::PictureUse::Paper ? ", paper " : ", ") +
+                    std::to_string(width) + " px";
+                platform::Chart chart;
+                chart.resize(width, 71);
+                chart.bottomAxis().setLabelsVisible(false);
+                chart.bottomAxis().setMinMax(0, 880);
+                chart.leftAxis().setMinMax(0, 300);
+                for (const bool max : { true, false }) {
+                    std::vector<double> x, y;
+                    // The extreme's dot between the line's points.
+                    const double extremeAt = max ? kMaxAt : kMinAt;
+                    for (int i = 0; i <= 88; ++i) {
+                        x.push_back(10 * i);
+                        y.push_back(max ? 232 : 228);
+                        if (10 * i < extremeAt && extremeAt < 10 * i + 10) {
+                            x.push_back(extremeAt);
+                            y.push_back(max ? 235 : 225);
+                        }
+                    }
+                    platform::ChartSeries& line = chart.addSeries(platform::SeriesKind::Line);
+                    line.setData(std::move(x), std::move(y));
+                    line.setTitle(max ? QStringLiteral("L1N Max") : QStringLiteral("L1N Min"));
+                }
+                std::vector<Dip> events;
+                for (double t = 22 + phase; t < 400; t += kDipEvery) {
+                    Dip& d = events.emplace_back();
+                    d.kindTag = 68;
+                    d.time = t;
+                    d.extremeValue = 195.5f;
+                }
+                // Swells at the axis' top, midway between the dips past the dots.
+                for (double t = 51 + phase; swells && t < 400; t += kDipEvery) {
+                    if (t < kMinAt + 30)
+                        continue;
+                    Dip& d = events.emplace_back();
+                    d.kindTag = 80;
+                    d.time = t;
+                    d.extremeValue = 287.5f;
+                }
+                const std::int32_t colors[2] = { charts::kDipColor, charts::kSwellColor };
+                charts::MarcarDipsSwells(chart, ctx, colors, events, true);
+                Owned crosses;
+                if (extra == Extra::Crosses) {
+                    const std::int32_t crossColors[2] = { 0x0000FF, 0 };
+                    charts::MarcarVRT(chart, ctx, crossColors,
+                        { crosses.keep(event<VRT>(83, kMaxAt - 3, 0)),
+                            crosses.keep(event<VRT>(83, kMinAt + 3, 0)) });
+                }
+                charts::markChart(chart, charts::MarkRule::MaxElseMin, {}, false, '.');
+                QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+                QPainter painter(&image);
+                chart.render(painter, chart.rect(), use);
+
+                const QRectF plot(chart.plotRect());
+                ASSERT_LT(plot.height(), 45) << what;
+                std::vector<QRectF> extremes;
+                for (const platform::ChartSeries* mark : extremeMarks(chart)) {
+                    ASSERT_TRUE(mark->markBox(0).has_value()) << what;
+                    extremes.push_back(*mark->markBox(0));
+                    const QPointF dot(chart.bottomAxis().pixelOf(mark->x(0)),
+                        chart.leftAxis().pixelOf(mark->y(0)));
+                    EXPECT_LE(distance(extremes.back(), dot), extremes.back().width() + 8)
+                        << what << ": " << mark->title().toStdString() << " far from its dot";
+                }
+                ASSERT_EQ(extremes.size(), 2u) << what;
+                std::vector<QRectF> values = boxesBesides(chart, extremes);
+                std::vector<QPointF> marks;
+                for (const Dip& d : events)
+                    marks.emplace_back(chart.bottomAxis().pixelOf(d.time),
+                        chart.leftAxis().pixelOf(d.extremeValue));
+                ASSERT_EQ(values.size(), events.size()) << what;
+                std::vector<QRectF> boxes = values;
+                boxes.insert(boxes.end(), extremes.begin(), extremes.end());
+                for (std::size_t a = 0; a < boxes.size(); ++a) {
+                    EXPECT_TRUE(QRectF(chart.rect()).contains(boxes[a])) << what << ", box " << a;
+                    EXPECT_GE(boxes[a].left(), plot.left()) << what << ", box " << a;
+                    EXPECT_LE(boxes[a].right(), plot.right()) << what << ", box " << a;
+                    for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                        EXPECT_FALSE(boxes[a].intersects(boxes[b])) << what << ", " << a << " " << b;
+                }
+                for (const QRectF& box : values) {
+                    const auto own = std::min_element(marks.begin(), marks.end(),
+                        [&](QPointF p, QPointF q) { return distance(box, p) < distance(box, q); });
+                    EXPECT_LE(distance(box, *own), box.width() + 8) << what;
+                    for (const QPointF& m : marks) {
+                        if (m != *own) {
+                            EXPECT_FALSE(box.intersects(QRectF(m - QPointF(3, 3), QSizeF(6, 6))))
+                                << what << ": the box at " << box.left() << " covers the mark at "
+                                << m.x();
+                        }
+                    }
+                }
+                // Each mark its own box: no two boxes nearest the same mark.
+                std::vector<int> named(marks.size());
+                for (const QRectF& box : values)
+                    ++named[std::size_t(std::min_element(marks.begin(), marks.end(),
+                                            [&](QPointF p, QPointF q) {
+                                                return distance(box, p) < distance(box, q);
+                                            }) -
+                        marks.begin())];
+                EXPECT_TRUE(std::all_of(named.begin(), named.end(), [](int n) { return n == 1; }))
+                    << what;
             }
 }
 
@@ -339,11 +482,6 @@ TEST(EventMarks, EveryTextShowsBesideItsOwnMarkWithoutCoveringAnother)
         { "one record in the middle", Scene::OneRecord, 10 },
         { "a single point at the left edge", Scene::SinglePoint, 0 },
         { "a single point in the middle", Scene::SinglePoint, 10 },
-    };
-    const auto distance = [](const QRectF& box, QPointF p) {
-        const double dx = std::max({ box.left() - p.x(), 0.0, p.x() - box.right() });
-        const double dy = std::max({ box.top() - p.y(), 0.0, p.y() - box.bottom() });
-        return std::hypot(dx, dy);
     };
     for (const Case& c : cases)
         for (const int height : { 70, 73, 120, 300 })
@@ -430,13 +568,10 @@ TEST(EventMarks, EveryTextShowsBesideItsOwnMarkWithoutCoveringAnother)
                         { *box, { point, series->title() == QStringLiteral("LabelDuracion") } });
                 }
                 // The dips' and swells' values: the boxes of the drawing not named above.
-                std::vector<QRectF> values;
-                for (const QRectF& box : chart.markBoxes())
-                    if (std::none_of(shown.begin(), shown.end(), [&box](const auto& s) {
-                            return std::abs(s.first.left() - box.left()) < 0.5 &&
-                                std::abs(s.first.top() - box.top()) < 0.5;
-                        }))
-                        values.push_back(box);
+                std::vector<QRectF> named;
+                for (const auto& s : shown)
+                    named.push_back(s.first);
+                std::vector<QRectF> values = boxesBesides(chart, named);
                 ASSERT_EQ(values.size(), events.size()) << what;
                 // Each value to the mark it names: of the two ways to pair them, the nearer.
                 std::vector<QPointF> marks;

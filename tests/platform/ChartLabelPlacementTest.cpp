@@ -94,6 +94,33 @@ TEST(ChartLabelPlacement, KeepsOffOtherMarksAndNearerItsOwn)
         check(c);
 }
 
+// A point near the top of a plot that holds no box beside it: over the plot's frame in the
+// room above, in the nearest row only; taken or out of the room, none.
+TEST(ChartLabelPlacement, OverTheEdgeOnlyTheNearestRow)
+{
+    const QRectF room(0, 0, 200, 70); // a plot from 15 to 56 with its margins
+    const QPointF nearTop(100, 22);
+    const std::pair<const char*, std::vector<QRectF>> placed[] = {
+        { "free", {} },
+        { "the row over it taken", { QRectF(90, 5, 5, 5) } },
+        { "both nearest rows taken", { QRectF(0, 5, 200, 5), QRectF(0, 30, 200, 5) } },
+    };
+    const std::optional<QRectF> expected[] = { QRectF(80, 8, 40, 10), QRectF(80, 26, 40, 10),
+        std::nullopt };
+    for (std::size_t c = 0; c < std::size(placed); ++c) {
+        MarkLayout layout;
+        for (const QRectF& box : placed[c].second)
+            layout.addBox(box, box.center());
+        layout.addSymbol(nearTop, symbol(nearTop));
+        EXPECT_EQ(platform::placeLabelOverEdge(nearTop, kBox, 4, room, layout), expected[c])
+            << placed[c].first;
+    }
+    MarkLayout layout;
+    EXPECT_EQ(platform::placeLabelOverEdge({ 100, 12 }, kBox, 4, QRectF(0, 3, 200, 20), layout),
+        std::nullopt)
+        << "no row inside the room";
+}
+
 // Where every centred place is taken, the same places slid sideways until the point stands
 // 4 pixels inside one end of the box: to the right first, then to the left.
 TEST(ChartLabelPlacement, SlidesSidewaysWhereEveryCentredPlaceIsTaken)
