@@ -4,7 +4,11 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <gtest/gtest.h>
+
+#include <map>
 #include <set>
+#include <string>
 
 namespace channelwords {
 
@@ -32,5 +36,43 @@ inline QString nameOf(const QString& caption)
 {
     return caption.section(QLatin1Char('('), 0, 0).trimmed();
 }
+
+// Each name a log's views give each channel, with where it was read first.
+class NameBook {
+public:
+    void take(int channel, const QString& name, const std::string& at)
+    {
+        if (!name.isEmpty())
+            names_[channel].emplace(name, at);
+    }
+    // Whether `name` was read for `channel`.
+    bool has(int channel, const QString& name) const
+    {
+        const auto named = names_.find(channel);
+        return named != names_.end() && named->second.count(name) > 0;
+    }
+    // Every name read for any channel.
+    std::set<QString> all() const
+    {
+        std::set<QString> out;
+        for (const auto& [channel, named] : names_)
+            for (const auto& [name, at] : named)
+                out.insert(name);
+        return out;
+    }
+    // Fails for each channel read more than one way; `where` names the log.
+    void expectOneNameEach(const std::string& where) const
+    {
+        for (const auto& [channel, named] : names_) {
+            std::string list;
+            for (const auto& [name, at] : named)
+                list += " '" + name.toStdString() + "' (" + at + ")";
+            EXPECT_EQ(named.size(), 1u) << where << ": channel " << channel << " reads" << list;
+        }
+    }
+
+private:
+    std::map<int, std::map<QString, std::string>> names_;
+};
 
 } // namespace channelwords

@@ -112,11 +112,9 @@ protected:
     void checkLog(TVen& log, const std::string& where)
     {
         const bool lineVoltages = log.count(CountRMSVoltPhPh) > 0 || log.count(CountMedidaV) > 0;
-        // Channel -> each name it is given, and where first.
-        std::map<int, std::map<QString, std::string>> names;
-        const auto take = [&](int channel, const QString& name, const std::string& at) {
-            if (!name.isEmpty())
-                names[channel].emplace(name, at);
+        channelwords::NameBook names;
+        const auto take = [&names](int channel, const QString& name, const std::string& at) {
+            names.take(channel, name, at);
         };
 
         for (int page = 0; page < LogPage::Count; ++page) {
@@ -209,10 +207,7 @@ protected:
                 where + ", EN50160 report");
 
         // The statistics' phases of every parameter: names of the log's channels.
-        std::set<QString> all;
-        for (const auto& [channel, named] : names)
-            for (const auto& [name, at] : named)
-                all.insert(name);
+        const std::set<QString> all = names.all();
         log.HojaPestanyas->setCurrentIndex(LogPage::Statistics);
         stats::StatsPage& statistics = *log.Statistics;
         for (int i = 1; i < statistics.CBParam->count(); ++i) {
@@ -226,12 +221,7 @@ protected:
                                                  << ": " << name.toStdString();
         }
 
-        for (const auto& [channel, named] : names) {
-            std::string list;
-            for (const auto& [name, at] : named)
-                list += " '" + name.toStdString() + "' (" + at + ")";
-            EXPECT_EQ(named.size(), 1u) << where << ": channel " << channel << " reads" << list;
-        }
+        names.expectOneNameEach(where);
     }
 };
 

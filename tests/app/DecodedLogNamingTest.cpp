@@ -224,10 +224,9 @@ protected:
         const auto phaseOf = [&](int c) { return phaseAndLines && delta ? kPhase + c : c; };
         const auto lineOf = [&](int c) { return delta ? c : kLine + c; };
 
-        std::map<int, std::map<QString, std::string>> names;
-        const auto take = [&](int key, const QString& name, const std::string& at) {
-            if (!name.isEmpty())
-                names[key].emplace(name, at);
+        channelwords::NameBook names;
+        const auto take = [&names](int key, const QString& name, const std::string& at) {
+            names.take(key, name, at);
         };
         for (int page = 0; page < LogPage::Count; ++page) {
             if (!log.HojaPestanyas->isTabVisible(page))
@@ -276,7 +275,7 @@ protected:
                         const bool current = title.endsWith(QStringLiteral("(A)"));
                         // The legend names channels in order; find which by the box names.
                         for (int c = current ? 4 : 0; c < (current ? 8 : 4); ++c)
-                            if (names.count(c) && names[c].count(name))
+                            if (names.has(c, name))
                                 take(c, name, at + " legend");
                     }
             }
@@ -293,7 +292,7 @@ protected:
             if (phaseAndLines) {
                 EXPECT_EQ(voltages.size(), 2u) << at << ": " << groups[g]->text().toStdString();
                 for (const QString& name : voltages) {
-                    const bool phase = names[phaseOf(g)].count(name) > 0;
+                    const bool phase = names.has(phaseOf(g), name);
                     take(phase ? phaseOf(g) : lineOf(g), name, at);
                 }
             } else {
@@ -357,12 +356,7 @@ protected:
             }
         }
 
-        for (const auto& [key, named] : names) {
-            std::string list;
-            for (const auto& [name, at] : named)
-                list += " '" + name.toStdString() + "' (" + at + ")";
-            EXPECT_EQ(named.size(), 1u) << where << ": channel " << key << " reads" << list;
-        }
+        names.expectOneNameEach(where);
     }
 
     // On the Voltage and Current page, from the state the log opens in: ticking an enabled box

@@ -29,6 +29,16 @@ double distance(const QRectF& box, QPointF p)
     return std::hypot(dx, dy);
 }
 
+// Where each event's triangle stands, in pixels.
+std::vector<QPointF> eventPoints(platform::Chart& chart, const std::vector<Dip>& events)
+{
+    std::vector<QPointF> points;
+    for (const Dip& d : events)
+        points.emplace_back(
+            chart.bottomAxis().pixelOf(d.time), chart.leftAxis().pixelOf(d.extremeValue));
+    return points;
+}
+
 // The series of the max and min values' dots.
 std::vector<const platform::ChartSeries*> extremeMarks(const platform::Chart& chart)
 {
@@ -215,10 +225,7 @@ TEST(EventMarks, ValueLabelsNameTheirOwnMarkOrAreLeftOut)
     charts::MarcarDipsSwells(chart, ctx, colors, events, true);
     chart.toImage(chart.size());
 
-    std::vector<QPointF> marks;
-    for (const Dip& d : events)
-        marks.emplace_back(
-            chart.bottomAxis().pixelOf(d.time), chart.leftAxis().pixelOf(d.extremeValue));
+    const std::vector<QPointF> marks = eventPoints(chart, events);
     const std::vector<QRectF>& boxes = chart.markBoxes();
     ASSERT_GE(boxes.size(), 4u); // the dip, the swell and the cluster's ends
     for (const QRectF& box : boxes) {
@@ -308,10 +315,7 @@ TEST(EventMarks, ValuesNearTheMaxAndMinDotsShowBesideTheirOwnMarks)
                 ASSERT_EQ(extremes.size(), 2u) << what;
                 std::vector<QRectF> values = boxesBesides(chart, extremes);
                 ASSERT_EQ(values.size(), events.size()) << what;
-                std::vector<QPointF> marks;
-                for (const Dip& d : events)
-                    marks.emplace_back(chart.bottomAxis().pixelOf(d.time),
-                        chart.leftAxis().pixelOf(d.extremeValue));
+                const std::vector<QPointF> marks = eventPoints(chart, events);
                 for (std::size_t m = 0; m < marks.size(); ++m) {
                     // One box each, over, under or level beside its own triangle, at most a
                     // column out where the max or min value's box takes the nearest places.
@@ -419,10 +423,7 @@ TEST(EventMarks, ValuesOnTheLowChartsOfAStackShowAtTheirOwnMarks)
                 }
                 ASSERT_EQ(extremes.size(), 2u) << what;
                 std::vector<QRectF> values = boxesBesides(chart, extremes);
-                std::vector<QPointF> marks;
-                for (const Dip& d : events)
-                    marks.emplace_back(chart.bottomAxis().pixelOf(d.time),
-                        chart.leftAxis().pixelOf(d.extremeValue));
+                const std::vector<QPointF> marks = eventPoints(chart, events);
                 ASSERT_EQ(values.size(), events.size()) << what;
                 std::vector<QRectF> boxes = values;
                 boxes.insert(boxes.end(), extremes.begin(), extremes.end());
@@ -574,10 +575,7 @@ TEST(EventMarks, EveryTextShowsBesideItsOwnMarkWithoutCoveringAnother)
                 std::vector<QRectF> values = boxesBesides(chart, named);
                 ASSERT_EQ(values.size(), events.size()) << what;
                 // Each value to the mark it names: of the two ways to pair them, the nearer.
-                std::vector<QPointF> marks;
-                for (const Dip& d : events)
-                    marks.emplace_back(chart.bottomAxis().pixelOf(d.time),
-                        chart.leftAxis().pixelOf(d.extremeValue));
+                const std::vector<QPointF> marks = eventPoints(chart, events);
                 if (marks.size() == 2 &&
                     distance(values[0], marks[1]) + distance(values[1], marks[0]) <
                         distance(values[0], marks[0]) + distance(values[1], marks[1]))
