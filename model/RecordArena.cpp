@@ -88,6 +88,8 @@ void* RecordArena::Allocate(std::size_t bytes, std::size_t alignment)
         slot = alignUp(next_, alignment);
     }
     next_ = slot + bytes;
+    if (next_ > populated_)
+        PopulateThrough(next_);
 #ifdef LUMARIX_ARENA_SANITIZED
     ASAN_UNPOISON_MEMORY_REGION(slot, bytes);
 #endif
@@ -116,7 +118,20 @@ void RecordArena::AddBlock(std::size_t atLeast)
     currentStart_ = start;
     currentSize_ = size;
     next_ = start;
+    populated_ = start;
     end_ = start + size;
+}
+
+void RecordArena::PopulateThrough(const std::byte* end)
+{
+    // A block filled record by record would take a page fault every 4 KiB where the kernel
+    // gave it no huge pages; faulted in 2 MiB at a time, it takes one call each.
+    constexpr std::size_t kStep = std::size_t(2) << 20;
+    std::byte* to = populated_;
+    while (to < end)
+        to += std::min<std::size_t>(kStep, static_cast<std::size_t>(end_ - to));
+    platform::populateLargeBlock(populated_, static_cast<std::size_t>(to - populated_));
+    populated_ = to;
 }
 
 bool RecordArena::Contains(const void* p) const
@@ -143,7 +158,7 @@ void RecordArena::Release()
         platform::releaseLargeBlock(b.start, b.size);
     }
     blocks_.clear();
-    next_ = end_ = currentStart_ = nullptr;
+    next_ = end_ = currentStart_ = populated_ = nullptr;
     currentSize_ = 0;
 }
 

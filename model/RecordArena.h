@@ -62,10 +62,12 @@ private:
     };
 
     void AddBlock(std::size_t atLeast);
+    void PopulateThrough(const std::byte* end);
 
     std::vector<Block> blocks_; // by address
     std::byte* next_ = nullptr;
     std::byte* end_ = nullptr;
     std::byte* currentStart_ = nullptr; // of the block being filled
+    std::byte* populated_ = nullptr; // faulted in up to here
     std::size_t currentSize_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/core/LargeBlockAllocator.h"
 
+#include "platform/core/HugePagePolicy.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -69,6 +71,10 @@ void* allocateLargeBlock(std::size_t bytes)
     if (const std::size_t tail = start + mapped - (aligned + size); tail > 0)
         munmap(reinterpret_cast<void*>(aligned + size), tail);
     void* block = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    if (hugePagesWithoutStall(size))
+        madvise(block, size, MADV_HUGEPAGE);
+#endif
     return block;
 }
 
@@ -97,6 +103,15 @@ void releaseKeptLargeBlocks()
         munmap(b.block, b.size);
     k.blocks.clear();
     k.bytes = 0;
+}
+
+void populateLargeBlock(void* start, std::size_t bytes)
+{
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14; older kernels refuse it
+#endif
+    // Refused by older kernels: the pages then fault in one by one as they are first written.
+    madvise(start, bytes, MADV_POPULATE_WRITE);
 }
 
 } // namespace platform

@@ -1,9 +1,9 @@
 #pragma once
 // Arrays of a megabyte and more (columns of a million values) taken straight from the kernel,
-// on huge-page boundaries, so the kernel may back them with huge pages where it does so by
-// itself. They are not asked for: under the usual setting an asked-for huge page is compacted
-// for at the first touch, which held the window for over a second on a busy machine. Smaller
-// arrays come from the heap.
+// on huge-page boundaries, with huge pages asked for where the kernel gives them without
+// compacting memory under the first touch (HugePagePolicy.h): first touching such an array
+// then costs one page fault per 2 MiB instead of one per 4 KiB. Smaller arrays come from the
+// heap.
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -19,6 +19,9 @@ void* allocateLargeBlock(std::size_t bytes);
 void releaseLargeBlock(void* block, std::size_t bytes);
 // Gives every kept block back to the kernel (when the last log closes).
 void releaseKeptLargeBlocks();
+// Faults in `bytes` of a large block at `start` in one call, where the kernel can: an array
+// filled from its start then takes no page fault of its own there.
+void populateLargeBlock(void* start, std::size_t bytes);
 
 template<class T> struct LargeBlockAllocator {
     using value_type = T;
