@@ -25,8 +25,12 @@ MappedFile::MappedFile(const std::filesystem::path& path)
         if (size_ == 0) {
             ok_ = true;
         } else {
-            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            // Not populated: the pages come in as the reader reaches them, so its first
+            // progress is reported before a large file on a slow disk has been read whole.
+            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
             if (p != MAP_FAILED) {
+                // Read ahead of the reader, which goes through the file once from its start.
+                ::madvise(p, size_, MADV_SEQUENTIAL);
                 data_ = p;
                 ok_ = mapped_ = true;
             } else {

@@ -11,9 +11,11 @@
 #include <bit>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace wzdtest;
@@ -665,4 +667,53 @@ TEST_F(WzdWriter, AReadTellsItsProgressAndStopsSilently)
         EXPECT_TRUE(result.message.empty());
         EXPECT_EQ(calls, stopAt + 1);
     }
+}
+
+namespace {
+
+// The kilobytes of `file` mapped into this process's memory, from /proc/self/smaps.
+std::size_t mappedKilobytesOf(const std::filesystem::path& file)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    std::size_t kilobytes = 0;
+    bool inFile = false;
+    for (std::string line; std::getline(smaps, line);) {
+        // A mapping's first line holds its address range; its fields follow as "Name: value".
+        if (line.find(':') == std::string::npos || line.find('-') < line.find(':'))
+            inFile = line.ends_with(file.native());
+        else if (inFile && line.rfind("Rss:", 0) == 0)
+            kilobytes += std::stoul(line.substr(4));
+    }
+    return kilobytes;
+}
+
+} // namespace
+
+// A large log tells its first progress before its content is read in: on a slow disk the
+// opening shows its progress and Cancel at once, not once the whole file has been read.
+TEST_F(WzdWriter, AReadTellsItsFirstProgressBeforeTheFileIsReadIn)
+{
+    LogDocument log;
+    ASSERT_TRUE(LoadWzdFile(fixture("families_v42.wzd"), log));
+    const Base& last = *log.Records.Get(log.Records.Count() - 1);
+    const std::uint8_t tag = last.kindTag;
+    for (std::uint32_t i = 1; i <= 100'000; ++i)
+        log.Records.Add(RecordPtr(Filled(tag, last.time + i / 86400.0, 3)));
+    const auto target = path("long.wzd");
+    ASSERT_TRUE(SaveAs(".wzd", target, log).ok);
+    const std::size_t fileKilobytes = std::filesystem::file_size(target) / 1024;
+    ASSERT_GT(fileKilobytes, 4096u);
+
+    std::optional<std::size_t> mappedAtFirstCall;
+    LogDocument read;
+    ASSERT_TRUE(LoadWzdFile(target, read, [&](std::uint64_t, std::uint64_t) {
+        if (!mappedAtFirstCall)
+            mappedAtFirstCall = mappedKilobytesOf(target);
+        return true;
+    }));
+    ASSERT_TRUE(mappedAtFirstCall);
+    EXPECT_LT(*mappedAtFirstCall, fileKilobytes / 2) << "of " << fileKilobytes << " kB";
+    LogDocument plain;
+    ASSERT_TRUE(LoadWzdFile(target, plain));
+    EXPECT_EQ(read.Records.Count(), plain.Records.Count());
 }
