@@ -5,6 +5,7 @@
 // cancelled three seconds into its printing), Copy on every page that offers it, the
 // statistics of the default parameter, the spreadsheet's kind filter, Export waveform and
 // Save as. Reported as one counter per command, in milliseconds.
+// LUMARIX_BENCH_OPENING_ONLY=1 times the opening alone, three times, for a series of loads.
 #include "SyntheticRecords.h"
 
 #include "app/LogOpeningMainWindow.h"
@@ -125,11 +126,21 @@ void BM_CommandHolds(benchmark::State& state)
         holds[command] = seconds;
         std::fprintf(stderr, "%s: %.0f ms\n", command.c_str(), 1000 * seconds);
     };
-    for (auto _ : state) {
-        note("open", watch.measure([&] {
+    const auto open = [&] {
+        return watch.measure([&] {
             window.OpenFromCommandLine(path);
             QCoreApplication::processEvents();
-        }));
+        });
+    };
+    for (auto _ : state) {
+        if (qEnvironmentVariableIntValue("LUMARIX_BENCH_OPENING_ONLY") == 1) {
+            for (const char* time : { "open 1", "open 2", "open 3" }) {
+                note(time, open());
+                window.MdiArea->closeAllSubWindows();
+            }
+            continue;
+        }
+        note("open", open());
         TVen* log = logs.ActiveLog();
         if (!log) {
             state.SkipWithError("the log did not open");

@@ -350,6 +350,10 @@ void VoltsAmpsPage::draw(double from, double to)
                 }
                 charts::GraficarVoltsAmps(*p.Graficos[i], context, o, d, i, from, to, legend);
                 legend = false;
+                // Each chart of a long log takes a while: the opening's progress turns between
+                // them, as it does while the first one cuts the channels.
+                if (extracts.pump)
+                    extracts.pump();
             }
         }
         return o;
