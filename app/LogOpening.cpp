@@ -99,6 +99,9 @@ private:
                 return true;
             dialog_ = std::make_unique<print::PrintProgressDialog>(
                 parent_, title_, TranslateText("Cancelling..."));
+            // Its longest status, every record of the total done: the dialog keeps its size.
+            const QString all = QLocale().toString(total);
+            dialog_->reserveStatusWidth(TranslateText(status_).arg(all, all));
             dialog_->show();
             // The cursor is free over Cancel, also under an opening's busy cursor.
             busy_.reset();

@@ -225,6 +225,11 @@ bool PageFileCommands::printPage(TVen& window, QPrinter& printer)
         if (!progress) {
             progress = std::make_unique<print::PrintProgressDialog>(
                 &vp_, commandTitle(), TranslateText("Cancelling..."));
+            progress->reserveStatusWidth(TranslateText("Counting the pages..."));
+            if (at.total > 0) {
+                const QString all = QLocale().toString(qint64(at.total));
+                progress->reserveStatusWidth(TranslateText("Printing page %1 of %2").arg(all, all));
+            }
             progress->show();
         } else if (sinceEvents.isValid() && sinceEvents.elapsed() < 40) {
             return !progress->cancelRequested();

@@ -8,6 +8,7 @@
 #include "app/Utilities.h"
 
 #include "instruments/ReplyCodes.h"
+#include "instruments/XmodemReceiver.h"
 #include "model/Configuration.h"
 #include "model/DateTime.h"
 #include "platform/SerialPortList.h"
@@ -54,6 +55,9 @@ TDialDescarga::TDialDescarga(TVP& mainWindow)
 
     BarraDescarga = new QProgressBar(this);
     BarraDescarga->setRange(0, 100);
+    // Sized once for the longest line a recorder's transfer shows on it, of thousands of blocks.
+    for (const std::string& line : instruments::XmodemReceiver::WaitingTexts(9999))
+        FitBarTo(QString::fromStdString(line) + QStringLiteral("  100%"));
     MensajeQ58 = new QLabel(this);
     Memo = new QPlainTextEdit(this);
     Memo->setReadOnly(true);
@@ -664,10 +668,21 @@ void TDialDescarga::ShowProgress(const std::int32_t* percent)
     // What the download waits for, so that a bar standing still says why.
     const instruments::Protocolo* download = session_->Current();
     const std::string waiting = download ? download->Waiting() : std::string();
-    if (waiting.empty())
+    if (waiting.empty()) {
         BarraDescarga->resetFormat();
-    else
+    } else {
         BarraDescarga->setFormat(QString::fromStdString(waiting) + QStringLiteral("  %p%"));
+        FitBarTo(BarraDescarga->text());
+    }
+}
+
+void TDialDescarga::FitBarTo(const QString& text)
+{
+    // The style keeps a few characters' room around the text before it wraps it.
+    const QFontMetrics metrics = BarraDescarga->fontMetrics();
+    const int width = metrics.horizontalAdvance(text) + 4 * metrics.averageCharWidth();
+    if (width > BarraDescarga->minimumWidth())
+        BarraDescarga->setMinimumWidth(width);
 }
 
 // ---- Port ----

@@ -127,6 +127,8 @@ private:
     void CreateDownloadProtocol(const instruments::InstrumentRow& row);
     void HandOverDownload();
     void HideKeepMeasuringChoice();
+    // Widens the bar to show `text` on one line; the dialog grows with it.
+    void FitBarTo(const QString& text);
     using RecorderCommand = std::function<void(instruments::Protocolo&)> instruments::InstrumentRow::*;
     // A closing command of the instrument, `then` called when it ends; without the command
     // the measurement counts as not restarted.

@@ -143,11 +143,43 @@ XmodemReceiver::Step XmodemReceiver::rejectPacket(const char* reason)
     return giveUpBlock(LostPieces::Loss::FailedCheck);
 }
 
-std::string XmodemReceiver::dueBlockName() const
+namespace {
+
+// "memory block 3 of 10", in the user's language.
+std::string blockName(std::uint32_t number, std::uint32_t blocks)
 {
     return LogLine(N_("%1 %2 of %3"),
-        { LogLine(N_("memory block")), std::to_string(blocksReceived_ + 1),
-            std::to_string(blocksExpected_) });
+        { LogLine(N_("memory block")), std::to_string(number), std::to_string(blocks) });
+}
+
+std::string startRequestLine(int request)
+{
+    return LogLine(N_("Waiting for the instrument to start sending (request %1 of %2)"),
+        { std::to_string(request), std::to_string(XmodemReceiver::MaxStartRequests) });
+}
+
+std::string askedAgainLine(const std::string& block, int times)
+{
+    return LogLine(N_("Waiting for %1: no answer, asked again %2 of %3 times"),
+        { block, std::to_string(times), std::to_string(XmodemReceiver::MaxResends) });
+}
+
+std::string failedCheckLine(const std::string& block, int times)
+{
+    return LogLine(N_("Waiting for %1: its data failed the check %2 of %3 times"),
+        { block, std::to_string(times), std::to_string(XmodemReceiver::MaxBadPackets) });
+}
+
+std::string receivingLine(const std::string& block)
+{
+    return LogLine(N_("Receiving %1"), { block });
+}
+
+} // namespace
+
+std::string XmodemReceiver::dueBlockName() const
+{
+    return blockName(blocksReceived_ + 1, blocksExpected_);
 }
 
 std::string XmodemReceiver::Waiting() const
@@ -155,17 +187,22 @@ std::string XmodemReceiver::Waiting() const
     if (state_ != State::Receiving)
         return {};
     if (!anyPacket_)
-        return LogLine(N_("Waiting for the instrument to start sending (request %1 of %2)"),
-            { std::to_string(startRequests_), std::to_string(MaxStartRequests) });
+        return startRequestLine(startRequests_);
     if (allReceived())
         return LogLine(N_("Waiting for the end of the transfer"));
     if (resends_ > 0)
-        return LogLine(N_("Waiting for %1: no answer, asked again %2 of %3 times"),
-            { dueBlockName(), std::to_string(resends_), std::to_string(MaxResends) });
+        return askedAgainLine(dueBlockName(), resends_);
     if (badPackets_ > 0)
-        return LogLine(N_("Waiting for %1: its data failed the check %2 of %3 times"),
-            { dueBlockName(), std::to_string(badPackets_), std::to_string(MaxBadPackets) });
-    return LogLine(N_("Receiving %1"), { dueBlockName() });
+        return failedCheckLine(dueBlockName(), badPackets_);
+    return receivingLine(dueBlockName());
+}
+
+std::vector<std::string> XmodemReceiver::WaitingTexts(std::uint32_t blocks)
+{
+    const std::string last = blockName(blocks, blocks);
+    return { startRequestLine(MaxStartRequests), LogLine(N_("Waiting for the end of the transfer")),
+        askedAgainLine(last, MaxResends), failedCheckLine(last, MaxBadPackets),
+        receivingLine(last) };
 }
 
 XmodemReceiver::Step XmodemReceiver::giveUpBlock(LostPieces::Loss loss)

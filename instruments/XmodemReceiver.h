@@ -72,6 +72,8 @@ public:
     std::uint32_t BlocksHeard() const { return blocksHeard_; }
     // What the transfer waits for now, in the user's language.
     std::string Waiting() const;
+    // Every kind of line Waiting() gives, with the largest numbers of a transfer of `blocks`.
+    static std::vector<std::string> WaitingTexts(std::uint32_t blocks);
     static constexpr std::size_t BlockBytes = 1024;
 
 private:

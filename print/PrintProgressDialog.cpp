@@ -19,8 +19,8 @@ PrintProgressDialog::PrintProgressDialog(
     setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
     status_ = new QLabel;
-    // The status changes as the printout goes on; the dialog keeps its width meanwhile.
     status_->setMinimumWidth(status_->fontMetrics().averageCharWidth() * 40);
+    reserveStatusWidth(cancelling_);
     bar_ = new QProgressBar;
     bar_->setRange(0, 1000);
     bar_->setValue(0);
@@ -38,9 +38,20 @@ void PrintProgressDialog::setProgress(const QString& status, qint64 done, qint64
 {
     if (cancelRequested_)
         return;
+    reserveStatusWidth(status);
     status_->setText(status);
     if (total > 0)
         bar_->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
+}
+
+void PrintProgressDialog::reserveStatusWidth(const QString& text)
+{
+    const int width = status_->fontMetrics().horizontalAdvance(text);
+    if (width <= status_->minimumWidth())
+        return;
+    status_->setMinimumWidth(width);
+    if (isVisible())
+        adjustSize();
 }
 
 void PrintProgressDialog::reject()

@@ -18,6 +18,9 @@ public:
 
     // `done` of `total`; a total of 0 leaves the bar as it was.
     void setProgress(const QString& status, qint64 done, qint64 total);
+    // Widens the status to show `text` whole. Given the longest status before the dialog shows,
+    // the dialog keeps its size as the statuses change; a longer one later widens it.
+    void reserveStatusWidth(const QString& text);
     bool cancelRequested() const { return cancelRequested_; }
 
     QPushButton* cancelButton() const { return cancel_; }
