@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 #include <QTimeEdit>
 #include <QTimer>
@@ -56,11 +57,18 @@ QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& c
         return defaultButton;
     }
     // A box raised under a modal window (the download dialog stays on top) is its child, so
-    // that it opens in front of it rather than hidden behind.
-    QMessageBox box(icon, title, text, buttons, QApplication::activeModalWidget());
-    box.setDefaultButton(defaultButton);
-    box.setWindowModality(Qt::ApplicationModal);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    // that it opens in front of it rather than hidden behind; any other is the active window's,
+    // so that it stands over it rather than in the middle of the screen.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    // Deleted with its owner should that close meanwhile.
+    const QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, owner);
+    box->setDefaultButton(defaultButton);
+    box->setWindowModality(Qt::ApplicationModal);
+    const auto answer = static_cast<QMessageBox::StandardButton>(box->exec());
+    delete box.data();
+    return answer;
 }
 
 void ShowNotice(const QString& text)

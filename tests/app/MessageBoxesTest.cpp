@@ -128,6 +128,32 @@ TEST_F(MessageBoxesTest, WhatADownloadLeftOutIsANotice)
     SetBatchMessages(true);
 }
 
+// The large log's save notice stood in the middle of the screen, off the right edge of the main
+// window it speaks for: a box stands over the active window.
+TEST_F(MessageBoxesTest, ABoxStandsOverTheWindowItSpeaksFor)
+{
+    SetBatchMessages(false);
+    QWidget window;
+    window.setGeometry(300, 200, 500, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window; }));
+    QRect box;
+    QTimer::singleShot(0, [&] {
+        if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box = shown->frameGeometry();
+            shown->accept();
+        }
+    });
+    ShowMessageBox(QStringLiteral("Due to the large file size, please allow a few minutes to "
+                                  "process and save your data."),
+        QStringLiteral("Information"), QMessageBox::Information);
+    EXPECT_TRUE(window.frameGeometry().contains(box))
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    EXPECT_LE((box.center() - window.frameGeometry().center()).manhattanLength(), 4);
+    SetBatchMessages(true);
+}
+
 // "The measurement name is too long for a log file: 511 bytes." read as if 511 passed a bound
 // of 511: the bound is the settings line it shares.
 TEST_F(MessageBoxesTest, ASettingsTextTooLongForItsLineIsToldWithTheRoomLeft)
