@@ -29,8 +29,12 @@ struct RecorderGapLoss {
     // time before it, or none after it.
     std::optional<double> from;
     std::optional<double> to;
-    // Long-term flicker values made after the gap of short-term values it lost.
+    // The long-term flicker values of the whole memory that short-term values the gap held
+    // belonged to, by their times.
     std::vector<double> longTermFlicker;
+    // How many short-term values the gap held is unknown: no long-term value is made after it,
+    // and those it cost cannot be named.
+    bool longTermFlickerUnknown = false;
 };
 
 // Adds the image's records to the log's list, timeBase (the clock difference between the

@@ -480,7 +480,8 @@ TEST(RecorderMemoryDecoder, TwelveShortTermValuesMakeALongTermValue)
 }
 
 // Newer firmware, one flicker value every ten minutes: a gap that holds one keeps the count of
-// twelve, so only the long-term value it belonged to is left out and named, by its time.
+// twelve, so only the long-term value it belonged to is left out and named, by the time the
+// whole memory gives it, also where the gap held its twelfth value.
 TEST(RecorderMemoryDecoder, LongTermFlickerKeepsItsTwelveAcrossAGap)
 {
     Image image;
@@ -522,12 +523,64 @@ TEST(RecorderMemoryDecoder, LongTermFlickerKeepsItsTwelveAcrossAGap)
         if (c.set < 35) {
             EXPECT_NEAR(*losses[0].to, At(T, 10 * (c.set + 1)) + Offset, Tolerance);
         }
-        // Named when its twelfth value came after the gap; gone with the gap's time otherwise.
-        const bool afterGap = c.set % 12 != 11;
-        ASSERT_EQ(losses[0].longTermFlicker.size(), afterGap ? 1u : 0u);
-        if (afterGap) {
-            EXPECT_EQ(losses[0].longTermFlicker[0], plts[c.leftOut]->time);
-        }
+        ASSERT_EQ(losses[0].longTermFlicker.size(), 1u);
+        EXPECT_NEAR(losses[0].longTermFlicker[0], plts[c.leftOut]->time, Tolerance);
+        EXPECT_FALSE(losses[0].longTermFlickerUnknown);
+    }
+}
+
+// The notice names the long-term values a lost block cost by the times the whole memory gives
+// them; where the block's share of short-term values is unknown (nothing before it to count
+// from) it names none and says that they cannot be known, in the reader's language.
+TEST(RecorderDecoder, TheNoticeNamesTheLongTermValuesABlockCostOrSaysTheyCannotBeKnown)
+{
+    Image image;
+    for (int k = 0; k < 36; ++k)
+        image << TimeStamp(7, Later(T, 10 * k)) << Flicker(0, 1 + k % 3, 0);
+    struct Case {
+        const char* name;
+        decoders::ImageGap gap;
+        bool german;
+        const char* told; // the notice's flicker line
+    };
+    const Case cases[] = {
+        // The second long-term value, made at the 24th set (13:00 + 230 min), lost its 15th.
+        { "the 15th set lost", GapOver(28, 2), false,
+            "Long-term flicker values made of short-term values that memory block 2 held were "
+            "left out of the log: 10/11/2012 16:50:00" },
+        { "the first set lost", GapOver(0, 2), false,
+            "Long-term flicker is left out of the log from memory block 1 on: how many "
+            "short-term values memory block 1 held is unknown, so the long-term values lost "
+            "with them and their times cannot be known." },
+        { "the first set lost, German", GapOver(0, 2), true,
+            "Langzeit-Flicker fehlt im Protokoll ab Speicherblock 1: Wie viele Kurzzeitwerte "
+            "Speicherblock 1 enthielt, ist unbekannt, daher lassen sich die mit ihnen "
+            "verlorenen Langzeitwerte und ihre Zeiten nicht angeben." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ProgramGerman> inGerman;
+        if (c.german)
+            inGerman.emplace();
+        std::vector<std::uint8_t> bytes = image.bytes();
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(c.gap.begin),
+            bytes.begin() + static_cast<std::ptrdiff_t>(c.gap.end), 0);
+        decoders::ImageGap gap = c.gap;
+        gap.name = c.german ? "Speicherblock " : "memory block ";
+        gap.name += c.gap.begin == 0 ? "1" : "2";
+        LogDocument log;
+        log.Config.instrumentType = Instrument::Recorder6250;
+        log.Config.firmware = "1.26";
+        log.Config.interval = 10 * Minute;
+        decoders::DownloadImage handed { std::as_bytes(std::span(bytes)), Offset };
+        const std::vector<decoders::ImageGap> gaps { gap };
+        handed.gaps = gaps;
+        const decoders::DecodeResult result = decoders::RecorderDecoder().Decode(handed, log);
+        ASSERT_TRUE(result.ok);
+        // The records' line, then the flicker's.
+        EXPECT_EQ(std::count(result.notice.begin(), result.notice.end(), '\n'), 1)
+            << result.notice;
+        EXPECT_TRUE(result.notice.ends_with(std::string("\n") + c.told)) << result.notice;
     }
 }
 
