@@ -362,7 +362,8 @@ private:
             // The values it holds still count among the twelve; a long-term value made with
             // the last of them is whole and stays.
             if (!flickerParts_.Whole()) {
-                const bool afterPlt = flicker_.size() > 1 && flicker_.back()->kindTag == Plt::KindTag;
+                const bool afterPlt =
+                    flicker_.size() > 1 && flicker_.back()->kindTag == Plt::KindTag;
                 auto cut = flicker_.end() - (afterPlt ? 2 : 1);
                 if (!flicker_.empty() && (*cut)->kindTag == Pst::KindTag) {
                     leftOut((*cut)->time);
@@ -399,8 +400,8 @@ private:
         const double pace = setPace_ > 0 ? setPace_ : flickerInterval_;
         const double intervals = setCount_ > 0 ? (time - lastSetTime_) / pace : -1;
         const double sets = std::round(intervals);
-        const bool steady = sets >= 1 && sets < 1e7 &&
-            std::abs(intervals - sets) * pace <= SetTimeTolerance;
+        const bool steady =
+            sets >= 1 && sets < 1e7 && std::abs(intervals - sets) * pace <= SetTimeTolerance;
         const std::uint64_t records = number_ - lastSetRecord_;
         if (pstPhasePending_) {
             const std::uint64_t count = steady ? static_cast<std::uint64_t>(sets) : 0;

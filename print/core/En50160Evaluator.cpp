@@ -253,10 +253,9 @@ public:
         });
         for (Measure m : Characteristics) {
             std::vector<double>& times = stamps_[std::size_t(m)];
-            const double period =
-                m == Measure::Frequency && tenSeconds ? TenSeconds
-                : flickerInterval_ > 0               ? FlickerListPeriod(m, times, step)
-                                                     : OwnPeriod(m, times, step);
+            const double period = m == Measure::Frequency && tenSeconds ? TenSeconds
+                : flickerInterval_ > 0 ? FlickerListPeriod(m, times, step)
+                                       : OwnPeriod(m, times, step);
             CountIntervals(
                 times, period, [m](Week& w, std::uint32_t recorded, std::uint32_t inWeek) {
                     w.coverage[std::size_t(m)] = { recorded, inWeek };

@@ -209,8 +209,8 @@ TEST(RecorderLostBlockFlicker, EveryLongTermValueIsTheWholeMemorysOrLeftOutAndNa
                         if (run > 1 && shape.intervalSeconds < 60 &&
                             !reachesASet(gap.begin, gap.end))
                             continue;
-                        SCOPED_TRACE("blocks " + std::to_string(first + 1) + "+" +
-                            std::to_string(run));
+                        SCOPED_TRACE(
+                            "blocks " + std::to_string(first + 1) + "+" + std::to_string(run));
                         std::vector<std::uint8_t> bytes = memory.bytes;
                         std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(gap.begin),
                             bytes.begin() + static_cast<std::ptrdiff_t>(gap.end), 0);
@@ -224,8 +224,8 @@ TEST(RecorderLostBlockFlicker, EveryLongTermValueIsTheWholeMemorysOrLeftOutAndNa
                             const auto named = std::count_if(loss.longTermFlicker.begin(),
                                 loss.longTermFlicker.end(),
                                 [time](double t) { return Same(t, time); });
-                            const bool unknown = loss.longTermFlickerUnknown &&
-                                time >= loss.from.value_or(-1e9);
+                            const bool unknown =
+                                loss.longTermFlickerUnknown && time >= loss.from.value_or(-1e9);
                             if (kept)
                                 EXPECT_EQ(named, 0) << "kept and named: " << text;
                             else

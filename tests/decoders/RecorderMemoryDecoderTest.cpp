@@ -394,6 +394,33 @@ TEST(RecorderMemoryDecoder, SetsWithoutATimeOfTheirOwnAreLeftOutAndCounted)
     }
 }
 
+// A download of the image through the recorder's decoder, newer firmware at `interval`, the
+// gaps' bytes lost (zero, as the download leaves them); in German with German dates when asked.
+decoders::DecodeResult DecodedDownload(
+    const Image& image, const std::vector<decoders::ImageGap>& gaps, bool german, double interval)
+{
+    std::optional<ProgramGerman> inGerman;
+    if (german)
+        inGerman.emplace();
+    std::vector<std::uint8_t> bytes = image.bytes();
+    for (const decoders::ImageGap& gap : gaps)
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(gap.begin),
+            bytes.begin() + static_cast<std::ptrdiff_t>(gap.end), 0);
+    LogDocument log;
+    log.Config.instrumentType = Instrument::Recorder6250;
+    log.Config.firmware = "1.26";
+    log.Config.interval = interval;
+    log.Config.PT = 1;
+    log.Config.ST = 1000;
+    decoders::DownloadImage handed { std::as_bytes(std::span(bytes)), Offset };
+    handed.gaps = gaps;
+    if (german) {
+        handed.formats.dateTime.dateSeparator = '.';
+        handed.formats.dateTime.shortDate = "dd.mm.yyyy";
+    }
+    return decoders::RecorderDecoder().Decode(handed, log);
+}
+
 // Records left out for want of a time are named by their place among the memory's records,
 // which a lost piece elsewhere does not move, and by the latest time kept before them, in the
 // reader's language and date format. Newer firmware without a flicker stamp gives flicker
@@ -405,9 +432,6 @@ TEST(RecorderDecoder, RecordsWithoutATimeAreNamedByTheirPlaceInTheMemory)
           << TimeStamp(6, Later(T, 1)) << HalfCycle(0, 1, 1, 1) // no. 5
           << TimeStamp(6, Later(T, 2)) << HalfCycle(0, 1, 1, 1) << Flicker(0, 1, 0)
           << Flicker(1, 1, 0); // no. 8-9
-    platform::RegionalFormats german;
-    german.dateTime.dateSeparator = '.';
-    german.dateTime.shortDate = "dd.mm.yyyy";
     struct Case {
         const char* name;
         std::vector<decoders::ImageGap> gaps;
@@ -430,24 +454,7 @@ TEST(RecorderDecoder, RecordsWithoutATimeAreNamedByTheirPlaceInTheMemory)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<ProgramGerman> inGerman;
-        if (c.german)
-            inGerman.emplace();
-        std::vector<std::uint8_t> bytes = image.bytes();
-        for (const decoders::ImageGap& gap : c.gaps)
-            std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(gap.begin),
-                bytes.begin() + static_cast<std::ptrdiff_t>(gap.end), 0);
-        LogDocument log;
-        log.Config.instrumentType = Instrument::Recorder6250;
-        log.Config.firmware = "1.26";
-        log.Config.interval = Minute;
-        log.Config.PT = 1;
-        log.Config.ST = 1000;
-        decoders::DownloadImage handed { std::as_bytes(std::span(bytes)), Offset };
-        handed.gaps = c.gaps;
-        if (c.german)
-            handed.formats = german;
-        const decoders::DecodeResult result = decoders::RecorderDecoder().Decode(handed, log);
+        const decoders::DecodeResult result = DecodedDownload(image, c.gaps, c.german, Minute);
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.undated, 0u); // named in the notice instead
         EXPECT_TRUE(result.notice.ends_with(c.told)) << result.notice;
@@ -559,27 +566,14 @@ TEST(RecorderDecoder, TheNoticeNamesTheLongTermValuesABlockCostOrSaysTheyCannotB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<ProgramGerman> inGerman;
-        if (c.german)
-            inGerman.emplace();
-        std::vector<std::uint8_t> bytes = image.bytes();
-        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(c.gap.begin),
-            bytes.begin() + static_cast<std::ptrdiff_t>(c.gap.end), 0);
         decoders::ImageGap gap = c.gap;
-        gap.name = c.german ? "Speicherblock " : "memory block ";
-        gap.name += c.gap.begin == 0 ? "1" : "2";
-        LogDocument log;
-        log.Config.instrumentType = Instrument::Recorder6250;
-        log.Config.firmware = "1.26";
-        log.Config.interval = 10 * Minute;
-        decoders::DownloadImage handed { std::as_bytes(std::span(bytes)), Offset };
-        const std::vector<decoders::ImageGap> gaps { gap };
-        handed.gaps = gaps;
-        const decoders::DecodeResult result = decoders::RecorderDecoder().Decode(handed, log);
+        gap.name = std::string(c.german ? "Speicherblock " : "memory block ") +
+            (c.gap.begin == 0 ? "1" : "2");
+        const decoders::DecodeResult result =
+            DecodedDownload(image, { gap }, c.german, 10 * Minute);
         ASSERT_TRUE(result.ok);
         // The records' line, then the flicker's.
-        EXPECT_EQ(std::count(result.notice.begin(), result.notice.end(), '\n'), 1)
-            << result.notice;
+        EXPECT_EQ(std::count(result.notice.begin(), result.notice.end(), '\n'), 1) << result.notice;
         EXPECT_TRUE(result.notice.ends_with(std::string("\n") + c.told)) << result.notice;
     }
 }

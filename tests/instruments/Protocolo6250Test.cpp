@@ -449,9 +449,10 @@ struct DecodedDownload {
 
 // Every block of a memory lost in turn: each record whose bytes, dating stamp or end the block
 // held is left out, and lies in the time the notice names (a long-term flicker value by its
-// own time, or all of them after a block that leaves their count unknown); every other record is as the whole download gives it, its time, values, THD
-// orders and the long-term flicker values' count of twelve unmoved; nothing is added but the
-// period without measurements that marks the gap.
+// own time, or all of them after a block that leaves their count unknown); every other record
+// is as the whole download gives it, its time, values, THD orders and the long-term flicker
+// values' count of twelve unmoved; nothing is added but the period without measurements that
+// marks the gap.
 TEST(Protocolo6250, EachLostBlockTakesOutOnlyTheRecordsItHeldOrCut)
 {
     const recorder_image::MixedMemory memory = recorder_image::MakeMixedMemory();

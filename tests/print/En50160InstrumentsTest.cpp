@@ -33,8 +33,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string>
 
 using namespace en50160test;
@@ -814,8 +814,7 @@ TEST(En50160Instruments, ARecordersWeekFromItsMemoryIsCountedInEachCharacteristi
             { Measure::Voltage, { std::uint32_t(intervals), std::uint32_t(intervals) } },
             { Measure::Frequency, { std::uint32_t(intervals), std::uint32_t(intervals) } },
             { Measure::Thd, { std::uint32_t(sets), OwnIntervals(first, firstSet, flicker) } },
-            { Measure::Harmonic,
-                { std::uint32_t(sets), OwnIntervals(first, firstSet, flicker) } },
+            { Measure::Harmonic, { std::uint32_t(sets), OwnIntervals(first, firstSet, flicker) } },
             { Measure::Flicker,
                 { std::uint32_t(plts),
                     OwnIntervals(first, firstSet + 11 * flicker, 12 * flicker) } },
@@ -834,8 +833,7 @@ TEST(En50160Instruments, ARecordersWeekFromItsMemoryIsCountedInEachCharacteristi
             const en50160::Limit& l = en50160::Limits()[limit];
             const en50160::Coverage& own = coverage.at(l.measure);
             verdicts[RowName(l)] = own.recorded < own.inWeek
-                ? "incomplete " + std::to_string(own.recorded) + " of " +
-                    std::to_string(own.inWeek)
+                ? "incomplete " + std::to_string(own.recorded) + " of " + std::to_string(own.inWeek)
                 : ExpectedVerdict(int(tally.within), int(tally.intervals), l.requiredShare);
         }
         verdicts["Negative-sequence unbalance / 95 %"] = Dash; // not recorded
