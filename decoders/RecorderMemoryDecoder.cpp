@@ -244,10 +244,12 @@ public:
         const auto leftOut = [&loss](double time) {
             loss.from = loss.from ? std::min(*loss.from, time) : time;
         };
-        // A set of short-term values that a record of another kind closed was whole: its size
-        // counts the values of the sets the gap held.
+        // A set of short-term values that a record of another kind closed, or that holds as
+        // many as one that was, was whole: its size counts the values of the sets the gap held.
         if (!pstPhasePending_) {
-            if (open_ != Open::Flicker && setCount_ > 0)
+            const bool whole = open_ != Open::Flicker ||
+                (flickerParts_.whole > 0 && flickerParts_.Whole());
+            if (whole && setCount_ > 0)
                 setValues_ = std::max<std::uint64_t>(setValues_, position_ - lastSetPosition_);
             pendingGap_ = losses_.size();
             pendingEnd_ = 0;

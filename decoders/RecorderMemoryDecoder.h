@@ -47,7 +47,8 @@ struct RecorderGapLoss {
 // may go on into a gap (a harmonics set, a value of several channels, a transient): its end
 // shows only by the record after it. Nothing after a gap takes its time or joins a record from
 // before it: values wait for the next time stamp. Long-term flicker keeps its count of twelve
-// short-term values across a gap, by their times; one made of a lost value is left out.
+// short-term values across a gap, by the times of their sets; one made of a lost value is left
+// out, and after a gap whose share of values the memory cannot tell every later one is.
 // `losses` receives one entry per gap.
 bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
     std::span<const std::uint8_t> image, double timeBase, texts::NumberRuns* undated = nullptr,
