@@ -10,8 +10,8 @@ namespace decoders {
 
 namespace {
 
-// What each gap cost the log: the time its records lay in, and long-term flicker values
-// after it that lost a short-term value to it.
+// What each gap cost the log: the time its records lay in, and the long-term flicker values
+// of the whole memory that lost a short-term value to it, or that these cannot be known.
 std::string GapLossNotice(std::span<const ImageGap> gaps,
     const std::vector<RecorderGapLoss>& losses, const platform::RegionalFormats& formats)
 {
@@ -39,6 +39,13 @@ std::string GapLossNotice(std::span<const ImageGap> gaps,
                 : texts::Fill(texts::Catalogue(N_("Records %2 that %1 held or cut were left out "
                                                   "of the log.")),
                       { name, span }));
+        if (loss.longTermFlickerUnknown)
+            notice = JoinNotices(notice,
+                texts::Fill(texts::Catalogue(N_("Long-term flicker is left out of the log from "
+                                                "%1 on: how many short-term values %2 held is "
+                                                "unknown, so the long-term values lost with them "
+                                                "and their times cannot be known.")),
+                    { name, name }));
         if (loss.longTermFlicker.empty())
             continue;
         std::string times;

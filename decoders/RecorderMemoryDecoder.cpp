@@ -24,6 +24,11 @@ constexpr int FirstNewFirmware = 126;
 constexpr unsigned ChannelCount = 8;
 constexpr int PstPerPlt = 12;
 constexpr double GapTolerance = 0.001 / SecondsPerDay;
+// The recorder's flicker interval, where the download told none: a flicker and THD set every
+// 10 minutes whatever the recording interval.
+constexpr double StandardFlickerInterval = 600 / SecondsPerDay;
+// Flicker sets a flicker interval apart, give or take the clock's rounding.
+constexpr double SetTimeTolerance = 2 / SecondsPerDay;
 
 enum RecordType : std::uint8_t {
     Harmonics = 1,
@@ -82,6 +87,9 @@ public:
         : configuration_(configuration), arena_(arena), formats_(formats), offset_(offset),
           interval_(configuration.interval),
           newFirmware_(firmwareNumber(configuration.firmware) >= FirstNewFirmware),
+          flickerInterval_(configuration.secondInterval > 0 && configuration.secondInterval <= 1
+                  ? configuration.secondInterval
+                  : StandardFlickerInterval),
           transientScale_(transientScale(configuration))
     {
         const long totalSeconds = std::lround(interval_ * SecondsPerDay);
@@ -163,6 +171,8 @@ public:
             break;
         case ShortTermFlicker:
             currentChannel_ = channel;
+            if (pstPhasePending_)
+                pendingEnd_ = std::max<std::uint64_t>(pendingEnd_, number + 1u);
             if (timeBaseKnown_)
                 shortTermFlicker(p, channel);
             break;
@@ -199,13 +209,28 @@ public:
         return !records.IsEmpty();
     }
 
+    // A gap after the last set of short-term values: long-term values it may have made are
+    // unknown when the records it spans could hold the rest of a twelve.
+    void EndOfImage()
+    {
+        if (!pstPhasePending_ || phaseLost_ || setCount_ == 0)
+            return;
+        const std::uint64_t least = std::max<std::uint64_t>({ shortestSet_, setValues_, 1 });
+        const std::uint64_t sets =
+            pendingEnd_ > lastSetRecord_ ? (pendingEnd_ - 1 - lastSetRecord_) / least : 0;
+        const std::uint64_t lastSetEnd = lastSetPosition_ + std::max<std::uint64_t>(setValues_, 1);
+        const std::uint64_t reach = std::max(position_, lastSetEnd) + sets * setValues_;
+        if (setValues_ == 0 || reach >= position_ / PstPerPlt * PstPerPlt + PstPerPlt)
+            countLost();
+    }
+
     // Records left out because the image gave them no time of their own.
     texts::NumberRuns TakeUndated() { return std::move(undated_); }
     std::vector<RecorderGapLoss> TakeLosses() { return std::move(losses_); }
 
-    // The bytes of gap number `gap` the download did not get: what spans them is left out and
-    // not joined across.
-    void Gap(std::size_t gap)
+    // The bytes of gap number `gap` the download did not get, up to the memory's record
+    // `endRecord` (exclusive): what spans them is left out and not joined across.
+    void Gap(std::size_t gap, std::uint64_t endRecord)
     {
         RecorderGapLoss loss;
         loss.gap = gap;
@@ -219,12 +244,18 @@ public:
         const auto leftOut = [&loss](double time) {
             loss.from = loss.from ? std::min(*loss.from, time) : time;
         };
-        // A set of short-term values that nothing cut was whole: its size counts the values of
-        // the sets the gap held.
-        if ((open_ != Open::Flicker || flickerParts_.Whole()) && setCount_ > 0 &&
-            !pstPhasePending_)
-            setValues_ = std::max<std::uint64_t>(setValues_, position_ - lastSetPosition_);
-        dropCutRecords(loss, leftOut);
+        // A set of short-term values that a record of another kind closed, or that holds as
+        // many as one that was, was whole: its size counts the values of the sets the gap held.
+        if (!pstPhasePending_) {
+            const bool whole = open_ != Open::Flicker ||
+                (flickerParts_.whole > 0 && flickerParts_.Whole());
+            if (whole && setCount_ > 0)
+                setValues_ = std::max<std::uint64_t>(setValues_, position_ - lastSetPosition_);
+            pendingGap_ = losses_.size();
+            pendingEnd_ = 0;
+        }
+        pendingEnd_ = std::max(pendingEnd_, endRecord);
+        dropCutRecords(leftOut);
         for (double& start : interruptionStarts_) {
             // An end inside or after the gap: the interruption is not known whole.
             if (std::trunc(start) != 0)
@@ -305,7 +336,7 @@ private:
 
     // A record whose parts may go on into the gap that follows is left out unless it holds as
     // many as a whole one: its end shows only by the record after it.
-    template<class LeftOut> void dropCutRecords(RecorderGapLoss& loss, LeftOut leftOut)
+    template<class LeftOut> void dropCutRecords(LeftOut leftOut)
     {
         const auto dropLast = [&](std::vector<RecordPtr>& list, std::uint8_t kind) {
             if (list.empty() || list.back()->kindTag != kind)
@@ -330,16 +361,16 @@ private:
                 dropLast(main_, Transitorio::KindTag);
             break;
         case Open::Flicker:
-            if (flickerParts_.Whole())
-                break;
-            if (!flicker_.empty() && flicker_.back()->kindTag == Plt::KindTag) {
-                // Made with the last value of a set the gap cut.
-                loss.longTermFlicker.push_back(flicker_.back()->time);
-                flicker_.pop_back();
-            }
-            if (dropLast(flicker_, Pst::KindTag) && position_ % PstPerPlt != 0) {
-                windowLost_ = true;
-                windowLostGap_ = losses_.size();
+            // The values it holds still count among the twelve; a long-term value made with
+            // the last of them is whole and stays.
+            if (!flickerParts_.Whole()) {
+                const bool afterPlt =
+                    flicker_.size() > 1 && flicker_.back()->kindTag == Plt::KindTag;
+                auto cut = flicker_.end() - (afterPlt ? 2 : 1);
+                if (!flicker_.empty() && (*cut)->kindTag == Pst::KindTag) {
+                    leftOut((*cut)->time);
+                    flicker_.erase(cut);
+                }
             }
             break;
         case Open::None:
@@ -359,71 +390,69 @@ private:
             losses_.back().to = time + offset_;
     }
 
-    // Sets of short-term values (one per channel) come at a steady pace: the gap's share of
-    // them is told by the time of the first set after it, so that long-term values after the
-    // gap are made of the same twelve as in the whole memory.
+    // Sets of short-term values (one per channel) come one flicker interval apart whatever
+    // the recording interval: the first set after a gap tells by its time how many sets the
+    // gap held, so that long-term values after it are made of the same twelve as in the whole
+    // memory. Stretches without measurements hold no set; one hidden in the gap shows as more
+    // sets than its records could hold, or as a time off the sets' pace, and leaves the count
+    // unknown. The pace is the shortest step between two sets in a row, where the memory
+    // shows one; the recorder's flicker interval before.
     void newPstSet(double time)
     {
+        const double pace = setPace_ > 0 ? setPace_ : flickerInterval_;
+        const double intervals = setCount_ > 0 ? (time - lastSetTime_) / pace : -1;
+        const double sets = std::round(intervals);
+        const bool steady =
+            sets >= 1 && sets < 1e7 && std::abs(intervals - sets) * pace <= SetTimeTolerance;
+        const std::uint64_t records = number_ - lastSetRecord_;
         if (pstPhasePending_) {
-            // Without a whole set and a pace before the gap its share of values is unknown.
-            const double pace = pstPace();
-            const double sets = pace > 0 && setCount_ > 0 && setValues_ > 0
-                ? std::round((time - lastSetTime_) / pace)
-                : -1;
-            if (sets >= 1 && sets < 1e7) {
-                skipValues(lastSetPosition_ + static_cast<std::uint64_t>(sets) * setValues_);
-                setNumber_ += static_cast<std::uint64_t>(sets) - 1;
-            } else if (sets < 0 || sets >= 1e7) {
-                phaseLost_ = true;
-            } else {
-                markWindowLost(); // within one set's time: which values went is unknown
-            }
+            const std::uint64_t count = steady ? static_cast<std::uint64_t>(sets) : 0;
+            const std::uint64_t leastRecords = count * std::max(shortestSet_, setValues_);
+            if (!phaseLost_ && (!steady || setValues_ == 0 || records < leastRecords))
+                countLost();
+            else if (!phaseLost_)
+                skipValues(lastSetPosition_ + count * setValues_, pace);
         } else if (setCount_ > 0) {
             setValues_ = std::max<std::uint64_t>(setValues_, position_ - lastSetPosition_);
+            if (steady && sets == 1 && (shortestSet_ == 0 || records < shortestSet_))
+                shortestSet_ = records;
+            const double step = time - lastSetTime_;
+            if (step > SetTimeTolerance && (setPace_ == 0 || step < setPace_ - SetTimeTolerance))
+                setPace_ = step;
         }
         pstPhasePending_ = false;
-        if (setCount_ == 0) {
-            firstSetTime_ = time;
-            firstSetNumber_ = setNumber_;
-        } else {
-            ++setNumber_;
-        }
         ++setCount_;
         lastSetTime_ = time;
         lastSetPosition_ = position_;
+        lastSetRecord_ = number_;
     }
 
-    double pstPace() const
+    // Values of the count up to `target` that the pending gap held, whose sets came `pace`
+    // apart: each long-term value they belong to is not made, and is named by the time the
+    // whole memory gives it, that of the set with its twelfth value.
+    void skipValues(std::uint64_t target, double pace)
     {
-        if (setNumber_ > firstSetNumber_)
-            return (lastSetTime_ - firstSetTime_) / static_cast<double>(setNumber_ - firstSetNumber_);
-        if (newFirmware_ && configuration_.secondInterval > 0)
-            return configuration_.secondInterval;
-        return interval_;
-    }
-
-    // Values of the count that the gap held: a long-term value they belong to is not made.
-    void skipValues(std::uint64_t target)
-    {
-        if (target == position_)
-            return;
         if (target < position_) {
-            markWindowLost();
+            countLost();
             return;
         }
-        const std::uint64_t windowEnd = (position_ / PstPerPlt + 1) * PstPerPlt;
+        if (target == position_)
+            return;
+        auto& named = losses_[pendingGap_].longTermFlicker;
+        for (std::uint64_t twelfth = position_ / PstPerPlt * PstPerPlt + PstPerPlt - 1;
+             twelfth < target; twelfth += PstPerPlt)
+            named.push_back(lastSetTime_ +
+                static_cast<double>((twelfth - lastSetPosition_) / setValues_) * pace);
         position_ = target;
-        // A long-term value whose twelfth value the gap held is gone with it.
-        if (target >= windowEnd)
-            windowLost_ = false;
-        if (target % PstPerPlt != 0)
-            markWindowLost();
+        lostUntil_ = target;
+        lostGap_ = pendingGap_;
     }
 
-    void markWindowLost()
+    // What the gap held of the count is unknown: no long-term value is made after it.
+    void countLost()
     {
-        windowLost_ = true;
-        windowLostGap_ = losses_.empty() ? 0 : losses_.size() - 1;
+        phaseLost_ = true;
+        losses_[pendingGap_].longTermFlickerUnknown = true;
     }
 
     void mainStamp(PackedRecord p)
@@ -614,12 +643,11 @@ private:
         pstCubes_[position_ % PstPerPlt] = value * value * value;
         if (++position_ % PstPerPlt != 0)
             return;
-        if (windowLost_ || phaseLost_) {
+        if (phaseLost_)
+            return;
+        if (lostUntil_ > position_ - PstPerPlt) {
             // Twelve values of which the image lost some: no long-term value of them.
-            if (!losses_.empty())
-                losses_[std::min(windowLostGap_, losses_.size() - 1)].longTermFlicker.push_back(
-                    pstTime_);
-            windowLost_ = false;
+            losses_[lostGap_].longTermFlicker.push_back(pstTime_);
             return;
         }
         double sum = 0;
@@ -644,6 +672,7 @@ private:
     const double offset_;
     const double interval_;
     const bool newFirmware_;
+    const double flickerInterval_; // between two sets of short-term flicker
     const double transientScale_;
     int intervalMinutes_ = 0;
     double firstPeriod_ = 0;
@@ -689,17 +718,23 @@ private:
     // the whole memory, the values of the twelve now counted, and the sets (one value per
     // channel) whose times place a gap's share of values.
     std::uint64_t position_ = 0;
-    bool windowLost_ = false;
-    std::size_t windowLostGap_ = 0;
-    bool phaseLost_ = false; // a gap that no pace could measure: no long-term value after it
+    std::uint64_t lostUntil_ = 0; // the values before it that a gap held, if any
+    std::size_t lostGap_ = 0; // that gap
+    bool phaseLost_ = false; // a gap whose share of values is unknown: no long-term value after it
     bool pstPhasePending_ = false;
+    std::size_t pendingGap_ = 0; // the first gap since the last set
+    // The record after the last gap's bytes, or after a short-term value since that its set's
+    // lost time left uncounted.
+    std::uint64_t pendingEnd_ = 0;
     unsigned setChannels_ = ~0u;
     std::uint64_t setCount_ = 0;
-    std::uint64_t setNumber_ = 0;
-    std::uint64_t firstSetNumber_ = 0;
-    double firstSetTime_ = 0;
     double lastSetTime_ = 0;
     std::uint64_t lastSetPosition_ = 0;
+    std::uint32_t lastSetRecord_ = 0; // the memory's record that began it
+    // The fewest records from one set to the next a flicker interval later: what the memory
+    // writes in an interval without events.
+    std::uint64_t shortestSet_ = 0;
+    double setPace_ = 0; // the shortest step between two sets in a row; 0 before two
     std::uint64_t setValues_ = 0; // values in a whole set
 };
 
@@ -730,7 +765,7 @@ bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
     std::size_t current = 0; // the first of them that may still reach into it
     for (std::size_t at = 0; at + RecordSize <= image.size(); at += RecordSize) {
         for (; reached < gaps.size() && gaps[reached].begin < at + RecordSize; ++reached)
-            decode.Gap(reached);
+            decode.Gap(reached, (gaps[reached].end + RecordSize - 1) / RecordSize);
         while (current < reached &&
             (gaps[current].end <= at || gaps[current].end <= gaps[current].begin))
             ++current;
@@ -741,7 +776,8 @@ bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
     }
     // A gap past the last whole record (a transfer cut short) still cuts what precedes it.
     for (; reached < gaps.size(); ++reached)
-        decode.Gap(reached);
+        decode.Gap(reached, (gaps[reached].end + RecordSize - 1) / RecordSize);
+    decode.EndOfImage();
     if (undated)
         *undated = decode.TakeUndated();
     if (losses)

@@ -29,8 +29,12 @@ struct RecorderGapLoss {
     // time before it, or none after it.
     std::optional<double> from;
     std::optional<double> to;
-    // Long-term flicker values made after the gap of short-term values it lost.
+    // The long-term flicker values of the whole memory that short-term values the gap held
+    // belonged to, by their times.
     std::vector<double> longTermFlicker;
+    // How many short-term values the gap held is unknown: no long-term value is made after it,
+    // and those it cost cannot be named.
+    bool longTermFlickerUnknown = false;
 };
 
 // Adds the image's records to the log's list, timeBase (the clock difference between the
@@ -43,7 +47,8 @@ struct RecorderGapLoss {
 // may go on into a gap (a harmonics set, a value of several channels, a transient): its end
 // shows only by the record after it. Nothing after a gap takes its time or joins a record from
 // before it: values wait for the next time stamp. Long-term flicker keeps its count of twelve
-// short-term values across a gap, by their times; one made of a lost value is left out.
+// short-term values across a gap, by the times of their sets; one made of a lost value is left
+// out, and after a gap whose share of values the memory cannot tell every later one is.
 // `losses` receives one entry per gap.
 bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
     std::span<const std::uint8_t> image, double timeBase, texts::NumberRuns* undated = nullptr,

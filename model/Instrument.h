@@ -60,6 +60,14 @@ constexpr bool GapsStopEveryChannel(Instrument instrument)
     return instrument == Instrument::Recorder6250;
 }
 
+// Whether the instrument is the recorder, of any of its types: it writes THD, harmonics and
+// short-term flicker every flicker interval of its own, whatever its recording interval.
+constexpr bool KeepsAFlickerInterval(Instrument instrument)
+{
+    return instrument == Instrument::Recorder6250 || instrument == Instrument::RecorderT ||
+        instrument == Instrument::RecorderS || instrument == Instrument::RecorderTypeT;
+}
+
 // Every character is kept: a file may name an instrument this program does not know.
 constexpr Instrument InstrumentFromCode(char code)
 {

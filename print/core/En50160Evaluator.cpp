@@ -71,6 +71,8 @@ constexpr double StandardInterval = 10.0 / 1440.0;
 constexpr double TenSeconds = 10.0 / DaySeconds;
 // Long-term flicker's interval.
 constexpr double TwoHours = 2.0 / 24.0;
+// The short-term flicker values of one long-term value.
+constexpr double ShortTermPerLongTerm = 12;
 // Values come as floats: 253 V against 230 V must count as exactly +10 %.
 constexpr double Tolerance = 1e-6;
 
@@ -147,6 +149,10 @@ public:
         out_.nominalFrequency = config.FNom > 0 && std::isfinite(config.FNom) ? config.FNom : 0;
         if (config.interval > 0 && config.interval <= 1)
             step_ = config.interval;
+        if (KeepsAFlickerInterval(config.instrumentType))
+            flickerInterval_ = config.secondInterval > 0 && config.secondInterval <= 1
+                ? config.secondInterval
+                : StandardInterval;
     }
 
     void Take(const Base& r)
@@ -247,8 +253,9 @@ public:
         });
         for (Measure m : Characteristics) {
             std::vector<double>& times = stamps_[std::size_t(m)];
-            const double period =
-                m == Measure::Frequency && tenSeconds ? TenSeconds : OwnPeriod(m, times, step);
+            const double period = m == Measure::Frequency && tenSeconds ? TenSeconds
+                : flickerInterval_ > 0 ? FlickerListPeriod(m, times, step)
+                                       : OwnPeriod(m, times, step);
             CountIntervals(
                 times, period, [m](Week& w, std::uint32_t recorded, std::uint32_t inWeek) {
                     w.coverage[std::size_t(m)] = { recorded, inWeek };
@@ -337,11 +344,27 @@ private:
 
     // The interval a characteristic is recorded in: the log's, unless its values come at the
     // other rate an instrument may keep for that kind, which the most common step between
-    // them tells: the recorder writes THD and harmonics on its 10-min flicker interval
-    // whatever its recording interval, long-term flicker comes every two hours. A step the
+    // them tells: THD and harmonics every 10 minutes whatever the recording interval,
+    // long-term flicker every two hours. A step the
     // kind has no reason to keep (means twice as far apart as the log's interval) leaves the
     // log's interval, whose empty intervals then show.
     static double OwnPeriod(Measure m, std::vector<double>& times, double step)
+    {
+        const double common = CommonStep(times);
+        const double own = m == Measure::Flicker          ? TwoHours
+            : m == Measure::Thd || m == Measure::Harmonic ? StandardInterval
+                                                          : step;
+        if (common == 0) // too few values to tell: the standard's own interval
+            return m == Measure::Flicker ? std::max(step, own) : step;
+        const auto near = [common](double period) {
+            return std::abs(common - period) <= StampSlack(period);
+        };
+        return near(step) || !near(own) ? step : own;
+    }
+
+    // The most common step between the times (sorted here), in whole seconds; 0 without two
+    // times apart.
+    static double CommonStep(std::vector<double>& times)
     {
         std::sort(times.begin(), times.end());
         std::map<long long, std::uint32_t> gaps; // seconds, and how often
@@ -358,18 +381,31 @@ private:
                 common = seconds;
                 most = count;
             }
-        const double own = m == Measure::Flicker          ? TwoHours
-            : m == Measure::Thd || m == Measure::Harmonic ? StandardInterval
-                                                          : step;
-        if (common == 0) // too few values to tell: the standard's own interval
-            return m == Measure::Flicker ? std::max(step, own) : step;
-        // Stamps a second or two late or early still keep the interval.
-        const double seconds = double(common);
-        const auto near = [seconds](double period) {
-            return std::abs(seconds - period * DaySeconds) <=
-                std::max(2.0, 0.01 * period * DaySeconds);
-        };
-        return near(step) || !near(own) ? step : own;
+        return double(common) / DaySeconds;
+    }
+
+    // Stamps a second or two late or early still keep the interval.
+    static double StampSlack(double period)
+    {
+        return std::max(2.0, 0.01 * period * DaySeconds) / DaySeconds;
+    }
+
+    // The interval of a characteristic of a recorder's log: THD and harmonics come every
+    // flicker interval whatever the recording interval, long-term flicker every twelve
+    // short-term values, so a whole number of flicker intervals apart as the values' most
+    // common step tells (twelve without one); the others come every recording interval.
+    double FlickerListPeriod(Measure m, std::vector<double>& times, double step) const
+    {
+        if (m == Measure::Thd || m == Measure::Harmonic)
+            return flickerInterval_;
+        if (m != Measure::Flicker)
+            return step;
+        const double common = CommonStep(times);
+        const double intervals = std::round(common / flickerInterval_);
+        return intervals >= 1 && intervals <= ShortTermPerLongTerm &&
+                std::abs(common - intervals * flickerInterval_) <= StampSlack(common)
+            ? common
+            : ShortTermPerLongTerm * flickerInterval_;
     }
 
     // Counts the intervals `step` long that hold one of `times` and hands each listed week its
@@ -383,14 +419,14 @@ private:
         std::sort(times.begin(), times.end());
         const double origin = times.front();
         // A list whose first value comes up to one of its own intervals after the log's first
-        // record began with the log: the interval ending at that record is none of its own.
-        const long long firstOwn =
-            std::min<long long>(0, std::llround(std::floor((first_ - origin) / step + 1e-6)) + 1);
+        // record began with the log: the interval ending at that record is none of its own. One
+        // that starts later began late, and the week's intervals before it are empty.
+        const bool beganWithTheLog = origin - first_ <= step + StampSlack(step);
         // The first interval at or after the start of week w.
         const auto boundary = [&](long w) {
             const long long b =
                 std::llround(std::ceil((first_ + WeekDays * double(w) - origin) / step - 1e-6));
-            return w == 0 ? std::max(b, firstOwn) : b;
+            return w == 0 && beganWithTheLog ? std::max<long long>(b, 0) : b;
         };
         std::map<long, std::uint32_t> recorded;
         long long previous = std::numeric_limits<long long>::min();
@@ -598,6 +634,7 @@ private:
     bool phaseToPhase_;
     double nominal_ = 0; // the configuration's, at the primary side
     double step_ = 0; // the log's recording interval, when the configuration tells
+    double flickerInterval_ = 0; // the recorder's, for a recorder's log
     std::map<long, Week> weeks_;
     bool evaluated_ = false; // a record of a kind the report reads was taken
     std::pair<const long, Week>* current_ = nullptr;

@@ -394,6 +394,33 @@ TEST(RecorderMemoryDecoder, SetsWithoutATimeOfTheirOwnAreLeftOutAndCounted)
     }
 }
 
+// A download of the image through the recorder's decoder, newer firmware at `interval`, the
+// gaps' bytes lost (zero, as the download leaves them); in German with German dates when asked.
+decoders::DecodeResult DecodedDownload(
+    const Image& image, const std::vector<decoders::ImageGap>& gaps, bool german, double interval)
+{
+    std::optional<ProgramGerman> inGerman;
+    if (german)
+        inGerman.emplace();
+    std::vector<std::uint8_t> bytes = image.bytes();
+    for (const decoders::ImageGap& gap : gaps)
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(gap.begin),
+            bytes.begin() + static_cast<std::ptrdiff_t>(gap.end), 0);
+    LogDocument log;
+    log.Config.instrumentType = Instrument::Recorder6250;
+    log.Config.firmware = "1.26";
+    log.Config.interval = interval;
+    log.Config.PT = 1;
+    log.Config.ST = 1000;
+    decoders::DownloadImage handed { std::as_bytes(std::span(bytes)), Offset };
+    handed.gaps = gaps;
+    if (german) {
+        handed.formats.dateTime.dateSeparator = '.';
+        handed.formats.dateTime.shortDate = "dd.mm.yyyy";
+    }
+    return decoders::RecorderDecoder().Decode(handed, log);
+}
+
 // Records left out for want of a time are named by their place among the memory's records,
 // which a lost piece elsewhere does not move, and by the latest time kept before them, in the
 // reader's language and date format. Newer firmware without a flicker stamp gives flicker
@@ -405,9 +432,6 @@ TEST(RecorderDecoder, RecordsWithoutATimeAreNamedByTheirPlaceInTheMemory)
           << TimeStamp(6, Later(T, 1)) << HalfCycle(0, 1, 1, 1) // no. 5
           << TimeStamp(6, Later(T, 2)) << HalfCycle(0, 1, 1, 1) << Flicker(0, 1, 0)
           << Flicker(1, 1, 0); // no. 8-9
-    platform::RegionalFormats german;
-    german.dateTime.dateSeparator = '.';
-    german.dateTime.shortDate = "dd.mm.yyyy";
     struct Case {
         const char* name;
         std::vector<decoders::ImageGap> gaps;
@@ -430,24 +454,7 @@ TEST(RecorderDecoder, RecordsWithoutATimeAreNamedByTheirPlaceInTheMemory)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<ProgramGerman> inGerman;
-        if (c.german)
-            inGerman.emplace();
-        std::vector<std::uint8_t> bytes = image.bytes();
-        for (const decoders::ImageGap& gap : c.gaps)
-            std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(gap.begin),
-                bytes.begin() + static_cast<std::ptrdiff_t>(gap.end), 0);
-        LogDocument log;
-        log.Config.instrumentType = Instrument::Recorder6250;
-        log.Config.firmware = "1.26";
-        log.Config.interval = Minute;
-        log.Config.PT = 1;
-        log.Config.ST = 1000;
-        decoders::DownloadImage handed { std::as_bytes(std::span(bytes)), Offset };
-        handed.gaps = c.gaps;
-        if (c.german)
-            handed.formats = german;
-        const decoders::DecodeResult result = decoders::RecorderDecoder().Decode(handed, log);
+        const decoders::DecodeResult result = DecodedDownload(image, c.gaps, c.german, Minute);
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.undated, 0u); // named in the notice instead
         EXPECT_TRUE(result.notice.ends_with(c.told)) << result.notice;
@@ -480,7 +487,8 @@ TEST(RecorderMemoryDecoder, TwelveShortTermValuesMakeALongTermValue)
 }
 
 // Newer firmware, one flicker value every ten minutes: a gap that holds one keeps the count of
-// twelve, so only the long-term value it belonged to is left out and named, by its time.
+// twelve, so only the long-term value it belonged to is left out and named, by the time the
+// whole memory gives it, also where the gap held its twelfth value.
 TEST(RecorderMemoryDecoder, LongTermFlickerKeepsItsTwelveAcrossAGap)
 {
     Image image;
@@ -522,12 +530,51 @@ TEST(RecorderMemoryDecoder, LongTermFlickerKeepsItsTwelveAcrossAGap)
         if (c.set < 35) {
             EXPECT_NEAR(*losses[0].to, At(T, 10 * (c.set + 1)) + Offset, Tolerance);
         }
-        // Named when its twelfth value came after the gap; gone with the gap's time otherwise.
-        const bool afterGap = c.set % 12 != 11;
-        ASSERT_EQ(losses[0].longTermFlicker.size(), afterGap ? 1u : 0u);
-        if (afterGap) {
-            EXPECT_EQ(losses[0].longTermFlicker[0], plts[c.leftOut]->time);
-        }
+        ASSERT_EQ(losses[0].longTermFlicker.size(), 1u);
+        EXPECT_NEAR(losses[0].longTermFlicker[0], plts[c.leftOut]->time, Tolerance);
+        EXPECT_FALSE(losses[0].longTermFlickerUnknown);
+    }
+}
+
+// The notice names the long-term values a lost block cost by the times the whole memory gives
+// them; where the block's share of short-term values is unknown (nothing before it to count
+// from) it names none and says that they cannot be known, in the reader's language.
+TEST(RecorderDecoder, TheNoticeNamesTheLongTermValuesABlockCostOrSaysTheyCannotBeKnown)
+{
+    Image image;
+    for (int k = 0; k < 36; ++k)
+        image << TimeStamp(7, Later(T, 10 * k)) << Flicker(0, 1 + k % 3, 0);
+    struct Case {
+        const char* name;
+        decoders::ImageGap gap;
+        bool german;
+        const char* told; // the notice's flicker line
+    };
+    const Case cases[] = {
+        // The second long-term value, made at the 24th set (13:00 + 230 min), lost its 15th.
+        { "the 15th set lost", GapOver(28, 2), false,
+            "Long-term flicker values made of short-term values that memory block 2 held were "
+            "left out of the log: 10/11/2012 16:50:00" },
+        { "the first set lost", GapOver(0, 2), false,
+            "Long-term flicker is left out of the log from memory block 1 on: how many "
+            "short-term values memory block 1 held is unknown, so the long-term values lost "
+            "with them and their times cannot be known." },
+        { "the first set lost, German", GapOver(0, 2), true,
+            "Langzeit-Flicker fehlt im Protokoll ab Speicherblock 1: Wie viele Kurzzeitwerte "
+            "Speicherblock 1 enthielt, ist unbekannt, daher lassen sich die mit ihnen "
+            "verlorenen Langzeitwerte und ihre Zeiten nicht angeben." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        decoders::ImageGap gap = c.gap;
+        gap.name = std::string(c.german ? "Speicherblock " : "memory block ") +
+            (c.gap.begin == 0 ? "1" : "2");
+        const decoders::DecodeResult result =
+            DecodedDownload(image, { gap }, c.german, 10 * Minute);
+        ASSERT_TRUE(result.ok);
+        // The records' line, then the flicker's.
+        EXPECT_EQ(std::count(result.notice.begin(), result.notice.end(), '\n'), 1) << result.notice;
+        EXPECT_TRUE(result.notice.ends_with(std::string("\n") + c.told)) << result.notice;
     }
 }
 

@@ -449,9 +449,10 @@ struct DecodedDownload {
 
 // Every block of a memory lost in turn: each record whose bytes, dating stamp or end the block
 // held is left out, and lies in the time the notice names (a long-term flicker value by its
-// own time); every other record is as the whole download gives it, its time, values, THD
-// orders and the long-term flicker values' count of twelve unmoved; nothing is added but the
-// period without measurements that marks the gap.
+// own time, or all of them after a block that leaves their count unknown); every other record
+// is as the whole download gives it, its time, values, THD orders and the long-term flicker
+// values' count of twelve unmoved; nothing is added but the period without measurements that
+// marks the gap.
 TEST(Protocolo6250, EachLostBlockTakesOutOnlyTheRecordsItHeldOrCut)
 {
     const recorder_image::MixedMemory memory = recorder_image::MakeMixedMemory();
@@ -503,7 +504,14 @@ TEST(Protocolo6250, EachLostBlockTakesOutOnlyTheRecordsItHeldOrCut)
             const bool namedPlt = plt &&
                 std::any_of(loss.longTermFlicker.begin(), loss.longTermFlicker.end(),
                     [&](double t) { return std::abs(t - record.time) < 1e-9; });
-            EXPECT_TRUE(inSpan || namedPlt) << test_support::RecordText(record);
+            EXPECT_TRUE(inSpan || namedPlt || (plt && countUnknown))
+                << test_support::RecordText(record);
+        }
+        // Where nothing before the block tells the count, the notice says so and names none;
+        // so it does for the last block, which no set after it measures.
+        EXPECT_EQ(loss.longTermFlickerUnknown, countUnknown || lostEnd == memory.bytes.size());
+        if (countUnknown) {
+            EXPECT_TRUE(loss.longTermFlicker.empty());
         }
         for (std::uint32_t i = 0; i < log.records.Count(); ++i)
             if (log.records.Get(i)->kindTag == SinMedidas::KindTag) {

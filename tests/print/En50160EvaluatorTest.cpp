@@ -306,8 +306,15 @@ TEST(En50160Evaluator, ACharacteristicCountsInItsOwnIntervalsFromItsOwnFirstValu
         { "THD with the voltages", TenMinutes, Measure::Thd, TenMinutes, 0, none, 1008, 1008 },
         { "THD from the end of the first interval", TenMinutes, Measure::Thd, TenMinutes,
             TenMinutes, none, 1007, 1007 },
+        // A list that starts later than one of its intervals began late: the week's intervals
+        // before it are empty, none of them left out of the count.
         { "THD two intervals late", TenMinutes, Measure::Thd, TenMinutes, 2 * TenMinutes, none,
-            1006, 1007 },
+            1006, 1008 },
+        { "THD 3 h late", TenMinutes, Measure::Thd, TenMinutes, 18 * TenMinutes, none, 990, 1008 },
+        { "harmonics 3 h late in a 1-min log", Minute, Measure::Harmonic, TenMinutes,
+            18 * TenMinutes, none, 990, 1008 },
+        { "Plt from the second day", TenMinutes, Measure::Flicker, TwoHours, 1 + 110 * Minute, none,
+            72, 84 },
         { "THD every 20 min of a 10-min log", TenMinutes, Measure::Thd, 2 * TenMinutes, 0, none,
             504, 1008 },
         { "harmonics every 10 min of a 1-min log", Minute, Measure::Harmonic, TenMinutes,

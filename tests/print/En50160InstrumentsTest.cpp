@@ -13,6 +13,7 @@
 #include "model/LogDocument.h"
 #include "model/MedidaRecords.h"
 #include "print/En50160Run.h"
+#include "print/core/En50160Evaluator.h"
 #include "print/core/En50160Limits.h"
 #include "tests/decoders/LogStoreImage.h"
 #include "tests/instruments/LoggerImageBuilder.h"
@@ -33,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <sstream>
 #include <string>
 
 using namespace en50160test;
@@ -639,23 +641,32 @@ recorder_image::Stamp StampOf(double time)
     return { p.year - 2000, p.month, p.day, p.hour, p.minute, p.second };
 }
 
-// A week of the recorder's memory at `intervalSeconds`, as its newer firmware writes it: each
-// interval a main stamp with the half-cycle voltage and the frequency; every 10 minutes, from
-// the end of the first, a flicker stamp with a set of harmonics and the short-term flicker.
-std::vector<std::uint8_t> RecorderWeek(int intervalSeconds, double start)
+// How a recorder recorded its week: the recording interval, its flicker interval (THD,
+// harmonics and short-term flicker) and the flicker interval whose end its first set stamps.
+struct RecorderShape {
+    int intervalSeconds;
+    int flickerSeconds = 600;
+    int firstSet = 1;
+};
+
+// A week of the recorder's memory, as its newer firmware writes it: each interval a main stamp
+// with the half-cycle voltage and the frequency; every flicker interval, from the end of
+// `firstSet` of them, a flicker stamp with a set of harmonics and the short-term flicker.
+std::vector<std::uint8_t> RecorderWeek(const RecorderShape& shape, double start)
 {
     using namespace recorder_image;
     Image image;
-    const int intervals = 7 * 86400 / intervalSeconds;
-    const int perSet = 600 / intervalSeconds;
+    const int intervals = 7 * 86400 / shape.intervalSeconds;
     for (int i = 0; i < intervals; ++i) {
-        const double time = start + i * intervalSeconds * Second;
+        const int seconds = i * shape.intervalSeconds;
+        const double time = start + seconds * Second;
         const int average = HalfCycleAverage(i);
         image << TimeStamp(6, StampOf(time)) << HalfCycle(0, average + 8, average, average - 8)
               << ThreeFields(23, 0, 0, 0, 0); // 50 Hz
-        if (i == 0 || i % perSet != 0)
+        const int set = seconds / shape.flickerSeconds;
+        if (seconds % shape.flickerSeconds != 0 || set < shape.firstSet)
             continue;
-        const RecorderSet set = SetOf(i / perSet);
+        const RecorderSet values = SetOf(set);
         image << TimeStamp(7, StampOf(time));
         // Codes 0 to 5 carry orders 3-9, 2-8, 11-17, 10-16, 19-25 and 18-24 by twos.
         const int firsts[] = { 3, 2, 11, 10, 19, 18 };
@@ -664,26 +675,29 @@ std::vector<std::uint8_t> RecorderWeek(int intervalSeconds, double start)
             for (int k = 0; k < 4; ++k) {
                 const int order = firsts[code] + 2 * k;
                 magnitudes[std::size_t(k)] =
-                    std::uint8_t(order <= 25 ? set.codes[std::size_t(order)] : 0);
+                    std::uint8_t(order <= 25 ? values.codes[std::size_t(order)] : 0);
             }
             image << Harmonics(0, code, magnitudes);
         }
-        image << Flicker(0, set.pst / 256, set.pst % 256);
+        image << Flicker(0, values.pst / 256, values.pst % 256);
     }
     return image.bytes();
 }
 
-// The recorder's memory through the program's decoder, prepared as a log window prepares it.
-void DecodeRecorder(LogDocument& log, int intervalSeconds)
+// The recorder's memory through the program's decoder, as downloaded (the download tells the
+// flicker interval) and prepared as a log window prepares it.
+void DecodeRecorder(LogDocument& log, const RecorderShape& shape)
 {
     const double start = *EncodeDateTime({ 2025, 3, 3, 0, 0, 0 });
     log.Config.instrumentType = Instrument::Recorder6250;
+    log.Config.Topol = 2; // the recorder's own wiring, as its download opens
     log.Config.firmware = "1.26";
-    log.Config.interval = intervalSeconds * Second;
+    log.Config.interval = shape.intervalSeconds * Second;
+    log.Config.secondInterval = shape.flickerSeconds * Second;
     log.Config.PT = 1;
     log.Config.ST = 1000;
     log.Config.FNom = 50;
-    const std::vector<std::uint8_t> bytes = RecorderWeek(intervalSeconds, start);
+    const std::vector<std::uint8_t> bytes = RecorderWeek(shape, start);
     decoders::DownloadImage image;
     image.bytes = std::as_bytes(std::span(bytes));
     ASSERT_TRUE(decoders::RecorderDecoder().Decode(image, log));
@@ -700,67 +714,135 @@ std::string ExpectedVerdict(int within, int count, double requiredShare)
 
 } // namespace
 
-// Every characteristic of a recorder's week is judged, each on its own list: the flicker
-// list (THD, harmonics, flicker) begins one flicker interval after the main list and, at a
-// 1-min or 1-s interval, comes every 10 minutes; each verdict matches the shares of what was
-// written.
-TEST(En50160Instruments, ARecordersWeekFromItsMemoryIsJudgedOnEveryCharacteristic)
+// A limit's row as Verdicts() names it.
+std::string RowName(const en50160::Limit& l)
 {
-    for (const int intervalSeconds : { 600, 60, 1 }) {
-        SCOPED_TRACE(std::to_string(intervalSeconds) + " s interval");
-        LogDocument log;
-        DecodeRecorder(log, intervalSeconds);
-        const auto weeks = ReportWeeks(log.Records, log.Config);
-        ASSERT_EQ(weeks.size(), 1u);
+    using en50160::Measure;
+    const std::string measure = l.measure == Measure::Voltage ? "Mean RMS voltage"
+        : l.measure == Measure::Frequency                     ? "Frequency (logged interval)"
+        : l.measure == Measure::Flicker                       ? "Long-term flicker Plt"
+        : l.measure == Measure::Unbalance                     ? "Negative-sequence unbalance"
+        : l.measure == Measure::Thd                           ? "Voltage THD"
+                                    : "Harmonic " + std::to_string(l.order);
+    std::ostringstream share;
+    share << l.requiredShare << " %";
+    return measure + " / " + (l.requiredShare >= 100 ? "always" : share.str());
+}
 
-        // The test's own shares, from what the memory holds.
-        const int intervals = 7 * 86400 / intervalSeconds;
-        const int sets = 7 * 144 - 1;
+// A characteristic's own intervals in the week from `first`: those `period` long, aligned to
+// its first value at `origin`, that end in the week; a list that begins up to one period after
+// the log's first record began with the log, and the interval ending at that record is none of
+// its own.
+std::uint32_t OwnIntervals(double first, double origin, double period)
+{
+    const double slack = 0.5 * Second;
+    std::uint32_t count = 0;
+    for (double end = origin - std::floor((origin - first + slack) / period) * period;
+         end < first + 7 - slack; end += period)
+        count += !(origin - first <= period + slack && std::abs(end - first) < slack);
+    return count;
+}
+
+// Every characteristic of a recorder's week is judged, each on its own list and in the period
+// the recorder keeps for it: the flicker list (THD, harmonics, flicker) comes every flicker
+// interval whatever the recording interval, long-term flicker every twelve of them. Every
+// count of the evaluation, of every limit and every characteristic's intervals, is the one the
+// test computes from what it wrote, at 1 s, 1 min and 10 min, at the recorder's 1-min and
+// 15-min flicker intervals too, and with the flicker list starting three hours late (its
+// verdicts withheld, its count against the week's whole intervals). The report's verdicts
+// follow the shares.
+TEST(En50160Instruments, ARecordersWeekFromItsMemoryIsCountedInEachCharacteristicsOwnPeriod)
+{
+    const RecorderShape shapes[] = { { 600 }, { 60 }, { 1 }, { 1, 60 }, { 60, 900 },
+        { 600, 600, 18 } };
+    for (const RecorderShape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.intervalSeconds) + " s interval, " +
+            std::to_string(shape.flickerSeconds) + " s flicker interval from the " +
+            std::to_string(shape.firstSet) + ". on");
+        LogDocument log;
+        DecodeRecorder(log, shape);
+        const en50160::Evaluation evaluation = en50160::Evaluate(log.Records, log.Config);
+        ASSERT_EQ(evaluation.weeks.size(), 1u);
+        const en50160::Week& week = evaluation.weeks[0];
+
+        // The test's own counts, from what the memory holds.
+        const double first = log.Records.FirstTime();
+        const int intervals = 7 * 86400 / shape.intervalSeconds;
+        const int lastSet = 7 * 86400 / shape.flickerSeconds - 1;
+        const int sets = lastSet - shape.firstSet + 1;
+        const int plts = sets / 12;
+        const double flicker = shape.flickerSeconds * Second;
         const double nominal = log.Config.VNom;
-        int voltageWithin = 0, voltageAlways = 0;
+        std::map<std::size_t, en50160::Tally> expected; // by limit, of the one phase
+        // A value of the measure (an order's for harmonics) in every limit of it.
+        const auto count = [&expected](en50160::Measure measure, int order, double value) {
+            for (std::size_t i = 0; i < en50160::Limits().size(); ++i) {
+                const en50160::Limit& l = en50160::Limits()[i];
+                if (l.measure != measure || l.order != order)
+                    continue;
+                ++expected[i].intervals;
+                expected[i].within += value >= l.lower - 1e-6 && value <= l.upper + 1e-6;
+            }
+        };
         for (int i = 0; i < intervals; ++i) {
-            const double deviation = 100.0 * (HalfCycleAverage(i) * 0.125 - nominal) / nominal;
-            voltageWithin += std::abs(deviation) <= 10;
-            voltageAlways += deviation >= -15 && deviation <= 10;
+            count(en50160::Measure::Voltage, 0,
+                100.0 * (HalfCycleAverage(i) * 0.125 - nominal) / nominal);
+            count(en50160::Measure::Frequency, 0, 0.0); // 50 Hz
         }
-        std::map<int, int> harmonicWithin;
-        int thdWithin = 0;
-        for (int j = 1; j <= sets; ++j) {
-            const RecorderSet set = SetOf(j);
+        for (int set = shape.firstSet; set <= lastSet; ++set) {
+            const RecorderSet values = SetOf(set);
             double squares = 0;
             for (int order = 2; order <= 25; ++order) {
-                const double m = Magnitude(set.codes[std::size_t(order)]);
+                const double m = Magnitude(values.codes[std::size_t(order)]);
                 squares += m * m;
+                count(en50160::Measure::Harmonic, order, m);
             }
-            thdWithin += std::sqrt(squares) <= 8;
-            for (const en50160::Limit& l : en50160::Limits())
-                if (l.measure == en50160::Measure::Harmonic)
-                    harmonicWithin[l.order] +=
-                        Magnitude(set.codes[std::size_t(l.order)]) <= l.upper + 1e-6;
+            count(en50160::Measure::Thd, 0, std::sqrt(squares));
         }
-        std::map<std::string, std::string> expected {
-            { "Mean RMS voltage / 95 %", ExpectedVerdict(voltageWithin, intervals, 95) },
-            { "Mean RMS voltage / always", ExpectedVerdict(voltageAlways, intervals, 100) },
-            { "Frequency (logged interval) / 99.5 %", "Pass" },
-            { "Frequency (logged interval) / always", "Pass" },
-            { "Long-term flicker Plt / 95 %", "Pass" }, // every Pst 0.5
-            { "Negative-sequence unbalance / 95 %", Dash }, // not recorded
-            { "Voltage THD / 95 %", ExpectedVerdict(thdWithin, sets, 95) },
+        for (int plt = 0; plt < plts; ++plt)
+            count(en50160::Measure::Flicker, 0, 0.5); // every Pst 0.5
+        for (std::size_t i = 0; i < en50160::Limits().size(); ++i) {
+            SCOPED_TRACE(RowName(en50160::Limits()[i]));
+            const en50160::LimitResult& result = week.limits[i];
+            EXPECT_EQ(result.phases[0].intervals, expected[i].intervals);
+            EXPECT_EQ(result.phases[0].within, expected[i].within);
+            EXPECT_EQ(result.phases[1].intervals + result.phases[2].intervals, 0u);
+        }
+        const double firstSet = first + shape.firstSet * flicker;
+        using en50160::Measure;
+        const std::map<Measure, en50160::Coverage> coverage {
+            { Measure::Voltage, { std::uint32_t(intervals), std::uint32_t(intervals) } },
+            { Measure::Frequency, { std::uint32_t(intervals), std::uint32_t(intervals) } },
+            { Measure::Thd, { std::uint32_t(sets), OwnIntervals(first, firstSet, flicker) } },
+            { Measure::Harmonic, { std::uint32_t(sets), OwnIntervals(first, firstSet, flicker) } },
+            { Measure::Flicker,
+                { std::uint32_t(plts),
+                    OwnIntervals(first, firstSet + 11 * flicker, 12 * flicker) } },
+            { Measure::Unbalance, {} },
         };
-        for (const auto& [order, within] : harmonicWithin)
-            expected["Harmonic " + std::to_string(order) + " / 95 %"] =
-                ExpectedVerdict(within, sets, 95);
-        EXPECT_EQ(Verdicts(weeks[0]), expected);
-        EXPECT_EQ(expected["Voltage THD / 95 %"], "FAIL");
-        EXPECT_EQ(expected["Harmonic 3 / 95 %"], "FAIL");
-        EXPECT_EQ(expected["Mean RMS voltage / 95 %"], "Pass");
+        for (const auto& [measure, counted] : coverage) {
+            SCOPED_TRACE(int(measure));
+            EXPECT_EQ(week.CoverageOf(measure).recorded, counted.recorded);
+            EXPECT_EQ(week.CoverageOf(measure).inWeek, counted.inWeek);
+        }
 
-        const std::string headline = Headline(weeks[0]);
-        EXPECT_EQ(headline.rfind("Outside its limits: THD and harmonics.", 0), 0u) << headline;
-        EXPECT_EQ(headline.find("Not judged"), std::string::npos) << headline;
-        EXPECT_NE(headline.find("Within their limits: supply voltage, frequency and flicker."),
-            std::string::npos)
-            << headline;
+        const auto weeks = ReportWeeks(log.Records, log.Config);
+        ASSERT_EQ(weeks.size(), 1u);
+        std::map<std::string, std::string> verdicts;
+        for (const auto& [limit, tally] : expected) {
+            const en50160::Limit& l = en50160::Limits()[limit];
+            const en50160::Coverage& own = coverage.at(l.measure);
+            verdicts[RowName(l)] = own.recorded < own.inWeek
+                ? "incomplete " + std::to_string(own.recorded) + " of " + std::to_string(own.inWeek)
+                : ExpectedVerdict(int(tally.within), int(tally.intervals), l.requiredShare);
+        }
+        verdicts["Negative-sequence unbalance / 95 %"] = Dash; // not recorded
+        EXPECT_EQ(Verdicts(weeks[0]), verdicts);
+        if (shape.firstSet == 1) {
+            EXPECT_EQ(verdicts["Voltage THD / 95 %"], "FAIL");
+            EXPECT_EQ(verdicts["Harmonic 3 / 95 %"], "FAIL");
+            EXPECT_EQ(verdicts["Mean RMS voltage / 95 %"], "Pass");
+        }
     }
 }
 
@@ -935,7 +1017,7 @@ TEST(En50160Instruments, TheWeeksLineNamesFailuresFirstAndPassesLastInEnglishAnd
             "THD (432 von 1008 Intervallen aufgezeichnet). Innerhalb ihrer Grenzwerte: "
             "Versorgungsspannung, Frequenz, Unsymmetrie und Oberschwingungen." },
         { "recorder: THD and harmonics fail, no unbalance",
-            [](LogDocument& log) { DecodeRecorder(log, 600); },
+            [](LogDocument& log) { DecodeRecorder(log, { 600 }); },
             "Outside its limits: THD and harmonics. Not evaluated, as the log does not record "
             "it: unbalance. Within their limits: supply voltage, frequency and flicker.",
             "Au\xC3\x9F"

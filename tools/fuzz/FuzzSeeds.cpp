@@ -139,8 +139,18 @@ bool RecorderSeeds()
           << TransientSamples(100, 200, 300) << TimeStamp(7, later);
     Image bare;
     bare << TimeStamp(6, start) << TimeStamp(10, later) << TimeStamp(21, later);
+    // Ten-minute flicker sets of two channels, enough for long-term values across lost pieces.
+    Image flicker;
+    for (int set = 0; set < 40; ++set) {
+        Stamp at = start;
+        at.hour += set / 6;
+        at.minute = set % 6 * 10;
+        flicker << TimeStamp(6, at) << HalfCycle(0, 2000, 1900, 1800) << TimeStamp(7, at)
+                << Harmonics(0, 0, { 1, 2, 3, 4 }) << Flicker(0, 1, set) << Flicker(1, 2, set);
+    }
     return Write("recorder6250", "mixed.img", image.bytes()) &&
-        Write("recorder6250", "stamps.img", bare.bytes());
+        Write("recorder6250", "stamps.img", bare.bytes()) &&
+        Write("recorder6250", "flicker-sets.img", flicker.bytes());
 }
 
 bool ClampSeeds()
