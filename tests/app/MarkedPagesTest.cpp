@@ -1,14 +1,18 @@
 // Max/min values on every page that gets them, in English and German: each shown chart with a
-// series of values carries its marks, whatever the series' titles read in the language.
+// series of values carries its marks, whatever the series' titles read in the language, and
+// every option of the page that draws its charts anew leaves the marks the option asks for.
 #include "LanguageFirst.h"
 #include "OpenLogMainWindowTest.h"
 
 #include "app/ChartCommands.h"
 #include "charts/MaxMinMarks.h"
+#include "logwindow/PageController.h"
+#include "logwindow/pages/LogWindowPage.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
 #include "tools/capturedemo/CaptureDemoLog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace marked_pages {
@@ -82,6 +87,16 @@ protected:
         }
     }
 
+    static std::vector<std::tuple<QString, double, double>> marksOn(TVen& log, int page)
+    {
+        std::vector<std::tuple<QString, double, double>> out;
+        for (platform::Chart* chart : shownCharts(log, page))
+            for (int s = 0; s < chart->seriesCount(); ++s)
+                if (const platform::ChartSeries& m = chart->series(s); isMark(m))
+                    out.emplace_back(m.title(), m.x(0), m.y(0));
+        return out;
+    }
+
     ChartCommands commands { window, logs };
 };
 
@@ -107,6 +122,28 @@ TEST_P(MarkedPagesTest, EveryShownChartOfAMarkedPageCarriesMarks)
     });
     const std::span<const int> marked = charts::markedPages();
     EXPECT_EQ(covered, std::set<int>(marked.begin(), marked.end()));
+}
+
+// The marks after an option's click are what switching the option off and on there gives.
+TEST_P(MarkedPagesTest, EveryOptionOfAMarkedPageKeepsTheMarksTheOptionAsks)
+{
+    forEachMarkedPage([&](TVen& log, int page, const std::string& where) {
+        QWidget* bar = log.PageControl->page(page).optionBar();
+        if (!bar)
+            return;
+        for (QAbstractButton* control : bar->findChildren<QAbstractButton*>()) {
+            if (!control->isVisible() || !control->isEnabled())
+                continue;
+            const std::string what = where + " " + control->objectName().toStdString();
+            control->click();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(window.ViewMaxMinValues->isChecked()) << what;
+            const auto shown = marksOn(log, page);
+            window.ViewMaxMinValues->trigger();
+            window.ViewMaxMinValues->trigger();
+            EXPECT_EQ(marksOn(log, page), shown) << what;
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MarkedPagesTest, testing::Bool(),
