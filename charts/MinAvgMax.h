@@ -35,7 +35,7 @@ namespace charts {
 
 // One channel's values, time-ordered as the records were, already divided by the exponent.
 struct StairColumns {
-    std::uint8_t kindTag = 0; // of the first record: chooses whose series flags apply
+    std::uint8_t kindTag = 0; // of the records the values come from
     platform::LargeVector<double> time;
     platform::LargeVector<double> max;
     platform::LargeVector<double> avg;
