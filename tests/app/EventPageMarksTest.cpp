@@ -3,13 +3,9 @@
 // marks are the ones the option asks for, in English and German, on the logs of every
 // instrument that has those pages.
 #include "EventPagesLogs.h"
-#include "LanguageFirst.h"
-#include "OpenLogMainWindowTest.h"
+#include "MarksWindowTest.h"
 
-#include "app/ChartCommands.h"
 #include "charts/MaxMinMarks.h"
-#include "platform/chart/Chart.h"
-#include "platform/chart/ChartReservedTitles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,48 +18,12 @@
 #include <array>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace event_page_marks {
 
-struct Mark {
-    QString title;
-    double x;
-    double y;
-    QString label;
-    bool operator==(const Mark& other) const
-    {
-        return std::tie(title, x, y, label) ==
-            std::tie(other.title, other.x, other.y, other.label);
-    }
-};
-
-bool isMark(const platform::ChartSeries& s)
-{
-    return s.title() == platform::kTitleSuperior || s.title() == platform::kTitleInferior;
-}
-
-class EventPageMarksTest : public testing::WithParamInterface<bool>,
-                           public LanguageFirst,
-                           public OpenLogMainWindowTest {
+class EventPageMarksTest : public MarksWindowTest {
 protected:
-    EventPageMarksTest() : LanguageFirst(GetParam()) { }
-
-    // The marks on the charts `page` shows, chart by chart.
-    static std::vector<Mark> marksOn(TVen& log, int page)
-    {
-        std::vector<Mark> marks;
-        if (Pages[std::size_t(page)].panel < 0)
-            return marks;
-        for (platform::Chart* chart : shownCharts(log, page))
-            for (int s = 0; s < chart->seriesCount(); ++s)
-                if (const platform::ChartSeries& series = chart->series(s); isMark(series))
-                    marks.push_back(
-                        { series.title(), series.x(0), series.y(0), series.label(0) });
-        return marks;
-    }
-
     // Marks on any chart of the window.
     static int marksInWindow(TVen& log)
     {
@@ -72,7 +32,7 @@ protected:
             for (const auto& chart : panel.Graficos)
                 if (chart)
                     for (int s = 0; s < chart->seriesCount(); ++s)
-                        n += isMark(chart->series(s));
+                        n += isMaxMinMark(chart->series(s));
         return n;
     }
 
@@ -84,12 +44,12 @@ protected:
         for (platform::Chart* chart : shownCharts(log, page))
             for (int m = 0; m < chart->seriesCount(); ++m) {
                 const platform::ChartSeries& mark = chart->series(m);
-                if (!isMark(mark))
+                if (!isMaxMinMark(mark))
                     continue;
                 bool onPoint = false;
                 for (int s = 0; s < chart->seriesCount() && !onPoint; ++s) {
                     const platform::ChartSeries& source = chart->series(s);
-                    if (isMark(source) || !source.isActive())
+                    if (isMaxMinMark(source) || !source.isActive())
                         continue;
                     for (std::size_t j = 0; j < source.count() && !onPoint; ++j)
                         onPoint = source.x(j) == mark.x(0) &&
@@ -111,7 +71,6 @@ protected:
         return charts.empty() ? QString() : charts.front()->title();
     }
 
-    ChartCommands commands { window, logs };
 };
 
 enum class Step { First, Previous, Next, Last, Pick };

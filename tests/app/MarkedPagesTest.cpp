@@ -1,14 +1,11 @@
 // Max/min values on every page that gets them, in English and German: each shown chart with a
 // series of values carries its marks, whatever the series' titles read in the language, and
 // every option of the page that draws its charts anew leaves the marks the option asks for.
-#include "LanguageFirst.h"
-#include "OpenLogMainWindowTest.h"
+#include "MarksWindowTest.h"
 
-#include "app/ChartCommands.h"
 #include "charts/MaxMinMarks.h"
 #include "logwindow/PageController.h"
 #include "logwindow/pages/LogWindowPage.h"
-#include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
 #include "tools/capturedemo/CaptureDemoLog.h"
 
@@ -20,22 +17,12 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace marked_pages {
 
-bool isMark(const platform::ChartSeries& s)
-{
-    return s.title() == platform::kTitleSuperior || s.title() == platform::kTitleInferior;
-}
-
-class MarkedPagesTest : public testing::WithParamInterface<bool>,
-                        public LanguageFirst,
-                        public OpenLogMainWindowTest {
+class MarkedPagesTest : public MarksWindowTest {
 protected:
-    MarkedPagesTest() : LanguageFirst(GetParam()) { }
-
     struct MarkedLog {
         const char* name;
         std::function<TVen*()> open;
@@ -86,18 +73,6 @@ protected:
             QCoreApplication::processEvents();
         }
     }
-
-    static std::vector<std::tuple<QString, double, double>> marksOn(TVen& log, int page)
-    {
-        std::vector<std::tuple<QString, double, double>> out;
-        for (platform::Chart* chart : shownCharts(log, page))
-            for (int s = 0; s < chart->seriesCount(); ++s)
-                if (const platform::ChartSeries& m = chart->series(s); isMark(m))
-                    out.emplace_back(m.title(), m.x(0), m.y(0));
-        return out;
-    }
-
-    ChartCommands commands { window, logs };
 };
 
 TEST_P(MarkedPagesTest, EveryShownChartOfAMarkedPageCarriesMarks)
@@ -111,7 +86,7 @@ TEST_P(MarkedPagesTest, EveryShownChartOfAMarkedPageCarriesMarks)
             int marks = 0;
             for (int s = 0; s < charts[c]->seriesCount(); ++s) {
                 const platform::ChartSeries& series = charts[c]->series(s);
-                marks += isMark(series);
+                marks += isMaxMinMark(series);
                 values += series.isActive() && series.count() > 0 &&
                     !platform::isReservedSeriesTitle(series.title());
             }
