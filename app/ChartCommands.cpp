@@ -136,13 +136,6 @@ void ChartCommands::ShowMaxMinMarks(TVen& window)
     charts::MarkTexts texts;
     texts.max = vp_.Text("CadenaMax");
     texts.min = vp_.Text("CadenaMin");
-    texts.channel = vp_.Text("CadenaChannel");
-    texts.energy = vp_.Text("CadenaEnergy");
-    texts.flickerNames = { vp_.Text("CadenaPst"), vp_.Text("CadenaPlt"), vp_.Text("CadenaPst1min"),
-        vp_.Text("CadenaPInst") };
-    texts.lossesWords = { vp_.Text("CadenaActive"), vp_.Text("CadenaReactive"),
-        vp_.Text("CadenaUnbalance"), vp_.Text("CadenaHarmonic"), vp_.Text("CadenaNeutral"),
-        vp_.Text("CadenaTotal") };
     const char separator = platform::systemRegionalFormats().decimalSeparator;
     for (int i = 0; i < charts::kChartsPerPanel; ++i)
         for (int page : charts::markedPages()) {

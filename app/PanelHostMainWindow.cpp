@@ -213,37 +213,16 @@ charts::ReadoutContext PanelHostMainWindow::readoutContext(int page) const
     charts::ReadoutTexts& t = c.texts;
     const auto text = [this](const char* name) { return vp_.Text(name); };
     t.time = text("CadenaTime");
-    t.min = text("CadenaMin");
-    t.avg = text("CadenaAvg");
-    t.max = text("CadenaMax");
     t.sec = text("CadenaSec");
     t.msec = text("CadenaMsec");
     t.usec = text("CadenaUsec");
-    t.dvv = text("CadenaDVV");
     t.order = text("CadenaOrder");
     t.thd = text("CadenaTHD");
     t.dc = text("CadenaDC");
-    t.powerUnbalance = text("CadenaPowerUnbalance");
-    t.angle = text("CadenaAngle");
     t.thdW = text("CadenaTHD");
-    // The page controls' captions, as the builders put them into the titles.
-    const auto control = [](const char* english) { return TranslateText(english); };
-    t.phi = control("Phi");
-    t.halfCycle = control("Half Cycle");
-    t.fundamental = control("Fundamental");
-    t.peak = control("Peak");
-    t.blockZeroVoltsAmps = { control("Crest Factor"), control("V in"), control("A in"),
-        control("V out"), control("A out") };
-    t.blockTwoPower = { control("Eff Factor"), control("Harm Pollution") };
-    t.unitlessPower = { control("PF"), control("DPF"), control("Cos Phi"),
-        text("CadenaHarmonicPower") };
-    t.appEnergy = control("Apparent Energy");
-    t.reactEnergy = control("Reactive Energy");
-    t.actEnergy = control("Active Energy");
-    t.whForward = control("Wh Forward");
-    t.whReverse = control("Wh Reverse");
-    t.kFactorW = control("K-Factor W");
-    t.kFactorA = control("K-Factor A");
+    // The spectrum's labels, as the builders put them under their bars.
+    t.kFactorW = TranslateText("K-Factor W");
+    t.kFactorA = TranslateText("K-Factor A");
     c.maximumShown = vp_.MaximumGraph->isChecked();
     c.averageShown = vp_.AverageGraph->isChecked();
     c.minimumShown = vp_.MinimumGraph->isChecked();

@@ -35,6 +35,8 @@ Page& page()
         for (std::size_t i = 0; i < kReadoutRecords; ++i)
             x[i] = made.first + double(i) / 86400.0;
         const char* titles[3] = { "L1 Max", "L1 Avg", "L1 Min" };
+        const platform::SeriesValues shown[3] = { platform::SeriesValues::Maximum,
+            platform::SeriesValues::Average, platform::SeriesValues::Minimum };
         for (int c = 0; c < kCharts; ++c) {
             made.charts[std::size_t(c)] = std::make_unique<platform::Chart>();
             for (int s = 0; s < 3; ++s) {
@@ -44,6 +46,7 @@ Page& page()
                 platform::ChartSeries& series =
                     made.charts[std::size_t(c)]->addSeries(platform::SeriesKind::Line);
                 series.setTitle(titles[s]);
+                series.setRole({ shown[s] });
                 series.setData(x, std::move(y));
             }
         }

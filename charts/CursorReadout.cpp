@@ -1,6 +1,10 @@
 #include "charts/CursorReadout.h"
 
+#include "charts/Power.h"
 #include "logview/PageTable.h"
+#include "model/KindFacts.h"
+#include "model/MedidaRecords.h"
+#include "model/Pst.h"
 #include "model/Instrument.h"
 #include "platform/chart/ChartReservedTitles.h"
 #include "platform/core/FormatDateTime.h"
@@ -84,12 +88,14 @@ bool has(const QString& title, const QString& text)
     return !text.isEmpty() && title.contains(text);
 }
 
-bool hasAny(const QString& title, const QStringList& texts)
+bool shows(const ReadoutSeries& s, platform::SeriesValues values)
 {
-    for (const QString& text : texts)
-        if (has(title, text))
-            return true;
-    return false;
+    return s.role.values == values;
+}
+
+bool ofKind(const ReadoutSeries& s, std::uint8_t kind)
+{
+    return s.role.kind == kind;
 }
 
 class Composer {
@@ -127,50 +133,38 @@ public:
         return QLatin1Char('\r') + title + QLatin1Char(' ') + number(value, "0.###") + prefix;
     }
 
-    QString prefixFor(const QString& title) const
+    // The prefix of the exponent the log window keeps for the series' kind on this chart; on
+    // Voltage and Current a kind without one of its own takes block 5.
+    QString ownPrefix(const ReadoutSeries& s, int otherwiseBlock = -1) const
     {
-        const ReadoutTexts& t = c_.texts;
-        const int i = c_.chart;
+        if (s.role.kind >= 0 && s.role.kind < KindTagCount) {
+            const SurveyRule& rule = FactsOf(std::uint8_t(s.role.kind)).survey;
+            if (rule.expPanel >= 0)
+                return unitPrefix(exponentAt(rule.expBlock * 8 + rule.expEntry + c_.chart));
+        }
+        return otherwiseBlock < 0 ? QString() : unitPrefix(exponent(otherwiseBlock));
+    }
+
+    QString prefixFor(const ReadoutSeries& s) const
+    {
         switch (c_.page) {
         case VoltsAmps:
-            if (has(title, t.phi))
-                return unitPrefix(exponent(6));
-            if (has(title, t.halfCycle))
-                return unitPrefix(exponent(2));
-            if (has(title, t.fundamental))
-                return unitPrefix(exponent(4));
-            if (has(title, t.peak))
-                return unitPrefix(exponent(1));
-            if (hasAny(title, t.blockZeroVoltsAmps))
-                return unitPrefix(exponent(0));
-            return unitPrefix(exponent(5));
-        case Power:
-            if (has(title, t.powerUnbalance))
-                return unitPrefix(exponent(1));
-            if (hasAny(title, t.blockTwoPower))
-                return unitPrefix(exponent(2));
-            if (hasAny(title, t.unitlessPower))
+            return ownPrefix(s, 5);
+        case Power: {
+            // The ratios and the harmonic power read without a prefix.
+            const int option = s.role.kind >= 0 ? powerOptionOfKind(std::uint8_t(s.role.kind)) : -1;
+            if (option == CheckPF || option == CheckDPF || option == CheckCosPhi ||
+                option == CheckVAHarm)
                 return {};
-            return unitPrefix(exponent(0));
+            return ownPrefix(s, 0);
+        }
         case PowerUnbalance:
-            return has(title, t.angle) ? QString() : unitPrefix(exponent(0));
         case Energy:
-            if (has(title, t.appEnergy))
-                return unitPrefix(exponentAt(56 + i));
-            if (has(title, t.reactEnergy))
-                return unitPrefix(exponentAt(60 + i));
-            if (has(title, t.actEnergy))
-                return unitPrefix(exponentAt(64 + i));
-            if (has(title, t.whForward))
-                return unitPrefix(exponentAt(68 + i));
-            if (has(title, t.whReverse))
-                return unitPrefix(exponentAt(72 + i));
-            return {};
+        case MainsSign:
+            return ownPrefix(s);
         case EnergyLosses:
         case Flicker:
             return unitPrefix(exponent(0));
-        case MainsSign:
-            return title.contains(QLatin1Char('%')) ? QString() : unitPrefix(exponent(0));
         default:
             return {};
         }
@@ -188,14 +182,12 @@ public:
                 continue;
             if (c_.page == Power && title.startsWith(QStringLiteral("ignorar")))
                 continue;
-            const QString l = line(title, *s.value, prefixFor(s.title));
-            if (has(title, t.min) && c_.minimumShown)
+            const QString l = line(title, *s.value, prefixFor(s));
+            if (shows(s, platform::SeriesValues::Minimum) && c_.minimumShown)
                 groups.put(groups.min, l);
-            // Volts-and-amps titles carry "Avg" at their end; elsewhere it may stand anywhere.
-            const QString avgZone = c_.page == VoltsAmps ? title.right(7) : title;
-            if (has(avgZone, t.avg) && c_.averageShown)
+            if (shows(s, platform::SeriesValues::Average) && c_.averageShown)
                 groups.put(groups.avg, l);
-            if (has(title, t.max) && c_.maximumShown)
+            if (shows(s, platform::SeriesValues::Maximum) && c_.maximumShown)
                 groups.put(groups.max, l);
         }
         groups.appendTo(text);
@@ -216,7 +208,7 @@ public:
             const QString l = line(s.title, *s.value);
             if (s.title.contains(QLatin1Char('1')) && c_.channelShown[0])
                 channelLine = l;
-            if (has(s.title, t.max) && c_.maximumShown)
+            if (shows(s, platform::SeriesValues::Maximum) && c_.maximumShown)
                 maxLine = l;
         }
         return text + maxLine + channelLine;
@@ -230,16 +222,16 @@ public:
         for (const ReadoutSeries& s : series) {
             if (platform::isReservedSeriesTitle(s.title) || !s.value)
                 continue;
-            const QString l = line(s.title, *s.value, prefixFor(s.title));
-            if (has(s.title, t.dvv)) {
-                if (has(s.title, t.min) && c_.minimumShown)
+            const QString l = line(s.title, *s.value, prefixFor(s));
+            if (ofKind(s, DVV::KindTag)) {
+                if (shows(s, platform::SeriesValues::Minimum) && c_.minimumShown)
                     dvv.put(dvv.min, l);
-                if (has(s.title, t.avg) && c_.averageShown)
+                if (shows(s, platform::SeriesValues::Average) && c_.averageShown)
                     dvv.put(dvv.avg, l);
-                if (has(s.title, t.max) && c_.maximumShown)
+                if (shows(s, platform::SeriesValues::Maximum) && c_.maximumShown)
                     dvv.put(dvv.max, l);
             } else if (InstrumentFromCode(c_.instrumentType) == Instrument::Recorder6250 &&
-                s.title == QStringLiteral("Plt")) {
+                ofKind(s, Plt::KindTag)) {
                 // Long-term flicker has a point every two hours: shown only at its own times.
                 if (s.exact)
                     text += l;
@@ -278,12 +270,12 @@ public:
             if (platform::isReservedSeriesTitle(s.title) || !s.value)
                 continue;
             const QString l = line(s.title, *s.value);
-            // Power harmonics group by title alone; harmonics only where the box is checked.
-            if (s.title == t.min && (power || c_.minimumShown))
+            // Power harmonics group whatever the boxes say; harmonics only where one is checked.
+            if (shows(s, platform::SeriesValues::Minimum) && (power || c_.minimumShown))
                 groups.put(groups.min, l);
-            else if (s.title == t.avg && (power || c_.averageShown))
+            else if (shows(s, platform::SeriesValues::Average) && (power || c_.averageShown))
                 groups.put(groups.avg, l);
-            else if (s.title == t.max && (power || c_.maximumShown))
+            else if (shows(s, platform::SeriesValues::Maximum) && (power || c_.maximumShown))
                 groups.put(groups.max, l);
             else if (s.count > 0)
                 text += l;
@@ -314,9 +306,9 @@ public:
             if (platform::isReservedSeriesTitle(s.title) || !s.value)
                 continue;
             const QString l = line(s.title, *s.value);
-            if (has(s.title, t.min) && c_.minimumShown)
+            if (shows(s, platform::SeriesValues::Minimum) && c_.minimumShown)
                 minLine = l;
-            if (has(s.title, t.max) && c_.maximumShown)
+            if (shows(s, platform::SeriesValues::Maximum) && c_.maximumShown)
                 maxLine = l;
         }
         return text + maxLine + minLine;

@@ -2,6 +2,7 @@
 // The cursor read-out of one chart: the cursor's time and one line per value series, as the
 // box beside the cursor shows it. Composed from plain values so it is tested without
 // windows; lines are joined by carriage returns, which become line breaks only when drawn.
+#include "platform/chart/ChartTypes.h"
 #include "platform/core/RegionalFormats.h"
 
 #include <QString>
@@ -14,7 +15,8 @@
 
 namespace charts {
 
-// One series of the chart as the read-out sees it.
+// One series of the chart as the read-out sees it: its title names it, what it shows places
+// its line and chooses its unit prefix.
 struct ReadoutSeries {
     QString title;
     // The value of the last point at or before the cursor; none when the cursor stands
@@ -25,37 +27,19 @@ struct ReadoutSeries {
     // X label of the point read (spectrum pages).
     QString label;
     std::size_t count = 0;
+    platform::SeriesRole role {};
 };
 
-// Texts and captions compared with titles and labels, in the user's language.
+// The read-out's own words, and the spectrum labels it shows without the order text, in the
+// user's language.
 struct ReadoutTexts {
     QString time = QStringLiteral("Time");
-    QString min = QStringLiteral("Min");
-    QString avg = QStringLiteral("Avg");
-    QString max = QStringLiteral("Max");
     QString sec = QStringLiteral("sec");
     QString msec = QStringLiteral("msec");
     QString usec = QStringLiteral("usec");
-    QString dvv = QStringLiteral("∆V/V");
     QString order = QStringLiteral("Order ");
     QString thd = QStringLiteral("THD");
     QString dc = QStringLiteral("DC");
-    // Page controls and labels that choose a line's unit prefix.
-    QString phi = QStringLiteral("Phi");
-    QString halfCycle = QStringLiteral("Half Cycle");
-    QString fundamental = QStringLiteral("Fundamental");
-    QString peak = QStringLiteral("Peak");
-    QStringList blockZeroVoltsAmps { "Crest Factor", "V in", "A in", "V out", "A out" };
-    QString powerUnbalance = QStringLiteral("Power Unbalance");
-    QStringList blockTwoPower { "Eff Factor", "Harm Pollution" };
-    QStringList unitlessPower { "PF", "DPF", "Cos Phi", "Harmonic Power" };
-    QString angle = QStringLiteral("Angle");
-    QString appEnergy = QStringLiteral("Apparent Energy");
-    QString reactEnergy = QStringLiteral("Reactive Energy");
-    QString actEnergy = QStringLiteral("Active Energy");
-    QString whForward = QStringLiteral("Wh Forward");
-    QString whReverse = QStringLiteral("Wh Reverse");
-    // Spectrum labels shown without the order text.
     QString kFactorW = QStringLiteral("K-Factor W");
     QString thdW = QStringLiteral("THD");
     QString kFactorA = QStringLiteral("K-Factor A");

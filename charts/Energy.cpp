@@ -107,9 +107,11 @@ ScaleMenuItems GraficarEnergy(platform::Chart& chart, const BuilderContext& cont
         const auto colors = context.colorTriple(LogPage::Energy, quantity.firstSlot);
         const QString title = readerText(quantity.caption);
         if (average)
-            AnyadirSerieMed(chart, context, colors.data(), values, ChartAxisId::Left, title);
+            AnyadirSerieMed(
+                chart, context, colors.data(), values, ChartAxisId::Left, title, quantity.kind);
         else
-            AnyadirSerieMax(chart, context, colors.data(), values, ChartAxisId::Left, title);
+            AnyadirSerieMax(
+                chart, context, colors.data(), values, ChartAxisId::Left, title, quantity.kind);
         units.push_back(
             { q, PrefijoUnidad(exponents[channel]) + QString::fromUtf8(quantity.unit) });
     }

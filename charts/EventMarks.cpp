@@ -396,11 +396,17 @@ void marcarDipsSwellsCanal0(
         MarcarDipsSwells(chart, context, colors, marks, false);
 }
 
+int bandChannelOf(const BuilderContext& context, int channel)
+{
+    return context.config && GapsStopEveryChannel(context.config->instrumentType) ? 0 : channel;
+}
+
 void marcarInterrupcionesCanal(
     platform::Chart& chart, const BuilderContext& context, int channel, InterruptionMode mode)
 {
     if (context.cache)
-        MarcarInterrupciones(chart, cachedInterruptions(*context.cache, channel), mode,
+        MarcarInterrupciones(chart,
+            cachedInterruptions(*context.cache, bandChannelOf(context, channel)), mode,
             context.cache->From(), context.cache->To());
 }
 

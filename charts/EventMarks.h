@@ -104,7 +104,10 @@ void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std:
 // pages other than Voltage and Current show the voltage events of the first phase.
 void marcarDipsSwellsCanal0(
     platform::Chart& chart, const BuilderContext& context, const std::int32_t* exponents);
-// The cached interruptions and periods without measurements of `channel` as bands.
+// The channel whose interruptions and periods without measurements band a chart of `channel`:
+// its own, or on a recorder's log channel 0, whose periods stop every channel.
+int bandChannelOf(const BuilderContext& context, int channel);
+// The cached interruptions and periods without measurements of that channel as bands.
 void marcarInterrupcionesCanal(
     platform::Chart& chart, const BuilderContext& context, int channel, InterruptionMode mode);
 

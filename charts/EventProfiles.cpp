@@ -26,10 +26,11 @@ const PerfilRMS* profileAt(const BuilderContext& context, int profile)
 }
 
 void addProfileSeries(platform::Chart& chart, const std::vector<float>& values, double interval,
-    const QString& title, std::int32_t color, bool active)
+    const QString& title, platform::SeriesValues shown, std::int32_t color, bool active)
 {
     platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
     s.setTitle(title);
+    s.setRole({ shown, PerfilRMS::KindTag });
     s.setColor(platform::colorFromBgr(color));
     s.setActive(active);
     s.setStairs(platform::StairStyle::InvertedStairs);
@@ -100,15 +101,16 @@ int GraficarEventProf(platform::Chart& chart, const BuilderContext& context, int
         };
         const SeriesFlags& shown = context.pageSeries[kEventProfPage];
         const auto c = std::size_t(channel);
+        using platform::SeriesValues;
         if (p->hasValues)
             addProfileSeries(chart, p->maxima[c], p->sampleInterval, context.text("CadenaMax"),
-                color(0), shown.max);
+                SeriesValues::Maximum, color(0), shown.max);
         if (p->hasAverages)
             addProfileSeries(chart, p->averages[c], p->sampleInterval, context.text("CadenaAvg"),
-                color(1), shown.avg);
+                SeriesValues::Average, color(1), shown.avg);
         if (p->hasMinima)
             addProfileSeries(chart, p->minima[c], p->sampleInterval, context.text("CadenaMin"),
-                color(2), shown.min);
+                SeriesValues::Minimum, color(2), shown.min);
     }
     if (context.panel)
         applyVerticalScale(chart, *context.panel, channel);

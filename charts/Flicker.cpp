@@ -9,7 +9,6 @@
 #include "logview/PageTable.h"
 #include "model/CacheManager.h"
 #include "model/Configuration.h"
-#include "model/Interrupcion.h"
 #include "model/Records.h"
 #include "platform/chart/Chart.h"
 
@@ -89,15 +88,8 @@ void GraficarFlicker(platform::Chart& chart, const BuilderContext& context, Flic
     AjustarEjeTiempo(chart, context, start, end);
     applyVerticalScale(chart, *context.panel, channel);
 
-    if (!context.cache)
-        return;
-    // Every chart shows the interruptions of all channels.
-    std::vector<const Interrupcion*> bands;
-    for (std::uint8_t kind : { Interrupcion::KindTag, SinMedidas::KindTag })
-        for (const Interrupcion& r : context.cache->GetInterrupcion(kind))
-            bands.push_back(&r);
-    MarcarInterrupciones(
-        chart, bands, InterruptionMode::LeftToRight, context.cache->From(), context.cache->To());
+    // A band covers the values under it: another phase's would hide what that phase recorded.
+    marcarInterrupcionesCanal(chart, context, channel, InterruptionMode::LeftToRight);
 }
 
 } // namespace charts

@@ -109,10 +109,13 @@ int GraficarInrush(
         bool active;
         std::int32_t color;
         const char* title;
+        platform::SeriesValues shown;
     };
     const Trace traces[] = {
-        { r.byte1 != 0, r.trace2, flags.min, colors[2], "CadenaMin" },
-        { r.byte2 != 0, r.trace1, flags.max, colors[0], "CadenaMax" },
+        { r.byte1 != 0, r.trace2, flags.min, colors[2], "CadenaMin",
+            platform::SeriesValues::Minimum },
+        { r.byte2 != 0, r.trace1, flags.max, colors[0], "CadenaMax",
+            platform::SeriesValues::Maximum },
     };
     for (const Trace& t : traces) {
         if (!t.present)
@@ -130,6 +133,7 @@ int GraficarInrush(
         s.setColor(platform::colorFromBgr(t.color));
         s.setStairs(platform::StairStyle::InvertedStairs);
         s.setTitle(context.text(t.title));
+        s.setRole({ t.shown, InrushCurrent::KindTag });
         s.setData(std::move(x), std::move(y));
     }
     if (context.panel)

@@ -1,5 +1,6 @@
 #include "charts/MaxMinMarks.h"
 
+#include "model/MedidaRecords.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
 #include "platform/core/FormatFloat.h"
@@ -18,16 +19,16 @@ struct PageRule {
 // Page indices of the log window, in marking order.
 constexpr std::array<PageRule, 13> kPageRules { {
     { 2, MarkRule::MaxElseMin },
-    { 6, MarkRule::BothOnChannel },
+    { 6, MarkRule::BothOnSamples },
     { 7, MarkRule::MaxElseMin },
     { 8, MarkRule::MaxElseMin },
     { 9, MarkRule::MaxElseMin },
     { 12, MarkRule::Flicker },
     { 5, MarkRule::MaxElseMin },
     { 10, MarkRule::BothOnEnergy },
-    { 11, MarkRule::BothOnLosses },
+    { 11, MarkRule::BothOnValues },
     { 14, MarkRule::MaxElseMin },
-    { 16, MarkRule::BothOnChannel },
+    { 16, MarkRule::BothOnSamples },
     { 17, MarkRule::MaxElseMin },
     { 19, MarkRule::MaxElseMin },
 } };
@@ -38,11 +39,6 @@ constexpr std::array<int, 13> kPages = [] {
         pages[i] = kPageRules[i].page;
     return pages;
 }();
-
-bool contains(const QString& title, const QString& text)
-{
-    return !text.isEmpty() && title.contains(text);
-}
 
 // Pixels between a point and its box above it, or below it clear of the 7-pixel circle: a box
 // further off leaves a low chart.
@@ -108,26 +104,28 @@ std::optional<MarkRule> markRuleOfPage(int page)
     return std::nullopt;
 }
 
-MarkRequest marksForTitle(MarkRule rule, const QString& title, const MarkTexts& texts)
+MarkRequest marksForRole(MarkRule rule, platform::SeriesRole role)
 {
+    using platform::SeriesValues;
+    const SeriesValues v = role.values;
+    const MarkRequest both { true, true };
+    const MarkRequest extreme { v == SeriesValues::Maximum, v == SeriesValues::Minimum };
     switch (rule) {
     case MarkRule::MaxElseMin:
-        if (contains(title, texts.max))
-            return { true, false };
-        return { false, contains(title, texts.min) };
-    case MarkRule::BothOnChannel:
-        return contains(title, texts.channel) ? MarkRequest { true, true } : MarkRequest {};
+        return extreme;
+    case MarkRule::BothOnSamples:
+        return v == SeriesValues::Samples ? both : MarkRequest {};
     case MarkRule::BothOnEnergy:
-        return contains(title, texts.energy) ? MarkRequest { true, true } : MarkRequest {};
-    case MarkRule::BothOnLosses:
-        for (const QString& word : texts.lossesWords)
-            if (contains(title, word))
-                return { true, true };
+        // The Wh Forward and Wh Reverse counters give none.
+        for (const int kind : { int(EActiva::KindTag), int(EReactiva::KindTag),
+                 int(EAparente::KindTag) })
+            if (role.kind == kind && v != SeriesValues::Other)
+                return both;
         return {};
-    case MarkRule::Flicker: {
-        const bool named = texts.flickerNames.contains(title);
-        return { named || contains(title, texts.max), named || contains(title, texts.min) };
-    }
+    case MarkRule::BothOnValues:
+        return v != SeriesValues::Other ? both : MarkRequest {};
+    case MarkRule::Flicker:
+        return v == SeriesValues::Samples ? both : extreme;
     }
     return {};
 }
@@ -170,7 +168,7 @@ void markChart(platform::Chart& chart, MarkRule rule, const MarkTexts& texts, bo
         const platform::ChartSeries& series = chart.series(s);
         if (!series.isActive() || platform::isReservedSeriesTitle(series.title()))
             continue;
-        const MarkRequest request = marksForTitle(rule, series.title(), texts);
+        const MarkRequest request = marksForRole(rule, series.role());
         if (request.superior)
             addMark(chart, series, true, texts, harmonicsColours, decimalSeparator);
         if (request.inferior)

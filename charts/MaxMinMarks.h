@@ -2,8 +2,9 @@
 // The max/min marks: a point with "Max value" at the greatest value of each maximum series
 // and "Min value" at the smallest of each minimum series, on the charts of thirteen pages.
 // Each mark is a one-point series titled "Superior" or "Inferior".
+#include "platform/chart/ChartTypes.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 #include <span>
@@ -15,23 +16,19 @@ class ChartSeries;
 
 namespace charts {
 
-// Which series of a page give marks.
+// Which series of a page give marks, by what they show.
 enum class MarkRule {
-    MaxElseMin, // "Max" in the title: Superior; otherwise "Min": Inferior
-    BothOnChannel, // "Channel" in the title: both
-    BothOnEnergy, // "Energy" in the title: both
-    BothOnLosses, // any of the losses words: both
-    Flicker, // a flicker name exactly: both; else "Max" and "Min" independently
+    MaxElseMin, // a series of maxima: Superior; of minima: Inferior
+    BothOnSamples, // a series of samples: both
+    BothOnEnergy, // a series of active, reactive or apparent energy: both
+    BothOnValues, // every series of the page's quantities: both
+    Flicker, // a series of samples: both; of maxima: Superior; of minima: Inferior
 };
 
-// The captions the rules compare with, in the user's language.
+// The words of the marks' texts, in the user's language.
 struct MarkTexts {
     QString max = QStringLiteral("Max");
     QString min = QStringLiteral("Min");
-    QString channel = QStringLiteral("Channel");
-    QString energy = QStringLiteral("Energy");
-    QStringList flickerNames { "Pst", "Plt", "Pst1min", "PInst" };
-    QStringList lossesWords { "Active", "Reactive", "Unbalance", "Harmonic", "Neutral", "Total" };
 };
 
 // The pages that get marks, in the order they are marked.
@@ -42,7 +39,7 @@ struct MarkRequest {
     bool superior = false;
     bool inferior = false;
 };
-MarkRequest marksForTitle(MarkRule rule, const QString& title, const MarkTexts& texts);
+MarkRequest marksForRole(MarkRule rule, platform::SeriesRole role);
 
 // "Max 230.457": the word, a blank and the value with at most three decimals and the
 // desktop's decimal separator.

@@ -23,11 +23,12 @@ int validSlot(int slot)
 }
 
 platform::ChartSeries& addStairs(platform::Chart& chart, platform::ChartAxisId axis,
-    const QString& title, std::int32_t color, bool active)
+    const QString& title, std::int32_t color, bool active, platform::SeriesRole role)
 {
     platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
     s.setVerticalAxis(axis);
     s.setTitle(title);
+    s.setRole(role);
     s.setColor(platform::colorFromBgr(color));
     s.setActive(active);
     s.setStairs(platform::StairStyle::InvertedStairs);
@@ -422,24 +423,27 @@ void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& contex
         endAtGaps(values, context.cache->StairEnds(*values.channels));
     const SeriesFlags flags = context.pageSeries[std::size_t(flagsPage)];
     const bool inLegend = title != QLatin1String("ignorar");
+    using platform::SeriesValues;
     struct Part {
         const char* caption;
+        SeriesValues shown;
         std::int32_t color;
         bool active;
         platform::LargeVector<double>& y;
         platform::ChartColumn& made;
     };
     Part parts[] = {
-        { "CadenaMin", colors[2], flags.min, values.min, values.minColumn },
-        { "CadenaMax", colors[0], flags.max, values.max, values.maxColumn },
-        { "CadenaAvg", colors[1], flags.avg, values.avg, values.avgColumn },
+        { "CadenaMin", SeriesValues::Minimum, colors[2], flags.min, values.min, values.minColumn },
+        { "CadenaMax", SeriesValues::Maximum, colors[0], flags.max, values.max, values.maxColumn },
+        { "CadenaAvg", SeriesValues::Average, colors[1], flags.avg, values.avg, values.avgColumn },
     };
     // The three share one time column.
     const platform::ChartColumn time =
         values.sharedTime ? values.sharedTime : platform::makeChartColumn(std::move(values.time));
     for (Part& p : parts) {
-        platform::ChartSeries& s = addStairs(
-            chart, axis, title + QLatin1Char(' ') + context.text(p.caption), p.color, p.active);
+        platform::ChartSeries& s = addStairs(chart, axis,
+            title + QLatin1Char(' ') + context.text(p.caption), p.color, p.active,
+            { p.shown, values.kindTag });
         s.setShowInLegend(inLegend);
         s.setColumns(time, p.made ? std::move(p.made) : platform::makeChartColumn(std::move(p.y)));
         s.setFirstPointTime(values.leadTime);
@@ -451,10 +455,10 @@ namespace {
 void addCaptioned(platform::Chart& chart, const BuilderContext& context, const char* caption,
     std::int32_t color, bool active, const StairColumns& values,
     const platform::LargeVector<double>& y, const platform::ChartColumn& made,
-    platform::ChartAxisId axis, const QString& title)
+    platform::ChartAxisId axis, const QString& title, platform::SeriesRole role)
 {
-    platform::ChartSeries& s =
-        addStairs(chart, axis, title + QLatin1Char(' ') + context.text(caption), color, active);
+    platform::ChartSeries& s = addStairs(
+        chart, axis, title + QLatin1Char(' ') + context.text(caption), color, active, role);
     s.setColumns(values.sharedTime ? values.sharedTime : platform::makeChartColumn(values.time),
         made ? made : platform::makeChartColumn(y));
     s.setFirstPointTime(values.leadTime);
@@ -464,18 +468,20 @@ void addCaptioned(platform::Chart& chart, const BuilderContext& context, const c
 
 void AnyadirSerieMax(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
-    const QString& title)
+    const QString& title, std::uint8_t kind)
 {
     addCaptioned(chart, context, "CadenaMax", colors[0], context.pageSeries[LogPage::Power].max,
-        values, values.max, values.maxColumn, axis, title);
+        values, values.max, values.maxColumn, axis, title,
+        { platform::SeriesValues::Maximum, kind });
 }
 
 void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
-    const QString& title)
+    const QString& title, std::uint8_t kind)
 {
     addCaptioned(chart, context, "CadenaAvg", colors[1], context.pageSeries[LogPage::Power].avg,
-        values, values.avg, values.avgColumn, axis, title);
+        values, values.avg, values.avgColumn, axis, title,
+        { platform::SeriesValues::Average, kind });
 }
 
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,
@@ -503,7 +509,8 @@ void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<con
     if (x.empty())
         return;
     endAtGaps(x, y, ends);
-    platform::ChartSeries& s = addStairs(chart, axis, title, color, true);
+    platform::ChartSeries& s = addStairs(
+        chart, axis, title, color, true, { platform::SeriesValues::Samples, records.front().kindTag });
     s.setColumns(platform::makeChartColumn(std::move(x)), platform::makeChartColumn(std::move(y)));
     s.setFirstPointTime(leadTime);
 }

@@ -35,7 +35,7 @@ namespace charts {
 
 // One channel's values, time-ordered as the records were, already divided by the exponent.
 struct StairColumns {
-    std::uint8_t kindTag = 0; // of the first record: chooses whose series flags apply
+    std::uint8_t kindTag = 0; // of the records the values come from
     platform::LargeVector<double> time;
     platform::LargeVector<double> max;
     platform::LargeVector<double> avg;
@@ -188,14 +188,14 @@ void AnyadirSeriesMaxMedMin(platform::Chart& chart, const BuilderContext& contex
     const std::int32_t* colors, StairColumns values, platform::ChartAxisId axis,
     const QString& title, int flagsPage);
 
-// One series of the maximum (colors[0]) or the average (colors[1]), active by the Power
-// page's Max or Avg flag; empty columns give a series without points.
+// One series of the maximum (colors[0]) or the average (colors[1]) of records of `kind`, active
+// by the Power page's Max or Avg flag; empty columns give a series without points.
 void AnyadirSerieMax(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
-    const QString& title);
+    const QString& title, std::uint8_t kind);
 void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
-    const QString& title);
+    const QString& title, std::uint8_t kind);
 
 // One always-active series of the value at index `channel` of each record that carries the
 // channel, from `start` on as heldFrom and stairTime say, titled as given; none when no record

@@ -207,6 +207,15 @@ std::uint8_t powerKindOf(const BuilderContext& context, int option)
     return 0;
 }
 
+int powerOptionOfKind(std::uint8_t kind)
+{
+    for (const PowerQuantity& q : kPowerQuantities)
+        for (std::uint8_t k : q.kinds)
+            if (k == kind)
+                return q.option;
+    return -1;
+}
+
 bool powerChannelRecorded(const BuilderContext& context, const PowerOptions& options, int channel)
 {
     if (!context.kindChannels)

@@ -39,6 +39,8 @@ using PowerOptions = std::array<bool, PowerOptionCount>;
 
 // The first kind of each box that the log holds, 0 for none.
 std::uint8_t powerKindOf(const BuilderContext& context, int option);
+// The box whose quantity records of `kind` hold; -1 for none.
+int powerOptionOfKind(std::uint8_t kind);
 // Checks the default choice when no box is checked; true when it changed something.
 bool choosePowerDefault(PowerOptions& options, const BuilderContext& context);
 

@@ -38,6 +38,7 @@ std::vector<ReadoutSeries> readoutSeriesAt(const platform::Chart& chart, double 
         ReadoutSeries r;
         r.title = s.title();
         r.count = s.count();
+        r.role = s.role();
         if (!platform::isReservedSeriesTitle(r.title)) {
             const long at = lastPointAtOrBefore(s, x);
             // A point without a value ends a stair: nothing is held there.

@@ -30,7 +30,6 @@ struct Triple {
 };
 
 struct LevelRow {
-    std::uint8_t resultKind;
     RegroupDivision division; // the kinds' rows say whether this routine divides them
 };
 
@@ -39,11 +38,11 @@ struct LevelRow {
 const LevelRow& levelRow(LevelRoutine routine)
 {
     static const LevelRow rows[] = {
-        { PActiva::KindTag, DividedAsPower },
-        { CosenoPhi::KindTag, DividedAsCosPhi },
-        { EfficiencyFactor::KindTag, DividedAsEfficiency },
-        { Mains1V3s::KindTag, DividedAsMains },
-        { UnbalanceVn::KindTag, DividedAsUnbalance },
+        { DividedAsPower },
+        { DividedAsCosPhi },
+        { DividedAsEfficiency },
+        { DividedAsMains },
+        { DividedAsUnbalance },
     };
     return rows[static_cast<int>(routine)];
 }
@@ -59,10 +58,10 @@ double divisorOf(const LevelRow& row, std::uint8_t kind, int channel, const std:
 // bucket boundary).
 template<class Record, class Read>
 StairColumns levelBuckets(std::span<const Record> records, double from, double to, double step,
-    double divisor, std::uint8_t resultKind, Read read)
+    double divisor, std::uint8_t kind, Read read)
 {
     StairColumns out;
-    out.kindTag = resultKind;
+    out.kindTag = kind;
     records = heldFrom(records, from);
     if (records.empty())
         return out;
@@ -146,12 +145,12 @@ StairColumns AgruparNivel(LevelRoutine routine, std::span<const Medida> records,
 {
     const LevelRow& row = levelRow(routine);
     if (channel < 0 || channel > 7)
-        return emptyColumns(row.resultKind);
+        return emptyColumns(kind);
     // Records of one log nearly always share their mask: its slot is looked up once a run.
     int maskSeen = -1;
     int maskSlot = -1;
     return levelBuckets(records, from, to, PasoAgrupacion(to - from, logInterval),
-        divisorOf(row, kind, channel, exponents), row.resultKind, [&](const Medida& r, Triple& v) {
+        divisorOf(row, kind, channel, exponents), kind, [&](const Medida& r, Triple& v) {
             if (r.kindTag != kind)
                 return false;
             if (r.channelMask != maskSeen) {
@@ -173,9 +172,9 @@ StairColumns AgruparUnbalanceVn(std::span<const UnbalanceVn> records, double fro
 {
     const LevelRow& row = levelRow(LevelRoutine::UnbalanceVn);
     if (channel < 0 || channel > 7)
-        return emptyColumns(row.resultKind);
+        return emptyColumns(kind);
     return levelBuckets(records, from, to, PasoAgrupacion(to - from, logInterval),
-        divisorOf(row, kind, channel, exponents), row.resultKind,
+        divisorOf(row, kind, channel, exponents), kind,
         [&](const UnbalanceVn& r, Triple& v) {
             if (r.kindTag != kind)
                 return false;
@@ -189,8 +188,7 @@ StairColumns AgruparIncrementos(IncrementRoutine routine, std::span<const Medida
     const std::int32_t* exponents, Instrument instrument)
 {
     StairColumns out;
-    out.kindTag =
-        routine == IncrementRoutine::PActiva ? PActiva::KindTag : ActLoadUnbalance::KindTag;
+    out.kindTag = kind;
     if (channel < 0 || channel > 7)
         return out;
     if (bucketLength <= 0)

@@ -96,6 +96,7 @@ void addChannels(platform::Chart& chart, const Transitorio& t, const BuilderCont
         s.setColor(platform::colorFromBgr(colorOf(ch)));
         addSamples(s, t, ch, first, end, sampleRate);
         s.setTitle(QString::fromStdString(ChannelLegend(*context.config, ch)));
+        s.setRole({ platform::SeriesValues::Samples, Transitorio::KindTag });
         if (ch >= 4) {
             s.setVerticalAxis(ChartAxisId::Right);
             s.setLineWidth(2);

@@ -307,9 +307,8 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     }
     applyVerticalScale(chart, panel, channel, events);
 
-    const int interruptionChannel = config.instrumentType == Instrument::Recorder6250 ? 0 : channel;
     const std::vector<const Interrupcion*> interruptions =
-        cachedInterruptions(cache, interruptionChannel);
+        cachedInterruptions(cache, bandChannelOf(context, channel));
     const bool rightQuantity = on(CBCrestFactor) || on(CBVoltTol) || on(CBVoltMod);
     MarcarInterrupciones(chart, interruptions,
         rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight, cache.From(),

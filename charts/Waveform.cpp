@@ -92,6 +92,7 @@ void GraficarWaveform(platform::Chart& chart, const BuilderContext& context,
         s.setColor(platform::colorFromBgr(
             context.colorTriple(kWaveformPage, kWaveformFirstColorSlot + ch)[0]));
         s.setTitle(QString::fromStdString(ChannelLegend(*context.config, ch)));
+        s.setRole({ platform::SeriesValues::Samples, Waveform::KindTag });
         if (ch >= 4) {
             s.setVerticalAxis(platform::ChartAxisId::Right);
             s.setLineWidth(2);

@@ -216,11 +216,17 @@ void PageController::CambiarPagina()
     if (!window_.Records.IsEmpty() && window_.CacheActiva()) {
         pages_[std::size_t(page)]->shown();
         // A page that builds its charts anew at every switch builds them without the marks.
-        if (Pages[std::size_t(page)].drawing == PageDrawing::EverySwitch &&
-            window_.host().maxMinOn())
-            window_.host().showMaxMinMarks(window_);
+        if (Pages[std::size_t(page)].drawing == PageDrawing::EverySwitch)
+            marksFollow();
     }
     layoutPanel(page);
+}
+
+void PageController::marksFollow()
+{
+    // Inside a MarksOff scope the option reads off and the scope's end marks instead.
+    if (window_.host().maxMinOn())
+        window_.host().showMaxMinMarks(window_);
 }
 
 void PageController::EnableOptions(
@@ -279,14 +285,19 @@ void PageController::RedibujarPagina()
     const int page = window_.IndiceHoja();
     if (page < 0 || page >= LogPage::Count)
         return;
-    pages_[std::size_t(page)]->redraw();
+    redrawPage(page);
     // Drawn for this window: its next showing keeps it.
     if (Pages[std::size_t(page)].drawing == PageDrawing::FirstShowing)
         pages_[std::size_t(page)]->drawnForWindow = true;
+}
+
+void PageController::redrawPage(int page)
+{
+    if (page < 0 || page >= LogPage::Count)
+        return;
+    pages_[std::size_t(page)]->redraw();
     layoutPanel(page);
-    // Inside a MarksOff scope the option reads off and the scope's end marks instead.
-    if (window_.host().maxMinOn())
-        window_.host().showMaxMinMarks(window_);
+    marksFollow();
 }
 
 void PageController::GraphBoxClicked(int box)

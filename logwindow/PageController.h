@@ -44,6 +44,10 @@ public:
     void RestaurarChecksPagina();
     // Rebuilds the active page for the current time window (nothing for an empty log).
     void RedibujarPagina();
+    // Rebuilds `page` (its current item, on an event page) and lays it out; while the max/min
+    // marks are on they are made again for what it drew. Every road that draws a page anew
+    // outside a command that switches the marks off around it ends here.
+    void redrawPage(int page);
     // View > Legend: the legend of every chart of every page shows or goes at once, also on
     // pages already drawn for this time window, which a page change does not draw again.
     void ShowLegends(bool on);
@@ -78,6 +82,8 @@ public:
 private:
     void applyLayout(int page);
     void drawOnFirstShowing(int page);
+    // The max/min marks made again for the window's charts, while they are on.
+    void marksFollow();
 
     TVen& window_;
     PageChrome chrome_;

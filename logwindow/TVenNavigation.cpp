@@ -110,8 +110,7 @@ void TVen::IrAPerfilEvento(int index)
     }
     if (!host_.redrawOnCheck())
         return;
-    PageControl->page(LogPage::EventProf).redraw();
-    PageControl->layoutPanel(LogPage::EventProf);
+    PageControl->redrawPage(LogPage::EventProf);
     PageControl->CanalesDesdePanel(Pages[LogPage::EventProf].panel);
 }
 
@@ -120,7 +119,7 @@ void TVen::IrAPantalla(int index)
     if (!InList(index, Screens.size()))
         return;
     CurrentScreen = index;
-    PageControl->page(LogPage::Screens).redraw();
+    PageControl->redrawPage(LogPage::Screens);
     host_.updateEventButtons();
 }
 

@@ -55,7 +55,7 @@ void EnergyLossesPage::optionsBuilt()
                     !AnyLoss(w.RecordCounts))
                     return;
                 swapSavedScales(aggregation::LossesScales, refresh, aggregate->isChecked());
-                redraw();
+                pages_.redrawPage(index());
             });
     control<QLineEdit>("MinAgregarELosses")->setText(QStringLiteral("0"));
     control<QLineEdit>("SecAgregarELosses")->setText(QStringLiteral("1"));

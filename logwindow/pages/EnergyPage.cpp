@@ -67,7 +67,7 @@ void EnergyPage::optionsBuilt()
                     !holdsEnergy(pages_.builderContext(index())))
                     return;
                 swapSavedScales(aggregation::EnergyScales, refresh, aggregate->isChecked());
-                redraw();
+                pages_.redrawPage(index());
             });
 }
 

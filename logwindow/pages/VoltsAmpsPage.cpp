@@ -378,7 +378,7 @@ void VoltsAmpsPage::ClickCheckboxesVoltsAmps()
     CanalesVoltsAmps();
     pages_.notify();
     if (chrome().redrawOnCheck)
-        redraw();
+        pages_.redrawPage(index());
 }
 
 template<> std::unique_ptr<LogWindowPage> MakePageOf<LogPage::VoltsAmps>(PageController& pages)

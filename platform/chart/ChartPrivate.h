@@ -68,6 +68,7 @@ struct ChartSeriesState {
     QColor color = Qt::red;
     bool active = true;
     bool inLegend = true;
+    SeriesRole role;
     ChartAxisId vertical = ChartAxisId::Left;
     ChartAxisId horizontal = ChartAxisId::Bottom;
     int lineWidth = 1;

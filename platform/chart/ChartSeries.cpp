@@ -303,6 +303,16 @@ void ChartSeries::setShowInLegend(bool show)
     d_->chart->d_->scheduleReplot();
 }
 
+SeriesRole ChartSeries::role() const
+{
+    return d_->role;
+}
+
+void ChartSeries::setRole(SeriesRole role)
+{
+    d_->role = role;
+}
+
 ChartAxisId ChartSeries::verticalAxis() const
 {
     return d_->vertical;

@@ -34,6 +34,8 @@ public:
     void setActive(bool active);
     bool showsInLegend() const;
     void setShowInLegend(bool show);
+    SeriesRole role() const;
+    void setRole(SeriesRole role);
     ChartAxisId verticalAxis() const;
     void setVerticalAxis(ChartAxisId axis);
     ChartAxisId horizontalAxis() const;

@@ -28,6 +28,22 @@ enum class PointerStyle { Circle, Rectangle, Triangle, DownTriangle, Cross, Diag
 // What a point's mark shows: its Y value with "0.###", or its label.
 enum class MarkStyle { Value, Label };
 
+// Which values of its quantity a series holds.
+enum class SeriesValues : std::uint8_t {
+    Other, // marks, bands, read-outs, helper lines
+    Maximum,
+    Average,
+    Minimum,
+    Samples, // one value per point: a capture's samples, a flicker severity
+};
+
+// What a series shows, as the code that builds it says: code that treats series by what they
+// show reads this, never the title, which is in the user's language.
+struct SeriesRole {
+    SeriesValues values = SeriesValues::Other;
+    int kind = -1; // kind tag of the records the values come from; -1 for none
+};
+
 QColor colorFromBgr(std::int32_t bgr);
 std::int32_t bgrFromColor(const QColor& color);
 

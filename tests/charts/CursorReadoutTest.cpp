@@ -1,5 +1,8 @@
 #include "charts/CursorReadout.h"
 #include "charts/ReadoutBox.h"
+#include "model/MedidaRecords.h"
+#include "model/Pst.h"
+#include "model/UnbalanceVn.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
 #include "platform/core/FormatDateTime.h"
@@ -14,9 +17,12 @@ namespace {
 using charts::ReadoutContext;
 using charts::ReadoutSeries;
 
-ReadoutSeries readout(const char* title, double value, QString label = {})
+using V = platform::SeriesValues;
+
+ReadoutSeries readout(
+    const char* title, double value, platform::SeriesRole role = {}, QString label = {})
 {
-    return { title, value, true, std::move(label), 10 };
+    return { QString::fromUtf8(title), value, true, std::move(label), 10, role };
 }
 
 // 3 March 2026 10:20:30, the cursor of the time-chart cases.
@@ -49,8 +55,9 @@ QString lines(std::initializer_list<const char*> parts)
 
 TEST(CursorReadout, GroupsMaximumAverageMinimumByPlace)
 {
-    const std::vector<ReadoutSeries> series { readout("L1 Min", 1), readout("L1 Avg", 2), readout("L1 Max", 3),
-        readout("L2 Max", 4.5), readout("Marca", 9), readout("Dip", 9) };
+    const std::vector<ReadoutSeries> series { readout("L1 Min", 1, { V::Minimum }),
+        readout("L1 Avg", 2, { V::Average }), readout("L1 Max", 3, { V::Maximum }),
+        readout("L2 Max", 4.5, { V::Maximum }), readout("Marca", 9), readout("Dip", 9) };
     EXPECT_EQ(compose(contextOf(7), series),
         lines({ "Time: 03/03/2026 10:20:30", "L1 Max 3", "L1 Avg 2", "L1 Min 1", "L2 Max 4.5" }));
 
@@ -64,47 +71,78 @@ TEST(CursorReadout, PlacesPerPageFirstOrLastWins)
 {
     std::vector<ReadoutSeries> eight;
     for (int i = 1; i <= 8; ++i)
-        eight.push_back({ QStringLiteral("P%1 Max").arg(i), double(i), true, {}, 1 });
+        eight.push_back({ QStringLiteral("P%1 Max").arg(i), double(i), true, {}, 1, { V::Maximum } });
     const QString power = compose(contextOf(8), eight);
     EXPECT_TRUE(power.contains("P7 Max 7"));
     EXPECT_FALSE(power.contains("P8 Max"));
 
     ReadoutContext profile = contextOf(5, 0.5 / 1440.0 + 2.0 / 86400.0); // 00:32 after the event
-    const QString text = compose(profile, { readout("A Min", 1), readout("B Min", 2) });
+    const QString text =
+        compose(profile, { readout("A Min", 1, { V::Minimum }), readout("B Min", 2, { V::Minimum }) });
     EXPECT_EQ(text, lines({ "Time: 00:32", "B Min 2" }));
 }
 
 TEST(CursorReadout, SkipsSeriesWithoutAValueAndReservedTitles)
 {
-    ReadoutSeries before { "L2 Max", std::nullopt, false, {}, 3 };
-    const std::vector<ReadoutSeries> series { before, readout("ignorar Max", 5), readout("Superior", 3) };
+    ReadoutSeries before { "L2 Max", std::nullopt, false, {}, 3, { V::Maximum } };
+    const std::vector<ReadoutSeries> series { before, readout("ignorar Max", 5, { V::Maximum }),
+        readout("Superior", 3) };
     EXPECT_EQ(compose(contextOf(8), series), "Time: 03/03/2026 10:20:30");
     EXPECT_EQ(compose(contextOf(0), series), "");
     EXPECT_EQ(compose(contextOf(18), series), "");
 }
 
-TEST(CursorReadout, VoltsAmpsTrimsTitlesAndReadsAverageAtTheEnd)
+// A line's place is what its series shows, whatever its title reads in the user's language.
+TEST(CursorReadout, VoltsAmpsTrimsTitlesAndPlacesLinesByWhatTheSeriesShows)
 {
-    const std::vector<ReadoutSeries> series { readout("  L1 Avg  ", 230), readout("Avg of L1 phase", 1) };
-    EXPECT_EQ(compose(contextOf(2), series), lines({ "Time: 03/03/2026 10:20:30", "L1 Avg 230" }));
+    const std::vector<ReadoutSeries> series { readout("  L1 Mittel  ", 230, { V::Average }),
+        readout("Max of L1", 228, { V::Minimum }), readout("L1 Min", 1) };
+    EXPECT_EQ(compose(contextOf(2), series),
+        lines({ "Time: 03/03/2026 10:20:30", "L1 Mittel 230", "Max of L1 228" }));
 }
 
-TEST(CursorReadout, UnitPrefixesFromTheChartsExponents)
+// The prefix of a line is the one of the exponent the log window keeps for the series' kind,
+// whatever its title: the titles "V Out", "V phi" and "Harmonic Pollution" never held the
+// captions "V out", "Phi" and "Harm Pollution" the prefix was looked up by.
+TEST(CursorReadout, UnitPrefixesByTheSeriesKind)
 {
     std::int32_t exponents[11][8] {};
-    exponents[0][1] = 3; // power block 0, chart 1
-    exponents[8][1] = 6; // energy position 65 = 64 + 1 (active)
-    exponents[7][5] = 9; // energy position 61 = 60 + 1 (reactive)
-    ReadoutContext power = contextOf(8);
-    power.chart = 1;
-    power.exponents = exponents;
-    EXPECT_TRUE(compose(power, { readout("W Max", 0.231) }).endsWith("W Max 0.231k"));
-    EXPECT_TRUE(compose(power, { readout("PF Max", 0.9) }).endsWith("PF Max 0.9"));
-    ReadoutContext energy = power;
-    energy.page = 10;
-    EXPECT_TRUE(compose(energy, { readout("Active Energy Max", 2) }).endsWith("Max 2M"));
-    // "Reactive Energy" holds "Active Energy" too; the reactive test comes first.
-    EXPECT_TRUE(compose(energy, { readout("Reactive Energy Max", 2) }).endsWith("Max 2"));
+    exponents[0][1] = 3; // Power block 0, chart 1
+    exponents[1][1] = 6; // Power block 1
+    exponents[2][1] = 6; // Power block 2
+    exponents[8][1] = 6; // Energy position 65 = 64 + 1 (active)
+    exponents[7][5] = 9; // Energy position 61 = 60 + 1 (reactive)
+    std::int32_t voltsAmps[11][8] {};
+    voltsAmps[0][1] = 3; // in, out and crest factor
+    voltsAmps[5][1] = 6; // RMS values
+    voltsAmps[6][1] = 3; // phase angles
+    struct Case {
+        int page;
+        const char* title;
+        int kind;
+        const char* ending;
+    } cases[] = {
+        { 8, "W Max", PActiva::KindTag, "W Max 2k" },
+        { 8, "PF Max", PF_Classic::KindTag, "PF Max 2" },
+        { 8, "Cos Phi Max", CosenoPhi::KindTag, "Cos Phi Max 2" },
+        { 8, "Harmonic Power Max", HarmDistortion::KindTag, "Harmonic Power Max 2" },
+        { 8, "Power Unbalance Max", UnbalancePower::KindTag, "Power Unbalance Max 2M" },
+        { 8, "Harmonic Pollution Max", HarmPollution::KindTag, "Harmonic Pollution Max 2M" },
+        { 10, "Wirkenergie Max", EActiva::KindTag, "Wirkenergie Max 2M" },
+        { 10, "Reactive Energy Max", EReactiva::KindTag, "Reactive Energy Max 2" },
+        { 2, "V Out Max", Vout::KindTag, "V Out Max 2k" },
+        { 2, "Vrms ph-n Max", RMSVoltPhN::KindTag, "Vrms ph-n Max 2M" },
+        { 2, "V phi Max", MedidaPhi::KindTag, "V phi Max 2k" },
+        { 2, "DC Max", MedidaDC::KindTag, "DC Max 2M" },
+    };
+    for (const Case& c : cases) {
+        ReadoutContext context = contextOf(c.page);
+        context.chart = 1;
+        context.exponents = c.page == 2 ? voltsAmps : exponents;
+        EXPECT_TRUE(
+            compose(context, { readout(c.title, 2, { V::Maximum, c.kind }) }).endsWith(c.ending))
+            << c.title;
+    }
 }
 
 TEST(CursorReadout, TransientTimeInSecondsOrMilliseconds)
@@ -115,8 +153,8 @@ TEST(CursorReadout, TransientTimeInSecondsOrMilliseconds)
     EXPECT_EQ(compose(contextOf(6, 2.25), {}), "2sec 250msec");
     EXPECT_EQ(compose(contextOf(6, 2.25, ','), {}), "2sec 250msec");
     EXPECT_EQ(compose(contextOf(6, 2.2505, ','), {}), "2sec 250,5msec");
-    const QString text = compose(
-        contextOf(6, 1.0), { readout("Channel 1 A", 1), readout("Channel 1 B", 2), readout("Channel Max", 3) });
+    const QString text = compose(contextOf(6, 1.0),
+        { readout("Channel 1 A", 1), readout("Channel 1 B", 2), readout("Channel Max", 3, { V::Maximum }) });
     EXPECT_EQ(text, lines({ "1sec 0msec", "Channel Max 3", "Channel 1 B 2" }));
 }
 
@@ -124,8 +162,11 @@ TEST(CursorReadout, FlickerDirectLinesThenVoltageChangeGroups)
 {
     ReadoutContext c = contextOf(12);
     c.instrumentType = '1';
-    const std::vector<ReadoutSeries> series { readout("∆V/V Min", 1), readout("∆V/V Min 2", 2),
-        readout("Pst", 0.5), { "Plt", 0.7, false, {}, 2 }, readout("PInst", 0.1) };
+    const std::vector<ReadoutSeries> series { readout("∆V/V Min", 1, { V::Minimum, DVV::KindTag }),
+        readout("∆V/V Min 2", 2, { V::Minimum, DVV::KindTag }),
+        readout("Pst", 0.5, { V::Samples, Pst::KindTag }),
+        { "Plt", 0.7, false, {}, 2, { V::Samples, Plt::KindTag } },
+        readout("PInst", 0.1, { V::Samples, PInst::KindTag }) };
     EXPECT_EQ(compose(c, series),
         lines({ "Time: 03/03/2026 10:20:30", "Pst 0.5", "PInst 0.1", "∆V/V Min 1" }));
     c.instrumentType = 'F';
@@ -136,14 +177,16 @@ TEST(CursorReadout, SpectrumHeadingsAndHarmonicsLines)
 {
     ReadoutContext c = contextOf(19, 5);
     c.spectrum = true;
-    const std::vector<ReadoutSeries> bars { readout("Min", 1, "5"), readout("Max", 4, "5") };
+    const std::vector<ReadoutSeries> bars { readout("Min", 1, { V::Minimum }, "5"),
+        readout("Max", 4, { V::Maximum }, "5") };
     EXPECT_EQ(compose(c, bars), lines({ "Order 5", "Max 4", "Min 1" }));
-    EXPECT_EQ(compose(c, { readout("Avg", 3, "THD") }), lines({ "THD", "Avg 3" }));
+    EXPECT_EQ(compose(c, { readout("Avg", 3, { V::Average }, "THD") }), lines({ "THD", "Avg 3" }));
     c.minimumShown = false; // an unchecked Min still reads, among the direct lines
     EXPECT_EQ(compose(c, bars), lines({ "Order 5", "Min 1", "Max 4" }));
     ReadoutContext power = contextOf(15, 2);
     power.spectrum = true;
-    EXPECT_EQ(compose(power, { readout("Max", 1, "K-Factor W") }), lines({ "K-Factor W", "Max 1" }));
+    EXPECT_EQ(compose(power, { readout("Max", 1, { V::Maximum }, "K-Factor W") }),
+        lines({ "K-Factor W", "Max 1" }));
     ReadoutContext time = contextOf(19);
     EXPECT_EQ(compose(time, {}), "Time: 10:20:30");
 }
@@ -159,7 +202,7 @@ TEST(CursorReadout, ChannelPagesFollowTheChannelBoxes)
     wave.x = *platform::encodeDateTime(2026, 3, 3, 10, 20, 30, 5);
     EXPECT_EQ(compose(wave, { readout("NoName", 1) }), "Time: 10:20:30 5msec");
     ReadoutContext inrush = contextOf(17, 1.5);
-    EXPECT_EQ(compose(inrush, { readout("A Min", 1), readout("A Max", 2) }),
+    EXPECT_EQ(compose(inrush, { readout("A Min", 1, { V::Minimum }), readout("A Max", 2, { V::Maximum }) }),
         lines({ "Time: 1sec 500msec", "A Max 2", "A Min 1" }));
 }
 

@@ -292,6 +292,8 @@ TEST(EventMarks, ValuesNearTheMaxAndMinDotsShowBesideTheirOwnMarks)
                     platform::ChartSeries& line = chart.addSeries(platform::SeriesKind::Line);
                     line.setData(std::move(x), std::move(y));
                     line.setTitle(max ? QStringLiteral("L1N Max") : QStringLiteral("L1N Min"));
+                    line.setRole({ max ? platform::SeriesValues::Maximum
+                                       : platform::SeriesValues::Minimum });
                 }
                 std::vector<Dip> events(2);
                 events[0].kindTag = 80; // a swell at the Max
@@ -379,6 +381,8 @@ TEST(EventMarks, ValuesOnTheLowChartsOfAStackShowAtTheirOwnMarks)
                     platform::ChartSeries& line = chart.addSeries(platform::SeriesKind::Line);
                     line.setData(std::move(x), std::move(y));
                     line.setTitle(max ? QStringLiteral("L1N Max") : QStringLiteral("L1N Min"));
+                    line.setRole({ max ? platform::SeriesValues::Maximum
+                                       : platform::SeriesValues::Minimum });
                 }
                 std::vector<Dip> events;
                 for (double t = 22 + phase; t < 400; t += kDipEvery) {
@@ -513,6 +517,8 @@ TEST(EventMarks, EveryTextShowsBesideItsOwnMarkWithoutCoveringAnother)
                         platform::ChartSeries& line = chart.addSeries(platform::SeriesKind::Line);
                         line.setData(std::move(x), std::move(y));
                         line.setTitle(max ? QStringLiteral("L1N Max") : QStringLiteral("L1N Min"));
+                        line.setRole({ max ? platform::SeriesValues::Maximum
+                                           : platform::SeriesValues::Minimum });
                     }
                     chart.leftAxis().setMinMax(180, 261);
                     Owned o;
@@ -532,6 +538,8 @@ TEST(EventMarks, EveryTextShowsBesideItsOwnMarkWithoutCoveringAnother)
                     charts::markChart(chart, charts::MarkRule::MaxElseMin, {}, false, ',');
                 } else {
                     const char* titles[] = { "L1 Max", "L1 Avg", "L1 Min" };
+                    const platform::SeriesValues shown[] = { platform::SeriesValues::Maximum,
+                        platform::SeriesValues::Average, platform::SeriesValues::Minimum };
                     const double values[] = { 126996, 126500, 126000 };
                     const int lines = c.scene == Scene::OneRecord ? 3 : 1;
                     for (int k = 0; k < lines; ++k) {
@@ -541,11 +549,14 @@ TEST(EventMarks, EveryTextShowsBesideItsOwnMarkWithoutCoveringAnother)
                         line.setTitle(c.scene == Scene::OneRecord
                                 ? QString::fromLatin1(titles[k])
                                 : QStringLiteral("Active Losses"));
+                        line.setRole({ c.scene == Scene::OneRecord
+                                ? shown[k]
+                                : platform::SeriesValues::Average });
                         texts.emplace_back(&line, 0);
                     }
                     charts::markChart(chart,
                         c.scene == Scene::OneRecord ? charts::MarkRule::MaxElseMin
-                                                    : charts::MarkRule::BothOnLosses,
+                                                    : charts::MarkRule::BothOnValues,
                         {}, false, ',');
                 }
                 for (int s = 0; s < chart.seriesCount(); ++s) {

@@ -71,7 +71,9 @@ TEST_F(FlickerPage, DefaultChecksTheFirstQuantityTheLogHolds)
     EXPECT_TRUE(plt.isActive());
 }
 
-TEST_F(FlickerPage, AllQuantitiesInTheirOrderWithTheMarksOfEveryChannel)
+// A chart bands its own channel's interruptions only: a band over another channel's would
+// cover values this channel recorded.
+TEST_F(FlickerPage, AllQuantitiesInTheirOrderWithTheMarksOfTheirChannel)
 {
     for (std::uint8_t tag : { 75, 76, 107, 53 })
         addFlicker(tag, 1.0f);
@@ -80,12 +82,33 @@ TEST_F(FlickerPage, AllQuantitiesInTheirOrderWithTheMarksOfEveryChannel)
     gap->duration = kMinute;
     log.add(gap);
     options.fill(true);
-    build(0);
-    const std::vector<QString> expected { "Pst", "Plt", "Pst1min", "PInst",
+    const std::vector<QString> lines { "Pst", "Plt", "Pst1min", "PInst",
         QString::fromUtf8("\u2206V/V Min"), QString::fromUtf8("\u2206V/V Max"),
-        QString::fromUtf8("\u2206V/V Avg"), "Interr", "LabelDuracion" };
+        QString::fromUtf8("\u2206V/V Avg") };
+    build(0);
+    std::vector<QString> expected = lines;
+    expected.push_back("LabelDuracion");
     EXPECT_EQ(titles(), expected);
     EXPECT_DOUBLE_EQ(chart.series(5).y(0), 5.0); // ∆V/V maximum of channel 0
+    build(3);
+    expected = lines;
+    expected.insert(expected.end(), { "Interr", "LabelDuracion" });
+    EXPECT_EQ(titles(), expected);
+}
+
+// A recorder stops measuring altogether and names channel 0: its period bands every chart.
+TEST_F(FlickerPage, RecordersPeriodBandsEveryChart)
+{
+    log.config.instrumentType = Instrument::Recorder6250;
+    addFlicker(75, 1.0f);
+    auto* gap = event<Interrupcion>(SinMedidas::KindTag, at(4), 0);
+    gap->duration = kMinute;
+    log.add(gap);
+    for (const int channel : { 0, 3 }) {
+        build(channel);
+        EXPECT_EQ(titles(),
+            (std::vector<QString> { "Pst", "NoMeas", "LabelDuracion" })) << channel;
+    }
 }
 
 TEST_F(FlickerPage, LeftTitleNamesThePhaseByTheWiring)

@@ -1,5 +1,8 @@
 #include "charts/MaxMinMarks.h"
 #include "platform/chart/Chart.h"
+#include "model/MedidaRecords.h"
+#include "model/Pst.h"
+#include "model/Transitorio.h"
 #include "platform/chart/ChartReservedTitles.h"
 
 #include <QImage>
@@ -16,16 +19,18 @@
 namespace {
 
 using charts::MarkRule;
+using V = platform::SeriesValues;
 
-platform::ChartSeries& addLine(
-    platform::Chart& chart, const QString& title, std::vector<double> y, QColor color = Qt::blue)
+platform::ChartSeries& addLine(platform::Chart& chart, platform::SeriesValues values,
+    std::vector<double> y, QColor color = Qt::blue)
 {
     platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
     std::vector<double> x(y.size());
     for (std::size_t i = 0; i < x.size(); ++i)
         x[i] = 100.0 + double(i);
     s.setData(std::move(x), std::move(y));
-    s.setTitle(title);
+    s.setTitle(QStringLiteral("L1"));
+    s.setRole({ values });
     s.setColor(color);
     return s;
 }
@@ -49,34 +54,43 @@ std::vector<Mark> marksOf(const platform::Chart& chart)
     return out;
 }
 
-struct TitleCase {
+struct RoleCase {
     MarkRule rule;
-    const char* title;
+    platform::SeriesValues values;
+    int kind;
     bool superior;
     bool inferior;
 };
 
-TEST(MaxMinMarks, TitleRulesOfThePages)
+// What a series shows chooses its marks, whatever its title reads in the user's language.
+TEST(MaxMinMarks, RulesOfThePagesReadWhatASeriesShows)
 {
-    const charts::MarkTexts texts;
-    const TitleCase cases[] = {
-        { MarkRule::MaxElseMin, "L1 Max", true, false },
-        { MarkRule::MaxElseMin, "L1 Min", false, true },
-        { MarkRule::MaxElseMin, "Max Min", true, false }, // both texts: Superior only
-        { MarkRule::MaxElseMin, "L1 Avg", false, false },
-        { MarkRule::BothOnEnergy, "Active Energy", true, true },
-        { MarkRule::BothOnEnergy, "Max", false, false },
-        { MarkRule::Flicker, "Pst", true, true },
-        { MarkRule::Flicker, "Pst L1 Max", true, false },
-        { MarkRule::Flicker, "Pst L1 Min", false, true },
-        { MarkRule::Flicker, "pst", false, false },
-        { MarkRule::BothOnLosses, "Neutral losses", true, true },
-        { MarkRule::BothOnChannel, "Channel 2", true, true },
+    using V = platform::SeriesValues;
+    const int activeEnergy = EActiva::KindTag;
+    const RoleCase cases[] = {
+        { MarkRule::MaxElseMin, V::Maximum, 77, true, false },
+        { MarkRule::MaxElseMin, V::Minimum, 77, false, true },
+        { MarkRule::MaxElseMin, V::Average, 77, false, false },
+        { MarkRule::MaxElseMin, V::Other, -1, false, false },
+        { MarkRule::BothOnSamples, V::Samples, Transitorio::KindTag, true, true },
+        { MarkRule::BothOnSamples, V::Other, -1, false, false },
+        { MarkRule::BothOnEnergy, V::Maximum, activeEnergy, true, true },
+        { MarkRule::BothOnEnergy, V::Average, EReactiva::KindTag, true, true },
+        { MarkRule::BothOnEnergy, V::Average, EAparente::KindTag, true, true },
+        { MarkRule::BothOnEnergy, V::Maximum, EForward::KindTag, false, false },
+        { MarkRule::BothOnEnergy, V::Maximum, EReverse::KindTag, false, false },
+        { MarkRule::BothOnEnergy, V::Other, activeEnergy, false, false },
+        { MarkRule::BothOnValues, V::Average, 22, true, true },
+        { MarkRule::BothOnValues, V::Other, -1, false, false },
+        { MarkRule::Flicker, V::Samples, Pst::KindTag, true, true },
+        { MarkRule::Flicker, V::Maximum, 151, true, false },
+        { MarkRule::Flicker, V::Minimum, 151, false, true },
+        { MarkRule::Flicker, V::Average, 151, false, false },
     };
-    for (const TitleCase& c : cases) {
-        const charts::MarkRequest r = charts::marksForTitle(c.rule, c.title, texts);
-        EXPECT_EQ(r.superior, c.superior) << c.title;
-        EXPECT_EQ(r.inferior, c.inferior) << c.title;
+    for (const RoleCase& c : cases) {
+        const charts::MarkRequest r = charts::marksForRole(c.rule, { c.values, c.kind });
+        EXPECT_EQ(r.superior, c.superior) << int(c.rule) << ' ' << int(c.values) << ' ' << c.kind;
+        EXPECT_EQ(r.inferior, c.inferior) << int(c.rule) << ' ' << int(c.values) << ' ' << c.kind;
     }
     EXPECT_EQ(charts::markRuleOfPage(12), MarkRule::Flicker);
     EXPECT_FALSE(charts::markRuleOfPage(15)); // Power Harmonics has none
@@ -94,10 +108,10 @@ TEST(MaxMinMarks, EarliestExtremeAndNoMarkWithoutAFiniteValue)
 {
     platform::Chart chart;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    addLine(chart, "V Max", { 1, 7, 3, 7, nan });
-    addLine(chart, "V Min", { nan, nan });
+    addLine(chart, V::Maximum, { 1, 7, 3, 7, nan });
+    addLine(chart, V::Minimum, { nan, nan });
     // Values beyond the old start values are found: the search starts from infinity.
-    addLine(chart, "A Max", { -200000, -150000 });
+    addLine(chart, V::Maximum, { -200000, -150000 });
     charts::markChart(chart, MarkRule::MaxElseMin, {}, false, '.');
     const std::vector<Mark> marks = marksOf(chart);
     ASSERT_EQ(marks.size(), 2u);
@@ -109,8 +123,8 @@ TEST(MaxMinMarks, EarliestExtremeAndNoMarkWithoutAFiniteValue)
 TEST(MaxMinMarks, EnergyGivesBothMarksAndHiddenSeriesNone)
 {
     platform::Chart chart;
-    addLine(chart, "Active Energy", { 5, 2, 9 });
-    addLine(chart, "Reactive Energy", { 1, 2, 3 }).setActive(false);
+    addLine(chart, V::Average, { 5, 2, 9 }).setRole({ V::Average, EActiva::KindTag });
+    addLine(chart, V::Average, { 1, 2, 3 }).setActive(false);
     charts::markChart(chart, MarkRule::BothOnEnergy, {}, false, '.');
     const std::vector<Mark> marks = marksOf(chart);
     ASSERT_EQ(marks.size(), 2u);
@@ -123,8 +137,8 @@ TEST(MaxMinMarks, EnergyGivesBothMarksAndHiddenSeriesNone)
 TEST(MaxMinMarks, HarmonicsMarksAreRedAndGreen)
 {
     platform::Chart chart;
-    addLine(chart, "H3 Max", { 1, 2 }, Qt::blue);
-    addLine(chart, "H3 Min", { 1, 2 }, Qt::blue);
+    addLine(chart, V::Maximum, { 1, 2 }, Qt::blue);
+    addLine(chart, V::Minimum, { 1, 2 }, Qt::blue);
     charts::markChart(chart, MarkRule::MaxElseMin, {}, true, '.');
     const std::vector<Mark> marks = marksOf(chart);
     ASSERT_EQ(marks.size(), 2u);
@@ -138,10 +152,10 @@ TEST(MaxMinMarks, BoxesFlipNearTheAxisEnds)
 {
     platform::Chart chart;
     chart.leftAxis().setMinMax(0, 100);
-    addLine(chart, "A Max", { 10, 95 });
-    addLine(chart, "B Max", { 10, 50 });
-    addLine(chart, "A Min", { 5, 50 });
-    addLine(chart, "B Min", { 30, 50 });
+    addLine(chart, V::Maximum, { 10, 95 });
+    addLine(chart, V::Maximum, { 10, 50 });
+    addLine(chart, V::Minimum, { 5, 50 });
+    addLine(chart, V::Minimum, { 30, 50 });
     charts::markChart(chart, MarkRule::MaxElseMin, {}, false, '.');
     std::vector<int> arrows;
     for (int i = 4; i < chart.seriesCount(); ++i)
@@ -180,8 +194,8 @@ TEST(MaxMinMarks, EveryMarkShowsItsValueNextToItsPointOnALowChart)
             platform::Chart chart;
             chart.resize(880, 73);
             chart.leftAxis().setMinMax(0, 100);
-            addLine(chart, "L1 Max", c.max, Qt::red);
-            addLine(chart, "L1 Min", c.min, QColor(0, 128, 0));
+            addLine(chart, V::Maximum, c.max, Qt::red);
+            addLine(chart, V::Minimum, c.min, QColor(0, 128, 0));
             std::vector<QPointF> others;
             if (c.triangles)
                 for (const auto& [pointer, y] :
@@ -231,9 +245,10 @@ TEST(MaxMinMarks, EveryMarkShowsItsValueNextToItsPointOnALowChart)
 TEST(MaxMinMarks, OnOffCyclesLeaveOneSetOrNone)
 {
     platform::Chart chart;
-    addLine(chart, "V Max", { 1, 2 });
-    addLine(chart, "V Min", { 1, 2 });
-    addLine(chart, "Superior sample", { 1 }); // only exact titles are marks
+    addLine(chart, V::Maximum, { 1, 2 });
+    addLine(chart, V::Minimum, { 1, 2 });
+    // Only exact titles are marks.
+    addLine(chart, V::Other, { 1 }).setTitle(QStringLiteral("Superior sample"));
     for (int cycle = 0; cycle < 5; ++cycle) {
         charts::markChart(chart, MarkRule::MaxElseMin, {}, false, '.');
         EXPECT_EQ(marksOf(chart).size(), 2u);

@@ -4,6 +4,7 @@
 #include "charts/ChannelExtracts.h"
 #include "model/CacheManager.h"
 #include "model/Interrupcion.h"
+#include "model/MedidaRecords.h"
 #include "model/RecordOperations.h"
 #include "model/TimeWindow.h"
 #include "model/RecordList.h"
@@ -350,9 +351,14 @@ TEST(AnyadirSerie, SingleSeriesFollowThePowerFlags)
     ctx.pageSeries[8].avg = false;
     const std::int32_t colors[3] = { 0x0000FF, 0x00FF00, 0 };
     platform::Chart chart;
-    charts::AnyadirSerieMax(chart, ctx, colors, {}, ChartAxisId::Left, QStringLiteral("W"));
-    charts::AnyadirSerieMed(chart, ctx, colors, {}, ChartAxisId::Left, QStringLiteral("W"));
+    charts::AnyadirSerieMax(
+        chart, ctx, colors, {}, ChartAxisId::Left, QStringLiteral("W"), EActiva::KindTag);
+    charts::AnyadirSerieMed(
+        chart, ctx, colors, {}, ChartAxisId::Left, QStringLiteral("W"), EActiva::KindTag);
     EXPECT_EQ(chart.series(0).title(), QStringLiteral("W Max"));
+    EXPECT_EQ(chart.series(0).role().values, platform::SeriesValues::Maximum);
+    EXPECT_EQ(chart.series(1).role().values, platform::SeriesValues::Average);
+    EXPECT_EQ(chart.series(1).role().kind, EActiva::KindTag);
     EXPECT_EQ(chart.series(0).count(), 0u);
     EXPECT_TRUE(chart.series(0).isActive());
     EXPECT_EQ(chart.series(1).title(), QStringLiteral("W Avg"));

@@ -141,7 +141,7 @@ TEST(Regrouping, UnbalancePowerTakesEveryRecordOfTheKind)
     const std::int32_t exponents[8] = { 0, 0, 0, 3 };
     const auto out = charts::AgruparUnbalanceVn(list, at(0), at(0) + 15, 13, 3, 0, exponents);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out.kindTag, UnbalanceVn::KindTag);
+    EXPECT_EQ(out.kindTag, 13);
     EXPECT_DOUBLE_EQ(out.max[0], 3.002);
     EXPECT_DOUBLE_EQ(out.min[0], 1.0);
 }

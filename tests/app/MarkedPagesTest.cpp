@@ -1,0 +1,129 @@
+// Max/min values on every page that gets them, in English and German: each shown chart with a
+// series of values carries its marks, whatever the series' titles read in the language, and
+// every option of the page that draws its charts anew leaves the marks the option asks for.
+#include "MarksWindowTest.h"
+
+#include "charts/MaxMinMarks.h"
+#include "logwindow/PageController.h"
+#include "logwindow/pages/LogWindowPage.h"
+#include "platform/chart/ChartReservedTitles.h"
+#include "tools/capturedemo/CaptureDemoLog.h"
+
+#include <QAbstractButton>
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace marked_pages {
+
+class MarkedPagesTest : public MarksWindowTest {
+protected:
+    struct MarkedLog {
+        const char* name;
+        std::function<TVen*()> open;
+        std::vector<int> pages;
+    };
+
+    // Logs that fill the thirteen marked pages between them.
+    std::vector<MarkedLog> markedLogs()
+    {
+        using P = LogPage::Index;
+        const auto document = [this](void (*make)(LogDocument&)) {
+            return [this, make] {
+                LogDocument log;
+                make(log);
+                return openDocument(log);
+            };
+        };
+        return {
+            { "logger demo", [this] { return openDemoLog(); },
+                { P::VoltsAmps, P::EventProf, P::Transients, P::FreqUnbal, P::Power,
+                    P::PowerUnbalance, P::Energy, P::EnergyLosses } },
+            { "logger captures", document(&capturedemo::makeLoggerLog),
+                { P::Flicker, P::MainsSign } },
+            { "clamp meter waveform", document(&capturedemo::makeWaveformLog), { P::Waveform } },
+            { "clamp meter inrush", document(&capturedemo::makeInrushLog), { P::Inrush } },
+            { "analyser harmonics", [this] { return openAnalyserLog({ 77, 92 }, 6); },
+                { P::NuevosArmonicos } },
+        };
+    }
+
+    // Each made log opened in turn with the marks on, on each of its pages.
+    void forEachMarkedPage(const std::function<void(TVen&, int, const std::string&)>& visit)
+    {
+        for (const MarkedLog& made : markedLogs()) {
+            TVen* log = made.open();
+            ASSERT_NE(log, nullptr) << made.name;
+            if (!window.ViewMaxMinValues->isChecked())
+                window.ViewMaxMinValues->trigger();
+            for (const int page : made.pages) {
+                const std::string where =
+                    std::string(made.name) + " " + Pages[std::size_t(page)].sheetName;
+                ASSERT_TRUE(log->HojaPestanyas->isTabVisible(page)) << where;
+                log->HojaPestanyas->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                visit(*log, page, where);
+            }
+            closeLogs();
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
+TEST_P(MarkedPagesTest, EveryShownChartOfAMarkedPageCarriesMarks)
+{
+    std::set<int> covered;
+    forEachMarkedPage([&](TVen& log, int page, const std::string& where) {
+        const std::vector<platform::Chart*> charts = shownCharts(log, page);
+        ASSERT_FALSE(charts.empty()) << where;
+        for (std::size_t c = 0; c < charts.size(); ++c) {
+            int values = 0;
+            int marks = 0;
+            for (int s = 0; s < charts[c]->seriesCount(); ++s) {
+                const platform::ChartSeries& series = charts[c]->series(s);
+                marks += isMaxMinMark(series);
+                values += series.isActive() && series.count() > 0 &&
+                    !platform::isReservedSeriesTitle(series.title());
+            }
+            EXPECT_GT(values, 0) << where << " chart " << c;
+            EXPECT_GE(marks, 1) << where << " chart " << c;
+        }
+        covered.insert(page);
+    });
+    const std::span<const int> marked = charts::markedPages();
+    EXPECT_EQ(covered, std::set<int>(marked.begin(), marked.end()));
+}
+
+// The marks after an option's click are what switching the option off and on there gives.
+TEST_P(MarkedPagesTest, EveryOptionOfAMarkedPageKeepsTheMarksTheOptionAsks)
+{
+    forEachMarkedPage([&](TVen& log, int page, const std::string& where) {
+        QWidget* bar = log.PageControl->page(page).optionBar();
+        if (!bar)
+            return;
+        for (QAbstractButton* control : bar->findChildren<QAbstractButton*>()) {
+            if (!control->isVisible() || !control->isEnabled())
+                continue;
+            const std::string what = where + " " + control->objectName().toStdString();
+            control->click();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(window.ViewMaxMinValues->isChecked()) << what;
+            const auto shown = marksOn(log, page);
+            window.ViewMaxMinValues->trigger();
+            window.ViewMaxMinValues->trigger();
+            EXPECT_EQ(marksOn(log, page), shown) << what;
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MarkedPagesTest, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) {
+        return std::string(info.param ? "German" : "English");
+    });
+
+} // namespace marked_pages
