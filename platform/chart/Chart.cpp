@@ -167,6 +167,12 @@ QSizeF fitInto(QCPItemText& text, QSizeF size, const QRectF& area)
     return size;
 }
 
+// Read-outs, max/min values and a lone value are what their boxes are for.
+bool marksMustShow(const ChartSeriesState& st)
+{
+    return st.marksAlwaysShown || st.showsLoneValue();
+}
+
 bool fits(QSizeF size, const QRectF& area)
 {
     return size.width() <= area.width() && size.height() <= area.height();
@@ -438,12 +444,15 @@ void ChartState::placeMarks()
             : st.marksNameBands    ? LabelTie::Band
                                    : LabelTie::Point;
     };
+    // Among the texts of one tie, those that must show go first: a dip's value placed before the
+    // Min value took the place beside the dot its triangle shares, and the Min value stood far off.
     for (const LabelTie tie : { LabelTie::Point, LabelTie::Band, LabelTie::Free }) {
-        for (const auto& s : series) {
-            ChartSeriesState& st = *s->d_;
-            if (tieOf(st) == tie)
-                placeMarkTexts(st, tie, room);
-        }
+        for (const bool first : { true, false })
+            for (const auto& s : series) {
+                ChartSeriesState& st = *s->d_;
+                if (tieOf(st) == tie && marksMustShow(st) == first)
+                    placeMarkTexts(st, tie, room);
+            }
         if (tie == LabelTie::Point)
             for (const auto& s : series)
                 if (ChartMarkPlottable* marks = s->d_->marksPlot) {
@@ -493,8 +502,7 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF
         const QSizeF size = boxSize(*text);
         const QPointF point = st.markAnchors[i]->position->pixelPosition();
         const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
-        // Read-outs, max/min values and a lone value are what their boxes are for.
-        const bool mustShow = st.marksAlwaysShown || st.showsLoneValue();
+        const bool mustShow = marksMustShow(st);
         std::optional<QRectF> box;
         if (offset.isNull()) {
             // A box free to stand anywhere in the chart keeps off the axes' values and titles
