@@ -51,6 +51,24 @@ std::vector<const platform::ChartSeries*> extremeMarks(const platform::Chart& ch
     return out;
 }
 
+// The boxes of the max and min values, each expected beside its dot.
+std::vector<QRectF> extremeBoxesBesideTheirDots(platform::Chart& chart, const std::string& what)
+{
+    std::vector<QRectF> boxes;
+    for (const platform::ChartSeries* mark : extremeMarks(chart)) {
+        const std::optional<QRectF> box = mark->markBox(0);
+        EXPECT_TRUE(box.has_value()) << what << ": " << mark->title().toStdString() << " has none";
+        if (!box)
+            continue;
+        boxes.push_back(*box);
+        const QPointF dot(
+            chart.bottomAxis().pixelOf(mark->x(0)), chart.leftAxis().pixelOf(mark->y(0)));
+        EXPECT_LE(distance(*box, dot), box->width() + 8)
+            << what << ": " << mark->title().toStdString() << " far from its dot";
+    }
+    return boxes;
+}
+
 // The boxes of a drawing but those at the places of `named`: the dips' and swells' values
 // beside the max and min values.
 std::vector<QRectF> boxesBesides(const platform::Chart& chart, const std::vector<QRectF>& named)
@@ -344,15 +362,7 @@ TEST(EventMarks, ValuesNearTheMaxAndMinDotsShowBesideTheirOwnMarks)
                     QPainter painter(&image);
                     chart.render(painter, chart.rect(), use);
 
-                    std::vector<QRectF> extremes;
-                    for (const platform::ChartSeries* mark : extremeMarks(chart)) {
-                        ASSERT_TRUE(mark->markBox(0).has_value()) << what;
-                        extremes.push_back(*mark->markBox(0));
-                        const QPointF dot(chart.bottomAxis().pixelOf(mark->x(0)),
-                            chart.leftAxis().pixelOf(mark->y(0)));
-                        EXPECT_LE(distance(extremes.back(), dot), extremes.back().width() + 8)
-                            << what << ": " << mark->title().toStdString() << " far from its dot";
-                    }
+                    const std::vector<QRectF> extremes = extremeBoxesBesideTheirDots(chart, what);
                     ASSERT_EQ(extremes.size(), 2u) << what;
                     std::vector<QRectF> values = boxesBesides(chart, extremes);
                     const std::vector<QPointF> marks = eventPoints(chart, events);
@@ -470,15 +480,7 @@ TEST(EventMarks, ValuesOnTheLowChartsOfAStackShowAtTheirOwnMarks)
 
                 const QRectF plot(chart.plotRect());
                 ASSERT_LT(plot.height(), 45) << what;
-                std::vector<QRectF> extremes;
-                for (const platform::ChartSeries* mark : extremeMarks(chart)) {
-                    ASSERT_TRUE(mark->markBox(0).has_value()) << what;
-                    extremes.push_back(*mark->markBox(0));
-                    const QPointF dot(chart.bottomAxis().pixelOf(mark->x(0)),
-                        chart.leftAxis().pixelOf(mark->y(0)));
-                    EXPECT_LE(distance(extremes.back(), dot), extremes.back().width() + 8)
-                        << what << ": " << mark->title().toStdString() << " far from its dot";
-                }
+                const std::vector<QRectF> extremes = extremeBoxesBesideTheirDots(chart, what);
                 ASSERT_EQ(extremes.size(), 2u) << what;
                 std::vector<QRectF> values = boxesBesides(chart, extremes);
                 const std::vector<QPointF> marks = eventPoints(chart, events);
