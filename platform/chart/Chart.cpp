@@ -487,6 +487,10 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF
     // A clipped box is seen only inside the plot area, any other inside the chart.
     const QRectF plotArea = plot->axisRect()->rect();
     const QRectF area = st.marksClipped ? plotArea : QRectF(plot->viewport());
+    // Between the plot's sides, over the empty margins above it and, where no axis writes
+    // there, below it: a box there leaves the axes' titles and values in sight.
+    QRectF between(plotArea.left(), area.top(), plotArea.width(), 0);
+    between.setBottom(room.bottom() > plotArea.bottom() ? area.bottom() : plotArea.bottom() + 1.0);
     st.markPlaces.assign(st.markTexts.size(), QRectF());
     for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
         QCPItemText* text = st.markTexts[i];
@@ -509,6 +513,8 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF
             // while the plot holds it.
             if (area != plotArea && fits(size, plotArea))
                 box = placeLabel(point, size, st.markArrowLength, plotArea, markLayout, tie);
+            if (!box && area != plotArea && fits(size, between))
+                box = placeLabel(point, size, st.markArrowLength, between, markLayout, tie);
             if (!box)
                 box = placeLabel(point, size, st.markArrowLength, area, markLayout, tie);
             const bool beside = mustShow && tie == LabelTie::Point;
@@ -538,13 +544,23 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF
             QRectF within = area;
             within.setBottom(std::min(within.bottom(), plotArea.bottom() + 1.0));
             QSizeF fitted = fitInto(*text, size, plotArea);
-            // Set in columns for the plot where that holds it; over the axes only where not.
+            // Set in columns for the plot where that holds it; else between the plot's sides;
+            // over the axes only where neither does.
+            const auto setWhole = [&] {
+                text->setText(full);
+                text->setTextAlignment(kMarkTextAlignment);
+            };
             if (area != plotArea && fits(fitted, plotArea)) {
                 within = plotArea;
             } else if (area != plotArea) {
-                text->setText(full);
-                text->setTextAlignment(kMarkTextAlignment);
-                fitted = fitInto(*text, size, within);
+                setWhole();
+                fitted = fitInto(*text, size, between);
+                if (fits(fitted, between)) {
+                    within = between;
+                } else {
+                    setWhole();
+                    fitted = fitInto(*text, size, within);
+                }
             }
             // The nearest place that covers no other box nor mark, however far; only where
             // there is none, the place beside its point whatever it covers.

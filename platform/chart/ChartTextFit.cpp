@@ -91,7 +91,8 @@ QString fitTitle(const QString& title, const QString& kept, const QFontMetrics& 
     if (keepFrom > 0 && !told.isEmpty() && keepTo <= nameEnd &&
         nameRoom >= metrics.horizontalAdvance(told))
         return told + unit;
-    return fitKeeping(title, keepFrom, keepTo, metrics, width);
+    // Cut as any text, without the blank that would stand before the ellipsis.
+    return fitKeeping(name + unit, keepFrom, std::min(keepTo, nameEnd), metrics, width);
 }
 
 int sharedWordLead(const QStringList& texts)

@@ -145,14 +145,14 @@ TEST(ChartTextFit, ATitleOfOneQuantityKeepsItsUnit)
             EXPECT_TRUE(shown.contains(c.kept.isEmpty() ? c.least.left(2) : c.kept)) << where;
         }
         // No room for the unit beside the least of the name: the caller's part and the unit
-        // alone while they fit, then cut as any text.
+        // alone while they fit, then cut as any text, without the blank before the unit.
         const QString bare = c.least.startsWith(ellipsis) ? c.least.mid(1) + c.unit : QString();
         int least = unitRoom - 1;
         for (; !bare.isEmpty() && least >= width(bare); --least)
             EXPECT_EQ(fitTitle(c.title, c.kept, metrics, least), bare) << least;
         EXPECT_EQ(fitTitle(c.title, c.kept, metrics, least),
-            fitKeeping(c.title, c.kept.isEmpty() ? 0 : int(c.title.indexOf(c.kept)),
-                c.kept.isEmpty() ? 0 : int(c.title.indexOf(c.kept) + c.kept.size()), metrics,
+            fitKeeping(c.squeezed, c.kept.isEmpty() ? 0 : int(c.squeezed.indexOf(c.kept)),
+                c.kept.isEmpty() ? 0 : int(c.squeezed.indexOf(c.kept) + c.kept.size()), metrics,
                 least));
     }
     // Several quantities, each with its unit, or a unit not at the end: cut at the end.
