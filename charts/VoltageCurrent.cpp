@@ -198,7 +198,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
         name = { PhaseList::DeltaVoltages, channel % 4 };
     const QString channelTitle = channelName(texts, name, naming);
     if (!b.voltage() || context.anyChannel(Canal1, Canal4) || context.anyChannel(Canal12, Canal31))
-        left.setTitle(channelTitle + unit);
+        left.setTitle(channelTitle + unit, channelTitle);
 
     hideOptionsWithoutData(options, data);
     if (!context.cache)

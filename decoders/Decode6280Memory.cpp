@@ -114,28 +114,43 @@ std::string ModesText(const LoggerDirectory& directory, const LoggerSettings& se
         { std::to_string(settings.applicationMode), std::to_string(directory.mode) });
 }
 
-// Events whose RMS profile has gaps, each by its kind, phase and start.
+// Events whose RMS profile has gaps, each by its kind, phase and start: those whose extreme
+// comes from the samples present apart from the dips and swells that lost every extreme second.
+// The lists name no count, which would ask a plural form of the heading.
 std::string ProfileGapsText(
     const std::vector<LoggerEventWithGap>& gaps, const platform::RegionalFormats& formats)
 {
-    if (gaps.empty())
-        return {};
-    std::string events;
-    for (std::size_t i = 0; i < gaps.size(); ++i) {
-        if (i == texts::NumberRuns::kRunsNamed) {
-            events += ", ...";
-            break;
+    const auto listed = [&](bool extremeLost) {
+        std::string events;
+        std::size_t named = 0;
+        for (const LoggerEventWithGap& gap : gaps) {
+            if (gap.extremeLost != extremeLost)
+                continue;
+            if (named == texts::NumberRuns::kRunsNamed) {
+                events += ", ...";
+                break;
+            }
+            if (named++ > 0)
+                events += ", ";
+            events += texts::Fill(texts::Catalogue(N_("%1 on phase %2 at %3")),
+                { texts::Catalogue(gap.kind), std::to_string(gap.phase),
+                    platform::dateTimeText(gap.start, formats) });
         }
-        if (i > 0)
-            events += ", ";
-        events += texts::Fill(texts::Catalogue(N_("%1 on phase %2 at %3")),
-            { texts::Catalogue(gaps[i].kind), std::to_string(gaps[i].phase),
-                platform::dateTimeText(gaps[i].start, formats) });
-    }
-    return texts::Fill(texts::Catalogue(N_("The RMS profiles of %1 events have gaps where curve "
-                                           "pieces were not received (extreme values come from "
-                                           "the samples present): %2")),
-        { std::to_string(gaps.size()), events });
+        return events;
+    };
+    std::string notice;
+    if (const std::string events = listed(false); !events.empty())
+        notice = texts::Fill(texts::Catalogue(N_("RMS profiles with gaps where curve pieces were "
+                                                 "not received (extreme values come from the "
+                                                 "samples present): %1")),
+            { events });
+    if (const std::string events = listed(true); !events.empty())
+        notice = JoinNotices(notice,
+            texts::Fill(texts::Catalogue(N_("Dips and swells kept without an extreme value, as "
+                                            "no curve piece of their extreme seconds was "
+                                            "received: %1")),
+                { events }));
+    return notice;
 }
 
 // The whole records before the image's end make the log; the user learns how many are missing,

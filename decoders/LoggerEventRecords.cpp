@@ -157,6 +157,7 @@ private:
         // profile gives for a channel it lacks: infinity for a dip, 0 for a swell. A phase it
         // keeps takes its extreme from samples only: with none in the event's seconds (all
         // gaps, or past the profile's end) the event keeps none.
+        bool extremeLost = false;
         if (profile.record) {
             const auto channel = static_cast<int>(index);
             const int last = static_cast<int>(kFirstExtremeSample) + seconds;
@@ -164,9 +165,12 @@ private:
                 event->extremeValue = swell
                     ? profile.record->MaxValue(channel, kFirstExtremeSample, last)
                     : profile.record->MinValue(channel, kFirstExtremeSample, last);
+            else
+                extremeLost = profile.gap;
         }
         if (profile.gap)
-            gaps_.push_back({ swell ? N_("Swell") : N_("Dip"), PhaseNumber(index), phase.start });
+            gaps_.push_back(
+                { swell ? N_("Swell") : N_("Dip"), PhaseNumber(index), phase.start, extremeLost });
         KeepProfile(phase, std::move(profile.record));
         phase.curvePosition = position;
         records_.Add(std::move(event));

@@ -112,6 +112,8 @@ struct LoggerEventWithGap {
     const char* kind; // "Dip", "Swell" or "Interruption", English
     std::uint8_t phase; // 1-3
     double start;
+    // A dip or swell none of whose extreme seconds has a sample: it was kept without its value.
+    bool extremeLost = false;
 };
 
 // The records of the directory a log does not get, by why.

@@ -473,11 +473,23 @@ void TDlgExport::fitToScreen()
     const int mostRows = std::max(rows, (highest - frame - bar) / rowHeight);
     while (rows < mostRows && columnsWidth(rows) > wide)
         ++rows;
-    // The list's usual least width gives way to the main window's where its columns fit in less.
-    CLBParams->setMinimumSize(std::max(std::min(kParameterListWidth, wide), columnsWidth(rows)),
+    // The list's usual least width gives way to the main window's where its columns fit in less;
+    // where the screen is too low for them to fit beside the other groups, the list scrolls
+    // sideways rather than the dialog growing wider than the main window.
+    const int columns = columnsWidth(rows);
+    CLBParams->setMinimumSize(
+        std::max(std::min(kParameterListWidth, wide), columns > wide ? std::max(wide, 1) : columns),
         std::max(kParameterListHeight, rows * rowHeight + frame + bar));
     relayout();
     adjustSize();
+    // The other groups' room read beside the list's usual width may differ by a few pixels from
+    // theirs beside a wider list: the list gives them up where the dialog came out too wide.
+    const int most = (anchor ? anchor->frameGeometry().width() : room.width()) - decoration.width();
+    if (const int over = width() - most; over > 0 && CLBParams->minimumWidth() > over) {
+        CLBParams->setMinimumWidth(CLBParams->minimumWidth() - over);
+        relayout();
+        adjustSize();
+    }
 
     // Centred on the main window, inside the screen.
     QRect at(QPoint(), size() + decoration);

@@ -167,6 +167,12 @@ QSizeF fitInto(QCPItemText& text, QSizeF size, const QRectF& area)
     return size;
 }
 
+// Read-outs, max/min values and a lone value are what their boxes are for.
+bool marksMustShow(const ChartSeriesState& st)
+{
+    return st.marksAlwaysShown || st.showsLoneValue();
+}
+
 bool fits(QSizeF size, const QRectF& area)
 {
     return size.width() <= area.width() && size.height() <= area.height();
@@ -438,12 +444,15 @@ void ChartState::placeMarks()
             : st.marksNameBands    ? LabelTie::Band
                                    : LabelTie::Point;
     };
+    // Among the texts of one tie, those that must show go first: a dip's value placed before the
+    // Min value took the place beside the dot its triangle shares, and the Min value stood far off.
     for (const LabelTie tie : { LabelTie::Point, LabelTie::Band, LabelTie::Free }) {
-        for (const auto& s : series) {
-            ChartSeriesState& st = *s->d_;
-            if (tieOf(st) == tie)
-                placeMarkTexts(st, tie, room);
-        }
+        for (const bool first : { true, false })
+            for (const auto& s : series) {
+                ChartSeriesState& st = *s->d_;
+                if (tieOf(st) == tie && marksMustShow(st) == first)
+                    placeMarkTexts(st, tie, room);
+            }
         if (tie == LabelTie::Point)
             for (const auto& s : series)
                 if (ChartMarkPlottable* marks = s->d_->marksPlot) {
@@ -478,6 +487,10 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF
     // A clipped box is seen only inside the plot area, any other inside the chart.
     const QRectF plotArea = plot->axisRect()->rect();
     const QRectF area = st.marksClipped ? plotArea : QRectF(plot->viewport());
+    // Between the plot's sides, over the empty margins above it and, where no axis writes
+    // there, below it: a box there leaves the axes' titles and values in sight.
+    QRectF between(plotArea.left(), area.top(), plotArea.width(), 0);
+    between.setBottom(room.bottom() > plotArea.bottom() ? area.bottom() : plotArea.bottom() + 1.0);
     st.markPlaces.assign(st.markTexts.size(), QRectF());
     for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
         QCPItemText* text = st.markTexts[i];
@@ -493,14 +506,15 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF
         const QSizeF size = boxSize(*text);
         const QPointF point = st.markAnchors[i]->position->pixelPosition();
         const QPointF offset = i < st.markOffsets.size() ? st.markOffsets[i] : QPointF();
-        // Read-outs, max/min values and a lone value are what their boxes are for.
-        const bool mustShow = st.marksAlwaysShown || st.showsLoneValue();
+        const bool mustShow = marksMustShow(st);
         std::optional<QRectF> box;
         if (offset.isNull()) {
             // A box free to stand anywhere in the chart keeps off the axes' values and titles
             // while the plot holds it.
             if (area != plotArea && fits(size, plotArea))
                 box = placeLabel(point, size, st.markArrowLength, plotArea, markLayout, tie);
+            if (!box && area != plotArea && fits(size, between))
+                box = placeLabel(point, size, st.markArrowLength, between, markLayout, tie);
             if (!box)
                 box = placeLabel(point, size, st.markArrowLength, area, markLayout, tie);
             const bool beside = mustShow && tie == LabelTie::Point;
@@ -530,13 +544,23 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF
             QRectF within = area;
             within.setBottom(std::min(within.bottom(), plotArea.bottom() + 1.0));
             QSizeF fitted = fitInto(*text, size, plotArea);
-            // Set in columns for the plot where that holds it; over the axes only where not.
+            // Set in columns for the plot where that holds it; else between the plot's sides;
+            // over the axes only where neither does.
+            const auto setWhole = [&] {
+                text->setText(full);
+                text->setTextAlignment(kMarkTextAlignment);
+            };
             if (area != plotArea && fits(fitted, plotArea)) {
                 within = plotArea;
             } else if (area != plotArea) {
-                text->setText(full);
-                text->setTextAlignment(kMarkTextAlignment);
-                fitted = fitInto(*text, size, within);
+                setWhole();
+                fitted = fitInto(*text, size, between);
+                if (fits(fitted, between)) {
+                    within = between;
+                } else {
+                    setWhole();
+                    fitted = fitInto(*text, size, within);
+                }
             }
             // The nearest place that covers no other box nor mark, however far; only where
             // there is none, the place beside its point whatever it covers.

@@ -10,6 +10,8 @@ namespace platform {
 namespace {
 
 const QString kEllipsis = QStringLiteral("\u2026");
+// Letters of a name that say what it is, beside its unit.
+constexpr int kLeastNameLetters = 3;
 
 // Where the word before `at` starts, blanks between them passed over.
 int wordBefore(const QString& text, int at)
@@ -75,12 +77,22 @@ QString fitTitle(const QString& title, const QString& kept, const QFontMetrics& 
     if (metrics.horizontalAdvance(name + unit) <= width)
         return name + unit;
     const int nameRoom = width - metrics.horizontalAdvance(unit);
-    // The part that tells a title from its neighbours' outlasts the unit.
+    // The part that tells a title from its neighbours outlasts the unit, and the unit the rest
+    // of the name; a name without such a part keeps its first letters beside the unit, which
+    // alone would name nothing.
     const QString told = title.mid(keepFrom, keepTo - keepFrom);
-    const QString least = told.isEmpty() ? kEllipsis : kEllipsis + told;
-    if (nameEnd == 0 || nameRoom < metrics.horizontalAdvance(least))
-        return fitKeeping(title, keepFrom, keepTo, metrics, width);
-    return fitKeeping(name, keepFrom, std::min(keepTo, nameEnd), metrics, nameRoom) + unit;
+    const QString least = told.isEmpty()
+        ? name.left(kLeastNameLetters) + (nameEnd > kLeastNameLetters ? kEllipsis : QString())
+        : (keepFrom > 0 ? kEllipsis : QString()) + told;
+    if (nameEnd > 0 && nameRoom >= metrics.horizontalAdvance(least))
+        return fitKeeping(name, keepFrom, std::min(keepTo, nameEnd), metrics, nameRoom) + unit;
+    // Where not even an ellipsis stands beside them, the telling part and the unit read alone
+    // (the channel and its unit; the quantity is the page's) rather than the unit going.
+    if (keepFrom > 0 && !told.isEmpty() && keepTo <= nameEnd &&
+        nameRoom >= metrics.horizontalAdvance(told))
+        return told + unit;
+    // Cut as any text, without the blank that would stand before the ellipsis.
+    return fitKeeping(name + unit, keepFrom, std::min(keepTo, nameEnd), metrics, width);
 }
 
 int sharedWordLead(const QStringList& texts)

@@ -16,8 +16,9 @@ QString fitKeeping(
 
 // An axis title within `width` pixels. A title of one quantity keeps its unit, the closing
 // "(...)", to the last but `kept`: the blank before the unit goes first, then the name before
-// it is shortened, its `kept` part last; `kept` outlasts the unit. Other titles are as
-// `fitKeeping` cuts them.
+// it is shortened, its `kept` part last; `kept` outlasts the unit, and without one the name's
+// first three letters do. Where no ellipsis fits before them, `kept` and the unit stand alone.
+// Other titles are as `fitKeeping` cuts them.
 QString fitTitle(const QString& title, const QString& kept, const QFontMetrics& metrics, int width);
 
 // How many leading characters every one of `texts` shares, whole words only.

@@ -267,10 +267,7 @@ int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas, const SheetP
     const PageBreaks breaks(canvas, lineHeight);
     const std::size_t total = std::size_t(plan.pages);
     int pages = 0;
-    bool blank = true; // the page under way holds nothing yet
     for (const PrintRun& run : plan.runs) {
-        if (!blank)
-            canvas.newPage();
         PrintPage page { log, canvas, run.flags, {}, lineHeight, 0, {}, std::nullopt, run.points };
         for (std::size_t i = first; i < count; ++i) {
             const Base& record = log.record(i);
@@ -279,18 +276,18 @@ int PrintSpreadsheet(const SheetPrintLog& log, SheetCanvas& canvas, const SheetP
             if ((page.y == 0 || (i - first) % kPumpRecords == 0) && pump &&
                 !pump({ SheetPrintProgress::Printing, std::size_t(pages), total }))
                 return pages;
+            // A page is begun only for a line to print on it: lines that fill the last page
+            // exactly leave no blank page after it.
             if (page.y == 0) {
+                if (pages > 0)
+                    canvas.newPage();
                 ++pages;
                 printHeader(page);
             }
             PrintRecordLines(page, record);
-            if (breaks.after(page.y)) {
-                canvas.newPage();
+            if (breaks.after(page.y))
                 page.y = 0;
-            }
         }
-        // A run that ended with a full page leaves the next run the page it began.
-        blank = page.y == 0;
     }
     return pages;
 }

@@ -239,10 +239,22 @@ TEST_F(GermanLayoutTest, ExportAssistantFitsTheDefaultMainWindow)
     QFont desktop = offscreen;
     desktop.setPointSize(11);
     QApplication::setFont(desktop);
-    for (const char* what : { "logger", "recorder", "analyser" }) {
+    // The recorder's own group beside a list of every kind in three columns made it 1,036 px.
+    for (const char* what : { "logger", "recorder", "analyser", "recorder, every kind",
+             "analyser, every kind", "delta analyser, every kind" }) {
         const std::string kind = what;
         TVen* log = nullptr;
-        if (kind == "analyser") {
+        if (kind.find("every kind") != std::string::npos) {
+            wzdgen::LogSpec spec;
+            spec.instrument = kind[0] == 'r' ? '1' : kind[0] == 'd' ? '5' : '4';
+            spec.wiring = kind[0] == 'r' ? 2 : kind[0] == 'd' ? 1 : 0;
+            spec.kinds = wzdgen::RecordKindsOfWzd();
+            spec.count = 3;
+            window.resize(1024, 700);
+            window.show();
+            const auto path = madelogs::WriteLogFile(spec, TempPath().toStdString(), "every");
+            log = logs.opening().OpenChosenFile(QString::fromStdString(path.string()));
+        } else if (kind == "analyser") {
             log = openAnalyserLog({ 77, 87 }, 20);
         } else {
             LogDocument document;
@@ -270,7 +282,7 @@ TEST_F(GermanLayoutTest, ExportAssistantFitsTheDefaultMainWindow)
         });
         window.FileExport->trigger();
         EXPECT_GT(width, 0) << what;
-        EXPECT_LE(width, 1024) << what;
+        EXPECT_LE(width, window.frameGeometry().width()) << what;
         EXPECT_EQ(cut, "") << what;
         closeLogs();
     }

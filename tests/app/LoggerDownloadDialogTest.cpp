@@ -477,7 +477,7 @@ TEST_F(LoggerDownloadDialogTest, LostCurvePieceLeavesAGapAndMovesNoSample)
                     ? "Curve pieces the logger did not send were left out of the log: no. 21 of 40"
                     : "Curve pieces whose data from the instrument kept failing its check were "
                       "left out of the log: no. 21 of 40",
-                "The RMS profiles of 2 events have gaps where curve pieces were not received "
+                "RMS profiles with gaps where curve pieces were not received "
                 "(extreme values come from the samples present): Dip on phase 1 at " +
                     platform::dateTimeText(events[0]->time, formats) + ", Swell on phase 1 at " +
                     platform::dateTimeText(events[1]->time, formats),

@@ -86,8 +86,9 @@ TEST_P(ReadoutWindowTest, EveryChartOfEightShowsItsBoxInsideTheWindow)
 }
 
 // Three logs tiled side by side, each window about 340 pixels wide: every chart of the active
-// window shows its box inside the chart, and no value of an axis is drawn over it (the values
-// are drawn blue here to tell them from the box's text).
+// window shows its box inside the chart, between the plot's sides (it stood over the axes'
+// titles), and no value of an axis is drawn over it (the values are drawn blue here to tell
+// them from the box's text).
 TEST_P(ReadoutWindowTest, BoxesOfTiledWindowsStandOverTheAxes)
 {
     for (const char* stem : { "first", "second", "third" })
@@ -126,6 +127,9 @@ TEST_P(ReadoutWindowTest, BoxesOfTiledWindowsStandOverTheAxes)
             const std::optional<QRectF> placed = box.markBox(0);
             ASSERT_TRUE(placed.has_value()) << where;
             EXPECT_TRUE(QRectF(chart.rect()).contains(*placed)) << where;
+            // Between the plot's sides: the axes' titles stay in sight.
+            EXPECT_GE(placed->left(), chart.plotRect().left()) << where;
+            EXPECT_LE(placed->right(), QRectF(chart.plotRect()).right()) << where;
             const QImage image = chart.grab().toImage();
             int blue = 0;
             const QRect inside = placed->toAlignedRect().adjusted(1, 1, -1, -1) & image.rect();

@@ -51,6 +51,24 @@ std::vector<const platform::ChartSeries*> extremeMarks(const platform::Chart& ch
     return out;
 }
 
+// The boxes of the max and min values, each expected beside its dot.
+std::vector<QRectF> extremeBoxesBesideTheirDots(platform::Chart& chart, const std::string& what)
+{
+    std::vector<QRectF> boxes;
+    for (const platform::ChartSeries* mark : extremeMarks(chart)) {
+        const std::optional<QRectF> box = mark->markBox(0);
+        EXPECT_TRUE(box.has_value()) << what << ": " << mark->title().toStdString() << " has none";
+        if (!box)
+            continue;
+        boxes.push_back(*box);
+        const QPointF dot(
+            chart.bottomAxis().pixelOf(mark->x(0)), chart.leftAxis().pixelOf(mark->y(0)));
+        EXPECT_LE(distance(*box, dot), box->width() + 8)
+            << what << ": " << mark->title().toStdString() << " far from its dot";
+    }
+    return boxes;
+}
+
 // The boxes of a drawing but those at the places of `named`: the dips' and swells' values
 // beside the max and min values.
 std::vector<QRectF> boxesBesides(const platform::Chart& chart, const std::vector<QRectF>& named)
@@ -253,8 +271,10 @@ TEST(EventMarks, ValueLabelsNameTheirOwnMarkOrAreLeftOut)
 }
 
 // With the max/min values on, a dip or swell whose triangle stood near the Max or Min dot lost
-// its value: every value shows, beside its own triangle, on a low chart and a tall one, on the
-// screen and on paper.
+// its value, and a Max or Min value stood far from its dot, as near another mark as its own:
+// every value shows, beside its own triangle, and the Max and Min values beside their dots, on
+// charts as low and narrow as those of tiled and cascaded windows and on a tall one, alone and
+// among other events, on the screen and on paper.
 TEST(EventMarks, ValuesNearTheMaxAndMinDotsShowBesideTheirOwnMarks)
 {
     TestLog log;
@@ -266,72 +286,120 @@ TEST(EventMarks, ValuesNearTheMaxAndMinDotsShowBesideTheirOwnMarks)
     };
     const Case cases[] = {
         { "on the dot", 0, 0 },
+        { "a pixel later", 0.03, 0 },
+        { "two pixels before", -0.06, 0 },
         { "a little later", 0.2, 0 },
         { "a little before and beyond", -0.2, 1.5 },
         { "a point later, inside", 1, -2 },
         { "beyond", 0.3, 6 },
         { "before, beyond", -0.5, 3 },
     };
+    // Plots of 20 to 55 pixels, as the charts of the default window and of tiled and cascaded
+    // ones give them, a narrower one (alone: among others, too narrow to name them all), and a
+    // tall one.
+    const QSize sizes[] = { { 700, 73 }, { 700, 300 }, { 877, 73 }, { 855, 62 }, { 849, 66 },
+        { 877, 95 }, { 480, 62 } };
     constexpr double kMaxAt = 110;
     constexpr double kMinAt = 104;
+    enum class Neighbours { None, Apart, Close };
     for (const Case& c : cases)
-        for (const int height : { 73, 300 })
-            for (const auto use :
-                { platform::Chart::PictureUse::Copy, platform::Chart::PictureUse::Paper }) {
-                const std::string what = std::string(c.what) + ", " + std::to_string(height) +
-                    (use == platform::Chart::PictureUse::Paper ? " px, paper" : " px");
-                platform::Chart chart;
-                chart.resize(700, height);
-                for (const bool max : { true, false }) {
-                    std::vector<double> x, y;
-                    for (int i = 0; i < 20; ++i) {
-                        x.push_back(100 + i);
-                        y.push_back(max ? (i + 100 == kMaxAt ? 240 : 225)
-                                        : (i + 100 == kMinAt ? 200 : 215));
+        for (const QSize size : sizes)
+            for (const Neighbours neighbours :
+                { Neighbours::None, Neighbours::Apart, Neighbours::Close })
+                for (const auto use :
+                    { platform::Chart::PictureUse::Copy, platform::Chart::PictureUse::Paper }) {
+                    if (neighbours != Neighbours::None && size.width() < 700)
+                        continue;
+                    // Close others leave room for the values of a pair at one place only.
+                    if (neighbours == Neighbours::Close && (c.dx != 0 || c.dv != 0))
+                        continue;
+                    const std::string what = std::string(c.what) + ", " +
+                        std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                        (neighbours == Neighbours::Apart       ? ", among others"
+                                : neighbours == Neighbours::Close ? ", among close others"
+                                                                  : "") +
+                        (use == platform::Chart::PictureUse::Paper ? ", paper" : "");
+                    platform::Chart chart;
+                    chart.resize(size);
+                    for (const bool max : { true, false }) {
+                        std::vector<double> x, y;
+                        for (int i = 0; i < 20; ++i) {
+                            x.push_back(100 + i);
+                            y.push_back(max ? (i + 100 == kMaxAt ? 240 : 225)
+                                            : (i + 100 == kMinAt ? 200 : 215));
+                        }
+                        platform::ChartSeries& line =
+                            chart.addSeries(platform::SeriesKind::Line);
+                        line.setData(std::move(x), std::move(y));
+                        line.setTitle(max ? QStringLiteral("L1N Max") : QStringLiteral("L1N Min"));
+                        line.setRole({ max ? platform::SeriesValues::Maximum
+                                           : platform::SeriesValues::Minimum });
                     }
-                    platform::ChartSeries& line = chart.addSeries(platform::SeriesKind::Line);
-                    line.setData(std::move(x), std::move(y));
-                    line.setTitle(max ? QStringLiteral("L1N Max") : QStringLiteral("L1N Min"));
-                    line.setRole({ max ? platform::SeriesValues::Maximum
-                                       : platform::SeriesValues::Minimum });
-                }
-                std::vector<Dip> events(2);
-                events[0].kindTag = 80; // a swell at the Max
-                events[0].time = kMaxAt + c.dx;
-                events[0].extremeValue = float(240 + c.dv);
-                events[1].kindTag = 68; // a dip at the Min
-                events[1].time = kMinAt + c.dx;
-                events[1].extremeValue = float(200 - c.dv);
-                const std::int32_t colors[2] = { charts::kDipColor, charts::kSwellColor };
-                charts::MarcarDipsSwells(chart, ctx, colors, events, true);
-                charts::markChart(chart, charts::MarkRule::MaxElseMin, {}, false, '.');
-                QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
-                QPainter painter(&image);
-                chart.render(painter, chart.rect(), use);
+                    std::vector<Dip> events;
+                    const auto add = [&events](std::uint8_t tag, double time, double value) {
+                        Dip& d = events.emplace_back();
+                        d.kindTag = tag;
+                        d.time = time;
+                        d.extremeValue = float(value);
+                    };
+                    add(80, kMaxAt + c.dx, 240 + c.dv); // a swell at the Max
+                    add(68, kMinAt + c.dx, 200 - c.dv); // a dip at the Min
+                    // Shallower dips and lower swells a few points off, as in a log with many,
+                    // or a point or two.
+                    if (neighbours == Neighbours::Apart) {
+                        for (const double dt : { -4.0, -2.5, 3.0 })
+                            add(68, kMinAt + dt, 207 - dt);
+                        for (const double dt : { 4.0, 7.5 })
+                            add(80, kMaxAt + dt, 234 - dt);
+                    } else if (neighbours == Neighbours::Close) {
+                        for (const double dt : { -4.0, -1.5, 1.0, 3.0, 7.0 })
+                            add(68, kMinAt + dt, 207 - dt);
+                        for (const double dt : { -3.0, -1.0, 1.5, 4.0 })
+                            add(80, kMaxAt + dt, 234 + dt);
+                    }
+                    const std::int32_t colors[2] = { charts::kDipColor, charts::kSwellColor };
+                    charts::MarcarDipsSwells(chart, ctx, colors, events, true);
+                    charts::markChart(chart, charts::MarkRule::MaxElseMin, {}, false, '.');
+                    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+                    QPainter painter(&image);
+                    chart.render(painter, chart.rect(), use);
 
-                std::vector<QRectF> extremes;
-                for (const platform::ChartSeries* mark : extremeMarks(chart)) {
-                    ASSERT_TRUE(mark->markBox(0).has_value()) << what;
-                    extremes.push_back(*mark->markBox(0));
+                    const std::vector<QRectF> extremes = extremeBoxesBesideTheirDots(chart, what);
+                    ASSERT_EQ(extremes.size(), 2u) << what;
+                    std::vector<QRectF> values = boxesBesides(chart, extremes);
+                    const std::vector<QPointF> marks = eventPoints(chart, events);
+                    // A triangle a pixel past the plot's edge is not drawn, nor its value.
+                    const QRectF sight = QRectF(chart.plotRect()).adjusted(0, -1, 0, 0);
+                    EXPECT_EQ(values.size(),
+                        std::size_t(std::count_if(marks.begin(), marks.end(),
+                            [&sight](QPointF m) { return sight.contains(m); })))
+                        << what;
+                    for (std::size_t m = 0; m < marks.size(); ++m) {
+                        if (!sight.contains(marks[m]))
+                            continue;
+                        // One box each, over, under or level beside its own triangle, at most a
+                        // column out where the max or min value's box takes the nearest places.
+                        const auto nearest = [&](const QRectF& b) {
+                            return std::none_of(marks.begin(), marks.end(), [&](QPointF other) {
+                                return other != marks[m] &&
+                                    distance(b, other) <= distance(b, marks[m]);
+                            });
+                        };
+                        const auto own = std::find_if(values.begin(), values.end(),
+                            [&](const QRectF& b) {
+                                return nearest(b) && distance(b, marks[m]) <= b.width() + 8;
+                            });
+                        ASSERT_NE(own, values.end()) << what << ", event " << m;
+                        for (const QPointF& other : marks)
+                            if (other != marks[m]) {
+                                EXPECT_FALSE(
+                                    own->intersects(QRectF(other - QPointF(3, 3), QSizeF(6, 6))))
+                                    << what << ", event " << m;
+                            }
+                        for (const QRectF& e : extremes)
+                            EXPECT_FALSE(own->intersects(e)) << what << ", event " << m;
+                    }
                 }
-                ASSERT_EQ(extremes.size(), 2u) << what;
-                std::vector<QRectF> values = boxesBesides(chart, extremes);
-                ASSERT_EQ(values.size(), events.size()) << what;
-                const std::vector<QPointF> marks = eventPoints(chart, events);
-                for (std::size_t m = 0; m < marks.size(); ++m) {
-                    // One box each, over, under or level beside its own triangle, at most a
-                    // column out where the max or min value's box takes the nearest places.
-                    const auto own = std::find_if(values.begin(), values.end(), [&](const QRectF& b) {
-                        return distance(b, marks[m]) < distance(b, marks[1 - m]) &&
-                            distance(b, marks[m]) <= b.width() + 8;
-                    });
-                    ASSERT_NE(own, values.end()) << what << ", event " << m;
-                    EXPECT_FALSE(own->intersects(QRectF(marks[1 - m] - QPointF(3, 3), QSizeF(6, 6))))
-                        << what << ", event " << m;
-                    for (const QRectF& e : extremes)
-                        EXPECT_FALSE(own->intersects(e)) << what << ", event " << m;
-                }
-            }
 }
 
 // The eight charts of Voltage and Current at the default window: about 40 pixels of plot each,
@@ -416,15 +484,7 @@ TEST(EventMarks, ValuesOnTheLowChartsOfAStackShowAtTheirOwnMarks)
 
                 const QRectF plot(chart.plotRect());
                 ASSERT_LT(plot.height(), 45) << what;
-                std::vector<QRectF> extremes;
-                for (const platform::ChartSeries* mark : extremeMarks(chart)) {
-                    ASSERT_TRUE(mark->markBox(0).has_value()) << what;
-                    extremes.push_back(*mark->markBox(0));
-                    const QPointF dot(chart.bottomAxis().pixelOf(mark->x(0)),
-                        chart.leftAxis().pixelOf(mark->y(0)));
-                    EXPECT_LE(distance(extremes.back(), dot), extremes.back().width() + 8)
-                        << what << ": " << mark->title().toStdString() << " far from its dot";
-                }
+                const std::vector<QRectF> extremes = extremeBoxesBesideTheirDots(chart, what);
                 ASSERT_EQ(extremes.size(), 2u) << what;
                 std::vector<QRectF> values = boxesBesides(chart, extremes);
                 const std::vector<QPointF> marks = eventPoints(chart, events);

@@ -362,6 +362,7 @@ TEST(LoggerEventRecords, LostCurvePieceLeavesAGapAtItsOwnSecond)
             EXPECT_STREQ(gap.kind, transition == 0 ? "Dip" : "Swell");
             EXPECT_EQ(gap.phase, 1);
             EXPECT_EQ(gap.start, log.At<Dip>(1).time);
+            EXPECT_FALSE(gap.extremeLost);
         }
     }
 }
@@ -403,6 +404,7 @@ TEST(LoggerEventRecords, EventWithoutASampleKeepsNoExtremeAndGapsAreNamedForEver
     EXPECT_EQ(dip.At<Dip>(1).extremeValue, -1.0f);
     ASSERT_EQ(dip.leftOut.profileGaps.size(), 1u);
     EXPECT_EQ(dip.leftOut.profileGaps[0].phase, 2);
+    EXPECT_TRUE(dip.leftOut.profileGaps[0].extremeLost);
 
     const EventLog interruption(
         3, { { 0, 0, 0, 2, 3, 0 }, { 1, 0, 0, 3, 3, 1 } }, kFlat, CurveMarker, { 39 });
@@ -411,6 +413,7 @@ TEST(LoggerEventRecords, EventWithoutASampleKeepsNoExtremeAndGapsAreNamedForEver
     ASSERT_EQ(interruption.leftOut.profileGaps.size(), 1u);
     EXPECT_STREQ(interruption.leftOut.profileGaps[0].kind, "Interruption");
     EXPECT_EQ(interruption.leftOut.profileGaps[0].phase, 3);
+    EXPECT_FALSE(interruption.leftOut.profileGaps[0].extremeLost);
 
     // The room the download keeps past the last piece of a narrower mode is no lost piece.
     const EventLog whole(5, { { 0, 0, 0, 0, 1, 0 }, { 1, 0, 0, 3, 1, 1 } }, kFlat, CurveMarker,

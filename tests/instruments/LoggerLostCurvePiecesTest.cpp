@@ -190,13 +190,9 @@ TEST(LoggerLostCurvePieces, EachLostPieceEmptiesOnlyItsOwnSecond)
             const std::string piece =
                 "no. " + std::to_string(lost + 1) + " of " + std::to_string(kPieces);
             EXPECT_NE(cut.notice.find(piece), std::string::npos) << cut.notice;
-            const std::string::size_type gaps = cut.notice.find("The RMS profiles of");
+            const std::string::size_type gaps = cut.notice.find("RMS profiles with gaps");
             EXPECT_EQ(gaps != std::string::npos, !named.empty()) << cut.notice;
             if (!named.empty()) {
-                EXPECT_NE(cut.notice.find(
-                              "The RMS profiles of " + std::to_string(named.size()) + " events"),
-                    std::string::npos)
-                    << cut.notice;
                 for (const std::string& event : named)
                     EXPECT_NE(cut.notice.find(event, gaps), std::string::npos) << cut.notice;
             }
@@ -235,7 +231,7 @@ TEST(LoggerLostCurvePieces, PieceSentAsZerosIsReadNotTakenForLost)
 
 // A short dip whose extreme seconds never arrived, and the events of a memory without a curve
 // section: each stays in the log with its time and duration, and its extreme is not known,
-// so no view shows, exports or prints a number for it.
+// so no view shows, exports or prints a number for it; the notice says it went without one.
 TEST(LoggerLostCurvePieces, EventWithoutAnExtremeSampleKeepsNoExtremeValue)
 {
     for (const int mode : { 3, 4, 5 }) {
@@ -258,6 +254,15 @@ TEST(LoggerLostCurvePieces, EventWithoutAnExtremeSampleKeepsNoExtremeValue)
             EXPECT_TRUE(cells->duration);
         }
         EXPECT_EQ(Events(none->log)[0].profile, nullptr);
+        // Told as kept without its value, never as taking it from the samples present.
+        const std::string dip = "Dip on phase 1 at " +
+            platform::dateTimeText(Events(lost->log)[0].record->time, platform::RegionalFormats {});
+        EXPECT_NE(lost->notice.find("Dips and swells kept without an extreme value, as no curve "
+                                    "piece of their extreme seconds was received: " +
+                      dip),
+            std::string::npos)
+            << lost->notice;
+        EXPECT_EQ(lost->notice.find("samples present"), std::string::npos) << lost->notice;
     }
 }
 

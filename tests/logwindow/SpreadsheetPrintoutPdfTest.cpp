@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -78,6 +79,51 @@ TEST(SpreadsheetPrintoutPdf, RowsFollowTheLineHeightAndEveryPageHasItsHeads)
             EXPECT_GE(rows.back() + 2 * pitch, limit) << "page " << p + 1;
             EXPECT_LT(rows.back() - pitch, limit) << "page " << p + 1;
         }
+    }
+}
+
+// Lines that fill their last page exactly: the file holds the pages the printout counted, on
+// A5, A4 and Letter; it held a blank page more.
+TEST(SpreadsheetPrintoutPdf, LinesFillingTheLastPageLeaveNoBlankPage)
+{
+    const PdfTexts texts;
+    QTemporaryDir dir;
+    for (const QPageSize::PageSizeId paper : { QPageSize::A5, QPageSize::A4, QPageSize::Letter }) {
+        const auto print = [&](std::size_t lines, const QString& name) {
+            sheettest::TestPrintLog log;
+            for (std::size_t i = 0; i < lines; ++i)
+                log.records.push_back(
+                    sheettest::printedKindRecord(70, 46000 + double(i) / 86400, 50));
+            log.log.texts = &texts;
+            const QString path = dir.filePath(name);
+            auto printer = testsupport::makePdfPrinter(path);
+            printer->setPageSize(QPageSize(paper));
+            print::PainterCanvas canvas(*printer);
+            canvas.setFontFamily(QStringLiteral("Arial"));
+            print::PageFrame frame(canvas, print::FrameTexts { {}, {}, {}, QStringLiteral("now") });
+            const int pages = PrintSpreadsheetPage(log, frame);
+            EXPECT_TRUE(canvas.finish());
+            return std::pair { pages, path };
+        };
+        const QString what = QPageSize::name(paper);
+        const QString stem = QString::number(int(paper));
+        const auto [pages, path] = print(200, stem + QStringLiteral("-probe.pdf"));
+        ASSERT_GT(pages, 1) << what.toStdString();
+        const auto words = testsupport::readPdfWords(path);
+        ASSERT_FALSE(words.empty()) << what.toStdString();
+        // The rows of the first page, by the height of their times.
+        std::set<int> rows;
+        for (const testsupport::PdfWord& w : words.front().words)
+            if (w.text.endsWith(QStringLiteral("msec")))
+                rows.insert(int(std::lround(w.box.top() * 10)));
+        const std::size_t perPage = rows.size();
+        ASSERT_GT(perPage, 0u) << what.toStdString();
+        // Two pages of lines; on narrow paper each run of groups takes its own two.
+        const auto [full, fullPath] = print(2 * perPage, stem + QStringLiteral("-full.pdf"));
+        EXPECT_EQ(full % 2, 0) << what.toStdString();
+        EXPECT_EQ(testsupport::pdfInfoField(fullPath, QStringLiteral("Pages")),
+            QString::number(full))
+            << what.toStdString();
     }
 }
 

@@ -639,7 +639,8 @@ TEST(ChartRender, BoxThatMustBeReadCoversTheAxesValues)
 
 TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
 {
-    // `end`: how a cut title ends, its unit kept where it names one quantity.
+    // `end`: how a cut title ends, its unit kept where it names one quantity while the name's
+    // first letters stand beside it ("\u2026(V)" named no channel).
     struct Case {
         int height;
         const char* title;
@@ -647,13 +648,14 @@ TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
         const char* end;
     } cases[] = {
         { 300, "Unbalance (%)", false, "" },
-        { 80, "Unbalance (%)", true, "\u2026(%)" },
+        { 80, "Unbalance (%)", true, "\u2026" },
+        { 100, "Unbalance (%)", true, "\u2026(%)" },
         { 300, "Unsymmetrie (%)", false, "" },
         { 300, "Frequenz(Hz), Frequenz 10s(Hz), Hz Tol(Hz), Hz Mod(Hz)", true, "\u2026" },
         // Logger channels named the European way on eight charts at the default window.
         { 82, "L1N (V)", true, "(V)" },
         { 82, "NG (V)", false, "" },
-        { 78, "L1N (V)", true, "\u2026(V)" },
+        { 78, "L1N (V)", true, "\u2026" },
     };
     for (const Case& c : cases) {
         Chart chart;

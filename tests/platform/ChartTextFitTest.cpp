@@ -105,7 +105,10 @@ TEST(ChartTextFit, LegendEntriesKeepTheirQuantityAndSeries)
     }
 }
 
-// "L1N (V)" lost its unit ("L1N \u2026") in a room where "NG (V)" fitted.
+// "L1N (V)" lost its unit ("L1N \u2026") in a room where "NG (V)" fitted; then, in the low
+// charts of tiled windows, its name ("\u2026(V)"), and "%H1 L2N (V)" its unit on the eight
+// charts of Harmonics ("\u2026L2N"). The unit outlasts the name but its telling part, or its
+// first letters; the telling part and the unit stand alone before the unit goes.
 TEST(ChartTextFit, ATitleOfOneQuantityKeepsItsUnit)
 {
     const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 8));
@@ -116,18 +119,20 @@ TEST(ChartTextFit, ATitleOfOneQuantityKeepsItsUnit)
         QString kept; // the caller's part to keep
         QString squeezed; // without the blank before the unit
         QString unit;
+        QString least; // the least of the name that stands beside the unit
     };
     const Case cases[] = {
-        { "L1N (V)", "", "L1N(V)", "(V)" },
-        { "NG (V)", "", "NG(V)", "(V)" },
-        { "Unsymmetrie (%)", "", "Unsymmetrie(%)", "(%)" },
-        { "%H1 L2N (V)", "L2N", "%H1 L2N(V)", "(V)" },
-        { "Vrms(V)", "", "Vrms(V)", "(V)" },
+        { "L1N (V)", "", "L1N(V)", "(V)", "L1N" },
+        { "L1N (V)", "L1N", "L1N(V)", "(V)", "L1N" },
+        { "NG (V)", "", "NG(V)", "(V)", "NG" },
+        { "Unsymmetrie (%)", "", "Unsymmetrie(%)", "(%)", "Uns\u2026" },
+        { "%H1 L2N (V)", "L2N", "%H1 L2N(V)", "(V)", "\u2026L2N" },
+        { "Vrms(V)", "", "Vrms(V)", "(V)", "Vrm\u2026" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fitTitle(c.title, c.kept, metrics, width(c.title)), c.title);
-        // The caller's part outlasts the unit: below its room the unit goes.
-        const int unitRoom = width(ellipsis + c.kept + c.unit);
+        // Below its room the unit goes.
+        const int unitRoom = width(c.least + c.unit);
         for (int room = width(c.title) - 1; room >= unitRoom; --room) {
             const QString shown = fitTitle(c.title, c.kept, metrics, room);
             const std::string where = c.title.toStdString() + " in " + std::to_string(room) +
@@ -137,15 +142,17 @@ TEST(ChartTextFit, ATitleOfOneQuantityKeepsItsUnit)
             if (room >= width(c.squeezed)) {
                 EXPECT_EQ(shown, c.squeezed) << where;
             }
-            if (!c.kept.isEmpty() && room >= width(ellipsis + c.kept + c.unit)) {
-                EXPECT_TRUE(shown.contains(c.kept)) << where;
-            }
+            EXPECT_TRUE(shown.contains(c.kept.isEmpty() ? c.least.left(2) : c.kept)) << where;
         }
-        // No room for the unit beside an ellipsis and the caller's part: cut as any text.
-        const int least = unitRoom - 1;
+        // No room for the unit beside the least of the name: the caller's part and the unit
+        // alone while they fit, then cut as any text, without the blank before the unit.
+        const QString bare = c.least.startsWith(ellipsis) ? c.least.mid(1) + c.unit : QString();
+        int least = unitRoom - 1;
+        for (; !bare.isEmpty() && least >= width(bare); --least)
+            EXPECT_EQ(fitTitle(c.title, c.kept, metrics, least), bare) << least;
         EXPECT_EQ(fitTitle(c.title, c.kept, metrics, least),
-            fitKeeping(c.title, c.kept.isEmpty() ? 0 : int(c.title.indexOf(c.kept)),
-                c.kept.isEmpty() ? 0 : int(c.title.indexOf(c.kept) + c.kept.size()), metrics,
+            fitKeeping(c.squeezed, c.kept.isEmpty() ? 0 : int(c.squeezed.indexOf(c.kept)),
+                c.kept.isEmpty() ? 0 : int(c.squeezed.indexOf(c.kept) + c.kept.size()), metrics,
                 least));
     }
     // Several quantities, each with its unit, or a unit not at the end: cut at the end.

@@ -193,6 +193,16 @@ TEST(SheetPrintout, BreaksAfterTheLineThatReachesTheLimitExactly)
     EXPECT_EQ(onFirst, 64);
     EXPECT_EQ(canvas.row(0, 488).at(p.caption), "Vrms ph-n");
     EXPECT_EQ(canvas.row(1, 488).at(p.caption), "Vrms ph-n");
+
+    // Lines that fill their last page exactly begin no page after it.
+    for (const int count : { 64, 128 }) {
+        TestPrintLog full;
+        for (int i = 0; i < count; ++i)
+            full.records.push_back(voltage(1 + i));
+        RecordingCanvas paper;
+        EXPECT_EQ(sheet::PrintSpreadsheet(full, paper), count / 64);
+        EXPECT_EQ(paper.page, count / 64 - 1) << count << " lines";
+    }
 }
 
 TEST(SheetPrintout, RecordWithoutALineStillBringsTheHeader)
@@ -232,10 +242,11 @@ TEST(SheetPrintout, PrintsTheRangeUpToTheFirstLaterRecord)
     EXPECT_TRUE(nothing.headers.empty());
 }
 
-// The plan counts the pages the printout then begins, whatever breaks them: one- and two-line
-// kinds and records that print nothing, the closer heads of the smallest size, the border of
-// low paper, groups split over runs on narrow paper, a range inside the log. The lines keep
-// the height of the caller's font, whatever size measuring left.
+// The plan counts the pages the printout then begins, whatever breaks them, and it begins no
+// other: one- and two-line kinds and records that print nothing, the closer heads of the
+// smallest size, the border of low paper, groups split over runs on narrow paper, a range
+// inside the log, lines that fill the last page exactly. The lines keep the height of the
+// caller's font, whatever size measuring left.
 TEST(SheetPrintout, PlannedPagesAreThePagesPrinted)
 {
     struct MeasuringCanvas : RecordingCanvas {
@@ -281,6 +292,8 @@ TEST(SheetPrintout, PlannedPagesAreThePagesPrinted)
                     EXPECT_EQ(runPages, plan.pages);
                     EXPECT_EQ(sheet::PrintSpreadsheet(log, *canvas, plan), plan.pages);
                     EXPECT_EQ(int(canvas->headers.size()), plan.pages);
+                    // No page begun beyond them, a blank one after lines that fill the last.
+                    EXPECT_EQ(canvas->page + 1, std::max(plan.pages, 1));
                     splitRuns = splitRuns || plan.runs.size() > 1;
                 }
     EXPECT_TRUE(splitRuns);
