@@ -227,11 +227,9 @@ void TVP::AcceptHandOver(const QString& path)
     handOvers_.append(path);
     // The program comes forward with what holds it in front; the window maximised over a
     // modal dialog would hide the one thing that takes input.
-    if (HandOverMustWait()) {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->raise();
-            modal->activateWindow();
-        }
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && HandOverMustWait()) {
+        modal->raise();
+        modal->activateWindow();
     }
     HandOverWhenFree();
 }

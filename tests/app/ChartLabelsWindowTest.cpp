@@ -11,6 +11,7 @@
 #include "model/Pst.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
+#include "tests/support/AxisLabels.h"
 #include "tests/support/PdfTestPrinter.h"
 
 #include <QAction>
@@ -192,16 +193,6 @@ TEST_F(OneInstantWindowTest, EveryValueStandsBesideItsOwnLine)
     }
 }
 
-// The labels an axis shows between its ends, at whole multiples of its step, found in `text`.
-int labelsShown(const platform::ChartAxis& axis, const QString& text)
-{
-    const double step = axis.increment();
-    int shown = 0;
-    for (double k = std::ceil(axis.minimum() / step - 1e-6); k * step <= axis.maximum() + 1e-9; ++k)
-        shown += text.contains(axis.labelText(k * step));
-    return shown;
-}
-
 // From = To as the user sets them on the pickers: To keeps the milliseconds of the log's last
 // record, so the window is a fraction of a second long. Every page with a time axis shows the
 // times around the instant, on screen and on paper, and the cursor stands inside the plot, not
@@ -241,7 +232,7 @@ TEST_F(OneInstantWindowTest, EveryTimeAxisShowsTheTimesAroundTheInstant)
             const platform::ChartAxis& bottom = lowest.bottomAxis();
             EXPECT_LT(bottom.minimum(), from);
             EXPECT_GT(bottom.maximum(), to);
-            EXPECT_GE(labelsShown(bottom, QString::fromUtf8(lowest.toSvg(lowest.size()))), 2);
+            EXPECT_GE(ShownAxisLabels(bottom, QString::fromUtf8(lowest.toSvg(lowest.size()))), 2);
 
             log.panelOf(page).StepCursors(Qt::Key_Right);
             for (platform::Chart* chart : shown)
@@ -255,7 +246,7 @@ TEST_F(OneInstantWindowTest, EveryTimeAxisShowsTheTimesAroundTheInstant)
 
             const QString pdf = TempPath() + QStringLiteral("/instant%1.pdf").arg(page);
             ASSERT_TRUE(files.PrintCurrentPage(*testsupport::makePdfPrinter(pdf), false));
-            EXPECT_GE(labelsShown(bottom,
+            EXPECT_GE(ShownAxisLabels(bottom,
                           testsupport::runPdfTool(
                               QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") })),
                 2)

@@ -4,6 +4,7 @@
 #include "model/Medida.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
+#include "tests/support/AxisLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -80,13 +81,7 @@ TEST(BuilderFrame, EveryWindowShowsTimesAroundIt)
             const platform::ChartAxis& bottom = chart.bottomAxis();
             EXPECT_LE(bottom.minimum(), eleven);
             EXPECT_GE(bottom.maximum(), eleven + length);
-            const QString svg = QString::fromUtf8(chart.toSvg(chart.size()));
-            const double step = bottom.increment();
-            int shown = 0;
-            for (double k = std::ceil(bottom.minimum() / step - 1e-6);
-                 k * step <= bottom.maximum() + 1e-9; ++k)
-                shown += svg.contains(bottom.labelText(k * step));
-            EXPECT_GE(shown, 2);
+            EXPECT_GE(ShownAxisLabels(bottom, QString::fromUtf8(chart.toSvg(chart.size()))), 2);
         }
 }
 
