@@ -66,6 +66,9 @@ public:
     bool SaveAsWzd(TVen& window, const QString& path);
     bool SaveAsWzdx(TVen& window, const QString& path);
 
+    // A log is being read or prepared, with the loading form up.
+    bool IsLoading() const { return loading_; }
+
     // Closes every log window, the last first; windows whose close is refused stay.
     void FileCloseAllClick();
 
@@ -73,7 +76,8 @@ public:
     void SetLogWindowCaption(TVen& window, const QString& path);
 
     // Large logs take a while to save: above this record memory (bytes) the user is told.
-    static constexpr unsigned long long LargeLogBytes = 524'288'000;
+    // Tests lower it, as they do the delay below.
+    static inline unsigned long long LargeLogBytes = 524'288'000;
     // A read or a save still running after this many milliseconds shows its progress, with
     // Cancel.
     static inline int SaveProgressDelayMs = 250;

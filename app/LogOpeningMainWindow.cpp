@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QUrl>
@@ -52,6 +53,10 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
         vp_, [this] { return ActiveLog(); }, this);
     connect(&vp_, &TVP::LogFileRequested, this,
         [this](const QString& path) { opening_.OpenFromCommandLine(path, {}); });
+    // The main window may outlive this object (tests build them apart).
+    vp_.OpeningLog = [self = QPointer<LogOpeningMainWindow>(this)] {
+        return self && self->opening_.IsLoading();
+    };
     eventBox_ = new EventBoxCommands(vp_, *this);
     vp_.setAcceptDrops(true);
     vp_.installEventFilter(this);

@@ -93,8 +93,10 @@ bool printLogWindowPage(TVen& window, int page, QPrinter& printer, const print::
             stopped = steps.progress && !steps.progress(at);
             return !stopped;
         };
-        PrintSpreadsheetPage(SpreadsheetPrintLog(window), frame, confirm, pump);
-        if (stopped) {
+        const int pages = PrintSpreadsheetPage(SpreadsheetPrintLog(window), frame, confirm, pump);
+        // A range without records prints no page: the document is dropped, not ended blank
+        // over the user's file.
+        if (stopped || pages == 0) {
             canvas.abort();
             return false;
         }

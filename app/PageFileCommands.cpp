@@ -7,10 +7,12 @@
 #include "app/Translation.h"
 #include "app/Utilities.h"
 #include "logfile/FileAccess.h"
+#include "logwindow/SpreadsheetPrintLog.h"
 #include "logwindow/TVen.h"
 #include "platform/chart/ChartPicture.h"
 #include "print/PainterCanvas.h"
 #include "print/PrintProgressDialog.h"
+#include "sheet/core/SheetPrintout.h"
 #include "stats/StatsPage.h"
 
 #include <QAction>
@@ -67,6 +69,12 @@ bool hasStatisticsSeries(const TVen& window)
 {
     return window.Statistics && window.Statistics->GrStatistics &&
         window.Statistics->GrStatistics->seriesCount() > 0;
+}
+
+// The printout takes the records of the From/To range, not of the charts' window.
+bool sheetRangeHoldsRecords(TVen& window)
+{
+    return window.Spreadsheet && sheet::FirstRecordInRange(SpreadsheetPrintLog(window));
 }
 
 } // namespace
@@ -284,10 +292,18 @@ bool PageFileCommands::PrintCurrentPage(QPrinter& printer, bool askUser)
     bool printed = false;
     const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
     if (!askUser || QPrintDialog(&printer, &vp_).exec() == QDialog::Accepted) {
-        if (window->IndiceHoja() == LogPage::Statistics && !hasStatisticsSeries(*window))
+        const int page = window->IndiceHoja();
+        if (page == LogPage::Statistics && !hasStatisticsSeries(*window)) {
             vp_.ShowMessage(vp_.Text("CadenaStatisticsVaciaPrintCurrentPage"));
-        else
+        } else if (page == LogPage::Spreadsheet && !sheetRangeHoldsRecords(*window)) {
+            const print::PrintTexts texts = printTextsOf(window->host());
+            vp_.ShowMessage(
+                TranslateText("The time range from %1 to %2 holds no records: there "
+                              "is nothing to print.")
+                    .arg(texts.dateTime(window->RangeStart), texts.dateTime(window->RangeEnd)));
+        } else {
             printed = printPage(*window, printer);
+        }
         printer.setPageOrientation(orientation);
     }
     if (!legendShown)

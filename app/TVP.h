@@ -32,6 +32,7 @@ class QMdiSubWindow;
 class QMenu;
 class QPrinter;
 class QTimeEdit;
+class QTimer;
 class QToolBar;
 class QUrl;
 class TFrmLoading;
@@ -115,10 +116,16 @@ public:
     void UpdateRecorderCommands();
 
     // A later start of the program handed over: raise and maximise, then open `path` like a
-    // command-line argument (an empty path opens nothing).
+    // command-line argument (an empty path opens nothing). While HandOverMustWait the whole
+    // hand-over waits for the work to end, with the work's dialog brought forward meanwhile;
+    // files handed over in the meantime open in the order they came.
     void AcceptHandOver(const QString& path);
-    // Opens a handed-over `path` once no long work's progress is running.
-    void OpenHandedOver(const QString& path);
+    // Some work or question holds the program: a modal dialog or box is up (the splash aside,
+    // which holds none), the window takes no input, a page is being printed, or a log is being
+    // read or prepared (OpeningLog).
+    bool HandOverMustWait() const;
+    // True while the log-window code reads or prepares a log; set by that code.
+    std::function<bool()> OpeningLog;
     // Opens the log named by `path`, or by the first program argument when `path` is "0".
     void OpenFromCommandLine(const QString& path = QStringLiteral("0"));
 
@@ -281,8 +288,13 @@ private:
     void FormActivate();
     void ShowSplash();
 
+    // Carries out the hand-overs waiting, once nothing holds the program.
+    void HandOverWhenFree();
+
     UpdateCheck* updateCheck_ = nullptr;
     bool activated_ = false;
+    QStringList handOvers_; // paths handed over and not yet opened; empty ones only raise
+    QTimer* handOverRetry_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
 };
 

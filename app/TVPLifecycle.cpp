@@ -19,7 +19,6 @@
 #include "platform/SerialPortList.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
-#include "print/PrintProgressDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,6 +100,11 @@ TVP::TVP(QWidget* parent)
     for (QToolBar* toolbar : { CommToolbar, MainToolbar, TimeIntZoomToolbar, GraphControlToolbar,
              EventsToolbar, ChannelsToolbar })
         connect(toolbar, &QToolBar::visibilityChanged, this, &TVP::UpdateToolbarsMenu);
+
+    handOverRetry_ = new QTimer(this);
+    handOverRetry_->setSingleShot(true);
+    handOverRetry_->setInterval(100);
+    connect(handOverRetry_, &QTimer::timeout, this, &TVP::HandOverWhenFree);
 
     FormCreate();
     StartUpdateCheck();
@@ -220,22 +224,49 @@ void TVP::ShowMessage(const QString& text)
 
 void TVP::AcceptHandOver(const QString& path)
 {
+    handOvers_.append(path);
+    // The program comes forward with what holds it in front; the window maximised over a
+    // modal dialog would hide the one thing that takes input.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && HandOverMustWait()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    HandOverWhenFree();
+}
+
+bool TVP::HandOverMustWait() const
+{
+    // A dialog's nested event loop, a printout switching the legends, a box raised while a
+    // log loads: an opening begun there runs inside that work and takes the options it has
+    // switched for the time.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if ((modal && modal != SplashScreen) || !isEnabled() || PrintingPage ||
+        (OpeningLog && OpeningLog()))
+        return true;
+    const QList<LogWindowBase*> windows = LogWindows();
+    return std::any_of(windows.begin(), windows.end(),
+        [](const LogWindowBase* window) { return window->Preparing(); });
+}
+
+void TVP::HandOverWhenFree()
+{
+    if (handOvers_.isEmpty())
+        return;
+    if (HandOverMustWait()) {
+        handOverRetry_->start();
+        return;
+    }
     showMaximized();
     raise();
     activateWindow();
-    if (!path.isEmpty())
-        OpenHandedOver(path);
-}
-
-void TVP::OpenHandedOver(const QString& path)
-{
-    // A long work's progress turns the event loop; an opening begun there would run inside
-    // that work (a save, a printout, another opening). The file waits until it has ended.
-    if (qobject_cast<print::PrintProgressDialog*>(QApplication::activeModalWidget())) {
-        QTimer::singleShot(100, this, [this, path] { OpenHandedOver(path); });
-        return;
+    // An opening may raise a box or turn the event loop: the next file waits for it too.
+    while (!handOvers_.isEmpty() && !HandOverMustWait()) {
+        const QString path = handOvers_.takeFirst();
+        if (!path.isEmpty())
+            OpenFromCommandLine(path);
     }
-    OpenFromCommandLine(path);
+    if (!handOvers_.isEmpty())
+        handOverRetry_->start();
 }
 
 bool IsBatchRun(const QStringList& arguments)

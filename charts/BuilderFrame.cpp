@@ -19,6 +19,7 @@ namespace charts {
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0; // in days
+constexpr double kMillisecond = kSecond / 1000;
 constexpr double kMinute = 60 * kSecond;
 constexpr double kHour = 60 * kMinute;
 constexpr long long kDaysOfYear = 365;
@@ -123,12 +124,24 @@ void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double l
     double interval, bool heldToEnd)
 {
     const bool usableInterval = std::isfinite(interval) && interval > 0;
-    if (!(end > start)) {
+    // The From and To pickers show whole seconds: a window under a second is one instant to
+    // the user (To may hold the milliseconds of the log's last record).
+    if (!(end - start >= kSecond - kMillisecond / 2)) {
+        const double middle = end > start ? start + (end - start) / 2 : start;
         const double half = (usableInterval ? interval : kMinute) / 2;
-        end = start + half;
-        start -= half;
+        start = middle - half;
+        end = middle + half;
     }
-    const TimeAxisStep step = timeAxisStep(end - start, logSpanDays);
+    TimeAxisStep step = timeAxisStep(end - start, logSpanDays);
+    // A window shorter than its label step may hold no label at all (a short band drawn with
+    // the mouse, the instant of a log of sub-second records): three steps around its middle
+    // hold two labels inside, away from the ends where a label may not fit.
+    if (end - start < step.incrementDays) {
+        const double middle = start + (end - start) / 2;
+        start = middle - 1.5 * step.incrementDays;
+        end = middle + 1.5 * step.incrementDays;
+        step = timeAxisStep(end - start, logSpanDays);
+    }
     platform::ChartAxis& bottom = chart.bottomAxis();
     // The window, not the chart's own points: stacked charts label the same times, also one
     // that holds nothing but an event mark.

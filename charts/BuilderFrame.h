@@ -55,10 +55,12 @@ TimeAxisStep timeAxisStep(double lengthDays, double logSpanDays);
 // Days between the log's first and last records; 0 without records.
 double logSpanDays(const qz::vector* records);
 // The bottom axis spans the time window from start to end (days) with the step above; a window
-// of one instant spans one recording interval (`interval`, days; a minute without one) around
-// it. Each stair value holds until the next record: when the log goes on after the window
-// (`heldToEnd`), the window's last value, or its only one, is drawn up to the window's end
-// however far its next record lies; the log's last value holds for an interval.
+// of one instant, or under a second, spans one recording interval (`interval`, days; a minute
+// without one) around it, and a window shorter than its label step spans three steps around
+// its middle, so that every axis shows its times. Each stair value holds until the next
+// record: when the log goes on after the window (`heldToEnd`), the window's last value, or its
+// only one, is drawn up to the window's end however far its next record lies; the log's last
+// value holds for an interval.
 void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays,
     double interval = 0, bool heldToEnd = false);
 // Whether the log holds a record after `end`.

@@ -234,20 +234,28 @@ std::vector<PrintRun> printRuns(Measuring& m)
 
 } // namespace
 
-SheetPrintPlan PlanSpreadsheet(
-    const SheetPrintLog& log, SheetCanvas& canvas, const SheetPrintPump& pump)
+std::optional<std::size_t> FirstRecordInRange(const SheetPrintLog& log)
 {
-    SheetPrintPlan plan;
     const std::size_t count = log.recordCount();
     const double start = log.rangeStart();
     std::size_t first = 0;
     while (first < count && TimeBefore(log.record(first).time, start))
         ++first;
-    if (first == count)
+    if (first == count || TimeAfter(log.record(first).time, log.rangeEnd()))
+        return std::nullopt;
+    return first;
+}
+
+SheetPrintPlan PlanSpreadsheet(
+    const SheetPrintLog& log, SheetCanvas& canvas, const SheetPrintPump& pump)
+{
+    SheetPrintPlan plan;
+    const std::optional<std::size_t> first = FirstRecordInRange(log);
+    if (!first)
         return plan;
-    plan.first = first;
+    plan.first = *first;
     plan.lineHeight = canvas.textHeight("1lfgjpAZ");
-    Measuring m { log, canvas, first, plan.lineHeight, pump };
+    Measuring m { log, canvas, *first, plan.lineHeight, pump };
     plan.runs = printRuns(m);
     plan.stopped = m.stopped;
     for (const PrintRun& run : plan.runs)

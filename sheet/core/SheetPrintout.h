@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace sheet {
@@ -37,6 +38,10 @@ struct SheetPrintPlan {
     int pages = 0;
     bool stopped = false; // by the pump, part way: nothing to print
 };
+
+// The index of the first record the printout prints: the first at or after the range's start,
+// when it lies no later than the range's end; none when the range holds no record.
+std::optional<std::size_t> FirstRecordInRange(const SheetPrintLog& log);
 
 SheetPrintPlan PlanSpreadsheet(
     const SheetPrintLog& log, SheetCanvas& canvas, const SheetPrintPump& pump = {});

@@ -5,18 +5,27 @@
 #include "OpenLogMainWindowTest.h"
 
 #include "app/ChartCommands.h"
+#include "app/PageFileCommands.h"
 #include "logview/PageTable.h"
 #include "model/MedidaRecords.h"
+#include "model/Pst.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartReservedTitles.h"
+#include "tests/support/AxisLabels.h"
+#include "tests/support/PdfTestPrinter.h"
 
+#include <QAction>
+#include <QDateEdit>
 #include <QImage>
+#include <QTabWidget>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,4 +193,76 @@ TEST_F(OneInstantWindowTest, EveryValueStandsBesideItsOwnLine)
     }
 }
 
+// From = To as the user sets them on the pickers: To keeps the milliseconds of the log's last
+// record, so the window is a fraction of a second long. Every page with a time axis shows the
+// times around the instant, on screen and on paper, and the cursor stands inside the plot, not
+// on its frame: the pages of a logger's log and of an analyser's.
+TEST_F(OneInstantWindowTest, EveryTimeAxisShowsTheTimesAroundTheInstant)
+{
+    ChartCommands commands { window, logs };
+    PageFileCommands files { window, logs };
+    const int timePages[] = { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
+        LogPage::PowerUnbalance, LogPage::Energy, LogPage::EnergyLosses, LogPage::Flicker,
+        LogPage::MainsSign };
+    std::set<int> checked;
+    int cursors = 0;
+    const auto checkLog = [&](TVen& log, const QTime& instant) {
+        window.DtpToDate->setDate(window.DtpFromDate->date());
+        window.DtpFromTime->setTime(instant);
+        window.DtpToTime->setTime(QTime(instant.hour(), instant.minute(), instant.second(), 345));
+        ASSERT_EQ(window.DtpFromTime->text(), window.DtpToTime->text());
+        window.BtnApplyTime->trigger();
+        const double from = log.WindowStart;
+        const double to = log.WindowEnd;
+        ASSERT_LT(from, to);
+        if (!window.ViewCursors->isChecked())
+            window.ViewCursors->trigger();
+        for (const int page : timePages) {
+            if (!log.HojaPestanyas->isTabVisible(page))
+                continue;
+            SCOPED_TRACE("page " + std::to_string(page));
+            checked.insert(page);
+            log.HojaPestanyas->setCurrentIndex(page);
+            for (int turn = 0; turn < 3; ++turn)
+                QCoreApplication::processEvents();
+            const std::vector<platform::Chart*> shown = shownCharts(log, page);
+            ASSERT_FALSE(shown.empty());
+            // The lowest chart carries the times.
+            platform::Chart& lowest = *shown.back();
+            const platform::ChartAxis& bottom = lowest.bottomAxis();
+            EXPECT_LT(bottom.minimum(), from);
+            EXPECT_GT(bottom.maximum(), to);
+            EXPECT_GE(ShownAxisLabels(bottom, QString::fromUtf8(lowest.toSvg(lowest.size()))), 2);
+
+            log.panelOf(page).StepCursors(Qt::Key_Right);
+            for (platform::Chart* chart : shown)
+                if (chart->cursor().isActive() && chart->cursor().xValue() != 0) {
+                    ++cursors;
+                    const platform::ChartAxis& axis = chart->bottomAxis();
+                    EXPECT_GE(
+                        axis.pixelOf(chart->cursor().xValue()) - axis.pixelOf(axis.minimum()), 3)
+                        << "the cursor stands on the plot's frame";
+                }
+
+            const QString pdf = TempPath() + QStringLiteral("/instant%1.pdf").arg(page);
+            ASSERT_TRUE(files.PrintCurrentPage(*testsupport::makePdfPrinter(pdf), false));
+            EXPECT_GE(ShownAxisLabels(bottom,
+                          testsupport::runPdfTool(
+                              QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") })),
+                2)
+                << "on paper";
+        }
+    };
+    TVen* logger = openDemoLog();
+    ASSERT_NE(logger, nullptr);
+    checkLog(*logger, QTime(11, 0));
+    closeLogs();
+    TVen* analyser =
+        openAnalyserLog({ RMSVoltPhN::KindTag, Pst::KindTag, Mains1::KindTag }, 6, "flicker");
+    ASSERT_NE(analyser, nullptr);
+    // Its third record, ten-minute records from the From picker's first one.
+    checkLog(*analyser, window.DtpFromTime->time().addSecs(1200));
+    EXPECT_EQ(checked, std::set<int>(std::begin(timePages), std::end(timePages)));
+    EXPECT_GT(cursors, 0);
+}
 } // namespace

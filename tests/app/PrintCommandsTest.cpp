@@ -37,6 +37,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -295,6 +296,66 @@ TEST_F(PrintCommandsTest, ASpreadsheetPrintoutCancelledKeepsTheEarlierFile)
             EXPECT_EQ(printer->outputFileName(), pdf);
         }
     EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+}
+
+// A Spreadsheet printout of a From/To range that holds no record (inside a stretch between two
+// records ten minutes apart, or one instant there) prints nothing over the chosen file and says
+// why, in English and in German; a range whose edge meets a record prints it.
+TEST_F(PrintCommandsTest, APrintoutOfARangeWithoutRecordsKeepsTheFileAndSaysWhy)
+{
+    TVen* log = openDay();
+    ASSERT_NE(log, nullptr);
+    const wzdgen::LogSpec spec; // openDay's start and interval
+    const double record = wzdgen::RecordTime(spec, 10);
+    const double next = wzdgen::RecordTime(spec, 11);
+    constexpr double millisecond = 1.0 / 86'400'000;
+    constexpr double minute = 1.0 / 1440;
+    struct Case {
+        const char* name;
+        double from, to;
+        bool printed;
+    };
+    const Case cases[] = {
+        { "between two records", record + minute, record + 9 * minute, false },
+        { "one instant between two records", record + 5 * minute, record + 5 * minute, false },
+        { "a millisecond off both records", record + millisecond, next - millisecond, false },
+        { "one instant on a record", record, record, true },
+        { "ending on a record", record - 5 * minute, record, true },
+        { "starting on a record", next, next + 5 * minute, true },
+    };
+    for (const bool german : { false, true }) {
+        std::optional<GermanMessages> messages;
+        if (german)
+            messages.emplace(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
+        const std::string why = german ? "enthält keine Datensätze: Es gibt nichts zu drucken."
+                                       : "holds no records: there is nothing to print.";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (german ? ", German" : ""));
+            // The range is chosen on a page of charts; the Spreadsheet page prints it.
+            log->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+            SetTimeRangePicker(*window.DtpFromDate, *window.DtpFromTime, c.from);
+            SetTimeRangePicker(*window.DtpToDate, *window.DtpToTime, c.to);
+            window.BtnApplyTime->trigger();
+            log->HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
+            ASSERT_NEAR(log->RangeStart, c.from, millisecond / 2);
+            ASSERT_NEAR(log->RangeEnd, c.to, millisecond / 2);
+            const QString pdf = earlierFile(TempPath() + QStringLiteral("/range"));
+            auto printer = testsupport::makePdfPrinter(pdf);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(files.PrintCurrentPage(*printer, false), c.printed);
+            const std::string said = testing::internal::GetCapturedStderr();
+            if (c.printed) {
+                EXPECT_EQ(testsupport::pdfInfoField(pdf, QStringLiteral("Pages")).toInt(), 1);
+                EXPECT_EQ(said.find(why), std::string::npos) << said;
+            } else {
+                EXPECT_EQ(contentOf(pdf), "earlier");
+                EXPECT_NE(said.find(why), std::string::npos) << said;
+            }
+            EXPECT_EQ(
+                QDir(TempPath() + QStringLiteral("/range")).entryList(QDir::Files | QDir::Hidden),
+                QStringList { QStringLiteral("sheet.pdf") });
+        }
+    }
 }
 
 // A printout of many pages says how many before the first is printed; declined, it prints

@@ -4,10 +4,12 @@
 #include "model/Medida.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
+#include "tests/support/AxisLabels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -59,6 +61,28 @@ TEST(BuilderFrame, TimeAxisGetsStepAndDateLabels)
     EXPECT_EQ(chart.bottomAxis().maximum(), 46002.0);
     // 46000.25 is 9 December 2025, 06:00.
     EXPECT_EQ(chart.bottomAxis().labelText(46000.25), QStringLiteral("9/12 6h"));
+}
+
+// Every window shows its times: one instant, a window the pickers show as one (To holding the
+// milliseconds of the log's last record) and windows shorter than the finest label step, in
+// logs of ten-minute and of 200 ms records and in a log without an interval. The axis takes
+// in the window and holds at least two labels.
+TEST(BuilderFrame, EveryWindowShowsTimesAroundIt)
+{
+    const double eleven = 46000.0 + 11 * kHour;
+    for (const double interval : { 10 * kMinute, 0.2 * kSecond, 0.0 })
+        for (const double length : { 0.0, kMillisecond, 345 * kMillisecond, 999 * kMillisecond,
+                 kSecond, 3 * kSecond, 4999 * kMillisecond, 5 * kSecond, 40 * kSecond }) {
+            SCOPED_TRACE("interval " + std::to_string(interval / kSecond) + " s, window " +
+                std::to_string(length / kSecond) + " s");
+            platform::Chart chart;
+            chart.resize(600, 200);
+            charts::AjustarEjeTiempo(chart, eleven, eleven + length, 0.5, interval);
+            const platform::ChartAxis& bottom = chart.bottomAxis();
+            EXPECT_LE(bottom.minimum(), eleven);
+            EXPECT_GE(bottom.maximum(), eleven + length);
+            EXPECT_GE(ShownAxisLabels(bottom, QString::fromUtf8(chart.toSvg(chart.size()))), 2);
+        }
 }
 
 TEST(BuilderFrame, PrefixesRatesAndPhaseToPhaseWirings)
