@@ -137,6 +137,9 @@ void BM_CommandHolds(benchmark::State& state)
             for (const char* time : { "open 1", "open 2", "open 3" }) {
                 note(time, open());
                 window.MdiArea->closeAllSubWindows();
+                // The closed log is freed before the next opening is timed.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
             }
             continue;
         }
