@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPointer>
 #include <QSettings>
 #include <QTimeEdit>
@@ -44,6 +45,25 @@ bool BatchMessages()
     return batchMessages;
 }
 
+namespace {
+
+// A box raised under a modal window (the download dialog stays on top) is its child, so that
+// it opens in front of it rather than hidden behind; any other stands over the active window,
+// or the main window just after a dialog closed, rather than in the middle of the screen.
+QWidget* ownerOfBoxes()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible())
+            return top;
+    return nullptr;
+}
+
+} // namespace
+
 QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& caption,
     QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
     QMessageBox::StandardButton defaultButton)
@@ -56,14 +76,8 @@ QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& c
         std::cerr << title.toStdString() << ": " << text.toStdString() << '\n';
         return defaultButton;
     }
-    // A box raised under a modal window (the download dialog stays on top) is its child, so
-    // that it opens in front of it rather than hidden behind; any other is the active window's,
-    // so that it stands over it rather than in the middle of the screen.
-    QWidget* owner = QApplication::activeModalWidget();
-    if (!owner)
-        owner = QApplication::activeWindow();
     // Deleted with its owner should that close meanwhile.
-    const QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, owner);
+    const QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, ownerOfBoxes());
     box->setDefaultButton(defaultButton);
     box->setWindowModality(Qt::ApplicationModal);
     const auto answer = static_cast<QMessageBox::StandardButton>(box->exec());

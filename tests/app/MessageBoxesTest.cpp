@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -129,28 +130,37 @@ TEST_F(MessageBoxesTest, WhatADownloadLeftOutIsANotice)
 }
 
 // The large log's save notice stood in the middle of the screen, off the right edge of the main
-// window it speaks for: a box stands over the active window.
+// window it speaks for: a box stands over the active window, or over the main window when none is
+// active yet (just after the Save as dialog closed).
 TEST_F(MessageBoxesTest, ABoxStandsOverTheWindowItSpeaksFor)
 {
     SetBatchMessages(false);
-    QWidget window;
-    window.setGeometry(300, 200, 500, 400);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window; }));
-    QRect box;
-    QTimer::singleShot(0, [&] {
-        if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            box = shown->frameGeometry();
-            shown->accept();
+    for (const bool active : { true, false }) {
+        QMainWindow window;
+        window.setGeometry(300, 200, 500, 400);
+        window.show();
+        if (active) {
+            window.activateWindow();
+            ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window; }));
+        } else {
+            QApplication::setActiveWindow(nullptr);
+            ASSERT_EQ(QApplication::activeWindow(), nullptr);
         }
-    });
-    ShowMessageBox(QStringLiteral("Due to the large file size, please allow a few minutes to "
-                                  "process and save your data."),
-        QStringLiteral("Information"), QMessageBox::Information);
-    EXPECT_TRUE(window.frameGeometry().contains(box))
-        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
-    EXPECT_LE((box.center() - window.frameGeometry().center()).manhattanLength(), 4);
+        QRect box;
+        QTimer::singleShot(0, [&] {
+            if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box = shown->frameGeometry();
+                shown->accept();
+            }
+        });
+        ShowMessageBox(QStringLiteral("Due to the large file size, please allow a few minutes "
+                                      "to process and save your data."),
+            QStringLiteral("Information"), QMessageBox::Information);
+        EXPECT_TRUE(window.frameGeometry().contains(box))
+            << active << ": " << box.x() << "," << box.y() << " " << box.width() << "x"
+            << box.height();
+        EXPECT_LE((box.center() - window.frameGeometry().center()).manhattanLength(), 4) << active;
+    }
     SetBatchMessages(true);
 }
 
