@@ -88,7 +88,7 @@ void* RecordArena::Allocate(std::size_t bytes, std::size_t alignment)
         slot = alignUp(next_, alignment);
     }
     next_ = slot + bytes;
-    if (next_ > populated_)
+    if (next_ > populated_) [[unlikely]]
         PopulateThrough(next_);
 #ifdef LUMARIX_ARENA_SANITIZED
     ASAN_UNPOISON_MEMORY_REGION(slot, bytes);

@@ -7,10 +7,6 @@ namespace {
 
 constexpr long long msPerDay = 86'400'000;
 
-// Date-times of years 1 to 9999 lie at most this many days apart. A damaged time or interval
-// beyond it is held there, so that its count of milliseconds cannot overflow.
-constexpr double maxSpanDays = 3'652'059.0;
-
 // Longest window of an analyser log for its interval, in ms: the analyser's records are dense
 // enough that a longer window would copy more than the views can draw.
 long long AnalyserWindowLimitMs(double interval)
@@ -37,7 +33,7 @@ long long DateTimeSpanMs(double span)
 {
     if (!std::isfinite(span))
         return 0;
-    span = std::clamp(span, -maxSpanDays, maxSpanDays);
+    span = std::clamp(span, -timewindow_detail::kMaxSpanDays, timewindow_detail::kMaxSpanDays);
     const double days = std::trunc(span);
     return static_cast<long long>(days) * msPerDay +
         std::llround((span - days) * static_cast<double>(msPerDay));
@@ -49,58 +45,16 @@ double DateTimeFromMs(long long ms)
         static_cast<double>(ms % msPerDay) / static_cast<double>(msPerDay);
 }
 
-namespace {
-
-// -1, 0 or 1 as a lies before, at or after b; 2 when either is not a number.
-int CompareAtMs(double a, double b)
+int timewindow_detail::CompareAtMsRounded(double a, double b)
 {
     if (a != a || b != b)
         return 2;
     if (std::isfinite(a) && std::isfinite(b)) {
-        // Times more than two milliseconds apart keep their order when rounded to the
-        // millisecond; only times close together need the rounding, which long walks over the
-        // records would otherwise pay for every record.
-        constexpr double apart = 2.0 / msPerDay;
-        if (std::abs(a) <= maxSpanDays && std::abs(b) <= maxSpanDays) {
-            if (b - a > apart)
-                return -1;
-            if (a - b > apart)
-                return 1;
-        }
         const long long am = DateTimeSpanMs(a);
         const long long bm = DateTimeSpanMs(b);
         return am < bm ? -1 : am > bm;
     }
     return a < b ? -1 : a > b;
-}
-
-} // namespace
-
-bool TimeAtOrAfter(double time, double start)
-{
-    const int c = CompareAtMs(time, start);
-    return c == 0 || c == 1;
-}
-
-bool TimeAtOrBefore(double time, double end)
-{
-    const int c = CompareAtMs(time, end);
-    return c == 0 || c == -1;
-}
-
-bool TimeBefore(double time, double start)
-{
-    return CompareAtMs(time, start) == -1;
-}
-
-bool TimeAfter(double time, double end)
-{
-    return CompareAtMs(time, end) == 1;
-}
-
-bool SameMillisecond(double a, double b)
-{
-    return CompareAtMs(a, b) == 0;
 }
 
 TimeWindow UpdatedTimeWindow(

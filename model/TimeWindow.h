@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 // The visible time window of a log, in date-time values (days since 30 December 1899).
@@ -13,14 +14,54 @@ struct TimeWindow {
 long long DateTimeSpanMs(double span);
 double DateTimeFromMs(long long ms);
 
+namespace timewindow_detail {
+// Date-times of years 1 to 9999 lie at most this many days apart. A damaged time or interval
+// beyond it is held there, so that its count of milliseconds cannot overflow.
+inline constexpr double kMaxSpanDays = 3'652'059.0;
+// -1, 0 or 1 as a lies before, at or after b, compared at the millisecond; 2 when either is
+// not a number.
+int CompareAtMsRounded(double a, double b);
+[[gnu::always_inline]] inline int CompareAtMs(double a, double b)
+{
+    // Times more than two milliseconds apart keep their order when rounded to the millisecond;
+    // only times close together need the rounding. Inline, as walks over a window's records
+    // compare every record's time: out of line, the calls cost a few percent of an opening.
+    constexpr double apart = 2.0 / 86'400'000;
+    if (std::abs(a) <= kMaxSpanDays && std::abs(b) <= kMaxSpanDays) {
+        if (b - a > apart)
+            return -1;
+        if (a - b > apart)
+            return 1;
+    }
+    return CompareAtMsRounded(a, b);
+}
+} // namespace timewindow_detail
+
 // Record times against window edges, at the millisecond the program shows and takes times in:
 // a time summed from intervals lies a rounding step off its whole second and still names it.
 // A time that is not finite (an open edge, a damaged record) is compared as it is.
-bool TimeAtOrAfter(double time, double start);
-bool TimeAtOrBefore(double time, double end);
-bool TimeBefore(double time, double start);
-bool TimeAfter(double time, double end);
-bool SameMillisecond(double a, double b);
+[[gnu::always_inline]] inline bool TimeAtOrAfter(double time, double start)
+{
+    const int c = timewindow_detail::CompareAtMs(time, start);
+    return c == 0 || c == 1;
+}
+[[gnu::always_inline]] inline bool TimeAtOrBefore(double time, double end)
+{
+    const int c = timewindow_detail::CompareAtMs(time, end);
+    return c == 0 || c == -1;
+}
+[[gnu::always_inline]] inline bool TimeBefore(double time, double start)
+{
+    return timewindow_detail::CompareAtMs(time, start) == -1;
+}
+[[gnu::always_inline]] inline bool TimeAfter(double time, double end)
+{
+    return timewindow_detail::CompareAtMs(time, end) == 1;
+}
+[[gnu::always_inline]] inline bool SameMillisecond(double a, double b)
+{
+    return timewindow_detail::CompareAtMs(a, b) == 0;
+}
 inline bool TimeInWindow(double time, double start, double end)
 {
     return TimeAtOrAfter(time, start) && TimeAtOrBefore(time, end);
