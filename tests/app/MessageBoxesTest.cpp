@@ -2,9 +2,9 @@
 // keep a text, in English and German: the missing file named, a refused file named with what is
 // wrong with it, a notice titled as one, the room a text has.
 #include "AppTestSupport.h"
+#include "DecoderStandIn.h"
 #include "FrameHost.h"
 #include "LanguageFirst.h"
-#include "DecoderStandIn.h"
 #include "LogOpeningTestData.h"
 #include "app/LogStoreDecoders.h"
 #include "decoders/InstrumentDecoder.h"
@@ -135,10 +135,9 @@ TEST_F(MessageBoxesTest, WhatADownloadLeftOutIsANotice)
 TEST_F(MessageBoxesTest, ABoxStandsOverTheWindowItSpeaksFor)
 {
     SetBatchMessages(false);
+    QMainWindow& window = host.frame;
     for (const bool active : { true, false }) {
-        QMainWindow window;
         window.setGeometry(300, 200, 500, 400);
-        window.show();
         if (active) {
             window.activateWindow();
             ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window; }));
