@@ -509,21 +509,24 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF
         const bool mustShow = marksMustShow(st);
         std::optional<QRectF> box;
         if (offset.isNull()) {
+            // A value that must show takes the places next to its point, over or under it,
+            // beside it or over the plot's frame, and else the nearest free place: rows and
+            // columns further out, tried in their order, put it 50-80 pixels off where a place
+            // a few pixels beside its point was free.
+            const bool beside = mustShow && tie == LabelTie::Point;
+            const BoxRows rows = beside ? BoxRows::Nearest : BoxRows::WithinReach;
             // A box free to stand anywhere in the chart keeps off the axes' values and titles
             // while the plot holds it.
             if (area != plotArea && fits(size, plotArea))
-                box = placeLabel(point, size, st.markArrowLength, plotArea, markLayout, tie);
+                box = placeLabel(point, size, st.markArrowLength, plotArea, markLayout, tie, rows);
             if (!box && area != plotArea && fits(size, between))
-                box = placeLabel(point, size, st.markArrowLength, between, markLayout, tie);
+                box = placeLabel(point, size, st.markArrowLength, between, markLayout, tie, rows);
             if (!box)
-                box = placeLabel(point, size, st.markArrowLength, area, markLayout, tie);
-            const bool beside = mustShow && tie == LabelTie::Point;
+                box = placeLabel(point, size, st.markArrowLength, area, markLayout, tie, rows);
             if (!box && beside)
                 box = placeLabelBeside(point, size, area, markLayout, BesideColumns::Nearest);
             if (!box && st.marksClipped && room != plotArea)
                 box = placeLabelOverEdge(point, size, st.markArrowLength, room, markLayout, tie);
-            if (!box && beside)
-                box = placeLabelBeside(point, size, area, markLayout);
             // Near its point a box kept to the plot may stand over the frame too.
             if (!box && tie != LabelTie::Free)
                 box = placeLabelNearby(point, size, st.markArrowLength,

@@ -188,10 +188,11 @@ std::optional<QRectF> placeInRows(QPointF point, QSizeF size, int arrow, const Q
 
 } // namespace
 
-std::optional<QRectF> placeLabel(
-    QPointF point, QSizeF size, int arrow, const QRectF& area, MarkLayout& layout, LabelTie tie)
+std::optional<QRectF> placeLabel(QPointF point, QSizeF size, int arrow, const QRectF& area,
+    MarkLayout& layout, LabelTie tie, BoxRows rows)
 {
-    return placeInRows(point, size, arrow, area, layout, tie, kRowsPerSide);
+    return placeInRows(
+        point, size, arrow, area, layout, tie, rows == BoxRows::Nearest ? 1 : kRowsPerSide);
 }
 
 std::optional<QRectF> placeLabelOverEdge(
@@ -208,20 +209,38 @@ std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF&
     // A point at the value axis' upper end stands a pixel above the area (markInSight).
     if (top > point.y() + 1 || top + size.height() < point.y())
         return std::nullopt;
-    const int columnCount = columns == BesideColumns::Nearest ? 1 : kRowsPerSide;
-    for (int column = 0; column < columnCount; ++column) {
-        const double out = kBesideGap + column * (size.width() + kRowGap);
-        if (column > 0 && out > labelReach(size, 0))
-            break;
-        for (const double left : { point.x() + out, point.x() - out - size.width() }) {
-            const QRectF box(QPointF(left, top), size);
-            if (box.left() < area.left() || box.right() > area.right() ||
-                box.bottom() > area.bottom() || layout.overlapsBox(box) ||
-                !layout.clearOfOtherMarks(box, point, true))
+    // The nearest column on each side; further out, just past a box standing in the row: a
+    // column a box's width out left a gap beside a narrower box and named nothing there.
+    struct Place {
+        double out; // pixels from the point to the box's near end
+        double left;
+    };
+    std::vector<Place> places { { kBesideGap, point.x() + kBesideGap },
+        { kBesideGap, point.x() - kBesideGap - size.width() } };
+    if (columns == BesideColumns::WithinReach) {
+        const double reach = labelReach(size, 0);
+        for (const QRectF& other : layout.boxes()) {
+            if (other.bottom() < top || other.top() > top + size.height())
                 continue;
-            layout.addBox(box, point);
-            return box;
+            const double right = other.right() + kRowGap;
+            const double left = other.left() - kRowGap - size.width();
+            if (right - point.x() > kBesideGap && right - point.x() <= reach)
+                places.push_back({ right - point.x(), right });
+            if (point.x() - (left + size.width()) > kBesideGap &&
+                point.x() - (left + size.width()) <= reach)
+                places.push_back({ point.x() - left - size.width(), left });
         }
+        std::stable_sort(places.begin(), places.end(),
+            [](const Place& a, const Place& b) { return a.out < b.out; });
+    }
+    for (const Place& place : places) {
+        const QRectF box(QPointF(place.left, top), size);
+        if (box.left() < area.left() || box.right() > area.right() ||
+            box.bottom() > area.bottom() || layout.overlapsBox(box) ||
+            !layout.clearOfOtherMarks(box, point, true))
+            continue;
+        layout.addBox(box, point);
+        return box;
     }
     return std::nullopt;
 }

@@ -69,6 +69,12 @@ private:
 // plot's top row: a mark there, as the highest value of an automatic range, is in sight.
 bool markInSight(const QRectF& area, QPointF point);
 
+// How far out placeLabel looks.
+enum class BoxRows : std::uint8_t {
+    Nearest, // the row next to the point on each side only
+    WithinReach,
+};
+
 // The box of one mark's text: `|arrow|` pixels beside its point, above it for an arrow of zero
 // or more and below for a negative one; where that place is taken or leaves `area`, the other
 // side, then rows further out, alternating sides. Sideways the box is centred on the point and
@@ -78,7 +84,7 @@ bool markInSight(const QRectF& area, QPointF point);
 // another mark as its own point. The box found is added to `layout`. None when every place is
 // taken or when the box centred on its point would not reach into `area`.
 std::optional<QRectF> placeLabel(QPointF point, QSizeF size, int arrow, const QRectF& area,
-    MarkLayout& layout, LabelTie tie = LabelTie::Point);
+    MarkLayout& layout, LabelTie tie = LabelTie::Point, BoxRows rows = BoxRows::WithinReach);
 
 // For a box kept to a plot that placeLabel finds no place in, as where its point lies near the
 // plot's top or bottom edge: the nearest row over or under the point (placed as placeLabel
@@ -108,10 +114,11 @@ enum class BesideColumns : std::uint8_t {
 
 // For a text that names its point and must show, where placeLabel finds no place (a chart lower
 // than a box above and one below the point, or crowded there): a box level with the point, to
-// its right, then its left, then in columns further out, moved up or down only as far as `area`
-// asks; kept off the boxes and other marks of `layout` as placeLabel keeps them, but for a mark
-// as near as its own point that lies further from the box's middle row, and added to it. Only
-// the columns within labelReach of the point, or the nearest only.
+// its right, then its left, then further out just past the boxes that stand in the way, the
+// nearer first, moved up or down only as far as `area` asks; kept off the boxes and other marks
+// of `layout` as placeLabel keeps them, but for a mark as near as its own point that lies
+// further from the box's middle row, and added to it. Only the places within labelReach of the
+// point, or the nearest column only.
 std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF& area,
     MarkLayout& layout, BesideColumns columns = BesideColumns::WithinReach);
 

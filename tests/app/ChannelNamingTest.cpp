@@ -8,6 +8,8 @@
 #include "charts/GraficosPanel.h"
 #include "logview/PageTable.h"
 #include "logwindow/DipsSwellsSheet.h"
+#include "logwindow/PageController.h"
+#include "logwindow/pages/StatisticsPage.h"
 #include "model/ChannelNames.h"
 #include "model/Dip.h"
 #include "model/MedidaRecords.h"
@@ -206,19 +208,31 @@ protected:
             take(p, QString::fromStdString(report.phases[std::size_t(p)]),
                 where + ", EN50160 report");
 
-        // The statistics' phases of every parameter: names of the log's channels.
+        // The statistics' phases of every parameter: names of the log's channels; those of the
+        // RMS voltages and currents, the channel's own.
         const std::set<QString> all = names.all();
         log.HojaPestanyas->setCurrentIndex(LogPage::Statistics);
         stats::StatsPage& statistics = *log.Statistics;
+        const auto& statisticsPage =
+            static_cast<const pages::StatisticsPage&>(log.PageControl->page(LogPage::Statistics));
         for (int i = 1; i < statistics.CBParam->count(); ++i) {
             statistics.CBParam->setCurrentIndex(i);
             statistics.CBParamSelect(true);
-            for (int p = 1; p < statistics.CBPhase->count(); ++p)
+            const std::string at =
+                where + ", statistics of " + statistics.CBParam->itemText(i).toStdString();
+            const std::uint8_t kind = statisticsPage.kind();
+            for (int p = 1; p < statistics.CBPhase->count(); ++p) {
+                statistics.CBPhase->setCurrentIndex(p);
+                const int slot = statistics.IndiceFaseEstadisticas();
+                const bool phaseToNeutral = kind == RMSVoltPhN::KindTag && slot < 3 &&
+                    lineVoltages && NamesVoltagesPhaseToPhase(log.Config);
                 for (const QString& name :
-                    namesIn(statistics.CBPhase->itemText(p), log.Config.NomFa))
-                    EXPECT_TRUE(all.count(name)) << where << ", statistics of "
-                                                 << statistics.CBParam->itemText(i).toStdString()
-                                                 << ": " << name.toStdString();
+                    namesIn(statistics.CBPhase->itemText(p), log.Config.NomFa)) {
+                    EXPECT_TRUE(all.count(name)) << at << ": " << name.toStdString();
+                    if (kind == RMSVoltPhN::KindTag || kind == RMSCurrent::KindTag)
+                        take(phaseToNeutral ? kPhaseToNeutral + slot : slot, name, at);
+                }
+            }
         }
 
         names.expectOneNameEach(where);
@@ -257,27 +271,30 @@ TEST_F(ChannelNamingTest, EveryPageNamesEachChannelOnceAndAlike)
 TEST_F(ChannelNamingTest, AnalyserDeltaLogsNameTheirRmsVoltagesOnce)
 {
     for (const unsigned wiring : { 1u, 7u })
-        for (const bool lineVoltages : { true, false }) {
-            wzdgen::LogSpec spec;
-            spec.instrument = '5';
-            spec.wiring = wiring;
-            // Alone: the voltages and currents with the events that name channels.
-            spec.kinds = lineVoltages
-                ? wzdgen::RecordKindsOfWzd()
-                : std::vector<std::uint8_t> { RMSVoltPhN::KindTag, RMSCurrent::KindTag,
-                      Dip::KindTag, Swell::KindTag, PerfilRMS::KindTag, Transitorio::KindTag };
-            spec.count = 2;
-            const std::string name = madelogs::NameOf({ '5', wiring }) +
-                (lineVoltages ? " with line voltages" : " phase to neutral only");
-            const auto path = madelogs::WriteLogFile(spec, TempPath().toStdString(), "made");
-            TVen* log = logs.opening().OpenChosenFile(QString::fromStdString(path.string()));
-            ASSERT_NE(log, nullptr) << name;
-            checkLog(*log, name);
-            log->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
-            QCoreApplication::processEvents();
-            checkBoxesAct(*log, LogPage::VoltsAmps, name);
-            closeLogs();
-        }
+        for (const bool lineVoltages : { true, false })
+            for (const bool otherNames : { false, true }) {
+                wzdgen::LogSpec spec;
+                spec.instrument = '5';
+                spec.wiring = wiring;
+                spec.everySetting = otherNames; // A, B, C
+                // Alone: the voltages and currents with the events that name channels.
+                spec.kinds = lineVoltages
+                    ? wzdgen::RecordKindsOfWzd()
+                    : std::vector<std::uint8_t> { RMSVoltPhN::KindTag, RMSCurrent::KindTag,
+                          Dip::KindTag, Swell::KindTag, PerfilRMS::KindTag, Transitorio::KindTag };
+                spec.count = 2;
+                const std::string name = madelogs::NameOf({ '5', wiring }) +
+                    (lineVoltages ? " with line voltages" : " phase to neutral only") +
+                    (otherNames ? " A/B/C" : "");
+                const auto path = madelogs::WriteLogFile(spec, TempPath().toStdString(), "made");
+                TVen* log = logs.opening().OpenChosenFile(QString::fromStdString(path.string()));
+                ASSERT_NE(log, nullptr) << name;
+                checkLog(*log, name);
+                log->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+                QCoreApplication::processEvents();
+                checkBoxesAct(*log, LogPage::VoltsAmps, name);
+                closeLogs();
+            }
 }
 
 } // namespace

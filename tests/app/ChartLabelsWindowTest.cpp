@@ -13,6 +13,7 @@
 #include "platform/chart/ChartReservedTitles.h"
 #include "tests/support/AxisLabels.h"
 #include "tests/support/PdfTestPrinter.h"
+#include "tools/harmonicsdemo/HarmonicsDemoLog.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -136,6 +137,87 @@ INSTANTIATE_TEST_SUITE_P(Languages, MaxMinValuesWindowTest, testing::Values(fals
     [](const testing::TestParamInfo<bool>& info) {
         return std::string(info.param ? "German" : "English");
     });
+
+// Values that must show stand by their own points where the chart has room there, on pages
+// whose marks crowd one place: the lines of Power Unbalance and Transients, and the values of
+// a window of one instant. Rows further out, tried first, put them 20-80 pixels off.
+using CrowdedMarksWindowTest = OpenLogMainWindowTest;
+
+TEST_F(CrowdedMarksWindowTest, EveryMaxMinValueStandsByItsPoint)
+{
+    constexpr double kNear = 15; // pixels from its point: within reach of its arrow
+    ChartCommands commands { window, logs };
+    enum class Log : std::uint8_t { Demo, Harmonics, Analyser };
+    struct Case {
+        const char* what;
+        Log log;
+        int page;
+        bool instant;
+    };
+    const Case cases[] = {
+        { "logger, Power Unbalance", Log::Demo, LogPage::PowerUnbalance, false },
+        { "logger, Transients", Log::Demo, LogPage::Transients, false },
+        { "logger, Harmonics", Log::Harmonics, LogPage::NuevosArmonicos, false },
+        { "logger at one instant, Voltage and Current", Log::Demo, LogPage::VoltsAmps, true },
+        { "analyser at one instant, Voltage and Current", Log::Analyser, LogPage::VoltsAmps, true },
+        { "analyser at one instant, Flicker", Log::Analyser, LogPage::Flicker, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeLogs();
+        TVen* log = nullptr;
+        LogDocument harmonics;
+        switch (c.log) {
+        case Log::Demo:
+            log = openDemoLog();
+            break;
+        case Log::Harmonics:
+            harmonics.Config.instrumentType = Instrument::Logger6280;
+            harmonics.Config.interval = harmonicsdemo::kInterval;
+            harmonicsdemo::makeLog(harmonics.Records, true, 144);
+            log = openDocument(harmonics);
+            break;
+        case Log::Analyser:
+            log = openAnalyserLog({ RMSVoltPhN::KindTag, RMSCurrent::KindTag, Pst::KindTag }, 6);
+            break;
+        }
+        ASSERT_NE(log, nullptr);
+        if (c.instant && c.log == Log::Analyser) {
+            wzdgen::LogSpec spec;
+            log->WindowStart = log->WindowEnd = wzdgen::RecordTime(spec, 2);
+            log->CambiarVentanaTiempo();
+        } else if (c.instant) {
+            window.DtpToDate->setDate(window.DtpFromDate->date());
+            window.DtpFromTime->setTime(QTime(11, 0));
+            window.DtpToTime->setTime(QTime(11, 0));
+            window.BtnApplyTime->trigger();
+        }
+        log->HojaPestanyas->setCurrentIndex(c.page);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        if (!window.ViewMaxMinValues->isChecked())
+            window.ViewMaxMinValues->trigger();
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        int values = 0;
+        for (const platform::Chart* chart : shownCharts(*log, c.page))
+            for (int s = 0; s < chart->seriesCount(); ++s) {
+                const platform::ChartSeries& mark = chart->series(s);
+                if (mark.title() != platform::kTitleSuperior &&
+                    mark.title() != platform::kTitleInferior)
+                    continue;
+                const QPointF point = pixelOf(*chart, mark, 0);
+                // A point at the value axis' upper end stands a pixel above the plot.
+                if (!QRectF(chart->plotRect()).adjusted(0, -1, 0, 0).contains(point))
+                    continue;
+                ++values;
+                const std::optional<QRectF> box = mark.markBox(0);
+                ASSERT_TRUE(box.has_value()) << mark.label(0).toStdString();
+                EXPECT_LE(boxDistance(*box, point), kNear) << mark.label(0).toStdString();
+            }
+        EXPECT_GT(values, 0);
+    }
+}
 
 // A window of one instant: a log of one record, and a longer log whose window starts and ends
 // at one record. On Voltage and Current (eight charts) and Power (four) each maximum, average

@@ -226,7 +226,7 @@ TEST(ChartLabelPlacement, ABandsTextMayStandNearerAnotherMarkButCoversNone)
 }
 
 // Where the rows and the first columns are taken, a value stands within a box's width of its
-// point beside the box that took its place: never two columns out, where it would name the
+// point just past the box that took its place: never two columns out, where it would name the
 // neighbour's mark. (Two columns out stood 70-80 pixels off.)
 TEST(ChartLabelPlacement, BesideItsPointAtMostOneColumnOut)
 {
@@ -242,6 +242,14 @@ TEST(ChartLabelPlacement, BesideItsPointAtMostOneColumnOut)
     EXPECT_EQ(platform::placeLabelNearby(point, kBox, 4, low, layout, platform::LabelTie::Point,
                   platform::labelReach(kBox, 4)),
         std::nullopt);
+
+    // A narrower box in the first column: the value stands just past it, not a whole box's
+    // width out where it stood off its point with a gap beside it.
+    MarkLayout narrower;
+    narrower.addSymbol(point, symbol(point));
+    narrower.addBox(QRectF(106, 0, 20, 14), point);
+    narrower.addBox(QRectF(40, 0, 54, 14), point);
+    EXPECT_EQ(platform::placeLabelBeside(point, kBox, low, narrower), QRectF(127, 2, 40, 10));
 }
 
 } // namespace
