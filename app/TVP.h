@@ -121,9 +121,13 @@ public:
     // files handed over in the meantime open in the order they came.
     void AcceptHandOver(const QString& path);
     // Some work or question holds the program: a modal dialog or box is up (the splash aside,
-    // which holds none), the window takes no input, a page is being printed, or a log is being
-    // read or prepared (OpeningLog).
+    // which holds none), an event loop runs inside the one the program idles in (a dialog
+    // just closed whose exec has not returned to its command), the window takes no input, a
+    // page is being printed, or a log is being read or prepared (OpeningLog).
     bool HandOverMustWait() const;
+    // The depth of the event loop the program idles in: the application's own. Code that drives
+    // the window without running that loop idles at 0.
+    int IdleLoopLevel = 1;
     // True while the log-window code reads or prepares a log; set by that code.
     std::function<bool()> OpeningLog;
     // Opens the log named by `path`, or by the first program argument when `path` is "0".

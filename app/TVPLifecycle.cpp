@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -242,6 +243,10 @@ bool TVP::HandOverMustWait() const
     const QWidget* modal = QApplication::activeModalWidget();
     if ((modal && modal != SplashScreen) || !isEnabled() || PrintingPage ||
         (OpeningLog && OpeningLog()))
+        return true;
+    // A dialog closed in this turn of its loop no longer counts as modal, yet its command
+    // still runs below: the opening would run inside it.
+    if (QThread::currentThread()->loopLevel() > IdleLoopLevel)
         return true;
     const QList<LogWindowBase*> windows = LogWindows();
     return std::any_of(windows.begin(), windows.end(),

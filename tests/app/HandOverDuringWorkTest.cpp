@@ -68,6 +68,8 @@ public:
         // Boxes show only while the work runs, where the test answers them.
         SetBatchMessages(true);
         vp.SplashPending = false;
+        // The test drives the window without the application's loop.
+        vp.IdleLoopLevel = 0;
         vp.resize(1024, 700);
         vp.show();
         wzdgen::LogSpec spec;
@@ -167,7 +169,11 @@ public:
     {
         SCOPED_TRACE(row.work);
         closeLogs();
-        TVen* log = program.logs.opening().OpenChosenFile(logNamed(QStringLiteral("work.wzd")));
+        // Files of their own for each row: a log of the row before that is still closing
+        // would make the same name's opening ask whether to open it again.
+        ++rowNumber_;
+        TVen* log = program.logs.opening().OpenChosenFile(
+            logNamed(QStringLiteral("work-%1.wzd").arg(rowNumber_)));
         ASSERT_NE(log, nullptr);
         // The user's options: no legend, cursors and max/min values on.
         if (vp.ViewLegend->isChecked())
@@ -183,7 +189,7 @@ public:
         vp.showNormal();
         QCoreApplication::processEvents();
 
-        handed_ = logNamed(QStringLiteral("handed.wzd"));
+        handed_ = logNamed(QStringLiteral("handed-%1.wzd").arg(rowNumber_));
         handedOver_ = false;
         if (row.setUp)
             row.setUp(*this, *log);
@@ -201,7 +207,9 @@ public:
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
+            // An opening the row's command did not begin is the handed-over log's, whose
+            // progress shows on a loaded machine: no work to answer.
+            if (!modal || (!working && vp.OpeningLog && vp.OpeningLog()))
                 return;
             if (!handedOver_ && row.handOverAt && row.handOverAt(modal)) {
                 handOver();
@@ -253,6 +261,7 @@ public:
     QString made_;
     QString handed_;
     bool handedOver_ = false;
+    int rowNumber_ = 0;
 };
 
 template<typename W> bool is(QWidget* widget)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <QDialog>
 #include <QFile>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -110,6 +111,34 @@ TEST_F(HandOverTest, AFileHandedOverDuringLongWorkOpensOnceTheWorkHasEnded)
     progress.reset();
     ASSERT_TRUE(WaitUntil([&] { return opened.count() == 1; }));
     EXPECT_EQ(opened.at(0).at(0).toString(), log);
+}
+
+// A dialog closed in one turn of its loop is no longer modal, while the command that runs it
+// goes on once its exec returns: a hand-over retried in that turn opened inside the command.
+TEST_F(HandOverTest, AFileHandedOverAsADialogClosesOpensAfterItsCommand)
+{
+    TVP window;
+    window.IdleLoopLevel = 0; // the test runs no application loop
+    window.show();
+    QSignalSpy opened(&window, &TVP::LogFileRequested);
+    const QString log = MakeFile(QStringLiteral("closing.wzd"));
+    bool commandRunning = true;
+    int openedInsideCommand = -1;
+    QObject::connect(&window, &TVP::LogFileRequested, &window,
+        [&] { openedInsideCommand = commandRunning ? 1 : 0; });
+    QDialog dialog(&window);
+    QTimer::singleShot(0, &dialog, [&] {
+        window.AcceptHandOver(log);
+        // Closed, its loop still turning: the hand-over's retry comes due meanwhile.
+        dialog.hide();
+        QTest::qWait(400);
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(opened.count(), 0) << "the file opened before the dialog's command went on";
+    commandRunning = false;
+    ASSERT_TRUE(WaitUntil([&] { return opened.count() == 1; }));
+    EXPECT_EQ(openedInsideCommand, 0);
 }
 
 TEST_F(HandOverTest, SecondStartWithAMissingFileOnlyRaisesTheFirst)
