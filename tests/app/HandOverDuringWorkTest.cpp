@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -47,6 +48,27 @@ std::string optionsText(bool legend, bool cursors, bool maxMin)
     return std::string("legend ") + (legend ? "on" : "off") + ", cursors " +
         (cursors ? "on" : "off") + ", max/min " + (maxMin ? "on" : "off");
 }
+
+// Calls `shown` with each window as it shows, before the work that showed it goes on.
+class WindowsShown : public QObject {
+public:
+    explicit WindowsShown(std::function<void(QWidget*)> shown) : shown_(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+                shown_(widget);
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> shown_;
+};
 
 class HandOverDuringWorkTest : public MainWindowTest {
 public:
@@ -226,6 +248,19 @@ public:
             maximisedInside = maximisedInside || vp.isMaximized();
             if (!(row.answer && row.answer(*this, modal)))
                 cancel(modal);
+        });
+        // A short work's progress may come and go between two polls on a loaded machine: the
+        // file is handed over at the progress's next turn of the event loop, as a later start's
+        // message would be read there.
+        const WindowsShown shown([&](QWidget* window) {
+            if (handedOver_ || !row.handOverAt || !row.handOverAt(window))
+                return;
+            QTimer::singleShot(0, &vp, [&, window = QPointer<QWidget>(window)] {
+                if (!handedOver_ && window && window == QApplication::activeModalWidget()) {
+                    handOver();
+                    handedFor.start();
+                }
+            });
         });
         poll.start();
         working = true;
