@@ -124,8 +124,8 @@ void TVen::BarraDesplGraficoScroll(int position)
 {
     if (Records.IsEmpty() || !Cache)
         return;
-    const double first = Records.FirstTime();
-    WindowStart = WindowStartAt(first, Config.interval, ZoomFactor, position);
+    WindowStart = WindowStartAt(
+        Records.FirstTime(), Records.LastTime(), Config.interval, ZoomFactor, position);
     UpdateTimeWindow();
     CambiarVentanaTiempo();
 }
@@ -205,8 +205,7 @@ void TVen::AjustarBarraTiempo()
     const QSignalBlocker quiet(BarraDesplGrafico);
     BarraDesplGrafico->setValue(0);
     BarraDesplGrafico->setPageStep(0);
-    // A Qt bar's maximum is the last position of the thumb's start, the total less the page.
-    BarraDesplGrafico->setRange(0, std::max(bar.maximum - bar.page, 0));
+    BarraDesplGrafico->setRange(0, bar.lastPosition);
     BarraDesplGrafico->setPageStep(bar.page);
     BarraDesplGrafico->setValue(bar.position);
     BarraDesplGrafico->setEnabled(bar.enabled);

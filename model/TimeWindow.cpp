@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -78,47 +79,94 @@ TimeWindow UpdatedTimeWindow(
 
 namespace {
 
-constexpr double maxBarSteps = 2147483647.0;
 constexpr int maxZoom = 1 << 30;
-
-// Truncation toward zero into [0, limit]; not-a-number counts as 0.
-int BarSteps(double steps, double limit = maxBarSteps)
-{
-    if (!(steps > 0))
-        return 0;
-    return static_cast<int>(std::trunc(std::min(steps, limit)));
-}
+constexpr long long usPerMs = 1000;
+constexpr double usPerDay = 86'400'000'000.0;
 
 bool UsableInterval(double interval)
 {
     return std::isfinite(interval) && interval > 0;
 }
 
+// Steps of the time bar counted exactly in whole microseconds: one step is interval x stride /
+// zoom. Counted in days and truncated, a span of 944 steps came out as 943.99999 and the bar
+// stopped a step before the log's last record.
+class BarSteps {
+    using Wide = __int128;
+
+public:
+    static std::optional<BarSteps> Of(double first, double last, double interval, int zoom)
+    {
+        const double span = last - first;
+        if (!UsableInterval(interval) || zoom < 1 || !std::isfinite(span))
+            return std::nullopt;
+        BarSteps steps;
+        steps.spanUs_ = std::max(DateTimeSpanMs(span), 0LL) * usPerMs;
+        steps.zoom_ = zoom;
+        const double intervalUs = std::min(interval, timewindow_detail::kMaxSpanDays) * usPerDay;
+        steps.strideUs_ = std::max(std::llround(intervalUs), 1LL);
+        // A bar counts at most INT_MAX steps.
+        const Wide limit = steps.strideUs_ * std::numeric_limits<int>::max();
+        const Wide needed = Wide(steps.spanUs_) * zoom;
+        steps.strideUs_ *= std::max<Wide>((needed + limit - 1) / limit, 1);
+        return steps;
+    }
+
+    long long spanUs() const { return spanUs_; }
+    // Whole steps that cover `us` microseconds, rounded up or to the nearest.
+    int up(long long us) const { return held((Wide(us) * zoom_ + strideUs_ - 1) / strideUs_); }
+    int nearest(long long us) const
+    {
+        return held((Wide(us) * zoom_ + strideUs_ / 2) / strideUs_);
+    }
+    // Microseconds from the log's first record to step `position`.
+    long long microseconds(int position) const
+    {
+        return static_cast<long long>((Wide(position) * strideUs_ + zoom_ / 2) / zoom_);
+    }
+
+private:
+    static int held(Wide steps)
+    {
+        return static_cast<int>(std::clamp<Wide>(steps, 0, std::numeric_limits<int>::max()));
+    }
+
+    long long spanUs_ = 0;
+    Wide strideUs_ = 1; // the interval times the stride: a step times the zoom
+    int zoom_ = 1;
+};
+
 } // namespace
 
 TimeBar TimeBarFor(double first, double last, double start, double end, double interval, int zoom)
 {
     TimeBar bar;
-    if (start == 0 || end == 0 || !UsableInterval(interval) || zoom < 1)
+    const auto steps = BarSteps::Of(first, last, interval, zoom);
+    if (start == 0 || end == 0 || !steps || !std::isfinite(start) || !std::isfinite(end))
         return bar;
-    const double perStep = static_cast<double>(zoom) / interval;
-    const double total = std::min((last - first) * perStep, maxBarSteps);
-    if (!std::isfinite(total))
-        return bar;
-    const double page = (end - start) * perStep;
-    const double position = std::min((start - first) * perStep, total);
-    bar.maximum = BarSteps(total);
-    bar.page = BarSteps(page);
-    bar.position = BarSteps(position, bar.maximum);
-    bar.enabled = std::isfinite(page) && BarSteps(total - page) != 0;
+    const long long spanUs = steps->spanUs();
+    const auto fromFirst = [&](double t) {
+        return std::clamp(DateTimeSpanMs(t - first) * usPerMs, 0LL, spanUs);
+    };
+    const long long endUs = fromFirst(end);
+    const long long startUs = std::min(fromFirst(start), endUs);
+    const long long lengthUs = endUs - startUs;
+    // The last position is the first whose window reaches the log's end: any later one would
+    // show the same window.
+    bar.lastPosition = steps->up(spanUs - lengthUs);
+    bar.page = steps->nearest(lengthUs);
+    bar.position =
+        endUs == spanUs ? bar.lastPosition : std::min(steps->nearest(startUs), bar.lastPosition);
+    bar.enabled = bar.lastPosition > 0;
     return bar;
 }
 
-double WindowStartAt(double first, double interval, int zoom, int position)
+double WindowStartAt(double first, double last, double interval, int zoom, int position)
 {
-    if (!UsableInterval(interval) || zoom < 1)
+    const auto steps = BarSteps::Of(first, last, interval, zoom);
+    if (!steps)
         return first;
-    return first + interval * position / zoom;
+    return first + static_cast<double>(steps->microseconds(std::max(position, 0))) / usPerDay;
 }
 
 int ZoomFactorForRange(double first, double last, double from, double to, double interval)

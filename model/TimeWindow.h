@@ -74,9 +74,12 @@ inline bool TimeInWindow(double time, double start, double end)
 TimeWindow UpdatedTimeWindow(double first, double last, unsigned zoom, double start,
     std::optional<double> analyserInterval = std::nullopt);
 
-// The time scroll bar of a window, in steps of interval / zoom from the log's first record.
+// The time scroll bar of a window, in steps of interval / zoom from the log's first record; a
+// log longer than a bar counts in such steps takes steps of a whole number of them, so that
+// the bar still reaches its end.
 struct TimeBar {
-    int maximum = 0;
+    // The thumb's last position: its window ends at the log's last record.
+    int lastPosition = 0;
     int page = 0;
     int position = 0;
     bool enabled = false;
@@ -87,7 +90,7 @@ struct TimeBar {
 // conversion of an infinite value.
 TimeBar TimeBarFor(double first, double last, double start, double end, double interval, int zoom);
 // Where the window starts when the bar stands at position; first for a damaged interval.
-double WindowStartAt(double first, double interval, int zoom, int position);
+double WindowStartAt(double first, double last, double interval, int zoom, int position);
 // The zoom factor that shows [from, to] of a log spanning [first, last]: the span over the
 // range in intervals, rounded up; at least 1, also for a zero range or interval.
 int ZoomFactorForRange(double first, double last, double from, double to, double interval);

@@ -1,11 +1,15 @@
+#include "charts/GraficosPanel.h"
+#include "logview/PageTable.h"
 #include "logwindow/LogWindowHost.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "model/CacheManager.h"
+#include "model/Medida.h"
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
 #include "model/Records.h"
 #include "model/TimeWindow.h"
+#include "platform/chart/Chart.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +20,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -210,6 +215,121 @@ TEST_F(TimeWindowControls, ZeroIntervalZeroRangeAndDamagedTimesStayUsable)
     damaged.BarraDesplGraficoScroll(3);
 }
 
+// A log of three-phase voltage records `interval` apart from `first`, and a last record `tail`
+// after the last interval's. Their times are the first's plus a count of intervals, or summed
+// from the interval as a recorder's memory gives them; either lies a rounding step off.
+struct InstrumentLog {
+    const char* name;
+    Instrument instrument;
+    double first;
+    double interval;
+    int intervals;
+    bool summed;
+    double tail = 0;
+};
+
+TVen* OpenInstrumentLog(PickerHost& host, const InstrumentLog& log)
+{
+    auto* window = new TVen(host);
+    host.area.addSubWindow(window);
+    window->Config.instrumentType = log.instrument;
+    window->Config.interval = log.interval;
+    window->Config.VNom = 230;
+    window->Config.FNom = 50;
+    const auto add = [&](double time, int i) {
+        RecordPtr record = MakeRecord(Medida::KindTag);
+        auto& m = static_cast<Medida&>(*record);
+        m.time = time;
+        m.channelMask = 0x07;
+        m.sizeArrays(3);
+        for (std::size_t c = 0; c < 3; ++c) {
+            m.avgValues[c] = 230.0f + float(i % 7);
+            m.maxValues[c] = m.avgValues[c] + 1;
+            m.minValues[c] = m.avgValues[c] - 1;
+        }
+        window->Records.Add(std::move(record));
+    };
+    double summed = log.first;
+    double time = log.first;
+    for (int i = 0; i <= log.intervals; ++i, summed += log.interval) {
+        time = log.summed ? summed : log.first + i * log.interval;
+        add(time, i);
+    }
+    if (log.tail > 0)
+        add(time + log.tail, log.intervals + 1);
+    window->PrepararVistas();
+    return window;
+}
+
+// Whether the first chart of Voltage and Current draws the record of `time` at its own time.
+bool DrawsRecordAt(TVen& w, double time)
+{
+    const platform::Chart* chart = w.panelOf(LogPage::VoltsAmps).Graficos[0].data();
+    if (!chart)
+        return false;
+    const platform::ChartAxis& axis = chart->axis(platform::ChartAxisId::Bottom);
+    if (!TimeInWindow(time, axis.minimum(), axis.maximum()))
+        return false;
+    for (int i = 0; i < chart->seriesCount(); ++i) {
+        const platform::ChartSeries& s = chart->series(i);
+        for (std::size_t p = 0; s.stairs() == platform::StairStyle::InvertedStairs && p < s.count();
+             ++p)
+            if (SameMillisecond(s.x(p), time) && SameMillisecond(s.pointTime(p), time))
+                return true;
+    }
+    return false;
+}
+
+// The scroll bar's Home and End show the log's first and last records at every zoom, on logs
+// of each instrument with their own intervals and first stamps: spans a whole number of steps
+// and not, an analyser's window held to its limit, a log of one record.
+TEST_F(TimeWindowControls, HomeAndEndShowTheFirstAndLastRecordAtEveryZoom)
+{
+    constexpr double second = 1.0 / 86400;
+    const double eight = 46083.0 + 8.0 / 24;
+    const InstrumentLog logs[] = {
+        { "logger, 08:00 to 17:50", Instrument::Logger6280, eight, 10 * kWindowMinute, 59,
+            false },
+        { "logger, summed, a last record at 17:53:21.4", Instrument::Logger6280, eight,
+            10 * kWindowMinute, 59, true, 201.4 * second },
+        { "logger, one record", Instrument::Logger6280, eight, 10 * kWindowMinute, 0, false },
+        { "recorder, a minute", Instrument::Recorder6250, eight + 447 * second, kWindowMinute,
+            400, true },
+        { "clamp meter, five seconds", Instrument::ClampMeter582, eight + 129.5 * second,
+            5 * second, 2000, false, 3.25 * second },
+        { "analyser, a week's window of eight days", Instrument::AnalyserQ56,
+            eight + 0.75 * second, 10 * kWindowMinute, 8 * 144 + 5, false },
+        { "analyser, 200 ms", Instrument::AnalyserLogStore, eight - 0.2 * second, 0.2 * second,
+            900, true },
+    };
+    for (const InstrumentLog& log : logs) {
+        SCOPED_TRACE(log.name);
+        TVen& w = *OpenInstrumentLog(host, log);
+        w.HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+        const double first = w.Records.FirstTime();
+        const double last = w.Records.LastTime();
+        QScrollBar& bar = *w.BarraDesplGrafico;
+        int zooms = 0;
+        for (;; ++zooms) {
+            SCOPED_TRACE("zoom " + std::to_string(w.ZoomFactor));
+            bar.triggerAction(QAbstractSlider::SliderToMaximum);
+            EXPECT_TRUE(SameMillisecond(w.WindowEnd, last))
+                << DateTimeSpanMs(last - w.WindowEnd) << " ms short";
+            EXPECT_TRUE(DrawsRecordAt(w, last));
+            EXPECT_EQ(bar.value(), bar.maximum());
+            bar.triggerAction(QAbstractSlider::SliderToMinimum);
+            EXPECT_EQ(w.WindowStart, first);
+            EXPECT_TRUE(DrawsRecordAt(w, first));
+            EXPECT_EQ(bar.value(), 0);
+            if (!w.ZoomInAllowed)
+                break;
+            w.ZoomMas();
+        }
+        EXPECT_GE(zooms, log.intervals > 0 ? 5 : 0);
+        host.area.closeAllSubWindows();
+    }
+}
+
 TEST(TimeBarArithmetic, EdgesGiveADisabledBarOrHeldValues)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -220,18 +340,19 @@ TEST(TimeBarArithmetic, EdgesGiveADisabledBarOrHeldValues)
         TimeBar bar;
     };
     const Case cases[] = {
-        { 10, 1, 10, 1, 1, { 9, 9, 0, false } },
-        { 10, 1, 5, 1, 2, { 18, 8, 0, true } },
+        { 10, 1, 10, 1, 1, { 0, 9, 0, false } },
+        { 10, 1, 5, 1, 2, { 10, 8, 0, true } },
+        { 10, 5, 10, 1, 2, { 8, 10, 8, true } },
         { 10, 1, 10, 0, 1, {} },
         { 10, 1, 10, nan, 1, {} },
         { nan, 1, 10, 1, 1, {} },
-        { inf, 1, 10, 1, 1, { 2147483647, 9, 0, true } },
-        { 10, 1, 10, 1e-300, 1, { 2147483647, 2147483647, 0, false } },
+        { inf, 1, 10, 1, 1, {} },
+        { 10, 1, 10, 1e-300, 1, { 0, 2142148760, 0, false } },
         { 10, 0, 10, 1, 1, {} },
     };
     for (const Case& c : cases) {
         const TimeBar bar = TimeBarFor(1, c.last, c.start, c.end, c.interval, c.zoom);
-        EXPECT_EQ(bar.maximum, c.bar.maximum) << c.last << ' ' << c.interval;
+        EXPECT_EQ(bar.lastPosition, c.bar.lastPosition) << c.last << ' ' << c.interval;
         EXPECT_EQ(bar.page, c.bar.page) << c.last << ' ' << c.interval;
         EXPECT_EQ(bar.position, c.bar.position);
         EXPECT_EQ(bar.enabled, c.bar.enabled) << c.last << ' ' << c.interval;
@@ -241,7 +362,7 @@ TEST(TimeBarArithmetic, EdgesGiveADisabledBarOrHeldValues)
     EXPECT_EQ(ZoomFactorForRange(0, nan, 3, 4, 1), 1);
     EXPECT_EQ(ZoomFactorForRange(0, 1e300, 0, 1e-300, 1), 1 << 30);
     EXPECT_EQ(DoubledZoom(1 << 30), 1 << 30);
-    EXPECT_DOUBLE_EQ(WindowStartAt(5, 0, 4, 9), 5);
+    EXPECT_DOUBLE_EQ(WindowStartAt(5, 9, 0, 4, 9), 5);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -80,4 +82,74 @@ TEST(TimeWindow, TimesThatAreNoNumbersLieInNoWindowAndOpenEdgesTakeAll)
     EXPECT_TRUE(TimeInWindow(45000, -inf, inf));
     EXPECT_TRUE(TimeBefore(45000, inf) && TimeAfter(45000, -inf));
     EXPECT_FALSE(TimeInWindow(inf, 0, 1e6));
+}
+
+// The time bar's ends show the log's first and last records at every zoom: its last position
+// is the first whose window ends at the last record, and the one before ends short of it. Logs
+// whose span is a whole number of steps and logs whose last record lies between steps; stamps
+// a count of intervals from the first or summed from the interval, either a rounding step off
+// their millisecond; an interval of 12.5 ms; an analyser's window held to its limit; a log of
+// one record; and a log longer than a bar counts in steps at its finest zoom.
+TEST(TimeWindow, TheBarsEndsShowTheFirstAndLastRecordAtEveryZoom)
+{
+    constexpr double ms = 1.0 / msPerDay;
+    constexpr double second = 1000 * ms;
+    constexpr double minute = 60 * second;
+    const double eight = 45370.0 + 8.0 / 24;
+    struct Log {
+        const char* name;
+        double first;
+        double interval;
+        int steps; // intervals from the first record to the last, summed
+        double tail; // past the last interval, to the last record
+        std::optional<double> analyserInterval;
+        bool summed = true; // else the first's time plus the intervals
+    };
+    const Log logs[] = {
+        { "ten minutes, 08:00 to 17:50", eight, 10 * minute, 59, 0, std::nullopt, false },
+        { "ten minutes summed", eight, 10 * minute, 59, 0, std::nullopt },
+        { "an event after the last record", eight, 10 * minute, 59, 201.4 * second,
+            std::nullopt },
+        { "one record", eight, 10 * minute, 0, 0, std::nullopt },
+        { "200 ms from a quarter second", eight + 250 * ms, 200 * ms, 1000, 0, std::nullopt },
+        { "12.5 ms", eight + 17 * ms, 12.5 * ms, 777, 3 * ms, std::nullopt },
+        { "an analyser held to four hours", eight + 500 * ms, second, 5 * 3600 + 7, 0, second },
+        { "a month of seconds", eight, second, 30 * 86400, 0.4 * second, std::nullopt },
+    };
+    for (const Log& log : logs) {
+        SCOPED_TRACE(log.name);
+        double last = log.first;
+        for (int i = 0; i < log.steps; ++i)
+            last += log.interval;
+        if (!log.summed)
+            last = log.first + log.steps * log.interval;
+        last += log.tail;
+        const auto scrolled = [&](unsigned zoom, int position) {
+            const double start = WindowStartAt(log.first, last, log.interval, int(zoom), position);
+            return UpdatedTimeWindow(log.first, last, zoom, start, log.analyserInterval);
+        };
+        for (unsigned zoom = 1;; zoom *= 2) {
+            SCOPED_TRACE("zoom " + std::to_string(zoom));
+            const TimeWindow home =
+                UpdatedTimeWindow(log.first, last, zoom, log.first, log.analyserInterval);
+            const TimeBar atHome =
+                TimeBarFor(log.first, last, home.start, home.end, log.interval, int(zoom));
+            EXPECT_EQ(atHome.position, 0);
+            EXPECT_EQ(scrolled(zoom, 0).start, log.first);
+            const TimeWindow end = scrolled(zoom, atHome.lastPosition);
+            EXPECT_TRUE(SameMillisecond(end.end, last))
+                << DateTimeSpanMs(last - end.end) << " ms short";
+            const TimeBar atEnd =
+                TimeBarFor(log.first, last, end.start, end.end, log.interval, int(zoom));
+            EXPECT_EQ(atEnd.lastPosition, atHome.lastPosition);
+            EXPECT_EQ(atEnd.position, atHome.lastPosition);
+            EXPECT_EQ(atHome.enabled, TimeBefore(home.end, last));
+            // Short of it, if only by a fraction of the millisecond the span is counted in.
+            if (atHome.lastPosition > 0) {
+                EXPECT_LT(scrolled(zoom, atHome.lastPosition - 1).end, last);
+            }
+            if (!(home.end - home.start > 2 * log.interval))
+                break;
+        }
+    }
 }
