@@ -124,6 +124,7 @@ void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double l
     double interval, bool heldToEnd)
 {
     const bool usableInterval = std::isfinite(interval) && interval > 0;
+    const double windowEnd = end;
     // The From and To pickers show whole seconds: a window under a second is one instant to
     // the user (To may hold the milliseconds of the log's last record).
     if (!(end - start >= kSecond - kMillisecond / 2)) {
@@ -148,7 +149,10 @@ void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double l
     bottom.setMinMax(start, end);
     bottom.setDateTimeFormat(QString::fromLatin1(step.format));
     bottom.setIncrement(step.incrementDays);
-    if (!usableInterval && !heldToEnd)
+    // Room around a short window is there for its times alone: the records and events the log
+    // holds in it are not the window's, and a value held into it would stand over them.
+    const bool roomAfter = end > windowEnd;
+    if (!usableInterval && !heldToEnd && !roomAfter)
         return;
     for (int i = 0; i < chart.seriesCount(); ++i)
         if (platform::ChartSeries& series = chart.series(i);
@@ -156,6 +160,8 @@ void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double l
             double step = usableInterval ? interval : 0.0;
             if (heldToEnd && series.count() > 0)
                 step = std::max(step, end - series.x(series.count() - 1));
+            if (roomAfter && series.count() > 0)
+                step = std::clamp(windowEnd - series.x(series.count() - 1), 0.0, step);
             series.setLastStep(step);
         }
 }

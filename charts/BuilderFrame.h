@@ -60,7 +60,8 @@ double logSpanDays(const qz::vector* records);
 // its middle, so that every axis shows its times. Each stair value holds until the next
 // record: when the log goes on after the window (`heldToEnd`), the window's last value, or its
 // only one, is drawn up to the window's end however far its next record lies; the log's last
-// value holds for an interval.
+// value holds for an interval. No value holds past the window's end into the room an axis
+// spans around a short window: an instant's values stand at the instant alone.
 void AjustarEjeTiempo(platform::Chart& chart, double start, double end, double logSpanDays,
     double interval = 0, bool heldToEnd = false);
 // Whether the log holds a record after `end`.

@@ -471,6 +471,7 @@ struct Drawn {
     std::vector<double> y;
     std::vector<double> recorded; // the time of the record each point stands for
     double lastStep = 0;
+    double axisEnd = 0;
 
     // The millisecond of the record the read-out at t names, as for the value.
     std::optional<long long> recordAt(double t) const
@@ -511,7 +512,7 @@ std::map<std::string, Drawn> drawnSeries(
         log.CambiarVentanaTiempo();
         QCoreApplication::processEvents();
         forEachValueStair(
-            log, page, [&](int c, const platform::Chart&, const platform::ChartSeries& s) {
+            log, page, [&](int c, const platform::Chart& chart, const platform::ChartSeries& s) {
                 Drawn d;
                 for (std::size_t p = 0; p < s.count(); ++p) {
                     d.x.push_back(s.x(p));
@@ -519,6 +520,7 @@ std::map<std::string, Drawn> drawnSeries(
                     d.recorded.push_back(s.pointTime(p));
                 }
                 d.lastStep = s.lastStep();
+                d.axisEnd = chart.axis(platform::ChartAxisId::Bottom).maximum();
                 out[std::to_string(page) + " " + std::to_string(c) + " " +
                     s.title().toStdString()] = std::move(d);
             });
@@ -601,6 +603,8 @@ TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
             { "one instant between records", exact(22, 5), exact(22, 5) },
             { "one instant in the lost records", exact(38), exact(38) },
             { "one instant in the period", exact(18, 15), exact(18, 15) },
+            { "one instant as the pickers give it", exact(24), exact(24, 0.345 / 60) },
+            { "three seconds between records", exact(24, 4), exact(24, 4.05) },
         };
         for (const Window& w : windows) {
             SCOPED_TRACE(w.name);
@@ -625,6 +629,15 @@ TEST_F(WindowEdgeTest, EveryWindowShowsTheWholeLogsValuesAtItsTimes)
                         << title << " read at " << DateTimeSpanMs(t - w.from) << " ms";
                 }
             }
+            // An axis spans more than a short window, for room to show its times: the values
+            // drawn there were the window's own held on over the log's later records and events.
+            for (const auto& [title, part] : shown)
+                if (!part.x.empty()) {
+                    EXPECT_TRUE(TimeAtOrAfter(part.x.front(), w.from)) << title;
+                    const double reach = std::min(part.x.back() + part.lastStep, part.axisEnd);
+                    EXPECT_TRUE(TimeAtOrBefore(reach, w.to))
+                        << title << " held " << DateTimeSpanMs(reach - w.to) << " ms past";
+                }
             // A window starting in the period between its records shows the band of its first
             // chart, and no value there but a record's at that instant: the record before holds
             // nothing on that channel.

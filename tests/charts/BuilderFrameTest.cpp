@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,4 +185,42 @@ TEST(BuilderFrame, AWindowsLastValueHoldsUpToItsEndWhileTheLogGoesOn)
     }
     EXPECT_FALSE(charts::logGoesOnAfter(nullptr, noon));
     EXPECT_FALSE(charts::logGoesOnAfter(&records, std::nextafter(last, 0.0)));
+}
+
+// An axis spans more than a short window to show its times; a value of the window holds up to
+// the window's end and no further, also where the log goes on, or ends, inside that room.
+TEST(BuilderFrame, NoValueHoldsIntoTheRoomAroundAShortWindow)
+{
+    constexpr double second = 1.0 / 86400;
+    constexpr double minute = 60 * second;
+    const double noon = 46000.5;
+    struct Case {
+        const char* name;
+        std::vector<double> points;
+        double start;
+        double end;
+        double interval;
+        bool logGoesOn;
+        double step;
+    };
+    const Case cases[] = {
+        { "one instant, the log going on", { noon }, noon, noon, 10 * minute, true, 0 },
+        { "one instant at the log's last record", { noon }, noon, noon, 10 * minute, false, 0 },
+        { "an instant whose end holds milliseconds", { noon }, noon, noon + 0.345 * second,
+            10 * minute, true, 0.345 * second },
+        { "three seconds of 200 ms records", { noon, noon + 0.2 * second, noon + 2.8 * second },
+            noon, noon + 3 * second, 0.2 * second, true, 0.2 * second },
+        { "a point a rounding step past the window's end", { std::nextafter(noon, 1e9) }, noon,
+            noon, minute, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Chart chart;
+        platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
+        s.setStairs(platform::StairStyle::InvertedStairs);
+        s.setData(c.points, std::vector<double>(c.points.size(), 230.0));
+        charts::AjustarEjeTiempo(chart, c.start, c.end, 1.0, c.interval, c.logGoesOn);
+        EXPECT_GT(chart.bottomAxis().maximum(), c.end);
+        EXPECT_NEAR(s.lastStep(), c.step, 1e-10);
+    }
 }

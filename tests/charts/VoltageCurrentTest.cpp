@@ -132,8 +132,9 @@ bool inked(platform::Chart& chart, const QImage& image, double x, double y, cons
 }
 
 // A window of one instant, as a log of one record opens or From = To shows it: the time axis
-// spans an interval around it and the record's values show as marks with their values. The
-// window's bounds met, the axis spanned nothing and stairs drew nothing for a lone point.
+// spans an interval around it and the record's values show as marks with their values, at the
+// instant alone. The window's bounds met, the axis spanned nothing and stairs drew nothing for
+// a lone point.
 TEST(VoltageCurrentWindow, WindowOfOneInstantShowsItsRecordAsMarksWithValues)
 {
     for (const int records : { 1, 3 }) {
@@ -162,9 +163,10 @@ TEST(VoltageCurrentWindow, WindowOfOneInstantShowsItsRecordAsMarksWithValues)
         for (int i = 0; i < chart.seriesCount(); ++i)
             chart.series(i).setLineWidth(3);
         const QImage image = chart.toImage(chart.size());
-        // The symbol at the point, and the value held from it to the axis' end.
+        // The symbol at the point, and nothing either side: the room around the instant holds
+        // the log's later records and events, not the instant's value.
         EXPECT_TRUE(inked(chart, image, instant, value, avg->color())) << where;
-        EXPECT_TRUE(inked(chart, image, instant + 4 * kMinute, value, avg->color())) << where;
+        EXPECT_FALSE(inked(chart, image, instant + 4 * kMinute, value, avg->color())) << where;
         EXPECT_FALSE(inked(chart, image, instant - 4 * kMinute, value, avg->color())) << where;
         const std::optional<QRectF> mark = avg->markBox(0);
         ASSERT_TRUE(mark.has_value()) << where;
