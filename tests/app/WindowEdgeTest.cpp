@@ -308,6 +308,11 @@ TEST_F(WindowEdgeTest, AWindowStartingInAPeriodWithoutMeasurementsKeepsItsBand)
     }
 }
 
+// The pages that draw stairs over time.
+constexpr int kStairPages[] = { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
+    LogPage::PowerUnbalance, LogPage::Energy, LogPage::EnergyLosses, LogPage::Flicker,
+    LogPage::MainsSign, LogPage::PowerHarm, LogPage::NuevosArmonicos };
+
 // A log of the window table: a period without measurements that starts in the 18th interval
 // and ends by the 21st, and the records of the 37th and 38th intervals lost (as a download that
 // lost them leaves the log).
@@ -318,10 +323,9 @@ struct TableLog {
     bool gapOnEveryChannel = false; // else on channel 0 alone
     bool summed = false; // record times summed, a rounding step off their milliseconds
     std::vector<double> stamps; // of the intervals from the first record, at their milliseconds
-    // The pages whose stairs are compared; with `everyPage`, every page of the log that draws
-    // stairs over time must be among them.
-    std::vector<int> pages { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
-        LogPage::PowerUnbalance };
+    // The pages whose stairs are compared, those the log shows; with `everyPage`, every page of
+    // the log that draws stairs over time must be among them, and each drawn.
+    std::vector<int> pages = std::vector<int>(std::begin(kStairPages), std::end(kStairPages));
     bool everyPage = false;
 };
 
@@ -440,11 +444,6 @@ void ClampLog(TableLog& log, const std::vector<std::uint8_t>& gapChannels)
     log.pages = { LogPage::VoltsAmps, LogPage::FreqUnbal };
     log.everyPage = true;
 }
-
-// The pages that draw stairs over time.
-constexpr int kStairPages[] = { LogPage::VoltsAmps, LogPage::FreqUnbal, LogPage::Power,
-    LogPage::PowerUnbalance, LogPage::Energy, LogPage::EnergyLosses, LogPage::Flicker,
-    LogPage::MainsSign, LogPage::PowerHarm, LogPage::NuevosArmonicos };
 
 // The harmonic pages show their time lines of THD and an order rather than a spectrum.
 void showTimeLines(TVen& log)
