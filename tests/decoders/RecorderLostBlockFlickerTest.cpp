@@ -125,7 +125,8 @@ Memory FlickerMemory(const Shape& shape)
             }
             for (int channel = 0; channel < 2; ++channel)
                 for (int code = 0; code < 13; ++code) {
-                    const auto m = static_cast<std::uint8_t>(10 + (n * 7 + code * 13 + channel) % 90);
+                    const auto m =
+                        static_cast<std::uint8_t>(10 + (n * 7 + code * 13 + channel) % 90);
                     image << Harmonics(channel, code, { m, m, m, m });
                 }
             memory.values.push_back(at());
@@ -260,10 +261,11 @@ struct Log {
             if (record.kindTag == Plt::KindTag) {
                 // The wiring's one phase is channel 0: the highest channel is the value's.
                 const auto& plt = static_cast<const Plt&>(record);
-                const auto channel = static_cast<std::uint32_t>(std::bit_width(record.channelMask)) - 1;
-                plts.push_back({ std::llround(record.time * 86400e3),
-                    static_cast<std::uint8_t>(channel),
-                    channel < plt.values.size() ? plt.values[channel] : -1.0f });
+                const auto channel =
+                    static_cast<std::uint32_t>(std::bit_width(record.channelMask)) - 1;
+                plts.push_back(
+                    { std::llround(record.time * 86400e3), static_cast<std::uint8_t>(channel),
+                        channel < plt.values.size() ? plt.values[channel] : -1.0f });
                 continue;
             }
             records.push_back(KeyOf(record));
@@ -332,13 +334,13 @@ std::vector<Shape> Shapes(const Firmware& firmware)
 {
     std::vector<Shape> shapes;
     for (const int interval : { 1, 60, 600 })
-            for (const int flicker : { 60, 600, 900 }) {
-                if (!firmware.tellsFlickerInterval && flicker != 600)
-                    continue;
-                shapes.push_back({ &firmware, interval, flicker, {} });
-                shapes.push_back({ &firmware, interval, flicker,
-                    { { 4, 37 * 60 + 25, 0 }, { 10, 2 * flicker, 420 } } });
-            }
+        for (const int flicker : { 60, 600, 900 }) {
+            if (!firmware.tellsFlickerInterval && flicker != 600)
+                continue;
+            shapes.push_back({ &firmware, interval, flicker, {} });
+            shapes.push_back({ &firmware, interval, flicker,
+                { { 4, 37 * 60 + 25, 0 }, { 10, 2 * flicker, 420 } } });
+        }
     return shapes;
 }
 
@@ -354,7 +356,7 @@ std::vector<Shape> Shapes(const Firmware& firmware)
 // notice says long-term flicker is left out. At 1 s, where most blocks hold half-cycle values
 // alone, a few of them stand for all, and blocks are lost where they reach every third flicker
 // set or a stretch unmeasured.
-class RecorderLostBlockFlicker : public testing::TestWithParam<Firmware> {};
+class RecorderLostBlockFlicker : public testing::TestWithParam<Firmware> { };
 
 TEST_P(RecorderLostBlockFlicker, EveryLongTermValueIsMadeOfTwelveInARowThatTheLogHolds)
 {
@@ -461,9 +463,10 @@ TEST_P(RecorderLostBlockFlicker, EveryLongTermValueIsMadeOfTwelveInARowThatTheLo
                 const bool kept = std::find(log.plts.begin(), log.plts.end(),
                                       wholePlts[first / 12]) != log.plts.end();
                 const bool isNamed = std::find(named.begin(), named.end(), time) != named.end();
-                const bool inSpan = time >= loss.from.value_or(-1e9) && time <= loss.to.value_or(1e9);
-                const bool coveredAfter = (loss.longTermFlickerCountedAfresh ||
-                                              loss.longTermFlickerUnknown) &&
+                const bool inSpan =
+                    time >= loss.from.value_or(-1e9) && time <= loss.to.value_or(1e9);
+                const bool coveredAfter =
+                    (loss.longTermFlickerCountedAfresh || loss.longTermFlickerUnknown) &&
                     memory.values[first + 11] + RecordBytes > gap.begin;
                 EXPECT_TRUE(kept || isNamed || inSpan || coveredAfter) << wholePlts[first / 12];
             }
@@ -479,8 +482,8 @@ TEST_P(RecorderLostBlockFlicker, EveryLongTermValueIsMadeOfTwelveInARowThatTheLo
             for (std::size_t s = memory.sets.size(); s-- > 0;)
                 if (memory.sets[s].dated >= gap.end)
                     next = s;
-            const bool sizeKnown = before &&
-                (*before > 0 || memory.sets[*before].end + RecordBytes <= gap.begin);
+            const bool sizeKnown =
+                before && (*before > 0 || memory.sets[*before].end + RecordBytes <= gap.begin);
             const bool measuredThroughout = before && next &&
                 std::none_of(memory.resumes.begin(), memory.resumes.end(), [&](std::size_t r) {
                     return r > memory.values[2 * *before] && r <= memory.sets[*next].dated;

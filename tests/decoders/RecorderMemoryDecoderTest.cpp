@@ -516,7 +516,8 @@ TEST(RecorderMemoryDecoder, LongTermFlickerKeepsItsTwelveOnlyWhereTheGapHeldNoWh
     ASSERT_EQ(plts.size(), 4u);
     using TimeAndValue = std::pair<long long, float>;
     const auto ofPlt = [](const Base& plt) {
-        return TimeAndValue { std::llround(plt.time * 86400), static_cast<const Plt&>(plt).values[1] };
+        return TimeAndValue { std::llround(plt.time * 86400),
+            static_cast<const Plt&>(plt).values[1] };
     };
     // The Pst of sets 15 to 20 as the log holds them: the twelve after a whole set lost.
     const auto afresh = [&whole] {

@@ -709,7 +709,8 @@ void DecodeRecorder(LogDocument& log, const RecorderShape& shape,
     decoders::DownloadImage image;
     if (lost) {
         const decoders::ImageGap gap = lost(bytes);
-        std::fill(bytes.begin() + std::ptrdiff_t(gap.begin), bytes.begin() + std::ptrdiff_t(gap.end), 0);
+        std::fill(
+            bytes.begin() + std::ptrdiff_t(gap.begin), bytes.begin() + std::ptrdiff_t(gap.end), 0);
         image.gaps = { gap };
     }
     image.bytes = std::as_bytes(std::span(bytes));
@@ -912,7 +913,8 @@ TEST(En50160Instruments, ARecordersWeekAfterALostBlockIsJudgedOnItsLongTermFlick
         DecodeRecorder(log, c.shape, c.lost);
         const en50160::Evaluation evaluation = en50160::Evaluate(log.Records, log.Config);
         ASSERT_EQ(evaluation.weeks.size(), 3u);
-        const en50160::Coverage& flicker = evaluation.weeks[1].CoverageOf(en50160::Measure::Flicker);
+        const en50160::Coverage& flicker =
+            evaluation.weeks[1].CoverageOf(en50160::Measure::Flicker);
         EXPECT_EQ(flicker.recorded, 84u);
         EXPECT_EQ(flicker.inWeek, 84u);
         const auto weeks = ReportWeeks(log.Records, log.Config);
