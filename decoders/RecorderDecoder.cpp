@@ -11,7 +11,8 @@ namespace decoders {
 namespace {
 
 // What each gap cost the log: the time its records lay in, and the long-term flicker values
-// of the whole memory that lost a short-term value to it, or that these cannot be known.
+// of the whole memory that lost a short-term value to it, or that these cannot be known and
+// how long-term flicker goes on after it.
 std::string GapLossNotice(std::span<const ImageGap> gaps,
     const std::vector<RecorderGapLoss>& losses, const platform::RegionalFormats& formats)
 {
@@ -39,6 +40,17 @@ std::string GapLossNotice(std::span<const ImageGap> gaps,
                 : texts::Fill(texts::Catalogue(N_("Records %2 that %1 held or cut were left out "
                                                   "of the log.")),
                       { name, span }));
+        // Only times of the whole memory are named: a long-term value counted afresh has none.
+        if (loss.longTermFlickerCountedAfresh)
+            notice = JoinNotices(notice,
+                texts::Fill(texts::Catalogue(N_("Long-term flicker is left out of the log from %1 "
+                                                "until twelve short-term values have arrived "
+                                                "after it: how many short-term values %2 held is "
+                                                "unknown, so later long-term values are made of "
+                                                "twelve counted from %3 on, which need not be "
+                                                "the twelve a download without loss would "
+                                                "group.")),
+                    { name, name, name }));
         if (loss.longTermFlickerUnknown)
             notice = JoinNotices(notice,
                 texts::Fill(texts::Catalogue(N_("Long-term flicker is left out of the log from "

@@ -103,6 +103,9 @@ public:
             firstPeriod_ = secondPeriod_ = 1 / SecondsPerDay;
         }
         thd_.period = pst_.period = firstPeriod_;
+        // Older firmware places a set of a longer interval by alternating periods, whose turn
+        // after a gap depends on what the gap held.
+        setTimesOwn_ = newFirmware_ || intervalMinutes_ <= 10;
     }
 
     // `number`: the record's place in the memory, from 0, which gaps do not move.
@@ -213,7 +216,7 @@ public:
     // unknown when the records it spans could hold the rest of a twelve.
     void EndOfImage()
     {
-        if (!pstPhasePending_ || phaseLost_ || setCount_ == 0)
+        if (!pstPhasePending_ || setCount_ == 0)
             return;
         const std::uint64_t least = std::max<std::uint64_t>({ shortestSet_, setValues_, 1 });
         const std::uint64_t sets =
@@ -391,32 +394,32 @@ private:
     }
 
     // Sets of short-term values (one per channel) come one flicker interval apart whatever
-    // the recording interval: the first set after a gap tells by its time how many sets the
-    // gap held, so that long-term values after it are made of the same twelve as in the whole
-    // memory. Stretches without measurements hold no set; one hidden in the gap shows as more
-    // sets than its records could hold, or as a time off the sets' pace, and leaves the count
-    // unknown. The pace is the shortest step between two sets in a row, where the memory
-    // shows one; the recorder's flicker interval before.
+    // the recording interval, or further apart across a stretch without measurements, after
+    // which the recorder's flicker interval starts again. So the count of twelve for long-term
+    // values goes on across a gap only where the first set after it is the very next set: the
+    // gap then held no more than the rest of the set before it. Anywhere else a stretch without
+    // measurements may hide in the gap whatever the sets' times say, and the count starts
+    // afresh with the values after it.
     void newPstSet(double time)
     {
-        const double pace = setPace_ > 0 ? setPace_ : flickerInterval_;
-        const double intervals = setCount_ > 0 ? (time - lastSetTime_) / pace : -1;
-        const double sets = std::round(intervals);
-        const bool steady =
-            sets >= 1 && sets < 1e7 && std::abs(intervals - sets) * pace <= SetTimeTolerance;
-        const std::uint64_t records = number_ - lastSetRecord_;
+        // Never longer than the recorder's own interval: the shortest step the memory shows.
+        const double pace = setPace_ > 0 ? std::min(setPace_, flickerInterval_) : flickerInterval_;
         if (pstPhasePending_) {
-            const std::uint64_t count = steady ? static_cast<std::uint64_t>(sets) : 0;
-            const std::uint64_t leastRecords = count * std::max(shortestSet_, setValues_);
-            if (!phaseLost_ && (!steady || setValues_ == 0 || records < leastRecords))
-                countLost();
-            else if (!phaseLost_)
-                skipValues(lastSetPosition_ + count * setValues_, pace);
+            const bool nextSet = setTimesOwn_ && setCount_ > 0 && setValues_ > 0 &&
+                std::abs(time - lastSetTime_ - pace) <= SetTimeTolerance;
+            const std::uint64_t target = lastSetPosition_ + setValues_;
+            // A count already begun afresh has no whole-memory times to name its losses by.
+            if (nextSet && target >= position_ && (countAsWhole_ || target == position_))
+                skipValues(target);
+            else
+                countAfresh();
         } else if (setCount_ > 0) {
             setValues_ = std::max<std::uint64_t>(setValues_, position_ - lastSetPosition_);
-            if (steady && sets == 1 && (shortestSet_ == 0 || records < shortestSet_))
-                shortestSet_ = records;
             const double step = time - lastSetTime_;
+            const std::uint64_t records = number_ - lastSetRecord_;
+            if (std::abs(step - pace) <= SetTimeTolerance &&
+                (shortestSet_ == 0 || records < shortestSet_))
+                shortestSet_ = records;
             if (step > SetTimeTolerance && (setPace_ == 0 || step < setPace_ - SetTimeTolerance))
                 setPace_ = step;
         }
@@ -427,33 +430,33 @@ private:
         lastSetRecord_ = number_;
     }
 
-    // Values of the count up to `target` that the pending gap held, whose sets came `pace`
-    // apart: each long-term value they belong to is not made, and is named by the time the
-    // whole memory gives it, that of the set with its twelfth value.
-    void skipValues(std::uint64_t target, double pace)
+    // The rest of the last set before the pending gap, up to `target` of the count, was lost:
+    // each long-term value it belongs to is not made, and is named by the time the whole
+    // memory gives it, that of the set with its twelfth value.
+    void skipValues(std::uint64_t target)
     {
-        if (target < position_) {
-            countLost();
-            return;
-        }
         if (target == position_)
             return;
         auto& named = losses_[pendingGap_].longTermFlicker;
         for (std::uint64_t twelfth = position_ / PstPerPlt * PstPerPlt + PstPerPlt - 1;
              twelfth < target; twelfth += PstPerPlt)
-            named.push_back(lastSetTime_ +
-                static_cast<double>((twelfth - lastSetPosition_) / setValues_) * pace);
+            named.push_back(lastSetTime_);
         position_ = target;
         lostUntil_ = target;
         lostGap_ = pendingGap_;
     }
 
-    // What the gap held of the count is unknown: no long-term value is made after it.
-    void countLost()
+    // The next value starts a twelve: none of the count before the gap joins it.
+    void countAfresh()
     {
-        phaseLost_ = true;
-        losses_[pendingGap_].longTermFlickerUnknown = true;
+        position_ = (position_ + PstPerPlt - 1) / PstPerPlt * PstPerPlt;
+        countAsWhole_ = false;
+        losses_[pendingGap_].longTermFlickerCountedAfresh = true;
     }
+
+    // What the gap at the end held of the count is unknown: the long-term values it cost
+    // cannot be named.
+    void countLost() { losses_[pendingGap_].longTermFlickerUnknown = true; }
 
     void mainStamp(PackedRecord p)
     {
@@ -643,8 +646,6 @@ private:
         pstCubes_[position_ % PstPerPlt] = value * value * value;
         if (++position_ % PstPerPlt != 0)
             return;
-        if (phaseLost_)
-            return;
         if (lostUntil_ > position_ - PstPerPlt) {
             // Twelve values of which the image lost some: no long-term value of them.
             losses_[lostGap_].longTermFlicker.push_back(pstTime_);
@@ -675,6 +676,7 @@ private:
     const double flickerInterval_; // between two sets of short-term flicker
     const double transientScale_;
     int intervalMinutes_ = 0;
+    bool setTimesOwn_ = false; // a set's time is that of its own flicker interval
     double firstPeriod_ = 0;
     double secondPeriod_ = 0;
 
@@ -720,7 +722,8 @@ private:
     std::uint64_t position_ = 0;
     std::uint64_t lostUntil_ = 0; // the values before it that a gap held, if any
     std::size_t lostGap_ = 0; // that gap
-    bool phaseLost_ = false; // a gap whose share of values is unknown: no long-term value after it
+    // The count is the whole memory's: no gap has made it start afresh.
+    bool countAsWhole_ = true;
     bool pstPhasePending_ = false;
     std::size_t pendingGap_ = 0; // the first gap since the last set
     // The record after the last gap's bytes, or after a short-term value since that its set's

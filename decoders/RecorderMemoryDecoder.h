@@ -32,8 +32,12 @@ struct RecorderGapLoss {
     // The long-term flicker values of the whole memory that short-term values the gap held
     // belonged to, by their times.
     std::vector<double> longTermFlicker;
-    // How many short-term values the gap held is unknown: no long-term value is made after it,
-    // and those it cost cannot be named.
+    // How many short-term values the gap held is unknown: long-term values after it are made of
+    // twelve counted afresh from the first short-term value after it, which need not be the
+    // whole memory's twelve; those the gap cost cannot be named.
+    bool longTermFlickerCountedAfresh = false;
+    // How many short-term values the gap at the memory's end held is unknown: those it cost
+    // cannot be named.
     bool longTermFlickerUnknown = false;
 };
 
@@ -46,10 +50,11 @@ struct RecorderGapLoss {
 // any of whose bytes lie in a gap is left out whole, and so is a record of several parts that
 // may go on into a gap (a harmonics set, a value of several channels, a transient): its end
 // shows only by the record after it. Nothing after a gap takes its time or joins a record from
-// before it: values wait for the next time stamp. Long-term flicker keeps its count of twelve
-// short-term values across a gap, by the times of their sets; one made of a lost value is left
-// out, and after a gap whose share of values the memory cannot tell every later one is.
-// `losses` receives one entry per gap.
+// before it: values wait for the next time stamp. Long-term flicker is only ever made of twelve
+// short-term values in a row that the log holds: it keeps the whole memory's count of twelve
+// across a gap that held no more than the rest of one set, leaving out and naming the
+// long-term values made of what the gap held, and counts afresh after any other gap. `losses`
+// receives one entry per gap.
 bool DecodeRecorderMemory(Configuration& configuration, qz::vector& records,
     std::span<const std::uint8_t> image, double timeBase, texts::NumberRuns* undated = nullptr,
     std::span<const decoders::ImageGap> gaps = {}, std::vector<RecorderGapLoss>* losses = nullptr,

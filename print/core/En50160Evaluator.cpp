@@ -433,7 +433,10 @@ private:
         for (double time : times) {
             // Bounded, as the weeks are: a stamp centuries off must not overflow the count.
             const double steps = std::min((time - origin) / step, WeekDays * MaxWeek / step);
-            const long long interval = std::llround(steps);
+            // Values half an interval off the first one's count (long-term flicker counted
+            // afresh after a gap) land in the later interval every time, not as the last bit
+            // of each time falls.
+            const long long interval = std::llround(steps + 1e-6);
             if (interval == previous)
                 continue;
             previous = interval;

@@ -272,7 +272,8 @@ TEST_F(RecorderDownloadTest, EmptyMemoryRestartsTheRecordingAndOpensNothing)
 // A block lost in the middle of a harmonics set: before the question the dialog names it and
 // says that the recorder still holds it, and the erase is no default answer. The log leaves out
 // what the block held or cut (the harmonics set with its THD) and keeps every other record as
-// the whole memory gives it, the long-term flicker values after the gap among them.
+// the whole memory gives it, but long-term flicker after the gap: the block held whole sets of
+// short-term values, and the twelve are counted afresh after it.
 TEST_F(RecorderDownloadTest, ALostBlockIsNamedBeforeTheQuestionAndTakesOutOnlyWhatItCut)
 {
     const recorder_image::MixedMemory memory = recorder_image::MakeMixedMemory();
@@ -310,8 +311,9 @@ TEST_F(RecorderDownloadTest, ALostBlockIsNamedBeforeTheQuestionAndTakesOutOnlyWh
     const auto spans = recorder_image::SpansOfLog(memory, whole.records);
     ASSERT_EQ(spans.size(), whole.records.Count());
     const std::size_t lostBegin = block * 1024;
-    EXPECT_EQ(recorder_image::RecordsButGapMarks(log->Records),
-        recorder_image::UntouchedRecords(whole.records, spans, lostBegin, lostBegin + 1024, false));
+    EXPECT_EQ(recorder_image::RecordsButGapMarks(log->Records,
+                  recorder_image::LastLongTermBefore(whole.records, spans, lostBegin)),
+        recorder_image::UntouchedRecords(whole.records, spans, lostBegin, lostBegin + 1024, true));
     EXPECT_NE(handedNotice.find("memory block " + std::to_string(block + 1)), std::string::npos)
         << handedNotice;
 }

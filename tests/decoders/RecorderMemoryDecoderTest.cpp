@@ -486,64 +486,98 @@ TEST(RecorderMemoryDecoder, TwelveShortTermValuesMakeALongTermValue)
     }
 }
 
-// Newer firmware, one flicker value every ten minutes: a gap that holds one keeps the count of
-// twelve, so only the long-term value it belonged to is left out and named, by the time the
-// whole memory gives it, also where the gap held its twelfth value.
-TEST(RecorderMemoryDecoder, LongTermFlickerKeepsItsTwelveAcrossAGap)
+// Newer firmware, the flicker of two channels every ten minutes from 12:00, each set its stamp
+// and two values: 24 sets, four long-term values, each of six sets.
+Image TwoChannelFlicker()
 {
     Image image;
-    for (int k = 0; k < 36; ++k)
-        image << TimeStamp(7, Later(T, 10 * k)) << Flicker(0, 1 + k % 3, 0);
+    for (int k = 0; k < 24; ++k)
+        image << TimeStamp(7, Later(T, 10 * k)) << Flicker(0, 1 + k % 3, 0)
+              << Flicker(1, 2, 16 * (k % 5));
+    return image;
+}
+
+// The memory's records of the set: its stamp, then its two values.
+decoders::ImageGap GapInSet(int set, std::size_t first, std::size_t count)
+{
+    return GapOver(static_cast<std::size_t>(3 * set) + first, count);
+}
+
+// A gap that held the rest of a set keeps the count of twelve, the next set coming one flicker
+// interval later: only the long-term value the lost value belonged to is left out, and named by
+// the time the whole memory gives it, also where that was its twelfth. A gap that held a whole
+// set leaves the count unknown: the long-term value it cut is left out and the next is made of
+// the first twelve values after it, dated by the twelfth, and the loss says so, naming none.
+TEST(RecorderMemoryDecoder, LongTermFlickerKeepsItsTwelveOnlyWhereTheGapHeldNoWholeSet)
+{
+    const Image image = TwoChannelFlicker();
     const Decoded whole(image.bytes(), "1.26", 10);
     const auto plts = whole.OfKind(Plt::KindTag);
-    ASSERT_EQ(plts.size(), 3u);
+    ASSERT_EQ(plts.size(), 4u);
+    using TimeAndValue = std::pair<long long, float>;
+    const auto ofPlt = [](const Base& plt) {
+        return TimeAndValue { std::llround(plt.time * 86400),
+            static_cast<const Plt&>(plt).values[1] };
+    };
+    // The Pst of sets 15 to 20 as the log holds them: the twelve after a whole set lost.
+    const auto afresh = [&whole] {
+        const auto psts = whole.OfKind(Pst::KindTag);
+        double cubes = 0;
+        for (int k = 15; k <= 20; ++k)
+            for (const float v : static_cast<const Pst&>(*psts[std::size_t(k)]).values)
+                cubes += double(v) * v * v;
+        return TimeAndValue { std::llround(psts[20]->time * 86400),
+            static_cast<float>(std::cbrt(cubes / 12)) };
+    };
 
     struct Case {
-        int set; // lost whole, with its stamp
-        std::size_t leftOut; // of the three long-term values
+        const char* name;
+        decoders::ImageGap gap;
+        std::vector<std::size_t> kept; // of the whole memory's long-term values
+        std::optional<std::size_t> named;
+        bool countedAfresh;
     };
-    for (const Case c : { Case { 14, 1 }, Case { 11, 0 }, Case { 12, 1 }, Case { 30, 2 } }) {
-        SCOPED_TRACE(c.set);
+    const Case cases[] = {
+        { "the 15th set's second value", GapInSet(14, 2, 1), { 0, 1, 3 }, 2, false },
+        { "the 12th set's second value, a twelfth", GapInSet(11, 2, 1), { 0, 2, 3 }, 1, false },
+        { "the 15th set whole", GapInSet(14, 0, 3), { 0, 1 }, std::nullopt, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> bytes = image.bytes();
-        const auto gap = GapOver(static_cast<std::size_t>(2 * c.set), 2);
-        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(gap.begin),
-            bytes.begin() + static_cast<std::ptrdiff_t>(gap.end), 0);
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(c.gap.begin),
+            bytes.begin() + static_cast<std::ptrdiff_t>(c.gap.end), 0);
         std::vector<RecorderGapLoss> losses;
         Configuration configuration = whole.configuration;
         qz::vector records;
-        const std::vector<decoders::ImageGap> gaps { gap };
+        const std::vector<decoders::ImageGap> gaps { c.gap };
         DecodeRecorderMemory(configuration, records, bytes, Offset, nullptr, gaps, &losses);
-        using TimeAndValue = std::pair<double, float>;
-        const auto ofPlt = [](const Base& plt) {
-            return TimeAndValue { plt.time, static_cast<const Plt&>(plt).values[0] };
-        };
         std::vector<TimeAndValue> kept, expected;
         for (std::uint32_t i = 0; i < records.Count(); ++i)
             if (records.Get(i)->kindTag == Plt::KindTag)
                 kept.push_back(ofPlt(*records.Get(i)));
-        for (std::size_t i = 0; i < plts.size(); ++i)
-            if (i != c.leftOut)
-                expected.push_back(ofPlt(*plts[i]));
+        for (const std::size_t i : c.kept)
+            expected.push_back(ofPlt(*plts[i]));
+        if (c.countedAfresh)
+            expected.push_back(afresh());
         EXPECT_EQ(kept, expected);
         ASSERT_EQ(losses.size(), 1u);
-        EXPECT_NEAR(*losses[0].from, At(T, 10 * (c.set - 1)) + Offset, Tolerance);
-        if (c.set < 35) {
-            EXPECT_NEAR(*losses[0].to, At(T, 10 * (c.set + 1)) + Offset, Tolerance);
-        }
-        ASSERT_EQ(losses[0].longTermFlicker.size(), 1u);
-        EXPECT_NEAR(losses[0].longTermFlicker[0], plts[c.leftOut]->time, Tolerance);
+        EXPECT_EQ(losses[0].longTermFlickerCountedAfresh, c.countedAfresh);
         EXPECT_FALSE(losses[0].longTermFlickerUnknown);
+        ASSERT_EQ(losses[0].longTermFlicker.size(), c.named ? 1u : 0u);
+        if (c.named) {
+            EXPECT_NEAR(losses[0].longTermFlicker[0], plts[*c.named]->time, Tolerance);
+        }
     }
 }
 
 // The notice names the long-term values a lost block cost by the times the whole memory gives
-// them; where the block's share of short-term values is unknown (nothing before it to count
-// from) it names none and says that they cannot be known, in the reader's language.
-TEST(RecorderDecoder, TheNoticeNamesTheLongTermValuesABlockCostOrSaysTheyCannotBeKnown)
+// them; where the block's share of short-term values is unknown it names none: it says that
+// long-term values after it are counted afresh, or, at the memory's end, that they cannot be
+// known, in the reader's language.
+TEST(RecorderDecoder, TheNoticeNamesTheLongTermValuesABlockCostOrSaysHowFlickerGoesOn)
 {
-    Image image;
-    for (int k = 0; k < 36; ++k)
-        image << TimeStamp(7, Later(T, 10 * k)) << Flicker(0, 1 + k % 3, 0);
+    const Image image = TwoChannelFlicker();
     struct Case {
         const char* name;
         decoders::ImageGap gap;
@@ -551,24 +585,30 @@ TEST(RecorderDecoder, TheNoticeNamesTheLongTermValuesABlockCostOrSaysTheyCannotB
         const char* told; // the notice's flicker line
     };
     const Case cases[] = {
-        // The second long-term value, made at the 24th set (13:00 + 230 min), lost its 15th.
-        { "the 15th set lost", GapOver(28, 2), false,
+        // The third long-term value, made at the 18th set (12:00 + 170 min), lost its 6th.
+        { "the 15th set's second value lost", GapInSet(14, 2, 1), false,
             "Long-term flicker values made of short-term values that memory block 2 held were "
-            "left out of the log: 10/11/2012 16:50:00" },
-        { "the first set lost", GapOver(0, 2), false,
-            "Long-term flicker is left out of the log from memory block 1 on: how many "
-            "short-term values memory block 1 held is unknown, so the long-term values lost "
+            "left out of the log: 10/11/2012 15:50:00" },
+        { "the 15th set lost", GapInSet(14, 0, 3), false,
+            "Long-term flicker is left out of the log from memory block 2 until twelve "
+            "short-term values have arrived after it: how many short-term values memory block 2 "
+            "held is unknown, so later long-term values are made of twelve counted from memory "
+            "block 2 on, which need not be the twelve a download without loss would group." },
+        { "the 15th set lost, German", GapInSet(14, 0, 3), true,
+            "Langzeit-Flicker fehlt im Protokoll ab Speicherblock 2, bis danach zwölf "
+            "Kurzzeitwerte eingetroffen sind: Wie viele Kurzzeitwerte Speicherblock 2 enthielt, "
+            "ist unbekannt, daher werden spätere Langzeitwerte aus zwölf ab Speicherblock 2 "
+            "gezählten Kurzzeitwerten gebildet, die nicht die zwölf sein müssen, die ein "
+            "Download ohne Verlust zusammenfassen würde." },
+        { "the last two sets lost", GapInSet(22, 0, 6), false,
+            "Long-term flicker is left out of the log from memory block 2 on: how many "
+            "short-term values memory block 2 held is unknown, so the long-term values lost "
             "with them and their times cannot be known." },
-        { "the first set lost, German", GapOver(0, 2), true,
-            "Langzeit-Flicker fehlt im Protokoll ab Speicherblock 1: Wie viele Kurzzeitwerte "
-            "Speicherblock 1 enthielt, ist unbekannt, daher lassen sich die mit ihnen "
-            "verlorenen Langzeitwerte und ihre Zeiten nicht angeben." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         decoders::ImageGap gap = c.gap;
-        gap.name = std::string(c.german ? "Speicherblock " : "memory block ") +
-            (c.gap.begin == 0 ? "1" : "2");
+        gap.name = c.german ? "Speicherblock 2" : "memory block 2";
         const decoders::DecodeResult result =
             DecodedDownload(image, { gap }, c.german, 10 * Minute);
         ASSERT_TRUE(result.ok);

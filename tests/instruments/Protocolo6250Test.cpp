@@ -448,11 +448,10 @@ struct DecodedDownload {
 };
 
 // Every block of a memory lost in turn: each record whose bytes, dating stamp or end the block
-// held is left out, and lies in the time the notice names (a long-term flicker value by its
-// own time, or all of them after a block that leaves their count unknown); every other record
-// is as the whole download gives it, its time, values, THD orders and the long-term flicker
-// values' count of twelve unmoved; nothing is added but the period without measurements that
-// marks the gap.
+// held is left out, and lies in the time the notice names; every other record is as the whole
+// download gives it, its time, values and THD orders unmoved, but long-term flicker after the
+// block, counted afresh or, after the last block, unknown, as the notice says; nothing is added
+// but the period without measurements that marks the gap.
 TEST(Protocolo6250, EachLostBlockTakesOutOnlyTheRecordsItHeldOrCut)
 {
     const recorder_image::MixedMemory memory = recorder_image::MakeMixedMemory();
@@ -489,30 +488,28 @@ TEST(Protocolo6250, EachLostBlockTakesOutOnlyTheRecordsItHeldOrCut)
         const RecorderGapLoss& loss = log.losses[0];
         const double from = loss.from.value_or(-std::numeric_limits<double>::infinity());
         const double to = loss.to.value_or(std::numeric_limits<double>::infinity());
-        const bool countUnknown = lostBegin < memory.flickerCountKnown;
-        EXPECT_EQ(recorder_image::RecordsButGapMarks(log.records),
-            recorder_image::UntouchedRecords(
-                whole.records, spanOf, lostBegin, lostEnd, countUnknown));
-        // What is left out lies in the time the notice names, a long-term flicker value made
-        // after the gap by its own time; a gap's mark too.
+        // Every block but the last holds whole sets of short-term values: long-term flicker is
+        // counted afresh after it, as the lost-block flicker test holds it to its twelve.
+        const bool lastBlock = lostEnd == memory.bytes.size();
+        EXPECT_EQ(loss.longTermFlickerCountedAfresh, !lastBlock);
+        EXPECT_EQ(recorder_image::RecordsButGapMarks(log.records,
+                      recorder_image::LastLongTermBefore(whole.records, spanOf, lostBegin)),
+            recorder_image::UntouchedRecords(whole.records, spanOf, lostBegin, lostEnd, true));
+        // What is left out lies in the time the notice names, but long-term flicker from the
+        // block on, which the notice says is counted afresh or cannot be known; a gap's mark
+        // too.
         for (std::uint32_t i = 0; i < whole.records.Count(); ++i) {
             const Base& record = *whole.records.Get(i);
-            const bool plt = record.kindTag == Plt::KindTag;
-            if (!spanOf[i]->Meets(lostBegin, lostEnd) && !(plt && countUnknown))
-                continue;
-            const bool inSpan = record.time >= from && record.time <= to;
-            const bool namedPlt = plt &&
-                std::any_of(loss.longTermFlicker.begin(), loss.longTermFlicker.end(),
-                    [&](double t) { return std::abs(t - record.time) < 1e-9; });
-            EXPECT_TRUE(inSpan || namedPlt || (plt && countUnknown))
-                << test_support::RecordText(record);
+            const bool regrouped = record.kindTag == Plt::KindTag && spanOf[i]->end > lostBegin;
+            if (spanOf[i]->Meets(lostBegin, lostEnd) && !regrouped) {
+                EXPECT_TRUE(record.time >= from && record.time <= to)
+                    << test_support::RecordText(record);
+            }
         }
-        // Where nothing before the block tells the count, the notice says so and names none;
-        // so it does for the last block, which no set after it measures.
-        EXPECT_EQ(loss.longTermFlickerUnknown, countUnknown || lostEnd == memory.bytes.size());
-        if (countUnknown) {
-            EXPECT_TRUE(loss.longTermFlicker.empty());
-        }
+        // The last block, which no set after it measures, leaves the long-term values it cost
+        // unknown; none names a time.
+        EXPECT_EQ(loss.longTermFlickerUnknown, lastBlock);
+        EXPECT_TRUE(loss.longTermFlicker.empty());
         for (std::uint32_t i = 0; i < log.records.Count(); ++i)
             if (log.records.Get(i)->kindTag == SinMedidas::KindTag) {
                 EXPECT_GE(log.records.Get(i)->time, from);

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -40,9 +41,6 @@ struct MixedMemory {
     std::vector<std::uint8_t> bytes;
     // Of each kind in time order, as the whole memory decodes.
     std::vector<RecordSpan> spans;
-    // A range that begins before this leaves the count of twelve short-term values for the
-    // long-term ones unknown: no whole set of short-term values came before it.
-    std::size_t flickerCountKnown = 0;
     static constexpr const char* Firmware = "1.25";
     static constexpr int IntervalMinutes = 10;
 };
@@ -75,8 +73,6 @@ inline MixedMemory MakeMixedMemory(int intervals = 180, const std::set<int>& unm
         image << Flicker(0, i % 3, 100 + i % 50) << Flicker(1, 1, i % 200);
         psts.push_back({ Pst::KindTag, dated, at() });
         memory.spans.push_back(psts.back());
-        if (i == 0)
-            memory.flickerCountKnown = at();
         // Plt: made with the twelfth value, of the six intervals' short-term values.
         if (psts.size() % 6 == 0)
             memory.spans.push_back({ Plt::KindTag, psts[psts.size() - 6].begin, psts.back().end });
@@ -139,28 +135,46 @@ inline std::vector<const RecordSpan*> SpansOfLog(const MixedMemory& memory, cons
 }
 
 // The records of the whole memory's log that bytes [lostBegin, lostEnd) do not touch, as text;
-// with `flickerCountLost`, no long-term flicker value.
+// with `flickerRegrouped`, no long-term flicker value made after the range begins: the log
+// counts their twelve afresh after it.
 inline std::vector<std::string> UntouchedRecords(const qz::vector& whole,
     const std::vector<const RecordSpan*>& spans, std::size_t lostBegin, std::size_t lostEnd,
-    bool flickerCountLost)
+    bool flickerRegrouped)
 {
     std::vector<std::string> texts;
     for (std::uint32_t i = 0; i < whole.Count() && i < spans.size(); ++i) {
         const Base& record = *whole.Get(i);
         if (!spans[i]->Meets(lostBegin, lostEnd) &&
-            !(flickerCountLost && record.kindTag == Plt::KindTag))
+            !(flickerRegrouped && record.kindTag == Plt::KindTag && spans[i]->end > lostBegin))
             texts.push_back(test_support::RecordText(record));
     }
     return texts;
 }
 
-// A log's records as text, but the periods without measurements that mark its gaps.
-inline std::vector<std::string> RecordsButGapMarks(const qz::vector& log)
+// The time of the last long-term flicker value the whole memory made before `lostBegin`; -inf
+// when it made none.
+inline double LastLongTermBefore(
+    const qz::vector& whole, const std::vector<const RecordSpan*>& spans, std::size_t lostBegin)
+{
+    double last = -std::numeric_limits<double>::infinity();
+    for (std::uint32_t i = 0; i < whole.Count() && i < spans.size(); ++i)
+        if (whole.Get(i)->kindTag == Plt::KindTag && spans[i]->end <= lostBegin)
+            last = whole.Get(i)->time;
+    return last;
+}
+
+// A log's records as text, but the periods without measurements that mark its gaps and the
+// long-term flicker values after `longTermUpTo`.
+inline std::vector<std::string> RecordsButGapMarks(
+    const qz::vector& log, double longTermUpTo = std::numeric_limits<double>::infinity())
 {
     std::vector<std::string> texts;
-    for (std::uint32_t i = 0; i < log.Count(); ++i)
-        if (log.Get(i)->kindTag != SinMedidas::KindTag)
-            texts.push_back(test_support::RecordText(*log.Get(i)));
+    for (std::uint32_t i = 0; i < log.Count(); ++i) {
+        const Base& record = *log.Get(i);
+        if (record.kindTag != SinMedidas::KindTag &&
+            !(record.kindTag == Plt::KindTag && record.time > longTermUpTo))
+            texts.push_back(test_support::RecordText(record));
+    }
     return texts;
 }
 

@@ -642,22 +642,28 @@ recorder_image::Stamp StampOf(double time)
 }
 
 // How a recorder recorded its week: the recording interval, its flicker interval (THD,
-// harmonics and short-term flicker) and the flicker interval whose end its first set stamps.
+// harmonics and short-term flicker), the flicker interval whose end its first set stamps, the
+// days it recorded and the intervals it measured nothing in.
 struct RecorderShape {
     int intervalSeconds;
     int flickerSeconds = 600;
     int firstSet = 1;
+    int days = 7;
+    int unmeasuredFrom = 0;
+    int unmeasuredIntervals = 0;
 };
 
-// A week of the recorder's memory, as its newer firmware writes it: each interval a main stamp
-// with the half-cycle voltage and the frequency; every flicker interval, from the end of
-// `firstSet` of them, a flicker stamp with a set of harmonics and the short-term flicker.
+// The recorder's memory, as its newer firmware writes it: each interval a main stamp with the
+// half-cycle voltage and the frequency; every flicker interval, from the end of `firstSet` of
+// them, a flicker stamp with a set of harmonics and the short-term flicker.
 std::vector<std::uint8_t> RecorderWeek(const RecorderShape& shape, double start)
 {
     using namespace recorder_image;
     Image image;
-    const int intervals = 7 * 86400 / shape.intervalSeconds;
+    const int intervals = shape.days * 86400 / shape.intervalSeconds;
     for (int i = 0; i < intervals; ++i) {
+        if (i >= shape.unmeasuredFrom && i < shape.unmeasuredFrom + shape.unmeasuredIntervals)
+            continue;
         const int seconds = i * shape.intervalSeconds;
         const double time = start + seconds * Second;
         const int average = HalfCycleAverage(i);
@@ -685,8 +691,10 @@ std::vector<std::uint8_t> RecorderWeek(const RecorderShape& shape, double start)
 }
 
 // The recorder's memory through the program's decoder, as downloaded (the download tells the
-// flicker interval) and prepared as a log window prepares it.
-void DecodeRecorder(LogDocument& log, const RecorderShape& shape)
+// flicker interval, and the bytes of `lost` did not arrive) and prepared as a log window
+// prepares it.
+void DecodeRecorder(LogDocument& log, const RecorderShape& shape,
+    std::function<decoders::ImageGap(const std::vector<std::uint8_t>&)> lost = {})
 {
     const double start = *EncodeDateTime({ 2025, 3, 3, 0, 0, 0 });
     log.Config.instrumentType = Instrument::Recorder6250;
@@ -697,8 +705,14 @@ void DecodeRecorder(LogDocument& log, const RecorderShape& shape)
     log.Config.PT = 1;
     log.Config.ST = 1000;
     log.Config.FNom = 50;
-    const std::vector<std::uint8_t> bytes = RecorderWeek(shape, start);
+    std::vector<std::uint8_t> bytes = RecorderWeek(shape, start);
     decoders::DownloadImage image;
+    if (lost) {
+        const decoders::ImageGap gap = lost(bytes);
+        std::fill(
+            bytes.begin() + std::ptrdiff_t(gap.begin), bytes.begin() + std::ptrdiff_t(gap.end), 0);
+        image.gaps = { gap };
+    }
     image.bytes = std::as_bytes(std::span(bytes));
     ASSERT_TRUE(decoders::RecorderDecoder().Decode(image, log));
     SurveyRecords(log.Config, log.Records, 0);
@@ -843,6 +857,69 @@ TEST(En50160Instruments, ARecordersWeekFromItsMemoryIsCountedInEachCharacteristi
             EXPECT_EQ(verdicts["Harmonic 3 / 95 %"], "FAIL");
             EXPECT_EQ(verdicts["Mean RMS voltage / 95 %"], "Pass");
         }
+    }
+}
+
+// A recorder's memory of 15 days whose second day lost flicker sets to a gap: long-term flicker
+// goes on after it, counted afresh, so the whole week after the gap is judged on its Plt, one
+// every two hours (twelve ten-minute values) as in a download without loss: after six sets
+// lost, half an interval off the count from the first value, and after a memory block at
+// 10 min and 1 min, also one that held a stretch the recorder measured nothing in.
+TEST(En50160Instruments, ARecordersWeekAfterALostBlockIsJudgedOnItsLongTermFlicker)
+{
+    // The bytes from the flicker stamp of one set to that of another, from the first.
+    const auto sets = [](std::size_t first, std::size_t end) {
+        return [first, end](const std::vector<std::uint8_t>& bytes) {
+            std::vector<std::size_t> stamps;
+            for (std::size_t at = 0; at + 6 <= bytes.size(); at += 6)
+                if ((bytes[at] & 0x1F) == 7)
+                    stamps.push_back(at);
+            return decoders::ImageGap { stamps.at(first), stamps.at(end) };
+        };
+    };
+    const auto block = [](std::size_t number) {
+        return [number](const std::vector<std::uint8_t>&) {
+            return decoders::ImageGap { number * 1024, (number + 1) * 1024 };
+        };
+    };
+    // The block that holds the main stamp of `interval`.
+    const auto blockOfInterval = [](std::size_t interval) {
+        return [interval](const std::vector<std::uint8_t>& bytes) {
+            std::size_t stamps = 0;
+            std::size_t at = 0;
+            for (; at + 6 <= bytes.size(); at += 6)
+                if ((bytes[at] & 0x1F) == 6 && stamps++ == interval)
+                    break;
+            return decoders::ImageGap { at / 1024 * 1024, at / 1024 * 1024 + 1024 };
+        };
+    };
+    struct Case {
+        const char* name;
+        RecorderShape shape;
+        std::function<decoders::ImageGap(const std::vector<std::uint8_t>&)> lost;
+    };
+    const Case cases[] = {
+        { "six sets, half a long-term interval", { 600, 600, 1, 15 }, sets(156, 162) },
+        { "a memory block at 10 min", { 600, 600, 1, 15 }, block(12) },
+        { "a memory block at 1 min", { 60, 600, 1, 15 }, block(40) },
+        { "half an hour unmeasured in a block at 10 min", { 600, 600, 1, 15, 200, 3 },
+            blockOfInterval(200) },
+        { "37 minutes unmeasured in a block at 1 min", { 60, 600, 1, 15, 2000, 37 },
+            blockOfInterval(2000) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogDocument log;
+        DecodeRecorder(log, c.shape, c.lost);
+        const en50160::Evaluation evaluation = en50160::Evaluate(log.Records, log.Config);
+        ASSERT_EQ(evaluation.weeks.size(), 3u);
+        const en50160::Coverage& flicker =
+            evaluation.weeks[1].CoverageOf(en50160::Measure::Flicker);
+        EXPECT_EQ(flicker.recorded, 84u);
+        EXPECT_EQ(flicker.inWeek, 84u);
+        const auto weeks = ReportWeeks(log.Records, log.Config);
+        ASSERT_EQ(weeks.size(), 3u);
+        EXPECT_EQ(Verdict(weeks[1], "Long-term flicker", "95 %"), "Pass");
     }
 }
 

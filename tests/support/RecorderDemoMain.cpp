@@ -2,10 +2,11 @@
 // the recorder's download and settings as a user would (under Xvfb, with screenshots).
 // "download": downloads and answers Yes once told on standard input; "settings": opens
 // the settings dialog, which reads at once; "idle": neither; "gaps" as a later word spoils
-// two memory blocks. Prints a line at each point
+// two memory blocks, "flicker" adds flicker sets to the memory. Prints a line at each point
 // worth a look. Lines on standard input drive it further (below).
 #include "RecorderPorts.h"
 #include "RecorderSimulator.h"
+#include "TestPaths.h"
 
 #include "app/LogOpeningMainWindow.h"
 #include "app/LumarixApplication.h"
@@ -14,6 +15,7 @@
 #include "app/TDialDescarga.h"
 #include "app/TSettings6250.h"
 #include "app/TVP.h"
+#include "app/Translation.h"
 #include "platform/SettingsStore.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
 
@@ -30,8 +32,9 @@
 namespace {
 
 // Two days of one-minute voltages around 230 V (eighths of a volt) that swing through the
-// day, with a dip at noon.
-std::vector<std::uint8_t> RecordedDays()
+// day, with a dip at noon; with `flicker`, every ten minutes a set of harmonics and the
+// short-term flicker too.
+std::vector<std::uint8_t> RecordedDays(bool flicker)
 {
     using namespace recorder_image;
     Image image;
@@ -42,6 +45,11 @@ std::vector<std::uint8_t> RecordedDays()
         const int inDay = minute % (24 * 60);
         image << TimeStamp(6, { 12, 11, day, inDay / 60, inDay % 60, 0 })
               << HalfCycle(0, average + 24, average, inDay == 720 ? 1500 : average - 20);
+        if (!flicker || minute % 10 != 9)
+            continue;
+        for (int code = 0; code < 13; ++code)
+            image << Harmonics(0, code, { 40, 20, 10, 5 });
+        image << Flicker(0, 0, 100 + minute / 10 % 90);
     }
     return image.bytes();
 }
@@ -51,15 +59,20 @@ std::vector<std::uint8_t> RecordedDays()
 int main(int argc, char** argv)
 {
     LumarixApplication application(argc, argv);
+    InitTranslation(QStringLiteral(LUMARIX_PROGRAM_LOCALE_DIR));
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("download");
     test_support::RecorderSimulator sim;
     test_support::RecorderState state;
-    state.memory = RecordedDays();
-    // "gaps" anywhere among the words: two memory blocks in a row never arrive whole.
-    for (int i = 2; i < argc; ++i)
+    // "gaps" anywhere among the words: two memory blocks in a row never arrive whole;
+    // "flicker": the memory holds flicker sets.
+    bool flicker = false;
+    for (int i = 2; i < argc; ++i) {
         if (QLatin1String(argv[i]) == QLatin1String("gaps"))
             state.blockFaults = { { 6, test_support::RecorderState::BlockFault::Spoil },
                 { 7, test_support::RecorderState::BlockFault::Spoil } };
+        flicker = flicker || QLatin1String(argv[i]) == QLatin1String("flicker");
+    }
+    state.memory = RecordedDays(flicker);
     sim.SetState(state);
 
     TVP window;
