@@ -42,7 +42,6 @@
 
 namespace {
 
-using channelwords::nameOf;
 using channelwords::namesIn;
 
 constexpr double kSecond = 1.0 / 86400.0;
@@ -177,13 +176,13 @@ std::optional<float> numberIn(const QString& text)
 
 class DeltaAnalyserNamesTest : public OpenLogMainWindowTest {
 protected:
-    // The names a text holds, each of which must be a channel's of the log's naming.
+    // The names of the log's naming a text holds; a name of the other naming fails.
     std::set<QString> names(const QString& text, const std::string& at) const
     {
-        const std::set<QString> found = namesIn(text, naming_);
-        for (const QString& name : found)
-            EXPECT_TRUE(valueOfName(name)) << at << ": '" << text.toStdString() << "'";
-        return found;
+        for (const QString& name : namesIn(text, naming_ == 'E' ? 'U' : 'E'))
+            EXPECT_TRUE(namesIn(name, naming_).count(name))
+                << at << ": '" << text.toStdString() << "' names in the other naming";
+        return namesIn(text, naming_);
     }
 
     // A value read under `name` is its channel's.
@@ -205,10 +204,11 @@ protected:
         for (QCheckBox* box : boxes)
             for (QAction* item : window.ChannelsToolbar->actions())
                 if (window.ChannelsToolbar->widgetForAction(item) == box && item->isVisible()) {
-                    const QString name = nameOf(box->text());
-                    EXPECT_TRUE(valueOfName(name)) << at << ": box " << box->text().toStdString();
-                    EXPECT_TRUE(shown.insert(name).second)
-                        << at << ": two boxes read " << name.toStdString();
+                    const std::set<QString> name = names(box->text(), at);
+                    EXPECT_EQ(name.size(), 1u) << at << ": box " << box->text().toStdString();
+                    for (const QString& n : name)
+                        EXPECT_TRUE(shown.insert(n).second)
+                            << at << ": two boxes read " << n.toStdString();
                 }
         return shown;
     }
