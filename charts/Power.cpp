@@ -178,10 +178,9 @@ StairColumns regroup(const BuilderContext& context, const PowerQuantity& q, std:
 void addCosPhiScale(platform::Chart& chart, const BuilderContext& context, double start, double end,
     const std::int32_t* exponents)
 {
-    constexpr std::uint8_t kCosPhi = 51;
     StairColumns scale = AgruparNivel(LevelRoutine::CosenoPhi,
-        context.cache->GetMedida(kCosPhi, CacheManager::Lead::RecordBefore), start, end, kCosPhi, 0,
-        context.config->interval, exponents);
+        context.cache->GetMedida(CosenoPhi::KindTag, CacheManager::Lead::RecordBefore), start, end,
+        CosenoPhi::KindTag, 0, context.config->interval, exponents);
     if (scale.empty())
         return;
     std::fill(scale.max.begin(), scale.max.end(), 1.0);

@@ -38,13 +38,20 @@ ChannelNameLine PhaseToNeutralNameOf(int channel, ChannelQuantity quantity)
     return { texts::PhaseList::Voltages, line };
 }
 
-ChannelNameLine ChannelNameOf(const Configuration& log, int channel, ChannelQuantity quantity)
+ChannelNameLine ChannelNameOf(
+    Instrument instrument, std::int32_t wiring, int channel, ChannelQuantity quantity)
 {
     ChannelNameLine name = PhaseToNeutralNameOf(channel, quantity);
     // The fourth voltage is the neutral's to ground on every wiring that has one.
-    if (name.list == texts::PhaseList::Voltages && name.line < 3 && NamesVoltagesPhaseToPhase(log))
+    if (name.list == texts::PhaseList::Voltages && name.line < 3 &&
+        NamesVoltagesPhaseToPhase(instrument, wiring))
         name.list = texts::PhaseList::DeltaVoltages;
     return name;
+}
+
+ChannelNameLine ChannelNameOf(const Configuration& log, int channel, ChannelQuantity quantity)
+{
+    return ChannelNameOf(log.instrumentType, log.Topol, channel, quantity);
 }
 
 std::string_view ChannelNameText(ChannelNameLine name, char naming)

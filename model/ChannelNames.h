@@ -38,6 +38,8 @@ struct ChannelNameLine {
 
 // The line that names `channel` (0-7) of the log.
 ChannelNameLine ChannelNameOf(const Configuration& log, int channel, ChannelQuantity quantity);
+ChannelNameLine ChannelNameOf(
+    Instrument instrument, std::int32_t wiring, int channel, ChannelQuantity quantity);
 // The same, among the phase-to-neutral names whatever the wiring: where a page shows
 // phase-to-neutral records beside phase-to-phase ones.
 ChannelNameLine PhaseToNeutralNameOf(int channel, ChannelQuantity quantity);

@@ -1,6 +1,7 @@
 #include "export/core/ExportColumns.h"
 
 #include "model/ChannelMask.h"
+#include "model/ChannelNames.h"
 #include "model/Instrument.h"
 #include "model/RecordKinds.h"
 #include "model/RecordList.h"
@@ -251,10 +252,6 @@ std::vector<ColumnRow> HeaderRows(int appMode)
     return rows;
 }
 
-bool deltaNames(int wiring)
-{
-    return wiring == 1 || wiring == 4 || wiring == 5 || wiring == 6 || wiring == 8;
-}
 bool withoutNeutral(int wiring)
 {
     return wiring == 1 || wiring == 4 || wiring == 6 || wiring == 8;
@@ -300,20 +297,17 @@ std::uint8_t firstMaskOf(const qz::vector* records, bool loadUnbalance)
     return records->Item(n - 1).channelMask;
 }
 
+// Channels named as every view of the log names them (model/ChannelNames.h).
 struct Labeller {
     const ExportLogView& log;
     const ExportTexts& texts;
-    std::string_view list(bool currents, bool delta) const
+    std::string name(ChannelNameLine line) const
     {
-        using ::texts::PhaseList;
-        return ::texts::phaseListName(currents ? PhaseList::Currents
-                : delta                        ? PhaseList::DeltaVoltages
-                                               : PhaseList::Voltages,
-            log.naming);
+        return texts.line(::texts::phaseListName(line.list, log.naming), line.line);
     }
-    std::string name(int channel, bool currents, bool delta) const
+    std::string channel(int c, ChannelQuantity quantity = ChannelQuantity::Measured) const
     {
-        return texts.line(list(currents, delta), channel % 4);
+        return name(ChannelNameOf(InstrumentFromCode(log.instrument), log.wiring, c, quantity));
     }
 };
 
@@ -332,7 +326,6 @@ ColumnPlan PlanColumns(
 {
     ColumnPlan plan;
     const Labeller labels { log, texts };
-    const bool delta = deltaNames(log.wiring);
     const bool noNeutral = withoutNeutral(log.wiring);
     const ParamSet& p = options.params;
     if (p[CBVoltsHarmDonar] || p[CBVoltsInterharm] || p[CBAmpsHarmDonar] || p[CBAmpsInterharm]) {
@@ -386,7 +379,7 @@ ColumnPlan PlanColumns(
                 if (noNeutral && (c == 3 || c == 7))
                     break;
                 base.channels.push_back(c);
-                names.push_back(labels.name(c, row.currents, delta));
+                names.push_back(labels.channel(c));
             }
             break;
         case Shape::PhaseVoltage:
@@ -396,8 +389,11 @@ ColumnPlan PlanColumns(
                 if (!flags[std::size_t(c)])
                     continue;
                 base.channels.push_back(c);
-                names.push_back(labels.name(
-                    c, false, row.phaseToPhase || (c < 3 && !log.rmsPhaseToNeutralNames)));
+                names.push_back(row.phaseToPhase
+                        ? labels.name({ ::texts::PhaseList::DeltaVoltages, c })
+                        : log.rmsPhaseToNeutralNames
+                        ? labels.name(PhaseToNeutralNameOf(c, ChannelQuantity::Measured))
+                        : labels.channel(c));
             }
             break;
         case Shape::Single:
@@ -413,8 +409,7 @@ ColumnPlan PlanColumns(
                 if (!flags[std::size_t(c)] || !TestChannelBit(unsigned(c), mask))
                     continue;
                 base.channels.push_back(c);
-                names.push_back(c == 3 ? texts.line(labels.list(false, delta), 4)
-                                       : labels.name(c, false, delta));
+                names.push_back(labels.channel(c, ChannelQuantity::Power));
             }
             break;
         }
@@ -423,7 +418,7 @@ ColumnPlan PlanColumns(
                 if (!flags[std::size_t(c)])
                     continue;
                 base.channels.push_back(c);
-                names.push_back(labels.name(c, false, delta));
+                names.push_back(labels.channel(c % 4));
             }
             break;
         case Shape::Mains:
@@ -431,7 +426,7 @@ ColumnPlan PlanColumns(
                 if (!flags[std::size_t(c)])
                     continue;
                 base.channels.push_back(c);
-                names.push_back(labels.name(c, false, delta));
+                names.push_back(labels.channel(c % 4));
             }
             break;
         }
@@ -522,7 +517,7 @@ std::string EventsHeader(
         if (log.recorder())
             AppendCell(out, c == 0 ? "L1" : "N", options);
         else
-            AppendCell(out, labels.name(c, c >= 4, deltaNames(log.wiring)), options);
+            AppendCell(out, labels.channel(c), options);
     }
     out += "\r\n";
     return out;

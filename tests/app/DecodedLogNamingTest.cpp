@@ -5,27 +5,26 @@
 // every view names a channel one way, and every channel box of the Voltage and Current page
 // adds its own chart and takes away only its own.
 #include "ChannelNameWords.h"
+#include "OfferedExport.h"
 #include "OpenLogMainWindowTest.h"
 
 #include "charts/BuilderContext.h"
 #include "charts/GraficosPanel.h"
 #include "decoders/Decode6280Memory.h"
 #include "export/core/ExportColumns.h"
-#include "export/core/ExportSurvey.h"
 #include "logfile/WzdWriter.h"
 #include "logfile/WzdxFile.h"
 #include "logview/PageTable.h"
-#include "logwindow/ExportView.h"
 #include "model/ChannelNames.h"
 #include "model/MedidaRecords.h"
 #include "model/RecordOperations.h"
-#include "model/Transitorio.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartAxis.h"
 #include "platform/chart/ChartSeries.h"
 #include "sheet/SpreadsheetPage.h"
 #include "stats/StatsPage.h"
 #include "tests/decoders/LogStoreImage.h"
+#include "MadeEventLog.h"
 #include "tests/instruments/LoggerImageBuilder.h"
 
 #include <QCheckBox>
@@ -88,17 +87,8 @@ void LoggerLog(LogDocument& log, int mode, int wiring, bool otherNaming)
     DecodeLogger(events, mode + 3, wiring, otherNaming);
     for (std::uint32_t i = 0; i < events.Records.Count(); ++i)
         log.Records.Add(CopyRecord(*events.Records.Get(i)));
-    auto transient = log.Records.Arena().New<Transitorio>();
-    transient->time = log.Records.Get(0)->time + 0.5 * kSecond;
-    transient->channelMask = log.Records.Get(0)->channelMask;
-    for (unsigned c = 0; c < 8; ++c)
-        if (TestChannelBit(c, transient->channelMask)) {
-            transient->samples[c].resize(16);
-            for (std::uint32_t k = 0; k < 16; ++k)
-                transient->samples[c][k] = float(k % 4);
-        }
-    transient->sampleCount = 16;
-    log.Records.Add(std::move(transient));
+    madelogs::AddTransient(log.Records, log.Records.Get(0)->time + 0.5 * kSecond,
+        log.Records.Get(0)->channelMask);
 }
 
 // An analyser log store of the raw wiring code: RMS voltages of phases 1-3 and their currents,
@@ -305,14 +295,10 @@ protected:
 
         // The export's heads of the voltages and currents, a cell per series of each channel.
         {
-            const exportcore::ExportLogView view = ExportViewOf(log);
-            const exportcore::LogOffers offers =
-                exportcore::OffersInView(exportcore::SurveyRecords(log.Records, false).offers, view);
-            exportcore::ExportOptions options;
-            for (exportcore::Param p : exportcore::OfferedParameters(offers, false))
-                options.params.set(p);
+            const OfferedExport offered = ExportOfEveryOffer(log);
+            const exportcore::ExportOptions& options = offered.options;
             const exportcore::ColumnPlan plan =
-                exportcore::PlanColumns(options, view, exportcore::ExportTexts {});
+                exportcore::PlanColumns(options, offered.view, exportcore::ExportTexts {});
             const std::string at = where + ", export";
             for (const exportcore::Column& column : plan.columns) {
                 using namespace exportcore;

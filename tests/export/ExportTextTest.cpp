@@ -326,13 +326,21 @@ TEST(ExportHeader, NamesFollowNamingWiringAndPowerMode)
         int wiring;
         int powerMode;
         const char* header;
+        char instrument = 'F';
     };
+    // The voltages are named as every other view names them: a fourth voltage, the neutral's
+    // to ground, is no current's N, the delta high leg's voltages are taken between lines, and
+    // the clamp meter's one voltage is a phase's.
     const Case cases[] = {
         { CBVoltage, 'U', 0, 1,
             "Voltage AN Avg\tVoltage BN Avg\tVoltage CN Avg\tVoltage NG Avg\t" },
         { CBVoltage, 'E', 1, 1, "Voltage L12 Avg\tVoltage L23 Avg\tVoltage L31 Avg\t" },
         { CBVoltage, 'E', 5, 1,
-            "Voltage L12 Avg\tVoltage L23 Avg\tVoltage L31 Avg\tVoltage N Avg\t" },
+            "Voltage L12 Avg\tVoltage L23 Avg\tVoltage L31 Avg\tVoltage NG Avg\t" },
+        { CBVoltage, 'U', 7, 1,
+            "Voltage AB Avg\tVoltage BC Avg\tVoltage CA Avg\tVoltage NG Avg\t", '5' },
+        { CBVoltage, 'E', 5, 1,
+            "Voltage L1N Avg\tVoltage L2N Avg\tVoltage L3N Avg\tVoltage NG Avg\t", '3' },
         { CBUnbalPower, 'E', 0, 2, "Unbalance Power IEEE Total Avg\t" },
         { CBUnbalPower, 'E', 0, 1, "Unbalance Power Total Avg\t" },
         { CBActPower, 'E', 0, 1,
@@ -342,6 +350,7 @@ TEST(ExportHeader, NamesFollowNamingWiringAndPowerMode)
     };
     for (const Case& c : cases) {
         Fixture f;
+        f.view.instrument = c.instrument;
         f.view.naming = c.naming;
         f.view.wiring = c.wiring;
         f.view.powerMode = c.powerMode;

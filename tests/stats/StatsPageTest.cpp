@@ -2,6 +2,7 @@
 
 #include "../stats/core/StatsTestRecords.h"
 #include "charts/BuilderTexts.h"
+#include "stats/core/StatsValueRule.h"
 #include "model/Configuration.h"
 #include "platform/chart/Chart.h"
 
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <set>
+#include <string>
 
 using namespace stats;
 
@@ -185,4 +189,75 @@ TEST(StatsPage, PromptsOfEveryBoxSpeakTheReadersLanguage)
         { f.page.CBHarmOrder, "<T_SelectHarmOrder>" } };
     for (const auto& [box, prompt] : boxes)
         EXPECT_EQ(box->itemText(0).toStdString(), prompt);
+}
+
+// Each phase the page offers shows its own channel's figures: a log whose eight channels hold
+// values of their own in records of every kind the page lists by channel, in both namings, on
+// a wye and a delta log.
+TEST(StatsPage, EveryPhaseShowsItsOwnChannel)
+{
+    struct Log {
+        const char* name;
+        std::array<std::string, 11> captions;
+        bool delta;
+    };
+    const Log logs[] = { { "wye L1/L2/L3",
+                             { "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)",
+                                 "N(A)", "L12(V)", "L23(V)", "L31(V)" },
+                             false },
+        { "delta A/B/C",
+            { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)", "N(A)", "AB(V)", "BC(V)",
+                "CA(V)" },
+            true } };
+    int phasesShown = 0;
+    for (const Log& log : logs) {
+        Configuration config;
+        config.instrumentType = Instrument::AnalyserQ56;
+        config.Topol = log.delta ? 1 : 0;
+        qz::vector records;
+        std::set<std::uint8_t> kinds;
+        for (const ParameterItem& item : parameterItems()) {
+            const ValueRule rule = valueRuleOf(item.kind);
+            if (rule == ValueRule::OutSideCurrent || rule == ValueRule::InputSide)
+                continue;
+            for (int i = 0; i < 2 && statstest::recordOfOwnValues(item.kind); ++i)
+                records.Add(statstest::recordOfOwnValues(item.kind, kStart + i * kMinute));
+            if (statstest::recordOfOwnValues(item.kind))
+                kinds.insert(item.kind);
+        }
+        std::vector<std::uint8_t> kindList;
+        std::uint8_t kind = 0;
+        StatsPage page { kindList, kind };
+        StatsPage::LogInputs in;
+        in.config = &config;
+        in.records = &records;
+        in.count = [&kinds](std::uint8_t k, CountSide) { return kinds.count(k) ? 2 : 0; };
+        in.pageFlag = [](FlagPage, int) { return true; };
+        in.channelCaptions = log.captions;
+        in.phaseToPhaseWiring = log.delta;
+        page.setLog(std::move(in));
+        page.RellenarCBParam();
+        page.setTimeWindow(kStart, kStart + kMinute);
+        for (int i = 1; i < page.CBParam->count(); ++i) {
+            page.CBParam->setCurrentIndex(i);
+            page.CBParamSelect(true);
+            for (int p = 1; p < page.CBPhase->count(); ++p) {
+                page.CBPhase->setCurrentIndex(p);
+                page.CBPhaseSelect(true);
+                const QString phase = page.CBPhase->itemText(p);
+                const std::string at = std::string(log.name) + ", " +
+                    page.CBParam->itemText(i).toStdString() + ", " + phase.toStdString();
+                const int channel = statstest::channelOfName(phase.toStdString());
+                ASSERT_GE(channel, 0) << at;
+                const QString own = QString::number(statstest::ownValue(channel));
+                for (const int row : { 2, 4, 6 })
+                    EXPECT_TRUE(page.RejillaStatistics->item(row, 1)->text().startsWith(own))
+                        << at << ": row " << row << " reads "
+                        << page.RejillaStatistics->item(row, 1)->text().toStdString();
+                EXPECT_TRUE(page.RejillaMaxs->item(1, 1)->text().startsWith(own)) << at;
+                ++phasesShown;
+            }
+        }
+    }
+    EXPECT_GT(phasesShown, 50);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Small logs made in memory for the event pages: records one per tag, a fixed step apart, and
 // stored screens as bitmap files.
+#include "model/ChannelMask.h"
 #include "model/MapaDeBits.h"
 #include "model/Medida.h"
 #include "model/RecordList.h"
 #include "model/RecordOperations.h"
+#include "model/Transitorio.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -47,6 +49,22 @@ inline std::unique_ptr<MapaDeBits> BitmapScreen(int width, int height, QColor fi
     screen->bytes.resize(std::uint32_t(bmp.size()));
     std::copy(bmp.begin(), bmp.end(), screen->bytes.begin());
     return screen;
+}
+
+// A transient at `time` of sixteen samples (0, 1, 2, 3, ...) on each channel of `mask`.
+inline void AddTransient(qz::vector& records, double time, std::uint8_t mask)
+{
+    auto transient = records.Arena().New<Transitorio>();
+    transient->time = time;
+    transient->channelMask = mask;
+    for (unsigned c = 0; c < 8; ++c)
+        if (TestChannelBit(c, mask)) {
+            transient->samples[c].resize(16);
+            for (std::uint32_t k = 0; k < 16; ++k)
+                transient->samples[c][k] = float(k % 4);
+        }
+    transient->sampleCount = 16;
+    records.Add(std::move(transient));
 }
 
 } // namespace madelogs

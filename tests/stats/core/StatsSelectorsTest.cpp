@@ -1,5 +1,7 @@
 #include "stats/core/StatsSelectors.h"
+#include "StatsTestRecords.h"
 #include "model/RecordKinds.h"
+#include "stats/core/StatsValueRule.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +191,56 @@ TEST(StatsSelectorsPhase, EntryTextIsTheCaptionBeforeItsMark)
     EXPECT_EQ(phaseEntryText("L1N (V)", false), "L1N ");
     EXPECT_EQ(phaseEntryText("L1(A)", true), "L1");
     EXPECT_FALSE(phaseEntryText("L1(A)", false));
+}
+
+// An item of the phase box reads the channel it names, through the slot the page takes from
+// its name: every parameter of every kind whose values stand by channel, in both namings, on a
+// wye log and on delta logs whose phase-to-neutral RMS voltages are named either way.
+TEST(StatsSelectorsPhase, EveryPhaseItemReadsItsOwnChannel)
+{
+    struct Log {
+        const char* name;
+        ChannelCaptions captions;
+        bool delta;
+        bool rmsPhaseToNeutralNames;
+    };
+    const ChannelCaptions european { "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)", "L1(A)", "L2(A)",
+        "L3(A)", "N(A)", "L12(V)", "L23(V)", "L31(V)" };
+    const ChannelCaptions other { "AN(V)", "BN(V)", "CN(V)", "NG(V)", "A(A)", "B(A)", "C(A)",
+        "N(A)", "AB(V)", "BC(V)", "CA(V)" };
+    const Log logs[] = { { "wye L1/L2/L3", european, false, true },
+        { "wye A/B/C", other, false, true }, { "delta L1/L2/L3", european, true, false },
+        { "delta A/B/C beside line voltages", other, true, true } };
+    int itemsRead = 0;
+    for (const Log& log : logs) {
+        SelectorContext c = context(Instrument::AnalyserQ56, log.delta ? 1 : 0);
+        c.channelCaptions = log.captions;
+        c.phaseToPhaseWiring = log.delta;
+        c.rmsPhaseToNeutralNames = log.rmsPhaseToNeutralNames;
+        for (const ParameterItem& item : parameterItems()) {
+            // The in/out values keep their channels elsewhere than at their slots.
+            const ValueRule rule = valueRuleOf(item.kind);
+            if (rule == ValueRule::OutSideCurrent || rule == ValueRule::InputSide)
+                continue;
+            const std::string parameter = parameterText(item.label, english());
+            const RecordPtr record = statstest::recordOfOwnValues(item.kind);
+            const SelectorPlan plan = prepareSelectors(item.kind, parameter, c);
+            if (!record || !plan.phases)
+                continue;
+            for (const PhaseEntry& entry : *plan.phases) {
+                const std::string at = std::string(log.name) + ", " + parameter + " (" +
+                    std::to_string(item.kind) + "), " + entry.text;
+                const int channel = statstest::channelOfName(entry.text);
+                ASSERT_GE(channel, 0) << at << ": no channel's name";
+                ValueQuery q { item.kind, phaseSlot(entry.text, parameter, item.kind, english()),
+                    2, 5, Instrument::AnalyserQ56, 0 };
+                EXPECT_EQ(q.slot, entry.slot) << at << ": its name means another slot";
+                const std::optional<double> value = statisticValue(*record, q);
+                ASSERT_TRUE(value) << at << ": reads nothing (slot " << q.slot << ")";
+                EXPECT_EQ(*value, statstest::ownValue(channel)) << at;
+                ++itemsRead;
+            }
+        }
+    }
+    EXPECT_GT(itemsRead, 100);
 }

@@ -43,3 +43,13 @@ void draw(Chart& chart)
         break;
     }
 }
+
+// Numbers and named numbers in the places of a function's other parameters; a counter that
+// starts at 1.
+constexpr int kNeutral = 3;
+void extract(const MedidaWindow& records, std::uint8_t tag)
+{
+    ExtraerCanal(records, Medida::KindTag, kNeutral, 0.5, 1.5);
+    for (int channel = 1; channel < 4; ++channel)
+        ExtraerCanal(records, tag, channel, 2, 3);
+}

@@ -1,0 +1,2 @@
+StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int channel, double start,
+    double end);

@@ -1,0 +1,1 @@
+StairColumns ExtraerCanal(const MedidaWindow& records, std::uint8_t tag, int channel);
