@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -194,7 +195,7 @@ TEST_F(LogOpeningMainWindowTest, TheNewLogIsTheActiveOneOnEveryRoad)
     }
 }
 
-// A long log shows its progress while it is read and while its window draws; Cancel at either
+// A long log shows its progress while it is read and while its window draws; Escape at either
 // stage leaves no trace of the opening: no window, the other log in front as it was, no dialog,
 // form or busy cursor, and the file as it was, which then opens whole.
 TEST_F(LogOpeningMainWindowTest, AnOpeningCancelledLeavesNoWindowAndTheOtherLogsAsTheyWere)
@@ -235,7 +236,9 @@ TEST_F(LogOpeningMainWindowTest, AnOpeningCancelledLeavesNoWindowAndTheOtherLogs
             if (!status.startsWith(stage))
                 return;
             stoppedAt = status;
-            dialog->cancelButton()->click();
+            // The progress takes the keys as it shows: Escape there stops the opening.
+            EXPECT_EQ(dialog->focusWidget(), dialog->cancelButton());
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
         });
         watch.start(0);
         EXPECT_EQ(logs.opening().OpenChosenFile(path), nullptr);
