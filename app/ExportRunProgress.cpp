@@ -25,7 +25,7 @@ ExportRunProgress::ExportRunProgress(TDlgExport& dialog, TDlgExport::RunProgress
 
 ExportRunProgress::~ExportRunProgress()
 {
-    shown_.reset();
+    delete shown_;
     if (arrow_)
         QApplication::restoreOverrideCursor();
 }
@@ -37,9 +37,10 @@ void ExportRunProgress::poll()
     const qint64 done = qint64(progress_.steps->done.load(std::memory_order_relaxed));
     const qint64 total = qint64(progress_.steps->total.load(std::memory_order_relaxed));
     if (!shown_) {
-        if (started_.elapsed() < LogOpening::SaveProgressDelayMs)
+        // Once shown, it goes only with the assistant, at the run's end.
+        if (arrow_ || started_.elapsed() < LogOpening::SaveProgressDelayMs)
             return;
-        shown_ = std::make_unique<print::PrintProgressDialog>(
+        shown_ = new print::PrintProgressDialog(
             dialog_, progress_.title, TranslateText("Cancelling..."));
         // Its longest status, every step of the total done: the dialog keeps its size.
         const QString all = QLocale().toString(total);

@@ -10,8 +10,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <memory>
-
 namespace print {
 class PrintProgressDialog;
 }
@@ -33,6 +31,7 @@ private:
     TDlgExport::RunProgress progress_;
     QTimer timer_;
     QElapsedTimer started_;
-    std::unique_ptr<print::PrintProgressDialog> shown_;
+    // A child of the Export Assistant, which may go first.
+    QPointer<print::PrintProgressDialog> shown_;
     bool arrow_ = false;
 };

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -75,6 +76,11 @@ const char* nameOf(Road road)
         return "WindowsMenu";
     }
     return "";
+}
+
+void PrintTo(Road road, std::ostream* out)
+{
+    *out << nameOf(road);
 }
 
 class PageSwitchRoadsTest : public OpenLogMainWindowTest, public testing::WithParamInterface<Road> {
@@ -194,6 +200,28 @@ protected:
     }
 };
 
+// The pages in the order a road visits them, each step one page change: for the arrow keys from
+// the first tab to the last and back, every step to a neighbour; for the other roads a walk over
+// every ordered pair, each page to each later one and back, then on to the next.
+std::vector<int> walkFor(Road road, const std::vector<int>& pages)
+{
+    std::vector<int> walk { pages.front() };
+    if (road == Road::ArrowKeys) {
+        walk.insert(walk.end(), pages.begin() + 1, pages.end());
+        walk.insert(walk.end(), pages.rbegin() + 1, pages.rend());
+        return walk;
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        for (std::size_t j = i + 1; j < pages.size(); ++j) {
+            walk.push_back(pages[j]);
+            walk.push_back(pages[i]);
+        }
+        if (i + 1 < pages.size())
+            walk.push_back(pages[i + 1]);
+    }
+    return walk;
+}
+
 TEST_P(PageSwitchRoadsTest, EveryPageShowsItsOwnControlsWhicheverPageWasLeft)
 {
     const Road road = GetParam();
@@ -213,41 +241,39 @@ TEST_P(PageSwitchRoadsTest, EveryPageShowsItsOwnControlsWhicheverPageWasLeft)
     const Controls& unbalance = own[LogPage::PowerUnbalance];
     EXPECT_EQ(unbalance.bars, (std::vector<bool> { true, true, true, false }));
 
-    TVen* second = nullptr;
+    // The Windows menu brings the two windows forward in turn, the one behind showing the page
+    // of the next step.
+    std::array<TVen*, 2> windows { log, nullptr };
     if (road == Road::WindowsMenu) {
-        second = openEveryPageLog("second");
-        ASSERT_NE(second, log);
-        ASSERT_EQ(tabbedPages(*second), pages);
+        windows[1] = openEveryPageLog("second");
+        ASSERT_NE(windows[1], log);
+        ASSERT_EQ(tabbedPages(*windows[1]), pages);
+        log->WindowMenuItem->trigger();
     }
-    const auto bringForward = [](TVen& w) { w.WindowMenuItem->trigger(); };
 
+    const std::vector<int> walk = walkFor(road, pages);
+    switchTo(*log, walk.front());
     int taken = 0;
-    for (const int page : pages) {
-        if (second) {
-            bringForward(*second);
-            switchTo(*second, page);
+    for (std::size_t step = 1; step < walk.size(); ++step) {
+        const int from = walk[step - 1];
+        const int page = walk[step];
+        const std::string trip = log->HojaPestanyas->tabText(from).toStdString() + " to " +
+            log->HojaPestanyas->tabText(page).toStdString();
+        if (road == Road::WindowsMenu) {
+            TVen& behind = *windows[step % 2];
+            switchTo(behind, page);
+            behind.WindowMenuItem->trigger();
+            ASSERT_EQ(logs.ActiveLog(), &behind) << trip;
+        } else if (leads(road, *log, from, page)) {
+            take(road, *log, page);
+            ASSERT_EQ(log->IndiceHoja(), page) << trip;
+        } else {
+            switchTo(*log, page);
+            continue;
         }
-        for (const int from : pages) {
-            if (from == page)
-                continue;
-            const std::string trip = log->HojaPestanyas->tabText(from).toStdString() + " to " +
-                log->HojaPestanyas->tabText(page).toStdString();
-            if (second) {
-                bringForward(*log);
-                switchTo(*log, from);
-                bringForward(*second);
-                ASSERT_EQ(second->IndiceHoja(), page) << trip;
-            } else {
-                if (!leads(road, *log, from, page))
-                    continue;
-                switchTo(*log, from);
-                take(road, *log, page);
-                ASSERT_EQ(log->IndiceHoja(), page) << trip;
-            }
-            ++taken;
-            settle();
-            EXPECT_EQ(shown(), own[page]) << trip;
-        }
+        ++taken;
+        settle();
+        EXPECT_EQ(shown(), own[page]) << trip;
     }
     // Each road leads to several pages: a cut tab stands at either end at some scroll position.
     EXPECT_GE(taken, int(pages.size())) << nameOf(road);
