@@ -1,5 +1,6 @@
 #include "app/ExportCommand.h"
 
+#include "app/ExportRunProgress.h"
 #include "app/TVP.h"
 #include "app/Thread.h"
 #include "app/Utilities.h"
@@ -115,8 +116,9 @@ void ExportCommand::Show(bool waveformOnly)
         return;
     if (!dialog_) {
         dialog_ = new TDlgExport(&vp_);
-        dialog_->setLauncher([this](auto work, auto finished) {
+        dialog_->setLauncher([this](auto work, auto finished, const auto& progress) {
             auto result = std::make_shared<exportcore::ExportResult>();
+            runProgress_ = std::make_unique<ExportRunProgress>(*dialog_, progress);
             running_ = new Thread(
                 [work, result](QWidget*) {
                     *result = work();
@@ -128,6 +130,7 @@ void ExportCommand::Show(bool waveformOnly)
                 running_, &Thread::Terminated, this, [this, finished, result](Thread* t) {
                     running_ = nullptr;
                     reading_ = nullptr;
+                    runProgress_.reset();
                     if (!t->Succeeded() && result->status == exportcore::ExportResult::Done)
                         *result = { exportcore::ExportResult::Failed, N_("The export stopped.") };
                     finished(*result);

@@ -5,7 +5,9 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
+class ExportRunProgress;
 class TDlgExport;
 class Thread;
 class TVP;
@@ -39,4 +41,5 @@ private:
     const TVen* shownFor_ = nullptr; // the log window of the dialog's showing
     Thread* running_ = nullptr;
     const TVen* reading_ = nullptr; // the log window the running export reads
+    std::unique_ptr<ExportRunProgress> runProgress_;
 };

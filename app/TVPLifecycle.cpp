@@ -1,5 +1,6 @@
 // The main window's construction, showing, closing, command-line hand-over and port selector.
 #include "app/ClampScreenLibrary.h"
+#include "app/CloseAfterWork.h"
 #include "app/LogStoreDecoders.h"
 #include "app/LogWindowBase.h"
 #include "app/PortSelector.h"
@@ -106,6 +107,7 @@ TVP::TVP(QWidget* parent)
     handOverRetry_->setSingleShot(true);
     handOverRetry_->setInterval(100);
     connect(handOverRetry_, &QTimer::timeout, this, &TVP::HandOverWhenFree);
+    new CloseAfterWork(*this);
 
     FormCreate();
     StartUpdateCheck();

@@ -96,10 +96,12 @@ void BM_ExportText_Memory(benchmark::State& state)
     const auto options = Options(state.range(0) != 0);
     const exportcore::ExportTexts texts;
     std::atomic<bool> cancel { false };
+    // Told as the program's dialog is.
+    exportcore::ExportProgress progress;
     std::size_t bytes = 0;
     for (auto _ : state) {
         CountingSink sink;
-        exportcore::WriteTextExport(options, view, texts, cancel, sink);
+        exportcore::WriteTextExport(options, view, texts, cancel, sink, &progress);
         bytes = sink.bytes;
     }
     state.SetBytesProcessed(std::int64_t(bytes) * state.iterations());
@@ -118,8 +120,9 @@ void BM_ExportText_File(benchmark::State& state)
     options.path = (std::filesystem::temp_directory_path() / "lumarix_export_bench.txt").string();
     const exportcore::ExportTexts texts;
     std::atomic<bool> cancel { false };
+    exportcore::ExportProgress progress;
     for (auto _ : state)
-        exportcore::ExportText(options, view, texts, cancel);
+        exportcore::ExportText(options, view, texts, cancel, &progress);
     state.SetBytesProcessed(
         std::int64_t(std::filesystem::file_size(options.path)) * state.iterations());
     std::filesystem::remove(options.path);

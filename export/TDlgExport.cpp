@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -83,7 +84,7 @@ TDlgExport::TDlgExport(QWidget* parent) : QDialog(parent)
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     buildForm();
     connectHandlers();
-    launcher_ = [](auto work, auto finished) { finished(work()); };
+    launcher_ = [](auto work, auto finished, const RunProgress&) { finished(work()); };
     chooseFile_ = [this](const QString& name, const QString& filter) {
         return QFileDialog::getSaveFileName(this, QString(), name, filter);
     };
@@ -764,10 +765,15 @@ void TDlgExport::BotonOKClick()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetInputsEnabled(false);
+    // The keys reach the dialog while it runs, whatever window a file dialog or its question
+    // left active: Escape stops the run.
+    activateWindow();
+    BotonCancel->setFocus();
     SaveExportSettings();
     running_ = true;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     auto cancel = cancel_;
+    auto steps = std::make_shared<ExportProgress>();
     auto finished = [self = QPointer<TDlgExport>(this)](const ExportResult& result) {
         if (self)
             self->ThreadExportTerminated(result);
@@ -781,13 +787,21 @@ void TDlgExport::BotonOKClick()
         job->wiring = log_.view.wiring;
         job->endTime = log_.logEnd;
         job->eventListPath = log_.eventListPath.toStdString();
-        launcher_([=] { return ExportKelmarind(*job, *cancel); }, finished);
+        launcher_([=] { return ExportKelmarind(*job, *cancel, steps.get()); }, finished,
+            runProgress(steps, formText(N_("Exporting row %1 of %2"))));
         return;
     }
     auto view = std::make_shared<const ExportLogView>(log_.view);
     auto texts = std::make_shared<const ExportTexts>(log_.texts);
     auto opts = std::make_shared<const ExportOptions>(std::move(options));
-    launcher_([=] { return ExportText(*opts, *view, *texts, *cancel); }, finished);
+    launcher_([=] { return ExportText(*opts, *view, *texts, *cancel, steps.get()); }, finished,
+        runProgress(steps, formText(N_("Exporting record %1 of %2"))));
+}
+
+TDlgExport::RunProgress TDlgExport::runProgress(
+    std::shared_ptr<const ExportProgress> steps, const QString& status) const
+{
+    return { std::move(steps), status, QFileInfo(EditFilename->text()).fileName() };
 }
 
 void TDlgExport::ThreadExportTerminated(const ExportResult& result)

@@ -23,9 +23,18 @@ class QRadioButton;
 class TDlgExport : public QDialog {
     Q_OBJECT
 public:
-    // Starts `work` off the main thread and calls `finished` on the main thread with its result.
+    // How far a run has come, for its progress dialog: the worker's steps, the status that says
+    // so with the steps done and their total for %1 and %2, and the title (the file's name).
+    struct RunProgress {
+        std::shared_ptr<const exportcore::ExportProgress> steps;
+        QString status;
+        QString title;
+    };
+    // Starts `work` off the main thread and calls `finished` on the main thread with its result;
+    // `progress` is the run's.
     using Launcher = std::function<void(std::function<exportcore::ExportResult()> work,
-        std::function<void(const exportcore::ExportResult&)> finished)>;
+        std::function<void(const exportcore::ExportResult&)> finished,
+        const RunProgress& progress)>;
     // Asks for the output file: start folder, proposed name, filter; empty when cancelled.
     using FileChooser = std::function<QString(const QString& name, const QString& filter)>;
     // Shows a message to the user.
@@ -115,6 +124,8 @@ private:
     void CheckHalfCycleChannels();
     void GroupingOff();
     void GroupingQuote();
+    RunProgress runProgress(
+        std::shared_ptr<const exportcore::ExportProgress> steps, const QString& status) const;
     void ThreadExportTerminated(const exportcore::ExportResult& result);
     void tell(const QString& text);
     void warn(const QString& text);

@@ -71,7 +71,6 @@ enum Index : int {
 
 // How a page sets the zoom commands.
 enum class PageZoom : std::int8_t {
-    Keep,
     Off, // all three disabled
     State, // zoom in and out as the window allows, restore always
     Transient, // in and out off, restore while a transient is zoomed
@@ -79,13 +78,14 @@ enum class PageZoom : std::int8_t {
     Screens, // the screen zoom buttons decide
 };
 
-// How a page sets the main window's shared controls; -1 leaves a setting as the previous page
-// left it.
+// How a page sets the main window's shared controls. A row names every one of them: a control
+// left as the previous page had it showed that page's tool bars on this one, depending on the
+// way the page was reached.
 struct PageLayoutRow {
-    std::int8_t timeScrollBar, timeZoomToolbar, graphControlToolbar, channelsToolbar, eventsToolbar,
+    bool timeScrollBar, timeZoomToolbar, graphControlToolbar, channelsToolbar, eventsToolbar,
         viewChannels;
     PageZoom zoom;
-    std::int8_t colorPreferences, exportWaveform, cursors, legend, maxMinValues, cut, copy, paste,
+    bool colorPreferences, exportWaveform, cursors, legend, maxMinValues, cut, copy, paste,
         pagesItem;
 };
 
@@ -191,7 +191,6 @@ struct PageInfo {
 
 namespace page_rows {
 
-constexpr std::int8_t K = -1; // keep
 using Z = PageZoom;
 constexpr ControlKind C = ControlKind::Check;
 constexpr ControlKind R = ControlKind::Radio;
@@ -569,7 +568,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 12,
             .chartTop = 44,
             .charts = 8,
-            .layout = { K, K, K, K, K, K, Z::Keep, 1, K, K, K, K, K, K, K, 0 },
+            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 0 },
             .seriesGroup = 9,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
@@ -606,7 +605,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 13,
             .chartTop = 22,
             .charts = 8,
-            .layout = { K, 1, K, 0, 0, K, Z::Keep, 1, K, K, 1, K, K, K, K, 0 },
+            .layout = { 1, 1, 1, 0, 0, 0, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesEnergyLosses",
             .menuCaption = TextKey("Energy Losses"),
             .menuPosition = 16,
@@ -642,7 +641,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
         {
             .sheetName = "HojaRVC",
             .caption = TextKey("Rapid Voltage Changes"),
-            .layout = { 1, 1, 1, 0, 0, 0, Z::State, 0, 0, 0, 0, 0, 0, 1, 0, 0 },
+            .layout = { 1, 1, 1, 0, 0, 0, Z::State, 0, 0, 0, 0, 0, 0, 1, 0, 1 },
             .menuItem = "PagesRVC",
             .menuCaption = TextKey("Rapid Voltage Changes"),
             .menuPosition = 12,
@@ -680,7 +679,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 3,
             .chartTop = 22,
             .charts = 8,
-            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 0, K, K, K, K, 0, 1, 0, 0 },
+            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 0, 0, 1, 1, 0, 0, 1, 0, 1 },
             .menuItem = "PagesPowerHarm",
             .menuCaption = TextKey("Power Harmonics"),
             .menuPosition = 14,
@@ -739,7 +738,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 11,
             .chartTop = 22,
             .charts = 4,
-            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 0, K, K, K, K, 0, 1, 0, 0 },
+            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 0, 0, 1, 1, 1, 0, 1, 0, 0 },
             .seriesGroup = 8,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,

@@ -68,14 +68,10 @@ void show(const PageChromeWidgets& w, const PageChrome& c)
     for (QWidget* picker : w.timePickers)
         if (picker)
             picker->setEnabled(c.timeRange);
-    // One item of View > Pages is checked at a time.
-    const auto checksItem = [&w](int page) {
-        return w.pageItems[std::size_t(page)] && pageLayout(page).pagesItem > 0;
-    };
-    if (c.pagesItem >= 0 && c.pagesItem < LogPage::Count && checksItem(c.pagesItem))
-        for (int page = 0; page < LogPage::Count; ++page)
-            if (checksItem(page))
-                w.pageItems[std::size_t(page)]->setChecked(page == c.pagesItem);
+    // The item of the page shown is checked, none on a page without one.
+    for (int page = 0; page < LogPage::Count; ++page)
+        if (QAction* item = w.pageItems[std::size_t(page)])
+            item->setChecked(page == c.pagesItem);
 }
 
 } // namespace

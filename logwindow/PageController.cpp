@@ -17,16 +17,6 @@
 
 #include <algorithm>
 
-namespace {
-
-void setIf(bool& target, std::int8_t value)
-{
-    if (value >= 0)
-        target = value != 0;
-}
-
-} // namespace
-
 int seriesGroupOfPage(int page)
 {
     return page >= 0 && page < LogPage::Count ? Pages[std::size_t(page)].seriesGroup : -1;
@@ -152,21 +142,22 @@ void PageController::ClearDrawnPages()
 void PageController::applyLayout(int page)
 {
     const PageLayoutRow& row = pageLayout(page);
-    if (row.timeScrollBar >= 0)
-        window_.BarraDesplGrafico->setVisible(row.timeScrollBar != 0);
-    if (row.timeScrollBar == 0)
+    window_.BarraDesplGrafico->setVisible(row.timeScrollBar);
+    if (!row.timeScrollBar)
         window_.ScrollBarPowerWave->hide();
-    setIf(chrome_.timeZoomToolbar, row.timeZoomToolbar);
-    setIf(chrome_.graphControlToolbar, row.graphControlToolbar);
-    setIf(chrome_.channelsToolbar, row.channelsToolbar);
-    if (row.channelsToolbar >= 0 && page != LogPage::Summary && page != LogPage::Spreadsheet &&
-        page != LogPage::Statistics && page != LogPage::EnergyLosses)
-        chrome_.channelsToolbarEnabled = row.channelsToolbar != 0;
-    setIf(chrome_.eventsToolbar, row.eventsToolbar);
-    setIf(chrome_.viewChannels, row.viewChannels);
+    chrome_.timeZoomToolbar = row.timeZoomToolbar;
+    chrome_.graphControlToolbar = row.graphControlToolbar;
+    chrome_.channelsToolbar = row.channelsToolbar;
+    if (page != LogPage::Summary && page != LogPage::Spreadsheet && page != LogPage::Statistics &&
+        page != LogPage::EnergyLosses)
+        chrome_.channelsToolbarEnabled = row.channelsToolbar;
+    chrome_.eventsToolbar = row.eventsToolbar;
+    chrome_.viewChannels = row.viewChannels;
+    // A page sets only what it uses of the shared boxes: what it leaves must not be another
+    // page's, whichever page was left.
+    for (BoxState& box : chrome_.graph)
+        box.enabled = true;
     switch (row.zoom) {
-    case PageZoom::Keep:
-        break;
     case PageZoom::Screens:
         static_cast<const pages::ScreensPage&>(*pages_[LogPage::Screens]).refreshZoomButtons();
         break;
@@ -189,16 +180,15 @@ void PageController::applyLayout(int page)
     }
     chrome_.timeRange =
         page != LogPage::Summary && page != LogPage::Spreadsheet && page != LogPage::Statistics;
-    setIf(chrome_.colorPreferences, row.colorPreferences);
-    setIf(chrome_.exportWaveform, row.exportWaveform);
-    setIf(chrome_.cursors, row.cursors);
-    setIf(chrome_.legend, row.legend);
-    setIf(chrome_.maxMinValues, row.maxMinValues);
-    setIf(chrome_.cut, row.cut);
-    setIf(chrome_.copy, row.copy);
-    setIf(chrome_.paste, row.paste);
-    if (row.pagesItem > 0)
-        chrome_.pagesItem = page;
+    chrome_.colorPreferences = row.colorPreferences;
+    chrome_.exportWaveform = row.exportWaveform;
+    chrome_.cursors = row.cursors;
+    chrome_.legend = row.legend;
+    chrome_.maxMinValues = row.maxMinValues;
+    chrome_.cut = row.cut;
+    chrome_.copy = row.copy;
+    chrome_.paste = row.paste;
+    chrome_.pagesItem = row.pagesItem ? page : -1;
 }
 
 void PageController::CambiarPagina()

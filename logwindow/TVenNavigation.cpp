@@ -9,8 +9,6 @@
 #include "model/InrushCurrent.h"
 #include "model/Transitorio.h"
 
-#include <QSignalBlocker>
-
 #include <algorithm>
 
 namespace {
@@ -103,10 +101,11 @@ void TVen::IrAPerfilEvento(int index)
     if (!InList(index, Profiles.size()))
         return;
     CurrentProfile = index;
-    {
-        // Only the profile's charts are drawn here, not the whole page switch.
-        const QSignalBlocker quiet(HojaPestanyas);
+    // From another page the page change draws the profile and shows the page's controls; on the
+    // page only the profile's charts are drawn again.
+    if (HojaPestanyas->currentIndex() != LogPage::EventProf) {
         HojaPestanyas->setCurrentIndex(LogPage::EventProf);
+        return;
     }
     if (!host_.redrawOnCheck())
         return;

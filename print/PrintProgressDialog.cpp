@@ -61,6 +61,15 @@ void PrintProgressDialog::reject()
     cancel_->setEnabled(false);
 }
 
+void PrintProgressDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A file dialog or a question closed just before may leave no window active: Escape went
+    // nowhere.
+    activateWindow();
+    cancel_->setFocus();
+}
+
 void PrintProgressDialog::closeEvent(QCloseEvent* event)
 {
     event->ignore();

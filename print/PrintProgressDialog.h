@@ -1,7 +1,8 @@
 #pragma once
-// How far a long printout has come, with Cancel: shown over the main window while the printout
-// returns to the event loop between its pieces. Cancel, Escape and the title bar's close
-// button ask it to stop; the dialog stays until the printout has dropped its document.
+// How far a long work has come (a printout, an opening, a save, an export), with Cancel: shown
+// over the window of the work while it returns to the event loop. It takes the keyboard focus
+// when it shows, whatever window had it. Cancel, Escape and the title bar's close button ask
+// the work to stop; the dialog stays until the work has ended.
 #include <QDialog>
 
 class QLabel;
@@ -29,6 +30,7 @@ public:
     void reject() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ ccache mold pkg-config
-  qt6-base-dev qt6-serialport-dev qt6-svg-dev libqcustomplot-dev
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev
   libboost-filesystem-dev libboost-system-dev libsqlite3-dev gettext
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-numpy locales
   fonts-dejavu-core fonts-liberation2 xvfb xauth imagemagick poppler-utils qt6-translations-l10n

@@ -56,8 +56,9 @@ const EventoVelka* currentWaveEvent(const ExportLogView& log)
 class TableWriter {
 public:
     TableWriter(const ExportOptions& options, const ExportLogView& log, const ExportTexts& texts,
-        const std::atomic<bool>& cancel, ByteSink& sink)
+        const std::atomic<bool>& cancel, ByteSink& sink, ExportProgress* progress)
         : options_(options), log_(log), texts_(texts), cancel_(cancel), sink_(sink),
+          progress_(progress),
           grouping_(platform::utf8ToWindows1252(options.grouping)),
           separator_(platform::utf8ToWindows1252(options.separator)),
           fourDecimals_("#.###0", options.decimalSeparator),
@@ -137,9 +138,15 @@ private:
             channelCaption(c);
         line_ += "\r\n";
         put();
+        if (progress_)
+            progress_->start(n - first);
         for (std::uint32_t k = first; k < n; ++k) {
-            if (k % kCancelStride == 0 && cancel_.load(std::memory_order_relaxed))
-                return { ExportResult::Cancelled, {} };
+            if (k % kCancelStride == 0) {
+                if (progress_)
+                    progress_->reach(k - first);
+                if (cancel_.load(std::memory_order_relaxed))
+                    return { ExportResult::Cancelled, {} };
+            }
             if (records.Item(k).kindTag != Waveform::KindTag)
                 continue;
             const auto& record = static_cast<const Medida&>(*records.Get(k));
@@ -263,6 +270,7 @@ private:
     const ExportTexts& texts_;
     const std::atomic<bool>& cancel_;
     ByteSink& sink_;
+    ExportProgress* progress_;
     std::string grouping_;
     std::string separator_;
     platform::FloatFormat fourDecimals_;
@@ -334,11 +342,11 @@ std::string_view SampleRefusalText(SampleRefusal refusal)
 
 ExportResult WriteSampleTable(SampleTable table, const ExportOptions& options,
     const ExportLogView& log, const ExportTexts& texts, const std::atomic<bool>& cancel,
-    ByteSink& sink)
+    ByteSink& sink, ExportProgress* progress)
 {
     if (const SampleRefusal refusal = RefuseSampleTable(table, log); refusal != SampleRefusal::None)
         return { ExportResult::Failed, std::string(SampleRefusalText(refusal)) };
-    return TableWriter(options, log, texts, cancel, sink).write(table);
+    return TableWriter(options, log, texts, cancel, sink, progress).write(table);
 }
 
 } // namespace exportcore

@@ -30,9 +30,10 @@ SampleRefusal RefuseSampleTable(SampleTable table, const ExportLogView& log);
 // The user's message for a refusal (English; the dialog translates it).
 std::string_view SampleRefusalText(SampleRefusal refusal);
 
-// Writes the table; Failed with the refusal's text when it cannot be written.
+// Writes the table; Failed with the refusal's text when it cannot be written. The waveform table,
+// the one that can be long, tells `progress` how many of the log's records it has gone through.
 ExportResult WriteSampleTable(SampleTable table, const ExportOptions& options,
     const ExportLogView& log, const ExportTexts& texts, const std::atomic<bool>& cancel,
-    ByteSink& sink);
+    ByteSink& sink, ExportProgress* progress = nullptr);
 
 } // namespace exportcore

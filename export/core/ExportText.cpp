@@ -72,8 +72,9 @@ struct Frame {
 class Run {
 public:
     Run(const ExportOptions& options, const ExportLogView& log, const ExportTexts& texts,
-        const std::atomic<bool>& cancel, ByteSink& sink)
+        const std::atomic<bool>& cancel, ByteSink& sink, ExportProgress* progress)
         : options_(options), log_(log), texts_(texts), cancel_(cancel), sink_(sink),
+          progress_(progress),
           value_(false, options.decimalSeparator), flicker_(true, options.decimalSeparator)
     {
         frame_.grouping = platform::utf8ToWindows1252(options.grouping);
@@ -93,6 +94,8 @@ public:
         // A stop asked for after the last look still wins: the user said Cancel.
         if (result && cancel_.load())
             return { ExportResult::Cancelled, {} };
+        if (result && progress_)
+            progress_->reach(progress_->total.load(std::memory_order_relaxed));
         return result;
     }
 
@@ -100,12 +103,18 @@ private:
     void put(std::string_view bytes) { sink_.write(bytes.data(), bytes.size()); }
     void putUtf8(std::string_view text) { put(platform::utf8ToWindows1252(text)); }
 
+    // `i` records of the window done.
     bool cancelled(std::uint32_t i) const
     {
-        return i % kTextCancelStride == 0 && cancel_.load(std::memory_order_relaxed);
+        if (i % kTextCancelStride != 0)
+            return false;
+        if (progress_)
+            progress_->reach(i);
+        return cancel_.load(std::memory_order_relaxed);
     }
 
-    // First and last record of the time window, searched once; false when none lies in it.
+    // First and last record of the time window, searched once; false when none lies in it. The
+    // progress counts its records.
     bool window(std::uint32_t& first, std::uint32_t& last) const
     {
         const qz::vector* records = log_.records;
@@ -116,7 +125,11 @@ private:
         if (first > last)
             return false;
         const double t0 = records->Get(first)->time, t1 = records->Get(last)->time;
-        return TimeAtOrAfter(t0, log_.windowStart) && TimeAtOrBefore(t1, log_.windowEnd);
+        if (!TimeAtOrAfter(t0, log_.windowStart) || !TimeAtOrBefore(t1, log_.windowEnd))
+            return false;
+        if (progress_)
+            progress_->start(std::uint64_t(last - first) + 1);
+        return true;
     }
 
     // "dd/mm/yyyy" and "hh:mm:ss.zzz" (or "hh:mm:ss") with the desktop's separators; the
@@ -452,6 +465,7 @@ private:
     const ExportTexts& texts_;
     const std::atomic<bool>& cancel_;
     ByteSink& sink_;
+    ExportProgress* progress_;
     Frame frame_;
     ThreeDecimals value_;
     ThreeDecimals flicker_;
@@ -473,15 +487,16 @@ void FileSink::write(const char* data, std::size_t n)
 }
 
 ExportResult WriteTextExport(const ExportOptions& options, const ExportLogView& log,
-    const ExportTexts& texts, const std::atomic<bool>& cancel, ByteSink& sink)
+    const ExportTexts& texts, const std::atomic<bool>& cancel, ByteSink& sink,
+    ExportProgress* progress)
 {
     if (const SampleTable table = ChooseSampleTable(log); table != SampleTable::None)
-        return WriteSampleTable(table, options, log, texts, cancel, sink);
-    return Run(options, log, texts, cancel, sink)();
+        return WriteSampleTable(table, options, log, texts, cancel, sink, progress);
+    return Run(options, log, texts, cancel, sink, progress)();
 }
 
 ExportResult ExportText(const ExportOptions& options, const ExportLogView& log,
-    const ExportTexts& texts, const std::atomic<bool>& cancel)
+    const ExportTexts& texts, const std::atomic<bool>& cancel, ExportProgress* progress)
 {
     const std::string cannotWrite = texts.caption("CadenaCantOpenFile") + ": " + options.path;
     // A table that cannot be written is refused before the file is touched.
@@ -491,7 +506,7 @@ ExportResult ExportText(const ExportOptions& options, const ExportLogView& log,
     try {
         logfile::AtomicFileWriter writer(options.path);
         FileSink sink(writer);
-        ExportResult result = WriteTextExport(options, log, texts, cancel, sink);
+        ExportResult result = WriteTextExport(options, log, texts, cancel, sink, progress);
         if (result)
             writer.commit();
         return result;

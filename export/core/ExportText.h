@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace logfile {
@@ -22,6 +23,21 @@ struct ExportResult {
     SaveProblem writeProblem = SaveProblem::None;
     std::string writeDetail {};
     explicit operator bool() const { return status == Done; }
+};
+
+// How far a run has come: `done` of `total` steps (the records of the time window, or the rows
+// of a Kelmarind trend). The worker writes it where it looks at the cancel flag; the window that
+// shows it reads it at its own pace.
+struct ExportProgress {
+    std::atomic<std::uint64_t> done { 0 };
+    std::atomic<std::uint64_t> total { 0 };
+
+    void start(std::uint64_t steps)
+    {
+        done.store(0, std::memory_order_relaxed);
+        total.store(steps, std::memory_order_relaxed);
+    }
+    void reach(std::uint64_t step) { done.store(step, std::memory_order_relaxed); }
 };
 
 // Where the bytes go: the file, or memory for tests and benchmarks.
@@ -41,13 +57,15 @@ private:
     logfile::AtomicFileWriter& writer_;
 };
 
-// Writes the export into `sink`; the cancel flag is looked at every few thousand records.
+// Writes the export into `sink`; the cancel flag is looked at, and `progress` told, every few
+// thousand records.
 ExportResult WriteTextExport(const ExportOptions& options, const ExportLogView& log,
-    const ExportTexts& texts, const std::atomic<bool>& cancel, ByteSink& sink);
+    const ExportTexts& texts, const std::atomic<bool>& cancel, ByteSink& sink,
+    ExportProgress* progress = nullptr);
 
 // Writes options.path through a temporary file that replaces it only when the export is
 // complete: a cancelled or failed run leaves an earlier file as it was.
 ExportResult ExportText(const ExportOptions& options, const ExportLogView& log,
-    const ExportTexts& texts, const std::atomic<bool>& cancel);
+    const ExportTexts& texts, const std::atomic<bool>& cancel, ExportProgress* progress = nullptr);
 
 } // namespace exportcore

@@ -306,6 +306,16 @@ private:
     std::string line_;
 };
 
+// The rows from `t0` to `endTime` as the trend's loop writes them, its last one snapped on the end.
+std::uint64_t trendRowCount(double t0, double endTime)
+{
+    if (endTime + kTolerance < t0)
+        return 0;
+    const auto rows = std::uint64_t((endTime + kTolerance - t0) / kRowStep) + 1;
+    const double next = t0 + double(rows) * kRowStep - endTime;
+    return next > kTolerance && next <= kEndSnap ? rows + 1 : rows;
+}
+
 std::string lower(std::string_view s)
 {
     std::string out(s);
@@ -345,7 +355,7 @@ int KelmarindColumnCount(int wiring)
 }
 
 ExportResult WriteKelmarindTrend(const qz::vector& records, int wiring, double endTime,
-    const std::atomic<bool>& cancel, ByteSink& sink)
+    const std::atomic<bool>& cancel, ByteSink& sink, ExportProgress* progress)
 {
     TrendRows rows(records, wiring, sink);
     const UnbalanceVn* first = nullptr;
@@ -360,21 +370,31 @@ ExportResult WriteKelmarindTrend(const qz::vector& records, int wiring, double e
     }
     const double t0 = first->time;
     rows.header(t0 - kRowStep);
+    const std::uint64_t rowCount = trendRowCount(t0, endTime);
+    if (progress)
+        progress->start(rowCount);
     double previous = t0 - kRowStep;
     double t = t0;
     for (std::uint32_t k = 1; t <= endTime + kTolerance; ++k) {
-        if (k % kKelmarindCancelStride == 0 && cancel.load(std::memory_order_relaxed))
-            return { ExportResult::Cancelled, {} };
+        if (k % kKelmarindCancelStride == 0) {
+            if (progress)
+                progress->reach(std::min<std::uint64_t>(k, rowCount));
+            if (cancel.load(std::memory_order_relaxed))
+                return { ExportResult::Cancelled, {} };
+        }
         rows.row(previous, t);
         previous = t;
         t = t0 + double(k) * kRowStep;
         if (t - endTime > kTolerance && t - endTime <= kEndSnap)
             t = endTime; // the last row falls on the end
     }
+    if (progress)
+        progress->reach(rowCount);
     return {};
 }
 
-ExportResult ExportKelmarind(const KelmarindJob& job, const std::atomic<bool>& cancel)
+ExportResult ExportKelmarind(
+    const KelmarindJob& job, const std::atomic<bool>& cancel, ExportProgress* progress)
 {
     std::string notice;
     auto say = [&notice](const std::string& text) {
@@ -386,7 +406,7 @@ ExportResult ExportKelmarind(const KelmarindJob& job, const std::atomic<bool>& c
         logfile::AtomicFileWriter trend(job.names.trend);
         FileSink sink(trend);
         ExportResult result =
-            WriteKelmarindTrend(*job.records, job.wiring, job.endTime, cancel, sink);
+            WriteKelmarindTrend(*job.records, job.wiring, job.endTime, cancel, sink, progress);
         if (result.status != ExportResult::Done)
             return result;
         if (cancel.load())

@@ -30,8 +30,9 @@ int KelmarindColumnCount(int wiring);
 
 // Writes the trend file's bytes. Done with a message when the log has no start (no
 // unbalance record): the two header lines are all.
+// `progress` counts the rows.
 ExportResult WriteKelmarindTrend(const qz::vector& records, int wiring, double endTime,
-    const std::atomic<bool>& cancel, ByteSink& sink);
+    const std::atomic<bool>& cancel, ByteSink& sink, ExportProgress* progress = nullptr);
 
 struct KelmarindJob {
     KelmarindNames names;
@@ -45,6 +46,7 @@ struct KelmarindJob {
 
 // Both files through temporary files: a cancelled or failed trend leaves neither; a failed
 // events file leaves the trend and says so in the message.
-ExportResult ExportKelmarind(const KelmarindJob& job, const std::atomic<bool>& cancel);
+ExportResult ExportKelmarind(
+    const KelmarindJob& job, const std::atomic<bool>& cancel, ExportProgress* progress = nullptr);
 
 } // namespace exportcore

@@ -33,6 +33,8 @@ void FlickerPage::graphControlByRelativeChange() const
 
 void FlickerPage::enter()
 {
+    // The boxes show the choice the charts are drawn with.
+    seriesFromPage();
     graphControlByRelativeChange();
     channelsFromPanel();
 }

@@ -36,7 +36,10 @@ void PowerUnbalancePage::optionsBuilt()
 
 void PowerUnbalancePage::enter()
 {
+    showChartBars();
     seriesFromPage();
+    chrome().graph[EventsGraph].enabled = false;
+    channelsFromPanel();
 }
 
 charts::PowerUnbalanceOptions PowerUnbalancePage::readBoxes() const

@@ -1,11 +1,18 @@
 #include "logwindow/pages/RVCPage.h"
 
 #include "charts/RapidVoltageChanges.h"
+#include "logwindow/PageChrome.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/PageClasses.h"
 
 namespace pages {
+
+void RVCPage::enter()
+{
+    for (BoxState& box : chrome().graph)
+        box = { false, false };
+}
 
 void RVCPage::redraw()
 {

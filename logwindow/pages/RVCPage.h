@@ -7,6 +7,8 @@ namespace pages {
 class RVCPage : public LogWindowPage {
 public:
     using LogWindowPage::LogWindowPage;
+    // The changes have no Max, Avg or Min: the graph boxes are off.
+    void enter() override;
     void redraw() override;
     void shown() override;
 };

@@ -2,6 +2,7 @@
 // every page within reach of its tab, every option caption whole.
 #include "LanguageFirst.h"
 #include "OpenLogMainWindowTest.h"
+#include "TabBarClicks.h"
 
 #include "app/Translation.h"
 #include "charts/GraficosPanel.h"
@@ -32,7 +33,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -53,40 +53,6 @@ protected:
     TVen* openLoggerLog(bool placed = true) { return openDemoLog(placed); }
 };
 
-// The bar's index of a page's tab, -1 when the bar shows none.
-int tabOfPage(const TVen& log, int page)
-{
-    const QTabBar& bar = *log.HojaPestanyas->tabBar();
-    for (int tab = 0; tab < bar.count(); ++tab)
-        if (bar.isTabVisible(tab) && bar.tabText(tab) == log.HojaPestanyas->tabText(page))
-            return tab;
-    return -1;
-}
-
-// Clicks the bar's scroll arrows toward a tab until it lies whole beside them; false when an
-// arrow that should bring it nearer is disabled.
-bool scrollIntoSight(QTabBar& bar, int tab)
-{
-    auto* left = bar.findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"));
-    auto* right = bar.findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
-    if (!left || !right)
-        return false;
-    for (int click = 0; click <= bar.count(); ++click) {
-        QRect room = bar.rect();
-        if (left->isVisible())
-            room.setRight(std::min(left->x(), right->x()) - 1);
-        const QRect at = bar.tabRect(tab);
-        if (at.left() >= room.left() && at.right() <= room.right())
-            return true;
-        QToolButton* toward = at.left() < room.left() ? left : right;
-        if (!toward->isEnabled())
-            return false;
-        toward->click();
-        QCoreApplication::processEvents();
-    }
-    return false;
-}
-
 // The Qt tab bar scrolled as if hidden tabs were there: at 1024 px the pages after
 // Voltage and Current were out of reach of the tabs and the arrows.
 TEST_P(DefaultWindowTest, EveryShownPageIsReachedByItsTabAndTheArrows)
@@ -104,9 +70,9 @@ TEST_P(DefaultWindowTest, EveryShownPageIsReachedByItsTabAndTheArrows)
     shown.push_back(shown.front());
     for (const int page : shown) {
         const std::string name = log->HojaPestanyas->tabText(page).toStdString();
-        const int tab = tabOfPage(*log, page);
+        const int tab = tabbar::TabOfPage(*log, page);
         ASSERT_GE(tab, 0) << name;
-        EXPECT_TRUE(scrollIntoSight(bar, tab)) << name;
+        EXPECT_TRUE(tabbar::ScrollIntoSight(bar, tab)) << name;
         QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(tab).center());
         QCoreApplication::processEvents();
         EXPECT_EQ(log->HojaPestanyas->currentIndex(), page) << name;

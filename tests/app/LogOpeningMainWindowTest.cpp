@@ -5,12 +5,14 @@
 
 #include "LogOpeningTestData.h"
 #include "MovedNominalFrequencyLog.h"
+#include "app/CloseAfterWork.h"
 #include "app/LogOpeningMainWindow.h"
 #include "app/TFrmLoading.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdxFile.h"
+#include "model/LogDocument.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "print/PrintProgressDialog.h"
@@ -29,6 +31,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -194,7 +197,7 @@ TEST_F(LogOpeningMainWindowTest, TheNewLogIsTheActiveOneOnEveryRoad)
     }
 }
 
-// A long log shows its progress while it is read and while its window draws; Cancel at either
+// A long log shows its progress while it is read and while its window draws; Escape at either
 // stage leaves no trace of the opening: no window, the other log in front as it was, no dialog,
 // form or busy cursor, and the file as it was, which then opens whole.
 TEST_F(LogOpeningMainWindowTest, AnOpeningCancelledLeavesNoWindowAndTheOtherLogsAsTheyWere)
@@ -235,7 +238,9 @@ TEST_F(LogOpeningMainWindowTest, AnOpeningCancelledLeavesNoWindowAndTheOtherLogs
             if (!status.startsWith(stage))
                 return;
             stoppedAt = status;
-            dialog->cancelButton()->click();
+            // The progress takes the keys as it shows: Escape there stops the opening.
+            EXPECT_EQ(dialog->focusWidget(), dialog->cancelButton());
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
         });
         watch.start(0);
         EXPECT_EQ(logs.opening().OpenChosenFile(path), nullptr);
@@ -255,6 +260,41 @@ TEST_F(LogOpeningMainWindowTest, AnOpeningCancelledLeavesNoWindowAndTheOtherLogs
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->Records.Count(), std::uint32_t(spec.count));
     EXPECT_EQ(openWindows(), 2);
+}
+
+// Asked by the window system while a save shows its progress (Qt drops it, the progress being
+// modal), the close of the main window waits for the save, which the close's own questions and
+// the log's going must not cut short: the file is whole and the program ends after it.
+TEST_F(LogOpeningMainWindowTest, AClosePutWhileASaveShowsItsProgressComesAfterTheSave)
+{
+    window.show();
+    wzdgen::LogSpec spec;
+    spec.count = 3 * logfile::ReadProgressStep;
+    spec.kinds = { 77 };
+    openChosen(QString::fromStdString(
+        madelogs::WriteLogFile(spec, TempPath().toStdString(), "long").string()));
+    TVen* log = logs.ActiveLog();
+    ASSERT_NE(log, nullptr);
+    const int delay = std::exchange(LogOpening::SaveProgressDelayMs, 0);
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (asked || !qobject_cast<print::PrintProgressDialog*>(QApplication::activeModalWidget()))
+            return;
+        asked = true;
+        window.findChild<CloseAfterWork*>()->closeRequested();
+    });
+    watch.start(0);
+    const QString saved = TempPath() + QStringLiteral("/saved.wzd");
+    EXPECT_TRUE(logs.opening().SaveAs(*log, saved));
+    watch.stop();
+    LogOpening::SaveProgressDelayMs = delay;
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(WaitUntil([this] { return !window.isVisible(); }));
+    LogDocument reread;
+    EXPECT_TRUE(logfile::LoadWzdFile(saved.toStdString(), reread));
+    EXPECT_EQ(reread.Records.Count(), std::uint32_t(spec.count));
 }
 
 // Preparing a log turns the event loop; Close all or Exit chosen meanwhile must neither free

@@ -78,17 +78,17 @@ protected:
         return logs.logWindows().isEmpty() ? nullptr : logs.logWindows().front();
     }
 
-    // An analyser's log of wiring 0 (four voltages, four currents) with `count` records of each
-    // of `kinds`, made and opened as the program opens the log named at its start, in the main
-    // window at its default size.
-    TVen* openAnalyserLog(
-        std::vector<std::uint8_t> kinds, int count, const std::string& stem = "analyser")
+    // An analyser's log of `wiring` (by default 0: four voltages, four currents) with `count`
+    // records of each of `kinds`, made and opened as the program opens the log named at its
+    // start, in the main window at its default size.
+    TVen* openAnalyserLog(std::vector<std::uint8_t> kinds, int count,
+        const std::string& stem = "analyser", unsigned wiring = 0)
     {
         window.resize(1024, 700);
         window.show();
         wzdgen::LogSpec spec;
         spec.instrument = '4';
-        spec.wiring = 0;
+        spec.wiring = wiring;
         spec.kinds = std::move(kinds);
         spec.count = count;
         const auto path = madelogs::WriteLogFile(spec, TempPath().toStdString(), stem);

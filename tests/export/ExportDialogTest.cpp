@@ -156,7 +156,7 @@ TEST_F(DialogFixture, RecorderItemsAreRememberedInTheirOwnGroup)
 TEST_F(DialogFixture, ChecksBeforeARunShowTheirMessage)
 {
     int runs = 0;
-    dialog.setLauncher([&](auto, auto) { ++runs; });
+    dialog.setLauncher([&](auto, auto, const auto&) { ++runs; });
     dialog.FormShow(facts, false);
     dialog.BotonOKClick();
     dialog.EditFilename->setText("/tmp/x.txt");
@@ -234,7 +234,7 @@ TEST_F(DialogFixture, EveryWayOfCancellingARunKeepsTheEarlierFile)
         std::ofstream(target) << "earlier";
         std::function<ExportResult()> pending;
         std::function<void(const ExportResult&)> done;
-        dialog.setLauncher([&](auto work, auto finished) {
+        dialog.setLauncher([&](auto work, auto finished, const auto&) {
             pending = work;
             done = finished;
         });
@@ -354,7 +354,7 @@ TEST_F(DialogFixture, SaysWhenTheFileGetsSamplesInPlaceOfTheTickedData)
 TEST_F(DialogFixture, NoSelectedTransientIsRefusedBeforeARun)
 {
     int runs = 0;
-    dialog.setLauncher([&](auto, auto) { ++runs; });
+    dialog.setLauncher([&](auto, auto, const auto&) { ++runs; });
     facts.view.samples.waveformOnly = true;
     facts.view.samples.page = SamplePage::Transients;
     dialog.FormShow(facts, true);

@@ -421,6 +421,59 @@ TEST(ExportFile, CancelAndFailureLeaveTheEarlierFile)
     std::filesystem::remove_all(dir);
 }
 
+// The progress counts the records of the time window, those outside it not, trend rows or event
+// rows alike, and ends on their total; a Cancel given while the rows are written stops the run
+// there.
+TEST(ExportProgress, CountsTheWindowsRecordsAndACancelMidwayStops)
+{
+    // Reports what the progress said at each write; cancels once it has passed `cancelAfter`.
+    struct WatchingSink : MemorySink {
+        ExportProgress& progress;
+        std::atomic<bool>& cancel;
+        std::uint64_t cancelAfter;
+        std::vector<std::uint64_t> seen;
+        WatchingSink(ExportProgress& p, std::atomic<bool>& c, std::uint64_t after)
+            : progress(p), cancel(c), cancelAfter(after)
+        {
+        }
+        void write(const char* data, std::size_t n) override
+        {
+            MemorySink::write(data, n);
+            seen.push_back(progress.done.load());
+            EXPECT_LE(seen.back(), progress.total.load());
+            if (seen.back() > cancelAfter)
+                cancel = true;
+        }
+    };
+    constexpr int kInWindow = 20000;
+    Fixture f;
+    f.options.params.set(CBFrequency);
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay - kMinute, 1, 50, 1)));
+    for (int i = 0; i < kInWindow; ++i)
+        f.records.Add(
+            RecordPtr(single(Frecuencia::KindTag, kDay + 0.5 + i * kMinute / 100, 1, 50, 1)));
+    f.records.Add(RecordPtr(single(Frecuencia::KindTag, kDay + 2, 1, 50, 1)));
+    for (const bool onlyEvents : { false, true }) {
+        SCOPED_TRACE(onlyEvents ? "events" : "trend");
+        f.options.onlyEvents = onlyEvents;
+        ExportProgress progress;
+        std::atomic<bool> cancel { false };
+        WatchingSink whole(progress, cancel, kInWindow);
+        EXPECT_TRUE(WriteTextExport(f.options, f.view, f.texts, cancel, whole, &progress));
+        EXPECT_EQ(progress.total.load(), std::uint64_t(kInWindow));
+        EXPECT_EQ(progress.done.load(), std::uint64_t(kInWindow));
+        EXPECT_TRUE(std::is_sorted(whole.seen.begin(), whole.seen.end()));
+    }
+    f.options.onlyEvents = false;
+    ExportProgress progress;
+    std::atomic<bool> cancel { false };
+    WatchingSink stopped(progress, cancel, 0);
+    EXPECT_EQ(WriteTextExport(f.options, f.view, f.texts, cancel, stopped, &progress).status,
+        ExportResult::Cancelled);
+    EXPECT_GT(progress.done.load(), 0u);
+    EXPECT_LT(progress.done.load(), std::uint64_t(kInWindow));
+}
+
 TEST(ExportNumbers, FastThreeDecimalsEqualTheFormatter)
 {
     // Exact halves, values a hair from a half, signs, tiny and large values, then a sweep of

@@ -141,11 +141,12 @@ struct Log {
         medida(Mains2V3s::KindTag, t, wiring == 0 ? 4 : 3, -1.25f - base);
     }
 
-    std::string trend(double end)
+    std::string trend(double end, ExportProgress* progress = nullptr)
     {
         std::atomic<bool> cancel { false };
         MemorySink sink;
-        const ExportResult result = WriteKelmarindTrend(records, wiring, end, cancel, sink);
+        const ExportResult result =
+            WriteKelmarindTrend(records, wiring, end, cancel, sink, progress);
         EXPECT_EQ(result.status, ExportResult::Done) << result.message;
         return sink.bytes;
     }
@@ -267,9 +268,13 @@ TEST(KelmarindTrend, RowTimesAndNumbers)
         const double t0 = kKelmarindDay + 600 * kKelmarindMinute;
         log.single(UnbalanceVn::KindTag, t0, 0, 0.5f, 0);
         log.single(Frecuencia::KindTag, t0, -1.25f, 50, 230.1f);
-        const std::string bytes = log.trend(t0 + c.endMinutes * kKelmarindMinute);
+        ExportProgress progress;
+        const std::string bytes = log.trend(t0 + c.endMinutes * kKelmarindMinute, &progress);
         const auto rows = lines(bytes, "\r\n");
         ASSERT_EQ(rows.size(), 2 + c.times.size()) << c.endMinutes;
+        // The progress counts the rows, the one snapped on the end too.
+        EXPECT_EQ(progress.total.load(), c.times.size()) << c.endMinutes;
+        EXPECT_EQ(progress.done.load(), c.times.size()) << c.endMinutes;
         for (std::size_t i = 0; i < c.times.size(); ++i)
             EXPECT_EQ(cells(rows[2 + i])[0], "2025.12.09 " + c.times[i]);
         // Frequency min, max, avg, then unbalance; no Medida: both status cells 0.
