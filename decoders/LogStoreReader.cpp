@@ -3,8 +3,8 @@
 #include "decoders/InstrumentDecoder.h"
 #include "decoders/LogStoreFrameChecks.h"
 #include "decoders/LogStoreFrames.h"
-#include "logfile/FileAccess.h"
 #include "logfile/MappedFile.h"
+#include "logfile/OpenRefusal.h"
 #include "model/DateTime.h"
 #include "model/Dip.h"
 #include "model/Info.h"
@@ -408,12 +408,10 @@ LogStoreReadResult ReadLogStoreImage(
 LogStoreReadResult ReadLogStoreFile(
     const std::filesystem::path& path, LogDocument& log, const LogStoreIdentity& identity)
 {
-    logfile::MappedFile file(path);
-    if (!file.ok()) {
-        CheckedOpen(path, "rb");
-        // Said to the user too: a log that does not open without a word looks like no click.
-        return { false, SystemErrorText(file.error()) };
-    }
+    const logfile::MappedFile file(path);
+    // Said to the user too: a log that does not open without a word looks like no click.
+    if (!file.ok())
+        return { false, logfile::OpenRefusalText(file.failure()) };
     return ReadLogStoreImage(
         static_cast<const std::uint8_t*>(file.data()), file.size(), log, identity);
 }

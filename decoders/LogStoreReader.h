@@ -25,8 +25,8 @@ struct LogStoreIdentity {
 
 struct LogStoreReadResult {
     bool ok = false;
-    // Why the file was refused, in the reader's language, or the system's words for a file
-    // that could not be opened.
+    // Why the file was refused, in the reader's language: what is wrong in it, or why it could
+    // not be opened.
     std::string error;
     // For a file that opens: the checks its frames failed and what was left out for them.
     std::string notice = {};

@@ -10,21 +10,24 @@ namespace logfile {
 
 MappedFile::MappedFile(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Refused before it is opened: opening a device may act on it, a pipe waits for a writer.
+    failure_ = RefusalOfPath(path);
+    if (failure_)
+        return;
+    // Without waiting all the same: the name may have gone to a pipe since.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error_ = errno;
+        failure_ = RefusalOfError(path, errno);
         return;
     }
     struct stat info { };
-    if (::fstat(fd, &info) != 0) {
-        error_ = errno;
-    } else if (!S_ISREG(info.st_mode)) {
-        error_ = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    } else {
+    if (::fstat(fd, &info) != 0)
+        failure_ = RefusalOfError(path, errno);
+    else
+        failure_ = RefusalOfFileType(info.st_mode);
+    if (!failure_) {
         size_ = static_cast<std::size_t>(info.st_size);
-        if (size_ == 0) {
-            ok_ = true;
-        } else {
+        if (size_ != 0) {
             // Not populated: the pages come in as the reader reaches them, so its first
             // progress is reported before a large file on a slow disk has been read whole.
             void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
@@ -32,9 +35,8 @@ MappedFile::MappedFile(const std::filesystem::path& path)
                 // Read ahead of the reader, which goes through the file once from its start.
                 ::madvise(p, size_, MADV_SEQUENTIAL);
                 data_ = p;
-                ok_ = mapped_ = true;
             } else {
-                error_ = errno;
+                failure_ = RefusalOfError(path, errno);
             }
         }
     }
@@ -43,7 +45,7 @@ MappedFile::MappedFile(const std::filesystem::path& path)
 
 MappedFile::~MappedFile()
 {
-    if (mapped_)
+    if (data_)
         ::munmap(const_cast<void*>(data_), size_);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// A whole file mapped read-only into memory, so a reader parses it without a system call
-// per field.
+// A whole file mapped read-only into memory, so a reader parses it without a system call per
+// field.
+#include "logfile/OpenRefusal.h"
+
 #include <cstddef>
 #include <filesystem>
 
@@ -14,17 +16,17 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
 
     // False when the file could not be opened or mapped; an empty file opens with size 0.
-    bool ok() const { return ok_; }
-    int error() const { return error_; } // the system's error number when not ok
+    bool ok() const { return !failure_; }
+    // Why not ok. Whatever is no regular file is refused without waiting: a pipe never holds
+    // the caller.
+    const OpenFailure& failure() const { return failure_; }
     const void* data() const { return data_; }
     std::size_t size() const { return size_; }
 
 private:
+    OpenFailure failure_;
     const void* data_ = nullptr;
     std::size_t size_ = 0;
-    bool ok_ = false;
-    int error_ = 0;
-    bool mapped_ = false;
 };
 
 } // namespace logfile

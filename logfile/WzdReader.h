@@ -32,8 +32,8 @@ struct WzdReadResult {
     // opened as it contains corrupted data" for a file that breaks a limit.
     std::string reason;
     // Why an unreadable file is refused, in the user's words: where the reader stopped and what
-    // it found there (an impossible time, a count beyond its room, the end of the file), or the
-    // system's words for a file that cannot be opened; empty otherwise.
+    // it found there (an impossible time, a count beyond its room, the end of the file), or why
+    // the file cannot be opened; empty otherwise.
     std::string detail;
     bool oldWzdFile = false; // the file held legacy spectra
     double measurementStart = 0; // time of the first measurement after the leading events
