@@ -81,4 +81,10 @@ std::string OpenRefusalText(const OpenFailure& failure)
     return {};
 }
 
+std::string ChangedWhileReadText()
+{
+    return texts::Catalogue(N_("It changed while it was being read: another program cut it or "
+                               "wrote to it. Open it again once it is complete."));
+}
+
 } // namespace logfile

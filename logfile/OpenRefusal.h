@@ -35,5 +35,7 @@ OpenFailure RefusalOfError(const std::filesystem::path& path, int error);
 
 // "It is a pipe, not a log file.", from the catalogue.
 std::string OpenRefusalText(const OpenFailure& failure);
+// Said of a file that changed while it was read, from the catalogue.
+std::string ChangedWhileReadText();
 
 } // namespace logfile

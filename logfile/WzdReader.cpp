@@ -271,7 +271,14 @@ WzdReadResult LoadWzdFile(
         refused.detail = OpenRefusalText(file.failure());
         return refused;
     }
-    return LoadWzdImage(file.data(), file.size(), log, progress);
+    WzdReadResult result =
+        LoadWzdImage(file.data(), file.size(), log, file.stopOnChange(progress));
+    // Whatever was read of a changed file is not its log, even when it held together.
+    if (file.changed()) {
+        result = failure(WzdReadStatus::Changed, kCantReadFile, kCantReadFile);
+        result.detail = ChangedWhileReadText();
+    }
+    return result;
 }
 
 } // namespace logfile

@@ -7,10 +7,14 @@
 #include "LanguageFirst.h"
 #include "LogOpeningTestData.h"
 #include "app/BatchCheck.h"
+#include "app/LogOpeningWzd.h"
 #include "app/LogStoreDecoders.h"
 #include "decoders/InstrumentDecoder.h"
 #include "instruments/InstrumentTable.h"
+#include "logview/LogView.h"
+#include "logwindow/TVen.h"
 #include "model/Records.h"
+#include "tools/wzdgen/WzdLogMaker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -219,6 +223,49 @@ TEST_F(MessageBoxesTest, WhatIsNoRegularFileIsRefusedAtOnceWithWhatItIs)
         }
     }
     EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+// A log cut while it was read ended the program with every window open; it is refused by its
+// name now, and the windows open stay as they were.
+TEST_F(MessageBoxesTest, ALogCutWhileItIsReadIsRefusedByNameAndTheOpenWindowsStay)
+{
+    const QString kept = dir.filePath(QStringLiteral("kept.wzd"));
+    ASSERT_TRUE(QFile::copy(WzdFixture("families_v42.wzd"), kept));
+    TVen* window = opening.OpenChosenFile(kept);
+    ASSERT_NE(window, nullptr);
+    const std::uint32_t records = window->Records.Count();
+    wzdgen::LogSpec spec;
+    spec.count = 3 * logfile::ReadProgressStep;
+    const std::vector<unsigned char> image = wzdgen::MakeLog(spec);
+    const QString large = dir.filePath(QStringLiteral("large.wzd"));
+    for (const bool german : { false, true }) {
+        const InGerman language(german);
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+        file.close();
+        QString told;
+        LogView view;
+        const bool read = ReadWzdLog(
+            large, view, [&](const QString& text, const QString&, QMessageBox::Icon) { told = text; },
+            [&](std::uint64_t done, std::uint64_t) {
+                if (done > 0 && file.size() == qint64(image.size())) {
+                    EXPECT_TRUE(file.resize(4096));
+                }
+                return true;
+            });
+        EXPECT_FALSE(read);
+        EXPECT_EQ(told.toStdString(),
+            german ? "Die Datei „large.wzd“ kann nicht gelesen werden.\n\nSie wurde geändert, "
+                     "während sie gelesen wurde: Ein anderes Programm hat sie gekürzt oder in "
+                     "sie geschrieben. Öffnen Sie sie erneut, sobald sie vollständig ist."
+                   : "The file \"large.wzd\" cannot be read.\n\nIt changed while it was being "
+                     "read: another program cut it or wrote to it. Open it again once it is "
+                     "complete.");
+    }
+    ASSERT_EQ(host.logWindows().size(), 1);
+    EXPECT_EQ(host.logWindows().front(), window);
+    EXPECT_EQ(window->Records.Count(), records);
 }
 
 // A download that kept part of its data told so in a box titled "Error", as if nothing had come.
