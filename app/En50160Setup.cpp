@@ -23,4 +23,5 @@ void SetUpEn50160Run(En50160Run& run, QWidget* dialog)
         return chosen;
     });
     run.setMessenger([](const QString& text) { ShowMessageBox(text); });
+    run.setNotifier([](const QString& text) { ShowNotice(text); });
 }

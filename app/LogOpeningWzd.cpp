@@ -35,6 +35,7 @@ bool ReadWzdLog(const QString& path, LogView& log, const ReaderRefusal& refuse,
             text = OutOfMemoryMessage(path);
             break;
         case logfile::WzdReadStatus::Unreadable:
+        case logfile::WzdReadStatus::Changed:
             text = UnreadableFileMessage(path, read.detail);
             break;
         default:

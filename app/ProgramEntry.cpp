@@ -25,7 +25,8 @@
 QString HandOverPath(const QStringList& arguments)
 {
     const QFileInfo file(arguments.value(1));
-    if (arguments.value(1).isEmpty() || !file.isFile())
+    // Any file but a folder, a pipe as well: the running program says why it does not open it.
+    if (arguments.value(1).isEmpty() || !file.exists() || file.isDir())
         return QString();
     return file.absoluteFilePath();
 }

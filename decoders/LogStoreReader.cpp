@@ -3,8 +3,8 @@
 #include "decoders/InstrumentDecoder.h"
 #include "decoders/LogStoreFrameChecks.h"
 #include "decoders/LogStoreFrames.h"
-#include "logfile/FileAccess.h"
 #include "logfile/MappedFile.h"
+#include "logfile/OpenRefusal.h"
 #include "model/DateTime.h"
 #include "model/Dip.h"
 #include "model/Info.h"
@@ -28,6 +28,9 @@ namespace {
 struct HeaderError {
     const char* text; // English, translated when told
 };
+
+// Thrown when the progress stops a read.
+struct ReadStopped { };
 
 double U48Days(logfile::BinaryCursor& in, double unitsPerMs)
 {
@@ -64,8 +67,9 @@ bool MapWiring(std::uint8_t raw, unsigned& wiring)
 
 class LogStoreImageReader {
 public:
-    LogStoreImageReader(const std::uint8_t* data, std::size_t size, LogDocument& log)
-        : file_(data, size), in_(data, size), log_(log)
+    LogStoreImageReader(const std::uint8_t* data, std::size_t size, LogDocument& log,
+        const logfile::ReadProgress& progress)
+        : file_(data, size), in_(data, size), log_(log), progress_(progress)
     {
     }
 
@@ -154,6 +158,7 @@ private:
     {
         std::size_t at = file_.size() - in_.remaining();
         while (at < file_.size()) {
+            Tell(at);
             const std::optional<FrameSpan> frame = MeasureFrame(file_, at);
             if (frame && frame->crcGood) {
                 if (checks_.Accept(*frame)) {
@@ -166,12 +171,24 @@ private:
             // A damaged frame hides where it ends: the next frame is the next place where a
             // whole frame passes its CRC.
             std::size_t next = at + 1;
-            while (next < file_.size() && !SoundFrameAt(next))
+            while (next < file_.size() && !SoundFrameAt(next)) {
                 ++next;
+                Tell(next);
+            }
             checks_.Damaged(file_, at, next);
             at = next;
         }
         return false;
+    }
+
+    // Tells the progress how far the read is, once a step further than the last time.
+    void Tell(std::size_t at)
+    {
+        if (!progress_ || at < nextProgress_)
+            return;
+        nextProgress_ = at + LogStoreProgressStep;
+        if (!progress_(at, file_.size()))
+            throw ReadStopped {};
     }
 
     bool SoundFrameAt(std::size_t at) const
@@ -383,15 +400,17 @@ private:
     LogStoreContext context_;
     LogStoreChecks checks_;
     bool holdsRecords_ = false;
+    const logfile::ReadProgress& progress_;
+    std::size_t nextProgress_ = 0;
 };
 
 } // namespace
 
-LogStoreReadResult ReadLogStoreImage(
-    const std::uint8_t* data, std::size_t size, LogDocument& log, const LogStoreIdentity& identity)
+LogStoreReadResult ReadLogStoreImage(const std::uint8_t* data, std::size_t size, LogDocument& log,
+    const LogStoreIdentity& identity, const logfile::ReadProgress& progress)
 {
     try {
-        LogStoreImageReader reader(data, size, log);
+        LogStoreImageReader reader(data, size, log, progress);
         reader.Read(identity);
         return { true, {}, reader.Notice() };
     } catch (const HeaderError& error) {
@@ -402,20 +421,24 @@ LogStoreReadResult ReadLogStoreImage(
         return { false,
             texts::Catalogue(size == 0 ? N_("The file is empty.")
                                        : N_("The file is cut short in its header.")) };
+    } catch (const ReadStopped&) {
+        return { false, {} };
     }
 }
 
-LogStoreReadResult ReadLogStoreFile(
-    const std::filesystem::path& path, LogDocument& log, const LogStoreIdentity& identity)
+LogStoreReadResult ReadLogStoreFile(const std::filesystem::path& path, LogDocument& log,
+    const LogStoreIdentity& identity, const logfile::ReadProgress& progress)
 {
-    logfile::MappedFile file(path);
-    if (!file.ok()) {
-        CheckedOpen(path, "rb");
-        // Said to the user too: a log that does not open without a word looks like no click.
-        return { false, SystemErrorText(file.error()) };
-    }
-    return ReadLogStoreImage(
-        static_cast<const std::uint8_t*>(file.data()), file.size(), log, identity);
+    const logfile::MappedFile file(path);
+    // Said to the user too: a log that does not open without a word looks like no click.
+    if (!file.ok())
+        return { false, logfile::OpenRefusalText(file.failure()) };
+    LogStoreReadResult result = ReadLogStoreImage(static_cast<const std::uint8_t*>(file.data()),
+        file.size(), log, identity, file.stopOnChange(progress));
+    // Whatever was read of a changed file is not its log, even when it held together.
+    if (file.changed())
+        return { false, logfile::ChangedWhileReadText() };
+    return result;
 }
 
 bool LoadScreenBitmap(const std::filesystem::path& path, ScreenList& screens)

@@ -4,6 +4,7 @@
 #include "logfile/FileAccess.h"
 #include "logfile/ImpossibleTime.h"
 #include "logfile/MappedFile.h"
+#include "logfile/OpenRefusal.h"
 #include "logfile/WzdBodyReader.h"
 #include "logfile/WzdConversions.h"
 #include "logfile/WzdLayout.h"
@@ -264,11 +265,20 @@ WzdReadResult LoadWzdFile(
 {
     const MappedFile file(path);
     if (!file.ok()) {
+        if (file.failure().refusal == OpenRefusal::OutOfMemory)
+            return failure(WzdReadStatus::OutOfMemory, kOutOfMemory, kOutOfMemory);
         WzdReadResult refused = failure(WzdReadStatus::Unreadable, kCantReadFile, kCantReadFile);
-        refused.detail = SystemErrorText(file.error());
+        refused.detail = OpenRefusalText(file.failure());
         return refused;
     }
-    return LoadWzdImage(file.data(), file.size(), log, progress);
+    WzdReadResult result =
+        LoadWzdImage(file.data(), file.size(), log, file.stopOnChange(progress));
+    // Whatever was read of a changed file is not its log, even when it held together.
+    if (file.changed()) {
+        result = failure(WzdReadStatus::Changed, kCantReadFile, kCantReadFile);
+        result.detail = ChangedWhileReadText();
+    }
+    return result;
 }
 
 } // namespace logfile

@@ -1,9 +1,10 @@
 #pragma once
 // Reads a wzd log file of any version (1.0 to 5.0) into a log document.
+#include "logfile/ReadProgress.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 struct LogDocument;
@@ -16,11 +17,10 @@ enum class WzdReadStatus {
     UseAdvanced, // a log of the Q56-II analyser, which this program does not open
     OutOfMemory, // a log the memory this process may take cannot hold; the file may be sound
     Cancelled, // the progress stopped the read; nothing is said
+    Changed, // another program cut or wrote to the file while it was read
 };
 
-// Told now and then how many of the file's entries are read; false stops the read.
-using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
-// Entries read between two calls of a read's progress.
+// The wzd reader's progress counts the file's entries, this many between two calls.
 inline constexpr std::uint32_t ReadProgressStep = 4096;
 
 struct WzdReadResult {
@@ -31,9 +31,9 @@ struct WzdReadResult {
     // Why the read failed, for the batch check's output: the message, or "File can not be
     // opened as it contains corrupted data" for a file that breaks a limit.
     std::string reason;
-    // Why an unreadable file is refused, in the user's words: where the reader stopped and what
-    // it found there (an impossible time, a count beyond its room, the end of the file), or the
-    // system's words for a file that cannot be opened; empty otherwise.
+    // Why an unreadable or changed file is refused, in the user's words: where the reader
+    // stopped and what it found there (an impossible time, a count beyond its room, the end of
+    // the file), why the file cannot be opened, or that it changed; empty otherwise.
     std::string detail;
     bool oldWzdFile = false; // the file held legacy spectra
     double measurementStart = 0; // time of the first measurement after the leading events

@@ -1,6 +1,7 @@
 #include "logfile/WzdxFile.h"
 
 #include "logfile/FileAccess.h"
+#include "logfile/OpenRefusal.h"
 #include "logfile/WzdxSchema.h"
 #include "logfile/WzdxSqlite.h"
 #include "logfile/WzdxStore.h"
@@ -31,11 +32,12 @@ StoreResult LoadWzdx(LogDocument& log, const std::filesystem::path& path)
 
 WzdxRefusalReason RefusalOfWzdx(const std::filesystem::path& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return { WzdxRefusal::Unreadable, SystemErrorText(error ? error.value() : ENOENT) };
+    if (const logfile::OpenFailure refused = logfile::RefusalOfPath(path))
+        return { WzdxRefusal::Unreadable, logfile::OpenRefusalText(refused) };
     if (std::ifstream file(path, std::ios::binary); !file)
-        return { WzdxRefusal::Unreadable, SystemErrorText(errno != 0 ? errno : EACCES) };
+        return { WzdxRefusal::Unreadable,
+            logfile::OpenRefusalText(logfile::RefusalOfError(path, errno != 0 ? errno : EACCES)) };
+    std::error_code error;
     const std::optional<DatabaseHeader> header = ReadDatabaseHeader(path);
     if (!header || !header->IsDatabase() || header->ApplicationId() != wzdx::ApplicationId)
         return { WzdxRefusal::NotWzdx, {} };

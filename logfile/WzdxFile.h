@@ -20,7 +20,7 @@ StoreResult LoadWzdx(LogDocument& log, const std::filesystem::path& path);
 
 // Why a wzdx file did not load, in the terms a user can act on, from the file's own header.
 enum class WzdxRefusal : std::uint8_t {
-    Unreadable, // missing, a folder, or not readable by this user
+    Unreadable, // missing, no regular file, or not readable by this user
     NotWzdx, // some other kind of file
     NewerLayout, // a wzdx log of a layout this program does not know
     UnfinishedSave, // a save into the file itself ended part way: its journal lies beside it
@@ -28,6 +28,6 @@ enum class WzdxRefusal : std::uint8_t {
 };
 struct WzdxRefusalReason {
     WzdxRefusal refusal = WzdxRefusal::Damaged;
-    std::string detail; // the system's words for an unreadable file, else empty
+    std::string detail; // why an unreadable file cannot be read, else empty
 };
 WzdxRefusalReason RefusalOfWzdx(const std::filesystem::path& path);

@@ -124,6 +124,7 @@ En50160Run::En50160Run(QObject* parent) : QObject(parent)
         return QFileDialog::getSaveFileName(nullptr, QString(), name, filter);
     };
     tell_ = [](const QString& text) { QMessageBox::warning(nullptr, QString(), text); };
+    notify_ = [](const QString& text) { QMessageBox::information(nullptr, QString(), text); };
 }
 
 En50160Run::~En50160Run()
@@ -208,7 +209,7 @@ void En50160Run::Ended(const std::shared_ptr<State>& state)
     }
     // The scratch file goes with the temporary folder when the program ends.
     if (state->open && !open_(QUrl::fromLocalFile(state->path)))
-        tell_(Text(N_("No program opened the EN50160 report. It stays in %1 until Lumarix ends; "
+        notify_(Text(N_("No program opened the EN50160 report. It stays in %1 until Lumarix ends; "
                       "choose \"Save Report to .RTF file\" to keep it."))
                   .arg(state->path));
     Q_EMIT Finished(true);

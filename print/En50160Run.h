@@ -37,7 +37,10 @@ public:
     void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
     void setOpener(Opener opener) { open_ = std::move(opener); }
     void setFileChooser(FileChooser chooser) { choose_ = std::move(chooser); }
+    // Why a report was not written.
     void setMessenger(Messenger messenger) { tell_ = std::move(messenger); }
+    // Where a written report that no program opened stays: a notice, no error.
+    void setNotifier(Messenger notifier) { notify_ = std::move(notifier); }
 
     // The OK button on the EN50160 tab. `records` is read until the run ends or is abandoned.
     Start Begin(const qz::vector& records, const Configuration& config, bool openReport);
@@ -66,6 +69,7 @@ private:
     Opener open_;
     FileChooser choose_;
     Messenger tell_;
+    Messenger notify_;
     std::shared_ptr<State> current_;
     int live_ = 0;
 };

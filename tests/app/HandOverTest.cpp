@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -233,6 +234,10 @@ TEST(HandOverPath, IsTheAbsolutePathOfAnExistingFileOnly)
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     EXPECT_EQ(HandOverPath({ "LumarixClassic", "a.wzd" }), QDir(folder.path()).filePath("a.wzd"));
+    // The running program says why it does not open a pipe; a later start never opens it.
+    ASSERT_EQ(::mkfifo(folder.filePath("pipe.wzd").toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(
+        HandOverPath({ "LumarixClassic", "pipe.wzd" }), QDir(folder.path()).filePath("pipe.wzd"));
     QDir::setCurrent(previous);
     EXPECT_EQ(HandOverPath({ "LumarixClassic" }), QString());
     EXPECT_EQ(HandOverPath({ "LumarixClassic", "" }), QString());

@@ -251,6 +251,38 @@ TEST_F(LogOpeningTest, ALogTheMemoryCannotHoldIsSaidSoAndNamed)
     EXPECT_TRUE(host.logWindows().isEmpty());
 }
 
+// A file larger than the memory left to map it was refused in the system's bare words ("Cannot
+// allocate memory"): the program says what is short, naming the file.
+TEST_F(LogOpeningTest, AFileTheMemoryCannotMapIsSaidSoAndNamed)
+{
+    InstallLogStoreDecoders();
+    const QByteArray large(4 << 20, 'x');
+    const struct {
+        QString path;
+        std::string said;
+    } cases[] = {
+        { write("large.wzd", large),
+            "Error: There is not enough memory to open the log \"large.wzd\"." },
+        { write("Data1.dat", large),
+            "The file \"Data1.dat\" cannot be read.\n\nThere is not enough memory to open a "
+            "log of this size." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EndPooledThreads();
+        platform::releaseKeptLargeBlocks();
+        testing::internal::CaptureStderr();
+        {
+            const testsupport::AddressSpaceLimit limit(1 << 20);
+            EXPECT_EQ(opening.OpenChosenFile(c.path), nullptr);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
 TEST_F(LogOpeningTest, OpeningALimitFileCreatesNoWindow)
 {
     const QString path = dir.filePath(QStringLiteral("limits.kmf"));

@@ -6,10 +6,15 @@
 #include "FrameHost.h"
 #include "LanguageFirst.h"
 #include "LogOpeningTestData.h"
+#include "app/BatchCheck.h"
+#include "app/LogOpeningWzd.h"
 #include "app/LogStoreDecoders.h"
 #include "decoders/InstrumentDecoder.h"
 #include "instruments/InstrumentTable.h"
+#include "logview/LogView.h"
+#include "logwindow/TVen.h"
 #include "model/Records.h"
+#include "tools/wzdgen/WzdLogMaker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,8 +25,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +104,168 @@ TEST_F(MessageBoxesTest, ARefusedFileIsNamedWithWhatIsWrongWithIt)
         }
     }
     EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+// Runs `open` and says whether it returned within ten seconds. A reader waiting on a pipe for
+// a writer is then let go by one, so that the test fails instead of hanging.
+bool ReturnsAtOnce(const QString& path, const std::function<void()>& open)
+{
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    bool waited = false;
+    std::thread watch([&] {
+        std::unique_lock lock(mutex);
+        if (returned.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+            return;
+        waited = true;
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        returned.wait(lock, [&] { return done; });
+        if (writer >= 0)
+            ::close(writer);
+    });
+    open();
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_all();
+    watch.join();
+    return !waited;
+}
+
+// Anything but a regular file named as a log: a pipe held the opening and the batch check in
+// open() until another program wrote to it, and a device was refused as "Invalid argument".
+TEST_F(MessageBoxesTest, WhatIsNoRegularFileIsRefusedAtOnceWithWhatItIs)
+{
+    InstallLogStoreDecoders();
+    const auto link = [](const QString& target) {
+        return [target](const QString& path) { return QFile::link(target, path); };
+    };
+    const struct {
+        const char* stem;
+        std::function<bool(const QString&)> make;
+        const char* english;
+        const char* german;
+    } kinds[] = {
+        { "pipe",
+            [](const QString& path) {
+                return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+            },
+            "It is a pipe, not a log file.", "Es ist eine Pipe, keine Aufzeichnungsdatei." },
+        { "device", link(QStringLiteral("/dev/null")), "It is a device, not a log file.",
+            "Es ist ein Gerät, keine Aufzeichnungsdatei." },
+        { "socket",
+            [](const QString& path) {
+                sockaddr_un address {};
+                address.sun_family = AF_UNIX;
+                const QByteArray name = QFile::encodeName(path);
+                std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                // The socket file stays once its descriptor is closed.
+                const bool bound =
+                    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+                ::close(fd);
+                return bound;
+            },
+            "It is a socket, not a log file.", "Es ist ein Socket, keine Aufzeichnungsdatei." },
+        { "folder", [](const QString& path) { return QDir().mkdir(path); },
+            "It is a folder, not a log file.", "Es ist ein Ordner, keine Aufzeichnungsdatei." },
+        { "dangling", link(QStringLiteral("/nowhere/at/all.wzd")),
+            "It is a link to a file that does not exist.",
+            "Es ist eine Verknüpfung auf eine Datei, die nicht vorhanden ist." },
+    };
+    for (const auto& kind : kinds) {
+        for (const char* extension : { ".wzd", ".wzdx", ".dat" }) {
+            const QString name = QString::fromLatin1(kind.stem) + QString::fromLatin1(extension);
+            ASSERT_TRUE(kind.make(dir.filePath(name))) << name.toStdString();
+        }
+    }
+    const auto said = [&](const QString& name, bool german, bool checked, const auto& kind) {
+        const std::string why = german ? kind.german : kind.english;
+        // The opening tells a file that is not there before any reader sees it.
+        if (!checked && std::string(kind.stem) == "dangling")
+            return std::string(german ? "“ ist nicht vorhanden." : "\" does not exist.");
+        return std::string(german ? "Die Datei „" : "The file \"") + name.toStdString() +
+            (german ? "“ kann nicht gelesen werden.\n\n" : "\" cannot be read.\n\n") + why;
+    };
+    for (const bool german : { false, true }) {
+        const InGerman language(german);
+        for (const auto& kind : kinds) {
+            const QString wzd = QString::fromLatin1(kind.stem) + QStringLiteral(".wzd");
+            const std::vector<std::pair<QString, std::function<void(const QString&)>>> roads {
+                { wzd, [&](const QString& path) { opening.OpenChosenFile(path); } },
+                { QString::fromLatin1(kind.stem) + QStringLiteral(".wzdx"),
+                    [&](const QString& path) { opening.OpenChosenFile(path); } },
+                { QString::fromLatin1(kind.stem) + QStringLiteral(".dat"),
+                    [&](const QString& path) { opening.OpenChosenFile(path); } },
+                { wzd, [&](const QString& path) { opening.DropFiles({ path }); } },
+                { wzd, [&](const QString& path) { opening.OpenFromCommandLine(path, {}); } },
+            };
+            for (std::size_t road = 0; road < roads.size(); ++road) {
+                const auto& [name, open] = roads[road];
+                SCOPED_TRACE(name.toStdString() + " by road " + std::to_string(road));
+                testing::internal::CaptureStderr();
+                EXPECT_TRUE(ReturnsAtOnce(dir.filePath(name), [&] { open(dir.filePath(name)); }));
+                const std::string told = testing::internal::GetCapturedStderr();
+                EXPECT_NE(told.find(said(name, german, false, kind)), std::string::npos) << told;
+            }
+            SCOPED_TRACE(wzd.toStdString() + " by the batch check");
+            std::ostringstream out;
+            int status = 0;
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(ReturnsAtOnce(
+                dir.filePath(wzd), [&] { status = RunBatchCheck(dir.filePath(wzd), out); }));
+            const std::string told = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(out.str().find("Failed!! : Opening file"), std::string::npos) << out.str();
+            EXPECT_NE(told.find(said(wzd, german, true, kind)), std::string::npos) << told;
+        }
+    }
+    EXPECT_TRUE(host.logWindows().isEmpty());
+}
+
+// A log cut while it was read ended the program with every window open; it is refused by its
+// name now, and the windows open stay as they were.
+TEST_F(MessageBoxesTest, ALogCutWhileItIsReadIsRefusedByNameAndTheOpenWindowsStay)
+{
+    const QString kept = dir.filePath(QStringLiteral("kept.wzd"));
+    ASSERT_TRUE(QFile::copy(WzdFixture("families_v42.wzd"), kept));
+    TVen* window = opening.OpenChosenFile(kept);
+    ASSERT_NE(window, nullptr);
+    const std::uint32_t records = window->Records.Count();
+    wzdgen::LogSpec spec;
+    spec.count = 3 * logfile::ReadProgressStep;
+    const std::vector<unsigned char> image = wzdgen::MakeLog(spec);
+    const QString large = dir.filePath(QStringLiteral("large.wzd"));
+    for (const bool german : { false, true }) {
+        const InGerman language(german);
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+        file.close();
+        QString told;
+        LogView view;
+        const bool read = ReadWzdLog(
+            large, view, [&](const QString& text, const QString&, QMessageBox::Icon) { told = text; },
+            [&](std::uint64_t done, std::uint64_t) {
+                if (done > 0 && file.size() == qint64(image.size())) {
+                    EXPECT_TRUE(file.resize(4096));
+                }
+                return true;
+            });
+        EXPECT_FALSE(read);
+        EXPECT_EQ(told.toStdString(),
+            german ? "Die Datei „large.wzd“ kann nicht gelesen werden.\n\nSie wurde geändert, "
+                     "während sie gelesen wurde: Ein anderes Programm hat sie gekürzt oder in "
+                     "sie geschrieben. Öffnen Sie sie erneut, sobald sie vollständig ist."
+                   : "The file \"large.wzd\" cannot be read.\n\nIt changed while it was being "
+                     "read: another program cut it or wrote to it. Open it again once it is "
+                     "complete.");
+    }
+    ASSERT_EQ(host.logWindows().size(), 1);
+    EXPECT_EQ(host.logWindows().front(), window);
+    EXPECT_EQ(window->Records.Count(), records);
 }
 
 // A download that kept part of its data told so in a box titled "Error", as if nothing had come.

@@ -3,10 +3,8 @@
 #include "logfile/WzdTexts.h"
 #include "logfile/WzdWriter.h"
 
-#include <cerrno>
 #include <cstring>
 #include <limits>
-#include <system_error>
 
 using namespace wzdtest;
 using logfile::wzd::kCantReadFile;
@@ -94,11 +92,11 @@ TEST(WzdDamagedFiles, EachRefusalNamesThePlaceAndTheFault)
         EXPECT_EQ(result.message, kCantReadFile) << file;
         EXPECT_EQ(result.detail, detail) << file;
     }
-    // A file that cannot be opened: the system's words for why.
+    // A file that cannot be opened: why, in the program's words.
     LogDocument log;
     const auto gone = logfile::LoadWzdFile(fixture("gone.wzd"), log);
     EXPECT_EQ(gone.message, kCantReadFile);
-    EXPECT_EQ(gone.detail, std::system_category().message(ENOENT));
+    EXPECT_EQ(gone.detail, "The file does not exist.");
 }
 
 TEST(WzdDamagedFiles, EveryTruncationOfAGoodFileIsRefusedCleanly)

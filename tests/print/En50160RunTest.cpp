@@ -7,12 +7,15 @@
 #include "print/En50160Run.h"
 #include "tests/support/FileSizeLimit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -116,16 +119,31 @@ TEST_F(En50160RunTest, OpenReportWritesAScratchFileAndOpensItOnce)
     EXPECT_NE(En50160Run::ScratchName(), En50160Run::ScratchName());
 }
 
-TEST_F(En50160RunTest, OpenReportThatNoProgramOpensSaysWhereTheReportIs)
+// The report is written, so where it stays is a notice: it came titled "Error".
+TEST_F(En50160RunTest, OpenReportThatNoProgramOpensSaysWhereTheReportIsInANotice)
 {
     opens_ = false;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->accept();
+        }
+    });
+    answer.start(10);
     QSignalSpy finished(&run_, &En50160Run::Finished);
     ASSERT_EQ(run_.Begin(log_, NominalConfig(), true), En50160Run::Start::Started);
     ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
     EXPECT_TRUE(finished.at(0).at(0).toBool());
     ASSERT_EQ(opened_.size(), 1u);
-    ASSERT_EQ(told_.size(), 1u);
-    EXPECT_TRUE(told_[0].contains(opened_[0].toLocalFile())) << told_[0].toStdString();
+    EXPECT_TRUE(told_.empty());
+    EXPECT_EQ(title.toStdString(), "Notice");
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_TRUE(text.contains(opened_[0].toLocalFile())) << text.toStdString();
 }
 
 TEST_F(En50160RunTest, SaveReportWritesTheChosenFileAndOpensNothing)
