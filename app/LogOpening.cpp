@@ -36,6 +36,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -160,13 +161,25 @@ public:
     LoadingAside(LogOpeningHost& host, bool comesBack) : host_(host), comesBack_(comesBack)
     {
         host_.showLoadingForm(false);
+        // The read's progress too: its edge showed under a refusal until OK.
+        if (QWidget* window = host_.dialogWindow())
+            for (auto* progress : window->findChildren<print::PrintProgressDialog*>(
+                     Qt::FindDirectChildrenOnly))
+                if (progress->isVisible()) {
+                    progress->hide();
+                    hidden_.emplace_back(progress);
+                }
         QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
     ~LoadingAside()
     {
         QApplication::restoreOverrideCursor();
-        if (comesBack_)
-            host_.showLoadingForm(true);
+        if (!comesBack_)
+            return;
+        host_.showLoadingForm(true);
+        for (const QPointer<print::PrintProgressDialog>& progress : hidden_)
+            if (progress)
+                progress->show();
     }
     LoadingAside(const LoadingAside&) = delete;
     LoadingAside& operator=(const LoadingAside&) = delete;
@@ -174,6 +187,7 @@ public:
 private:
     LogOpeningHost& host_;
     bool comesBack_;
+    std::vector<QPointer<print::PrintProgressDialog>> hidden_;
 };
 
 QMdiSubWindow* mdiChildOf(TVen& window)

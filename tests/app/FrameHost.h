@@ -35,6 +35,7 @@ public:
         return windows;
     }
     QMdiArea* mdiArea() override { return area; }
+    QWidget* dialogWindow() override { return dialogParent; }
     void setFileCommands(bool open) override { fileCommands = open; }
     void openLimitFile(const QString& path) override { limitFile = path; }
     void refreshActiveLog() override { ++refreshes; }
@@ -57,6 +58,8 @@ public:
     int refreshes = 0;
     bool loadingShown = false;
     std::function<void(bool shown)> onLoadingForm;
+    // Where a read's progress stands; none by default, so no progress shows.
+    QWidget* dialogParent = nullptr;
 };
 
 // Opens logs into a FrameHost with messages going to standard error; every window is closed

@@ -14,6 +14,7 @@
 #include "logview/LogView.h"
 #include "logwindow/TVen.h"
 #include "model/Records.h"
+#include "print/PrintProgressDialog.h"
 #include "tools/wzdgen/WzdLogMaker.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -266,6 +268,48 @@ TEST_F(MessageBoxesTest, ALogCutWhileItIsReadIsRefusedByNameAndTheOpenWindowsSta
     ASSERT_EQ(host.logWindows().size(), 1);
     EXPECT_EQ(host.logWindows().front(), window);
     EXPECT_EQ(window->Records.Count(), records);
+}
+
+// The refusal of a log cut while its progress showed stood over that progress, whose edge showed
+// under the box until OK.
+TEST_F(MessageBoxesTest, ARefusalDuringAReadHidesItsProgress)
+{
+    const int delay = std::exchange(LogOpening::SaveProgressDelayMs, 0);
+    host.dialogParent = &host.frame;
+    wzdgen::LogSpec spec;
+    spec.count = 3 * logfile::ReadProgressStep;
+    const std::vector<unsigned char> image = wzdgen::MakeLog(spec);
+    const QString large = dir.filePath(QStringLiteral("large.wzd"));
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+    file.close();
+    const auto progressShown = [&] {
+        for (auto* progress : host.frame.findChildren<print::PrintProgressDialog*>())
+            if (progress->isVisible())
+                return true;
+        return false;
+    };
+    // Cut once the progress shows; then, with the box up, look under it.
+    std::optional<bool> progressUnderBox;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (file.size() == qint64(image.size()) && progressShown())
+            file.resize(4096);
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            progressUnderBox = progressShown();
+            box->accept();
+        }
+    });
+    watch.start(0);
+    SetBatchMessages(false);
+    EXPECT_EQ(opening.OpenChosenFile(large), nullptr);
+    SetBatchMessages(true);
+    watch.stop();
+    LogOpening::SaveProgressDelayMs = delay;
+    ASSERT_TRUE(progressUnderBox.has_value()) << "no refusal showed";
+    EXPECT_FALSE(*progressUnderBox);
+    EXPECT_TRUE(host.logWindows().isEmpty());
 }
 
 // A download that kept part of its data told so in a box titled "Error", as if nothing had come.
