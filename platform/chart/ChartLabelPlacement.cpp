@@ -57,11 +57,11 @@ void MarkLayout::clear()
     symbolReach_ = 0;
 }
 
-void MarkLayout::addSymbol(QPointF point, const QRectF& symbol)
+void MarkLayout::addSymbol(QPointF point, const QRectF& symbol, bool worded)
 {
     if (!symbols_.empty() && point.x() < symbols_.back().point.x())
         symbolsSorted_ = false;
-    symbols_.push_back({ point, symbol });
+    symbols_.push_back({ point, symbol, worded });
     symbolReach_ =
         std::max({ symbolReach_, point.x() - symbol.left(), symbol.right() - point.x() });
 }
@@ -87,6 +87,16 @@ void MarkLayout::addBox(const QRectF& box, QPointF point)
     points_.push_back(point);
 }
 
+void MarkLayout::removeBox(const QRectF& box)
+{
+    const auto it = std::find(boxes_.rbegin(), boxes_.rend(), box);
+    if (it == boxes_.rend())
+        return;
+    const auto at = std::distance(boxes_.begin(), it.base()) - 1;
+    boxes_.erase(boxes_.begin() + at);
+    points_.erase(points_.begin() + at);
+}
+
 bool MarkLayout::overlapsBox(const QRectF& box) const
 {
     return std::any_of(boxes_.begin(), boxes_.end(),
@@ -110,7 +120,9 @@ bool MarkLayout::isFree(const QRectF& box, QPointF point, LabelTie tie) const
         return false;
     switch (tie) {
     case LabelTie::Point:
-        return clearOfOtherMarks(box, point, box.top() <= point.y() && point.y() <= box.bottom());
+    case LabelTie::Value:
+        return clearOfOtherMarks(
+            box, point, box.top() <= point.y() && point.y() <= box.bottom(), tie);
     case LabelTie::Band:
         return !coversOtherMark(box, point);
     case LabelTie::Free:
@@ -119,7 +131,8 @@ bool MarkLayout::isFree(const QRectF& box, QPointF point, LabelTie tie) const
     return true;
 }
 
-bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level) const
+bool MarkLayout::clearOfOtherMarks(
+    const QRectF& box, QPointF point, bool level, LabelTie tie) const
 {
     sortSymbols();
     const double own = distance(box, point);
@@ -131,8 +144,13 @@ bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level)
     for (; it != symbols_.end() && it->point.x() <= box.right() + reach; ++it) {
         if (samePlace(it->point, point))
             continue;
+        if (it->box.intersects(box))
+            return false;
+        // "Min 190" names its dot: a plain value as near it still reads as its own mark's.
+        if (it->worded && tie == LabelTie::Value)
+            continue;
         const double other = distance(box, it->point);
-        if (it->box.intersects(box) || other < own)
+        if (other < own)
             return false;
         // A box as near another mark as its own names neither of them; one level with its point
         // and held inside the area off its centre still reads as the row of the nearer.
@@ -160,8 +178,9 @@ std::optional<QRectF> placeInRows(QPointF point, QSizeF size, int arrow, const Q
                 const QRectF box(QPointF(left, top), size);
                 if (box.top() < area.top() || box.bottom() > area.bottom())
                     continue;
+                const bool named = tie == LabelTie::Point || tie == LabelTie::Value;
                 if (layout.overlapsBox(box) ||
-                    (tie == LabelTie::Point && !layout.clearOfOtherMarks(box, point)) ||
+                    (named && !layout.clearOfOtherMarks(box, point, false, tie)) ||
                     (tie == LabelTie::Band && layout.coversOtherMark(box, point)))
                     continue;
                 layout.addBox(box, point);
@@ -202,7 +221,7 @@ std::optional<QRectF> placeLabelOverEdge(
 }
 
 std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF& area,
-    MarkLayout& layout, BesideColumns columns)
+    MarkLayout& layout, BesideColumns columns, LabelTie tie)
 {
     const double top = std::clamp(point.y() - size.height() / 2, area.top(),
         std::max(area.top(), area.bottom() - size.height()));
@@ -237,7 +256,7 @@ std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF&
         const QRectF box(QPointF(place.left, top), size);
         if (box.left() < area.left() || box.right() > area.right() ||
             box.bottom() > area.bottom() || layout.overlapsBox(box) ||
-            !layout.clearOfOtherMarks(box, point, true))
+            !layout.clearOfOtherMarks(box, point, true, tie))
             continue;
         layout.addBox(box, point);
         return box;

@@ -5,6 +5,7 @@
 
 #include "LogOpeningTestData.h"
 #include "app/LogOpening.h"
+#include "app/PortSelector.h"
 #include "app/ProgramWindow.h"
 #include "app/Utilities.h"
 #include "charts/GraficosPanel.h"
