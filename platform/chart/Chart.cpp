@@ -167,6 +167,15 @@ QSizeF fitInto(QCPItemText& text, QSizeF size, const QRectF& area)
     return size;
 }
 
+// A vertical axis' title stands centred on the plot, and may reach into the chart's margins
+// above and below it: on the low charts of tiled and cascaded windows the plot alone left
+// "L1N…" without its unit.
+int verticalTitleRoom(const QRect& plot, const QRect& chart)
+{
+    const int middle = plot.top() + plot.height() / 2;
+    return std::max(plot.height(), 2 * std::min(middle - chart.top(), chart.bottom() + 1 - middle));
+}
+
 // Read-outs, max/min values and a lone value are what their boxes are for.
 bool marksMustShow(const ChartSeriesState& st)
 {
@@ -815,8 +824,9 @@ void ChartState::fitTitles()
         // On paper a title gone above the plot stays there.
         if (paper && axis->label().isEmpty())
             continue;
-        const int length = axis->orientation() == Qt::Horizontal ? axis->axisRect()->width()
-                                                                 : axis->axisRect()->height();
+        const int length = axis->orientation() == Qt::Horizontal
+            ? axis->axisRect()->width()
+            : verticalTitleRoom(axis->axisRect()->rect(), plot->viewport());
         const QFontMetrics metrics(axis->labelFont());
         QString shown = st.title;
         if (length > 0)
