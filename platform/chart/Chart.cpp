@@ -560,7 +560,25 @@ std::optional<QRectF> ChartState::nearMarkPlace(
         box = placeLabel(point, size, arrow, plotArea, markLayout, tie, rows);
     if (!box && area != plotArea && fits(size, between))
         box = placeLabel(point, size, arrow, between, markLayout, tie, rows);
-    if (!box)
+    // A read-out stands over the axes only where the room between the plot's sides holds it
+    // neither whole nor with its lines set in columns: where that room was taken it stood up to
+    // 78 pixels past the plot's right side. Where no free place is left there, the caller puts
+    // it where it hides the least.
+    const bool readout = tie == LabelTie::Free && area != plotArea;
+    bool betweenHolds = readout && fits(size, between);
+    if (!box && readout && !betweenHolds) {
+        QCPItemText& text = *st.markTexts[i];
+        const QString whole = text.text();
+        if (const QSizeF fitted = fitInto(text, size, between); fits(fitted, between)) {
+            betweenHolds = true;
+            box = placeLabel(point, fitted, arrow, between, markLayout, tie, rows);
+        }
+        if (!box) {
+            text.setText(whole);
+            text.setTextAlignment(kMarkTextAlignment);
+        }
+    }
+    if (!box && !betweenHolds)
         box = placeLabel(point, size, arrow, area, markLayout, tie, rows);
     if (!box && beside)
         box = placeLabelBeside(point, size, area, markLayout, BesideColumns::Nearest);
@@ -660,7 +678,10 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF
                 tie == LabelTie::Free ? tie : LabelTie::Band,
                 std::hypot(within.width(), within.height()));
             if (!box) {
-                box = placeBoxWithin(point, fitted, st.markArrowLength, within);
+                // A read-out, named by nothing but its place, stands where it hides the least.
+                box = tie == LabelTie::Free
+                    ? placeBoxCoveringLeast(point, fitted, st.markArrowLength, within, markLayout)
+                    : placeBoxWithin(point, fitted, st.markArrowLength, within);
                 markLayout.addBox(*box, point);
             }
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 namespace platform {
 
@@ -346,6 +348,51 @@ QRectF placeBoxWithin(QPointF point, QSizeF size, int arrow, const QRectF& area)
     // Held inside the area, a box near an edge is pushed over its own point: the other side
     // keeps the point in sight where it lies further off.
     return distance(other, point) > distance(first, point) ? other : first;
+}
+
+QRectF placeBoxCoveringLeast(
+    QPointF point, QSizeF size, int arrow, const QRectF& area, const MarkLayout& layout)
+{
+    const QRectF preferred = placeBoxWithin(point, size, arrow, area);
+    if (size.width() > area.width() || size.height() > area.height())
+        return preferred;
+    // Steps of a few pixels: a value's box is 30 or more across, a row 12 high.
+    const double across = std::max(2.0, size.width() / 32);
+    const double down = std::max(2.0, size.height() / 4);
+    struct Cost {
+        std::size_t boxes;
+        std::size_t marks;
+        double off;
+        bool operator<(const Cost& o) const
+        {
+            return std::tie(boxes, marks, off) < std::tie(o.boxes, o.marks, o.off);
+        }
+    };
+    QRectF best = preferred;
+    std::optional<Cost> bestCost;
+    const auto consider = [&](const QRectF& box) {
+        Cost cost { 0, 0, std::hypot(box.left() - preferred.left(), box.top() - preferred.top()) };
+        for (const QRectF& other : layout.boxes())
+            cost.boxes += other.intersects(box);
+        for (const MarkLayout::Symbol& s : layout.symbols())
+            cost.marks += s.box.intersects(box);
+        if (!bestCost || cost < *bestCost) {
+            best = box;
+            bestCost = cost;
+        }
+    };
+    const double lastLeft = area.right() - size.width();
+    const double lastTop = area.bottom() - size.height();
+    for (double top = area.top();; top = std::min(top + down, lastTop)) {
+        for (double left = area.left();; left = std::min(left + across, lastLeft)) {
+            consider(QRectF(QPointF(left, top), size));
+            if (left >= lastLeft)
+                break;
+        }
+        if (top >= lastTop)
+            break;
+    }
+    return best;
 }
 
 } // namespace platform

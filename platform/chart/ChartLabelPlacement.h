@@ -139,4 +139,10 @@ std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF&
 // the other.
 QRectF placeBoxWithin(QPointF point, QSizeF size, int arrow, const QRectF& area);
 
+// For a box that names nothing and must show where every place covers something (a read-out
+// over a low plot): the place in `area` that covers the fewest boxes of `layout`, then the
+// fewest marks, the nearest placeBoxWithin's of those.
+QRectF placeBoxCoveringLeast(
+    QPointF point, QSizeF size, int arrow, const QRectF& area, const MarkLayout& layout);
+
 } // namespace platform

@@ -14,6 +14,10 @@ namespace {
 
 const QMargins kLabelPadding(3, 1, 3, 1);
 constexpr int kBesideTries = 32;
+// Labels that found no place near their marks and look further, the most extreme first: a few,
+// as beside the max/min dots or at a plot's edge; a dense stretch has more, for which no place
+// names their marks.
+constexpr std::size_t kFurtherTries = 8;
 
 } // namespace
 
@@ -166,10 +170,10 @@ void ChartMarkPlottable::placeLabels(MarkLayout& layout)
         if (text.isEmpty())
             continue;
         const int tries = besideTries;
-        const std::optional<QRectF> box = findPlace(at, boxSize(text), layout, besideTries, false);
+        const std::optional<QRectF> box = findPlace(at, boxSize(text), layout, besideTries);
         if (box)
             labels_.emplace_back(i, *box);
-        else if (besideTries < tries)
+        else if (besideTries < tries && unplaced_.size() < kFurtherTries)
             unplaced_.push_back(i);
     }
 }
@@ -202,7 +206,7 @@ void ChartMarkPlottable::placeUnplacedFurther(MarkLayout& layout)
 std::optional<QRectF> ChartMarkPlottable::placeNear(std::size_t i, MarkLayout& layout) const
 {
     int search = 1;
-    return findPlace(markPixel(i), labelSize(i), layout, search, false);
+    return findPlace(markPixel(i), labelSize(i), layout, search);
 }
 
 void ChartMarkPlottable::keepLabel(std::size_t i, const QRectF& box)
@@ -228,7 +232,7 @@ std::optional<QRectF> ChartMarkPlottable::yieldPlaceNear(QPointF point, double r
         if (const std::optional<QRectF> taken = take()) {
             int search = 1;
             if (const std::optional<QRectF> moved =
-                    findPlace(heldAt, labelSize(k), layout, search, true)) {
+                    findPlace(heldAt, labelSize(k), layout, search)) {
                 held = *moved;
                 return taken;
             }
@@ -263,7 +267,7 @@ QRectF ChartMarkPlottable::labelArea() const
 }
 
 std::optional<QRectF> ChartMarkPlottable::findPlace(
-    QPointF at, QSizeF size, MarkLayout& layout, int& searches, bool far) const
+    QPointF at, QSizeF size, MarkLayout& layout, int& searches) const
 {
     constexpr LabelTie tie = LabelTie::Value;
     const QRectF area = labelArea();
@@ -282,9 +286,6 @@ std::optional<QRectF> ChartMarkPlottable::findPlace(
     if (!box && search)
         box = placeLabelNearby(
             at, size, look_.arrow, room, layout, tie, labelReach(size, look_.arrow));
-    if (!box && search && far)
-        box = placeLabelNearby(
-            at, size, look_.arrow, room, layout, tie, std::hypot(room.width(), room.height()));
     return box;
 }
 

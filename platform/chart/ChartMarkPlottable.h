@@ -78,7 +78,7 @@ public:
     std::optional<QRectF> yieldPlaceNear(QPointF point, double reach, MarkLayout& layout,
         const std::function<std::optional<QRectF>()>& take);
 
-    // The marks whose labels found no place in this drawing.
+    // The marks whose labels found no place in this drawing, the most extreme first; a few.
     const std::vector<std::size_t>& unplaced() const { return unplaced_; }
     QPointF markPixel(std::size_t i) const { return coordsToPixels(x_[i], y_[i]); }
     // How far from its mark a box that stands in the way of mark i's label may stand.
@@ -108,11 +108,11 @@ protected:
 
 private:
     void drawLabels(QCPPainter* painter);
-    // A place for the label of size `size` of the mark at `at`, added to `layout`: the rows
-    // over and under it, and the plot's edge; where those are taken and `searches` are left,
-    // one of them also beside it and nearby, and where `far`, anywhere a place names it.
+    // A place near its mark for the label of size `size` of the mark at `at`, added to
+    // `layout`: the rows over and under it, and the plot's edge; where those are taken and
+    // `searches` are left, one of them also beside it and nearby.
     std::optional<QRectF> findPlace(
-        QPointF at, QSizeF size, MarkLayout& layout, int& searches, bool far) const;
+        QPointF at, QSizeF size, MarkLayout& layout, int& searches) const;
     QSizeF labelSize(std::size_t i) const;
     QSizeF boxSize(const QString& text) const;
     // Where this drawing's labels stand: the plot for clipped ones.
@@ -131,7 +131,7 @@ private:
     MarkLayout* layout_ = nullptr;
     QRectF room_;
     std::vector<std::pair<std::size_t, QRectF>> labels_;
-    // Marks whose labels found no place in this drawing yet.
+    // Marks whose labels found no place in this drawing yet, the most extreme first; a few.
     std::vector<std::size_t> unplaced_;
     // Placed by the chart for the drawing to come.
     bool placed_ = false;

@@ -7,8 +7,10 @@
 
 #include "logfile/WzdWriter.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,50 @@ protected:
         }
         return checked;
     }
+
+    // With the mouse over the first chart's left end, middle and right end: each chart's
+    // read-out between its plot's sides, over no event value where the plot is twice as high
+    // as the read-out.
+    void checkReadouts(TVen& log, const std::string& where)
+    {
+        settle();
+        const std::vector<platform::Chart*> charts = shownCharts(log, LogPage::VoltsAmps);
+        ASSERT_FALSE(charts.empty()) << where;
+        platform::Chart& over = *charts.front();
+        QWidget* plot = over.childAt(over.plotRect().center());
+        ASSERT_NE(plot, nullptr) << where;
+        for (const double share : { 0.02, 0.5, 0.98 }) {
+            const QRect rect = over.plotRect();
+            const QPoint at(rect.left() + int(rect.width() * share), rect.center().y());
+            QMouseEvent move(QEvent::MouseMove, at, plot->mapToGlobal(at), Qt::NoButton,
+                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(plot, &move);
+            settle();
+            for (std::size_t c = 0; c < charts.size(); ++c) {
+                platform::Chart& chart = *charts[c];
+                const std::string what =
+                    where + ", chart " + std::to_string(c) + " at " + std::to_string(share);
+                const platform::ChartSeries* readout = nullptr;
+                for (int s = 0; s < chart.seriesCount(); ++s)
+                    if (chart.series(s).title() == platform::kTitleMarca)
+                        readout = &chart.series(s);
+                ASSERT_NE(readout, nullptr) << what;
+                const std::optional<QRectF> box = readout->markBox(0);
+                ASSERT_TRUE(box.has_value()) << what;
+                const QRectF plotRect(chart.plotRect());
+                EXPECT_GE(box->left(), plotRect.left()) << what;
+                EXPECT_LE(box->right(), plotRect.right()) << what;
+                if (plotRect.height() < 2 * box->height())
+                    continue;
+                for (const Triangle& t : drawnTriangles(chart)) {
+                    if (const std::optional<QRectF> value = t.series->markBox(t.index)) {
+                        EXPECT_FALSE(value->intersects(*box))
+                            << what << ": covers " << t.series->y(t.index);
+                    }
+                }
+            }
+        }
+    }
 };
 
 TEST_P(EventValuesWindowTest, EveryDipAndSwellShowsItsValue)
@@ -141,6 +187,40 @@ TEST_P(EventValuesWindowTest, EveryDipAndSwellShowsItsValue)
     checkEach("tiled side by side");
     window.WindowsCascade->trigger();
     checkEach("cascaded");
+}
+
+// With the cursors on, each chart's read-out stands between its plot's sides and over no dip's
+// or swell's value where the plot is high enough to leave them in sight: with three logs tiled
+// side by side in a large window the read-outs stood 30-46 pixels past the plot's right side,
+// and read-outs covered event values.
+TEST_P(EventValuesWindowTest, ReadoutsLeaveTheValuesInSight)
+{
+    window.show();
+    const std::vector<eventvalues::ValuesLog> specs = eventvalues::ValuesLogs();
+    for (const QSize size : { QSize(1024, 700), QSize(1600, 1000) }) {
+        window.resize(size);
+        for (std::size_t target = 0; target < specs.size(); ++target) {
+            // The log read is opened last, so that it is the active one.
+            closeLogs();
+            settle();
+            TVen* log = nullptr;
+            for (std::size_t k = 1; k <= specs.size(); ++k)
+                log = openValuesLog(specs[(target + k) % specs.size()]);
+            ASSERT_NE(log, nullptr);
+            ASSERT_EQ(logs.ActiveLog(), log) << specs[target].name;
+            if (!window.ViewCursors->isChecked())
+                window.ViewCursors->trigger();
+            ASSERT_TRUE(window.ViewCursors->isChecked());
+            const std::string name = specs[target].name + " at " + std::to_string(size.width());
+            checkReadouts(*log, name + ", default window");
+            window.WindowsTileHoriz->trigger();
+            checkReadouts(*log, name + ", tiled one above the other");
+            window.WindowsTileVert->trigger();
+            checkReadouts(*log, name + ", tiled side by side");
+            window.WindowsCascade->trigger();
+            checkReadouts(*log, name + ", cascaded");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EventValuesWindowTest, testing::Values(false, true),
