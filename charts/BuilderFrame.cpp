@@ -213,8 +213,8 @@ QString captureTitle(const QString& caption, long long number, long long total, 
 QString captureTime(double time, const QString& msec, const platform::RegionalFormats& formats)
 {
     const auto calendar = platform::decodeDateTime(time);
-    return captureDateTime(time, formats) + QString::number(calendar ? calendar->millisecond : 0) +
-        msec;
+    return captureDateTime(time, formats) +
+        withUnit(QString::number(calendar ? calendar->millisecond : 0), msec);
 }
 
 QString captureDateTime(double time, const platform::RegionalFormats& formats)

@@ -3,6 +3,7 @@
 #include "model/Configuration.h"
 #include "texts/Catalogue.h"
 #include "texts/TextTable.h"
+#include "texts/Units.h"
 
 namespace charts {
 
@@ -32,6 +33,18 @@ public:
 QString readerText(const char* english)
 {
     return fromTable(english);
+}
+
+QString withUnit(const QString& number, const QString& unit)
+{
+    return QString::fromStdString(texts::WithUnit(number.toStdString(), unit.toStdString()));
+}
+
+QString withUnits(
+    const QString& whole, const QString& wholeUnit, const QString& part, const QString& partUnit)
+{
+    return QString::fromStdString(texts::WithUnits(
+        whole.toStdString(), wholeUnit.toStdString(), part.toStdString(), partUnit.toStdString()));
 }
 
 const BuilderTexts& englishBuilderTexts()

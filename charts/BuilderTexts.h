@@ -25,6 +25,12 @@ const BuilderTexts& englishBuilderTexts();
 // series' name) in the reader's language; mark it N_ or TextKey where it is written.
 QString readerText(const char* english);
 
+// A number with its unit, and a quantity in a whole and a part unit, as the reader's language
+// writes them (texts/Units.h).
+QString withUnit(const QString& number, const QString& unit);
+QString withUnits(
+    const QString& whole, const QString& wholeUnit, const QString& part, const QString& partUnit);
+
 using texts::PhaseList;
 
 

@@ -1,11 +1,12 @@
 #include "charts/CursorReadout.h"
 
+#include "charts/BuilderTexts.h"
 #include "charts/Power.h"
 #include "logview/PageTable.h"
+#include "model/Instrument.h"
 #include "model/KindFacts.h"
 #include "model/MedidaRecords.h"
 #include "model/Pst.h"
-#include "model/Instrument.h"
 #include "platform/chart/ChartReservedTitles.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
@@ -116,8 +117,8 @@ public:
     {
         const double whole = std::trunc(c_.x);
         const double part = (c_.x - whole) * 1000.0;
-        return number(whole, "0") + wholeUnit + QLatin1Char(' ') +
-            (wholeParts ? number(std::trunc(part), "0") : number(part, "0.#")) + partUnit;
+        return withUnit(number(whole, "0"), wholeUnit) + QLatin1Char(' ') +
+            withUnit(wholeParts ? number(std::trunc(part), "0") : number(part, "0.#"), partUnit);
     }
     // Exponent of block b for this chart; position p counts blocks row by row.
     int exponentAt(int position) const
@@ -319,7 +320,7 @@ public:
         const auto calendar = platform::decodeDateTime(c_.x);
         const int ms = calendar ? calendar->millisecond : 0;
         return c_.texts.time + QStringLiteral(": ") + dateTime("hh:nn:ss") + QLatin1Char(' ') +
-            QString::number(ms) + c_.texts.msec;
+            withUnit(QString::number(ms), c_.texts.msec);
     }
 
     QString compose(std::span<const ReadoutSeries> series) const

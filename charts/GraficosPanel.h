@@ -10,6 +10,8 @@
 #include <QSize>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 class QPainter;
 class QWidget;
@@ -56,6 +58,9 @@ public:
     // The cursor of `sender` snapped to x: every shown chart of the host's active page follows
     // and shows its read-out.
     void CursorSnapChange(const platform::Chart* sender, double x);
+    // The chart showing a read-out with its cursor on, and the cursor's X: a redraw takes the
+    // boxes off with the series, and a step of a capture page showed none until the next click.
+    std::optional<std::pair<platform::Chart*, double>> ShownReadout() const;
 
     // The picture of the visible charts as CopiarPortapapeles composes it: as wide as the
     // last visible chart and as high as the stack.

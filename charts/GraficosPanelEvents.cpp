@@ -6,6 +6,7 @@
 #include "platform/SystemRegionalFormats.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartInteraction.h"
+#include "platform/chart/ChartReservedTitles.h"
 
 #include <QApplication>
 
@@ -226,6 +227,19 @@ void GraficosPanel::BanderaClick()
 {
     if (Host)
         Host->goToTransient(NumeroBandera, TiempoBandera);
+}
+
+std::optional<std::pair<platform::Chart*, double>> GraficosPanel::ShownReadout() const
+{
+    for (int i = 0; i < kChartsPerPanel; ++i) {
+        platform::Chart* chart = Graficos[i];
+        if (!Visible[i] || !chart || !chart->cursor().isActive())
+            continue;
+        for (int s = 0; s < chart->seriesCount(); ++s)
+            if (chart->series(s).title() == platform::kTitleMarca)
+                return std::pair { chart, chart->cursor().xValue() };
+    }
+    return std::nullopt;
 }
 
 void GraficosPanel::CursorSnapChange(const platform::Chart* sender, double x)

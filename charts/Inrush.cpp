@@ -56,11 +56,11 @@ std::optional<InrushTimeBase> inrushTimeBase(
     const Row& row = kRows[std::size_t(code)];
     const QString sec = texts.text("CadenaSec");
     const QString step = row.stepInSeconds
-        ? regionalNumber(row.step, kFloatDigits, decimalSeparator) + sec
-        : QStringLiteral("1") + sec + QStringLiteral("250") + texts.text("CadenaMsec");
+        ? withUnit(regionalNumber(row.step, kFloatDigits, decimalSeparator), sec)
+        : withUnits(QStringLiteral("1"), sec, QStringLiteral("250"), texts.text("CadenaMsec"));
     return InrushTimeBase { row.step,
         step + texts.text("Cadena5Blancos") + texts.text("CadenaTimeBase") +
-            QString::number(row.span) + sec };
+            withUnit(QString::number(row.span), sec) };
 }
 
 int GraficarInrush(

@@ -12,31 +12,19 @@ namespace charts {
 
 namespace {
 
-struct PageRule {
-    int page;
-    MarkRule rule;
-};
-// Page indices of the log window, in marking order.
-constexpr std::array<PageRule, 13> kPageRules { {
-    { 2, MarkRule::MaxElseMin },
-    { 6, MarkRule::BothOnSamples },
-    { 7, MarkRule::MaxElseMin },
-    { 8, MarkRule::MaxElseMin },
-    { 9, MarkRule::MaxElseMin },
-    { 12, MarkRule::Flicker },
-    { 5, MarkRule::MaxElseMin },
-    { 10, MarkRule::BothOnEnergy },
-    { 11, MarkRule::BothOnValues },
-    { 14, MarkRule::MaxElseMin },
-    { 16, MarkRule::BothOnSamples },
-    { 17, MarkRule::MaxElseMin },
-    { 19, MarkRule::MaxElseMin },
-} };
+constexpr int kMarkedPageCount = [] {
+    int marked = 0;
+    for (const PageInfo& page : Pages)
+        marked += page.maxMinMarks != MarkRule::None;
+    return marked;
+}();
 
-constexpr std::array<int, 13> kPages = [] {
-    std::array<int, 13> pages {};
-    for (std::size_t i = 0; i < kPageRules.size(); ++i)
-        pages[i] = kPageRules[i].page;
+constexpr std::array<int, kMarkedPageCount> kMarkedPages = [] {
+    std::array<int, kMarkedPageCount> pages {};
+    std::size_t next = 0;
+    for (int p = 0; p < LogPage::Count; ++p)
+        if (Pages[std::size_t(p)].maxMinMarks != MarkRule::None)
+            pages[next++] = p;
     return pages;
 }();
 
@@ -93,15 +81,15 @@ void addMark(platform::Chart& chart, const platform::ChartSeries& source, bool s
 
 std::span<const int> markedPages()
 {
-    return kPages;
+    return kMarkedPages;
 }
 
 std::optional<MarkRule> markRuleOfPage(int page)
 {
-    for (const PageRule& row : kPageRules)
-        if (row.page == page)
-            return row.rule;
-    return std::nullopt;
+    if (page < 0 || page >= LogPage::Count)
+        return std::nullopt;
+    const MarkRule rule = Pages[std::size_t(page)].maxMinMarks;
+    return rule == MarkRule::None ? std::nullopt : std::optional(rule);
 }
 
 MarkRequest marksForRole(MarkRule rule, platform::SeriesRole role)
@@ -111,6 +99,8 @@ MarkRequest marksForRole(MarkRule rule, platform::SeriesRole role)
     const MarkRequest both { true, true };
     const MarkRequest extreme { v == SeriesValues::Maximum, v == SeriesValues::Minimum };
     switch (rule) {
+    case MarkRule::None:
+        return {};
     case MarkRule::MaxElseMin:
         return extreme;
     case MarkRule::BothOnSamples:

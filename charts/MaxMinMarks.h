@@ -1,7 +1,8 @@
 #pragma once
 // The max/min marks: a point with "Max value" at the greatest value of each maximum series
-// and "Min value" at the smallest of each minimum series, on the charts of thirteen pages.
-// Each mark is a one-point series titled "Superior" or "Inferior".
+// and "Min value" at the smallest of each minimum series, on the charts of the pages whose
+// rows give a rule. Each mark is a one-point series titled "Superior" or "Inferior".
+#include "logview/PageTable.h"
 #include "platform/chart/ChartTypes.h"
 
 #include <QString>
@@ -16,14 +17,8 @@ class ChartSeries;
 
 namespace charts {
 
-// Which series of a page give marks, by what they show.
-enum class MarkRule {
-    MaxElseMin, // a series of maxima: Superior; of minima: Inferior
-    BothOnSamples, // a series of samples: both
-    BothOnEnergy, // a series of active, reactive or apparent energy: both
-    BothOnValues, // every series of the page's quantities: both
-    Flicker, // a series of samples: both; of maxima: Superior; of minima: Inferior
-};
+// Which series of a page give marks: its row's rule.
+using MarkRule = ::MarkRule;
 
 // The words of the marks' texts, in the user's language.
 struct MarkTexts {
@@ -31,8 +26,9 @@ struct MarkTexts {
     QString min = QStringLiteral("Min");
 };
 
-// The pages that get marks, in the order they are marked.
+// The pages whose rows give a rule, in tab order.
 std::span<const int> markedPages();
+// None for a page without marks or outside the table.
 std::optional<MarkRule> markRuleOfPage(int page);
 
 struct MarkRequest {

@@ -8,9 +8,10 @@
 //     window, whether its charts select exported channels, its three-colour quantities
 //     (`PageColors`: colour table slots, colour dialog and refresh), option controls (a
 //     `PageControlSpec` list; a control whose `shownBy` counters are all 0 is hidden and
-//     disabled when the log opens) and its tab rule; a page whose boxes are one per kind gets
-//     a `KindPage` value (model/KindColumns.h) as `boxedKinds`, each kind's row its `pageBox`,
-//     and a tab rule of `hasBoxedOn`;
+//     disabled when the log opens), the series its max/min marks name (`maxMinMarks`) and its
+//     tab rule; a page whose boxes are one per kind gets a `KindPage` value
+//     (model/KindColumns.h) as `boxedKinds`, each kind's row its `pageBox`, and a tab rule of
+//     `hasBoxedOn`;
 //  2. logwindow/pages/<Name>Page.{h,cpp}: the page class and its MakePageOf<LogPage::Name>:
 //     the charts it creates for a freshly read log, what it does when it becomes the active
 //     page, its option rules, its first item, its redraw and its report cells through its
@@ -161,6 +162,16 @@ struct PageColors {
 // page fills views of its own and draws no charts.
 enum class PageDrawing : std::uint8_t { FirstShowing, EverySwitch, OwnViews };
 
+// Which series of a page's charts carry the max/min marks, by what they show.
+enum class MarkRule : std::uint8_t {
+    None,
+    MaxElseMin, // a series of maxima: the greatest value; of minima: the smallest
+    BothOnSamples, // a series of samples: both
+    BothOnEnergy, // a series of active, reactive or apparent energy: both
+    BothOnValues, // every series of the page's quantities: both
+    Flicker, // a series of samples: both; of maxima: the greatest; of minima: the smallest
+};
+
 struct PageInfo {
     const char* sheetName;
     const char* caption;
@@ -186,6 +197,8 @@ struct PageInfo {
     // (ControlsOf gathers both).
     std::span<const PageControlSpec> controls {};
     KindPage boxedKinds = KindPage::None;
+    // Which of its charts' series carry the max/min marks.
+    MarkRule maxMinMarks = MarkRule::None;
     TabRule tab = nullptr; // its tab after a log is read; none keeps it
 };
 
@@ -448,6 +461,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
                 .refreshed = true,
                 .rows = VoltsAmpsColors },
             .controls = VoltsAmpsControls,
+            .maxMinMarks = MarkRule::MaxElseMin,
             .tab =
                 [](const TabInputs& in) {
                     return HasVoltsAmps(in.counts) ? TabChoice::Keep : TabChoice::Hide;
@@ -501,6 +515,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .initialSeries = { 1, 0, 1, 0 },
             .restoresSeries = true,
             .drawing = PageDrawing::EverySwitch,
+            .maxMinMarks = MarkRule::MaxElseMin,
             .tab = [](const TabInputs& in) { return TabShownIf(in.profiles); },
         },
         {
@@ -513,6 +528,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuCaption = TextKey("Transients"),
             .menuPosition = 5,
             .drawing = PageDrawing::EverySwitch,
+            .maxMinMarks = MarkRule::BothOnSamples,
             .tab =
                 [](const TabInputs& in) {
                     return TabShownIf(
@@ -534,6 +550,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .restoresSeries = true,
             .drawing = PageDrawing::EverySwitch,
             .boxedKinds = KindPage::FreqUnbal,
+            .maxMinMarks = MarkRule::MaxElseMin,
             .tab =
                 [](const TabInputs& in) {
                     return TabShownIf(in.hasBoxedOn(KindPage::FreqUnbal));
@@ -554,6 +571,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .restoresSeries = true,
             .exportsChannels = true,
             .controls = PowerControls,
+            .maxMinMarks = MarkRule::MaxElseMin,
             .tab =
                 [](const TabInputs& in) {
                     return TabShownIf(in.has({ CountPAparente, CountPActiva, CountPReactiva,
@@ -577,6 +595,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
                 .title = "CadenaPowerUnbalance",
                 .rows = PowerUnbalanceColors },
             .controls = PowerUnbalanceControls,
+            .maxMinMarks = MarkRule::MaxElseMin,
             .tab = [](const TabInputs& in) { return TabShownIf(in.has(LoadUnbalanceCounters)); },
         },
         {
@@ -593,6 +612,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .initialSeries = { 0, 1, 0, 0 },
             .exportsChannels = true,
             .controls = EnergyControls,
+            .maxMinMarks = MarkRule::BothOnEnergy,
             .tab =
                 [](const TabInputs& in) {
                     return TabShownIf(in.has({ CountEActiva, CountEReactiva, CountEAparente,
@@ -616,6 +636,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
                 .title = "LabelEnergyLossesColors",
                 .rows = EnergyLossesColors },
             .controls = EnergyLossesControls,
+            .maxMinMarks = MarkRule::BothOnValues,
             .tab = [](const TabInputs& in) { return TabShownIf(AnyLoss(in.counts)); },
         },
         {
@@ -632,6 +653,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .initialSeries = { 1, 1, 1, 0 },
             .exportsChannels = true,
             .controls = FlickerControls,
+            .maxMinMarks = MarkRule::Flicker,
             .tab =
                 [](const TabInputs& in) {
                     return TabShownIf(
@@ -667,6 +689,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
                 .refreshed = true,
                 .rows = MainsSignColors },
             .controls = MainsSignControls,
+            .maxMinMarks = MarkRule::MaxElseMin,
             .tab =
                 [](const TabInputs& in) {
                     return TabShownIf(
@@ -705,6 +728,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .menuCaption = TextKey("Waveform"),
             .menuPosition = 15,
             .drawing = PageDrawing::EverySwitch,
+            .maxMinMarks = MarkRule::BothOnSamples,
             .tab = [](const TabInputs& in) { return TabShownIf(in.drawnWaveforms()); },
         },
         {
@@ -720,6 +744,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .initialSeries = { 1, 0, 1, 0 },
             .restoresSeries = true,
             .drawing = PageDrawing::EverySwitch,
+            .maxMinMarks = MarkRule::MaxElseMin,
             .tab = [](const TabInputs& in) { return TabShownIf(in.inrushCount != 0); },
         },
         {
@@ -745,6 +770,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .drawing = PageDrawing::EverySwitch,
             .exportsChannels = true,
             .controls = HarmonicsControls,
+            .maxMinMarks = MarkRule::MaxElseMin,
             .tab =
                 [](const TabInputs& in) {
                     return TabShownIf(in.has({ CountVHarm, CountAHarm, CountTHDV, CountTHDA,

@@ -285,9 +285,21 @@ void PageController::redrawPage(int page)
 {
     if (page < 0 || page >= LogPage::Count)
         return;
-    pages_[std::size_t(page)]->redraw();
-    layoutPanel(page);
-    marksFollow();
+    keepingReadouts(page, [this, page] {
+        pages_[std::size_t(page)]->redraw();
+        layoutPanel(page);
+        marksFollow();
+    });
+}
+
+void PageController::keepingReadouts(int page, const std::function<void()>& draw)
+{
+    const int panelIndex = page >= 0 && page < LogPage::Count ? Pages[std::size_t(page)].panel : -1;
+    charts::GraficosPanel* panel = panelIndex >= 0 ? &window_.panel(panelIndex) : nullptr;
+    const auto readout = panel ? panel->ShownReadout() : std::nullopt;
+    draw();
+    if (readout && readout->first->cursor().isActive())
+        panel->CursorSnapChange(readout->first, readout->second);
 }
 
 void PageController::GraphBoxClicked(int box)

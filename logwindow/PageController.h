@@ -48,6 +48,9 @@ public:
     // marks are on they are made again for what it drew. Every road that draws a page anew
     // outside a command that switches the marks off around it ends here.
     void redrawPage(int page);
+    // Runs `draw`, which draws `page` anew, and shows the read-outs it took off with the series
+    // again where the cursors stay: a step to another item showed none until the next click.
+    void keepingReadouts(int page, const std::function<void()>& draw);
     // View > Legend: the legend of every chart of every page shows or goes at once, also on
     // pages already drawn for this time window, which a page change does not draw again.
     void ShowLegends(bool on);

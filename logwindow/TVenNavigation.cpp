@@ -48,7 +48,7 @@ void TVen::ShowEventPage(int page)
 {
     // Switching tabs runs the page switch itself; staying on the page must still redraw it.
     if (HojaPestanyas->currentIndex() == page)
-        PageControl->CambiarPagina();
+        PageControl->keepingReadouts(page, [this] { PageControl->CambiarPagina(); });
     else
         HojaPestanyas->setCurrentIndex(page);
 }

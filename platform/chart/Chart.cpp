@@ -167,6 +167,15 @@ QSizeF fitInto(QCPItemText& text, QSizeF size, const QRectF& area)
     return size;
 }
 
+// A vertical axis' title stands centred on the plot, and may reach into the chart's margins
+// above and below it: on the low charts of tiled and cascaded windows the plot alone left
+// "L1N…" without its unit.
+int verticalTitleRoom(const QRect& plot, const QRect& chart)
+{
+    const int middle = plot.top() + plot.height() / 2;
+    return std::max(plot.height(), 2 * std::min(middle - chart.top(), chart.bottom() + 1 - middle));
+}
+
 // Read-outs, max/min values and a lone value are what their boxes are for.
 bool marksMustShow(const ChartSeriesState& st)
 {
@@ -437,8 +446,12 @@ void ChartState::placeMarks()
     // anywhere over their bands; last the read-outs and flags, which name nothing.
     markLayout.clear();
     const QRectF room = markRoom();
-    for (const auto& s : series)
+    columnMarks.clear();
+    for (const auto& s : series) {
         s->d_->addSymbols(markLayout);
+        if (ChartMarkPlottable* marks = s->d_->marksPlot)
+            columnMarks.push_back(marks);
+    }
     const auto tieOf = [](const ChartSeriesState& st) {
         return !st.marksNamePoints ? LabelTie::Free
             : st.marksNameBands    ? LabelTie::Band
@@ -453,13 +466,56 @@ void ChartState::placeMarks()
                 if (tieOf(st) == tie && marksMustShow(st) == first)
                     placeMarkTexts(st, tie, room);
             }
-        if (tie == LabelTie::Point)
-            for (const auto& s : series)
-                if (ChartMarkPlottable* marks = s->d_->marksPlot) {
-                    marks->setLabelRoom(room);
-                    marks->placeLabels(markLayout);
-                }
+        if (tie == LabelTie::Point) {
+            for (ChartMarkPlottable* marks : columnMarks) {
+                marks->setLabelRoom(room);
+                marks->placeLabels(markLayout);
+            }
+            ChartMarkPlottable::settleUnplaced(columnMarks, markLayout);
+            makeRoomForColumnValues(room);
+            for (ChartMarkPlottable* marks : columnMarks)
+                marks->placeUnplacedFurther(markLayout);
+        }
     }
+}
+
+void ChartState::makeRoomForColumnValues(const QRectF& room)
+{
+    // A dip's or swell's value that found no place takes the one a max/min or lone value held
+    // near it, where that value finds another near its own point: the max/min value beside the
+    // dot took the only place that named a triangle beside it, and the triangle's value was left
+    // out.
+    for (ChartMarkPlottable* marks : columnMarks)
+        for (const std::size_t i : std::vector<std::size_t>(marks->unplaced())) {
+            const QPointF at = marks->markPixel(i);
+            const double reach = marks->labelReachOf(i);
+            bool placed = false;
+            for (const auto& s : series) {
+                ChartSeriesState& st = *s->d_;
+                if (placed || !marksMustShow(st) || !st.marksNamePoints || st.marksNameBands)
+                    continue;
+                for (std::size_t j = 0; j < st.markPlaces.size() && !placed; ++j) {
+                    const QRectF held = st.markPlaces[j];
+                    const bool dragged = j < st.markOffsets.size() && !st.markOffsets[j].isNull();
+                    if (held.isNull() || dragged ||
+                        !held.adjusted(-reach, -reach, reach, reach).contains(at))
+                        continue;
+                    const QPointF point = st.markAnchors[j]->position->pixelPosition();
+                    markLayout.removeBox(held);
+                    if (const std::optional<QRectF> mine = marks->placeNear(i, markLayout)) {
+                        if (const std::optional<QRectF> moved =
+                                nearMarkPlace(st, j, LabelTie::Point, room)) {
+                            setMarkPlace(st, j, *moved);
+                            marks->keepLabel(i, *mine);
+                            placed = true;
+                            break;
+                        }
+                        markLayout.removeBox(*mine);
+                    }
+                    markLayout.addBox(held, point);
+                }
+            }
+        }
 }
 
 QRectF ChartState::markRoom() const
@@ -482,15 +538,88 @@ QRectF ChartState::markRoom() const
     return room;
 }
 
+std::optional<QRectF> ChartState::nearMarkPlace(
+    ChartSeriesState& st, std::size_t i, LabelTie tie, const QRectF& room)
+{
+    const QRectF plotArea = plot->axisRect()->rect();
+    const QRectF area = st.marksClipped ? plotArea : QRectF(plot->viewport());
+    const QRectF between = betweenSides(area, room);
+    const QSizeF size = boxSize(*st.markTexts[i]);
+    const QPointF point = st.markAnchors[i]->position->pixelPosition();
+    const int arrow = st.markArrowLength;
+    // A value that must show takes the places next to its point, over or under it, beside it
+    // or over the plot's frame, and else the nearest free place: rows and columns further out,
+    // tried in their order, put it 50-80 pixels off where a place a few pixels beside its point
+    // was free.
+    const bool beside = marksMustShow(st) && tie == LabelTie::Point;
+    const BoxRows rows = beside ? BoxRows::Nearest : BoxRows::WithinReach;
+    std::optional<QRectF> box;
+    // A box free to stand anywhere in the chart keeps off the axes' values and titles while
+    // the plot holds it.
+    if (area != plotArea && fits(size, plotArea))
+        box = placeLabel(point, size, arrow, plotArea, markLayout, tie, rows);
+    if (!box && area != plotArea && fits(size, between))
+        box = placeLabel(point, size, arrow, between, markLayout, tie, rows);
+    // A read-out stands over the axes only where the room between the plot's sides holds it
+    // neither whole nor with its lines set in columns: where that room was taken it stood up to
+    // 78 pixels past the plot's right side. Where no free place is left there, the caller puts
+    // it where it hides the least.
+    const bool readout = tie == LabelTie::Free && area != plotArea;
+    bool betweenHolds = readout && fits(size, between);
+    if (!box && readout && !betweenHolds) {
+        QCPItemText& text = *st.markTexts[i];
+        const QString whole = text.text();
+        if (const QSizeF fitted = fitInto(text, size, between); fits(fitted, between)) {
+            betweenHolds = true;
+            box = placeLabel(point, fitted, arrow, between, markLayout, tie, rows);
+        }
+        if (!box) {
+            text.setText(whole);
+            text.setTextAlignment(kMarkTextAlignment);
+        }
+    }
+    if (!box && !betweenHolds)
+        box = placeLabel(point, size, arrow, area, markLayout, tie, rows);
+    if (!box && beside)
+        box = placeLabelBeside(point, size, area, markLayout, BesideColumns::Nearest);
+    if (!box && st.marksClipped && room != plotArea)
+        box = placeLabelOverEdge(point, size, arrow, room, markLayout, tie);
+    // Near its point a box kept to the plot may stand over the frame too.
+    if (!box && tie != LabelTie::Free)
+        box = placeLabelNearby(point, size, arrow, st.marksClipped ? room : area, markLayout, tie,
+            labelReach(size, arrow));
+    return box;
+}
+
+QRectF ChartState::betweenSides(const QRectF& area, const QRectF& room) const
+{
+    // Between the plot's sides, over the empty margins above it and, where no axis writes
+    // there, below it: a box there leaves the axes' titles and values in sight.
+    const QRectF plotArea = plot->axisRect()->rect();
+    QRectF between(plotArea.left(), area.top(), plotArea.width(), 0);
+    between.setBottom(room.bottom() > plotArea.bottom() ? area.bottom() : plotArea.bottom() + 1.0);
+    return between;
+}
+
+void ChartState::setMarkPlace(ChartSeriesState& st, std::size_t i, const QRectF& box)
+{
+    st.markPlaces[i] = box;
+    QCPItemText* text = st.markTexts[i];
+    const bool dragged = i < st.markOffsets.size() && !st.markOffsets[i].isNull();
+    // A dragged box stays cut at the plot as it was; a placed one may stand over its frame.
+    text->setClipToAxisRect(
+        st.marksClipped && (dragged || QRectF(plot->axisRect()->rect()).contains(box)));
+    text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QPointF corner = box.topLeft() - st.markAnchors[i]->position->pixelPosition();
+    text->position->setCoords(corner.x(), corner.y());
+}
+
 void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF& room)
 {
     // A clipped box is seen only inside the plot area, any other inside the chart.
     const QRectF plotArea = plot->axisRect()->rect();
     const QRectF area = st.marksClipped ? plotArea : QRectF(plot->viewport());
-    // Between the plot's sides, over the empty margins above it and, where no axis writes
-    // there, below it: a box there leaves the axes' titles and values in sight.
-    QRectF between(plotArea.left(), area.top(), plotArea.width(), 0);
-    between.setBottom(room.bottom() > plotArea.bottom() ? area.bottom() : plotArea.bottom() + 1.0);
+    const QRectF between = betweenSides(area, room);
     st.markPlaces.assign(st.markTexts.size(), QRectF());
     for (std::size_t i = 0; i < st.markTexts.size(); ++i) {
         QCPItemText* text = st.markTexts[i];
@@ -509,29 +638,7 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF
         const bool mustShow = marksMustShow(st);
         std::optional<QRectF> box;
         if (offset.isNull()) {
-            // A value that must show takes the places next to its point, over or under it,
-            // beside it or over the plot's frame, and else the nearest free place: rows and
-            // columns further out, tried in their order, put it 50-80 pixels off where a place
-            // a few pixels beside its point was free.
-            const bool beside = mustShow && tie == LabelTie::Point;
-            const BoxRows rows = beside ? BoxRows::Nearest : BoxRows::WithinReach;
-            // A box free to stand anywhere in the chart keeps off the axes' values and titles
-            // while the plot holds it.
-            if (area != plotArea && fits(size, plotArea))
-                box = placeLabel(point, size, st.markArrowLength, plotArea, markLayout, tie, rows);
-            if (!box && area != plotArea && fits(size, between))
-                box = placeLabel(point, size, st.markArrowLength, between, markLayout, tie, rows);
-            if (!box)
-                box = placeLabel(point, size, st.markArrowLength, area, markLayout, tie, rows);
-            if (!box && beside)
-                box = placeLabelBeside(point, size, area, markLayout, BesideColumns::Nearest);
-            if (!box && st.marksClipped && room != plotArea)
-                box = placeLabelOverEdge(point, size, st.markArrowLength, room, markLayout, tie);
-            // Near its point a box kept to the plot may stand over the frame too.
-            if (!box && tie != LabelTie::Free)
-                box = placeLabelNearby(point, size, st.markArrowLength,
-                    st.marksClipped ? room : area, markLayout, tie,
-                    labelReach(size, st.markArrowLength));
+            box = nearMarkPlace(st, i, tie, room);
         } else {
             // A dragged box moves on from the place it had alone, where the user let it go.
             MarkLayout alone;
@@ -571,19 +678,16 @@ void ChartState::placeMarkTexts(ChartSeriesState& st, LabelTie tie, const QRectF
                 tie == LabelTie::Free ? tie : LabelTie::Band,
                 std::hypot(within.width(), within.height()));
             if (!box) {
-                box = placeBoxWithin(point, fitted, st.markArrowLength, within);
+                // A read-out, named by nothing but its place, stands where it hides the least.
+                box = tie == LabelTie::Free
+                    ? placeBoxCoveringLeast(point, fitted, st.markArrowLength, within, markLayout)
+                    : placeBoxWithin(point, fitted, st.markArrowLength, within);
                 markLayout.addBox(*box, point);
             }
         }
         text->setVisible(box.has_value());
-        if (!box)
-            continue;
-        st.markPlaces[i] = *box;
-        // A dragged box stays cut at the plot as it was; a placed one may stand over its frame.
-        text->setClipToAxisRect(st.marksClipped && (!offset.isNull() || plotArea.contains(*box)));
-        text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
-        const QPointF corner = box->topLeft() - point;
-        text->position->setCoords(corner.x(), corner.y());
+        if (box)
+            setMarkPlace(st, i, *box);
     }
 }
 
@@ -741,8 +845,9 @@ void ChartState::fitTitles()
         // On paper a title gone above the plot stays there.
         if (paper && axis->label().isEmpty())
             continue;
-        const int length = axis->orientation() == Qt::Horizontal ? axis->axisRect()->width()
-                                                                 : axis->axisRect()->height();
+        const int length = axis->orientation() == Qt::Horizontal
+            ? axis->axisRect()->width()
+            : verticalTitleRoom(axis->axisRect()->rect(), plot->viewport());
         const QFontMetrics metrics(axis->labelFont());
         QString shown = st.title;
         if (length > 0)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 namespace platform {
 
@@ -57,11 +59,11 @@ void MarkLayout::clear()
     symbolReach_ = 0;
 }
 
-void MarkLayout::addSymbol(QPointF point, const QRectF& symbol)
+void MarkLayout::addSymbol(QPointF point, const QRectF& symbol, bool worded)
 {
     if (!symbols_.empty() && point.x() < symbols_.back().point.x())
         symbolsSorted_ = false;
-    symbols_.push_back({ point, symbol });
+    symbols_.push_back({ point, symbol, worded });
     symbolReach_ =
         std::max({ symbolReach_, point.x() - symbol.left(), symbol.right() - point.x() });
 }
@@ -87,6 +89,16 @@ void MarkLayout::addBox(const QRectF& box, QPointF point)
     points_.push_back(point);
 }
 
+void MarkLayout::removeBox(const QRectF& box)
+{
+    const auto it = std::find(boxes_.rbegin(), boxes_.rend(), box);
+    if (it == boxes_.rend())
+        return;
+    const auto at = std::distance(boxes_.begin(), it.base()) - 1;
+    boxes_.erase(boxes_.begin() + at);
+    points_.erase(points_.begin() + at);
+}
+
 bool MarkLayout::overlapsBox(const QRectF& box) const
 {
     return std::any_of(boxes_.begin(), boxes_.end(),
@@ -110,7 +122,9 @@ bool MarkLayout::isFree(const QRectF& box, QPointF point, LabelTie tie) const
         return false;
     switch (tie) {
     case LabelTie::Point:
-        return clearOfOtherMarks(box, point, box.top() <= point.y() && point.y() <= box.bottom());
+    case LabelTie::Value:
+        return clearOfOtherMarks(
+            box, point, box.top() <= point.y() && point.y() <= box.bottom(), tie);
     case LabelTie::Band:
         return !coversOtherMark(box, point);
     case LabelTie::Free:
@@ -119,7 +133,8 @@ bool MarkLayout::isFree(const QRectF& box, QPointF point, LabelTie tie) const
     return true;
 }
 
-bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level) const
+bool MarkLayout::clearOfOtherMarks(
+    const QRectF& box, QPointF point, bool level, LabelTie tie) const
 {
     sortSymbols();
     const double own = distance(box, point);
@@ -131,8 +146,13 @@ bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level)
     for (; it != symbols_.end() && it->point.x() <= box.right() + reach; ++it) {
         if (samePlace(it->point, point))
             continue;
+        if (it->box.intersects(box))
+            return false;
+        // "Min 190" names its dot: a plain value as near it still reads as its own mark's.
+        if (it->worded && tie == LabelTie::Value)
+            continue;
         const double other = distance(box, it->point);
-        if (it->box.intersects(box) || other < own)
+        if (other < own)
             return false;
         // A box as near another mark as its own names neither of them; one level with its point
         // and held inside the area off its centre still reads as the row of the nearer.
@@ -160,8 +180,9 @@ std::optional<QRectF> placeInRows(QPointF point, QSizeF size, int arrow, const Q
                 const QRectF box(QPointF(left, top), size);
                 if (box.top() < area.top() || box.bottom() > area.bottom())
                     continue;
+                const bool named = tie == LabelTie::Point || tie == LabelTie::Value;
                 if (layout.overlapsBox(box) ||
-                    (tie == LabelTie::Point && !layout.clearOfOtherMarks(box, point)) ||
+                    (named && !layout.clearOfOtherMarks(box, point, false, tie)) ||
                     (tie == LabelTie::Band && layout.coversOtherMark(box, point)))
                     continue;
                 layout.addBox(box, point);
@@ -202,7 +223,7 @@ std::optional<QRectF> placeLabelOverEdge(
 }
 
 std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF& area,
-    MarkLayout& layout, BesideColumns columns)
+    MarkLayout& layout, BesideColumns columns, LabelTie tie)
 {
     const double top = std::clamp(point.y() - size.height() / 2, area.top(),
         std::max(area.top(), area.bottom() - size.height()));
@@ -237,7 +258,7 @@ std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF&
         const QRectF box(QPointF(place.left, top), size);
         if (box.left() < area.left() || box.right() > area.right() ||
             box.bottom() > area.bottom() || layout.overlapsBox(box) ||
-            !layout.clearOfOtherMarks(box, point, true))
+            !layout.clearOfOtherMarks(box, point, true, tie))
             continue;
         layout.addBox(box, point);
         return box;
@@ -327,6 +348,51 @@ QRectF placeBoxWithin(QPointF point, QSizeF size, int arrow, const QRectF& area)
     // Held inside the area, a box near an edge is pushed over its own point: the other side
     // keeps the point in sight where it lies further off.
     return distance(other, point) > distance(first, point) ? other : first;
+}
+
+QRectF placeBoxCoveringLeast(
+    QPointF point, QSizeF size, int arrow, const QRectF& area, const MarkLayout& layout)
+{
+    const QRectF preferred = placeBoxWithin(point, size, arrow, area);
+    if (size.width() > area.width() || size.height() > area.height())
+        return preferred;
+    // Steps of a few pixels: a value's box is 30 or more across, a row 12 high.
+    const double across = std::max(2.0, size.width() / 32);
+    const double down = std::max(2.0, size.height() / 4);
+    struct Cost {
+        std::size_t boxes;
+        std::size_t marks;
+        double off;
+        bool operator<(const Cost& o) const
+        {
+            return std::tie(boxes, marks, off) < std::tie(o.boxes, o.marks, o.off);
+        }
+    };
+    QRectF best = preferred;
+    std::optional<Cost> bestCost;
+    const auto consider = [&](const QRectF& box) {
+        Cost cost { 0, 0, std::hypot(box.left() - preferred.left(), box.top() - preferred.top()) };
+        for (const QRectF& other : layout.boxes())
+            cost.boxes += other.intersects(box);
+        for (const MarkLayout::Symbol& s : layout.symbols())
+            cost.marks += s.box.intersects(box);
+        if (!bestCost || cost < *bestCost) {
+            best = box;
+            bestCost = cost;
+        }
+    };
+    const double lastLeft = area.right() - size.width();
+    const double lastTop = area.bottom() - size.height();
+    for (double top = area.top();; top = std::min(top + down, lastTop)) {
+        for (double left = area.left();; left = std::min(left + across, lastLeft)) {
+            consider(QRectF(QPointF(left, top), size));
+            if (left >= lastLeft)
+                break;
+        }
+        if (top >= lastTop)
+            break;
+    }
+    return best;
 }
 
 } // namespace platform

@@ -16,6 +16,9 @@ namespace platform {
 enum class LabelTie : std::uint8_t {
     // Its point: the box covers no other mark and stands nearer its own point than any other.
     Point,
+    // Its point, by a plain value (a dip's, a swell's): as Point, but a mark whose own box names
+    // it by a word (a max/min dot beside its "Min ...") may stand as near as its point.
+    Value,
     // A band through its point (a duration over its interruption): the box covers no other
     // mark; another mark may stand nearer, as the band reaches further than the box.
     Band,
@@ -28,9 +31,12 @@ enum class LabelTie : std::uint8_t {
 class MarkLayout {
 public:
     void clear();
-    // A mark's point and the box its symbol covers, in pixels.
-    void addSymbol(QPointF point, const QRectF& symbol);
+    // A mark's point and the box its symbol covers, in pixels; `worded` when its own box names
+    // it by a word.
+    void addSymbol(QPointF point, const QRectF& symbol, bool worded = false);
     void addBox(const QRectF& box, QPointF point);
+    // Takes the last box added at exactly `box` off.
+    void removeBox(const QRectF& box);
 
     const std::vector<QRectF>& boxes() const { return boxes_; }
     // The point each box names, by the order of boxes().
@@ -38,15 +44,18 @@ public:
     struct Symbol {
         QPointF point;
         QRectF box;
+        bool worded = false;
     };
     // By the X of their points.
     const std::vector<Symbol>& symbols() const;
 
     bool overlapsBox(const QRectF& box) const;
     // Whether a box that names the mark at `point` covers no symbol but its own and stands
-    // nearer its own point than any other mark. A box `level` with its point also names it where
-    // another mark stands as near, when its point lies nearer the box's middle row.
-    bool clearOfOtherMarks(const QRectF& box, QPointF point, bool level = false) const;
+    // nearer its own point than any other mark, a worded one aside where `tie` is Value. A box
+    // `level` with its point also names it where another mark stands as near, when its point
+    // lies nearer the box's middle row.
+    bool clearOfOtherMarks(const QRectF& box, QPointF point, bool level = false,
+        LabelTie tie = LabelTie::Point) const;
     // Whether the box covers the symbol of a mark other than the one at `point`.
     bool coversOtherMark(const QRectF& box, QPointF point) const;
     // Whether a box tied to `point` may stand there: off every box, and off the marks its tie
@@ -120,7 +129,8 @@ enum class BesideColumns : std::uint8_t {
 // further from the box's middle row, and added to it. Only the places within labelReach of the
 // point, or the nearest column only.
 std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF& area,
-    MarkLayout& layout, BesideColumns columns = BesideColumns::WithinReach);
+    MarkLayout& layout, BesideColumns columns = BesideColumns::WithinReach,
+    LabelTie tie = LabelTie::Point);
 
 // The box of a text that must show whatever covers it, for where placeLabel finds no place:
 // the place nearest the first one placeLabel tries that lies inside `area`, or nearest the other
@@ -128,5 +138,11 @@ std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF&
 // it. A box wider or taller than `area` keeps its left or top edge on the area's and is cut at
 // the other.
 QRectF placeBoxWithin(QPointF point, QSizeF size, int arrow, const QRectF& area);
+
+// For a box that names nothing and must show where every place covers something (a read-out
+// over a low plot): the place in `area` that covers the fewest boxes of `layout`, then the
+// fewest marks, the nearest placeBoxWithin's of those.
+QRectF placeBoxCoveringLeast(
+    QPointF point, QSizeF size, int arrow, const QRectF& area, const MarkLayout& layout);
 
 } // namespace platform

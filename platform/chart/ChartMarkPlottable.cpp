@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <utility>
 
@@ -13,6 +14,10 @@ namespace {
 
 const QMargins kLabelPadding(3, 1, 3, 1);
 constexpr int kBesideTries = 32;
+// Labels that found no place near their marks and look further, the most extreme first: a few,
+// as beside the max/min dots or at a plot's edge; a dense stretch has more, for which no place
+// names their marks.
+constexpr std::size_t kFurtherTries = 8;
 
 } // namespace
 
@@ -130,7 +135,11 @@ void ChartMarkPlottable::draw(QCPPainter* painter)
     }
     if (!placed) {
         MarkLayout own;
-        placeLabels(layout_ ? *layout_ : own);
+        MarkLayout& layout = layout_ ? *layout_ : own;
+        placeLabels(layout);
+        ChartMarkPlottable* const self = this;
+        settleUnplaced({ &self, 1 }, layout);
+        placeUnplacedFurther(layout);
         placed_ = false;
     }
     drawLabels(painter);
@@ -146,15 +155,13 @@ void ChartMarkPlottable::placeLabels(MarkLayout& layout)
     std::vector<std::size_t> order = drawnPoints();
     std::stable_sort(order.begin(), order.end(),
         [this](std::size_t a, std::size_t b) { return lowest_ ? y_[a] < y_[b] : y_[a] > y_[b]; });
-    const QRectF area =
-        look_.clipped ? QRectF(mKeyAxis->axisRect()->rect()) : QRectF(parentPlot()->viewport());
-    const QRectF room = labelRoom(area);
-    const QFontMetricsF metrics(look_.font);
+    const QRectF area = labelArea();
     // A label with no row free above or below its mark goes beside it, else over the plot's
     // edge next to it, else further beside it: a few of them, as on a low chart whose max/min
     // values took the rows, not a crowd, each of which would search its neighbours for a place
     // there is not. Over the edge costs no search: any label may stand there.
     int besideTries = kBesideTries;
+    unplaced_.clear();
     for (const std::size_t i : order) {
         const QPointF at = coordsToPixels(x_[i], y_[i]);
         if (!markInSight(area, at))
@@ -162,25 +169,124 @@ void ChartMarkPlottable::placeLabels(MarkLayout& layout)
         const QString text = text_(i);
         if (text.isEmpty())
             continue;
-        const QSizeF size = metrics.size(0, text) +
-            QSizeF(kLabelPadding.left() + kLabelPadding.right(),
-                kLabelPadding.top() + kLabelPadding.bottom());
-        std::optional<QRectF> box = placeLabel(at, size, look_.arrow, area, layout);
-        const bool searched = !box && besideTries > 0;
-        if (searched) {
-            --besideTries;
-            box = placeLabelBeside(at, size, area, layout, BesideColumns::Nearest);
-        }
-        if (!box && room != area)
-            box = placeLabelOverEdge(at, size, look_.arrow, room, layout);
-        if (!box && searched)
-            box = placeLabelBeside(at, size, area, layout);
-        if (!box && searched)
-            box = placeLabelNearby(
-                at, size, look_.arrow, room, layout, LabelTie::Point, labelReach(size, look_.arrow));
+        const int tries = besideTries;
+        const std::optional<QRectF> box = findPlace(at, boxSize(text), layout, besideTries);
         if (box)
             labels_.emplace_back(i, *box);
+        else if (besideTries < tries && unplaced_.size() < kFurtherTries)
+            unplaced_.push_back(i);
     }
+}
+
+void ChartMarkPlottable::settleUnplaced(
+    std::span<ChartMarkPlottable* const> marks, MarkLayout& layout)
+{
+    for (ChartMarkPlottable* own : marks)
+        for (const std::size_t i : std::vector<std::size_t>(own->unplaced_)) {
+            const QSizeF size = own->labelSize(i);
+            const double reach = labelReach(size, own->look_.arrow) + size.width();
+            for (ChartMarkPlottable* other : marks)
+                if (const std::optional<QRectF> box = other->yieldPlaceNear(own->markPixel(i),
+                        reach, layout, [&] { return own->placeNear(i, layout); })) {
+                    own->keepLabel(i, *box);
+                    break;
+                }
+        }
+}
+
+void ChartMarkPlottable::placeUnplacedFurther(MarkLayout& layout)
+{
+    const QRectF room = labelRoom(labelArea());
+    for (const std::size_t i : std::vector<std::size_t>(unplaced_))
+        if (const std::optional<QRectF> box = placeLabelNearby(markPixel(i), labelSize(i),
+                look_.arrow, room, layout, LabelTie::Value, std::hypot(room.width(), room.height())))
+            keepLabel(i, *box);
+}
+
+std::optional<QRectF> ChartMarkPlottable::placeNear(std::size_t i, MarkLayout& layout) const
+{
+    int search = 1;
+    return findPlace(markPixel(i), labelSize(i), layout, search);
+}
+
+void ChartMarkPlottable::keepLabel(std::size_t i, const QRectF& box)
+{
+    labels_.emplace_back(i, box);
+    std::erase(unplaced_, i);
+}
+
+double ChartMarkPlottable::labelReachOf(std::size_t i) const
+{
+    const QSizeF size = labelSize(i);
+    return labelReach(size, look_.arrow) + size.width();
+}
+
+std::optional<QRectF> ChartMarkPlottable::yieldPlaceNear(QPointF point, double reach,
+    MarkLayout& layout, const std::function<std::optional<QRectF>()>& take)
+{
+    for (auto& [k, held] : labels_) {
+        if (!held.adjusted(-reach, -reach, reach, reach).contains(point))
+            continue;
+        const QPointF heldAt = markPixel(k);
+        layout.removeBox(held);
+        if (const std::optional<QRectF> taken = take()) {
+            int search = 1;
+            if (const std::optional<QRectF> moved =
+                    findPlace(heldAt, labelSize(k), layout, search)) {
+                held = *moved;
+                return taken;
+            }
+            layout.removeBox(*taken);
+        }
+        layout.addBox(held, heldAt);
+    }
+    return std::nullopt;
+}
+
+QSizeF ChartMarkPlottable::labelSize(std::size_t i) const
+{
+    return boxSize(text_(i));
+}
+
+QSizeF ChartMarkPlottable::boxSize(const QString& text) const
+{
+    return metrics_.size(0, text) +
+        QSizeF(kLabelPadding.left() + kLabelPadding.right(),
+            kLabelPadding.top() + kLabelPadding.bottom());
+}
+
+void ChartMarkPlottable::setLabelLook(const MarkLabelLook& look)
+{
+    look_ = look;
+    metrics_ = QFontMetricsF(look_.font);
+}
+
+QRectF ChartMarkPlottable::labelArea() const
+{
+    return look_.clipped ? QRectF(mKeyAxis->axisRect()->rect()) : QRectF(parentPlot()->viewport());
+}
+
+std::optional<QRectF> ChartMarkPlottable::findPlace(
+    QPointF at, QSizeF size, MarkLayout& layout, int& searches) const
+{
+    constexpr LabelTie tie = LabelTie::Value;
+    const QRectF area = labelArea();
+    const QRectF room = labelRoom(area);
+    std::optional<QRectF> box =
+        placeLabel(at, size, look_.arrow, area, layout, tie, BoxRows::WithinReach);
+    const bool search = !box && searches > 0;
+    if (search)
+        --searches;
+    if (search)
+        box = placeLabelBeside(at, size, area, layout, BesideColumns::Nearest, tie);
+    if (!box && room != area)
+        box = placeLabelOverEdge(at, size, look_.arrow, room, layout, tie);
+    if (!box && search)
+        box = placeLabelBeside(at, size, area, layout, BesideColumns::WithinReach, tie);
+    if (!box && search)
+        box = placeLabelNearby(
+            at, size, look_.arrow, room, layout, tie, labelReach(size, look_.arrow));
+    return box;
 }
 
 QRectF ChartMarkPlottable::labelRoom(const QRectF& area) const

@@ -15,6 +15,7 @@
 #undef foreach
 #undef signals
 
+#include <QFontMetricsF>
 #include <QRectF>
 
 #include <functional>
@@ -54,7 +55,7 @@ public:
 
     void setScatterStyle(const QCPScatterStyle& style) { scatter_ = style; }
     void setLowestFirst(bool lowest) { lowest_ = lowest; }
-    void setLabelLook(const MarkLabelLook& look) { look_ = look; }
+    void setLabelLook(const MarkLabelLook& look);
     // The label of a point, by its index.
     void setLabelText(std::function<QString(std::size_t)> text) { text_ = std::move(text); }
     // The marks and boxes of the chart in this drawing, shared by its mark series; without it
@@ -67,6 +68,29 @@ public:
     // Places the value labels of this drawing among the boxes and marks of `layout`, which
     // the next drawing paints; without it a drawing places them itself.
     void placeLabels(MarkLayout& layout);
+    // Then each label of `marks` that found no place takes one a label of `marks` held, where
+    // that label finds another: one by one, the more extreme took the only place that named a
+    // neighbour's mark.
+    static void settleUnplaced(std::span<ChartMarkPlottable* const> marks, MarkLayout& layout);
+    // The box `take` finds in `layout` once a label of this drawing within `reach` pixels of
+    // `point` has left its place, where that label finds another; none, and every label where
+    // it stood, where no label does.
+    std::optional<QRectF> yieldPlaceNear(QPointF point, double reach, MarkLayout& layout,
+        const std::function<std::optional<QRectF>()>& take);
+
+    // The marks whose labels found no place in this drawing, the most extreme first; a few.
+    const std::vector<std::size_t>& unplaced() const { return unplaced_; }
+    QPointF markPixel(std::size_t i) const { return coordsToPixels(x_[i], y_[i]); }
+    // How far from its mark a box that stands in the way of mark i's label may stand.
+    double labelReachOf(std::size_t i) const;
+    // A place near its mark for the label of mark i, added to `layout`; none where all are
+    // taken.
+    std::optional<QRectF> placeNear(std::size_t i, MarkLayout& layout) const;
+    // Mark i's label stands at `box`, which `layout` holds, in this drawing.
+    void keepLabel(std::size_t i, const QRectF& box);
+    // Last, each label that found no place near its mark stands further off, wherever a place
+    // still names it: a value is what its triangle is for.
+    void placeUnplacedFurther(MarkLayout& layout);
 
     // The indices of the points drawn now, one per occupied pixel column, left to right.
     std::vector<std::size_t> drawnPoints() const;
@@ -84,6 +108,15 @@ protected:
 
 private:
     void drawLabels(QCPPainter* painter);
+    // A place near its mark for the label of size `size` of the mark at `at`, added to
+    // `layout`: the rows over and under it, and the plot's edge; where those are taken and
+    // `searches` are left, one of them also beside it and nearby.
+    std::optional<QRectF> findPlace(
+        QPointF at, QSizeF size, MarkLayout& layout, int& searches) const;
+    QSizeF labelSize(std::size_t i) const;
+    QSizeF boxSize(const QString& text) const;
+    // Where this drawing's labels stand: the plot for clipped ones.
+    QRectF labelArea() const;
     // Where this drawing's labels may stand beyond `area` (the plot for clipped ones).
     QRectF labelRoom(const QRectF& area) const;
 
@@ -93,10 +126,13 @@ private:
     QCPScatterStyle scatter_;
     bool lowest_ = false;
     MarkLabelLook look_;
+    QFontMetricsF metrics_ { look_.font };
     std::function<QString(std::size_t)> text_;
     MarkLayout* layout_ = nullptr;
     QRectF room_;
     std::vector<std::pair<std::size_t, QRectF>> labels_;
+    // Marks whose labels found no place in this drawing yet, the most extreme first; a few.
+    std::vector<std::size_t> unplaced_;
     // Placed by the chart for the drawing to come.
     bool placed_ = false;
 };

@@ -196,6 +196,8 @@ struct ChartState {
     bool marksDraggable = false;
     // The symbols and text boxes of every mark in the drawing under way, or in the last one.
     MarkLayout markLayout;
+    // The series of columns of marks in this drawing, whose labels are placed as one.
+    std::vector<ChartMarkPlottable*> columnMarks;
     // The ranges each zoom replaced, by axis, the latest last.
     struct AxisRange {
         bool automatic = true;
@@ -246,6 +248,13 @@ struct ChartState {
     // Sides of their points the mark boxes stand on, from the laid-out pixels.
     void placeMarks();
     void placeMarkTexts(ChartSeriesState& series, LabelTie tie, const QRectF& room);
+    // The place near its point for text i of `series`, added to the layout; none where every
+    // such place is taken.
+    std::optional<QRectF> nearMarkPlace(
+        ChartSeriesState& series, std::size_t i, LabelTie tie, const QRectF& room);
+    QRectF betweenSides(const QRectF& area, const QRectF& room) const;
+    void setMarkPlace(ChartSeriesState& series, std::size_t i, const QRectF& box);
+    void makeRoomForColumnValues(const QRectF& room);
     // Where a box kept to the plot may stand when the plot holds it nowhere near its mark: the
     // plot widened over the chart's margins above and below it where no axis writes there.
     QRectF markRoom() const;

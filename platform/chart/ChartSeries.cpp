@@ -198,12 +198,14 @@ void ChartSeriesState::addSymbols(MarkLayout& layout) const
     // A dense series draws many symbols on one pixel: one of them stands for all, or a log of a
     // million records would weigh every label against each of them.
     QPoint lastPixel(INT_MIN, INT_MIN);
+    // A mark whose text must show is a max/min dot, which its own text names by a word.
+    const bool worded = marksAlwaysShown && marks;
     const auto add = [&](double x, double y) {
         const QPointF centre(key->coordToPixel(x), value->coordToPixel(y));
         if (!markInSight(plotArea, centre) || centre.toPoint() == lastPixel)
             return;
         lastPixel = centre.toPoint();
-        layout.addSymbol(centre, symbolBox(style, size, centre));
+        layout.addSymbol(centre, symbolBox(style, size, centre), worded);
     };
     if (loneSymbol) {
         add(line->x(0), line->y(0));
@@ -726,9 +728,16 @@ void ChartSeries::setMarksAlwaysShown(bool shown)
 
 std::optional<QRectF> ChartSeries::markBox(std::size_t index) const
 {
+    const QPointF origin = d_->chart->d_->plot->pos();
+    if (const ChartMarkPlottable* marks = d_->marksPlot) {
+        for (const auto& [i, box] : marks->drawnLabels())
+            if (i == index)
+                return box.translated(origin);
+        return std::nullopt;
+    }
     if (index >= d_->markPlaces.size() || d_->markPlaces[index].isNull())
         return std::nullopt;
-    return d_->markPlaces[index].translated(d_->chart->d_->plot->pos());
+    return d_->markPlaces[index].translated(origin);
 }
 
 int ChartSeries::marksArrowLength() const

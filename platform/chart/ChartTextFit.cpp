@@ -23,6 +23,23 @@ int wordBefore(const QString& text, int at)
     return at;
 }
 
+// `text` as fitKeeping cuts it, but where the part before `keepFrom` keeps less than its first
+// word, which names nothing ("%…N(A)"), the ellipsis stands for all of it.
+QString fitKeepingWords(
+    const QString& text, int keepFrom, int keepTo, const QFontMetrics& metrics, int width)
+{
+    const QString shown = fitKeeping(text, keepFrom, keepTo, metrics, width);
+    const QString rest = text.mid(keepFrom);
+    if (keepFrom <= 0 || !shown.endsWith(rest))
+        return shown;
+    const QString lead = shown.left(shown.size() - rest.size());
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    const qsizetype firstWord = blank < 0 || blank > keepFrom ? keepFrom : blank;
+    if (lead.endsWith(kEllipsis) && lead.size() - 1 < firstWord)
+        return kEllipsis + rest;
+    return shown;
+}
+
 } // namespace
 
 QString fitKeeping(
@@ -85,7 +102,8 @@ QString fitTitle(const QString& title, const QString& kept, const QFontMetrics& 
         ? name.left(kLeastNameLetters) + (nameEnd > kLeastNameLetters ? kEllipsis : QString())
         : (keepFrom > 0 ? kEllipsis : QString()) + told;
     if (nameEnd > 0 && nameRoom >= metrics.horizontalAdvance(least))
-        return fitKeeping(name, keepFrom, std::min(keepTo, nameEnd), metrics, nameRoom) + unit;
+        return fitKeepingWords(name, keepFrom, std::min(keepTo, nameEnd), metrics, nameRoom) +
+            unit;
     // Where not even an ellipsis stands beside them, the telling part and the unit read alone
     // (the channel and its unit; the quantity is the page's) rather than the unit going.
     if (keepFrom > 0 && !told.isEmpty() && keepTo <= nameEnd &&

@@ -11,6 +11,7 @@
 #include "platform/core/FormatFloat.h"
 #include "platform/core/NumberWithUnit.h"
 #include "texts/Catalogue.h"
+#include "texts/Units.h"
 
 #include <array>
 #include <cmath>
@@ -563,9 +564,8 @@ std::string TimeCellText(double time, const SheetLog& log)
 {
     std::string text = platform::formatDateTime(time, "ddddd tt ", log.formats.dateTime);
     const auto when = platform::decodeDateTime(time);
-    text += std::to_string(when ? when->millisecond : 0);
-    text += log.caption("CadenaMsec");
-    return text;
+    return text +
+        texts::WithUnit(std::to_string(when ? when->millisecond : 0), log.caption("CadenaMsec"));
 }
 
 DurationParts SplitDuration(double days)

@@ -213,8 +213,8 @@ QMdiSubWindow* frameOf(const TVen& log)
 }
 
 // The shown charts of a log's Voltage and Current page whose plot is too short for two value
-// labels of the charts' 7-pt type, or, when asked, for its axis title whole; or that lie where
-// no scrolling brings them into sight.
+// labels of the charts' 7-pt type, or, when asked, for its axis title whole; whose title shows
+// without its unit; or that lie where no scrolling brings them into sight.
 std::string squeezedCharts(TVen& log, bool wholeTitles)
 {
     std::string squeezed;
@@ -247,6 +247,11 @@ std::string squeezedCharts(TVen& log, bool wholeTitles)
         const int plot = chart->plotRect().height();
         if (plot < needed)
             squeezed += name + ": " + std::to_string(plot) + " px\n";
+        const QString title = chart->leftAxis().title();
+        const QString shownTitle = chart->leftAxis().shownTitle();
+        if (const qsizetype unit = title.lastIndexOf(QLatin1Char('('));
+            unit >= 0 && !shownTitle.endsWith(title.mid(unit)))
+            squeezed += name + ": shown as " + shownTitle.toStdString() + "\n";
     }
     if (shown < 7)
         squeezed += std::to_string(shown) + " charts shown\n";

@@ -5,11 +5,14 @@
 #include "EventPagesLogs.h"
 #include "MarksWindowTest.h"
 
+#include "charts/CursorReadout.h"
 #include "charts/MaxMinMarks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -59,6 +62,13 @@ protected:
             }
     }
 
+    TVen* openEventLog(const eventlogs::EventLog& made)
+    {
+        LogDocument document;
+        eventlogs::MakeEventLog(made, document);
+        return openDocument(document);
+    }
+
     // What the page shows of its item: the title of its first chart, the size of a screen.
     static QString itemShown(TVen& log, int page)
     {
@@ -85,9 +95,7 @@ TEST_P(EventPageMarksTest, EveryStepOfAnEventPageShowsTheMarksTheOptionAsks)
         { Step::Next, 0, "Next" }, { Step::Previous, 0, "Previous" },
         { Step::Pick, 1, "number 2" }, { Step::Pick, 0, "number 1" } };
     for (const eventlogs::EventLog& made : eventlogs::EventLogs()) {
-        LogDocument document;
-        eventlogs::MakeEventLog(made, document);
-        TVen* log = openDocument(document);
+        TVen* log = openEventLog(made);
         ASSERT_NE(log, nullptr) << made.name;
         for (const int page : made.pages) {
             // Pages the marks are made on must show some: a step that drew the item anew
@@ -155,6 +163,55 @@ TEST_P(EventPageMarksTest, EveryStepOfAnEventPageShowsTheMarksTheOptionAsks)
                     << made.name << " " << Pages[std::size_t(page)].sheetName;
             }
         }
+        closeLogs();
+        QCoreApplication::processEvents();
+    }
+}
+
+// With the cursors on, a read-out shown on an event page stays through every step: the steps
+// drew the item anew without it, and it came back only with the next click.
+TEST_P(EventPageMarksTest, ReadoutsStayThroughTheSteps)
+{
+    const auto readouts = [](TVen& log, int page) {
+        int n = 0;
+        for (platform::Chart* chart : shownCharts(log, page))
+            for (int s = 0; s < chart->seriesCount(); ++s)
+                n += chart->series(s).title() == platform::kTitleMarca;
+        return n;
+    };
+    for (const eventlogs::EventLog& made : eventlogs::EventLogs()) {
+        TVen* log = openEventLog(made);
+        ASSERT_NE(log, nullptr) << made.name;
+        for (const int page : made.pages) {
+            if (!charts::hasReadout(page) || Pages[std::size_t(page)].panel < 0)
+                continue;
+            log->HojaPestanyas->setCurrentIndex(page);
+            if (!window.ViewCursors->isChecked())
+                window.ViewCursors->trigger();
+            const std::vector<platform::Chart*> charts = shownCharts(*log, page);
+            ASSERT_FALSE(charts.empty()) << made.name;
+            platform::Chart& over = *charts.front();
+            QWidget* plot = over.childAt(over.plotRect().center());
+            ASSERT_NE(plot, nullptr) << made.name;
+            const QPoint at = over.plotRect().center();
+            QMouseEvent move(QEvent::MouseMove, at, plot->mapToGlobal(at), Qt::NoButton,
+                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(plot, &move);
+            QCoreApplication::processEvents();
+            const int shown = readouts(*log, page);
+            const std::string where = made.name + " " + Pages[std::size_t(page)].sheetName;
+            ASSERT_GT(shown, 0) << where;
+            for (QAction* button : { window.BotonUltimoEvento, window.BotonEventoAnterior,
+                     window.BotonPrimerEvento, window.BotonEventoSiguiente }) {
+                ASSERT_TRUE(button->isEnabled()) << where;
+                button->trigger();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(readouts(*log, page), shown)
+                    << where << " after " << button->text().toStdString();
+            }
+        }
+        if (window.ViewCursors->isChecked())
+            window.ViewCursors->trigger();
         closeLogs();
         QCoreApplication::processEvents();
     }

@@ -402,6 +402,72 @@ TEST(EventMarks, ValuesNearTheMaxAndMinDotsShowBesideTheirOwnMarks)
                 }
 }
 
+// A dip or swell a few pixels beside the Min or Max dot at an edge of the plot, on charts as low
+// as those of tiled windows and taller: every place that named the triangle stood as near the
+// dot, and the value was left out. "Min 190" names its dot; the value next to both names the
+// triangle.
+TEST(EventMarks, ValuesBesideTheDotsAtThePlotsEdgesShow)
+{
+    TestLog log;
+    charts::BuilderContext& ctx = log.context();
+    struct Case {
+        const char* what;
+        double eventAt; // points of 30 from the window's start
+        double extremeAt;
+        bool swell;
+    };
+    const Case cases[] = {
+        { "a dip beside the Min dot at the right edge", 29.95, 29.5, false },
+        { "a dip on the Min dot at the right edge", 30, 30, false },
+        { "a swell beside the Max dot at the left edge", 0.5, 0, true },
+        { "a dip beside the Min dot at the left edge", 0.05, 0.5, false },
+    };
+    // A chart of a tiled window's stack, without time labels, one with them, and a tall one.
+    for (const Case& c : cases)
+        for (const QSize size : { QSize(920, 46), QSize(920, 73), QSize(1000, 240) }) {
+            const std::string what = std::string(c.what) + ", " + std::to_string(size.width()) +
+                "x" + std::to_string(size.height());
+            platform::Chart chart;
+            chart.resize(size);
+            chart.bottomAxis().setMinMax(0, 30);
+            chart.bottomAxis().setLabelsVisible(size.height() > 46);
+            for (const bool max : { true, false }) {
+                std::vector<double> x, y;
+                for (int i = 0; i <= 60; ++i) {
+                    x.push_back(i * 0.5);
+                    const bool extreme = max == c.swell && std::abs(i * 0.5 - c.extremeAt) < 0.01;
+                    y.push_back(max ? (extreme ? 255 : 233) : (extreme ? 190 : 227));
+                }
+                platform::ChartSeries& line = chart.addSeries(platform::SeriesKind::Line);
+                line.setData(std::move(x), std::move(y));
+                line.setTitle(max ? QStringLiteral("L1N Max") : QStringLiteral("L1N Min"));
+                line.setRole(
+                    { max ? platform::SeriesValues::Maximum : platform::SeriesValues::Minimum });
+            }
+            std::vector<Dip> events(1);
+            events[0].kindTag = c.swell ? Swell::KindTag : Dip::KindTag;
+            events[0].time = c.eventAt;
+            events[0].extremeValue = c.swell ? 255 : 190;
+            const std::int32_t colors[2] = { charts::kDipColor, charts::kSwellColor };
+            charts::MarcarDipsSwells(chart, ctx, colors, events, true);
+            charts::markChart(chart, charts::MarkRule::MaxElseMin, {}, false, '.');
+            chart.toImage(chart.size());
+
+            const std::vector<QRectF> extremes = extremeBoxesBesideTheirDots(chart, what);
+            ASSERT_EQ(extremes.size(), 2u) << what;
+            const std::vector<QRectF> values = boxesBesides(chart, extremes);
+            ASSERT_EQ(values.size(), 1u) << what << ": the value is left out";
+            const QPointF triangle = eventPoints(chart, events).front();
+            // In the corner of a plot of 15 pixels, between the dots, no place near the
+            // triangle covers neither: the value stands further along its row.
+            if (size.height() > 46 || c.eventAt > 0.1) {
+                EXPECT_LE(distance(values[0], triangle), values[0].width() + 8) << what;
+            }
+            for (const QRectF& e : extremes)
+                EXPECT_FALSE(values[0].intersects(e)) << what;
+        }
+}
+
 // The eight charts of Voltage and Current at the default window: about 40 pixels of plot each,
 // stacked with empty margins between them, the line near the plot's top on an axis from zero.
 // Dips 4 pixels under the line beside the Max and Min dots lost their values: the only row

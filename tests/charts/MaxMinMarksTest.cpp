@@ -92,9 +92,37 @@ TEST(MaxMinMarks, RulesOfThePagesReadWhatASeriesShows)
         EXPECT_EQ(r.superior, c.superior) << int(c.rule) << ' ' << int(c.values) << ' ' << c.kind;
         EXPECT_EQ(r.inferior, c.inferior) << int(c.rule) << ' ' << int(c.values) << ' ' << c.kind;
     }
-    EXPECT_EQ(charts::markRuleOfPage(12), MarkRule::Flicker);
-    EXPECT_FALSE(charts::markRuleOfPage(15)); // Power Harmonics has none
-    EXPECT_FALSE(charts::markRuleOfPage(20));
+}
+
+// Each page's rule follows its row, wherever a page added before it moves it in tab order.
+TEST(MaxMinMarks, EachMarkedPageHasItsOwnRule)
+{
+    using P = LogPage::Index;
+    const std::pair<int, MarkRule> marked[] = {
+        { P::VoltsAmps, MarkRule::MaxElseMin },
+        { P::EventProf, MarkRule::MaxElseMin },
+        { P::Transients, MarkRule::BothOnSamples },
+        { P::FreqUnbal, MarkRule::MaxElseMin },
+        { P::Power, MarkRule::MaxElseMin },
+        { P::PowerUnbalance, MarkRule::MaxElseMin },
+        { P::Energy, MarkRule::BothOnEnergy },
+        { P::EnergyLosses, MarkRule::BothOnValues },
+        { P::Flicker, MarkRule::Flicker },
+        { P::MainsSign, MarkRule::MaxElseMin },
+        { P::Waveform, MarkRule::BothOnSamples },
+        { P::Inrush, MarkRule::MaxElseMin },
+        { P::NuevosArmonicos, MarkRule::MaxElseMin },
+    };
+    std::vector<int> pages;
+    for (const auto& [page, rule] : marked) {
+        EXPECT_EQ(charts::markRuleOfPage(page), rule) << Pages[std::size_t(page)].sheetName;
+        pages.push_back(page);
+    }
+    const std::span<const int> listed = charts::markedPages();
+    EXPECT_EQ(std::vector<int>(listed.begin(), listed.end()), pages);
+    for (const int page : { int(P::Summary), int(P::DipsSwells), int(P::PowerHarm),
+             int(P::Screens), int(P::WaveEvent), -1, int(P::Count) })
+        EXPECT_FALSE(charts::markRuleOfPage(page)) << page;
 }
 
 TEST(MaxMinMarks, TextHasAtMostThreeDecimalsInTheDesktopsSeparator)

@@ -202,6 +202,54 @@ TEST(ChartLabelPlacement, BoxWithinTheAreaLeavesItsPointInSight)
         EXPECT_EQ(platform::placeBoxWithin(c.point, kValueBox, c.arrow, c.area), c.box) << c.what;
 }
 
+// A read-out over a low plot with no free place left stands where it hides the fewest values,
+// then the fewest marks, and of those nearest where it would have stood: it covered a dip's
+// value and a duration beside a free stretch of the plot.
+TEST(ChartLabelPlacement, ABoxWithNoFreePlaceCoversTheLeast)
+{
+    const QRectF plot(0, 0, 200, 30);
+    const QSizeF readout(60, 20);
+    const QPointF cursor(30, 25);
+    struct Covering {
+        const char* what;
+        std::vector<QRectF> values;
+        std::vector<QPointF> marks;
+        int valuesCovered;
+        int marksCovered;
+    };
+    const Covering cases[] = {
+        { "the free stretch right of the values",
+            { { 0, 0, 50, 12 }, { 0, 15, 50, 12 }, { 70, 5, 40, 12 } }, {}, 0, 0 },
+        { "one value where every place covers one", { { 0, 0, 90, 30 }, { 100, 0, 100, 30 } }, {},
+            1, 0 },
+        { "off the marks where no place covers a value", { { 0, 0, 40, 30 } },
+            { { 60, 10 }, { 95, 20 }, { 130, 10 }, { 165, 20 } }, 0, 1 },
+    };
+    for (const Covering& c : cases) {
+        MarkLayout layout;
+        for (const QRectF& value : c.values)
+            layout.addBox(value, value.center());
+        for (const QPointF& mark : c.marks)
+            layout.addSymbol(mark, symbol(mark));
+        const QRectF box = platform::placeBoxCoveringLeast(cursor, readout, 3, plot, layout);
+        EXPECT_TRUE(plot.contains(box)) << c.what;
+        EXPECT_EQ(box.size(), readout) << c.what;
+        int values = 0;
+        for (const QRectF& value : c.values)
+            values += value.intersects(box);
+        int marks = 0;
+        for (const QPointF& mark : c.marks)
+            marks += symbol(mark).intersects(box);
+        EXPECT_EQ(values, c.valuesCovered) << c.what;
+        EXPECT_EQ(marks, c.marksCovered) << c.what;
+    }
+    // Nearest where it would have stood, of the places that cover nothing.
+    MarkLayout layout;
+    layout.addBox({ 0, 0, 50, 30 }, { 25, 15 });
+    const QRectF box = platform::placeBoxCoveringLeast(cursor, readout, 3, plot, layout);
+    EXPECT_DOUBLE_EQ(box.left(), 50);
+}
+
 } // namespace
 
 namespace {

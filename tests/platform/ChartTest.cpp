@@ -640,7 +640,9 @@ TEST(ChartRender, BoxThatMustBeReadCoversTheAxesValues)
 TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
 {
     // `end`: how a cut title ends, its unit kept where it names one quantity while the name's
-    // first letters stand beside it ("\u2026(V)" named no channel).
+    // first letters stand beside it ("\u2026(V)" named no channel). A title reaches over the
+    // chart's margins above and below its plot: on the low charts of tiled windows the plot
+    // alone held "L1N\u2026", not its unit.
     struct Case {
         int height;
         const char* title;
@@ -648,14 +650,17 @@ TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
         const char* end;
     } cases[] = {
         { 300, "Unbalance (%)", false, "" },
-        { 80, "Unbalance (%)", true, "\u2026" },
-        { 100, "Unbalance (%)", true, "\u2026(%)" },
+        { 60, "Unbalance (%)", true, "\u2026" },
+        { 80, "Unbalance (%)", true, "\u2026(%)" },
+        { 100, "Unbalance (%)", false, "" },
         { 300, "Unsymmetrie (%)", false, "" },
         { 300, "Frequenz(Hz), Frequenz 10s(Hz), Hz Tol(Hz), Hz Mod(Hz)", true, "\u2026" },
-        // Logger channels named the European way on eight charts at the default window.
-        { 82, "L1N (V)", true, "(V)" },
+        // Logger channels named the European way on eight charts at the default window, and
+        // lower.
+        { 82, "L1N (V)", false, "" },
         { 82, "NG (V)", false, "" },
-        { 78, "L1N (V)", true, "\u2026" },
+        { 78, "L1N (V)", false, "" },
+        { 45, "L1N (V)", true, "\u2026" },
     };
     for (const Case& c : cases) {
         Chart chart;
@@ -667,7 +672,10 @@ TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
         chart.show();
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
-        const int length = chart.plotRect().height();
+        // Centred on the plot, a title may reach over the chart's margins above and below it.
+        const QRect plot = chart.plotRect();
+        const int middle = plot.top() + plot.height() / 2;
+        const int length = 2 * std::min(middle, c.height - middle);
         for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right }) {
             const platform::ChartAxis& axis = chart.axis(id);
             const QString shown = axis.shownTitle();

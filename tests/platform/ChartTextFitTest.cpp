@@ -107,8 +107,9 @@ TEST(ChartTextFit, LegendEntriesKeepTheirQuantityAndSeries)
 
 // "L1N (V)" lost its unit ("L1N \u2026") in a room where "NG (V)" fitted; then, in the low
 // charts of tiled windows, its name ("\u2026(V)"), and "%H1 L2N (V)" its unit on the eight
-// charts of Harmonics ("\u2026L2N"). The unit outlasts the name but its telling part, or its
-// first letters; the telling part and the unit stand alone before the unit goes.
+// charts of Harmonics ("\u2026L2N"); "%H1 N (A)" read "%\u2026N(A)". The unit outlasts the name
+// but its telling part, or its first letters; the telling part and the unit stand alone before
+// the unit goes.
 TEST(ChartTextFit, ATitleOfOneQuantityKeepsItsUnit)
 {
     const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 8));
@@ -127,6 +128,7 @@ TEST(ChartTextFit, ATitleOfOneQuantityKeepsItsUnit)
         { "NG (V)", "", "NG(V)", "(V)", "NG" },
         { "Unsymmetrie (%)", "", "Unsymmetrie(%)", "(%)", "Uns\u2026" },
         { "%H1 L2N (V)", "L2N", "%H1 L2N(V)", "(V)", "\u2026L2N" },
+        { "%H1 N (A)", "N", "%H1 N(A)", "(A)", "\u2026N" },
         { "Vrms(V)", "", "Vrms(V)", "(V)", "Vrm\u2026" },
     };
     for (const Case& c : cases) {
@@ -143,6 +145,14 @@ TEST(ChartTextFit, ATitleOfOneQuantityKeepsItsUnit)
                 EXPECT_EQ(shown, c.squeezed) << where;
             }
             EXPECT_TRUE(shown.contains(c.kept.isEmpty() ? c.least.left(2) : c.kept)) << where;
+            // What stands before the caller's part is its whole first word or nothing ("%\u2026N"
+            // named no quantity).
+            if (const qsizetype cut = shown.indexOf(ellipsis); !c.kept.isEmpty() && cut >= 0 &&
+                cut < shown.indexOf(c.kept)) {
+                EXPECT_TRUE(cut == 0 || c.title.left(cut + 1).endsWith(QLatin1Char(' ')) ||
+                    c.title.indexOf(QLatin1Char(' ')) <= cut)
+                    << where;
+            }
         }
         // No room for the unit beside the least of the name: the caller's part and the unit
         // alone while they fit, then cut as any text, without the blank before the unit.
