@@ -182,6 +182,15 @@ bool marksMustShow(const ChartSeriesState& st)
     return st.marksAlwaysShown || st.showsLoneValue();
 }
 
+// A max/min or lone value placed in this drawing, which may give its place up for another near
+// its point; one the user dragged stays where it was let go.
+bool movableValue(const ChartSeriesState& st, std::size_t i)
+{
+    const bool dragged = i < st.markOffsets.size() && !st.markOffsets[i].isNull();
+    return marksMustShow(st) && st.marksNamePoints && !st.marksNameBands &&
+        !st.markPlaces[i].isNull() && !dragged;
+}
+
 bool fits(QSizeF size, const QRectF& area)
 {
     return size.width() <= area.width() && size.height() <= area.height();
@@ -380,8 +389,10 @@ void ChartState::syncMarks()
                 marks->setLabelText([self](std::size_t i) { return self->label(i); });
             continue;
         }
-        const std::size_t n =
-            (st.marks || st.showsLoneValue()) && st.active && !st.rect ? s->count() : 0;
+        // A lone value that its max/min values name says the same again, and would take the
+        // places beside the point from them: "Min 228" stood two rows off beyond a bare "228".
+        const bool lone = st.showsLoneValue() && !loneValueWorded(*s);
+        const std::size_t n = (st.marks || lone) && st.active && !st.rect ? s->count() : 0;
         if (n == 0) {
             st.dropMarks();
             continue;
@@ -439,6 +450,25 @@ void ChartState::syncMarks()
     placeMarks();
 }
 
+bool ChartState::loneValueWorded(const ChartSeries& lone) const
+{
+    const ChartSeriesState& own = *lone.d_;
+    const double x = lone.x(0);
+    const double y = lone.y(0);
+    // A max/min value holds the figure the instrument recorded, in single precision.
+    const double tolerance = 1e-6 * std::max(1.0, std::abs(y));
+    for (const auto& s : series) {
+        const ChartSeriesState& st = *s->d_;
+        if (s.get() == &lone || !st.active || !st.marks || !st.marksAlwaysShown ||
+            !st.marksNamePoints || st.color != own.color)
+            continue;
+        for (std::size_t i = 0; i < s->count(); ++i)
+            if (s->x(i) == x && std::abs(s->y(i) - y) <= tolerance)
+                return true;
+    }
+    return false;
+}
+
 void ChartState::placeMarks()
 {
     // The symbols first; then the boxes that name points, whose places are few: the max/min
@@ -467,6 +497,7 @@ void ChartState::placeMarks()
                     placeMarkTexts(st, tie, room);
             }
         if (tie == LabelTie::Point) {
+            bringValuesNear(room);
             for (ChartMarkPlottable* marks : columnMarks) {
                 marks->setLabelRoom(room);
                 marks->placeLabels(markLayout);
@@ -486,36 +517,73 @@ void ChartState::makeRoomForColumnValues(const QRectF& room)
     // dot took the only place that named a triangle beside it, and the triangle's value was left
     // out.
     for (ChartMarkPlottable* marks : columnMarks)
-        for (const std::size_t i : std::vector<std::size_t>(marks->unplaced())) {
-            const QPointF at = marks->markPixel(i);
-            const double reach = marks->labelReachOf(i);
-            bool placed = false;
-            for (const auto& s : series) {
-                ChartSeriesState& st = *s->d_;
-                if (placed || !marksMustShow(st) || !st.marksNamePoints || st.marksNameBands)
-                    continue;
-                for (std::size_t j = 0; j < st.markPlaces.size() && !placed; ++j) {
-                    const QRectF held = st.markPlaces[j];
-                    const bool dragged = j < st.markOffsets.size() && !st.markOffsets[j].isNull();
-                    if (held.isNull() || dragged ||
-                        !held.adjusted(-reach, -reach, reach, reach).contains(at))
-                        continue;
-                    const QPointF point = st.markAnchors[j]->position->pixelPosition();
-                    markLayout.removeBox(held);
-                    if (const std::optional<QRectF> mine = marks->placeNear(i, markLayout)) {
-                        if (const std::optional<QRectF> moved =
-                                nearMarkPlace(st, j, LabelTie::Point, room)) {
-                            setMarkPlace(st, j, *moved);
-                            marks->keepLabel(i, *mine);
-                            placed = true;
-                            break;
-                        }
-                        markLayout.removeBox(*mine);
-                    }
-                    markLayout.addBox(held, point);
+        for (const std::size_t i : std::vector<std::size_t>(marks->unplaced()))
+            if (const std::optional<QRectF> mine = takeNeighbourPlace(marks->markPixel(i),
+                    marks->labelReachOf(i), room, [&] { return marks->placeNear(i, markLayout); }))
+                marks->keepLabel(i, *mine);
+}
+
+void ChartState::bringValuesNear(const QRectF& room)
+{
+    // Values placed first take the places beside their points in series order, whatever they
+    // leave the others: of four values at one point, a Min value stood two rows off its dot
+    // where a neighbour's value could give up its place and find another as near its own.
+    for (const auto& s : series) {
+        ChartSeriesState& st = *s->d_;
+        for (std::size_t i = 0; i < st.markPlaces.size(); ++i) {
+            const QRectF held = st.markPlaces[i];
+            const QPointF at = st.markAnchors[i]->position->pixelPosition();
+            if (!movableValue(st, i) || boxDistance(held, at) <= held.height())
+                continue;
+            markLayout.removeBox(held);
+            const double reach = labelReach(held.size(), st.markArrowLength) + held.width();
+            // Only a place nearer than the one held: the neighbour's moves for nothing else.
+            const auto nearer = [&]() -> std::optional<QRectF> {
+                const std::optional<QRectF> box = nearMarkPlace(st, i, LabelTie::Point, room);
+                if (box && boxDistance(*box, at) >= boxDistance(held, at)) {
+                    markLayout.removeBox(*box);
+                    return std::nullopt;
                 }
-            }
+                return box;
+            };
+            std::optional<QRectF> mine = nearer();
+            if (!mine)
+                mine = takeNeighbourPlace(at, reach, room, nearer, held.height(), &st, i);
+            if (mine)
+                setMarkPlace(st, i, *mine);
+            else
+                markLayout.addBox(held, at);
         }
+    }
+}
+
+std::optional<QRectF> ChartState::takeNeighbourPlace(QPointF at, double reach, const QRectF& room,
+    const std::function<std::optional<QRectF>()>& take, std::optional<double> within,
+    const ChartSeriesState* skipping, std::size_t skip)
+{
+    for (const auto& s : series) {
+        ChartSeriesState& st = *s->d_;
+        for (std::size_t j = 0; j < st.markPlaces.size(); ++j) {
+            const QRectF held = st.markPlaces[j];
+            if (!movableValue(st, j) || (&st == skipping && j == skip) ||
+                !held.adjusted(-reach, -reach, reach, reach).contains(at))
+                continue;
+            const QPointF point = st.markAnchors[j]->position->pixelPosition();
+            markLayout.removeBox(held);
+            if (const std::optional<QRectF> mine = take()) {
+                const std::optional<QRectF> moved = nearMarkPlace(st, j, LabelTie::Point, room);
+                if (moved && (!within || boxDistance(*moved, point) <= *within)) {
+                    setMarkPlace(st, j, *moved);
+                    return mine;
+                }
+                if (moved)
+                    markLayout.removeBox(*moved);
+                markLayout.removeBox(*mine);
+            }
+            markLayout.addBox(held, point);
+        }
+    }
+    return std::nullopt;
 }
 
 QRectF ChartState::markRoom() const

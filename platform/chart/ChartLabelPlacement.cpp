@@ -19,13 +19,6 @@ constexpr double kSamePlace = 0.5;
 // Pixels a box slid sideways keeps between its end and its point.
 constexpr double kSlideInset = 4;
 
-double distance(const QRectF& box, QPointF point)
-{
-    const double dx = std::max({ box.left() - point.x(), 0.0, point.x() - box.right() });
-    const double dy = std::max({ box.top() - point.y(), 0.0, point.y() - box.bottom() });
-    return std::hypot(dx, dy);
-}
-
 bool samePlace(QPointF a, QPointF b)
 {
     return std::abs(a.x() - b.x()) < kSamePlace && std::abs(a.y() - b.y()) < kSamePlace;
@@ -44,6 +37,13 @@ double boxLeft(QPointF point, QSizeF size, const QRectF& area)
 }
 
 } // namespace
+
+double boxDistance(const QRectF& box, QPointF point)
+{
+    const double dx = std::max({ box.left() - point.x(), 0.0, point.x() - box.right() });
+    const double dy = std::max({ box.top() - point.y(), 0.0, point.y() - box.bottom() });
+    return std::hypot(dx, dy);
+}
 
 bool markInSight(const QRectF& area, QPointF point)
 {
@@ -137,7 +137,7 @@ bool MarkLayout::clearOfOtherMarks(
     const QRectF& box, QPointF point, bool level, LabelTie tie) const
 {
     sortSymbols();
-    const double own = distance(box, point);
+    const double own = boxDistance(box, point);
     // Only a mark whose point lies this near sideways can touch the box or stand nearer.
     const double reach = std::max(own, symbolReach_);
     auto it = std::lower_bound(symbols_.begin(), symbols_.end(), box.left() - reach,
@@ -151,7 +151,7 @@ bool MarkLayout::clearOfOtherMarks(
         // "Min 190" names its dot: a plain value as near it still reads as its own mark's.
         if (it->worded && tie == LabelTie::Value)
             continue;
-        const double other = distance(box, it->point);
+        const double other = boxDistance(box, it->point);
         if (other < own)
             return false;
         // A box as near another mark as its own names neither of them; one level with its point
@@ -301,7 +301,7 @@ std::optional<QRectF> placeLabelNearby(QPointF point, QSizeF size, int arrow, co
     const auto consider = [&](const QRectF& box, bool alongBand) {
         if (!area.contains(box))
             return;
-        const double d = distance(box, point);
+        const double d = boxDistance(box, point);
         if ((d > reach && !alongBand) || d >= bestDistance || !layout.isFree(box, point, tie))
             return;
         best = box;
@@ -347,7 +347,7 @@ QRectF placeBoxWithin(QPointF point, QSizeF size, int arrow, const QRectF& area)
     const QRectF other = on(arrow < 0);
     // Held inside the area, a box near an edge is pushed over its own point: the other side
     // keeps the point in sight where it lies further off.
-    return distance(other, point) > distance(first, point) ? other : first;
+    return boxDistance(other, point) > boxDistance(first, point) ? other : first;
 }
 
 QRectF placeBoxCoveringLeast(

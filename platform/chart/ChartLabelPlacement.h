@@ -74,6 +74,9 @@ private:
     double symbolReach_ = 0;
 };
 
+// Pixels from a box to a point outside it; 0 inside.
+double boxDistance(const QRectF& box, QPointF point);
+
 // Whether a mark's point lies in `area`. The value axis maps its upper end a pixel above the
 // plot's top row: a mark there, as the highest value of an automatic range, is in sight.
 bool markInSight(const QRectF& area, QPointF point);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <limits>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -245,6 +246,8 @@ struct ChartState {
     void syncLegend(int height = 0);
     void scrollLegend(QPointF pixel, int steps);
     void syncMarks();
+    // Whether a max/min value of the lone point's own colour names that point by a word.
+    bool loneValueWorded(const ChartSeries& lone) const;
     // Sides of their points the mark boxes stand on, from the laid-out pixels.
     void placeMarks();
     void placeMarkTexts(ChartSeriesState& series, LabelTie tie, const QRectF& room);
@@ -255,6 +258,16 @@ struct ChartState {
     QRectF betweenSides(const QRectF& area, const QRectF& room) const;
     void setMarkPlace(ChartSeriesState& series, std::size_t i, const QRectF& box);
     void makeRoomForColumnValues(const QRectF& room);
+    // Each max/min or lone value placed further from its point than a row takes a place nearer
+    // that a neighbouring value held, where that one finds another as near its own point.
+    void bringValuesNear(const QRectF& room);
+    // The box `take` finds once a max/min or lone value held within `reach` of `at` (not text
+    // `skip` of `skipping`) has left its place, where that value finds another near its own
+    // point, no further off than `within` when given; none, and every value where it stood,
+    // where no value does.
+    std::optional<QRectF> takeNeighbourPlace(QPointF at, double reach, const QRectF& room,
+        const std::function<std::optional<QRectF>()>& take, std::optional<double> within = {},
+        const ChartSeriesState* skipping = nullptr, std::size_t skip = 0);
     // Where a box kept to the plot may stand when the plot holds it nowhere near its mark: the
     // plot widened over the chart's margins above and below it where no axis writes there.
     QRectF markRoom() const;

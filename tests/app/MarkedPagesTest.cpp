@@ -7,7 +7,6 @@
 #include "logwindow/PageController.h"
 #include "logwindow/pages/LogWindowPage.h"
 #include "platform/chart/ChartReservedTitles.h"
-#include "tools/capturedemo/CaptureDemoLog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,59 +23,7 @@
 
 namespace marked_pages {
 
-class MarkedPagesTest : public MarksWindowTest {
-protected:
-    struct MarkedLog {
-        const char* name;
-        std::function<TVen*()> open;
-        std::vector<int> pages;
-    };
-
-    // Logs that fill the thirteen marked pages between them.
-    std::vector<MarkedLog> markedLogs()
-    {
-        using P = LogPage::Index;
-        const auto document = [this](void (*make)(LogDocument&)) {
-            return [this, make] {
-                LogDocument log;
-                make(log);
-                return openDocument(log);
-            };
-        };
-        return {
-            { "logger demo", [this] { return openDemoLog(); },
-                { P::VoltsAmps, P::EventProf, P::Transients, P::FreqUnbal, P::Power,
-                    P::PowerUnbalance, P::Energy, P::EnergyLosses } },
-            { "logger captures", document(&capturedemo::makeLoggerLog),
-                { P::Flicker, P::MainsSign } },
-            { "clamp meter waveform", document(&capturedemo::makeWaveformLog), { P::Waveform } },
-            { "clamp meter inrush", document(&capturedemo::makeInrushLog), { P::Inrush } },
-            { "analyser harmonics", [this] { return openAnalyserLog({ 77, 92 }, 6); },
-                { P::NuevosArmonicos } },
-        };
-    }
-
-    // Each made log opened in turn with the marks on, on each of its pages.
-    void forEachMarkedPage(const std::function<void(TVen&, int, const std::string&)>& visit)
-    {
-        for (const MarkedLog& made : markedLogs()) {
-            TVen* log = made.open();
-            ASSERT_NE(log, nullptr) << made.name;
-            if (!window.ViewMaxMinValues->isChecked())
-                window.ViewMaxMinValues->trigger();
-            for (const int page : made.pages) {
-                const std::string where =
-                    std::string(made.name) + " " + Pages[std::size_t(page)].sheetName;
-                ASSERT_TRUE(log->HojaPestanyas->isTabVisible(page)) << where;
-                log->HojaPestanyas->setCurrentIndex(page);
-                QCoreApplication::processEvents();
-                visit(*log, page, where);
-            }
-            closeLogs();
-            QCoreApplication::processEvents();
-        }
-    }
-};
+using MarkedPagesTest = MarksWindowTest;
 
 // Each mark stands on a series its page's rule names, at that series' greatest or smallest
 // value (the earliest of equal ones), in the series' colour (red and green on Harmonics), and
@@ -85,7 +32,7 @@ TEST_P(MarkedPagesTest, EveryShownChartOfAMarkedPageCarriesMarks)
 {
     using Placed = std::tuple<QString, double, double, QRgb>;
     std::set<int> covered;
-    forEachMarkedPage([&](TVen& log, int page, const std::string& where) {
+    forEachMarkedPage(markedLogs(), [&](TVen& log, int page, const std::string& where) {
         const charts::MarkRule rule = *charts::markRuleOfPage(page);
         const std::vector<platform::Chart*> charts = shownCharts(log, page);
         ASSERT_FALSE(charts.empty()) << where;
@@ -138,7 +85,7 @@ TEST_P(MarkedPagesTest, EveryShownChartOfAMarkedPageCarriesMarks)
 // The marks after an option's click are what switching the option off and on there gives.
 TEST_P(MarkedPagesTest, EveryOptionOfAMarkedPageKeepsTheMarksTheOptionAsks)
 {
-    forEachMarkedPage([&](TVen& log, int page, const std::string& where) {
+    forEachMarkedPage(markedLogs(), [&](TVen& log, int page, const std::string& where) {
         QWidget* bar = log.PageControl->page(page).optionBar();
         if (!bar)
             return;

@@ -592,9 +592,10 @@ TEST(EventMarks, ValuesOnTheLowChartsOfAStackShowAtTheirOwnMarks)
 // Every text a chart names a point or band with, on charts as low as the eight of Voltage and
 // Current at the default window and taller, on the screen and on paper: a dip and a swell at
 // the plot's left edge under an interruption that began before the window, a window of one
-// record (a lone value on each stair line and the max and min values on the same points), a
-// single point whose max and min both name it. Each text shows, stands within a box's width
-// of its own mark (a duration over its band) and covers no other text.
+// record (a lone value on the average's stair line, the max and min values on the other two,
+// whose own values they are), a single point whose max and min both name it. Each text shows,
+// stands within a box's width of its own mark (a duration over its band) and covers no other
+// text.
 TEST(EventMarks, EveryTextShowsBesideItsOwnMarkWithoutCoveringAnother)
 {
     TestLog log;
@@ -678,7 +679,10 @@ TEST(EventMarks, EveryTextShowsBesideItsOwnMarkWithoutCoveringAnother)
                         line.setRole({ c.scene == Scene::OneRecord
                                 ? shown[k]
                                 : platform::SeriesValues::Average });
-                        texts.emplace_back(&line, 0);
+                        // A max or min value names its line's lone point in the line's colour.
+                        if (c.scene == Scene::OneRecord &&
+                            shown[k] == platform::SeriesValues::Average)
+                            texts.emplace_back(&line, 0);
                     }
                     charts::markChart(chart,
                         c.scene == Scene::OneRecord ? charts::MarkRule::MaxElseMin
