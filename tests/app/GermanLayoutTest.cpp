@@ -5,6 +5,7 @@
 #include "MadeEventLog.h"
 
 #include "app/CatalogueTranslator.h"
+#include "app/ExportCommand.h"
 #include "app/MainTexts.h"
 #include "app/Translation.h"
 #include "charts/GraficosPanel.h"
