@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +140,83 @@ void BM_ChartSvg(benchmark::State& state)
     state.counters["svg_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ChartSvg)->Unit(benchmark::kMillisecond);
+
+// A window dense with dips and swells on one chart over its min and max lines: range(0) events,
+// spread over the window (range(1) 0) or in a tenth of it (1), on a chart of range(2) pixels
+// high (a page of one chart, or one of eight). Every event value is placed at each drawing.
+void BM_ChartDenseEventValues(benchmark::State& state)
+{
+    const auto events = static_cast<int>(state.range(0));
+    const bool clustered = state.range(1) == 1;
+    const QSize size(1000, static_cast<int>(state.range(2)));
+    platform::Chart chart;
+    chart.resize(size);
+    std::vector<double> x;
+    std::vector<double> low;
+    std::vector<double> high;
+    for (int i = 0; i <= 300; ++i) {
+        x.push_back(i);
+        low.push_back(226 + 3 * std::sin(i / 30.0));
+        high.push_back(low.back() + 8);
+    }
+    for (const auto& [title, values] : { std::pair("Min", &low), std::pair("Max", &high) }) {
+        auto& line = chart.addSeries(platform::SeriesKind::Line);
+        line.setTitle(title);
+        line.setStairs(platform::StairStyle::InvertedStairs);
+        line.setData(x, *values);
+    }
+    std::vector<double> at[2];
+    std::vector<double> value[2];
+    unsigned noise = 12345u;
+    for (int e = 0; e < events; ++e) {
+        noise = noise * 1103515245u + 12345u;
+        const int k = e % 2;
+        const double share = (e + 0.5) / events;
+        at[k].push_back(clustered ? 135 + 30 * share : 300 * share);
+        value[k].push_back(
+            k == 0 ? 150 + double((noise >> 16) % 70) : 245 + double((noise >> 16) % 20));
+    }
+    std::size_t shown = 0;
+    for (int k = 0; k < 2; ++k) {
+        auto& marks = chart.addSeries(platform::SeriesKind::Points);
+        marks.setTitle(k == 0 ? "Dip" : "Swell");
+        marks.setPointer(
+            k == 0 ? platform::PointerStyle::DownTriangle : platform::PointerStyle::Triangle);
+        marks.setMarkStyle(platform::MarkStyle::Value);
+        marks.setMarksBackground(Qt::white);
+        marks.setMarksFontSize(7);
+        marks.setMarksArrowLength(4);
+        marks.setMarksVisible(true);
+        marks.setColumns(platform::makeChartColumn(std::move(at[k])),
+            platform::makeChartColumn(std::move(value[k])));
+    }
+    chart.bottomAxis().setMinMax(0, 300);
+    chart.leftAxis().setMinMax(140, 270);
+    QImage image(size, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        chart.render(painter, QRect(QPoint(0, 0), size));
+    }
+    // One triangle a pixel column of each series is drawn.
+    std::size_t triangles = 0;
+    for (int s = 0; s < chart.seriesCount(); ++s) {
+        const platform::ChartSeries& series = chart.series(s);
+        if (series.kind() != platform::SeriesKind::Points)
+            continue;
+        std::set<long> columns;
+        for (std::size_t i = 0; i < series.count(); ++i) {
+            columns.insert(long(std::floor(chart.bottomAxis().pixelOf(series.x(i)))));
+            shown += series.markBox(i).has_value();
+        }
+        triangles += columns.size();
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["values_shown"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_ChartDenseEventValues)
+    ->ArgNames({ "events", "clustered", "height" })
+    ->ArgsProduct({ { 10, 30, 100, 300 }, { 0, 1 }, { 500, 70 } })
+    ->Unit(benchmark::kMillisecond);
 
 // A page as a user sees it: two stacked panel charts over two days, with a legend, event
 // marks, an interruption band and a cursor read-out box.

@@ -1,6 +1,7 @@
 #include "platform/chart/ChartLabelPlacement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <tuple>
@@ -118,8 +119,11 @@ bool MarkLayout::coversOtherMark(const QRectF& box, QPointF point) const
 
 bool MarkLayout::isFree(const QRectF& box, QPointF point, LabelTie tie) const
 {
-    if (overlapsBox(box))
-        return false;
+    return !overlapsBox(box) && keepsOffMarks(box, point, tie);
+}
+
+bool MarkLayout::keepsOffMarks(const QRectF& box, QPointF point, LabelTie tie) const
+{
     switch (tie) {
     case LabelTie::Point:
     case LabelTie::Value:
@@ -133,8 +137,7 @@ bool MarkLayout::isFree(const QRectF& box, QPointF point, LabelTie tie) const
     return true;
 }
 
-bool MarkLayout::clearOfOtherMarks(
-    const QRectF& box, QPointF point, bool level, LabelTie tie) const
+bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level, LabelTie tie) const
 {
     sortSymbols();
     const double own = boxDistance(box, point);
@@ -333,14 +336,77 @@ std::optional<QRectF> placeLabelNearby(QPointF point, QSizeF size, int arrow, co
     return best;
 }
 
+std::optional<QRectF> placeLabelFurther(
+    QPointF point, QSizeF size, int arrow, const QRectF& area, MarkLayout& layout, LabelTie tie)
+{
+    if (size.width() > area.width() || size.height() > area.height())
+        return std::nullopt;
+    const double gap = std::abs(arrow);
+    const std::array<double, 3> overLefts { boxLeft(point, size, area),
+        keptInside(point.x() - kSlideInset, size, area),
+        keptInside(point.x() + kSlideInset - size.width(), size, area) };
+    const auto [lowest, highest] = std::minmax_element(overLefts.begin(), overLefts.end());
+    const QRectF column(
+        QPointF(*lowest, area.top()), QPointF(*highest + size.width(), area.bottom()));
+    const QRectF row(QPointF(area.left(), point.y() - size.height()),
+        QPointF(area.right(), point.y() + size.height()));
+    std::vector<QRectF> inWay;
+    std::vector<double> besideLefts { point.x() + kBesideGap,
+        point.x() - kBesideGap - size.width() };
+    for (const QRectF& box : layout.boxes()) {
+        if (box.intersects(row) || box.intersects(column))
+            inWay.push_back(box);
+        besideLefts.push_back(box.right() + kRowGap);
+        besideLefts.push_back(box.left() - kRowGap - size.width());
+    }
+    const double step = std::max(1.0, size.height() / 8);
+    std::optional<QRectF> best;
+    double bestDistance = HUGE_VAL;
+    const auto consider = [&](const QRectF& box) {
+        if (!area.contains(box))
+            return;
+        const double d = distance(box, point);
+        if (d >= bestDistance ||
+            std::any_of(inWay.begin(), inWay.end(),
+                [&box](const QRectF& other) { return other.intersects(box); }) ||
+            !layout.keepsOffMarks(box, point, tie))
+            return;
+        best = box;
+        bestDistance = d;
+    };
+    for (const double left : overLefts) {
+        if (left > point.x() || left + size.width() < point.x())
+            continue;
+        for (double out = gap; point.y() - out - size.height() >= area.top() ||
+             point.y() + out + size.height() <= area.bottom();
+             out += step) {
+            if (out >= bestDistance)
+                break;
+            consider(QRectF(QPointF(left, point.y() - out - size.height()), size));
+            consider(QRectF(QPointF(left, point.y() + out), size));
+        }
+    }
+    // Level with the point, which a box beside it names only so.
+    for (const double left : besideLefts) {
+        if (left <= point.x() && point.x() <= left + size.width())
+            continue;
+        for (double top = point.y() - size.height(); top < point.y(); top += step)
+            consider(QRectF(QPointF(left, top), size));
+        consider(QRectF(QPointF(left, point.y()), size));
+    }
+    if (best)
+        layout.addBox(*best, point);
+    return best;
+}
+
 QRectF placeBoxWithin(QPointF point, QSizeF size, int arrow, const QRectF& area)
 {
     const double gap = std::abs(arrow);
     const auto on = [&](bool above) {
         const double top = above ? point.y() - gap - size.height() : point.y() + gap;
-        return QRectF(QPointF(boxLeft(point, size, area),
-                          std::clamp(top, area.top(),
-                              std::max(area.top(), area.bottom() - size.height()))),
+        return QRectF(
+            QPointF(boxLeft(point, size, area),
+                std::clamp(top, area.top(), std::max(area.top(), area.bottom() - size.height()))),
             size);
     };
     const QRectF first = on(arrow >= 0);

@@ -61,6 +61,8 @@ public:
     // Whether a box tied to `point` may stand there: off every box, and off the marks its tie
     // keeps it from.
     bool isFree(const QRectF& box, QPointF point, LabelTie tie) const;
+    // isFree but for the boxes.
+    bool keepsOffMarks(const QRectF& box, QPointF point, LabelTie tie) const;
 
 private:
     std::vector<QRectF> boxes_;
@@ -117,6 +119,14 @@ double labelReach(QSizeF size, int arrow);
 // added to `layout`. None when every such place is taken.
 std::optional<QRectF> placeLabelNearby(QPointF point, QSizeF size, int arrow, const QRectF& area,
     MarkLayout& layout, LabelTie tie, double reach);
+
+// For a point's text that found no place within reach of it: the free place nearest the point
+// anywhere in `area` where the box still names it, over or under it at any height, or level with
+// it beside it or beside any box, kept off what `tie` keeps it from, and added to `layout`. One
+// pass over the boxes, then only those in its column and row stand in the way: a crowd of such
+// texts costs no search of the whole area against every box each.
+std::optional<QRectF> placeLabelFurther(
+    QPointF point, QSizeF size, int arrow, const QRectF& area, MarkLayout& layout, LabelTie tie);
 
 // How far out placeLabelBeside looks.
 enum class BesideColumns : std::uint8_t {

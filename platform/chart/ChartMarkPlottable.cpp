@@ -14,10 +14,6 @@ namespace {
 
 const QMargins kLabelPadding(3, 1, 3, 1);
 constexpr int kBesideTries = 32;
-// Labels that found no place near their marks and look further, the most extreme first: a few,
-// as beside the max/min dots or at a plot's edge; a dense stretch has more, for which no place
-// names their marks.
-constexpr std::size_t kFurtherTries = 8;
 
 } // namespace
 
@@ -148,6 +144,7 @@ void ChartMarkPlottable::draw(QCPPainter* painter)
 void ChartMarkPlottable::placeLabels(MarkLayout& layout)
 {
     labels_.clear();
+    asked_.clear();
     placed_ = true;
     if (!look_.visible || !text_ || !mKeyAxis || !mValueAxis)
         return;
@@ -169,11 +166,9 @@ void ChartMarkPlottable::placeLabels(MarkLayout& layout)
         const QString text = text_(i);
         if (text.isEmpty())
             continue;
-        const int tries = besideTries;
-        const std::optional<QRectF> box = findPlace(at, boxSize(text), layout, besideTries);
-        if (box)
+        if (const std::optional<QRectF> box = findPlace(at, boxSize(text), layout, besideTries))
             labels_.emplace_back(i, *box);
-        else if (besideTries < tries && unplaced_.size() < kFurtherTries)
+        else
             unplaced_.push_back(i);
     }
 }
@@ -198,8 +193,8 @@ void ChartMarkPlottable::placeUnplacedFurther(MarkLayout& layout)
 {
     const QRectF room = labelRoom(labelArea());
     for (const std::size_t i : std::vector<std::size_t>(unplaced_))
-        if (const std::optional<QRectF> box = placeLabelNearby(markPixel(i), labelSize(i),
-                look_.arrow, room, layout, LabelTie::Value, std::hypot(room.width(), room.height())))
+        if (const std::optional<QRectF> box = placeLabelFurther(
+                markPixel(i), labelSize(i), look_.arrow, room, layout, LabelTie::Value))
             keepLabel(i, *box);
 }
 
@@ -224,9 +219,14 @@ double ChartMarkPlottable::labelReachOf(std::size_t i) const
 std::optional<QRectF> ChartMarkPlottable::yieldPlaceNear(QPointF point, double reach,
     MarkLayout& layout, const std::function<std::optional<QRectF>()>& take)
 {
-    for (auto& [k, held] : labels_) {
-        if (!held.adjusted(-reach, -reach, reach, reach).contains(point))
+    // Each label is asked once a drawing, by the most extreme value beside it: a crowd of values
+    // left out in a dense stretch would each ask it again, at the cost of a search each.
+    asked_.resize(labels_.size(), false);
+    for (std::size_t n = 0; n < labels_.size(); ++n) {
+        auto& [k, held] = labels_[n];
+        if (asked_[n] || !held.adjusted(-reach, -reach, reach, reach).contains(point))
             continue;
+        asked_[n] = true;
         const QPointF heldAt = markPixel(k);
         layout.removeBox(held);
         if (const std::optional<QRectF> taken = take()) {

@@ -78,7 +78,8 @@ public:
     std::optional<QRectF> yieldPlaceNear(QPointF point, double reach, MarkLayout& layout,
         const std::function<std::optional<QRectF>()>& take);
 
-    // The marks whose labels found no place in this drawing, the most extreme first; a few.
+    // The marks whose labels found no place in this drawing, the most extreme first: the values
+    // the chart's room cannot hold where they would name their marks.
     const std::vector<std::size_t>& unplaced() const { return unplaced_; }
     QPointF markPixel(std::size_t i) const { return coordsToPixels(x_[i], y_[i]); }
     // How far from its mark a box that stands in the way of mark i's label may stand.
@@ -131,8 +132,10 @@ private:
     MarkLayout* layout_ = nullptr;
     QRectF room_;
     std::vector<std::pair<std::size_t, QRectF>> labels_;
-    // Marks whose labels found no place in this drawing yet, the most extreme first; a few.
+    // Marks whose labels found no place in this drawing yet, the most extreme first.
     std::vector<std::size_t> unplaced_;
+    // By the order of labels_: those a value asked for their place in this drawing.
+    std::vector<bool> asked_;
     // Placed by the chart for the drawing to come.
     bool placed_ = false;
 };

@@ -99,6 +99,24 @@ inline std::vector<ValuesLog> ValuesLogs()
     return logs;
 }
 
+// A log of `count` dips and swells, one after the other, on the first voltage of a 300-minute
+// log, spread over it or gathered in its middle half hour: each dip its own depth, each swell
+// its own height, so that the triangles stand at many heights.
+inline ValuesLog DenseLog(std::string name, Instrument instrument, std::uint8_t channels,
+    float nominal, int count, bool gathered)
+{
+    ValuesLog log { std::move(name), instrument, channels, nominal, 300, {} };
+    for (int e = 0; e < count; ++e) {
+        const double share = (e + 0.5) / count;
+        const bool swell = e % 2 == 1;
+        // A fixed scatter of depths and heights, the same at every run.
+        const double scatter = double((e * 37) % 23) / 23.0;
+        log.events.push_back({ swell, 0, gathered ? 135 + 30 * share : 300 * share,
+            float(nominal * (swell ? 1.1 + 0.1 * scatter : 0.4 + 0.5 * scatter)) });
+    }
+    return log;
+}
+
 inline void MakeValuesLog(const ValuesLog& spec, LogDocument& document)
 {
     Configuration& config = document.Config;

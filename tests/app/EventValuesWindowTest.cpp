@@ -84,9 +84,11 @@ protected:
         return out;
     }
 
-    // Each triangle's value shows, nearer its triangle than any other and over none; the count
-    // of triangles checked.
-    static int checkValues(TVen& log, const std::string& where)
+    enum class Shown : bool { Every, Some };
+
+    // Each triangle's value shows (or, for Some, each value shown stands), nearer its triangle
+    // than any other and over none; the count of values checked.
+    static int checkValues(TVen& log, const std::string& where, Shown shown = Shown::Every)
     {
         int checked = 0;
         const std::vector<platform::Chart*> charts = shownCharts(log, LogPage::VoltsAmps);
@@ -95,11 +97,11 @@ protected:
             for (const Triangle& t : triangles) {
                 const std::string what = where + ", chart " + std::to_string(c) + ", " +
                     t.series->title().toStdString() + " " + std::to_string(t.series->y(t.index));
-                ++checked;
                 const std::optional<QRectF> box = t.series->markBox(t.index);
-                EXPECT_TRUE(box.has_value()) << what << " shows no value";
+                EXPECT_TRUE(box.has_value() || shown == Shown::Some) << what << " shows no value";
                 if (!box)
                     continue;
+                ++checked;
                 const double own = boxDistance(*box, t.at);
                 for (const Triangle& other : triangles)
                     if (other.at != t.at) {
@@ -187,6 +189,50 @@ TEST_P(EventValuesWindowTest, EveryDipAndSwellShowsItsValue)
     checkEach("tiled side by side");
     window.WindowsCascade->trigger();
     checkEach("cascaded");
+}
+
+// A window dense with dips and swells, spread or gathered, on the logs of each instrument, at
+// the default window and tiled: each value the placement shows still names its own triangle, as
+// those placed anywhere a crowd leaves room must, however many are placed so.
+TEST_P(EventValuesWindowTest, DenseWindowsShowValuesThatNameTheirTriangles)
+{
+    window.resize(1024, 700);
+    window.show();
+    for (const int count : { 30, 100 })
+        for (const bool gathered : { false, true }) {
+            closeLogs();
+            settle();
+            const std::vector<eventvalues::ValuesLog> specs {
+                eventvalues::DenseLog(
+                    "recorder", Instrument::Recorder6250, 0x09, 230, count, gathered),
+                eventvalues::DenseLog(
+                    "analyser", Instrument::AnalyserLogStore, 0xFF, 400, count, gathered),
+                eventvalues::DenseLog("logger", Instrument::Logger6280, 0x0F, 230, count, gathered),
+                eventvalues::DenseLog(
+                    "clamp", Instrument::ClampMeter582, 0x01, 230, count, gathered),
+            };
+            std::vector<std::pair<std::string, TVen*>> opened;
+            for (const auto& spec : specs) {
+                TVen* log = openValuesLog(spec);
+                ASSERT_NE(log, nullptr) << spec.name;
+                if (log->IndiceHoja() != LogPage::VoltsAmps)
+                    log->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+                opened.emplace_back(spec.name, log);
+            }
+            const auto checkEach = [&](const std::string& layout) {
+                for (const auto& [name, log] : opened) {
+                    window.MdiArea->setActiveSubWindow(
+                        qobject_cast<QMdiSubWindow*>(log->parentWidget()));
+                    settle();
+                    const std::string where = name + " with " + std::to_string(count) +
+                        (gathered ? " gathered" : " spread") + ", " + layout;
+                    EXPECT_GT(checkValues(*log, where, Shown::Some), 0) << where;
+                }
+            };
+            checkEach("default window");
+            window.WindowsTileHoriz->trigger();
+            checkEach("tiled");
+        }
 }
 
 // With the cursors on, each chart's read-out stands between its plot's sides and over no dip's

@@ -174,6 +174,56 @@ TEST(ChartMarkPlottable, ALabelWithNoRowAboveOrBelowStandsBesideItsMark)
     }
 }
 
+// A crowd of labels whose places near their marks other boxes took: each stands further off,
+// where the plot still has room that names its mark; none where the plot has none.
+TEST(ChartMarkPlottable, EveryLabelWithNoPlaceNearStandsWhereRoomIsLeft)
+{
+    Marks m;
+    for (int i = 0; i < 40; ++i) {
+        m.x.push_back(i);
+        m.y.push_back(20.0f + float(i % 3));
+    }
+    for (const bool roomLeft : { true, false }) {
+        SCOPED_TRACE(roomLeft);
+        Plot p(m);
+        p.size = QSize(1700, 600);
+        p.plot.xAxis->setRange(-1, 40);
+        p.draw();
+        // Boxes over everything within far more than a label's reach of the marks, or over the
+        // whole plot.
+        const QRectF plot(p.plot.axisRect()->rect());
+        const double top = p.marks->markPixel(0).y() - 90;
+        const QRectF taken = roomLeft ? plot.adjusted(0, top - plot.top(), 0, 0) : plot;
+        p.placed.clear();
+        p.placed.addBox(taken, taken.center());
+        QImage image(p.size, QImage::Format_RGB32);
+        QCPPainter painter(&image);
+        p.plot.toPainter(&painter, p.size.width(), p.size.height());
+        const auto& labels = p.marks->drawnLabels();
+        ASSERT_EQ(labels.size() + p.marks->unplaced().size(), m.x.size());
+        if (!roomLeft) {
+            EXPECT_TRUE(labels.empty());
+            continue;
+        }
+        ASSERT_EQ(labels.size(), m.x.size());
+        for (const auto& [i, box] : labels) {
+            EXPECT_FALSE(box.intersects(taken)) << i;
+            const QPointF own = p.marks->markPixel(i);
+            for (std::size_t j = 0; j < m.x.size(); ++j) {
+                const QPointF other = p.marks->markPixel(j);
+                if (j == i)
+                    continue;
+                EXPECT_FALSE(box.contains(other)) << i << " " << j;
+                EXPECT_LT(
+                    std::abs(box.center().x() - own.x()), std::abs(box.center().x() - other.x()))
+                    << i << " " << j;
+            }
+            for (const auto& [j, mine] : labels)
+                EXPECT_TRUE(j == i || !box.intersects(mine)) << i << " " << j;
+        }
+    }
+}
+
 TEST(ChartMarkPlottable, SeriesOfColumnsReachEveryMark)
 {
     platform::Chart chart;
