@@ -365,7 +365,7 @@ std::optional<QRectF> placeLabelFurther(
     const auto consider = [&](const QRectF& box) {
         if (!area.contains(box))
             return;
-        const double d = distance(box, point);
+        const double d = boxDistance(box, point);
         if (d >= bestDistance ||
             std::any_of(inWay.begin(), inWay.end(),
                 [&box](const QRectF& other) { return other.intersects(box); }) ||
