@@ -182,13 +182,18 @@ bool marksMustShow(const ChartSeriesState& st)
     return st.marksAlwaysShown || st.showsLoneValue();
 }
 
+// A box the user dragged off its place.
+bool draggedBox(const ChartSeriesState& st, std::size_t i)
+{
+    return i < st.markOffsets.size() && !st.markOffsets[i].isNull();
+}
+
 // A max/min or lone value placed in this drawing, which may give its place up for another near
 // its point; one the user dragged stays where it was let go.
 bool movableValue(const ChartSeriesState& st, std::size_t i)
 {
-    const bool dragged = i < st.markOffsets.size() && !st.markOffsets[i].isNull();
     return marksMustShow(st) && st.marksNamePoints && !st.marksNameBands &&
-        !st.markPlaces[i].isNull() && !dragged;
+        !st.markPlaces[i].isNull() && !draggedBox(st, i);
 }
 
 bool fits(QSizeF size, const QRectF& area)
@@ -536,7 +541,7 @@ void ChartState::bringValuesNear(const QRectF& room)
             if (!movableValue(st, i) || boxDistance(held, at) <= held.height())
                 continue;
             markLayout.removeBox(held);
-            const double reach = labelReach(held.size(), st.markArrowLength) + held.width();
+            const double reach = neighbourReach(held.size(), st.markArrowLength);
             // Only a place nearer than the one held: the neighbour's moves for nothing else.
             const auto nearer = [&]() -> std::optional<QRectF> {
                 const std::optional<QRectF> box = nearMarkPlace(st, i, LabelTie::Point, room);
@@ -673,10 +678,9 @@ void ChartState::setMarkPlace(ChartSeriesState& st, std::size_t i, const QRectF&
 {
     st.markPlaces[i] = box;
     QCPItemText* text = st.markTexts[i];
-    const bool dragged = i < st.markOffsets.size() && !st.markOffsets[i].isNull();
     // A dragged box stays cut at the plot as it was; a placed one may stand over its frame.
     text->setClipToAxisRect(
-        st.marksClipped && (dragged || QRectF(plot->axisRect()->rect()).contains(box)));
+        st.marksClipped && (draggedBox(st, i) || QRectF(plot->axisRect()->rect()).contains(box)));
     text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QPointF corner = box.topLeft() - st.markAnchors[i]->position->pixelPosition();
     text->position->setCoords(corner.x(), corner.y());

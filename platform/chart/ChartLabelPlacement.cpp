@@ -37,6 +37,13 @@ double boxLeft(QPointF point, QSizeF size, const QRectF& area)
     return keptInside(point.x() - size.width() / 2, size, area);
 }
 
+// Over or under a point: centred on it, or slid until it stands inside one end.
+std::array<double, 3> overLeftsOf(QPointF point, QSizeF size, const QRectF& area)
+{
+    return { boxLeft(point, size, area), keptInside(point.x() - kSlideInset, size, area),
+        keptInside(point.x() + kSlideInset - size.width(), size, area) };
+}
+
 } // namespace
 
 double boxDistance(const QRectF& box, QPointF point)
@@ -269,6 +276,11 @@ std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF&
     return std::nullopt;
 }
 
+double neighbourReach(QSizeF size, int arrow)
+{
+    return labelReach(size, arrow) + size.width();
+}
+
 double labelReach(QSizeF size, int arrow)
 {
     return std::max(std::abs(arrow) + (kRowsPerSide - 1) * (size.height() + kRowGap),
@@ -281,11 +293,8 @@ std::optional<QRectF> placeLabelNearby(QPointF point, QSizeF size, int arrow, co
     if (size.width() > area.width() || size.height() > area.height())
         return std::nullopt;
     const double gap = std::abs(arrow);
-    // Over or under the point: centred on it or slid until it stands inside one end; level
-    // with it: beside it; and beside the boxes that stand near it.
-    std::vector<double> overLefts { boxLeft(point, size, area),
-        keptInside(point.x() - kSlideInset, size, area),
-        keptInside(point.x() + kSlideInset - size.width(), size, area) };
+    // Over or under the point; level with it: beside it, and beside the boxes near it.
+    const std::array<double, 3> overLefts = overLeftsOf(point, size, area);
     std::vector<double> besideLefts { point.x() + kBesideGap,
         point.x() - kBesideGap - size.width() };
     const QRectF near(point - QPointF(reach + size.width(), reach + size.height()),
@@ -342,9 +351,7 @@ std::optional<QRectF> placeLabelFurther(
     if (size.width() > area.width() || size.height() > area.height())
         return std::nullopt;
     const double gap = std::abs(arrow);
-    const std::array<double, 3> overLefts { boxLeft(point, size, area),
-        keptInside(point.x() - kSlideInset, size, area),
-        keptInside(point.x() + kSlideInset - size.width(), size, area) };
+    const std::array<double, 3> overLefts = overLeftsOf(point, size, area);
     const auto [lowest, highest] = std::minmax_element(overLefts.begin(), overLefts.end());
     const QRectF column(
         QPointF(*lowest, area.top()), QPointF(*highest + size.width(), area.bottom()));

@@ -111,6 +111,9 @@ std::optional<QRectF> placeLabelOverEdge(QPointF point, QSizeF size, int arrow,
 // placeLabel tries, or a box's width beside it. Further off it reads as the text of whatever
 // stands nearer.
 double labelReach(QSizeF size, int arrow);
+// How far from a point a box that stands in the way of its label may stand: labelReach and the
+// label's own width.
+double neighbourReach(QSizeF size, int arrow);
 
 // Where placeLabel and placeLabelBeside find no place: the free place nearest the point within
 // `reach` pixels of it, over or under it (the point inside the box's width), or level with it

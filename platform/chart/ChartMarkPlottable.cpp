@@ -178,8 +178,7 @@ void ChartMarkPlottable::settleUnplaced(
 {
     for (ChartMarkPlottable* own : marks)
         for (const std::size_t i : std::vector<std::size_t>(own->unplaced_)) {
-            const QSizeF size = own->labelSize(i);
-            const double reach = labelReach(size, own->look_.arrow) + size.width();
+            const double reach = own->labelReachOf(i);
             for (ChartMarkPlottable* other : marks)
                 if (const std::optional<QRectF> box = other->yieldPlaceNear(own->markPixel(i),
                         reach, layout, [&] { return own->placeNear(i, layout); })) {
@@ -212,8 +211,7 @@ void ChartMarkPlottable::keepLabel(std::size_t i, const QRectF& box)
 
 double ChartMarkPlottable::labelReachOf(std::size_t i) const
 {
-    const QSizeF size = labelSize(i);
-    return labelReach(size, look_.arrow) + size.width();
+    return neighbourReach(labelSize(i), look_.arrow);
 }
 
 std::optional<QRectF> ChartMarkPlottable::yieldPlaceNear(QPointF point, double reach,
@@ -275,10 +273,10 @@ std::optional<QRectF> ChartMarkPlottable::findPlace(
     std::optional<QRectF> box =
         placeLabel(at, size, look_.arrow, area, layout, tie, BoxRows::WithinReach);
     const bool search = !box && searches > 0;
-    if (search)
+    if (search) {
         --searches;
-    if (search)
         box = placeLabelBeside(at, size, area, layout, BesideColumns::Nearest, tie);
+    }
     if (!box && room != area)
         box = placeLabelOverEdge(at, size, look_.arrow, room, layout, tie);
     if (!box && search)
