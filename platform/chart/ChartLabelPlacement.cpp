@@ -144,7 +144,8 @@ bool MarkLayout::keepsOffMarks(const QRectF& box, QPointF point, LabelTie tie) c
     return true;
 }
 
-bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level, LabelTie tie) const
+bool MarkLayout::clearOfOtherMarks(
+    const QRectF& box, QPointF point, bool level, LabelTie tie, bool column) const
 {
     sortSymbols();
     const double own = boxDistance(box, point);
@@ -166,7 +167,7 @@ bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level,
             return false;
         // A box as near another mark as its own names neither of them; one level with its point
         // and held inside the area off its centre still reads as the row of the nearer.
-        if (other <= own && !(level && offMiddle(point) < offMiddle(it->point)))
+        if (other <= own && !column && !(level && offMiddle(point) < offMiddle(it->point)))
             return false;
     }
     return true;
@@ -232,6 +233,94 @@ std::optional<QRectF> placeLabelOverEdge(
     return placeInRows(point, size, arrow, room, layout, tie, 1);
 }
 
+namespace {
+
+// The tops a box level with `point` may take, the first tried first: where marks stand in a run
+// down one column closer than a box's height, the box's slot in a column of boxes centred on the
+// run, which holds each beside its own point where boxes taken one by one, each nearest its
+// point, leave the last of the run none; then centred on the point; then slid up or down as far
+// as keeps the point within the box's height, the nearest first, to just past the boxes that
+// stand in the way.
+std::vector<double> besideTops(QPointF point, QSizeF size, const QRectF& area,
+    const MarkLayout& layout, double centred, bool& slotFirst)
+{
+    const double height = size.height();
+    const auto holdsPoint = [&](double top) {
+        return top >= area.top() && top + height <= area.bottom() && top <= point.y() &&
+            point.y() <= top + height;
+    };
+    std::vector<double> tops;
+    slotFirst = false;
+    // The run of marks through the point: each within a box's height of the next, but for those
+    // whose text already stands over or under them.
+    const auto namedOffLevel = [&layout](QPointF p) {
+        for (std::size_t i = 0; i < layout.boxes().size(); ++i) {
+            const QRectF& box = layout.boxes()[i];
+            if (samePlace(layout.namedPoints()[i], p) &&
+                (p.y() < box.top() || p.y() > box.bottom()))
+                return true;
+        }
+        return false;
+    };
+    std::vector<double> run { point.y() };
+    for (const MarkLayout::Symbol& s : layout.symbols())
+        if (std::abs(s.point.x() - point.x()) < kSamePlace && !samePlace(s.point, point) &&
+            !namedOffLevel(s.point))
+            run.push_back(s.point.y());
+    std::sort(run.begin(), run.end());
+    run.erase(std::unique(run.begin(), run.end(),
+                  [](double a, double b) { return std::abs(a - b) < kSamePlace; }),
+        run.end());
+    const auto at = std::find_if(
+        run.begin(), run.end(), [&](double y) { return std::abs(y - point.y()) < kSamePlace; });
+    auto first = at;
+    while (first != run.begin() && *first - *(first - 1) < height)
+        --first;
+    auto last = at;
+    while (last + 1 != run.end() && *(last + 1) - *last < height)
+        ++last;
+    const auto columnTop = [&] {
+        const double count = double(last - first + 1);
+        return std::clamp((*first + *last) / 2 - count * height / 2, area.top(),
+            std::max(area.top(), area.bottom() - count * height));
+    };
+    const auto columnHoldsRun = [&] {
+        const double top = columnTop();
+        for (auto y = first; y <= last; ++y) {
+            const double slot = top + double(y - first) * height;
+            if (*y < slot || *y > slot + height)
+                return false;
+        }
+        return true;
+    };
+    // Where the run is too close for one column, its ends find their places over and under it:
+    // the column holds the rest, the same for every mark of the run whichever is placed first.
+    while (first < last && !columnHoldsRun()) {
+        ++first;
+        --last;
+    }
+    if (first < last && first <= at && at <= last) {
+        tops.push_back(columnTop() + double(at - first) * height);
+        slotFirst = true;
+    }
+    tops.push_back(centred);
+    std::vector<double> slid;
+    for (const QRectF& other : layout.boxes())
+        for (const double top : { other.bottom(), other.top() - height })
+            if (holdsPoint(top))
+                slid.push_back(top);
+    for (const double top : { point.y() - height, point.y() })
+        if (holdsPoint(top))
+            slid.push_back(top);
+    std::stable_sort(slid.begin(), slid.end(), [centred](double a, double b) {
+        return std::abs(a - centred) < std::abs(b - centred);
+    });
+    tops.insert(tops.end(), slid.begin(), slid.end());
+    return tops;
+}
+
+} // namespace
+
 std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF& area,
     MarkLayout& layout, BesideColumns columns, LabelTie tie)
 {
@@ -264,14 +353,25 @@ std::optional<QRectF> placeLabelBeside(QPointF point, QSizeF size, const QRectF&
         std::stable_sort(places.begin(), places.end(),
             [](const Place& a, const Place& b) { return a.out < b.out; });
     }
-    for (const Place& place : places) {
-        const QRectF box(QPointF(place.left, top), size);
-        if (box.left() < area.left() || box.right() > area.right() ||
-            box.bottom() > area.bottom() || layout.overlapsBox(box) ||
-            !layout.clearOfOtherMarks(box, point, true, tie))
-            continue;
-        layout.addBox(box, point);
-        return box;
+    bool slotFirst = false;
+    const std::vector<double> tops = besideTops(point, size, area, layout, top, slotFirst);
+    // Columns as far out are tried together: a slid box level with its point beside it names
+    // it better than one a column further off.
+    for (auto from = places.begin(); from != places.end();) {
+        const auto to = std::find_if(
+            from, places.end(), [&](const Place& p) { return p.out > from->out; });
+        for (std::size_t t = 0; t < tops.size(); ++t)
+            for (auto place = from; place != to; ++place) {
+                const double boxTop = tops[t];
+                const QRectF box(QPointF(place->left, boxTop), size);
+                if (box.left() < area.left() || box.right() > area.right() ||
+                    box.bottom() > area.bottom() || layout.overlapsBox(box) ||
+                    !layout.clearOfOtherMarks(box, point, true, tie, slotFirst && t == 0))
+                    continue;
+                layout.addBox(box, point);
+                return box;
+            }
+        from = to;
     }
     return std::nullopt;
 }

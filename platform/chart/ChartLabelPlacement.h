@@ -53,9 +53,10 @@ public:
     // Whether a box that names the mark at `point` covers no symbol but its own and stands
     // nearer its own point than any other mark, a worded one aside where `tie` is Value. A box
     // `level` with its point also names it where another mark stands as near, when its point
-    // lies nearer the box's middle row.
+    // lies nearer the box's middle row. A box of a `column` that holds a run of marks level with
+    // them, one box each in their order, names its own mark where another stands as near.
     bool clearOfOtherMarks(const QRectF& box, QPointF point, bool level = false,
-        LabelTie tie = LabelTie::Point) const;
+        LabelTie tie = LabelTie::Point, bool column = false) const;
     // Whether the box covers the symbol of a mark other than the one at `point`.
     bool coversOtherMark(const QRectF& box, QPointF point) const;
     // Whether a box tied to `point` may stand there: off every box, and off the marks its tie

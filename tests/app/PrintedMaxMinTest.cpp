@@ -139,8 +139,8 @@ constexpr Paper kPapers[] = {
 
 class PrintedMaxMinTest : public MarksWindowTest {
 protected:
-    // The logs that fill the marked pages between them, and an analyser's of one record:
-    // series of a single point.
+    // The logs that fill the marked pages between them, an analyser's of one record (series of
+    // a single point) and an analyser's waveform.
     std::vector<MarkedLog> printedLogs()
     {
         using P = LogPage::Index;
@@ -152,6 +152,9 @@ protected:
                                 1, "single");
                         },
             { P::VoltsAmps, P::Energy, P::EnergyLosses } });
+        // Eight channels' minima stand level at the plot's left edge, closer than a box's height.
+        made.push_back({ "analyser waveform of eight channels",
+            [this] { return openAnalyserLog({ 55 }, 64, "waveform"); }, { P::Waveform } });
         return made;
     }
 

@@ -178,6 +178,36 @@ TEST(ChartLabelPlacement, BesideItsPointAtAnEdgeNamesTheRowNearerItsMiddle)
     }
 }
 
+// Eight values level with their points at the plot's left edge, closer together than a box is
+// high: each stands beside its own point, within its box's height, whichever comes first.
+TEST(ChartLabelPlacement, BesideARunOfPointsCloserThanABoxIsHighStandsAColumn)
+{
+    const QRectF area(0, 0, 200, 130);
+    std::vector<QPointF> points;
+    for (int i = 0; i < 8; ++i)
+        points.emplace_back(0, 20 + 11.5 * i);
+    const std::vector<std::vector<int>> orders { { 0, 1, 2, 3, 4, 5, 6, 7 },
+        { 7, 6, 5, 4, 3, 2, 1, 0 }, { 3, 4, 2, 5, 1, 6, 0, 7 } };
+    for (const std::vector<int>& order : orders) {
+        MarkLayout layout;
+        for (const QPointF& point : points)
+            layout.addSymbol(point, symbol(point));
+        std::vector<QRectF> placed;
+        for (const int i : order) {
+            const QPointF point = points[std::size_t(i)];
+            const std::optional<QRectF> box =
+                platform::placeLabelBeside(point, kValueBox, area, layout);
+            ASSERT_TRUE(box) << "point " << i << " first " << order.front();
+            EXPECT_EQ(box->left(), point.x() + 6) << "point " << i << " first " << order.front();
+            EXPECT_LE(box->top(), point.y()) << "point " << i << " first " << order.front();
+            EXPECT_GE(box->bottom(), point.y()) << "point " << i << " first " << order.front();
+            for (const QRectF& other : placed)
+                EXPECT_FALSE(other.intersects(*box)) << "point " << i << " first " << order.front();
+            placed.push_back(*box);
+        }
+    }
+}
+
 // The last resort keeps the point in sight: where the area pushes the box over it, the other
 // side, if that one keeps further off.
 TEST(ChartLabelPlacement, BoxWithinTheAreaLeavesItsPointInSight)
