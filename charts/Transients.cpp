@@ -111,6 +111,16 @@ QString titleOf(const Transitorio& t, const BuilderContext& context)
         context.text("CadenaMsec"), context.regional());
 }
 
+// Whether a current axis from `minimum` to `maximum` shows every current drawn. The currents
+// meet the voltages at zero on the voltage axis divided; where the voltages drawn never cross
+// zero (a window over one half-wave, voltages switched off) that range left currents out of sight.
+bool holdsCurrents(double minimum, double maximum, const SeriesRange& currents)
+{
+    const double slack = 1e-9 * (maximum - minimum);
+    return currents.maximum < currents.minimum ||
+        (minimum - slack <= currents.minimum && currents.maximum <= maximum + slack);
+}
+
 } // namespace
 
 double currentAxisDivisor(double voltageHalfRange, double largestCurrent)
@@ -166,8 +176,12 @@ int GraficarTransients(platform::Chart& chart, const BuilderContext& context, in
             if (!scales->right.manual && current > 0) {
                 const double q = currentAxisDivisor(
                     std::min(volts.shownMaximum(), std::fabs(volts.shownMinimum())), current);
-                scales->right = { volts.minimum / q, volts.maximum / q, volts.increment / q,
-                    volts.manual };
+                const AxisScale divided { volts.minimum / q, volts.maximum / q,
+                    volts.increment / q, volts.manual };
+                // Else the currents keep the automatic range of their own.
+                if (holdsCurrents(divided.shownMinimum(), divided.shownMaximum(),
+                        seriesRange(chart, ChartAxisId::Right)))
+                    scales->right = divided;
             }
             setVerticalScales(chart, *scales);
         }
@@ -198,7 +212,13 @@ int RedibujarTransitorio(
         left.setMinMax(voltages.minimum, voltages.maximum);
     const double halfRange = std::min(left.maximum(), std::fabs(left.minimum()));
     const double q = currentAxisDivisor(halfRange, largestCurrent(chart));
-    chart.rightAxis().setMinMax(left.minimum() / q, left.maximum() / q);
+    const SeriesRange currents = seriesRange(chart, ChartAxisId::Right);
+    if (holdsCurrents(left.minimum() / q, left.maximum() / q, currents)) {
+        chart.rightAxis().setMinMax(left.minimum() / q, left.maximum() / q);
+    } else {
+        const AxisScale own = scaleAxis(currents.maximum, currents.minimum, false);
+        chart.rightAxis().setMinMax(own.shownMinimum(), own.shownMaximum());
+    }
     chart.setTitle(titleOf(*t, context));
     return t->extra1 - 1;
 }

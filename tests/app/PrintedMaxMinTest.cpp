@@ -8,6 +8,7 @@
 #include "app/PrintedLogWindow.h"
 #include "logview/PageTable.h"
 #include "model/MedidaRecords.h"
+#include "model/Transitorio.h"
 #include "platform/chart/ChartLabelPlacement.h"
 #include "print/PagePrinter.h"
 #include "print/PainterCanvas.h"
@@ -26,6 +27,7 @@ namespace printed_max_min {
 // on paper, and what it covers.
 struct PrintedValue {
     std::string what;
+    bool inSight = true; // its dot stands in the plot
     bool shown = false;
     double distance = 0; // points
     std::string covers; // the first mark its box covers; empty when none
@@ -58,10 +60,9 @@ std::vector<PrintedValue> valuesOf(const platform::Chart& chart, double unit)
         if (!isMaxMinMark(series))
             continue;
         const QPointF dot = pixelOf(chart, series, 0);
-        if (!plot.contains(dot))
-            continue;
         PrintedValue value;
         value.what = chart.title().toStdString() + " " + series.label(0).toStdString();
+        value.inSight = plot.contains(dot);
         const std::optional<QRectF> box = series.markBox(0);
         value.shown = box.has_value();
         if (box) {
@@ -152,6 +153,10 @@ protected:
                                 1, "single");
                         },
             { P::VoltsAmps, P::Energy, P::EnergyLosses } });
+        // A transient's voltages that never cross zero and a current of one sample.
+        made.push_back({ "analyser transients",
+            [this] { return openAnalyserLog({ Transitorio::KindTag }, 3, "transients"); },
+            { P::Transients } });
         // Eight channels' minima stand level at the plot's left edge, closer than a box's height.
         made.push_back({ "analyser waveform of eight channels",
             [this] { return openAnalyserLog({ 55 }, 64, "waveform"); }, { P::Waveform } });
@@ -196,6 +201,7 @@ TEST_P(PrintedMaxMinTest, EveryValueStandsBesideItsDotOnScreenAndOnEveryPaper)
                            const std::string& where) {
         EXPECT_FALSE(values.empty()) << where;
         for (const PrintedValue& value : values) {
+            EXPECT_TRUE(value.inSight) << where << ": " << value.what;
             EXPECT_TRUE(value.shown) << where << ": " << value.what;
             EXPECT_LE(value.distance, near) << where << ": " << value.what;
             EXPECT_EQ(value.covers, "") << where << ": " << value.what;

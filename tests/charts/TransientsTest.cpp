@@ -185,4 +185,44 @@ TEST_F(TransientsPage, BothZeroLinesMeetOnEveryDrawing)
     EXPECT_NEAR(chart.leftAxis().minimum() / chart.rightAxis().minimum(), q, 1e-9);
 }
 
+// Where the voltages drawn never cross zero, the currents' axis divided from theirs would leave
+// currents out of sight: every drawing keeps each sample on its own axis.
+TEST_F(TransientsPage, EveryCurrentStaysInSightWhereTheVoltagesNeverCrossZero)
+{
+    const struct {
+        const char* what;
+        std::vector<float> volts, amps;
+        bool voltsDrawn;
+    } cases[] = {
+        { "a window over one half-wave", { 100, 300, 200 }, { 3, -2, 1 }, true },
+        { "small positive voltages, one current sample", { 1, 2, 3 }, { 4.5f }, true },
+        { "negative voltages only", { -300, -100, -200 }, { 2, -3, 1 }, true },
+        { "voltages switched off", { -400, 400, 0 }, { 3, -1, 0 }, false },
+        { "voltages across zero", { -400, 400, 0 }, { 3, -1, 0 }, true },
+    };
+    for (const auto& c : cases) {
+        auto* t = transient(0x11, { int(c.volts.size()), 0, 0, 0, int(c.amps.size()) });
+        for (std::size_t i = 0; i < c.volts.size(); ++i)
+            t->samples[0][i] = c.volts[i] * kOne;
+        for (std::size_t i = 0; i < c.amps.size(); ++i)
+            t->samples[4][i] = c.amps[i] * kOne;
+        const int index = int(log.records.Count()) - 1;
+        context().transientChannels[0] = c.voltsDrawn;
+        const auto inSight = [&](const char* drawing) {
+            for (int s = 0; s < chart.seriesCount(); ++s) {
+                const platform::ChartSeries& series = chart.series(s);
+                const platform::ChartAxis& axis = chart.axis(series.verticalAxis());
+                for (std::size_t i = 0; i < series.count(); ++i) {
+                    EXPECT_GE(series.y(i), axis.minimum() - 1e-9) << c.what << ", " << drawing;
+                    EXPECT_LE(series.y(i), axis.maximum() + 1e-9) << c.what << ", " << drawing;
+                }
+            }
+        };
+        ASSERT_EQ(charts::GraficarTransients(chart, context(), index, 0, 0, 32000, true), 0);
+        inSight("the page");
+        ASSERT_EQ(charts::RedibujarTransitorio(chart, context(), index, 32000), 0);
+        inSight("the redrawn capture");
+    }
+}
+
 } // namespace
