@@ -73,15 +73,11 @@ void addSamples(platform::ChartSeries& series, const Transitorio& t, int channel
 }
 
 // The largest absolute value of the current traces; 0 without.
-double largestCurrent(const platform::Chart& chart)
+double largestCurrent(const SeriesRange& currents)
 {
-    double m = 0;
-    for (int i = 0; i < chart.seriesCount(); ++i) {
-        const platform::ChartSeries& s = chart.series(i);
-        if (s.verticalAxis() == ChartAxisId::Right && s.count() > 0)
-            m = std::max({ m, s.maxY(), std::fabs(s.minY()) });
-    }
-    return m;
+    if (currents.maximum < currents.minimum)
+        return 0;
+    return std::max(std::fabs(currents.maximum), std::fabs(currents.minimum));
 }
 
 // One line per drawn channel, currents thicker on the right axis.
@@ -172,15 +168,15 @@ int GraficarTransients(platform::Chart& chart, const BuilderContext& context, in
             // An automatic current axis takes the voltage axis' range divided, so that both
             // zero lines meet as on the redrawn capture.
             const AxisScale& volts = scales->left;
-            const double current = largestCurrent(chart);
+            const SeriesRange currents = seriesRange(chart, ChartAxisId::Right);
+            const double current = largestCurrent(currents);
             if (!scales->right.manual && current > 0) {
                 const double q = currentAxisDivisor(
                     std::min(volts.shownMaximum(), std::fabs(volts.shownMinimum())), current);
                 const AxisScale divided { volts.minimum / q, volts.maximum / q,
                     volts.increment / q, volts.manual };
                 // Else the currents keep the automatic range of their own.
-                if (holdsCurrents(divided.shownMinimum(), divided.shownMaximum(),
-                        seriesRange(chart, ChartAxisId::Right)))
+                if (holdsCurrents(divided.shownMinimum(), divided.shownMaximum(), currents))
                     scales->right = divided;
             }
             setVerticalScales(chart, *scales);
@@ -211,8 +207,8 @@ int RedibujarTransitorio(
     if (voltages.maximum >= voltages.minimum)
         left.setMinMax(voltages.minimum, voltages.maximum);
     const double halfRange = std::min(left.maximum(), std::fabs(left.minimum()));
-    const double q = currentAxisDivisor(halfRange, largestCurrent(chart));
     const SeriesRange currents = seriesRange(chart, ChartAxisId::Right);
+    const double q = currentAxisDivisor(halfRange, largestCurrent(currents));
     if (holdsCurrents(left.minimum() / q, left.maximum() / q, currents)) {
         chart.rightAxis().setMinMax(left.minimum() / q, left.maximum() / q);
     } else {

@@ -10,6 +10,7 @@
 #include "model/MedidaRecords.h"
 #include "model/Transitorio.h"
 #include "platform/chart/ChartLabelPlacement.h"
+#include "print/ForwardingCanvas.h"
 #include "print/PagePrinter.h"
 #include "print/PainterCanvas.h"
 #include "tests/support/PdfTestPrinter.h"
@@ -82,49 +83,21 @@ std::vector<PrintedValue> valuesOf(const platform::Chart& chart, double unit)
 
 // The page printout's own canvas, which reads each chart's max/min values as the chart has just
 // drawn them on paper: the layout of its last drawing lasts until its next turn on screen.
-class MeasuringCanvas final : public print::PrintCanvas {
+class MeasuringCanvas final : public print::ForwardingCanvas {
 public:
-    explicit MeasuringCanvas(print::PainterCanvas& paper) : paper_(paper) { }
+    using ForwardingCanvas::ForwardingCanvas;
 
     std::vector<PrintedValue> values;
 
-    int pageWidth() const override { return paper_.pageWidth(); }
-    int pageHeight() const override { return paper_.pageHeight(); }
-    int dotsPerInch() const override { return paper_.dotsPerInch(); }
-    int pageNumber() const override { return paper_.pageNumber(); }
-    void newPage() override { paper_.newPage(); }
-    void setFontFamily(const QString& family) override { paper_.setFontFamily(family); }
-    void setFontSize(double points) override { paper_.setFontSize(points); }
-    double fontSize() const override { return paper_.fontSize(); }
-    void setBold(bool bold) override { paper_.setBold(bold); }
-    bool bold() const override { return paper_.bold(); }
-    int textWidth(const QString& text) const override { return paper_.textWidth(text); }
-    int textHeight(const QString& text) const override { return paper_.textHeight(text); }
-    void drawText(int x, int y, const QString& text) override { paper_.drawText(x, y, text); }
-    void setPenWidth(int pixels) override { paper_.setPenWidth(pixels); }
-    int penWidth() const override { return paper_.penWidth(); }
-    void setBrush(const QColor& color) override { paper_.setBrush(color); }
-    QColor brush() const override { return paper_.brush(); }
-    void drawLine(int x1, int y1, int x2, int y2) override { paper_.drawLine(x1, y1, x2, y2); }
-    void drawRect(int l, int t, int r, int b) override { paper_.drawRect(l, t, r, b); }
-    void fillRect(int l, int t, int r, int b) override { paper_.fillRect(l, t, r, b); }
-    void drawImage(const QRect& target, const QImage& image) override
-    {
-        paper_.drawImage(target, image);
-    }
-
     void drawChart(platform::Chart& chart, const QRect& target, const QSize& logical) override
     {
-        paper_.drawChart(chart, target, logical);
+        ForwardingCanvas::drawChart(chart, target, logical);
         // Drawn `logical` pixels stretched over `target` device pixels.
         if (!logical.isEmpty())
             for (PrintedValue& value :
                 valuesOf(chart, double(target.width()) / logical.width() * 72 / dotsPerInch()))
                 values.push_back(std::move(value));
     }
-
-private:
-    print::PainterCanvas& paper_;
 };
 
 struct Paper {
