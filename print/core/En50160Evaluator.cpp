@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace en50160 {
 
@@ -63,6 +64,8 @@ constexpr bool InMeasureOrder()
 static_assert(InMeasureOrder(), "Week::coverage is indexed by Measure");
 
 constexpr double DaySeconds = 86400.0;
+constexpr double DayMilliseconds = 1000 * DaySeconds;
+constexpr long long WeekMilliseconds = 7LL * 86400 * 1000;
 // Stamps further out than this many weeks after the first record count in that last week.
 constexpr long MaxWeek = 1000000;
 // The standard's interval, taken when the log tells none.
@@ -75,6 +78,51 @@ constexpr double TwoHours = 2.0 / 24.0;
 constexpr double ShortTermPerLongTerm = 12;
 // Values come as floats: 253 V against 230 V must count as exactly +10 %.
 constexpr double Tolerance = 1e-6;
+
+// Stamps a second or two late or early still keep the interval.
+constexpr double StampSlack(double period)
+{
+    return std::max(2.0, 0.01 * period * DaySeconds) / DaySeconds;
+}
+
+// How early a stamp may come and still be its interval's, or begin the week its interval
+// begins: the stamp slack, never a quarter of the interval or more (stamps a second apart),
+// and at most that of two-hour values.
+constexpr double LongestSlack = StampSlack(TwoHours);
+constexpr double EarlySlack(double period)
+{
+    return std::min({ StampSlack(period), period / 4, LongestSlack });
+}
+
+// The characteristic a role's values count in; none for events and what the report reads
+// nothing from.
+constexpr std::optional<Measure> MeasureOf(En50160Role role)
+{
+    switch (role) {
+    case En50160Role::PhaseToNeutralRms:
+    case En50160Role::PhaseToPhaseRms:
+    case En50160Role::MeasuredVoltage:
+    case En50160Role::HalfCycleVoltage:
+        return Measure::Voltage;
+    case En50160Role::TenSecondFrequency:
+    case En50160Role::Frequency:
+        return Measure::Frequency;
+    case En50160Role::Thd:
+        return Measure::Thd;
+    case En50160Role::LongTermFlicker:
+        return Measure::Flicker;
+    case En50160Role::Unbalance:
+        return Measure::Unbalance;
+    case En50160Role::VoltageHarmonics:
+        return Measure::Harmonic;
+    case En50160Role::None:
+    case En50160Role::Dip:
+    case En50160Role::Swell:
+    case En50160Role::Interruption:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 // The kinds recorded once each recording interval, whose stamps tell which intervals hold a
 // mean: the 10-s frequency comes at its own rate, events at their own times.
@@ -138,7 +186,7 @@ struct LimitIndex {
 class Pass {
 public:
     Pass(const qz::vector& records, const Configuration& config, Evaluation& out)
-        : out_(out), first_(records.FirstTime()), last_(records.LastTime()),
+        : out_(out), records_(records), first_(records.FirstTime()), last_(records.LastTime()),
           harmonicsAbsolute_(config.Armon == 2), phaseToPhase_(PhaseToPhaseWiring(config.Topol))
     {
         const double ratio = config.PT > 0 && config.ST > 0 ? config.PT * 1000.0 / config.ST : 1.0;
@@ -155,15 +203,28 @@ public:
                 : StandardInterval;
     }
 
-    void Take(const Base& r)
+    void Take(const Base& r, std::uint32_t index)
     {
         if (!std::isfinite(r.time))
             return;
-        week(r); // a week that holds any record is listed, whatever its kinds
         const En50160Role role = FactsOf(r.kindTag).en50160;
         evaluated_ = evaluated_ || role != En50160Role::None;
+        // A value just before a week's edge may be a stamp a little early of the next week's
+        // first interval, which only its characteristic's interval tells: it is counted at the
+        // end, once that is known, and meanwhile only stamped.
+        onEdge_ = MeasureOf(role) && WeekOf(r.time, LongestSlack) != WeekOf(r.time, 0);
+        if (onEdge_)
+            edgeRecords_.push_back(index);
+        else
+            tallyWeek_ = &weekAt(WeekOf(r.time, 0)); // a week that holds any record is listed
         if (RecordedEachInterval(role))
             Mean(r);
+        CountValues(r, role);
+    }
+
+    // Counts the values of a record in their limits.
+    void CountValues(const Base& r, En50160Role role)
+    {
         switch (role) {
         case En50160Role::None:
             break;
@@ -182,17 +243,17 @@ public:
             Voltage(r, Source::HalfCycle);
             break;
         case En50160Role::Thd:
-            if (PerPhase(r, static_cast<const Medida&>(r).avgValues, week(r).limits, index_.thd,
+            if (PerPhase(r, static_cast<const Medida&>(r).avgValues, limits(), index_.thd,
                     [](double v) { return v >= 0 ? v : NaN; }))
                 Stamp(stamps_[std::size_t(Measure::Thd)], r.time);
             break;
         case En50160Role::LongTermFlicker:
-            if (PerPhase(r, static_cast<const Pst&>(r).values, week(r).limits, index_.flicker,
+            if (PerPhase(r, static_cast<const Pst&>(r).values, limits(), index_.flicker,
                     [](double v) { return v >= 0 ? v : NaN; }))
                 Stamp(stamps_[std::size_t(Measure::Flicker)], r.time);
             break;
         case En50160Role::Unbalance:
-            if (Count(week(r).limits, index_.unbalance, 0,
+            if (Count(limits(), index_.unbalance, 0,
                     static_cast<const UnbalanceVn&>(r).avgValue))
                 Stamp(stamps_[std::size_t(Measure::Unbalance)], r.time);
             break;
@@ -223,9 +284,9 @@ public:
         if (!evaluated_)
             return;
         // The 10-s values are the standard's measure; a log without them is judged on its own.
-        const bool tenSeconds = !tenSecond_.byWeek.empty();
+        const bool tenSeconds = !tenSecond_.stamps.empty();
         out_.frequency = tenSeconds        ? FrequencySource::TenSeconds
-            : !logInterval_.byWeek.empty() ? FrequencySource::LogInterval
+            : !logInterval_.stamps.empty() ? FrequencySource::LogInterval
                                            : FrequencySource::None;
         FrequencyRecords& frequency = tenSeconds ? tenSecond_ : logInterval_;
 
@@ -233,7 +294,7 @@ public:
         // count every interval twice.
         VoltageRecords* voltage = nullptr;
         for (std::size_t s = 0; s < voltages_.size() && !voltage; ++s)
-            if (!voltages_[s].byWeek.empty()) {
+            if (!voltages_[s].stamps.empty()) {
                 voltage = &voltages_[s];
                 out_.voltage = s == Source::Rms ? VoltageSource::RmsVoltage
                     : s == Source::Measurement  ? VoltageSource::Measurement
@@ -247,20 +308,38 @@ public:
             stamps_[std::size_t(Measure::Voltage)] = std::move(voltage->stamps);
         stamps_[std::size_t(Measure::Frequency)] = std::move(frequency.stamps);
         const double step = LogStep(step_ > 0 ? step_ : voltage ? voltage->step : 0);
+        std::array<double, Characteristics.size()> periods {};
+        for (Measure m : Characteristics) {
+            std::vector<double>& times = stamps_[std::size_t(m)];
+            periods[std::size_t(m)] = m == Measure::Frequency && tenSeconds ? TenSeconds
+                : flickerInterval_ > 0 ? FlickerListPeriod(m, times, step)
+                                       : OwnPeriod(m, times, step);
+        }
+
+        // The values held back at the weeks' edges, each in its week by its own interval.
+        replaying_ = true;
+        onEdge_ = false;
+        for (std::uint32_t index : edgeRecords_) {
+            const Base* r = records_.Get(index);
+            if (!r)
+                continue;
+            const En50160Role role = FactsOf(r->kindTag).en50160;
+            const double period = role == En50160Role::TenSecondFrequency ? TenSeconds
+                : role == En50160Role::Frequency && tenSeconds            ? step
+                                                   : periods[std::size_t(*MeasureOf(role))];
+            tallyWeek_ = &weekAt(WeekOf(r->time, EarlySlack(period)));
+            CountValues(*r, role);
+        }
+
         CountIntervals(meanTimes_, step, [](Week& w, std::uint32_t recorded, std::uint32_t inWeek) {
             w.intervalsRecorded = recorded;
             w.intervalsInWeek = inWeek;
         });
-        for (Measure m : Characteristics) {
-            std::vector<double>& times = stamps_[std::size_t(m)];
-            const double period = m == Measure::Frequency && tenSeconds ? TenSeconds
-                : flickerInterval_ > 0 ? FlickerListPeriod(m, times, step)
-                                       : OwnPeriod(m, times, step);
-            CountIntervals(
-                times, period, [m](Week& w, std::uint32_t recorded, std::uint32_t inWeek) {
+        for (Measure m : Characteristics)
+            CountIntervals(stamps_[std::size_t(m)], periods[std::size_t(m)],
+                [m](Week& w, std::uint32_t recorded, std::uint32_t inWeek) {
                     w.coverage[std::size_t(m)] = { recorded, inWeek };
                 });
-        }
 
         for (auto& [index, w] : weeks_) {
             w.index = index;
@@ -315,12 +394,23 @@ private:
         return 100.0 * (value - nominal) / nominal;
     }
 
-    Week& week(const Base& r) { return weekAt(WeekIndex(r.time)).second; }
+    // Where the record being counted tallies: a value held back at a week's edge nowhere yet.
+    Limits_& limits() { return onEdge_ ? scratch_ : tallyWeek_->second.limits; }
+    Limits_& limitsOf(std::map<long, Limits_>& byWeek)
+    {
+        if (onEdge_)
+            return scratch_;
+        auto [it, made] = byWeek.try_emplace(tallyWeek_->first);
+        if (made)
+            it->second.resize(Limits().size());
+        return it->second;
+    }
 
     // Kinds logged at once share a time stamp and follow each other: one entry for them all.
-    static void Stamp(std::vector<double>& stamps, double time)
+    // A value counted again at the end was stamped the first time.
+    void Stamp(std::vector<double>& stamps, double time)
     {
-        if (stamps.empty() || stamps.back() != time)
+        if (!replaying_ && (stamps.empty() || stamps.back() != time))
             stamps.push_back(time);
     }
 
@@ -384,12 +474,6 @@ private:
         return double(common) / DaySeconds;
     }
 
-    // Stamps a second or two late or early still keep the interval.
-    static double StampSlack(double period)
-    {
-        return std::max(2.0, 0.01 * period * DaySeconds) / DaySeconds;
-    }
-
     // The interval of a characteristic of a recorder's log: THD and harmonics come every
     // flicker interval whatever the recording interval, long-term flicker every twelve
     // short-term values, so a whole number of flicker intervals apart as the values' most
@@ -408,43 +492,45 @@ private:
             : ShortTermPerLongTerm * flickerInterval_;
     }
 
-    // Counts the intervals `step` long that hold one of `times` and hands each listed week its
-    // count and its number of intervals. Intervals are counted from the first time, so a stamp
-    // a little early or late still lands in its own interval; an interval belongs to the week
-    // its nominal end lies in.
-    template<class Store> void CountIntervals(std::vector<double>& times, double step, Store store)
+    // Counts the intervals `period` long, from the first of `times`, that hold one of them, and
+    // hands each listed week its count and its number of intervals. A value counts in the week
+    // its own time lies in (WeekOf), in the interval its time falls in: values a gap set off
+    // the first one's grid count each in their own interval, and a stamp a little early still
+    // in the interval it is due in.
+    template<class Store>
+    void CountIntervals(std::vector<double>& times, double period, Store store)
     {
         if (times.empty())
             return;
         std::sort(times.begin(), times.end());
         const double origin = times.front();
+        const double slack = EarlySlack(period);
         // A list whose first value comes up to one of its own intervals after the log's first
         // record began with the log: the interval ending at that record is none of its own. One
         // that starts later began late, and the week's intervals before it are empty.
-        const bool beganWithTheLog = origin - first_ <= step + StampSlack(step);
-        // The first interval at or after the start of week w.
+        const bool beganWithTheLog = origin - first_ <= period + StampSlack(period);
+        // The first interval due in week w or later, by the rule a value's week is told by.
         const auto boundary = [&](long w) {
-            const long long b =
-                std::llround(std::ceil((first_ + WeekDays * double(w) - origin) / step - 1e-6));
-            return w == 0 && beganWithTheLog ? std::max<long long>(b, 0) : b;
+            long long k = std::llround(
+                std::ceil((first_ + WeekDays * double(w) - slack - origin) / period));
+            while (WeekPosition(origin + double(k - 1) * period, slack) >= w)
+                --k;
+            while (WeekPosition(origin + double(k) * period, slack) < w)
+                ++k;
+            return w == 0 && beganWithTheLog ? std::max<long long>(k, 0) : k;
         };
         std::map<long, std::uint32_t> recorded;
         long long previous = std::numeric_limits<long long>::min();
+        long previousWeek = -1;
         for (double time : times) {
             // Bounded, as the weeks are: a stamp centuries off must not overflow the count.
-            const double steps = std::min((time - origin) / step, WeekDays * MaxWeek / step);
-            // Values half an interval off the first one's count (long-term flicker counted
-            // afresh after a gap) land in the later interval every time, not as the last bit
-            // of each time falls.
-            const long long interval = std::llround(steps + 1e-6);
-            if (interval == previous)
+            const long long interval = std::llround(std::floor(
+                std::min((time - origin + slack) / period, WeekDays * MaxWeek / period)));
+            const long w = WeekOf(time, slack);
+            if (interval == previous && w == previousWeek)
                 continue;
             previous = interval;
-            long w = WeekIndex(origin + double(interval) * step);
-            while (w > 0 && interval < boundary(w))
-                --w;
-            while (w < MaxWeek && interval >= boundary(w + 1))
-                ++w;
+            previousWeek = w;
             ++recorded[w];
         }
         for (auto& [index, week] : weeks_) {
@@ -454,10 +540,32 @@ private:
         }
     }
 
-    long WeekIndex(double time) const
+    // The week a time lies in, counted from the first record's time: a time on a week's edge,
+    // or up to `slack` before it (a stamp a little early for the week's first interval), begins
+    // that week. Taken to the millisecond, the finest the program shows and takes times in, so
+    // a time that is a sum of intervals, a float step off its second, keeps its week. Every
+    // value and event finds its week here. An instrument dates every kind of a log by the same
+    // edge of its interval (the recorder's newer firmware by the start, older by the end; the
+    // others one stamp for all values of a time), so the weeks from the first record's stamp
+    // hold 7 days of intervals of each kind.
+    long WeekOf(double time, double slack) const
     {
-        const double weeks = std::floor((time - first_) / WeekDays);
-        return weeks < 0 ? 0 : weeks > double(MaxWeek) ? MaxWeek : long(weeks);
+        return long(std::clamp<long long>(WeekPosition(time, slack), 0, MaxWeek));
+    }
+
+    // WeekOf unbounded below, and up to just past the last week.
+    long long WeekPosition(double time, double slack) const
+    {
+        const double weeks = (time - first_ + slack) / WeekDays;
+        if (!(weeks < double(MaxWeek + 1)))
+            return MaxWeek + 1;
+        if (!(weeks > -double(MaxWeek)))
+            return -MaxWeek;
+        const long long milliseconds =
+            std::llround((time - first_) * DayMilliseconds) + std::llround(slack * DayMilliseconds);
+        // Rounded down, also below the first record's time.
+        return milliseconds >= 0 ? milliseconds / WeekMilliseconds
+                                 : -((-milliseconds + WeekMilliseconds - 1) / WeekMilliseconds);
     }
 
     std::pair<const long, Week>& weekAt(long index)
@@ -472,14 +580,6 @@ private:
         }
         current_ = &*it;
         return *it;
-    }
-
-    static Limits_& limitsOf(std::map<long, Limits_>& byWeek, long index)
-    {
-        auto [it, made] = byWeek.try_emplace(index);
-        if (made)
-            it->second.resize(Limits().size());
-        return it->second;
     }
 
     // False when the value is none.
@@ -541,12 +641,14 @@ private:
             if (!(v.nominal > 0))
                 return;
         }
-        const double gap = r.time - v.previous;
-        if (gap > 0 && (v.step == 0 || gap < v.step))
-            v.step = gap;
-        v.previous = r.time;
+        if (!replaying_) {
+            const double gap = r.time - v.previous;
+            if (gap > 0 && (v.step == 0 || gap < v.step))
+                v.step = gap;
+            v.previous = r.time;
+        }
         const double nominal = v.nominal;
-        if (PerPhase(r, values, limitsOf(v.byWeek, WeekIndex(r.time)), index_.voltage,
+        if (PerPhase(r, values, limitsOf(v.byWeek), index_.voltage,
                 [nominal](double value) { return value >= 0 ? Deviation(value, nominal) : NaN; }))
             Stamp(v.stamps, r.time);
     }
@@ -558,14 +660,14 @@ private:
             return;
         if (out_.nominalFrequency == 0)
             out_.nominalFrequency = std::abs(value - 60.0) < std::abs(value - 50.0) ? 60.0 : 50.0;
-        if (Count(limitsOf(records.byWeek, WeekIndex(r.time)), index_.frequency, 0,
+        if (Count(limitsOf(records.byWeek), index_.frequency, 0,
                 Deviation(value, out_.nominalFrequency)))
             Stamp(records.stamps, r.time);
     }
 
     void Harmonics(const VHarm& r)
     {
-        Limits_& limits = week(r).limits;
+        Limits_& target = limits();
         bool counted = false;
         for (int phase = 0; phase < PhaseCount; ++phase) {
             const auto& orders = r.orders[std::size_t(phase)];
@@ -585,7 +687,7 @@ private:
                     break;
                 const double magnitude = orders[std::uint32_t(order)].average.magnitude;
                 if (magnitude >= 0)
-                    counted |= Count(limits, index_.harmonic[std::size_t(order)], phase,
+                    counted |= Count(target, index_.harmonic[std::size_t(order)], phase,
                         100.0 * magnitude / reference);
             }
         }
@@ -598,7 +700,7 @@ private:
     {
         if (r.channel >= PhaseCount)
             return; // the neutral and the current inputs are no supply voltage
-        events_.push_back({ WeekIndex(r.time), swell,
+        events_.push_back({ WeekOf(r.time, 0), swell,
             KnownExtreme(r).value_or(std::numeric_limits<float>::quiet_NaN()),
             r.duration * DaySeconds });
     }
@@ -622,7 +724,7 @@ private:
     {
         if (r.channel >= PhaseCount)
             return;
-        EventCounts& events = week(r).events;
+        EventCounts& events = tallyWeek_->second.events;
         if (r.duration * DaySeconds <= ShortInterruptionCeiling)
             ++events.shortInterruptions;
         else
@@ -630,6 +732,7 @@ private:
     }
 
     Evaluation& out_;
+    const qz::vector& records_;
     const LimitIndex index_;
     double first_;
     double last_;
@@ -641,6 +744,12 @@ private:
     std::map<long, Week> weeks_;
     bool evaluated_ = false; // a record of a kind the report reads was taken
     std::pair<const long, Week>* current_ = nullptr;
+    std::pair<const long, Week>* tallyWeek_ = nullptr; // the week of the record being counted
+    // Values within the longest slack before a week's edge, counted at the end.
+    std::vector<std::uint32_t> edgeRecords_;
+    bool onEdge_ = false; // the record being counted is one of them
+    bool replaying_ = false; // they are being counted
+    Limits_ scratch_ = Limits_(Limits().size()); // their first count's, dropped
     FrequencyRecords tenSecond_, logInterval_;
     std::array<VoltageRecords, SourceCount> voltages_;
     std::vector<Event> events_;
@@ -668,7 +777,7 @@ Evaluation Evaluate(
             return out;
         }
         if (const Base* record = records.Get(i))
-            pass.Take(*record);
+            pass.Take(*record, i);
     }
     pass.Finish();
     return out;

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 using namespace en50160;
 using namespace en50160test;
@@ -364,6 +367,134 @@ TEST(En50160Evaluator, ACharacteristicCountsInItsOwnIntervalsFromItsOwnFirstValu
         if (c.measure == Measure::Thd) {
             EXPECT_EQ(
                 week.Verdict(limit), c.recorded == c.inWeek ? std::optional(true) : std::nullopt);
+        }
+    }
+}
+
+namespace {
+
+// A characteristic the report counts, as one kind of record logs it every `period`.
+struct ValueKind {
+    const char* name;
+    Measure measure;
+    double period;
+    std::size_t limit;
+    std::function<void(qz::vector&, double)> add;
+};
+
+std::vector<ValueKind> ValueKinds()
+{
+    constexpr double TwoHours = 2.0 / 24;
+    return {
+        { "voltage", Measure::Voltage, TenMinutes, IndexOf(Measure::Voltage),
+            [](qz::vector& l, double t) { AddVoltages(l, t, { 231, 231, 231 }); } },
+        { "frequency", Measure::Frequency, TenMinutes, IndexOf(Measure::Frequency),
+            [](qz::vector& l, double t) { AddSystemValue<Frecuencia>(l, t, 50.0f); } },
+        { "10-s frequency", Measure::Frequency, 10 * Second, IndexOf(Measure::Frequency),
+            [](qz::vector& l, double t) { AddSystemValue<Frecuencia10s>(l, t, 50.0f); } },
+        { "unbalance", Measure::Unbalance, TenMinutes, IndexOf(Measure::Unbalance),
+            [](qz::vector& l, double t) { AddSystemValue<UnbalanceVn>(l, t, 1.0f); } },
+        { "THD", Measure::Thd, TenMinutes, IndexOf(Measure::Thd),
+            [](qz::vector& l, double t) { AddThd(l, t, 3.0f); } },
+        { "harmonics", Measure::Harmonic, TenMinutes, IndexOf(Measure::Harmonic, 5),
+            [](qz::vector& l, double t) { AddHarmonics(l, t, 5, 1.0f); } },
+        { "long-term flicker", Measure::Flicker, TwoHours, IndexOf(Measure::Flicker),
+            [](qz::vector& l, double t) { AddPlt(l, t, 0.5f); } },
+    };
+}
+
+// What week `w` of `e` counted of `kind`: its values in the limit's tally, the intervals that
+// hold one and the week's intervals.
+struct WeekCount {
+    std::uint32_t values, recorded, inWeek;
+    bool operator==(const WeekCount&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const WeekCount& c)
+{
+    return out << c.values << " values, " << c.recorded << " of " << c.inWeek;
+}
+
+WeekCount CountOf(const Evaluation& e, std::size_t w, const ValueKind& kind)
+{
+    const Week& week = e.weeks.at(w);
+    return { week.limits[kind.limit].phases[0].intervals, week.CoverageOf(kind.measure).recorded,
+        week.CoverageOf(kind.measure).inWeek };
+}
+
+} // namespace
+
+// Values a gap set off the grid of the first value (long-term flicker counted afresh after a
+// lost recorder block, means after a period without measurements) count in the week their own
+// times lie in, each in its own interval: the week after the gap holds all its values and is
+// judged, and the weeks on either side count exactly the values that lie in them, whatever
+// part of an interval the values sit off the first one's grid.
+TEST(En50160Evaluator, ValuesOffTheFirstValuesGridCountInTheWeekTheirTimesLieIn)
+{
+    for (const ValueKind& kind : ValueKinds()) {
+        const auto n = std::uint32_t(std::llround(WeekDays / kind.period)); // a week's intervals
+        for (const double shift : { 0.1, 0.5, 0.65 }) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(shift) + " off");
+            // On the grid from Start to three intervals before the first week ends; after the
+            // gap `shift` off it, through the second week and a day into the third.
+            const Evaluation e = EvaluateLog(
+                [&](qz::vector& list) {
+                    for (std::uint32_t k = 0; k + 2 < n; ++k)
+                        kind.add(list, Start + k * kind.period);
+                    for (std::uint32_t k = n; k < 2 * n + n / 7; ++k)
+                        kind.add(list, Start + (k + shift) * kind.period);
+                },
+                AtInterval(TenMinutes));
+            ASSERT_EQ(e.weeks.size(), 3u);
+            EXPECT_EQ(CountOf(e, 0, kind), (WeekCount { n - 2, n - 2, n }));
+            EXPECT_EQ(CountOf(e, 1, kind), (WeekCount { n, n, n }));
+            EXPECT_EQ(CountOf(e, 2, kind), (WeekCount { n / 7, n / 7, n }));
+            EXPECT_TRUE(e.weeks[1].complete);
+            EXPECT_EQ(e.weeks[1].Verdict(kind.limit), std::optional(true));
+            EXPECT_FALSE(e.weeks[2].complete);
+        }
+    }
+}
+
+// The value that falls due on a week's edge begins that week, as a time a float step off it or
+// a stamp a second early does; a value off the grid counts in the week its time lies in.
+TEST(En50160Evaluator, AValueOnAWeeksEdgeBeginsThatWeek)
+{
+    const double edge = Start + WeekDays;
+    struct Case {
+        const char* name;
+        std::function<double(double period)> time; // of the value due on the edge
+        bool inFirstWeek;
+    };
+    const Case cases[] = {
+        { "on the edge", [=](double) { return edge; }, false },
+        { "a float step before", [=](double) { return std::nextafter(edge, 0.0); }, false },
+        { "a float step after", [=](double) { return std::nextafter(edge, 1e9); }, false },
+        { "a second early", [=](double) { return edge - Second; }, false },
+        { "a third of an interval early", [=](double p) { return edge - p / 3; }, true },
+        { "a third of an interval late", [=](double p) { return edge + p / 3; }, false },
+    };
+    for (const ValueKind& kind : ValueKinds()) {
+        const auto n = std::uint32_t(std::llround(WeekDays / kind.period));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+            // A week on the grid from Start, the value due on its edge, then a day.
+            const Evaluation e = EvaluateLog(
+                [&](qz::vector& list) {
+                    double t = Start;
+                    for (std::uint32_t k = 0; k < n; ++k, t += kind.period)
+                        kind.add(list, t);
+                    kind.add(list, c.time(kind.period));
+                    for (std::uint32_t k = 1; k <= n / 7; ++k)
+                        kind.add(list, edge + k * kind.period);
+                },
+                AtInterval(TenMinutes));
+            ASSERT_EQ(e.weeks.size(), 2u);
+            const std::uint32_t early = c.inFirstWeek ? 1 : 0;
+            // An early value shares the first week's last interval.
+            EXPECT_EQ(CountOf(e, 0, kind), (WeekCount { n + early, n, n }));
+            EXPECT_EQ(CountOf(e, 1, kind), (WeekCount { n / 7 + 1 - early, n / 7 + 1 - early, n }));
+            EXPECT_EQ(e.weeks[0].Verdict(kind.limit), std::optional(true));
         }
     }
 }
