@@ -253,8 +253,7 @@ public:
                 Stamp(stamps_[std::size_t(Measure::Flicker)], r.time);
             break;
         case En50160Role::Unbalance:
-            if (Count(limits(), index_.unbalance, 0,
-                    static_cast<const UnbalanceVn&>(r).avgValue))
+            if (Count(limits(), index_.unbalance, 0, static_cast<const UnbalanceVn&>(r).avgValue))
                 Stamp(stamps_[std::size_t(Measure::Unbalance)], r.time);
             break;
         case En50160Role::TenSecondFrequency:
@@ -324,9 +323,11 @@ public:
             if (!r)
                 continue;
             const En50160Role role = FactsOf(r->kindTag).en50160;
-            const double period = role == En50160Role::TenSecondFrequency ? TenSeconds
-                : role == En50160Role::Frequency && tenSeconds            ? step
-                                                   : periods[std::size_t(*MeasureOf(role))];
+            double period = periods[std::size_t(*MeasureOf(role))];
+            if (role == En50160Role::TenSecondFrequency)
+                period = TenSeconds;
+            else if (role == En50160Role::Frequency && tenSeconds)
+                period = step; // the 10-s values' frequency is the one counted
             tallyWeek_ = &weekAt(WeekOf(r->time, EarlySlack(period)));
             CountValues(*r, role);
         }
@@ -511,8 +512,8 @@ private:
         const bool beganWithTheLog = origin - first_ <= period + StampSlack(period);
         // The first interval due in week w or later, by the rule a value's week is told by.
         const auto boundary = [&](long w) {
-            long long k = std::llround(
-                std::ceil((first_ + WeekDays * double(w) - slack - origin) / period));
+            long long k =
+                std::llround(std::ceil((first_ + WeekDays * double(w) - slack - origin) / period));
             while (WeekPosition(origin + double(k - 1) * period, slack) >= w)
                 --k;
             while (WeekPosition(origin + double(k) * period, slack) < w)

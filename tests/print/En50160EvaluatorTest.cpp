@@ -387,7 +387,9 @@ std::vector<ValueKind> ValueKinds()
     constexpr double TwoHours = 2.0 / 24;
     return {
         { "voltage", Measure::Voltage, TenMinutes, IndexOf(Measure::Voltage),
-            [](qz::vector& l, double t) { AddVoltages(l, t, { 231, 231, 231 }); } },
+            [](qz::vector& l, double t) {
+                AddVoltages(l, t, { 231, 231, 231 });
+            } },
         { "frequency", Measure::Frequency, TenMinutes, IndexOf(Measure::Frequency),
             [](qz::vector& l, double t) { AddSystemValue<Frecuencia>(l, t, 50.0f); } },
         { "10-s frequency", Measure::Frequency, 10 * Second, IndexOf(Measure::Frequency),

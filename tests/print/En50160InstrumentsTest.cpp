@@ -643,7 +643,9 @@ recorder_image::Stamp StampOf(double time)
 
 // How a recorder recorded its week: the recording interval, its flicker interval (THD,
 // harmonics and short-term flicker), the flicker interval whose end its first set stamps, the
-// days it recorded and the intervals it measured nothing in.
+// days it recorded, the intervals it measured nothing in and the seconds more it paused after
+// them, by which its later intervals come off the grid of the first; and the samples of a
+// transient in its first interval, which move what follows in the memory's blocks.
 struct RecorderShape {
     int intervalSeconds;
     int flickerSeconds = 600;
@@ -651,6 +653,8 @@ struct RecorderShape {
     int days = 7;
     int unmeasuredFrom = 0;
     int unmeasuredIntervals = 0;
+    int unmeasuredSeconds = 0;
+    int transientSamples = 0;
 };
 
 // The recorder's memory, as its newer firmware writes it: each interval a main stamp with the
@@ -665,10 +669,17 @@ std::vector<std::uint8_t> RecorderWeek(const RecorderShape& shape, double start)
         if (i >= shape.unmeasuredFrom && i < shape.unmeasuredFrom + shape.unmeasuredIntervals)
             continue;
         const int seconds = i * shape.intervalSeconds;
-        const double time = start + seconds * Second;
+        const bool resumed =
+            shape.unmeasuredIntervals > 0 && i >= shape.unmeasuredFrom + shape.unmeasuredIntervals;
+        const double time = start + (seconds + (resumed ? shape.unmeasuredSeconds : 0)) * Second;
         const int average = HalfCycleAverage(i);
         image << TimeStamp(6, StampOf(time)) << HalfCycle(0, average + 8, average, average - 8)
               << ThreeFields(23, 0, 0, 0, 0); // 50 Hz
+        if (i == 0 && shape.transientSamples > 0) {
+            image << TimeStamp(21, StampOf(time + 5 * Second));
+            for (int k = 0; k < shape.transientSamples; ++k)
+                image << TransientSamples(k, -k, 2 * k);
+        }
         const int set = seconds / shape.flickerSeconds;
         if (seconds % shape.flickerSeconds != 0 || set < shape.firstSet)
             continue;
@@ -864,7 +875,10 @@ TEST(En50160Instruments, ARecordersWeekFromItsMemoryIsCountedInEachCharacteristi
 // goes on after it, counted afresh, so the whole week after the gap is judged on its Plt, one
 // every two hours (twelve ten-minute values) as in a download without loss: after six sets
 // lost, half an interval off the count from the first value, and after a memory block at
-// 10 min and 1 min, also one that held a stretch the recorder measured nothing in.
+// 10 min and 1 min, also one that held a stretch the recorder measured nothing in, and one of
+// 37 minutes at 10 min just before the week, after which every value of every kind sits off
+// the first one's grid. Every week counts exactly the values of each kind whose times lie in
+// it, in its shares and in its intervals.
 TEST(En50160Instruments, ARecordersWeekAfterALostBlockIsJudgedOnItsLongTermFlicker)
 {
     // The bytes from the flicker stamp of one set to that of another, from the first.
@@ -906,7 +920,28 @@ TEST(En50160Instruments, ARecordersWeekAfterALostBlockIsJudgedOnItsLongTermFlick
             blockOfInterval(200) },
         { "37 minutes unmeasured in a block at 1 min", { 60, 600, 1, 15, 2000, 37 },
             blockOfInterval(2000) },
+        { "37 minutes unmeasured in a block at 10 min before the week",
+            { 600, 600, 1, 15, 995, 3, 420, 90 }, blockOfInterval(995) },
+        { "37 min 24 s unmeasured in a block at 10 min before the week, Plt 0.645 off",
+            { 600, 600, 1, 15, 995, 3, 444, 90 }, blockOfInterval(995) },
     };
+    // A kind's records whose times lie in each week, from the log's first record.
+    const auto valuesByWeek = [](const qz::vector& records, std::uint8_t kind) {
+        std::array<std::uint32_t, 3> counts {};
+        const double first = records.FirstTime();
+        for (std::uint32_t i = 0; i < records.Count(); ++i) {
+            const Base& r = *records.Get(i);
+            const auto week = std::llround((r.time - first) * 86400e3) / (7 * 86400000LL);
+            if (r.kindTag == kind && week < 3)
+                ++counts[std::size_t(week)];
+        }
+        return counts;
+    };
+    using en50160::Measure;
+    const std::pair<Measure, std::uint8_t> kinds[] = { { Measure::Voltage,
+                                                           MedidaHalfCycle::KindTag },
+        { Measure::Frequency, Frecuencia::KindTag }, { Measure::Thd, THD::KindTag },
+        { Measure::Harmonic, VHarm::KindTag }, { Measure::Flicker, Plt::KindTag } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogDocument log;
@@ -917,6 +952,21 @@ TEST(En50160Instruments, ARecordersWeekAfterALostBlockIsJudgedOnItsLongTermFlick
             evaluation.weeks[1].CoverageOf(en50160::Measure::Flicker);
         EXPECT_EQ(flicker.recorded, 84u);
         EXPECT_EQ(flicker.inWeek, 84u);
+        for (const auto& [measure, kind] : kinds) {
+            SCOPED_TRACE(int(measure));
+            // The measure's first row: a harmonic's of the 2nd order.
+            std::size_t limit = 0;
+            while (en50160::Limits()[limit].measure != measure)
+                ++limit;
+            const std::array<std::uint32_t, 3> values = valuesByWeek(log.Records, kind);
+            for (std::size_t w = 0; w < 3; ++w) {
+                const en50160::Week& week = evaluation.weeks[w];
+                EXPECT_EQ(week.limits[limit].phases[0].intervals, values[w]) << "week " << w;
+                EXPECT_EQ(week.CoverageOf(measure).recorded, values[w]) << "week " << w;
+            }
+            EXPECT_EQ(evaluation.weeks[1].CoverageOf(measure).inWeek, values[1]);
+        }
+        EXPECT_TRUE(evaluation.weeks[1].complete);
         const auto weeks = ReportWeeks(log.Records, log.Config);
         ASSERT_EQ(weeks.size(), 3u);
         EXPECT_EQ(Verdict(weeks[1], "Long-term flicker", "95 %"), "Pass");
