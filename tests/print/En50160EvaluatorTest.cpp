@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -373,23 +374,47 @@ TEST(En50160Evaluator, ACharacteristicCountsInItsOwnIntervalsFromItsOwnFirstValu
 
 namespace {
 
-// A characteristic the report counts, as one kind of record logs it every `period`.
+// A characteristic the report counts, as one kind of record logs it every `period` in a log
+// recorded at `interval` with the wiring `wiring`.
 struct ValueKind {
     const char* name;
     Measure measure;
     double period;
     std::size_t limit;
     std::function<void(qz::vector&, double)> add;
+    double interval = TenMinutes;
+    int wiring = 0;
 };
+
+// Mean voltages of `T` on the channels of `mask`.
+template<class T> void AddMeans(qz::vector& list, double time, std::uint8_t mask, float volts)
+{
+    auto& r = Add<T>(list, time);
+    r.channelMask = mask;
+    r.channelCount = std::popcount(mask);
+    r.sizeArrays(r.channelCount);
+    for (int i = 0; i < r.channelCount; ++i)
+        r.avgValues[std::uint32_t(i)] = volts;
+}
 
 std::vector<ValueKind> ValueKinds()
 {
+    constexpr double Minute = 1.0 / 1440;
     constexpr double TwoHours = 2.0 / 24;
     return {
-        { "voltage", Measure::Voltage, TenMinutes, IndexOf(Measure::Voltage),
+        { "analyser voltage", Measure::Voltage, TenMinutes, IndexOf(Measure::Voltage),
             [](qz::vector& l, double t) {
                 AddVoltages(l, t, { 231, 231, 231 });
             } },
+        { "analyser line voltage at 15 min", Measure::Voltage, 15 * Minute,
+            IndexOf(Measure::Voltage),
+            [](qz::vector& l, double t) { AddMeans<RMSVoltPhPh>(l, t, 0x07, 401); }, 15 * Minute,
+            4 },
+        { "logger and clamp meter voltage at 1 min", Measure::Voltage, Minute,
+            IndexOf(Measure::Voltage),
+            [](qz::vector& l, double t) { AddMeans<Medida>(l, t, 0x11, 231); }, Minute },
+        { "recorder half-cycle voltage", Measure::Voltage, TenMinutes, IndexOf(Measure::Voltage),
+            [](qz::vector& l, double t) { AddMeans<MedidaHalfCycle>(l, t, 0x01, 231); } },
         { "frequency", Measure::Frequency, TenMinutes, IndexOf(Measure::Frequency),
             [](qz::vector& l, double t) { AddSystemValue<Frecuencia>(l, t, 50.0f); } },
         { "10-s frequency", Measure::Frequency, 10 * Second, IndexOf(Measure::Frequency),
@@ -415,6 +440,13 @@ struct WeekCount {
 std::ostream& operator<<(std::ostream& out, const WeekCount& c)
 {
     return out << c.values << " values, " << c.recorded << " of " << c.inWeek;
+}
+
+Configuration ConfigOf(const ValueKind& kind)
+{
+    Configuration config = AtInterval(kind.interval);
+    config.Topol = kind.wiring;
+    return config;
 }
 
 WeekCount CountOf(const Evaluation& e, std::size_t w, const ValueKind& kind)
@@ -446,7 +478,7 @@ TEST(En50160Evaluator, ValuesOffTheFirstValuesGridCountInTheWeekTheirTimesLieIn)
                     for (std::uint32_t k = n; k < 2 * n + n / 7; ++k)
                         kind.add(list, Start + (k + shift) * kind.period);
                 },
-                AtInterval(TenMinutes));
+                ConfigOf(kind));
             ASSERT_EQ(e.weeks.size(), 3u);
             EXPECT_EQ(CountOf(e, 0, kind), (WeekCount { n - 2, n - 2, n }));
             EXPECT_EQ(CountOf(e, 1, kind), (WeekCount { n, n, n }));
@@ -490,7 +522,7 @@ TEST(En50160Evaluator, AValueOnAWeeksEdgeBeginsThatWeek)
                     for (std::uint32_t k = 1; k <= n / 7; ++k)
                         kind.add(list, edge + k * kind.period);
                 },
-                AtInterval(TenMinutes));
+                ConfigOf(kind));
             ASSERT_EQ(e.weeks.size(), 2u);
             const std::uint32_t early = c.inFirstWeek ? 1 : 0;
             // An early value shares the first week's last interval.
@@ -498,6 +530,31 @@ TEST(En50160Evaluator, AValueOnAWeeksEdgeBeginsThatWeek)
             EXPECT_EQ(CountOf(e, 1, kind), (WeekCount { n / 7 + 1 - early, n / 7 + 1 - early, n }));
             EXPECT_EQ(e.weeks[0].Verdict(kind.limit), std::optional(true));
         }
+    }
+}
+
+// Events have no interval to be early for: one on a week's edge, or a float step either side,
+// begins that week; one a second before it is the week's before.
+TEST(En50160Evaluator, AnEventOnAWeeksEdgeBeginsThatWeek)
+{
+    const double edge = Start + WeekDays;
+    const std::pair<double, std::size_t> cases[] = { { edge, 1 }, { std::nextafter(edge, 0.0), 1 },
+        { std::nextafter(edge, 1e9), 1 }, { edge - 0.001 * Second, 0 }, { edge - Second, 0 } };
+    for (const auto& [time, week] : cases) {
+        SCOPED_TRACE(std::to_string((time - edge) / Second) + " s");
+        const Evaluation e = EvaluateLog([time](qz::vector& list) {
+            for (int k = 0; k < 1008 + 144; ++k)
+                AddVoltages(list, Start + k * TenMinutes, { 231, 231, 231 });
+            AddEvent<Dip>(list, time, 0, 0.1, 200.0f);
+            AddEvent<Swell>(list, time, 1, 0.1, 260.0f);
+            AddEvent<Interrupcion>(list, time, 2, 10, 0);
+        });
+        ASSERT_EQ(e.weeks.size(), 2u);
+        const EventCounts& events = e.weeks[week].events;
+        EXPECT_EQ(events.dips[0][0], 1u);
+        EXPECT_EQ(events.swells[1][0], 1u);
+        EXPECT_EQ(events.shortInterruptions, 1u);
+        EXPECT_EQ(e.weeks[1 - week].events.shortInterruptions, 0u);
     }
 }
 
