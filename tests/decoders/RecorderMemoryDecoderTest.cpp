@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -686,28 +687,63 @@ TEST(RecorderDecoder, SetsOfAlternatingPeriodsAfterALostBlockAreLeftOutAndTold)
     }
 }
 
-// The span runs up to the first main stamp after the gap, and takes in what the gap cut: a
-// flicker stamp dates its set by the start of the flicker interval and comes as it ends, well
-// after a transient the gap cut.
+// The span runs from the earliest time a record the gap held can have to the first main stamp
+// after it, and takes in every record left out: a transient the gap cut, after a flicker stamp
+// that dates its set by the start of the flicker interval and comes as it ends; a set of older
+// firmware at 20 minutes that came after the gap before any value, so that whether a value
+// (and with it a period of ten minutes before the set) came in the gap is unknown.
 TEST(RecorderDecoder, TheNoticesSpanTakesInEveryRecordLeftOut)
 {
     Stamp transient = Later(T, 16);
     transient.second = 6;
     transient.hundredths = 49;
-    Image image;
-    image << TimeStamp(6, T) << HalfCycle(0, 1, 1, 1) << TimeStamp(6, Later(T, 10))
-          << HalfCycle(0, 1, 1, 1) << TimeStamp(7, T) << Flicker(0, 1, 0) << Flicker(1, 1, 0)
-          << TimeStamp(21, transient) << TransientSamples(1, 2, 3) << TransientSamples(1, 2, 3)
-          << TransientSamples(1, 2, 3) << TimeStamp(7, Later(T, 10)) << Flicker(0, 1, 0)
-          << Flicker(1, 1, 0) << TimeStamp(6, Later(T, 20)) << HalfCycle(0, 1, 1, 1);
-    decoders::ImageGap gap = GapOver(9, 2); // two records of the transient's samples
-    gap.name = "memory block 2";
-    const decoders::DecodeResult result = DecodedDownload(image, { gap }, false, 10 * Minute);
-    ASSERT_TRUE(result.ok);
-    EXPECT_TRUE(result.notice.starts_with(
-        "Records from 10/11/2012 13:10:00 to 10/11/2012 13:20:00 that memory block 2 held or cut "
-        "were left out of the log."))
-        << result.notice;
+    Image cutTransient;
+    cutTransient << TimeStamp(6, T) << HalfCycle(0, 1, 1, 1) << TimeStamp(6, Later(T, 10))
+                 << HalfCycle(0, 1, 1, 1) << TimeStamp(7, T) << Flicker(0, 1, 0) << Flicker(1, 1, 0)
+                 << TimeStamp(21, transient) << TransientSamples(1, 2, 3)
+                 << TransientSamples(1, 2, 3) << TransientSamples(1, 2, 3)
+                 << TimeStamp(7, Later(T, 10)) << Flicker(0, 1, 0) << Flicker(1, 1, 0)
+                 << TimeStamp(6, Later(T, 20)) << HalfCycle(0, 1, 1, 1);
+    // Its fifth and sixth records, a stamp and a value, lost: the set after the next stamp goes
+    // 10 minutes before that value (a relative change ends the first set, which stays).
+    const std::array<std::uint8_t, 4> thd { 10, 10, 10, 10 };
+    Image setBeforeAValue;
+    setBeforeAValue << TimeStamp(6, T) << HalfCycle(0, 1, 1, 1) << Harmonics(0, 0, thd)
+                    << ThreeFields(2, 0, 1, 1, 1) << TimeStamp(6, Later(T, 20))
+                    << HalfCycle(0, 1, 1, 1) << TimeStamp(6, Later(T, 40)) << Harmonics(0, 0, thd)
+                    << HalfCycle(0, 1, 1, 1) << Harmonics(0, 0, thd);
+    struct Case {
+        const char* name;
+        const Image& image;
+        decoders::ImageGap gap;
+        const char* firmware;
+        int intervalMinutes;
+        const char* told;
+        std::vector<double> thds; // minutes after 12:00
+    };
+    const Case cases[] = {
+        { "a transient cut", cutTransient, GapOver(9, 2), "1.26", 10,
+            "Records from 10/11/2012 13:10:00 to 10/11/2012 13:20:00 that memory block 2 held "
+            "or cut were left out of the log.",
+            {} },
+        { "a set before the first value", setBeforeAValue, GapOver(4, 2), "1.25", 20,
+            "Records from 10/11/2012 12:50:00 to 10/11/2012 13:40:00 that memory block 2 held "
+            "or cut were left out of the log.",
+            { -10, 30 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        decoders::ImageGap gap = c.gap;
+        gap.name = "memory block 2";
+        std::vector<double> thds;
+        const decoders::DecodeResult result =
+            DecodedDownload(c.image, { gap }, false, c.intervalMinutes * Minute, c.firmware, &thds);
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.notice, c.told);
+        ASSERT_EQ(thds.size(), c.thds.size());
+        for (std::size_t i = 0; i < thds.size(); ++i)
+            EXPECT_NEAR(thds[i], At(T, c.thds[i]) + Offset, Tolerance) << i;
+    }
 }
 
 TEST(RecorderMemoryDecoder, FlickerOfSeveralChannelsSharesOneRecord)
