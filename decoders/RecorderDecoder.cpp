@@ -6,17 +6,22 @@
 #include "texts/NumberRuns.h"
 #include "texts/TextTable.h"
 
+#include <initializer_list>
+
 namespace decoders {
 
 namespace {
 
-// What each gap cost the log: the time its records lay in, and the long-term flicker values
-// of the whole memory that lost a short-term value to it, or that these cannot be known and
-// how long-term flicker goes on after it.
+// What each gap cost the log: the time its records lay in, the sets after it whose time it
+// left unknown, and the long-term flicker values of the whole memory that lost a short-term
+// value to it, or that these cannot be known and how long-term flicker goes on after it.
 std::string GapLossNotice(std::span<const ImageGap> gaps,
     const std::vector<RecorderGapLoss>& losses, const platform::RegionalFormats& formats)
 {
     std::string notice;
+    const auto tell = [&notice](const char* english, std::initializer_list<std::string> values) {
+        notice = JoinNotices(notice, texts::Fill(texts::Catalogue(english), values));
+    };
     for (const RecorderGapLoss& loss : losses) {
         if (loss.gap >= gaps.size())
             continue;
@@ -40,24 +45,23 @@ std::string GapLossNotice(std::span<const ImageGap> gaps,
                 : texts::Fill(texts::Catalogue(N_("Records %2 that %1 held or cut were left out "
                                                   "of the log.")),
                       { name, span }));
+        if (loss.alternatingSetsLeftOut)
+            tell(N_("After %1 the log holds only the THD, harmonics and short-term flicker whose "
+                    "time is certain: this firmware dates most of them by periods that alternate "
+                    "from one set to the next, and how many sets %2 held is unknown."),
+                { name, name });
         // Only times of the whole memory are named: a long-term value counted afresh has none.
         if (loss.longTermFlickerCountedAfresh)
-            notice = JoinNotices(notice,
-                texts::Fill(texts::Catalogue(N_("Long-term flicker is left out of the log from %1 "
-                                                "until twelve short-term values have arrived "
-                                                "after it: how many short-term values %2 held is "
-                                                "unknown, so later long-term values are made of "
-                                                "twelve counted from %3 on, which need not be "
-                                                "the twelve a download without loss would "
-                                                "group.")),
-                    { name, name, name }));
+            tell(N_("Long-term flicker is left out of the log from %1 until twelve short-term "
+                    "values have arrived after it: how many short-term values %2 held is unknown, "
+                    "so later long-term values are made of twelve counted from %3 on, which need "
+                    "not be the twelve a download without loss would group."),
+                { name, name, name });
         if (loss.longTermFlickerUnknown)
-            notice = JoinNotices(notice,
-                texts::Fill(texts::Catalogue(N_("Long-term flicker is left out of the log from "
-                                                "%1 on: how many short-term values %2 held is "
-                                                "unknown, so the long-term values lost with them "
-                                                "and their times cannot be known.")),
-                    { name, name }));
+            tell(N_("Long-term flicker is left out of the log from %1 on: how many short-term "
+                    "values %2 held is unknown, so the long-term values lost with them and their "
+                    "times cannot be known."),
+                { name, name });
         if (loss.longTermFlicker.empty())
             continue;
         std::string times;
@@ -68,10 +72,9 @@ std::string GapLossNotice(std::span<const ImageGap> gaps,
             }
             times += (i > 0 ? ", " : "") + time(loss.longTermFlicker[i]);
         }
-        notice = JoinNotices(notice,
-            texts::Fill(texts::Catalogue(N_("Long-term flicker values made of short-term values "
-                                            "that %1 held were left out of the log: %2")),
-                { name, times }));
+        tell(N_("Long-term flicker values made of short-term values that %1 held were left out "
+                "of the log: %2"),
+            { name, times });
     }
     return notice;
 }

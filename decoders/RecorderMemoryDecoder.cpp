@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,10 +75,21 @@ double transientScale(const Configuration& configuration)
 }
 
 // Where THD and flicker sets of older firmware go: alternately one and the other period
-// before the value that preceded them.
+// before the value that preceded them. After a gap it is unknown whether a value came since the
+// last set, and, where the periods differ, which of them is next: the gap may have held any
+// number of turns.
 struct SetTiming {
     double period = 0;
     bool afterValue = false;
+    bool afterValueKnown = true;
+    bool turnKnown = true;
+};
+
+// The time of a new THD or flicker set, none where the image gives it none; unproven where a
+// gap may have changed what it would be.
+struct SetTime {
+    std::optional<double> time;
+    bool unproven = false;
 };
 
 class RecorderDecode {
@@ -114,8 +126,12 @@ public:
         number_ = number;
         const std::uint8_t type = p[0] & 0x1F;
         const std::uint8_t channel = p[0] >> 5;
+        if (type != Harmonics && type != ShortTermFlicker)
+            flickerSetOpen_ = false;
         if (type != Harmonics)
             droppingHarmonics_ = false;
+        else
+            pstSkipped_ = false; // the whole memory's next value opens a set of its own
         closeParts(type, channel, p);
         open_ = Open::None;
         switch (type) {
@@ -125,32 +141,33 @@ public:
         case FlickerStamp:
             if (SetTimestampTable(p, 0, flickerTimes_)) {
                 timeBaseKnown_ = flickerTimesKnown_ = true;
+                flickerStampSeen_ = flickerSetOpen_ = true;
                 flickerCut_ = false;
-                timeAfterGap(flickerTimes_[0]);
             }
             break;
         case HalfCycle:
             currentChannel_ = p[1] >> 4;
-            if (timeBaseKnown_)
+            if (mainTimesKnown())
                 halfCycle(p);
             break;
         case RelativeChange:
-            if (timeBaseKnown_)
+            if (mainTimesKnown())
                 relativeChange(p);
             break;
         case Frequency:
-            if (timeBaseKnown_)
+            if (mainTimesKnown())
                 frequency(p);
             break;
         case VoltageDip:
         case VoltageSwell:
             currentChannel_ = channel;
-            if (timeBaseKnown_)
+            if (mainTimesKnown())
                 dipOrSwell(p, channel, type == VoltageSwell);
             break;
         case InterruptionStart:
             if (const auto start = DecodeEventTime(p))
                 interruptionStarts_[channel] = *start;
+            startsLost_ &= ~(1u << channel);
             break;
         case InterruptionEnd:
             interruptionEnd(p, channel);
@@ -235,26 +252,21 @@ public:
     // `endRecord` (exclusive): what spans them is left out and not joined across.
     void Gap(std::size_t gap, std::uint64_t endRecord)
     {
+        const std::size_t index = losses_.size();
         RecorderGapLoss loss;
         loss.gap = gap;
-        std::optional<double> known;
-        if (mainStampSeen_)
-            known = mainTimes_[0];
-        if (flickerTimesKnown_)
-            known = std::max(known.value_or(flickerTimes_[0]), flickerTimes_[0]);
-        if (known)
-            loss.from = *known + offset_;
-        const auto leftOut = [&loss](double time) {
-            loss.from = loss.from ? std::min(*loss.from, time) : time;
-        };
+        if (const auto earliest = earliestInGap())
+            loss.from = *earliest + offset_;
+        losses_.push_back(std::move(loss));
+        latestLeftOut_.emplace_back();
+        const auto leftOut = [this, index](double time) { leftOutBy(index, time); };
         // A set of short-term values that a record of another kind closed, or that holds as
         // many as one that was, was whole: its size counts the values of the sets the gap held.
         if (!pstPhasePending_) {
-            const bool whole = open_ != Open::Flicker ||
-                (flickerParts_.whole > 0 && flickerParts_.Whole());
+            const bool whole = open_ != Open::Flicker || flickerParts_.Whole();
             if (whole && setCount_ > 0)
                 setValues_ = std::max<std::uint64_t>(setValues_, position_ - lastSetPosition_);
-            pendingGap_ = losses_.size();
+            pendingGap_ = index;
             pendingEnd_ = 0;
         }
         pendingEnd_ = std::max(pendingEnd_, endRecord);
@@ -265,7 +277,17 @@ public:
                 leftOut(start + offset_);
             start = 0;
         }
-        losses_.push_back(std::move(loss));
+        // An end after it may close an interruption it held.
+        startsLost_ = ~0u;
+        if (!newFirmware_ && intervalMinutes_ > 10)
+            for (SetTiming* timing : { &thd_, &pst_ }) {
+                timing->afterValueKnown = false;
+                if (firstPeriod_ != secondPeriod_ && timing->turnKnown) {
+                    timing->turnKnown = false;
+                    turnLostGap_ = index;
+                }
+            }
+        pstSkipped_ = false;
         open_ = Open::None;
         // The next stamp closes a period without measurements from the last time known, so the
         // gap shows at its place.
@@ -273,6 +295,7 @@ public:
         // The stamps and values inside are unknown: a time carried over would date later
         // values early.
         timeBaseKnown_ = false;
+        mainTimesStale_ = true;
         flickerCut_ = flickerCut_ || flickerTimesKnown_;
         flickerTimesKnown_ = false;
         awaitingTime_ = true;
@@ -289,6 +312,54 @@ public:
     }
 
 private:
+    // The earliest time a record the gap about to begin may hold can have: the latest time
+    // known before it, or a set's time before that; none where no time is known.
+    std::optional<double> earliestInGap() const
+    {
+        std::optional<double> known;
+        if (mainStampSeen_)
+            known = mainTimes_[0];
+        if (flickerTimesKnown_)
+            known = std::max(known.value_or(flickerTimes_[0]), flickerTimes_[0]);
+        if (!known)
+            return std::nullopt;
+        double earliest = *known;
+        if (newFirmware_) {
+            // A flicker stamp dates its set by the start of the flicker interval and may come a
+            // recording interval after it ends. The last one's set may go on into the gap; a
+            // later one is at least a flicker interval later.
+            if (flickerStampSeen_)
+                return std::min(
+                    earliest, flickerTimes_[0] + (flickerSetOpen_ ? 0 : flickerInterval_));
+            return earliest - flickerInterval_ - interval_;
+        }
+        // A set after the last value goes a period before that value.
+        const double longest = std::max(firstPeriod_, secondPeriod_);
+        const auto before = [&](const SetTiming& timing) {
+            if (intervalMinutes_ <= 10 || (timing.afterValueKnown && !timing.afterValue))
+                return 0.0;
+            return timing.afterValueKnown && timing.turnKnown ? timing.period : longest;
+        };
+        earliest = std::min(earliest, mainTimes_[0] - before(thd_));
+        for (unsigned channel = 0; channel < ChannelCount; ++channel)
+            if (channel == 0 || (pstOpeners_ & (1u << channel)))
+                earliest = std::min(earliest, mainTimes_[channel] - before(pst_));
+        return earliest;
+    }
+
+    // A record of `time` left out for what gap `index` held or cut: the span of the gap's
+    // loss takes it in, but where the span has no bound.
+    void leftOutBy(std::size_t index, double time)
+    {
+        RecorderGapLoss& loss = losses_[index];
+        if (loss.from)
+            loss.from = std::min(*loss.from, time);
+        if (loss.to)
+            loss.to = std::max(*loss.to, time);
+        auto& latest = latestLeftOut_[index];
+        latest = std::max(latest.value_or(time), time);
+    }
+
     // The record being read, placed by the latest time the log holds before it.
     void leftOutUndated()
     {
@@ -309,12 +380,12 @@ private:
     }
 
     // A record of several parts counts its parts; once it is followed by a record that is not
-    // one of them, that count is what a whole one holds. The first of its kind has nothing to
-    // be measured by and counts as whole.
+    // one of them, that count is what a whole one holds.
     struct Parts {
         unsigned whole = 0; // 0: no record of the kind ended before
         unsigned current = 0;
-        bool Whole() const { return current >= whole; }
+        // Nothing tells the first of its kind whole.
+        bool Whole() const { return whole > 0 && current >= whole; }
     };
 
     void closeParts(std::uint8_t type, std::uint8_t channel, PackedRecord p)
@@ -381,16 +452,23 @@ private:
         }
     }
 
-    // The first time stamp after a gap says up to when the gap's records lie.
+    // Values are dated by the main stamps: one the gap held may have changed them.
+    bool mainTimesKnown() const { return timeBaseKnown_ && !mainTimesStale_; }
+
+    // The first main stamp after a gap says up to when the gap's records lie (a flicker
+    // stamp may come well after the time it gives).
     void timeAfterGap(double time)
     {
+        if (std::exchange(valuesSkippedForLostStart_, false))
+            leftOutBy(losses_.size() - 1, time + offset_);
         if (!awaitingTime_)
             return;
         awaitingTime_ = false;
         // Older firmware stamps the end of an interval, newer its start: either way, what the
         // gap held came before the stamp's own time.
         if (!losses_.empty() && !losses_.back().to)
-            losses_.back().to = time + offset_;
+            losses_.back().to =
+                std::max(time + offset_, latestLeftOut_.back().value_or(time + offset_));
     }
 
     // Sets of short-term values (one per channel) come one flicker interval apart whatever
@@ -412,7 +490,7 @@ private:
             if (nextSet && target >= position_ && (countAsWhole_ || target == position_))
                 skipValues(target);
             else
-                countAfresh();
+                countAfresh(pendingGap_);
         } else if (setCount_ > 0) {
             setValues_ = std::max<std::uint64_t>(setValues_, position_ - lastSetPosition_);
             const double step = time - lastSetTime_;
@@ -446,12 +524,12 @@ private:
         lostGap_ = pendingGap_;
     }
 
-    // The next value starts a twelve: none of the count before the gap joins it.
-    void countAfresh()
+    // The next value starts a twelve: none of the count before what gap `gap` cost joins it.
+    void countAfresh(std::size_t gap)
     {
         position_ = (position_ + PstPerPlt - 1) / PstPerPlt * PstPerPlt;
         countAsWhole_ = false;
-        losses_[pendingGap_].longTermFlickerCountedAfresh = true;
+        losses_[gap].longTermFlickerCountedAfresh = true;
     }
 
     // What the gap at the end held of the count is unknown: the long-term values it cost
@@ -481,6 +559,7 @@ private:
             gapRecord.channel = 0;
         }
         timeBaseKnown_ = true;
+        mainTimesStale_ = false;
         mainStampSeen_ = true;
         gapAfterTime_ = false;
         timeAfterGap(newFirmware_ ? mainTimes_[0] : mainTimes_[0] + interval_);
@@ -504,7 +583,10 @@ private:
             return;
         if (!newFirmware_) {
             mainTimes_[n] += interval_;
-            thd_.afterValue = pst_.afterValue = true;
+            for (SetTiming* timing : { &thd_, &pst_ }) {
+                timing->afterValue = true;
+                timing->afterValueKnown = true;
+            }
         }
         record->time = mainTimes_[n] + offset_;
         DecodeHalfCycle(*record, p, n, configuration_);
@@ -538,8 +620,18 @@ private:
     void interruptionEnd(PackedRecord p, std::uint8_t channel)
     {
         double& start = interruptionStarts_[channel];
-        if (std::trunc(start) == 0)
+        const bool startLost = startsLost_ & (1u << channel);
+        startsLost_ &= ~(1u << channel);
+        if (std::trunc(start) == 0) {
+            // Its start lay in a gap, where the whole memory has it: values wait for the next
+            // stamp there. Where it had none, what waits here is part of what the gap cost.
+            if (startLost && timeBaseKnown_ && !losses_.empty()) {
+                timeBaseKnown_ = false;
+                valuesSkippedForLostStart_ = true;
+                thd_.afterValueKnown = pst_.afterValueKnown = false;
+            }
             return;
+        }
         auto& record = append<Interrupcion>(main_);
         DecodeInterruption(record, p, start);
         record.time += offset_;
@@ -559,27 +651,44 @@ private:
     }
 
     // The time of a new THD or flicker set of one channel; none while newer firmware has
-    // written no flicker stamp, whose times the sets take.
-    std::optional<double> setTime(SetTiming& timing, std::uint8_t channel)
+    // written no flicker stamp, whose times the sets take. Unproven where a gap may have changed
+    // it: the set is left out, within the gap's span where only this set's time is unknown, and
+    // as the notice says of all such sets where the turn of periods is.
+    SetTime setTime(SetTiming& timing, std::uint8_t channel)
     {
         if (newFirmware_) {
             if (!flickerTimesKnown_)
-                return std::nullopt;
-            return flickerTimes_[channel] + offset_;
+                return {};
+            return { flickerTimes_[channel] + offset_ };
         }
-        if (intervalMinutes_ > 10 && timing.afterValue) {
-            timing.afterValue = false;
-            const double time = mainTimes_[channel] + offset_ - timing.period;
-            timing.period = timing.period == firstPeriod_ ? secondPeriod_ : firstPeriod_;
-            return time;
+        if (mainTimesStale_)
+            return { std::nullopt, true }; // before the gap's span ends
+        const double value = mainTimes_[channel] + offset_;
+        if (intervalMinutes_ <= 10 || (timing.afterValueKnown && !timing.afterValue))
+            return { value };
+        const double period = timing.period;
+        const bool known = timing.afterValueKnown && timing.turnKnown;
+        if (!timing.turnKnown) {
+            losses_[turnLostGap_].alternatingSetsLeftOut = true;
+        } else if (!timing.afterValueKnown) {
+            leftOutBy(losses_.size() - 1, value - period);
+            leftOutBy(losses_.size() - 1, value);
         }
-        return mainTimes_[channel] + offset_;
+        // Whether the whole memory turned here is unknown only where the turn already is.
+        if (timing.afterValue || !timing.afterValueKnown)
+            timing.period = period == firstPeriod_ ? secondPeriod_ : firstPeriod_;
+        timing.afterValue = false;
+        timing.afterValueKnown = true;
+        if (!known)
+            return { std::nullopt, true };
+        return { value - period };
     }
 
     void harmonics(PackedRecord p, std::uint8_t channel)
     {
         if (channel == 0 && p[1] == 0) {
-            thdTime_ = setTime(thd_, 0);
+            const SetTime set = setTime(thd_, 0);
+            thdTime_ = set.time;
             droppingHarmonics_ = false;
             harmonicsCut_ = false;
             setHasThd_ = thdTime_.has_value();
@@ -588,8 +697,8 @@ private:
                 append<THD>(flicker_, configuration_.instrumentType,
                     static_cast<unsigned>(configuration_.Topol), true, false)
                     .time = *thdTime_;
-            else if (flickerCut_)
-                harmonicsCut_ = true;
+            else if (flickerCut_ || set.unproven)
+                harmonicsCut_ = true; // what a gap cost, told with it
         }
         // The rest of a set that a gap cut goes with it.
         if (harmonicsCut_) {
@@ -617,20 +726,35 @@ private:
     {
         const unsigned bit = 1u << channel;
         Pst* record = nullptr;
+        if (pstSkipped_ && !(pstChannels_ & bit)) {
+            pstChannels_ |= bit; // the rest of a set left out
+            return;
+        }
         if (!flicker_.empty() && flicker_.back()->kindTag == Pst::KindTag &&
             !(pstChannels_ & bit)) {
             record = static_cast<Pst*>(flicker_.back().get());
         } else {
-            const auto time = setTime(pst_, channel);
-            if (!time) {
+            const SetTime time = setTime(pst_, channel);
+            if (time.unproven) {
+                // Left out with what the gap cost; the twelve for long-term values are counted
+                // afresh after it.
+                pstSkipped_ = true;
+                pstChannels_ = bit;
+                if (!pstPhasePending_)
+                    countAfresh(pst_.turnKnown ? losses_.size() - 1 : turnLostGap_);
+                return;
+            }
+            if (!time.time) {
                 // Dated by a stamp a gap held: part of what the gap cost.
                 if (!flickerCut_)
                     leftOutUndated();
                 return;
             }
-            pstTime_ = *time;
+            pstTime_ = *time.time;
             record = &append<Pst>(flicker_, static_cast<unsigned>(configuration_.Topol));
             pstChannels_ = 0;
+            pstSkipped_ = false;
+            pstOpeners_ |= bit;
             flickerParts_.current = 0;
         }
         if (setChannels_ & bit) {
@@ -686,6 +810,9 @@ private:
     RecorderTimeTable flickerTimes_ {};
     RecorderTimeTable interruptionStarts_ {};
     bool timeBaseKnown_ = false;
+    bool mainTimesStale_ = false; // no main stamp since the last gap
+    bool flickerStampSeen_ = false; // flickerTimes_ hold the last one, gap or not
+    bool flickerSetOpen_ = false; // no record but its set's since the last flicker stamp
     bool flickerTimesKnown_ = false;
     bool transientOpen_ = false; // samples go to the last transient
     bool gapAfterTime_ = false; // bytes the download lacks follow the last time known
@@ -715,6 +842,12 @@ private:
     bool harmonicsCut_ = false; // harmonics records before the next set's start are a cut set's
     bool setHasThd_ = false; // the open harmonics set began with its THD record
     bool halfCycleCut_ = false; // channels after channel 0 have no record to fill
+    std::vector<std::optional<double>> latestLeftOut_; // by loss
+    unsigned startsLost_ = 0; // channels whose interruption start may have lain in a gap
+    bool valuesSkippedForLostStart_ = false; // until the next stamp
+    std::size_t turnLostGap_ = 0; // the gap after which older firmware's turn is unknown
+    bool pstSkipped_ = false; // the set of short-term values being read is left out
+    unsigned pstOpeners_ = 0; // channels that have begun a set of short-term values
 
     // The count of short-term values for long-term ones: the position of the next value in
     // the whole memory, the values of the twelve now counted, and the sets (one value per

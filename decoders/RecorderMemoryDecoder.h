@@ -25,8 +25,8 @@ std::optional<double> DecodeEventTime(PackedRecord record);
 // What one gap of the image cost the log beyond its own bytes.
 struct RecorderGapLoss {
     std::size_t gap = 0; // its index among the gaps given
-    // The records the gap held or cut lie between these times; none where the image gives no
-    // time before it, or none after it.
+    // The records the gap held or cut, and those after it left out for what it held, lie
+    // between these times; none where the image bounds them on that side by no time.
     std::optional<double> from;
     std::optional<double> to;
     // The long-term flicker values of the whole memory that short-term values the gap held
@@ -39,6 +39,10 @@ struct RecorderGapLoss {
     // How many short-term values the gap at the memory's end held is unknown: those it cost
     // cannot be named.
     bool longTermFlickerUnknown = false;
+    // Older firmware dates a set of THD, harmonics and short-term flicker that follows a value
+    // by one of two periods that alternate; how many turns the gap held is unknown, so every
+    // such set after it is left out (those it dates by their value keep their time).
+    bool alternatingSetsLeftOut = false;
 };
 
 // Adds the image's records to the log's list, timeBase (the clock difference between the
@@ -50,7 +54,8 @@ struct RecorderGapLoss {
 // any of whose bytes lie in a gap is left out whole, and so is a record of several parts that
 // may go on into a gap (a harmonics set, a value of several channels, a transient): its end
 // shows only by the record after it. Nothing after a gap takes its time or joins a record from
-// before it: values wait for the next time stamp. Long-term flicker is only ever made of twelve
+// before it: values wait for the next main time stamp, and sets whose time depends on what the
+// gap held are left out. Long-term flicker is only ever made of twelve
 // short-term values in a row that the log holds: it keeps the whole memory's count of twelve
 // across a gap that held no more than the rest of one set, leaving out and naming the
 // long-term values made of what the gap held, and counts afresh after any other gap. `losses`

@@ -15,6 +15,7 @@
 #include "decoders/RecorderMemoryDecoder.h"
 #include "tests/instruments/RecorderMemoryFixture.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
+#include "tests/instruments/RecorderShapedMemory.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,6 +26,10 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -89,6 +94,23 @@ protected:
             ms);
     }
     QString Log() const { return dialog->Memo->toPlainText(); }
+    // Downloads the memory of `state` and answers the question with No; false, saying why, when
+    // the question or the end does not come.
+    bool DownloadAnsweringNo(test_support::RecorderState state)
+    {
+        sim.SetState(std::move(state));
+        Start();
+        if (!WaitUntil([this] { return dialog->BotonNo->isVisible(); }, 60000)) {
+            ADD_FAILURE() << "no question: " << Log().toStdString();
+            return false;
+        }
+        dialog->BotonNo->click();
+        if (!Finished()) {
+            ADD_FAILURE() << "no end: " << Log().toStdString();
+            return false;
+        }
+        return true;
+    }
 
     RecorderSimulator sim;
     std::unique_ptr<TVP> window;
@@ -213,12 +235,7 @@ TEST_F(RecorderDownloadTest, BlocksThatNeverArriveWholeLeaveTheirGapInPlace)
     state.memory = memory;
     using Fault = test_support::RecorderState::BlockFault;
     state.blockFaults = { { 6, Fault::Spoil }, { 7, Fault::Spoil } };
-    sim.SetState(state);
-    Start();
-    ASSERT_TRUE(WaitUntil([this] { return dialog->BotonNo->isVisible(); }, 60000))
-        << Log().toStdString();
-    dialog->BotonNo->click();
-    ASSERT_TRUE(Finished()) << Log().toStdString();
+    ASSERT_TRUE(DownloadAnsweringNo(state));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 
     constexpr std::size_t gapBegin = 5 * 1024, gapEnd = 7 * 1024;
@@ -359,6 +376,61 @@ TEST_F(RecorderDownloadTest, ALineThatDiesKeepsWhatArrivedAndSaysWhereItEnds)
         recorder_image::UntouchedRecords(
             whole.records, spans, arrived, memory.bytes.size(), false));
     EXPECT_NE(handedNotice.find("memory blocks 20-36"), std::string::npos) << handedNotice;
+}
+
+// Firmware 1.10 at a 15-minute interval, 120 intervals with transients and stretches unmeasured,
+// memory block 9 failing its check every time: the firmware dates most THD, harmonics and flicker
+// sets by periods that alternate, whose turn the block may have changed. Every record of the log
+// is one of the whole memory's in time and value (none moved by five minutes); the sets dated by
+// their value stay, and the notice says from which block the others are left out.
+TEST_F(RecorderDownloadTest, AfterALostBlockNoSetOfOlderFirmwareMoves)
+{
+    static const recorder_image::Firmware firmware { "1.10", false };
+    const recorder_image::Memory memory =
+        recorder_image::RecorderMemory(recorder_image::PausedShape(firmware, 900, 600));
+    test_support::RecorderState state;
+    state.firmware = "1.10";
+    state.minutes = 15;
+    state.memory = memory.bytes;
+    state.blockFaults = { { 9, test_support::RecorderState::BlockFault::Spoil } };
+    ASSERT_TRUE(DownloadAnsweringNo(state));
+    ASSERT_EQ(handedGaps.size(), 1u);
+    EXPECT_EQ(handedGaps[0].begin, 8u * 1024);
+    EXPECT_EQ(handedGaps[0].end, 9u * 1024);
+
+    ASSERT_TRUE(log);
+    const WholeLog whole(handedOver, memory.bytes, handedTimeBase);
+    std::multiset<std::string> wholeTexts;
+    std::size_t wholeThds = 0;
+    for (std::uint32_t i = 0; i < whole.records.Count(); ++i) {
+        const Base& record = *whole.records.Get(i);
+        wholeThds += record.kindTag == THD::KindTag;
+        if (record.kindTag != SinMedidas::KindTag && record.kindTag != Plt::KindTag)
+            wholeTexts.insert(test_support::RecordText(record));
+    }
+    std::size_t thds = 0;
+    std::vector<std::string> moved; // kind and time of each record the whole memory lacks
+    for (std::uint32_t i = 0; i < log->Records.Count(); ++i) {
+        const Base& record = *log->Records.Get(i);
+        if (record.kindTag == SinMedidas::KindTag || record.kindTag == Plt::KindTag)
+            continue;
+        thds += record.kindTag == THD::KindTag;
+        const auto found = wholeTexts.find(test_support::RecordText(record));
+        if (found != wholeTexts.end())
+            wholeTexts.erase(found);
+        else
+            moved.push_back(std::to_string(record.kindTag) + " " +
+                test_support::RecordText(record).substr(0, 17));
+    }
+    EXPECT_TRUE(moved.empty()) << moved.size() << " records, the first "
+                               << (moved.empty() ? std::string() : moved.front());
+    // Every set before the block, and after it the third that comes second after a value.
+    EXPECT_GT(thds, wholeThds / 3);
+    EXPECT_LT(thds, wholeThds * 2 / 3);
+    EXPECT_NE(handedNotice.find("After memory block 9 the log holds only the THD, harmonics and "
+                                "short-term flicker whose time is certain"),
+        std::string::npos)
+        << handedNotice;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -289,10 +290,11 @@ TEST(RecorderMemoryDecoder, NothingIsJoinedAcrossAGap)
     };
     const Case cases[] = {
         { "a value after the gap waits for the next stamp",
-            Image() << TimeStamp(6, T) << HalfCycle(0, 8, 8, 8) << TimeStamp(6, Later(T, 1))
-                    << HalfCycle(0, 16, 16, 16) << HalfCycle(0, 24, 24, 24)
-                    << TimeStamp(6, Later(T, 2)) << HalfCycle(0, 32, 32, 32),
-            GapOver(2, 2, 2), // the second stamp and value, and part of the third value
+            Image() << TimeStamp(6, T) << HalfCycle(0, 8, 8, 8) << ThreeFields(2, 0, 1, 1, 1)
+                    << TimeStamp(6, Later(T, 1)) << HalfCycle(0, 16, 16, 16)
+                    << HalfCycle(0, 24, 24, 24) << TimeStamp(6, Later(T, 2))
+                    << HalfCycle(0, 32, 32, 32),
+            GapOver(3, 2, 2), // the second stamp and value, and part of the third value
             [](const Decoded& d) {
                 const auto values = d.OfKind(MedidaHalfCycle::KindTag);
                 ASSERT_EQ(values.size(), 2u);
@@ -321,16 +323,16 @@ TEST(RecorderMemoryDecoder, NothingIsJoinedAcrossAGap)
             Image() << TimeStamp(9, T) << TimeStamp(6, T) << TimeStamp(10, Later(T, 3)),
             GapOver(1, 1),
             [](const Decoded& d) { EXPECT_TRUE(d.OfKind(Interrupcion::KindTag).empty()); } },
+        // A set the gap cut is left out, even the first, whose size nothing tells.
         { "flicker after the gap starts a set of its own",
             Image() << TimeStamp(7, T) << Flicker(0, 1, 0) << Flicker(1, 9, 0)
                     << TimeStamp(7, Later(T, 10)) << Flicker(1, 2, 0),
             GapOver(2, 1),
             [](const Decoded& d) {
                 const auto psts = d.OfKind(Pst::KindTag);
-                ASSERT_EQ(psts.size(), 2u);
-                EXPECT_NEAR(psts[0]->time, At(T) + Offset, Tolerance);
-                EXPECT_NEAR(psts[1]->time, At(T, 10) + Offset, Tolerance);
-                EXPECT_FLOAT_EQ(static_cast<const Pst&>(*psts[1]).values[1], 2.0f);
+                ASSERT_EQ(psts.size(), 1u);
+                EXPECT_NEAR(psts[0]->time, At(T, 10) + Offset, Tolerance);
+                EXPECT_FLOAT_EQ(static_cast<const Pst&>(*psts[0]).values[1], 2.0f);
             } },
     };
     for (const Case& c : cases) {
@@ -394,10 +396,12 @@ TEST(RecorderMemoryDecoder, SetsWithoutATimeOfTheirOwnAreLeftOutAndCounted)
     }
 }
 
-// A download of the image through the recorder's decoder, newer firmware at `interval`, the
-// gaps' bytes lost (zero, as the download leaves them); in German with German dates when asked.
-decoders::DecodeResult DecodedDownload(
-    const Image& image, const std::vector<decoders::ImageGap>& gaps, bool german, double interval)
+// A download of the image through the recorder's decoder, `firmware` (newer by default) at
+// `interval`, the gaps' bytes lost (zero, as the download leaves them); in German with German
+// dates when asked; the log's records in `records` when given.
+decoders::DecodeResult DecodedDownload(const Image& image,
+    const std::vector<decoders::ImageGap>& gaps, bool german, double interval,
+    const char* firmware = "1.26", std::vector<double>* thdTimes = nullptr)
 {
     std::optional<ProgramGerman> inGerman;
     if (german)
@@ -408,7 +412,7 @@ decoders::DecodeResult DecodedDownload(
             bytes.begin() + static_cast<std::ptrdiff_t>(gap.end), 0);
     LogDocument log;
     log.Config.instrumentType = Instrument::Recorder6250;
-    log.Config.firmware = "1.26";
+    log.Config.firmware = firmware;
     log.Config.interval = interval;
     log.Config.PT = 1;
     log.Config.ST = 1000;
@@ -418,7 +422,11 @@ decoders::DecodeResult DecodedDownload(
         handed.formats.dateTime.dateSeparator = '.';
         handed.formats.dateTime.shortDate = "dd.mm.yyyy";
     }
-    return decoders::RecorderDecoder().Decode(handed, log);
+    const decoders::DecodeResult result = decoders::RecorderDecoder().Decode(handed, log);
+    for (std::uint32_t i = 0; thdTimes && i < log.Records.Count(); ++i)
+        if (log.Records.Get(i)->kindTag == THD::KindTag)
+            thdTimes->push_back(log.Records.Get(i)->time);
+    return result;
 }
 
 // Records left out for want of a time are named by their place among the memory's records,
@@ -595,11 +603,11 @@ TEST(RecorderDecoder, TheNoticeNamesTheLongTermValuesABlockCostOrSaysHowFlickerG
             "held is unknown, so later long-term values are made of twelve counted from memory "
             "block 2 on, which need not be the twelve a download without loss would group." },
         { "the 15th set lost, German", GapInSet(14, 0, 3), true,
-            "Langzeit-Flicker fehlt im Protokoll ab Speicherblock 2, bis danach zwölf "
-            "Kurzzeitwerte eingetroffen sind: Wie viele Kurzzeitwerte Speicherblock 2 enthielt, "
-            "ist unbekannt, daher werden spätere Langzeitwerte aus zwölf ab Speicherblock 2 "
-            "gezählten Kurzzeitwerten gebildet, die nicht die zwölf sein müssen, die ein "
-            "Download ohne Verlust zusammenfassen würde." },
+            "Langzeit-Flicker fehlt im Protokoll ab dem fehlenden Bereich (Speicherblock 2), bis "
+            "danach zwölf Kurzzeitwerte eingetroffen sind: Wie viele Kurzzeitwerte der Bereich "
+            "(Speicherblock 2) enthielt, ist unbekannt, daher werden spätere Langzeitwerte aus "
+            "zwölf ab dem Bereich (Speicherblock 2) gezählten Kurzzeitwerten gebildet, die nicht "
+            "die zwölf sein müssen, die ein Download ohne Verlust zusammenfassen würde." },
         { "the last two sets lost", GapInSet(22, 0, 6), false,
             "Long-term flicker is left out of the log from memory block 2 on: how many "
             "short-term values memory block 2 held is unknown, so the long-term values lost "
@@ -615,6 +623,126 @@ TEST(RecorderDecoder, TheNoticeNamesTheLongTermValuesABlockCostOrSaysHowFlickerG
         // The records' line, then the flicker's.
         EXPECT_EQ(std::count(result.notice.begin(), result.notice.end(), '\n'), 1) << result.notice;
         EXPECT_TRUE(result.notice.ends_with(std::string("\n") + c.told)) << result.notice;
+    }
+}
+
+// Older firmware at a 15-minute interval dates a set that follows a value by one of two
+// periods that alternate, whose turn a lost block may have changed: after the block those
+// sets are left out and the notice says so, in the reader's language, whether its name stands
+// for one block or several; a set dated by its value keeps the whole memory's time.
+TEST(RecorderDecoder, SetsOfAlternatingPeriodsAfterALostBlockAreLeftOutAndTold)
+{
+    // Eight intervals from 12:00, each a value and a set after it (dated 5, 10, 5 ... minutes
+    // before the value), every second one a further set dated by the value.
+    Image image;
+    for (int k = 0; k < 8; ++k) {
+        image << TimeStamp(6, Later(T, 15 * k)) << HalfCycle(0, 1, 1, 1)
+              << Harmonics(0, 0, { 10, 10, 10, 10 }) << Flicker(0, 1, 0);
+        if (k % 2 == 1)
+            image << Harmonics(0, 0, { 20, 20, 20, 20 }) << Flicker(0, 2, 0);
+    }
+    const decoders::ImageGap third = GapOver(10, 4); // the third interval: 12:30
+    struct Case {
+        const char* name;
+        bool german;
+        const char* block;
+        const char* told;
+    };
+    const Case cases[] = {
+        { "one block", false, "memory block 3",
+            "Records from 10/11/2012 13:15:00 to 10/11/2012 13:45:00 that memory block 3 held "
+            "or cut were left out of the log.\nAfter memory block 3 the log holds only the THD, "
+            "harmonics and short-term flicker whose time is certain: this firmware dates most of "
+            "them by periods that alternate from one set to the next, and how many sets memory "
+            "block 3 held is unknown." },
+        { "one block, German", true, "Speicherblock 3",
+            "Messwerte von 10.11.2012 13:15:00 bis 10.11.2012 13:45:00, die im fehlenden Bereich "
+            "(Speicherblock 3) lagen oder von ihm angeschnitten wurden, fehlen im Protokoll.\n"
+            "Nach dem fehlenden Bereich (Speicherblock 3) enthält das Protokoll nur THD, "
+            "Oberschwingungen und Kurzzeit-Flicker, deren Zeit sicher ist: Diese Firmware datiert "
+            "die meisten davon nach Zeitabständen, die von einem Datensatz zum nächsten wechseln, "
+            "und wie viele Datensätze der Bereich (Speicherblock 3) enthielt, ist unbekannt." },
+        { "several blocks, German", true, "Speicherblöcke 3-4",
+            "Messwerte von 10.11.2012 13:15:00 bis 10.11.2012 13:45:00, die im fehlenden Bereich "
+            "(Speicherblöcke 3-4) lagen oder von ihm angeschnitten wurden, fehlen im Protokoll.\n"
+            "Nach dem fehlenden Bereich (Speicherblöcke 3-4) enthält das Protokoll nur THD, "
+            "Oberschwingungen und Kurzzeit-Flicker, deren Zeit sicher ist: Diese Firmware datiert "
+            "die meisten davon nach Zeitabständen, die von einem Datensatz zum nächsten wechseln, "
+            "und wie viele Datensätze der Bereich (Speicherblöcke 3-4) enthielt, ist unbekannt." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        decoders::ImageGap gap = third;
+        gap.name = c.block;
+        std::vector<double> thds;
+        const decoders::DecodeResult result =
+            DecodedDownload(image, { gap }, c.german, 15 * Minute, "1.25", &thds);
+        ASSERT_TRUE(result.ok);
+        EXPECT_TRUE(result.notice.starts_with(c.told)) << result.notice;
+        // Before the gap every set; after it those dated by their value alone.
+        const double kept[] = { -5, 5, 15, 45, 75, 105 };
+        ASSERT_EQ(thds.size(), std::size(kept));
+        for (std::size_t i = 0; i < thds.size(); ++i)
+            EXPECT_NEAR(thds[i], At(T, kept[i]) + Offset, Tolerance) << i;
+    }
+}
+
+// The span runs from the earliest time a record the gap held can have to the first main stamp
+// after it, and takes in every record left out: a transient the gap cut, after a flicker stamp
+// that dates its set by the start of the flicker interval and comes as it ends; a set of older
+// firmware at 20 minutes that came after the gap before any value, so that whether a value
+// (and with it a period of ten minutes before the set) came in the gap is unknown.
+TEST(RecorderDecoder, TheNoticesSpanTakesInEveryRecordLeftOut)
+{
+    Stamp transient = Later(T, 16);
+    transient.second = 6;
+    transient.hundredths = 49;
+    Image cutTransient;
+    cutTransient << TimeStamp(6, T) << HalfCycle(0, 1, 1, 1) << TimeStamp(6, Later(T, 10))
+                 << HalfCycle(0, 1, 1, 1) << TimeStamp(7, T) << Flicker(0, 1, 0) << Flicker(1, 1, 0)
+                 << TimeStamp(21, transient) << TransientSamples(1, 2, 3)
+                 << TransientSamples(1, 2, 3) << TransientSamples(1, 2, 3)
+                 << TimeStamp(7, Later(T, 10)) << Flicker(0, 1, 0) << Flicker(1, 1, 0)
+                 << TimeStamp(6, Later(T, 20)) << HalfCycle(0, 1, 1, 1);
+    // Its fifth and sixth records, a stamp and a value, lost: the set after the next stamp goes
+    // 10 minutes before that value (a relative change ends the first set, which stays).
+    const std::array<std::uint8_t, 4> thd { 10, 10, 10, 10 };
+    Image setBeforeAValue;
+    setBeforeAValue << TimeStamp(6, T) << HalfCycle(0, 1, 1, 1) << Harmonics(0, 0, thd)
+                    << ThreeFields(2, 0, 1, 1, 1) << TimeStamp(6, Later(T, 20))
+                    << HalfCycle(0, 1, 1, 1) << TimeStamp(6, Later(T, 40)) << Harmonics(0, 0, thd)
+                    << HalfCycle(0, 1, 1, 1) << Harmonics(0, 0, thd);
+    struct Case {
+        const char* name;
+        const Image& image;
+        decoders::ImageGap gap;
+        const char* firmware;
+        int intervalMinutes;
+        const char* told;
+        std::vector<double> thds; // minutes after 12:00
+    };
+    const Case cases[] = {
+        { "a transient cut", cutTransient, GapOver(9, 2), "1.26", 10,
+            "Records from 10/11/2012 13:10:00 to 10/11/2012 13:20:00 that memory block 2 held "
+            "or cut were left out of the log.",
+            {} },
+        { "a set before the first value", setBeforeAValue, GapOver(4, 2), "1.25", 20,
+            "Records from 10/11/2012 12:50:00 to 10/11/2012 13:40:00 that memory block 2 held "
+            "or cut were left out of the log.",
+            { -10, 30 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        decoders::ImageGap gap = c.gap;
+        gap.name = "memory block 2";
+        std::vector<double> thds;
+        const decoders::DecodeResult result =
+            DecodedDownload(c.image, { gap }, false, c.intervalMinutes * Minute, c.firmware, &thds);
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.notice, c.told);
+        ASSERT_EQ(thds.size(), c.thds.size());
+        for (std::size_t i = 0; i < thds.size(); ++i)
+            EXPECT_NEAR(thds[i], At(T, c.thds[i]) + Offset, Tolerance) << i;
     }
 }
 

@@ -2,8 +2,10 @@
 // the recorder's download and settings as a user would (under Xvfb, with screenshots).
 // "download": downloads and answers Yes once told on standard input; "settings": opens
 // the settings dialog, which reads at once; "idle": neither; "gaps" as a later word spoils
-// two memory blocks, "flicker" adds flicker sets to the memory. Prints a line at each point
-// worth a look. Lines on standard input drive it further (below).
+// two memory blocks, "flicker" adds flicker sets to the memory, "alternating" makes it firmware
+// 1.10's at a 15-minute interval, with transients and stretches unmeasured, whose memory block 9
+// never arrives. Prints a line at each point worth a look. Lines on standard input drive it
+// further (below).
 #include "RecorderPorts.h"
 #include "RecorderSimulator.h"
 #include "TestPaths.h"
@@ -18,6 +20,7 @@
 #include "app/Translation.h"
 #include "platform/SettingsStore.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
+#include "tests/instruments/RecorderShapedMemory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,15 +67,25 @@ int main(int argc, char** argv)
     test_support::RecorderSimulator sim;
     test_support::RecorderState state;
     // "gaps" anywhere among the words: two memory blocks in a row never arrive whole;
-    // "flicker": the memory holds flicker sets.
+    // "flicker": the memory holds flicker sets; "alternating": see above.
     bool flicker = false;
+    bool alternating = false;
     for (int i = 2; i < argc; ++i) {
         if (QLatin1String(argv[i]) == QLatin1String("gaps"))
             state.blockFaults = { { 6, test_support::RecorderState::BlockFault::Spoil },
                 { 7, test_support::RecorderState::BlockFault::Spoil } };
         flicker = flicker || QLatin1String(argv[i]) == QLatin1String("flicker");
+        alternating = alternating || QLatin1String(argv[i]) == QLatin1String("alternating");
     }
     state.memory = RecordedDays(flicker);
+    if (alternating) {
+        static const recorder_image::Firmware firmware { "1.10", false };
+        state.memory =
+            recorder_image::RecorderMemory(recorder_image::PausedShape(firmware, 900, 600)).bytes;
+        state.firmware = firmware.text;
+        state.minutes = 15;
+        state.blockFaults = { { 9, test_support::RecorderState::BlockFault::Spoil } };
+    }
     sim.SetState(state);
 
     TVP window;

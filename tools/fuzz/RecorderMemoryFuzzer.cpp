@@ -9,14 +9,19 @@
 
 namespace {
 
+// Recording intervals in seconds: among them every way older firmware dates its sets (by the
+// value, by alternating periods of 5 and 10 minutes, by 10 minutes, by one second).
+constexpr int Intervals[] = { 60, 1, 10, 600, 900, 1200, 1800, 4500 };
+
 void Decode(const std::uint8_t* data, std::size_t size,
     std::span<const decoders::ImageGap> gaps)
 {
+    const std::uint8_t first = size > 0 ? data[0] : 0;
     Configuration config;
     config.instrumentType = Instrument::Recorder6250;
-    config.firmware = size > 0 && data[0] & 1 ? "1.25" : "2.10";
-    config.interval = 1.0 / 1440;
-    config.secondInterval = size > 0 && data[0] & 2 ? 10.0 / 1440 : 0;
+    config.firmware = first & 1 ? "1.25" : "2.10";
+    config.interval = Intervals[first >> 2 & 7] / 86400.0;
+    config.secondInterval = first & 2 ? 10.0 / 1440 : 0;
     config.PT = 1;
     config.ST = 1000;
     qz::vector records;
