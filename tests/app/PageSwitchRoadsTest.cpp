@@ -9,7 +9,6 @@
 #include "TabBarClicks.h"
 
 #include "charts/WaveEvent.h"
-#include "model/Records.h"
 #include "platform/chart/Chart.h"
 
 #include <QAction>
@@ -71,8 +70,6 @@ void PrintTo(const Controls& c, std::ostream* out)
          << c.pagesItem;
 }
 
-constexpr unsigned kSinglePhase = 5; // wiring code
-
 enum class Road { WholeTab, TabCutAtLeftEnd, TabCutAtRightEnd, ArrowKeys, PagesMenu, WindowsMenu };
 
 const char* nameOf(Road road)
@@ -101,21 +98,6 @@ void PrintTo(Road road, std::ostream* out)
 
 class PageSwitchRoadsTest : public OpenLogMainWindowTest, public testing::WithParamInterface<Road> {
 protected:
-    // A single-phase analyser's log with a record of every trend kind, wave events and inrush
-    // captures: 17 tabs, more than the bar shows at the default window size. One phase keeps
-    // the charts few: a page that draws at every switch costs the test most of its time.
-    TVen* openEveryPageLog(const std::string& stem)
-    {
-        return openAnalyserLog(
-            { RMSVoltPhN::KindTag, RMSCurrent::KindTag, Dip::KindTag, Swell::KindTag,
-                PerfilRMS::KindTag, Transitorio::KindTag, Frecuencia::KindTag, UnbalanceVn::KindTag,
-                PActiva::KindTag, PReactiva::KindTag, PAparente::KindTag, FactorPotencia::KindTag,
-                ActLoadUnbalance::KindTag, EActiva::KindTag, LossActive::KindTag, Pst::KindTag,
-                Mains1::KindTag, WHarm::KindTag, VHarm::KindTag, AHarm::KindTag, THD::KindTag,
-                InrushCurrent::KindTag, EventoVelka::KindTag },
-            6, stem, kSinglePhase);
-    }
-
     Controls shown()
     {
         Controls c;
