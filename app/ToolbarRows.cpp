@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <QToolBar>
 
-ToolbarRows::ToolbarRows(QMainWindow& window, std::vector<QToolBar*> bars)
-    : QObject(&window), window_(window), bars_(std::move(bars))
+ToolbarRows::ToolbarRows(QMainWindow& window, std::vector<std::vector<QToolBar*>> groups)
+    : QObject(&window), window_(window), groups_(std::move(groups))
 {
     // A bar shown, hidden or grown asks its window for a new layout; so does a resize.
     window_.installEventFilter(this);
@@ -33,21 +33,25 @@ bool ToolbarRows::placeBreaks()
     const int width = window_.width();
     bool changed = false;
     int used = -1; // none placed yet
-    for (QToolBar* bar : bars_) {
-        bool breaks = false;
-        // A hidden bar keeps no break: the bar after it would start a row for nothing.
-        if (!bar->isHidden()) {
-            const int wanted = bar->sizeHint().width();
-            breaks = used >= 0 && used + wanted > width;
-            used = breaks || used < 0 ? wanted : used + wanted;
-        }
-        // Only a change: the window asks for a layout again after each.
-        if (window_.toolBarBreak(bar) != breaks) {
-            if (breaks)
-                window_.insertToolBarBreak(bar);
-            else
-                window_.removeToolBarBreak(bar);
-            changed = true;
+    for (const auto& group : groups_) {
+        bool rowStart = true;
+        for (QToolBar* bar : group) {
+            bool breaks = false;
+            // A hidden bar keeps no break: the bar after it would start a row for nothing.
+            if (!bar->isHidden()) {
+                const int wanted = bar->sizeHint().width();
+                breaks = used >= 0 && (rowStart || used + wanted > width);
+                used = breaks || used < 0 ? wanted : used + wanted;
+                rowStart = false;
+            }
+            // Only a change: the window asks for a layout again after each.
+            if (window_.toolBarBreak(bar) != breaks) {
+                if (breaks)
+                    window_.insertToolBarBreak(bar);
+                else
+                    window_.removeToolBarBreak(bar);
+                changed = true;
+            }
         }
     }
     return changed;

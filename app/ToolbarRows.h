@@ -1,9 +1,9 @@
 #pragma once
-// Keeps every command of the main window's upper tool bars in sight: the visible bars stand in
-// their order, each on the row where it fits whole, and a bar the row has no room for starts
-// the next row. Left to Qt, a bar short of room hides its last commands behind its extension
-// button, which shows them only while the pointer stays on the bar: at the default window the
-// zoom commands were out of sight in both languages.
+// Keeps every command of the main window's upper tool bars in sight: each group of bars starts a
+// row, its visible bars stand in their order, each on the row where it fits whole, and a bar
+// the row has no room for starts the next row. Left to Qt, a bar short of room hides its last
+// commands behind its extension button, which shows them only while the pointer stays on the bar:
+// at the default window the zoom commands were out of sight in both languages.
 #include <QObject>
 
 #include <vector>
@@ -13,8 +13,9 @@ class QToolBar;
 
 class ToolbarRows : public QObject {
 public:
-    // `bars` in their order in the window's top area; bars after them keep their own rows.
-    ToolbarRows(QMainWindow& window, std::vector<QToolBar*> bars);
+    // `groups` of bars in their order in the window's top area; bars after them keep their own
+    // rows.
+    ToolbarRows(QMainWindow& window, std::vector<std::vector<QToolBar*>> groups);
 
     // Places the row breaks for the window's width and lays the window out with them.
     void arrange();
@@ -27,5 +28,5 @@ private:
     bool placeBreaks();
 
     QMainWindow& window_;
-    std::vector<QToolBar*> bars_;
+    std::vector<std::vector<QToolBar*>> groups_;
 };
