@@ -133,6 +133,7 @@ PageChromeWidgets LogOpeningMainWindow::pageChromeWidgets() const
     w.rightVertScale = { v.PopupRightVertScale };
     w.timePickers = { v.DtpFromDate, v.DtpFromTime, v.DtpToDate, v.DtpToTime };
     w.viewLegend = v.ViewLegend;
+    w.viewChannels = v.ViewChannels->menuAction();
     w.pageItems = v.PageItems;
     return w;
 }

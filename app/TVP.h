@@ -37,6 +37,7 @@ class QToolBar;
 class QUrl;
 class TFrmLoading;
 class TKelmarindSendLimitFrm;
+class ToolbarRows;
 class TSplashScreen;
 class UpdateCheck;
 struct UpdateItem;
@@ -300,6 +301,7 @@ private:
     QStringList handOvers_; // paths handed over and not yet opened; empty ones only raise
     QTimer* handOverRetry_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
+    ToolbarRows* toolbarRows_ = nullptr;
 };
 
 // True for the unattended check: a log as the first argument and "-batch" as the second.

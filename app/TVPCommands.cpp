@@ -3,6 +3,7 @@
 #include "app/AreaFit.h"
 #include "app/LogWindowBase.h"
 #include "app/TVP.h"
+#include "app/ToolbarRows.h"
 #include "app/Translation.h"
 #include "app/Utilities.h"
 #include "model/Transitorio.h"
@@ -200,9 +201,13 @@ void TVP::ToolbarToggle(QAction* item, QToolBar* toolbar)
         ArrangeToolbars();
 }
 
-// The tool-bar area keeps the visible bars left-aligned in their order (Communication, Main,
-// Time & Zoom, Graphic Control, Events) and the Channels bar on its own row.
-void TVP::ArrangeToolbars() { }
+// The tool-bar area keeps the visible bars left-aligned in their order, Communication, Main and
+// Graphic Control on the first row, Time & Zoom and Events on the next, each bar on the row
+// where it fits whole, and the Channels bar on its own row.
+void TVP::ArrangeToolbars()
+{
+    toolbarRows_->arrange();
+}
 
 void TVP::UpdateToolbarsMenu()
 {

@@ -2,6 +2,7 @@
 #include "app/DisabledLook.h"
 #include "app/PortSelector.h"
 #include "app/TVP.h"
+#include "app/ToolbarRows.h"
 #include "app/Translation.h"
 
 #include <QCheckBox>
@@ -328,9 +329,6 @@ void TVP::BuildToolbars()
             { &TVP::BotonRestoreZoom, "BotonRestoreZoom", N_("Restore zoom"),
                 QStyle::SP_BrowserReload } });
 
-    // The graph boxes and the event selector take the second row: behind the time controls
-    // they went into the overflow menu even at 1600 pixels.
-    addToolBarBreak(Qt::TopToolBarArea);
     GraphControlToolbar = AddToolbar(this, "GraphControlToolbar", N_("Graphic Control"));
     AddBoxes(this, GraphControlToolbar,
         { { &TVP::MaximumGraph, "MaximumGraph", N_("Maximum") },
@@ -371,6 +369,15 @@ void TVP::BuildToolbars()
             { &TVP::Canal31, "Canal31", N_("L31 (V)") }, { &TVP::Canal5, "Canal5", N_("L1 (A)") },
             { &TVP::Canal6, "Canal6", N_("L2 (A)") }, { &TVP::Canal7, "Canal7", N_("L3 (A)") },
             { &TVP::Canal8, "Canal8", N_("N (A)") } });
+
+    // The graph boxes go beside the main commands and the time controls or the event selector
+    // start the next row, which keeps the page tabs in place between trend and event pages: at
+    // the default window the time controls had no room behind the main commands for the zoom
+    // buttons, in either language. A bar that does not fit its row wraps to the next.
+    insertToolBar(TimeIntZoomToolbar, GraphControlToolbar);
+    toolbarRows_ = new ToolbarRows(*this,
+        { { CommToolbar, MainToolbar, GraphControlToolbar },
+            { TimeIntZoomToolbar, EventsToolbar } });
 
     // The View menu is the only way to switch them; the bars have no close box of their own.
     for (QToolBar* toolbar : { CommToolbar, MainToolbar, TimeIntZoomToolbar, GraphControlToolbar,

@@ -143,10 +143,13 @@ WaveEventView GraficarWaveEvent(platform::Chart& chart, const BuilderContext& co
 
     std::size_t first = 0;
     std::size_t last = times.empty() ? 0 : times.size() - 1;
-    if (std::lround(nominal) != 400) {
+    // A capture of fewer than five samples has no fifth to move over: it is shown whole, as at
+    // 400 Hz, under a bar that stays still.
+    if (std::lround(nominal) != 400 && fifth > 0) {
         first = fifth * 2;
         last = fifth * 3;
-        view.scroll = { true, int(n), int(fifth), int(fifth * 2 - fifth / 2) };
+        // The thumb stands over the samples shown.
+        view.scroll = { true, int(n), int(fifth), int(first) };
     } else {
         view.scroll = { true, 0, 0, 0 };
     }

@@ -66,7 +66,12 @@ endfunction()
 # A number handed first to a function that takes a kind (`CountOfKind(87)`, `holdsKind(51)`,
 # `FactsOf(72)`: a name that ends in Kind or Tag, or one of the model's readers of a tag) is
 # caught too, and so is one handed in any place where a function of the tree takes a kind
-# (below). A number is a number however it is written: in any base, cast, or under a name. And a switch may not branch on kinds by class (`case Dip::KindTag:`): what it
+# (below), or given to a variable or member that holds one (`kind_ = 32`). A number is a number
+# however it is written: in any base, cast, parenthesised, under a name bound to it (qualified
+# or not), put together by arithmetic or a condition, or returned by a lambda called where it
+# stands (below). Not read: a number that a function of the tree returns, a name bound in a
+# declaration list after the first (`int a = 1, k = 51;`), a row of a table whose struct another
+# file declares. And a switch may not branch on kinds by class (`case Dip::KindTag:`): what it
 # knows of a kind goes in the kind's row, which the switch reads instead.
 # One fault is reported per line. The patterns keep few groups: CMake allows nine in one.
 set(_named_exempt "model" "logfile")
@@ -75,7 +80,9 @@ set(_kind_word "([Kk]ind|[Tt]ag|[Ii]nstrument|[Tt]ype)[A-Za-z_]*\\(?\\)?")
 # literal, or a name the file binds to one of these, marked `name` (below).
 set(_literal
   "0[xX]0*[1-9A-Fa-f][0-9A-Fa-f]*[uUlL]*|0[bB]0*1[01]*[uUlL]*|0[0-7]*[1-7][0-7]*[uUlL]*|[1-9][0-9]*[uUlL]*|'[^']+'")
-set(_raw_value "(${_literal}|`[A-Za-z_][A-Za-z0-9_]*`)")
+# A marked number (below) holds its text between backquotes: a name, a qualified name, or what
+# was put together from numbers.
+set(_raw_value "(${_literal}|`[^`@]+`)")
 # A chain of members, calls (`Item(i)`) and indexes: `records.Item(i).`, `Medida::`.
 set(_path "([A-Za-z_][A-Za-z0-9_]*(\\([^()]*\\)|\\[[^]]*\\])?[.:>-]+)*")
 # `name = path.kindTag;`, also `name{...}` and through a cast to an integer.
@@ -96,6 +103,7 @@ function(_check_names file)
     return()
   endif()
   _mark_constants(_lines)
+  _fold_qualified(_lines)
   # A bound of the tag's byte is no kind.
   string(REGEX REPLACE "([ \t][<>]=?[ \t]+)25[56]([^0-9]|$)" "\\1Byte\\2" _lines "${_lines}")
   string(REGEX REPLACE "([^0-9A-Za-z_.]|^)25[56]([ \t]+[<>]=?[ \t])" "\\1Byte\\2" _lines "${_lines}")
@@ -138,7 +146,7 @@ function(_check_names file)
     endif()
     if(_switch_on_kind AND _line MATCHES "case[ \t(]+(${_literal})[ \t)]*:")
       set(_raw "${CMAKE_MATCH_0}")
-    elseif(_switch_on_strict_kind AND _line MATCHES "case[ \t(]+`[A-Za-z0-9_]+`[ \t)]*:")
+    elseif(_switch_on_strict_kind AND _line MATCHES "case[ \t(]+`[^`@]+`[ \t)]*:")
       set(_raw "${CMAKE_MATCH_0}")
     endif()
     if(_line MATCHES "(^|[^A-Za-z0-9_])t\\[[0-9]+\\]")
@@ -205,10 +213,11 @@ endfunction()
 # (`{ 79, Axis::Left, ... }` for `std::uint8_t kind;` first, `{ Section::Power, { 12, 13 } }`
 # for `std::initializer_list<int> kinds;` second); a braced list of numbers handed to a
 # function of the file that takes a kind list (`holdsAny(records, { 52, 65 })`). A kind name
-# is one that is or ends in Kind, Kinds, Tag or Tags (`kind`, `dividedKinds`, `resultKind`).
+# is one that is or ends in Kind, Kinds, Tag or Tags, a member's with its underscore (`kind`,
+# `dividedKinds`, `resultKind`, `kind_`).
 # A number in a scalar member's place followed by another number is a list of something else
 # (`{ 1, 4, 5, 6, 8 }`), not a row.
-set(_kind_name "([A-Za-z0-9_]*[a-z0-9_](Kind|Tag)|[Kk]ind|[Tt]ag)s?")
+set(_kind_name "([A-Za-z0-9_]*[a-z0-9_](Kind|Tag)|[Kk]ind|[Tt]ag)s?_?")
 set(_int_type "(std::)?(u?int[0-9]*_t|int|unsigned|char|short|long)")
 set(_list_type "std::(initializer_list|span|vector|array)<[^;{}()]*>")
 set(_ws "[ \t\r\n]*")
@@ -222,7 +231,18 @@ function(_check_kind_lists file _text)
   string(REGEX MATCHALL "[^A-Za-z0-9_]${_kind_name}(\\[[^]]*\\])?${_ws}[:=]?${_ws}{${_ws}${_raw_value}"
     _hits "${_text}")
   list(APPEND _found ${_hits})
-  string(REGEX MATCHALL "${_int_type}[ \t\r\n]+${_kind_name}${_ws}[={]${_ws}${_raw_value}"
+  # Given one: declared or defaulted (`std::uint8_t kind_ = 32;`, `auto kind = 51;`, a
+  # parameter's default), assigned (`chosenKind = 32;`, `record.kindTag = 51;`), or a member
+  # initialised (`: kind_(32)`). Assigned without a type, a name counts when it is `kind` or
+  # `tag` or ends in Kind or Tag: `Kind = 44` in a list of field offsets is none.
+  string(REGEX MATCHALL "(${_int_type}|auto)[ \t\r\n]+${_kind_name}${_ws}=${_ws}${_raw_value}"
+    _hits "${_text}")
+  list(APPEND _found ${_hits})
+  string(REGEX MATCHALL
+    "([;{}(,]|@SEMI@)${_ws}${_path}([A-Za-z0-9_]*[a-z0-9_](Kind|Tag)|kind|tag)_?${_ws}=${_ws}${_raw_value}${_ws}(@SEMI@|[,)}])"
+    _hits "${_text}")
+  list(APPEND _found ${_hits})
+  string(REGEX MATCHALL "[:,]${_ws}[A-Za-z0-9_]*([Kk]ind|[Tt]ag)s?_${_ws}\\(${_ws}${_raw_value}${_ws}\\)"
     _hits "${_text}")
   list(APPEND _found ${_hits})
   # The kind members of the file's structs, by place.
@@ -247,19 +267,20 @@ function(_check_kind_lists file _text)
         set(_opening "{${_ws}")
         set(_closing "${_ws}[,}]")
       elseif(_member MATCHES "^(const[ \t\r\n]+)?${_int_type}${_ws}${_kind_name}$")
-        set(_closing "${_ws}(,${_ws}[^0-9 \t\r\n'-]|})")
+        set(_closing "${_ws}(,${_ws}[^0-9 \t\r\n'`-]|})")
         if(_place EQUAL 0)
-          set(_closing "${_ws},${_ws}[^0-9 \t\r\n'-]")
+          set(_closing "${_ws},${_ws}[^0-9 \t\r\n'`-]")
         endif()
       endif()
       if(NOT _closing STREQUAL "")
         set(_row "{${_ws}")
         set(_before 0)
         while(_before LESS _place)
-          string(APPEND _row "[^,{}()@]*,${_ws}")
+          # A member before it that is a number makes a list of numbers, not a row.
+          string(APPEND _row "[^,{}()@0-9'` \t\r\n-][^,{}()@]*,${_ws}")
           math(EXPR _before "${_before} + 1")
         endwhile()
-        string(REGEX MATCHALL "${_row}${_opening}(${_literal})${_closing}" _hits "${_text}")
+        string(REGEX MATCHALL "${_row}${_opening}${_raw_value}${_closing}" _hits "${_text}")
         list(APPEND _found ${_hits})
       endif()
       math(EXPR _place "${_place} + 1")
@@ -277,6 +298,9 @@ function(_check_kind_lists file _text)
   list(REMOVE_DUPLICATES _found)
   foreach(_hit ${_found})
     string(REGEX REPLACE "[ \t\r\n]+" " " _hit "${_hit}")
+    string(REGEX REPLACE "(@SEMI@|[,)}])$" "" _hit "${_hit}")
+    string(REGEX REPLACE "^([;{}(,]|@SEMI@)" "" _hit "${_hit}")
+    string(REPLACE "`" "" _hit "${_hit}")
     string(STRIP "${_hit}" _hit)
     list(APPEND _faults "${file}: `${_hit}` lists kinds by their numbers")
   endforeach()
@@ -294,13 +318,20 @@ function(_constants_in text_var out)
   set(_names)
   string(REGEX REPLACE "for${_ws}\\([^@)]*" "for(" _text "${_text}")
   string(REGEX MATCHALL
-    "(u?int[0-9]*_t|int|unsigned|char|short|long|auto|size_t)[ \t\r\n]+[A-Za-z_][A-Za-z0-9_]*${_ws}[={(]${_ws}${_cast}(${_literal})${_ws}[)}]?${_ws}[@,)}]"
+    "(u?int[0-9]*_t|int|unsigned|char|short|long|auto|size_t)[ \t\r\n]+[A-Za-z_][A-Za-z0-9_]*${_ws}[={(]${_ws}${_cast}${_raw_value}${_ws}[)}]?${_ws}[@,)}]"
     _bound "${_text}")
-  string(REGEX MATCHALL "enum[^{@]*{[^}]*}" _enums "${_text}")
+  # Every enumerator of an enum that gives one a number: the ones after it count on from it.
+  string(REGEX MATCHALL "(^|[^A-Za-z0-9_])enum([ \t\r\n][^{@]*)?{[^}]*}" _enums "${_text}")
   foreach(_enum ${_enums})
-    string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*${_ws}=${_ws}${_cast}(${_literal})${_ws}[)}]?${_ws}[,}]"
-      _members "${_enum}")
-    list(APPEND _bound ${_members})
+    if(_enum MATCHES "[A-Za-z_][A-Za-z0-9_]*${_ws}=${_ws}${_cast}${_raw_value}${_ws}[)}]?${_ws}[,}]")
+      string(REGEX REPLACE "^[^{]*{|}$" "" _enumerators "${_enum}")
+      string(REPLACE "," ";" _enumerators "${_enumerators}")
+      foreach(_enumerator ${_enumerators})
+        if(_enumerator MATCHES "^${_ws}([A-Za-z_][A-Za-z0-9_]*)${_ws}(=|$)")
+          list(APPEND _bound "${CMAKE_MATCH_1} =")
+        endif()
+      endforeach()
+    endif()
   endforeach()
   string(REGEX MATCHALL "#[ \t]*define[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t(]+${_cast}(${_literal})[ \t)}]*\n"
     _defines "${_text}")
@@ -353,6 +384,65 @@ function(_mark_constants var)
   foreach(_pass 1 2)
     string(REGEX REPLACE "(^|[^A-Za-z0-9_`])(${_names})([^A-Za-z0-9_`]|$)" "\\1`\\2`\\3" _text
       "${_text}")
+  endforeach()
+  set(${var} "${_text}" PARENT_SCOPE)
+endfunction()
+
+# A number put together from numbers is a number: a name bound to one, qualified (`Kinds::cosPhi`,
+# `Numbers::CosPhi`, `KindNumber::CosPhi` of an enum class); two joined by arithmetic (`50 + 1`,
+# `kPowerFactor + 1`); one in parentheses; a condition choosing between values of which one is
+# a number (`leading ? 51 : 52`); a lambda whose body returns one, called where it stands. Each
+# becomes one marked number holding its text (`50 + 1` between backquotes; a lambda reads
+# `[] returning 51`), which every rule reads as a number. Not folded: a condition holding a call
+# with arguments or a marked name, a lambda with more than its return.
+set(_arithmetic "([-+*/%|&^]|<<|>>)")
+set(_other_tail "[^?(){}@;,`]+")
+set(_condition "([^?:(){}@;,=`]|[=!]=|\\(\\))+")
+# A name qualified by its namespace, class or enum is the name (lines are read so).
+function(_fold_qualified var)
+  if("${${var}}" MATCHES "::`")
+    string(REGEX REPLACE "((::)?([A-Za-z_][A-Za-z0-9_]*::)+)`([^`@]+)`" "`\\1\\4`" _text "${${var}}")
+    set(${var} "${_text}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(_fold_numbers var)
+  set(_text "${${var}}")
+  _fold_qualified(_text)
+  # Each kind of putting together is looked for only where its sign stands beside a number.
+  string(FIND "${_text}" "}()" _called)
+  foreach(_pass 1 2 3)
+    set(_before "${_text}")
+    if(_text MATCHES "\\([ \t]*(['`1-9]|0[0-9xXbB])")
+      string(REGEX REPLACE "([^A-Za-z0-9_>'`])\\([ \t]*${_raw_value}[ \t]*\\)" "\\1@<\\2@>" _text
+        "${_text}")
+    endif()
+    if(_text MATCHES "(`|[^A-Za-z_][0-9']|^[0-9'])[ \t]*([-+*/%|&^]|<<|>>)[ \t]*['`0-9]")
+      string(REGEX REPLACE
+        "([^A-Za-z0-9_.'`])${_raw_value}[ \t]*${_arithmetic}[ \t]*${_raw_value}([^A-Za-z0-9_.'`])"
+        "\\1@<\\2 \\3 \\4@>\\5" _text "${_text}")
+    endif()
+    if(_text MATCHES "\\?[ \t]*['`1-9]|\\?[^?@]*:[ \t]*['`1-9]")
+      string(REGEX REPLACE
+        "([=(,{]|return)[ \t]*(${_condition})\\?[ \t]*${_raw_value}[ \t]*:[ \t]*(${_other_tail})"
+        "\\1 @<\\2? \\4 : \\5@>" _text "${_text}")
+      string(REGEX REPLACE
+        "([=(,{]|return)[ \t]*(${_condition})\\?[ \t]*(([^?:(){}@;,`]|::)+):[ \t]*${_raw_value}([^A-Za-z0-9_.'`])"
+        "\\1 @<\\2? \\4: \\6@>\\7" _text "${_text}")
+    endif()
+    if(_called GREATER_EQUAL 0)
+      string(REGEX REPLACE
+        "\\[[^]@]*\\][ \t]*(\\([^()]*\\))?[ \t]*(->[^{@]*)?{${_ws}return[ \t]+${_raw_value}[ \t]*@SEMI@${_ws}}\\(\\)"
+        "@<[] returning \\3@>" _text "${_text}")
+    endif()
+    if(_text STREQUAL _before)
+      break()
+    endif()
+    foreach(_mark 1 2 3 4 5 6)
+      string(REGEX REPLACE "(@<[^@]*)`" "\\1" _text "${_text}")
+    endforeach()
+    string(REPLACE "@<" "`" _text "${_text}")
+    string(REPLACE "@>" "`" _text "${_text}")
   endforeach()
   set(${var} "${_text}" PARENT_SCOPE)
 endfunction()
@@ -417,7 +507,13 @@ function(_check_kind_arguments file _text)
   # Only where such a function is called.
   string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*${_ws}\\(" _called "${_text}")
   string(REGEX REPLACE "[^A-Za-z0-9_;]" "" _called "${_called}")
-  list(FILTER _called INCLUDE REGEX "^(${_kind_places_names}${_local_places_names})$")
+  # The first place of a name that takes a kind is the line rule's, but for what was put
+  # together (a marked number holding more than a name).
+  set(_first_places "")
+  if(_text MATCHES "`[^`@]*[^A-Za-z0-9_:`@][^`@]*`")
+    set(_first_places "|${_kind_call}")
+  endif()
+  list(FILTER _called INCLUDE REGEX "^(${_kind_places_names}${_local_places_names}${_first_places})$")
   if(NOT _called)
     return()
   endif()
@@ -433,6 +529,9 @@ function(_check_kind_arguments file _text)
     foreach(_call ${_calls})
       string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*" _function "${_call}")
       set(_places ${_kind_places_${_function}} ${_local_places_${_function}})
+      if(_function MATCHES "^${_kind_call}$")
+        list(APPEND _places 0)
+      endif()
       if("${_places}" STREQUAL "")
         continue()
       endif()
@@ -441,12 +540,17 @@ function(_check_kind_arguments file _text)
       list(LENGTH _arguments _count)
       list(REMOVE_DUPLICATES _places)
       foreach(_place ${_places})
-        # The first place of a name the line rule reads already.
-        if(_place GREATER_EQUAL _count OR (_place EQUAL 0 AND _function MATCHES "^${_kind_call}$"))
+        if(_place GREATER_EQUAL _count)
           continue()
         endif()
         list(GET _arguments ${_place} _argument)
         string(STRIP "${_argument}" _argument)
+        # The first place of a name the line rule reads already: a number or a name, each maybe
+        # cast or qualified. What was put together is read here.
+        if(_place EQUAL 0 AND _function MATCHES "^${_kind_call}$" AND
+           _argument MATCHES "^(${_literal}|`[A-Za-z_][A-Za-z0-9_:]*`)$")
+          continue()
+        endif()
         if(_argument MATCHES "^${_raw_value}$")
           string(REPLACE "`" "" _argument "${_argument}")
           set(_shown "${_argument}")
@@ -498,13 +602,24 @@ foreach(_folder ${_folders})
           list(APPEND _constants ${_included})
         endif()
       endforeach()
+      # The numbers put together, and the names the file binds to them (`kPowerFactor + 1`).
+      _mark_constants(_plain)
+      _fold_numbers(_plain)
+      set(_more)
+      if(_plain MATCHES "[={(]${_ws}`")
+        _constants_in(_plain _more)
+      endif()
+      if(_more)
+        list(APPEND _constants ${_more})
+        _mark_constants(_plain)
+        _fold_numbers(_plain)
+      endif()
       set(_constants_seen "")
       if(_constants)
         list(JOIN _constants "|" _constants_seen)
         set(_constants_seen "|[^A-Za-z0-9_](${_constants_seen})([^A-Za-z0-9_]|$)")
       endif()
       _check_names(${_file})
-      _mark_constants(_plain)
       _check_kind_lists(${_file} "${_plain}")
       _check_kind_arguments(${_file} "${_plain}")
     endif()

@@ -83,8 +83,10 @@ enum class PageZoom : std::int8_t {
 // left as the previous page had it showed that page's tool bars on this one, depending on the
 // way the page was reached.
 struct PageLayoutRow {
-    bool timeScrollBar, timeZoomToolbar, graphControlToolbar, channelsToolbar, eventsToolbar,
-        viewChannels;
+    // The log window's time bar, and Wave Event's bar over a capture's samples (shown where
+    // the row has it only while the page's last build drew a capture).
+    bool timeScrollBar, waveEventScrollBar, timeZoomToolbar, graphControlToolbar, channelsToolbar,
+        eventsToolbar, viewChannels;
     PageZoom zoom;
     bool colorPreferences, exportWaveform, cursors, legend, maxMinValues, cut, copy, paste,
         pagesItem;
@@ -416,14 +418,13 @@ inline constexpr PageColorRow EnergyLossesColors[] = {
 
 } // namespace page_rows
 
-// By page index. Power Unbalance and Energy Losses leave most shared controls to the page
-// before them.
+// By page index.
 inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
     using namespace page_rows;
     return std::array<PageInfo, LogPage::Count> { {
         { .sheetName = "HojaSummary",
             .caption = TextKey("Summary"),
-            .layout = { 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 1, 1, 1, 1 },
+            .layout = { 0, 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 1, 1, 1, 1 },
             .menuItem = "PagesSummary",
             .menuCaption = TextKey("Summary"),
             .menuPosition = 0,
@@ -431,7 +432,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
         {
             .sheetName = "HojaSpreadsheet",
             .caption = TextKey("Spreadsheet"),
-            .layout = { 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 0, 0, 0, 1 },
+            .layout = { 0, 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 0, 0, 0, 1 },
             .menuItem = "PagesSpreadsheet",
             .menuCaption = TextKey("Spreadsheet"),
             .menuPosition = 1,
@@ -448,7 +449,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 0,
             .chartTop = 22,
             .charts = 8,
-            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 1, 0, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesVoltsAmps",
             .menuCaption = TextKey("Voltage and Amps"),
             .menuPosition = 2,
@@ -470,7 +471,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
         {
             .sheetName = "HojaStatistics",
             .caption = TextKey("Statistics"),
-            .layout = { 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 0, 1, 0, 1 },
+            .layout = { 0, 0, 1, 0, 0, 0, 0, Z::Off, 0, 0, 0, 0, 0, 0, 1, 0, 1 },
             .menuItem = "PagesStatistics",
             .menuCaption = TextKey("Statistics"),
             .menuPosition = 3,
@@ -492,7 +493,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
         {
             .sheetName = "HojaDipsSwells",
             .caption = TextKey("Dips and Swells"),
-            .layout = { 0, 1, 0, 1, 0, 1, Z::Off, 0, 0, 0, 1, 0, 0, 1, 0, 1 },
+            .layout = { 0, 0, 1, 0, 1, 0, 1, Z::Off, 0, 0, 0, 1, 0, 0, 1, 0, 1 },
             .menuItem = "PagesDipsSwells",
             .menuCaption = TextKey("Dips and Swells"),
             .menuPosition = 4,
@@ -507,7 +508,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .caption = TextKey("Event Profiles"),
             .panel = 4,
             .charts = 8,
-            .layout = { 0, 0, 1, 1, 1, 1, Z::Off, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 0, 0, 0, 1, 1, 1, 1, Z::Off, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesEventProf",
             .menuCaption = TextKey("Event profiles"),
             .menuPosition = 10,
@@ -523,7 +524,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .caption = TextKey("Transients"),
             .panel = 9,
             .charts = 1,
-            .layout = { 0, 0, 0, 1, 1, 1, Z::Transient, 1, 1, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 0, 0, 0, 0, 1, 1, 1, Z::Transient, 1, 1, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesTransients",
             .menuCaption = TextKey("Transients"),
             .menuPosition = 5,
@@ -541,7 +542,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 7,
             .chartTop = 22,
             .charts = 8,
-            .layout = { 1, 1, 1, 0, 0, 0, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 1, 0, 1, 1, 0, 0, 0, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesFreqUnbal",
             .menuCaption = TextKey("Frequency/Unbalance"),
             .menuPosition = 6,
@@ -552,9 +553,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .boxedKinds = KindPage::FreqUnbal,
             .maxMinMarks = MarkRule::MaxElseMin,
             .tab =
-                [](const TabInputs& in) {
-                    return TabShownIf(in.hasBoxedOn(KindPage::FreqUnbal));
-                },
+                [](const TabInputs& in) { return TabShownIf(in.hasBoxedOn(KindPage::FreqUnbal)); },
         },
         {
             .sheetName = "HojaPower",
@@ -562,7 +561,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 1,
             .chartTop = 22,
             .charts = 8,
-            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 1, 0, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesPower",
             .menuCaption = TextKey("Power"),
             .menuPosition = 7,
@@ -586,7 +585,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 12,
             .chartTop = 44,
             .charts = 8,
-            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 0 },
+            .layout = { 1, 0, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 0 },
             .seriesGroup = 9,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
@@ -604,7 +603,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 5,
             .chartTop = 22,
             .charts = 8,
-            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 1, 0, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesEnergy",
             .menuCaption = TextKey("Energy"),
             .menuPosition = 11,
@@ -625,7 +624,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 13,
             .chartTop = 22,
             .charts = 8,
-            .layout = { 1, 1, 1, 0, 0, 0, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 1, 0, 1, 1, 0, 0, 0, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesEnergyLosses",
             .menuCaption = TextKey("Energy Losses"),
             .menuPosition = 16,
@@ -645,7 +644,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 2,
             .chartTop = 22,
             .charts = 8,
-            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 1, 0, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesFlicker",
             .menuCaption = TextKey("Flicker"),
             .menuPosition = 8,
@@ -663,7 +662,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
         {
             .sheetName = "HojaRVC",
             .caption = TextKey("Rapid Voltage Changes"),
-            .layout = { 1, 1, 1, 0, 0, 0, Z::State, 0, 0, 0, 0, 0, 0, 1, 0, 1 },
+            .layout = { 1, 0, 1, 1, 0, 0, 0, Z::State, 0, 0, 0, 0, 0, 0, 1, 0, 1 },
             .menuItem = "PagesRVC",
             .menuCaption = TextKey("Rapid Voltage Changes"),
             .menuPosition = 12,
@@ -676,7 +675,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 6,
             .chartTop = 22,
             .charts = 8,
-            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 1, 0, 1, 1, 1, 0, 1, Z::State, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesMainsSign",
             .menuCaption = TextKey("Mains Signaling"),
             .menuPosition = 13,
@@ -702,7 +701,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 3,
             .chartTop = 22,
             .charts = 8,
-            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 0, 0, 1, 1, 0, 0, 1, 0, 1 },
+            .layout = { 1, 0, 1, 1, 1, 0, 1, Z::State, 0, 0, 1, 1, 0, 0, 1, 0, 1 },
             .menuItem = "PagesPowerHarm",
             .menuCaption = TextKey("Power Harmonics"),
             .menuPosition = 14,
@@ -723,7 +722,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .caption = TextKey("Waveform"),
             .panel = 10,
             .charts = 1,
-            .layout = { 0, 1, 0, 1, 0, 1, Z::Waveform, 1, 1, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 0, 0, 1, 0, 1, 0, 1, Z::Waveform, 1, 1, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesWaveform",
             .menuCaption = TextKey("Waveform"),
             .menuPosition = 15,
@@ -736,7 +735,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .caption = TextKey("Inrush Current"),
             .panel = 8,
             .charts = 1,
-            .layout = { 0, 0, 1, 0, 1, 0, Z::Off, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 0, 0, 0, 1, 0, 1, 0, Z::Off, 1, 0, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesInrushCurrent",
             .menuCaption = TextKey("Inrush Current"),
             .menuPosition = 17,
@@ -750,7 +749,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
         {
             .sheetName = "HojaScreens",
             .caption = TextKey("Screens"),
-            .layout = { 0, 1, 0, 0, 1, 0, Z::Screens, 0, 0, 0, 0, 0, 0, 1, 0, 1 },
+            .layout = { 0, 0, 1, 0, 0, 1, 0, Z::Screens, 0, 0, 0, 0, 0, 0, 1, 0, 1 },
             .menuItem = "PagesScreens",
             .menuCaption = TextKey("Screens"),
             .menuPosition = 9,
@@ -763,7 +762,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 11,
             .chartTop = 22,
             .charts = 4,
-            .layout = { 1, 1, 1, 1, 0, 1, Z::State, 0, 0, 1, 1, 1, 0, 1, 0, 0 },
+            .layout = { 1, 0, 1, 1, 1, 0, 1, Z::State, 0, 0, 1, 1, 1, 0, 1, 0, 0 },
             .seriesGroup = 8,
             .initialSeries = { 1, 1, 1, 0 },
             .restoresSeries = true,
@@ -785,7 +784,7 @@ inline constexpr std::array<PageInfo, LogPage::Count> Pages = [] {
             .panel = 14,
             .chartTop = 22,
             .charts = 1,
-            .layout = { 0, 0, 0, 1, 1, 1, Z::Waveform, 1, 1, 1, 1, 1, 0, 1, 0, 1 },
+            .layout = { 0, 1, 0, 0, 1, 1, 1, Z::Waveform, 1, 1, 1, 1, 1, 0, 1, 0, 1 },
             .menuItem = "PagesWaveEvent",
             .menuCaption = TextKey("Wave Event"),
             .menuPosition = 18,

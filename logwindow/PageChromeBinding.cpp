@@ -63,6 +63,8 @@ void show(const PageChromeWidgets& w, const PageChrome& c)
     enable(w.copy, c.copy);
     enable(w.paste, c.paste);
     enable(w.applyTime, c.timeRange);
+    if (w.viewChannels)
+        w.viewChannels->setEnabled(c.viewChannels);
     enable(w.leftVertScale, c.leftVertScale);
     enable(w.rightVertScale, c.rightVertScale);
     for (QWidget* picker : w.timePickers)

@@ -37,6 +37,7 @@ struct PageChromeWidgets {
         transientsRestoreZoom;
     std::vector<QWidget*> timePickers;
     QAction* viewLegend = nullptr; // View > Legend, whose check the builders read
+    QAction* viewChannels = nullptr; // the View > Channels submenu
     std::array<QAction*, LogPage::Count> pageItems {}; // View > Pages, by page
 };
 

@@ -10,6 +10,7 @@
 #include "logwindow/pages/LogWindowPage.h"
 #include "logwindow/pages/PageClasses.h"
 #include "logwindow/pages/ScreensPage.h"
+#include "logwindow/pages/WaveEventPage.h"
 #include "model/RecordList.h"
 #include "platform/SystemRegionalFormats.h"
 
@@ -143,8 +144,10 @@ void PageController::applyLayout(int page)
 {
     const PageLayoutRow& row = pageLayout(page);
     window_.BarraDesplGrafico->setVisible(row.timeScrollBar);
-    if (!row.timeScrollBar)
-        window_.ScrollBarPowerWave->hide();
+    // Wave Event's bar moves only that page's view: under any other page it took 13 px of
+    // the charts and moved nothing.
+    window_.ScrollBarPowerWave->setVisible(row.waveEventScrollBar &&
+        static_cast<const pages::WaveEventPage&>(*pages_[LogPage::WaveEvent]).scrollBarShown());
     chrome_.timeZoomToolbar = row.timeZoomToolbar;
     chrome_.graphControlToolbar = row.graphControlToolbar;
     chrome_.channelsToolbar = row.channelsToolbar;

@@ -2,6 +2,7 @@
 // The Statistics page: the statistics of the time window on the window's statistics view,
 // which the page makes on its sheet and whose kinds it keeps.
 #include "logwindow/pages/LogWindowPage.h"
+#include "model/MedidaRecords.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,8 @@ protected:
 
 private:
     std::vector<std::uint8_t> kinds_;
-    std::uint8_t kind_ = 32;
+    // Until a parameter is chosen.
+    std::uint8_t kind_ = LossActive::KindTag;
 };
 
 } // namespace pages

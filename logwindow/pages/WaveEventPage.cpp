@@ -68,7 +68,8 @@ void WaveEventPage::redraw()
         bar->setPageStep(view.scroll.pageSize);
         bar->setValue(view.scroll.position);
     }
-    bar->setVisible(view.scroll.visible);
+    scrollBarShown_ = view.scroll.visible;
+    bar->setVisible(scrollBarShown_ && w.IndiceHoja() == index());
 }
 
 bool WaveEventPage::channelClicked(int box, bool checked)

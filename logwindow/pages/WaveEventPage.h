@@ -16,6 +16,8 @@ public:
     void redraw() override;
     void shown() override { redraw(); }
     bool channelClicked(int box, bool checked) override;
+    // Whether the last build drew a capture, whose samples the bar moves over.
+    bool scrollBarShown() const { return scrollBarShown_; }
 
 protected:
     void optionsBuilt() override;
@@ -25,6 +27,7 @@ private:
 
     // The channels the user chose to draw.
     ChannelFlags checked_ {};
+    bool scrollBarShown_ = false;
 };
 
 } // namespace pages

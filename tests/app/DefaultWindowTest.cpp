@@ -27,12 +27,14 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +397,53 @@ TEST_P(DefaultWindowTest, SpreadsheetHeadsStayWholeWhenTheirColumnIsSelected)
         ++checked;
     }
     EXPECT_GT(checked, 3);
+}
+
+// Every command of the tool bars stands whole on its bar at the default window, on every page:
+// Qt hid what a bar had no room for behind its extension button, which showed it only while the
+// pointer stayed on the bar (the three zoom commands in English, Zoom out and Restore zoom in
+// German).
+TEST_P(DefaultWindowTest, EveryToolBarCommandStandsOnItsBarOnEveryPage)
+{
+    TVen* log = openEveryPageLog("every");
+    ASSERT_NE(log, nullptr);
+    int pages = 0;
+    for (int page = 0; page < LogPage::Count; ++page) {
+        if (!log->HojaPestanyas->isTabVisible(page))
+            continue;
+        ++pages;
+        log->HojaPestanyas->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        const std::string name = log->HojaPestanyas->tabText(page).toStdString();
+        for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            const std::string where = name + " " + bar->objectName().toStdString();
+            EXPECT_LE(bar->geometry().right(), window.rect().right()) << where;
+            for (QAction* command : bar->actions()) {
+                if (!command->isVisible() || command->isSeparator())
+                    continue;
+                const QWidget* shown = bar->widgetForAction(command);
+                ASSERT_NE(shown, nullptr) << where;
+                EXPECT_TRUE(shown->isVisible() && bar->rect().contains(shown->geometry()))
+                    << where << " " << command->objectName().toStdString() << " "
+                    << command->text().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(pages, 17);
+
+    // The filed commands trigger from their buttons.
+    log->HojaPestanyas->setCurrentIndex(LogPage::VoltsAmps);
+    QCoreApplication::processEvents();
+    for (QAction* command :
+        { window.BotonZoomMas, window.BotonZoomMenos, window.BotonRestoreZoom }) {
+        ASSERT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+        QSignalSpy triggered(command, &QAction::triggered);
+        QTest::mouseClick(window.TimeIntZoomToolbar->widgetForAction(command), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(triggered.count(), 1) << command->objectName().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DefaultWindowTest, testing::Values(false, true),

@@ -12,6 +12,7 @@
 #include "logfile/WzdWriter.h"
 #include "logwindow/TVen.h"
 #include "model/LogDocument.h"
+#include "model/Records.h"
 #include "prefs/ColorTable.h"
 #include "tests/support/MadeLogs.h"
 #include "tools/demolog/DemoLog.h"
@@ -95,6 +96,22 @@ protected:
         window.OpenFromCommandLine(QString::fromStdString(path.string()));
         QCoreApplication::processEvents();
         return logs.ActiveLog();
+    }
+
+    // A single-phase analyser's log with a record of every trend kind, wave events and inrush
+    // captures: 17 tabs, more than the bar shows at the default window size. One phase keeps
+    // the charts few: a page that draws at every switch costs a test most of its time.
+    TVen* openEveryPageLog(const std::string& stem)
+    {
+        constexpr unsigned kSinglePhase = 5; // wiring code
+        return openAnalyserLog(
+            { RMSVoltPhN::KindTag, RMSCurrent::KindTag, Dip::KindTag, Swell::KindTag,
+                PerfilRMS::KindTag, Transitorio::KindTag, Frecuencia::KindTag, UnbalanceVn::KindTag,
+                PActiva::KindTag, PReactiva::KindTag, PAparente::KindTag, FactorPotencia::KindTag,
+                ActLoadUnbalance::KindTag, EActiva::KindTag, LossActive::KindTag, Pst::KindTag,
+                Mains1::KindTag, WHarm::KindTag, VHarm::KindTag, AHarm::KindTag, THD::KindTag,
+                InrushCurrent::KindTag, EventoVelka::KindTag },
+            6, stem, kSinglePhase);
     }
 
     // The charts a page of `log` shows, top to bottom.

@@ -1,17 +1,23 @@
-// Every road to a page shows that page's own tool bars, graph boxes, channel boxes and menu
-// items, whichever page was left: a click on its whole tab or on its tab cut at either end of a
-// scrolled bar, the arrow keys on the tab bar, its View > Pages item, and the Windows menu
-// bringing forward a window that shows it. Power Unbalance reached from Wave Event kept the
-// Events tool bar ("Wave Event No.") and lacked the time window's and the Maximum, Average and
-// Minimum bars; Energy Losses kept the previous page's Graphic Control bar.
+// Every road to a page shows that page's own tool bars, graph boxes, channel boxes, event
+// selector, menu items and scroll bars, whichever page was left: a click on its whole tab or on
+// its tab cut at either end of a scrolled bar, the arrow keys on the tab bar, its View > Pages
+// item, and the Windows menu bringing forward a window that shows it. Power Unbalance reached
+// from Wave Event kept the Events tool bar ("Wave Event No.") and lacked the time window's and
+// the Maximum, Average and Minimum bars; Energy Losses kept the previous page's Graphic Control
+// bar; every page with the time bar kept Wave Event's scroll bar under it, which moved nothing.
 #include "OpenLogMainWindowTest.h"
 #include "TabBarClicks.h"
 
-#include "model/Records.h"
+#include "charts/WaveEvent.h"
+#include "platform/chart/Chart.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -19,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -31,9 +39,14 @@ namespace {
 // View > Pages.
 struct Controls {
     std::vector<bool> bars; // Time & Zoom, Graphic Control, Channels, Events
+    std::vector<bool> scrollBars; // the log window's time bar and Wave Event's bar
     std::vector<bool> commands; // enabled
-    std::vector<int> boxes; // checked + 2 x enabled, of the boxes on the bars in sight
-    QStringList texts; // the channel captions and the event label on the bars in sight
+    // checked + 2 x enabled (+ 4 x visible for menu items), of the boxes on the bars in sight
+    // and of the View > Channels items while that menu is enabled
+    std::vector<int> boxes;
+    // The channel captions, the event label and selector on the bars in sight, the View >
+    // Channels items' texts.
+    QStringList texts;
     int pagesItem = -1;
     bool operator==(const Controls&) const = default;
 };
@@ -47,6 +60,8 @@ void PrintTo(const Controls& c, std::ostream* out)
     };
     *out << "bars ";
     list(c.bars);
+    *out << "scroll bars ";
+    list(c.scrollBars);
     *out << "commands ";
     list(c.commands);
     *out << "boxes ";
@@ -54,8 +69,6 @@ void PrintTo(const Controls& c, std::ostream* out)
     *out << "texts \"" << c.texts.join(QStringLiteral("|")).toStdString() << "\" page item "
          << c.pagesItem;
 }
-
-constexpr unsigned kSinglePhase = 5; // wiring code
 
 enum class Road { WholeTab, TabCutAtLeftEnd, TabCutAtRightEnd, ArrowKeys, PagesMenu, WindowsMenu };
 
@@ -85,33 +98,23 @@ void PrintTo(Road road, std::ostream* out)
 
 class PageSwitchRoadsTest : public OpenLogMainWindowTest, public testing::WithParamInterface<Road> {
 protected:
-    // A single-phase analyser's log with a record of every trend kind, wave events and inrush
-    // captures: 17 tabs, more than the bar shows at the default window size. One phase keeps
-    // the charts few: a page that draws at every switch costs the test most of its time.
-    TVen* openEveryPageLog(const std::string& stem)
-    {
-        return openAnalyserLog({ RMSVoltPhN::KindTag, RMSCurrent::KindTag, Dip::KindTag,
-                                   Swell::KindTag, PerfilRMS::KindTag, Transitorio::KindTag,
-                                   Frecuencia::KindTag, UnbalanceVn::KindTag, PActiva::KindTag,
-                                   PReactiva::KindTag, PAparente::KindTag, FactorPotencia::KindTag,
-                                   ActLoadUnbalance::KindTag, EActiva::KindTag,
-                                   LossActive::KindTag, Pst::KindTag, Mains1::KindTag,
-                                   WHarm::KindTag, VHarm::KindTag, AHarm::KindTag, THD::KindTag,
-                                   InrushCurrent::KindTag, EventoVelka::KindTag },
-            6, stem, kSinglePhase);
-    }
-
     Controls shown()
     {
         Controls c;
         for (const QToolBar* bar : { window.TimeIntZoomToolbar, window.GraphControlToolbar,
                  window.ChannelsToolbar, window.EventsToolbar })
             c.bars.push_back(bar->isVisible());
+        const TVen& log = *logs.ActiveLog();
+        c.scrollBars = { log.BarraDesplGrafico->isVisible(), log.ScrollBarPowerWave->isVisible() };
         for (const QAction* command : { window.BotonZoomMas, window.BotonZoomMenos,
-                 window.BotonRestoreZoom, window.BtnApplyTime, window.EditColorPref,
-                 window.PopupExportWaveform, window.ViewCursors, window.ViewLegend,
-                 window.ViewMaxMinValues, window.EditCut, window.EditCopy, window.EditPaste })
+                 window.BotonRestoreZoom, window.TransientsRestoreZoom, window.BtnApplyTime,
+                 window.EditColorPref, window.PopupExportWaveform, window.ViewCursors,
+                 window.ViewLegend, window.ViewMaxMinValues, window.EditCut, window.EditCopy,
+                 window.EditPaste, window.ViewChannels->menuAction() })
             c.commands.push_back(command->isEnabled());
+        for (const QWidget* picker : std::initializer_list<const QWidget*> {
+                 window.DtpFromDate, window.DtpFromTime, window.DtpToDate, window.DtpToTime })
+            c.commands.push_back(picker->isEnabled());
         const auto boxes = [&c](const auto& list) {
             for (const QCheckBox* box : list)
                 c.boxes.push_back(int(box->isChecked()) + 2 * int(box->isEnabled()));
@@ -125,12 +128,59 @@ protected:
             for (const QCheckBox* box : window.ChannelBoxes())
                 c.texts << box->text();
         }
-        if (c.bars[3])
-            c.texts << window.LabelNumGrafica->text();
+        if (c.bars[3]) {
+            c.texts << window.LabelNumGrafica->text() << window.CBNumGrafica->currentText()
+                    << QString::number(window.CBNumGrafica->count());
+            for (const QAction* button : { window.BotonPrimerEvento, window.BotonEventoAnterior,
+                     window.BotonEventoSiguiente, window.BotonUltimoEvento })
+                c.boxes.push_back(button->isEnabled());
+        }
+        if (window.ViewChannels->menuAction()->isEnabled())
+            for (const QAction* item : window.ViewChannels->actions()) {
+                c.boxes.push_back(int(item->isChecked()) + 2 * int(item->isEnabled()) +
+                    4 * int(item->isVisible()));
+                c.texts << item->text();
+            }
         for (int page = 0; page < LogPage::Count; ++page)
-            if (window.PageItems[std::size_t(page)] && window.PageItems[std::size_t(page)]->isChecked())
+            if (window.PageItems[std::size_t(page)] &&
+                window.PageItems[std::size_t(page)]->isChecked())
                 c.pagesItem = page;
         return c;
+    }
+
+    // Whether Wave Event's thumb stands over the samples its chart shows: moved to where it
+    // stands, the bar would show the same view; a bar without a page to move shows the whole
+    // capture.
+    static bool thumbOverView(TVen& log)
+    {
+        const QScrollBar& bar = *log.ScrollBarPowerWave;
+        const int current = log.View.CurrentWaveEvent;
+        if (current < 0 || std::size_t(current) >= log.WaveEvents.size())
+            return false;
+        const EventoVelka& event = *log.WaveEvents[std::size_t(current)];
+        const platform::ChartAxis& axis = log.panelOf(LogPage::WaveEvent).Graficos[0]->bottomAxis();
+        if (bar.pageStep() == 0)
+            return bar.maximum() == 0 && !event.timeAxis.empty() &&
+                axis.minimum() == event.timeAxis[0] &&
+                axis.maximum() == event.timeAxis[event.timeAxis.size() - 1];
+        const auto range = charts::waveEventScrollRange(event, bar.value(), bar.pageStep());
+        return range && range->first == axis.minimum() && range->second == axis.maximum();
+    }
+
+    // Gives the log's first wave event a capture of 1,000 samples, a millisecond apart, over
+    // which the bar moves; the others keep the four samples of the made log.
+    static void lengthenFirstCapture(TVen& log)
+    {
+        EventoVelka& event = *log.WaveEvents.front();
+        const double start = event.timeAxis.empty() ? 45000.0 : event.timeAxis[0];
+        event.timeAxis.resize(1000);
+        for (std::size_t i = 0; i < 1000; ++i)
+            event.timeAxis[i] = start + double(i) / 86400000.0;
+        for (WavData2& wave : event.waves) {
+            wave.samples.resize(1000);
+            for (std::size_t i = 0; i < 1000; ++i)
+                wave.samples[i] = std::sin(double(i) / 10.0);
+        }
     }
 
     // The pages with a tab, in tab order.
@@ -227,6 +277,8 @@ TEST_P(PageSwitchRoadsTest, EveryPageShowsItsOwnControlsWhicheverPageWasLeft)
     const Road road = GetParam();
     TVen* log = openEveryPageLog("first");
     ASSERT_NE(log, nullptr);
+    ASSERT_FALSE(log->WaveEvents.empty());
+    lengthenFirstCapture(*log);
     const std::vector<int> pages = tabbedPages(*log);
     ASSERT_GE(pages.size(), 17u);
 
@@ -240,6 +292,14 @@ TEST_P(PageSwitchRoadsTest, EveryPageShowsItsOwnControlsWhicheverPageWasLeft)
     }
     const Controls& unbalance = own[LogPage::PowerUnbalance];
     EXPECT_EQ(unbalance.bars, (std::vector<bool> { true, true, true, false }));
+    // Wave Event's bar stands under its own page only, its thumb over the samples shown.
+    for (const auto& [page, controls] : own) {
+        EXPECT_EQ(controls.scrollBars[1], page == LogPage::WaveEvent)
+            << log->HojaPestanyas->tabText(page).toStdString();
+    }
+    switchTo(*log, LogPage::WaveEvent);
+    settle();
+    EXPECT_TRUE(thumbOverView(*log));
 
     // The Windows menu brings the two windows forward in turn, the one behind showing the page
     // of the next step.
@@ -247,6 +307,7 @@ TEST_P(PageSwitchRoadsTest, EveryPageShowsItsOwnControlsWhicheverPageWasLeft)
     if (road == Road::WindowsMenu) {
         windows[1] = openEveryPageLog("second");
         ASSERT_NE(windows[1], log);
+        lengthenFirstCapture(*windows[1]);
         ASSERT_EQ(tabbedPages(*windows[1]), pages);
         log->WindowMenuItem->trigger();
     }
@@ -274,14 +335,17 @@ TEST_P(PageSwitchRoadsTest, EveryPageShowsItsOwnControlsWhicheverPageWasLeft)
         ++taken;
         settle();
         EXPECT_EQ(shown(), own[page]) << trip;
+        if (page == LogPage::WaveEvent) {
+            EXPECT_TRUE(thumbOverView(*logs.ActiveLog())) << trip;
+        }
     }
     // Each road leads to several pages: a cut tab stands at either end at some scroll position.
     EXPECT_GE(taken, int(pages.size())) << nameOf(road);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, PageSwitchRoadsTest,
-    testing::Values(Road::WholeTab, Road::TabCutAtLeftEnd, Road::TabCutAtRightEnd,
-        Road::ArrowKeys, Road::PagesMenu, Road::WindowsMenu),
+    testing::Values(Road::WholeTab, Road::TabCutAtLeftEnd, Road::TabCutAtRightEnd, Road::ArrowKeys,
+        Road::PagesMenu, Road::WindowsMenu),
     [](const testing::TestParamInfo<Road>& info) { return std::string(nameOf(info.param)); });
 
 } // namespace

@@ -10,7 +10,6 @@ namespace {
 
 using namespace buildertest;
 
-
 class WaveEventPage : public ::testing::Test {
 protected:
     WaveEventPage() { drawn.fill(true); }
@@ -91,11 +90,11 @@ TEST_F(WaveEventPage, VoltagesAreFilledBandsAndCurrentsWideLines)
     EXPECT_EQ(current.count(), 1000u);
     EXPECT_EQ(current.verticalAxis(), platform::ChartAxisId::Right);
 
-    // 50 Hz: the middle fifth, a 200-sample page at 300, labels every 90 ms.
+    // 50 Hz: the middle fifth, a 200-sample page with its thumb over it, labels every 90 ms.
     EXPECT_TRUE(view.scroll.visible);
     EXPECT_EQ(view.scroll.maximum, 1000);
     EXPECT_EQ(view.scroll.pageSize, 200);
-    EXPECT_EQ(view.scroll.position, 300);
+    EXPECT_EQ(view.scroll.position, 400);
     const EventoVelka& e = *pointers[0];
     EXPECT_DOUBLE_EQ(chart.bottomAxis().minimum(), e.timeAxis[400]);
     EXPECT_DOUBLE_EQ(chart.bottomAxis().maximum(), e.timeAxis[600]);
@@ -118,6 +117,23 @@ TEST_F(WaveEventPage, FourHundredHertzShowsTheWholeCapture)
     EXPECT_DOUBLE_EQ(chart.bottomAxis().minimum(), e.timeAxis[0]);
     EXPECT_DOUBLE_EQ(chart.bottomAxis().maximum(), e.timeAxis[999]);
     EXPECT_NEAR(chart.bottomAxis().increment(), 2 * kMillisecond, 1e-15); // 1.63 ms rounded
+}
+
+// Fewer than five samples leave no fifth to move over: the bar stood live with a page of no
+// samples and the axis kept the previous capture's range.
+TEST_F(WaveEventPage, CaptureShorterThanFiveSamplesIsShownWholeUnderAStillBar)
+{
+    for (const std::size_t samples : { std::size_t(2), std::size_t(4) }) {
+        addEvent(1000, { 0 });
+        build(int(pointers.size()) - 1);
+        const EventoVelka& e = *addEvent(samples, { 0, 4 });
+        const charts::WaveEventView view = build(int(pointers.size()) - 1);
+        EXPECT_TRUE(view.scroll.visible);
+        EXPECT_EQ(view.scroll.pageSize, 0);
+        EXPECT_EQ(view.scroll.maximum, 0);
+        EXPECT_DOUBLE_EQ(chart.bottomAxis().minimum(), e.timeAxis[0]) << samples;
+        EXPECT_DOUBLE_EQ(chart.bottomAxis().maximum(), e.timeAxis[samples - 1]) << samples;
+    }
 }
 
 TEST_F(WaveEventPage, ScrollRangeStaysInsideTheCapture)

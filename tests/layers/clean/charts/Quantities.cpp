@@ -53,3 +53,24 @@ void extract(const MedidaWindow& records, std::uint8_t tag)
     for (int channel = 1; channel < 4; ++channel)
         ExtraerCanal(records, tag, channel, 2, 3);
 }
+
+// Numbers put together where no kind is taken, and kinds chosen by class; a list of named
+// colours beside a table whose second member is a kind.
+struct Pair {
+    ChartAxisId axis;
+    std::uint8_t kind;
+};
+constexpr std::int32_t kDipColor = 0x008000;
+constexpr std::int32_t kSwellColor = 0x0000FF;
+constexpr std::int32_t kEventColors[2] = { kDipColor, kSwellColor };
+enum : int { FirstColumn = 2, SecondColumn };
+constexpr std::size_t kScreenKind = 1;
+
+int columns(const BuilderContext& context, bool wide, bool leading)
+{
+    const int width = 2 * kNeutral + 1;
+    const int count = wide ? 3 : SecondColumn;
+    context.holdsKind(leading ? Dip::KindTag : Swell::KindTag);
+    const std::uint8_t chosenKind = leading ? Dip::KindTag : Swell::KindTag;
+    return width + count + (FirstColumn) + chosenKind + int(kScreenKind);
+}

@@ -1,0 +1,2 @@
+#include "charts/Kinds.h"
+bool character() { return holdsKind('3'); }

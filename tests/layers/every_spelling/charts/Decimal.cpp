@@ -1,0 +1,2 @@
+#include "charts/Kinds.h"
+bool decimal() { return holdsKind(51); }

@@ -1,0 +1,3 @@
+#include "charts/Kinds.h"
+enum { CosPhi = 51 };
+bool enumerator() { return holdsKind(CosPhi); }

@@ -1,0 +1,2 @@
+#include "charts/Kinds.h"
+bool lambda() { return holdsKind([] { return 51; }()); }

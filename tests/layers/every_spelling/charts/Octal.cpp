@@ -1,0 +1,2 @@
+#include "charts/Kinds.h"
+void octal(const MedidaWindow& records) { ExtraerCanal(records, 063, 1); }

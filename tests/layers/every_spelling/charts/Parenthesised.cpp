@@ -1,0 +1,2 @@
+#include "charts/Kinds.h"
+bool parenthesised() { return holdsKind((51)); }

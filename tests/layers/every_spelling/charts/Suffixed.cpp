@@ -1,0 +1,2 @@
+#include "charts/Kinds.h"
+bool suffixed() { return holdsKind(51u); }

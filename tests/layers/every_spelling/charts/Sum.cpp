@@ -1,0 +1,2 @@
+#include "charts/Kinds.h"
+bool sum() { return holdsKind(50 + 1); }
