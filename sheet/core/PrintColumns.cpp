@@ -56,7 +56,12 @@ std::string throughParenthesis(std::string_view text, bool emptyWithout)
 
 std::string VoltageHeadName(std::string_view gridHead)
 {
-    return throughParenthesis(gridHead, true);
+    // A column of both voltages of a phase names both: "L1N(V), L12(V) / L1(A)".
+    const std::string_view voltages = gridHead.substr(0, gridHead.find('/'));
+    const auto close = voltages.rfind(')');
+    if (close == std::string_view::npos)
+        return {};
+    return std::string(voltages.substr(0, close + 1));
 }
 
 std::string CurrentHeadName(std::string_view gridHead)
