@@ -56,12 +56,7 @@ std::string throughParenthesis(std::string_view text, bool emptyWithout)
 
 std::string VoltageHeadName(std::string_view gridHead)
 {
-    // A column of both voltages of a phase names both: "L1N(V), L12(V) / L1(A)".
-    const std::string_view voltages = gridHead.substr(0, gridHead.find('/'));
-    const auto close = voltages.rfind(')');
-    if (close == std::string_view::npos)
-        return {};
-    return std::string(voltages.substr(0, close + 1));
+    return throughParenthesis(gridHead, true);
 }
 
 std::string CurrentHeadName(std::string_view gridHead)

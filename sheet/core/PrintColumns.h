@@ -25,8 +25,7 @@ struct PrintColumns {
 
 PrintColumns ChoosePrintColumns(int pageWidth, const PrintFlags& flags);
 
-// "L1N (V) / L1 (A) Min" -> "L1N (V)" and "L1 (A)"; "L1N (V), L12 (V) / L1 (A) Min" -> "L1N (V),
-// L12 (V)" and "L1 (A)".
+// "L1N (V) / L1 (A) Min" -> "L1N (V)" and "L1 (A)".
 std::string VoltageHeadName(std::string_view gridHead);
 std::string CurrentHeadName(std::string_view gridHead);
 

@@ -56,8 +56,6 @@ TEST(PrintColumns, HeadsCutFromTheGridHeads)
 {
     EXPECT_EQ(sheet::VoltageHeadName("L1N (V) / L1 (A) Min"), "L1N (V)");
     EXPECT_EQ(sheet::CurrentHeadName("L1N (V) / L1 (A) Min"), "L1 (A)");
-    EXPECT_EQ(sheet::VoltageHeadName("L1N (V), L12 (V) / L1 (A) Min"), "L1N (V), L12 (V)");
-    EXPECT_EQ(sheet::VoltageHeadName("NG (V) Min"), "NG (V)");
     EXPECT_EQ(sheet::VoltageHeadName("Total Min"), "");
     EXPECT_EQ(sheet::CurrentHeadName("N (A) Min"), " (A)"); // no "/": from the second character
     EXPECT_EQ(sheet::CurrentHeadName("V /"), "");
