@@ -108,14 +108,13 @@ private:
         return page_.columns.firstValue(page_.flags.duration, hasDuration);
     }
     int totalPosition() const { return firstValue() + 3 * c_ * page_.flags.checkedPhaseGroups(); }
-    // Where the columns of channel k's group start, a current's beside its phase's voltage;
-    // none while the page leaves that group out.
+    // Where the columns of voltage k's group start; none while the page leaves that group out.
     std::optional<int> groupPosition(int k, bool hasDuration) const
     {
-        if (!group(k % 4))
+        if (!group(k))
             return std::nullopt;
         int x = firstValue(hasDuration);
-        for (int g = 0; g < k % 4; ++g)
+        for (int g = 0; g < k; ++g)
             if (group(g))
                 x += 3 * c_;
         return x;
@@ -431,10 +430,18 @@ void Line::event()
     startLine(k <= 3 || !caption2_ ? caption(caption_) : std::string(caption2_));
     if (page_.flags.duration)
         cell(page_.columns.duration, PrintDurationText(duration, spec_.lastUnit));
-    const std::optional<int> at = groupPosition(k, true);
-    if (!at)
-        return endLine();
-    const int x = *at;
+    // A voltage's under the heads of its group; a current's past the channels the events take.
+    int x = firstValue(true);
+    if (k <= 3) {
+        const std::optional<int> at = groupPosition(k, true);
+        if (!at)
+            return endLine();
+        x = *at;
+    } else {
+        for (int j = 0; j < k; ++j)
+            if (log_.eventChannel(j))
+                x += 3 * c_;
+    }
     if (LayoutFactsOf(kind).events == EventAccess::Interruption) {
         // The recorder's first input stops both: it stops measuring altogether.
         const bool both = GapsStopEveryChannel(settings_.instrument) && cells->channel == 0;

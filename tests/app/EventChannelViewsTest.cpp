@@ -704,9 +704,29 @@ protected:
                     heads[{ t.page, t.x }].insert(name);
                 headTexts.insert({ t.page, t.y });
             }
+        // A grid column of both voltages of a phase ("L1N(V), L12(V) / L1(A)") prints the
+        // first's name alone in the room of its head: the other stands under it too.
+        std::map<QString, std::set<QString>> printedAs;
+        const sheet::SheetWindowModel& model = log.Spreadsheet->model();
+        for (int column = 3; column < model.columnCount(); ++column) {
+            const QString head = model.headerData(column, Qt::Horizontal, Qt::DisplayRole)
+                                     .toString()
+                                     .section(QLatin1Char('/'), 0, 0);
+            const std::set<QString> first = names(head.section(QLatin1Char('('), 0, 0), where);
+            for (const QString& name : names(head, where))
+                printedAs[name].insert(first.begin(), first.end());
+        }
         for (const Event& e : events_) {
             const std::string at = where + ", printout, " + describe(e);
             const QString own = nameOf(e.planted.channel);
+            const auto printedOwn = [&](const std::set<QString>& head) {
+                if (head.count(own))
+                    return true;
+                for (const QString& name : printedAs[own])
+                    if (head.count(name))
+                        return true;
+                return false;
+            };
             bool found = false;
             if (isDipOrSwell(e.planted.kind) && !e.value)
                 continue; // nothing to print
@@ -718,7 +738,7 @@ protected:
                 if (!value || !sameValue(*value, e.value.value_or(0.0f)))
                     continue;
                 // An interruption's "0" of another event stands under another name.
-                if (head->second.count(own))
+                if (printedOwn(head->second))
                     found = true;
                 else if (e.value)
                     ADD_FAILURE() << at << ": its value under "

@@ -550,14 +550,14 @@ const KindCase kPrintedKindCases[] = {
             log.records.push_back(medidaRecord(74, 0b0001, { { 327.67f, 327.67f, 327.67f } }));
         },
         { { { -1, "V Crest Factor" }, { 0, "--" }, { 1, "--" }, { 2, "--" } } } },
-    // Under the heads of its channel's group, a current's beside its phase's voltage, whatever
-    // channels the Dips and Swells boxes take.
-    { "DipOnACurrentChannelUnderItsPhasesGroup",
+    { "DipOnACurrentChannelPastTheFlaggedChannels",
         [](TestPrintLog& log) {
             log.eventChannels = { true, true, true, true, true, true, false, false };
             log.records.push_back(dip(68, 5, 1.25 / 86400, 12.5f));
         },
-        { { { -1, "Low Current" }, { 3, "12.5 A" } } }, true },
+        { { { -1, "Low Current" }, { 15, "12.5 A" } } }, true },
+    // A voltage's under the heads of its group, whatever channels the events take; not where
+    // the page leaves its group out.
     { "SwellUnderTheMaxOfItsChannelsGroup",
         [](TestPrintLog& log) {
             log.eventChannels = { true, false, true, false, false, false, false, false };
@@ -571,6 +571,12 @@ const KindCase kPrintedKindCases[] = {
             log.records.push_back(dip(80, 2, 0.001, 250));
         },
         { { { -1, "Swell" }, { 5, "250 V" } } }, true },
+    { "SwellOfAGroupLeftOut",
+        [](TestPrintLog& log) {
+            log.printFlags.groups = { true, true, false, true, true };
+            log.records.push_back(dip(80, 2, 0.001, 250));
+        },
+        { { { -1, "Swell" } } }, true },
     { "DipDurationWithoutHours",
         [](TestPrintLog& log) {
             log.printFlags.duration = true;
@@ -593,11 +599,13 @@ const KindCase kPrintedKindCases[] = {
             log.records.push_back(dip(80, 9, 0.001, 180));
         },
         {} },
-    // The recorder's groups: its first input (stopping it altogether, both inputs' zeros) and its
-    // second, the neutral to ground, which it records as input 1.
+    // A recorder's log, its two inputs' events offered: its first input (stopping it
+    // altogether, both inputs' zeros) and its second, the neutral to ground, which it records
+    // as input 1.
     { "RecorderFirstInputInterruptionSixZeros",
         [](TestPrintLog& log) {
             log.log.instrument = Instrument::Recorder6250;
+            log.eventChannels = { true, false, false, true, false, false, false, false };
             log.printFlags.groups = { true, false, false, true, false };
             RecordPtr r = MakeRecord(73);
             static_cast<Interrupcion&>(*r).channel = 0;
@@ -608,6 +616,7 @@ const KindCase kPrintedKindCases[] = {
     { "RecorderSecondInputInterruptionUnderTheNeutral",
         [](TestPrintLog& log) {
             log.log.instrument = Instrument::Recorder6250;
+            log.eventChannels = { true, false, false, true, false, false, false, false };
             log.printFlags.groups = { true, false, false, true, false };
             RecordPtr r = MakeRecord(73);
             static_cast<Interrupcion&>(*r).channel = 1;
