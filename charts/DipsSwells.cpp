@@ -4,6 +4,7 @@
 #include "charts/DipSwellTable.h"
 #include "charts/EventMarks.h"
 #include "logview/PageTable.h"
+#include "model/ChannelNames.h"
 #include "model/Configuration.h"
 #include "model/KindFacts.h"
 #include "model/RecordList.h"
@@ -166,7 +167,8 @@ void collect(const BuilderContext& context, platform::ChartSeries& dipSeries,
     TablaSwells& swellCounts, UnknownCounts& unknown, double start, double end)
 {
     const Configuration& config = *context.config;
-    const auto counted = [&context](int channel) {
+    const auto counted = [&context, &config](int input) {
+        const int channel = ChannelOfInput(config.instrumentType, input);
         return channel >= 0 && channel < 8 && context.eventChannels[std::size_t(channel)];
     };
 

@@ -3,6 +3,7 @@
 
 #include "logview/PageTable.h"
 #include "model/CacheManager.h"
+#include "model/ChannelNames.h"
 #include "model/ChannelMask.h"
 #include "model/Configuration.h"
 #include "model/Interrupcion.h"
@@ -197,15 +198,24 @@ std::int32_t exponentOf(const std::int32_t* exponents, int channel)
     return exponents && channel >= 0 && channel < 8 ? exponents[channel] : 0;
 }
 
+// Whether an interruption or a period without measurements bands the charts of `channel`.
+bool bandsChannel(const Interrupcion& r, Instrument instrument, int channel)
+{
+    return ChannelOfInput(instrument, r.channel) == channel ||
+        (GapsStopEveryChannel(instrument) && r.channel == 0);
+}
+
 // Columns of the dips and swells of `channel` among the records `visit` hands over, each in
 // time order.
-template<class Visit> DipSwellColumns columnsOf(Visit&& visit, int channel, std::int32_t exponent)
+template<class Visit>
+DipSwellColumns columnsOf(Visit&& visit, Instrument instrument, int channel, std::int32_t exponent)
 {
     const auto divisor = static_cast<float>(std::pow(10.0, exponent));
     std::vector<std::pair<double, float>> points[2];
     visit([&](const Dip& r) {
         const EventMark mark = markOf(r);
-        if (r.channel != channel || (mark != EventMark::Dip && mark != EventMark::Swell))
+        if (ChannelOfInput(instrument, r.channel) != channel ||
+            (mark != EventMark::Dip && mark != EventMark::Swell))
             return;
         points[mark == EventMark::Dip ? 0 : 1].emplace_back(r.time, r.extremeValue / divisor);
     });
@@ -232,19 +242,19 @@ template<class Visit> DipSwellColumns columnsOf(Visit&& visit, int channel, std:
 
 } // namespace
 
-DipSwellColumns dipSwellColumns(
-    std::span<const Dip> records, int channel, const std::int32_t* exponents)
+DipSwellColumns dipSwellColumns(std::span<const Dip> records, Instrument instrument, int channel,
+    const std::int32_t* exponents)
 {
     return columnsOf(
         [records](auto&& f) {
             for (const Dip& r : records)
                 f(r);
         },
-        channel, exponentOf(exponents, channel));
+        instrument, channel, exponentOf(exponents, channel));
 }
 
 DipSwellColumns cachedDipSwellColumns(
-    CacheManager& cache, int channel, const std::int32_t* exponents)
+    CacheManager& cache, Instrument instrument, int channel, const std::int32_t* exponents)
 {
     const std::int32_t exponent = exponentOf(exponents, channel);
     // Kind, channel and exponent name the columns.
@@ -258,26 +268,30 @@ DipSwellColumns cachedDipSwellColumns(
                     for (std::uint8_t tag : KindsMarked(mark))
                         cache.Visit<Dip>(tag, f);
             },
-            channel, exponent));
+            instrument, channel, exponent));
     return *std::static_pointer_cast<const DipSwellColumns>(slot);
 }
 
-std::vector<const Interrupcion*> cachedInterruptions(const CacheManager& cache, int channel)
+std::vector<const Interrupcion*> cachedInterruptions(
+    const CacheManager& cache, Instrument instrument, int channel)
 {
     return marked<Interrupcion>(cache, { EventMark::Interruption, EventMark::NoMeasurement },
-        [channel](const Interrupcion& r) { return r.channel == channel; });
+        [=](const Interrupcion& r) { return bandsChannel(r, instrument, channel); });
 }
 
-std::vector<const VRT*> cachedRapidChanges(const CacheManager& cache, int channel)
+std::vector<const VRT*> cachedRapidChanges(
+    const CacheManager& cache, Instrument instrument, int channel)
 {
     return marked<VRT>(cache, { EventMark::RapidChange },
-        [channel](const VRT& r) { return r.channel == channel; });
+        [=](const VRT& r) { return ChannelOfInput(instrument, r.channel) == channel; });
 }
 
-std::vector<const Transitorio*> cachedTransients(const CacheManager& cache, int channel)
+std::vector<const Transitorio*> cachedTransients(
+    const CacheManager& cache, Instrument instrument, int channel)
 {
-    return marked<Transitorio>(cache, { EventMark::Transient }, [channel](const Transitorio& r) {
-        return channel < 0 || TestChannelBit(unsigned(channel), r.channelMask);
+    return marked<Transitorio>(cache, { EventMark::Transient }, [=](const Transitorio& r) {
+        return channel < 0 ||
+            TestChannelBit(unsigned(channel), ChannelsOfInputs(instrument, r.channelMask));
     });
 }
 
@@ -390,15 +404,16 @@ void marcarDipsSwellsCanal0(
 {
     if (!context.cache || !exponents)
         return;
-    const DipSwellColumns marks = cachedDipSwellColumns(*context.cache, 0, exponents);
+    const DipSwellColumns marks =
+        cachedDipSwellColumns(*context.cache, instrumentOf(context), 0, exponents);
     constexpr std::int32_t colors[2] = { kDipColor, kSwellColor };
     if (!marks.empty())
         MarcarDipsSwells(chart, context, colors, marks, false);
 }
 
-int bandChannelOf(const BuilderContext& context, int channel)
+Instrument instrumentOf(const BuilderContext& context)
 {
-    return context.config && GapsStopEveryChannel(context.config->instrumentType) ? 0 : channel;
+    return context.config ? context.config->instrumentType : Instrument::Unknown;
 }
 
 void marcarInterrupcionesCanal(
@@ -406,7 +421,7 @@ void marcarInterrupcionesCanal(
 {
     if (context.cache)
         MarcarInterrupciones(chart,
-            cachedInterruptions(*context.cache, bandChannelOf(context, channel)), mode,
+            cachedInterruptions(*context.cache, instrumentOf(context), channel), mode,
             context.cache->From(), context.cache->To());
 }
 

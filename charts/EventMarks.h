@@ -6,6 +6,7 @@
 // cursor read-out and the main window's commands skip them.
 #include "charts/BuilderContext.h"
 #include "model/Dip.h"
+#include "model/Instrument.h"
 #include "platform/chart/ChartColumn.h"
 
 #include <QString>
@@ -66,7 +67,8 @@ DurationParts splitDuration(double durationDays);
 QString durationLabel(double durationDays);
 
 // The dips and swells of one channel as columns of time and extreme value (divided by 10 to
-// the channel's exponent), the dips' apart from the swells'.
+// the channel's exponent), the dips' apart from the swells'. An event's channel is read as the
+// instrument's input (model/ChannelNames.h: ChannelOfInput).
 struct DipSwellColumns {
     platform::ChartColumn dipTimes;
     platform::ChartColumn dipValues;
@@ -74,19 +76,24 @@ struct DipSwellColumns {
     platform::ChartColumn swellValues;
     bool empty() const { return dipTimes.size() + swellTimes.size() == 0; }
 };
-DipSwellColumns dipSwellColumns(
-    std::span<const Dip> records, int channel, const std::int32_t* exponents);
+DipSwellColumns dipSwellColumns(std::span<const Dip> records, Instrument instrument, int channel,
+    const std::int32_t* exponents);
 // The same for the cache's window, the records of every kind whose row marks them as dips or
 // swells, made once and shared by every chart and page drawn from it.
 DipSwellColumns cachedDipSwellColumns(
-    CacheManager& cache, int channel, const std::int32_t* exponents);
+    CacheManager& cache, Instrument instrument, int channel, const std::int32_t* exponents);
 
 // The window's events of `channel` of every kind whose row gives them the mark, kind by kind:
-// interruptions and periods without measurements, rapid voltage changes, transients (of every
-// channel for -1). They lie where the cache keeps them, copied or not, while it lives.
-std::vector<const Interrupcion*> cachedInterruptions(const CacheManager& cache, int channel);
-std::vector<const VRT*> cachedRapidChanges(const CacheManager& cache, int channel);
-std::vector<const Transitorio*> cachedTransients(const CacheManager& cache, int channel);
+// interruptions and periods without measurements (with, on a recorder's log, those of channel
+// 0, which stop every channel), rapid voltage changes, transients (of every channel for -1).
+// Their channels are read as the instrument's inputs. They lie where the cache keeps them,
+// copied or not, while it lives.
+std::vector<const Interrupcion*> cachedInterruptions(
+    const CacheManager& cache, Instrument instrument, int channel);
+std::vector<const VRT*> cachedRapidChanges(
+    const CacheManager& cache, Instrument instrument, int channel);
+std::vector<const Transitorio*> cachedTransients(
+    const CacheManager& cache, Instrument instrument, int channel);
 
 // Each band's duration stands over the middle of the band's part in the window [from, to],
 // readable where the band began before the window or lasts beyond it.
@@ -104,10 +111,9 @@ void MarcarVRT(platform::Chart& chart, const BuilderContext& context, const std:
 // pages other than Voltage and Current show the voltage events of the first phase.
 void marcarDipsSwellsCanal0(
     platform::Chart& chart, const BuilderContext& context, const std::int32_t* exponents);
-// The channel whose interruptions and periods without measurements band a chart of `channel`:
-// its own, or on a recorder's log channel 0, whose periods stop every channel.
-int bandChannelOf(const BuilderContext& context, int channel);
-// The cached interruptions and periods without measurements of that channel as bands.
+// The instrument of the builder's log (Unknown without one).
+Instrument instrumentOf(const BuilderContext& context);
+// The cached interruptions and periods without measurements of `channel` as bands.
 void marcarInterrupcionesCanal(
     platform::Chart& chart, const BuilderContext& context, int channel, InterruptionMode mode);
 

@@ -335,11 +335,6 @@ inline QString modeText(const BuilderContext& context, std::int32_t mode, bool p
     return context.text("CadenaRMS");
 }
 
-inline Instrument instrumentOf(const BuilderContext& context)
-{
-    return context.config ? context.config->instrumentType : Instrument::Unknown;
-}
-
 } // namespace charts::harmonic_views
 
 namespace charts {

@@ -256,7 +256,7 @@ void GraficarArmTimeEvol(platform::Chart& chart, const BuilderContext& context,
     drawTimeLines(chart, context, channel, lines, QStringLiteral("auxTimeEvol"), start, end);
 
     if (instrument == Instrument::Recorder6250 && context.cache) {
-        MarcarInterrupciones(chart, cachedInterruptions(*context.cache, 0),
+        MarcarInterrupciones(chart, cachedInterruptions(*context.cache, instrumentOf(context), 0),
             InterruptionMode::LeftToRight, context.cache->From(), context.cache->To());
     }
 }

@@ -284,8 +284,10 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
 
     AjustarEjeTiempo(chart, context, start, end);
     CacheManager& cache = *context.cache;
-    const DipSwellColumns dipsSwells = cachedDipSwellColumns(cache, channel, panel.Exponentes[0]);
-    const std::vector<const VRT*> changes = cachedRapidChanges(cache, channel);
+    const Instrument instrument = instrumentOf(context);
+    const DipSwellColumns dipsSwells =
+        cachedDipSwellColumns(cache, instrument, channel, panel.Exponentes[0]);
+    const std::vector<const VRT*> changes = cachedRapidChanges(cache, instrument, channel);
     // The scale takes in the values of the events shown: a dip far below the records' values
     // lay off the chart.
     SeriesRange events;
@@ -308,7 +310,7 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     applyVerticalScale(chart, panel, channel, events);
 
     const std::vector<const Interrupcion*> interruptions =
-        cachedInterruptions(cache, bandChannelOf(context, channel));
+        cachedInterruptions(cache, instrument, channel);
     const bool rightQuantity = on(CBCrestFactor) || on(CBVoltTol) || on(CBVoltMod);
     MarcarInterrupciones(chart, interruptions,
         rightQuantity ? InterruptionMode::LeftAxis : InterruptionMode::LeftToRight, cache.From(),
@@ -319,7 +321,8 @@ void GraficarVoltsAmps(platform::Chart& chart, const BuilderContext& context,
     if (!changes.empty())
         MarcarVRT(chart, context, kVrtColors, changes);
 
-    const std::vector<const Transitorio*> transients = cachedTransients(cache, channel);
+    const std::vector<const Transitorio*> transients =
+        cachedTransients(cache, instrument, channel);
     if (!transients.empty())
         MarcarTransitorios(chart, context, transients);
 }

@@ -67,6 +67,8 @@ struct LogView {
     // events the charts mark (Dips and Swells), of the transient and of the stored waveform.
     ChannelFlags EventChannels {};
     ChannelFlags TransientChannels {};
+    // The channels the log's events and profiles name, whatever the pages chose.
+    ChannelFlags EventChannelsRecorded {};
     ChannelFlags WaveformChecked {};
 
     // The spreadsheet's kind filter: kinds shown, the two rows of some kinds apart.

@@ -1,5 +1,6 @@
 #include "logview/RecordSurvey.h"
 
+#include "model/ChannelNames.h"
 #include "model/Configuration.h"
 #include "model/KindFacts.h"
 #include "model/MedidaRecords.h"
@@ -314,7 +315,7 @@ private:
         noteEvent(index);
         // The channel of the record's event cells, as its layout keeps them.
         const auto cells = EventCellsOf(*records_.Get(index));
-        const int channel = cells ? cells->channel : -1;
+        const int channel = cells ? ChannelOfInput(instrument_, cells->channel) : -1;
         // Channel numbers above 7 come from no reader; they mark nothing.
         if (channel >= 0 && channel < 8) {
             s_.channelPresent[channel] = 1;

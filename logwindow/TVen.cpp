@@ -438,7 +438,7 @@ void TVen::applySurvey(RecordSurvey&& survey)
     View.FirstInrush = survey.firstInrush;
     View.LastInrush = survey.lastInrush;
     View.InrushCount = survey.inrushCount;
-    View.EventChannels = survey.eventChannels;
+    View.EventChannels = View.EventChannelsRecorded = survey.eventChannels;
     View.WaveformChecked = survey.waveformChecked;
     PageControl->Surveyed(survey);
     Profiles = std::move(survey.profiles);

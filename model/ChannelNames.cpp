@@ -54,6 +54,24 @@ ChannelNameLine ChannelNameOf(const Configuration& log, int channel, ChannelQuan
     return ChannelNameOf(log.instrumentType, log.Topol, channel, quantity);
 }
 
+int ChannelOfInput(Instrument instrument, int input)
+{
+    constexpr int kRecorderSecondInput = 1;
+    constexpr int kNeutralToGround = 3;
+    if (instrument == Instrument::Recorder6250 && input == kRecorderSecondInput)
+        return kNeutralToGround;
+    return input;
+}
+
+std::uint8_t ChannelsOfInputs(Instrument instrument, std::uint8_t inputs)
+{
+    std::uint8_t mask = 0;
+    for (int c = 0; c < 8; ++c)
+        if ((inputs >> c) & 1U)
+            mask = std::uint8_t(mask | (1U << ChannelOfInput(instrument, c)));
+    return mask;
+}
+
 std::string_view ChannelNameText(ChannelNameLine name, char naming)
 {
     const char* text = texts::englishLine(texts::phaseListName(name.list, naming), name.line);

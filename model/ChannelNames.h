@@ -48,5 +48,13 @@ ChannelNameLine PhaseToNeutralNameOf(int channel, ChannelQuantity quantity);
 // language but "Total".
 std::string_view ChannelNameText(ChannelNameLine name, char naming);
 
+// The channel (0-7) that input `input` of the instrument stands for, as an event record keeps
+// it: the channel whose values, chart, column and name the event shares. The recorder numbers
+// its two inputs 0 and 1 in its memory and keeps the second input's values, the neutral to
+// ground, as the fourth voltage. A number that names no channel (above 7) is kept.
+int ChannelOfInput(Instrument instrument, int input);
+// The same for each bit of an event record's mask of inputs.
+std::uint8_t ChannelsOfInputs(Instrument instrument, std::uint8_t inputs);
+
 // A channel's trace in a legend: its name and unit, as its box reads ("L1N(V)", "A(A)").
 std::string ChannelLegend(const Configuration& log, int channel);

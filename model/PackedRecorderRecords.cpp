@@ -1,6 +1,7 @@
 #include "model/PackedRecorderRecords.h"
 
 #include "model/ChannelMask.h"
+#include "model/ChannelNames.h"
 #include "model/DateTime.h"
 
 #include <algorithm>
@@ -78,8 +79,8 @@ bool DecodeHalfCycle(MedidaHalfCycle& record, PackedRecord packed, unsigned chan
     const auto slot = halfCycleSlot(channel, configuration);
     if (!slot || *slot >= record.maxValues.capacity())
         return false;
-    const bool recorder = configuration.instrumentType == Instrument::Recorder6250;
-    SetChannelBit(record.channelMask, recorder && channel == 1 ? 3 : channel, true);
+    SetChannelBit(record.channelMask,
+        unsigned(ChannelOfInput(configuration.instrumentType, int(channel))), true);
     double scale = 0;
     if (channel <= 3) {
         scale = RecorderVoltageScale(configuration);

@@ -514,10 +514,7 @@ std::string EventsHeader(
     for (int c = 0; c < 8; ++c) {
         if (!log.eventChannels[std::size_t(c)])
             continue;
-        if (log.recorder())
-            AppendCell(out, c == 0 ? "L1" : "N", options);
-        else
-            AppendCell(out, labels.channel(c), options);
+        AppendCell(out, labels.channel(c), options);
     }
     out += "\r\n";
     return out;

@@ -6,6 +6,7 @@
 #include "export/core/ThreeDecimals.h"
 #include "logfile/AtomicFileWriter.h"
 #include "model/ChannelMask.h"
+#include "model/ChannelNames.h"
 #include "model/EventKinds.h"
 #include "model/KindFacts.h"
 #include "model/RecordKinds.h"
@@ -421,7 +422,8 @@ private:
             name ? platform::utf8ToWindows1252(texts_.caption(name)) : std::string();
         frame_.cell(out, caption);
         appendDateTime(out, record.time);
-        const int channel = event ? event->channel : -1;
+        const int channel =
+            event ? ChannelOfInput(InstrumentFromCode(log_.instrument), event->channel) : -1;
         // A plain float beside its flag: GCC's release build took the optional's value for unset.
         const bool extremeKnown = event && event->value.has_value();
         const float extreme = extremeKnown ? *event->value : 0.0f;
@@ -434,7 +436,8 @@ private:
                 continue;
             switch (layout) {
             case EventAccess::Transient:
-                if (TestChannelBit(unsigned(c), record.channelMask))
+                if (TestChannelBit(unsigned(c),
+                        ChannelsOfInputs(InstrumentFromCode(log_.instrument), record.channelMask)))
                     frame_.cell(out, caption);
                 else
                     out += frame_.separator;

@@ -13,10 +13,17 @@ namespace pages {
 
 void DipsSwellsPage::enter()
 {
-    for (int i = 0; i < charts::ChannelBoxCount; ++i)
-        chrome().channels[std::size_t(i)] = { i < 3, i < 3 };
-    for (int i = 0; i < 3; ++i)
-        window().View.EventChannels[std::size_t(i)] = 1;
+    // The log's own voltages, whether it holds their values or events of them only: a
+    // recorder's two inputs, a delta's three line voltages.
+    TVen& w = window();
+    const charts::GraficosPanel& values = w.panel(Pages[LogPage::VoltsAmps].panel);
+    for (int i = 0; i < charts::ChannelBoxCount; ++i) {
+        const bool offered =
+            i < 4 && (values.Creado[i] != 0 || w.View.EventChannelsRecorded[std::size_t(i)] != 0);
+        chrome().channels[std::size_t(i)] = { offered, offered };
+        if (i < 8)
+            w.View.EventChannels[std::size_t(i)] = offered ? 1 : 0;
+    }
 }
 
 void DipsSwellsPage::redraw()

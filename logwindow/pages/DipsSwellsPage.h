@@ -1,5 +1,5 @@
 #pragma once
-// The Dips and Swells page: the first three channels' events, by the channel boxes; the whole
+// The Dips and Swells page: the events of the log's voltages, by the channel boxes; the whole
 // log when the page is shown or a box changes, the time window when it is redrawn.
 #include "logwindow/pages/LogWindowPage.h"
 

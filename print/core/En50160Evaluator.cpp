@@ -1,6 +1,7 @@
 #include "print/core/En50160Evaluator.h"
 
 #include "model/ChannelMask.h"
+#include "model/ChannelNames.h"
 #include "model/ChannelSets.h"
 #include "model/Configuration.h"
 #include "model/Instrument.h"
@@ -187,7 +188,8 @@ class Pass {
 public:
     Pass(const qz::vector& records, const Configuration& config, Evaluation& out)
         : out_(out), records_(records), first_(records.FirstTime()), last_(records.LastTime()),
-          harmonicsAbsolute_(config.Armon == 2), phaseToPhase_(PhaseToPhaseWiring(config.Topol))
+          harmonicsAbsolute_(config.Armon == 2), phaseToPhase_(PhaseToPhaseWiring(config.Topol)),
+          instrument_(config.instrumentType)
     {
         const double ratio = config.PT > 0 && config.ST > 0 ? config.PT * 1000.0 / config.ST : 1.0;
         const double nominal = double(config.VNom) * ratio;
@@ -699,7 +701,7 @@ private:
     // Classified at the end, against the nominal of the voltages chosen by then.
     void DipOrSwell(const Dip& r, bool swell)
     {
-        if (r.channel >= PhaseCount)
+        if (ChannelOfInput(instrument_, r.channel) >= PhaseCount)
             return; // the neutral and the current inputs are no supply voltage
         events_.push_back({ WeekOf(r.time, 0), swell,
             KnownExtreme(r).value_or(std::numeric_limits<float>::quiet_NaN()),
@@ -723,7 +725,7 @@ private:
 
     void Interruption(const Interrupcion& r)
     {
-        if (r.channel >= PhaseCount)
+        if (ChannelOfInput(instrument_, r.channel) >= PhaseCount)
             return;
         EventCounts& events = tallyWeek_->second.events;
         if (r.duration * DaySeconds <= ShortInterruptionCeiling)
@@ -739,6 +741,7 @@ private:
     double last_;
     bool harmonicsAbsolute_;
     bool phaseToPhase_;
+    Instrument instrument_;
     double nominal_ = 0; // the configuration's, at the primary side
     double step_ = 0; // the log's recording interval, when the configuration tells
     double flickerInterval_ = 0; // the recorder's, for a recorder's log

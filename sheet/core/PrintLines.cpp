@@ -1,6 +1,7 @@
 #include "sheet/core/PrintLines.h"
 
 #include "model/ChannelMask.h"
+#include "model/ChannelNames.h"
 #include "model/KindFacts.h"
 #include "model/RecordKinds.h"
 #include "model/RecordOperations.h"
@@ -107,6 +108,17 @@ private:
         return page_.columns.firstValue(page_.flags.duration, hasDuration);
     }
     int totalPosition() const { return firstValue() + 3 * c_ * page_.flags.checkedPhaseGroups(); }
+    // Where the columns of voltage k's group start; none while the page leaves that group out.
+    std::optional<int> groupPosition(int k, bool hasDuration) const
+    {
+        if (!group(k))
+            return std::nullopt;
+        int x = firstValue(hasDuration);
+        for (int g = 0; g < k; ++g)
+            if (group(g))
+                x += 3 * c_;
+        return x;
+    }
     void cell(int x, const std::string& text) { page_.cells.push_back({ x, text, false }); }
     void startLine(const std::string& caption)
     {
@@ -411,19 +423,29 @@ void Line::event()
     if (!cells || !cells->duration)
         return;
     const double duration = *cells->duration;
-    const int k = cells->channel;
+    const int k = ChannelOfInput(settings_.instrument, cells->channel);
     // No page has a flag for a channel beyond 7: such a record is left out.
-    if (k > 7 || !log_.eventChannel(k))
+    if (k < 0 || k > 7 || !log_.eventChannel(k))
         return;
     startLine(k <= 3 || !caption2_ ? caption(caption_) : std::string(caption2_));
     if (page_.flags.duration)
         cell(page_.columns.duration, PrintDurationText(duration, spec_.lastUnit));
+    // A voltage's under the heads of its group; a current's past the channels the events take.
     int x = firstValue(true);
-    for (int j = 0; j < k; ++j)
-        if (log_.eventChannel(j))
-            x += 3 * c_;
+    if (k <= 3) {
+        const std::optional<int> at = groupPosition(k, true);
+        if (!at)
+            return endLine();
+        x = *at;
+    } else {
+        for (int j = 0; j < k; ++j)
+            if (log_.eventChannel(j))
+                x += 3 * c_;
+    }
     if (LayoutFactsOf(kind).events == EventAccess::Interruption) {
-        const int cells = settings_.instrument == Instrument::Recorder6250 ? 6 : 3;
+        // The recorder's first input stops both: it stops measuring altogether.
+        const bool both = GapsStopEveryChannel(settings_.instrument) && cells->channel == 0;
+        const int cells = both ? 6 : 3;
         for (int s = 0; s < cells; ++s)
             cell(x + s * c_, "0");
     } else if (cells->value) {
@@ -439,9 +461,11 @@ void Line::rapidChange()
 {
     startLine(mainCaption());
     const auto cells = EventCellsOf(record_);
-    if (cells && cells->value && cells->channel <= 3)
-        cell(firstValue(),
-            platform::withUnit(number_(*cells->value), UnitText(record_, settings_.instrument)));
+    const int k = cells ? ChannelOfInput(settings_.instrument, cells->channel) : -1;
+    if (cells && cells->value && k >= 0 && k <= 3)
+        if (const std::optional<int> x = groupPosition(k, false))
+            cell(*x,
+                platform::withUnit(number_(*cells->value), UnitText(record_, settings_.instrument)));
     endLine();
 }
 

@@ -1,6 +1,7 @@
 #include "sheet/core/RowWriters.h"
 
 #include "model/ChannelMask.h"
+#include "model/ChannelNames.h"
 #include "model/KindFacts.h"
 #include "model/Medida.h"
 #include "model/RecordKinds.h"
@@ -78,6 +79,16 @@ private:
     {
         return kind_ == Medida::KindTag && log_.instrument == Instrument::ClampMeter582 &&
             static_cast<const Medida&>(record_).channelCount > 1;
+    }
+
+    // The channel an event's input stands for, and the group of its columns: a current's
+    // beside its phase's voltage. None for a number that names no channel.
+    std::optional<int> eventChannel(const std::optional<EventCells>& event) const
+    {
+        if (!event)
+            return std::nullopt;
+        const int channel = ChannelOfInput(log_.instrument, event->channel);
+        return channel >= 0 && channel < 8 ? std::optional<int>(channel) : std::nullopt;
     }
 
     void writeTriple(
@@ -416,10 +427,9 @@ void Writer::dipOrSwell(bool swell)
     target[CaptionColumn] = caption(layout_.caption);
     if (event && event->duration)
         target[DurationColumn] = DipDurationText(*event->duration);
-    if (event && event->value && event->channel >= 0 && event->channel < 8) {
-        target[std::size_t(ValueColumn(event->channel, swell ? 2 : 0))] =
-            platform::withUnit(format3_(*event->value), event->channel <= 3 ? "V" : "A");
-    }
+    if (const auto channel = eventChannel(event); channel && event->value)
+        target[std::size_t(ValueColumn(*channel % 4, swell ? 2 : 0))] =
+            platform::withUnit(format3_(*event->value), *channel <= 3 ? "V" : "A");
     ++cursor_.counter;
 }
 
@@ -434,9 +444,10 @@ void Writer::interruption()
     target[CaptionColumn] = caption(layout_.caption);
     if (event && event->duration)
         target[DurationColumn] = InterruptionDurationText(*event->duration);
-    if (event && event->channel >= 0 && event->channel < 8)
-        target[std::size_t(ValueColumn(event->channel, 0))] = "0";
-    if (log_.instrument == Instrument::Recorder6250)
+    if (const auto channel = eventChannel(event))
+        target[std::size_t(ValueColumn(*channel % 4, 0))] = "0";
+    // The recorder's first input stops both: it stops measuring altogether.
+    if (GapsStopEveryChannel(log_.instrument) && event && event->channel == 0)
         target[std::size_t(ValueColumn(3, 0))] = "0";
     ++cursor_.counter;
 }
@@ -447,8 +458,8 @@ void Writer::vrt()
     const auto event = EventCellsOf(record_);
     SheetRow& target = row();
     target[CaptionColumn] = caption(layout_.caption);
-    if (event && event->value && event->channel >= 0 && event->channel < 8)
-        target[std::size_t(ValueColumn(event->channel, 2))] = platform::withUnit(
+    if (const auto channel = eventChannel(event); channel && event->value)
+        target[std::size_t(ValueColumn(*channel % 4, 2))] = platform::withUnit(
             format3_(*event->value), unitOf(VRT::KindTag, record_, 0, true, log_.instrument));
     ++cursor_.counter;
 }

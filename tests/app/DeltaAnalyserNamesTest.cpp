@@ -6,13 +6,10 @@
 // about 210 V, the neutral to ground 3 V, currents about 20 A), so a name read over a value that
 // is not its channel's shows: on every page's channel boxes, chart titles and legends, the
 // statistics' phases, the spreadsheet's column heads and the export's heads.
-#include "ChannelNameWords.h"
+#include "ChannelValueViews.h"
 #include "MadeEventLog.h"
-#include "OfferedExport.h"
-#include "OpenLogMainWindowTest.h"
 
 #include "charts/GraficosPanel.h"
-#include "export/core/ExportText.h"
 #include "logfile/WzdxFile.h"
 #include "logview/PageTable.h"
 #include "model/ChannelMask.h"
@@ -23,8 +20,6 @@
 #include "platform/chart/ChartAxis.h"
 #include "platform/chart/ChartSeries.h"
 #include "print/core/En50160Report.h"
-#include "sheet/SheetWindowModel.h"
-#include "sheet/SpreadsheetPage.h"
 #include "stats/StatsPage.h"
 
 #include <QCheckBox>
@@ -35,14 +30,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <map>
 #include <optional>
 #include <set>
 
 namespace {
-
-using channelwords::namesIn;
 
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr double kStart = 45000.5;
@@ -164,53 +156,12 @@ void MakeDeltaLog(LogDocument& log, const DeltaLog& d)
         log.Records, eventTime + 0.5 * kSecond, log.Records.Get(0)->channelMask);
 }
 
-// The first number of a cell's text ("121 V" -> 121).
-std::optional<float> numberIn(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(0).toFloat();
-}
-
-class DeltaAnalyserNamesTest : public OpenLogMainWindowTest {
+class DeltaAnalyserNamesTest : public ChannelValueViewsTest {
 protected:
-    // The names of the log's naming a text holds; a name of the other naming fails.
-    std::set<QString> names(const QString& text, const std::string& at) const
-    {
-        for (const QString& name : namesIn(text, naming_ == 'E' ? 'U' : 'E'))
-            EXPECT_TRUE(namesIn(name, naming_).count(name))
-                << at << ": '" << text.toStdString() << "' names in the other naming";
-        return namesIn(text, naming_);
-    }
-
-    // A value read under `name` is its channel's.
-    static void expectValueOf(const QString& name, float value, const std::string& at)
+    std::optional<std::set<float>> valuesOfName(const QString& name) const override
     {
         const std::optional<float> own = valueOfName(name);
-        ASSERT_TRUE(own) << at << ": " << name.toStdString();
-        EXPECT_FLOAT_EQ(value, *own) << at << ": " << name.toStdString() << " over "
-                                     << value << ", the value of another channel";
-    }
-
-    // The boxes the channel bar shows, by their names.
-    std::set<QString> shownBoxNames(const std::string& at) const
-    {
-        std::set<QString> shown;
-        if (!window.ChannelsToolbar->isVisibleTo(&window))
-            return shown;
-        const std::vector<QCheckBox*> boxes = window.ChannelBoxes();
-        for (QCheckBox* box : boxes)
-            for (QAction* item : window.ChannelsToolbar->actions())
-                if (window.ChannelsToolbar->widgetForAction(item) == box && item->isVisible()) {
-                    const std::set<QString> name = names(box->text(), at);
-                    EXPECT_EQ(name.size(), 1u) << at << ": box " << box->text().toStdString();
-                    for (const QString& n : name)
-                        EXPECT_TRUE(shown.insert(n).second)
-                            << at << ": two boxes read " << n.toStdString();
-                }
-        return shown;
+        return own ? std::optional<std::set<float>>({ *own }) : std::nullopt;
     }
 
     // Each page: its boxes, the names its charts and legends give, and on the pages of
@@ -279,68 +230,6 @@ protected:
         }
     }
 
-    // Every cell of the channel columns holds the value of a name its column's head gives.
-    void checkSpreadsheet(TVen& log, const std::string& where)
-    {
-        log.HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
-        QCoreApplication::processEvents();
-        const sheet::SheetWindowModel& model = log.Spreadsheet->model();
-        int read = 0;
-        for (int column = 3; column < model.columnCount(); ++column) {
-            const QString head = model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-            const std::string at = where + ", spreadsheet column '" + head.toStdString() + "'";
-            const std::set<QString> heads = names(head, at);
-            for (int row = 0; row < model.rowCount(); ++row) {
-                const std::optional<float> value = numberIn(model.cell(row, column));
-                if (!value || model.isBlue(row, column))
-                    continue;
-                bool named = false;
-                for (const QString& name : heads)
-                    named = named || valueOfName(name) == *value;
-                EXPECT_TRUE(named) << at << ", row " << row << " ("
-                                   << model.cell(row, 1).toStdString() << "): " << *value
-                                   << " is the value of no channel the head names";
-                ++read;
-            }
-        }
-        EXPECT_GT(read, 0) << where << ": the spreadsheet shows no value";
-    }
-
-    // The heads of every parameter the export offers, over the cells of its rows.
-    void checkExport(TVen& log, const std::string& where)
-    {
-        const OfferedExport offered = ExportOfEveryOffer(log);
-        struct Text final : exportcore::ByteSink {
-            std::string bytes;
-            void write(const char* data, std::size_t n) override { bytes.append(data, n); }
-        } text;
-        const std::atomic<bool> cancel { false };
-        ASSERT_TRUE(exportcore::WriteTextExport(
-            offered.options, offered.view, exportcore::ExportTexts {}, cancel, text))
-            << where;
-        const QStringList rows =
-            QString::fromLatin1(text.bytes.c_str()).split(QRegularExpression("\r?\n"));
-        ASSERT_GT(rows.size(), 1) << where;
-        const QStringList heads = rows[0].split(QLatin1Char('\t'));
-        int read = 0;
-        for (int column = 0; column < heads.size(); ++column) {
-            const std::string at = where + ", export head '" + heads[column].toStdString() + "'";
-            const std::set<QString> named = names(heads[column], at);
-            if (named.size() != 1)
-                continue;
-            for (int r = 1; r < rows.size(); ++r) {
-                const QStringList cells = rows[r].split(QLatin1Char('\t'));
-                if (column >= cells.size())
-                    continue;
-                if (const std::optional<float> value = numberIn(cells[column])) {
-                    expectValueOf(*named.begin(), *value, at);
-                    ++read;
-                }
-            }
-        }
-        EXPECT_GT(read, 0) << where << ": the export holds no value under a channel's name";
-    }
-
     // The EN50160 report's columns, which evaluate the 200 ms voltages: between the lines.
     void checkReport(TVen& log, const std::string& where)
     {
@@ -350,8 +239,6 @@ protected:
                      QString::fromStdString(report.phases[std::size_t(c)]), where + ", report"))
                 expectValueOf(name, betweenLines(c), where + ", EN50160 report");
     }
-
-    char naming_ = 'E';
 };
 
 TEST_F(DeltaAnalyserNamesTest, EveryViewNamesAChannelOverItsOwnValues)

@@ -2,7 +2,8 @@
 // the recorder's download and settings as a user would (under Xvfb, with screenshots).
 // "download": downloads and answers Yes once told on standard input; "settings": opens
 // the settings dialog, which reads at once; "idle": neither; "gaps" as a later word spoils
-// two memory blocks, "flicker" adds flicker sets to the memory, "alternating" makes it firmware
+// two memory blocks, "flicker" adds flicker sets to the memory, "events" adds dips, swells and
+// interruptions of both inputs at firmware 1.26, "alternating" makes it firmware
 // 1.10's at a 15-minute interval, with transients and stretches unmeasured, whose memory block 9
 // never arrives. Prints a line at each point worth a look. Lines on standard input drive it
 // further (below).
@@ -18,6 +19,8 @@
 #include "app/TSettings6250.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
+#include "logwindow/PageTabWidget.h"
+#include "logwindow/TVen.h"
 #include "platform/SettingsStore.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
 #include "tests/instruments/RecorderShapedMemory.h"
@@ -36,8 +39,10 @@ namespace {
 
 // Two days of one-minute voltages around 230 V (eighths of a volt) that swing through the
 // day, with a dip at noon; with `flicker`, every ten minutes a set of harmonics and the
-// short-term flicker too.
-std::vector<std::uint8_t> RecordedDays(bool flicker)
+// short-term flicker too; with `events`, the second input's voltages (the neutral to ground,
+// about 2 V) and in the hours from 3:50 on a dip, a swell or an interruption of one input or
+// the other every few minutes.
+std::vector<std::uint8_t> RecordedDays(bool flicker, bool events)
 {
     using namespace recorder_image;
     Image image;
@@ -46,8 +51,35 @@ std::vector<std::uint8_t> RecordedDays(bool flicker)
             1840 + static_cast<int>(40 * std::sin(minute * 2 * 3.14159265 / (24 * 60)));
         const int day = 10 + minute / (24 * 60);
         const int inDay = minute % (24 * 60);
-        image << TimeStamp(6, { 12, 11, day, inDay / 60, inDay % 60, 0 })
+        const Stamp stamp { 12, 11, day, inDay / 60, inDay % 60, 0 };
+        image << TimeStamp(6, stamp)
               << HalfCycle(0, average + 24, average, inDay == 720 ? 1500 : average - 20);
+        if (events) {
+            image << HalfCycle(1, 24, 16, 8);
+            const int step = inDay - 230;
+            if (step >= 0 && step < 30 && step % 3 == 0) {
+                const int input = step / 3 % 2;
+                const int second = 7 * (step % 8) + 3;
+                switch (step / 6 % 3) {
+                case 0:
+                    image << DipOrSwell(4, input, stamp.minute, second, input ? 4 : 1200,
+                        40 + 10 * step);
+                    break;
+                case 1:
+                    image << DipOrSwell(16, input, stamp.minute, second, input ? 48 : 2200,
+                        60 + 10 * step);
+                    break;
+                default: {
+                    Stamp from = stamp;
+                    from.second = second;
+                    Stamp to = from;
+                    to.second += 2;
+                    to.hundredths = 40;
+                    image << TimeStamp(9, from, input) << TimeStamp(10, to, input);
+                }
+                }
+            }
+        }
         if (!flicker || minute % 10 != 9)
             continue;
         for (int code = 0; code < 13; ++code)
@@ -70,14 +102,21 @@ int main(int argc, char** argv)
     // "flicker": the memory holds flicker sets; "alternating": see above.
     bool flicker = false;
     bool alternating = false;
+    bool events = false;
     for (int i = 2; i < argc; ++i) {
         if (QLatin1String(argv[i]) == QLatin1String("gaps"))
             state.blockFaults = { { 6, test_support::RecorderState::BlockFault::Spoil },
                 { 7, test_support::RecorderState::BlockFault::Spoil } };
         flicker = flicker || QLatin1String(argv[i]) == QLatin1String("flicker");
         alternating = alternating || QLatin1String(argv[i]) == QLatin1String("alternating");
+        events = events || QLatin1String(argv[i]) == QLatin1String("events");
     }
-    state.memory = RecordedDays(flicker);
+    // Events as firmware 1.26 records them at a one-minute interval.
+    if (events) {
+        state.firmware = "1.26";
+        state.minutes = 1;
+    }
+    state.memory = RecordedDays(flicker, events);
     if (alternating) {
         static const recorder_image::Firmware firmware { "1.10", false };
         state.memory =
@@ -114,7 +153,10 @@ int main(int argc, char** argv)
         window.SelectorPserie->setCurrentIndex(test_support::RecorderPortIndex);
     }
     window.SelectorPserieChange();
-    window.resize(1400, 900);
+    if (events)
+        window.resize(1024, 700);
+    else
+        window.resize(1400, 900);
     window.show();
 
     TDialDescarga& download = *window.DialDescarga;
@@ -134,7 +176,8 @@ int main(int argc, char** argv)
     poll->start(100);
     // A line on standard input: "gone" makes the recorder fall silent, as if unplugged, and
     // "back" plugs it in again; "keep" makes it ignore an erase; "download" and "settings"
-    // run those commands; any other answers the question with Yes.
+    // run those commands; "page N" shows page N of the log downloaded; "save PATH" saves it
+    // as a wzd file; any other answers the question with Yes.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         std::string line;
@@ -153,6 +196,14 @@ int main(int argc, char** argv)
         } else if (line == "settings") {
             told = false;
             window.BotonSettings6250->trigger();
+        } else if (line.rfind("page ", 0) == 0 && logs.ActiveLog()) {
+            logs.ActiveLog()->HojaPestanyas->setCurrentIndex(std::stoi(line.substr(5)));
+        } else if (line.rfind("save ", 0) == 0 && logs.ActiveLog()) {
+            std::cout << (logs.opening().SaveAsWzd(
+                              *logs.ActiveLog(), QString::fromStdString(line.substr(5)))
+                                 ? "saved"
+                                 : "not saved")
+                      << std::endl;
         } else if (download.BotonYes->isVisible()) {
             download.BotonYes->click();
         }

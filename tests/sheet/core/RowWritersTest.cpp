@@ -220,8 +220,9 @@ const RowCase kindCases[] = {
         { { 0, 1, "Dip" }, { 0, 2, "0m. 0s. 20ms. " }, { 0, 6, "150.5 V" } }, 1 },
     { "DipDurationRoundsToTheMillisecond", [] { return dip(68, 0, 119.9999, 100); }, nullptr,
         { { 0, 1, "Dip" }, { 0, 2, "0m. 0s. 120ms. " }, { 0, 3, "100 V" } }, 1 },
+    // Beside its phase's voltage, under the current's name of the group's head.
     { "SwellOnCurrent", [] { return dip(80, 4, 3723400, 7); }, nullptr,
-        { { 0, 1, "Swell" }, { 0, 2, "1h. 2m. 3s. 400ms." }, { 0, 17, "7 A" } }, 1 },
+        { { 0, 1, "Swell" }, { 0, 2, "1h. 2m. 3s. 400ms." }, { 0, 5, "7 A" } }, 1 },
     // An extreme not known (never found, or a search over no samples) shows no number.
     { "DipWithoutAKnownExtreme", [] { return dip(68, 1, 20, -1); }, nullptr,
         { { 0, 1, "Dip" }, { 0, 2, "0m. 0s. 20ms. " } }, 1 },
@@ -238,6 +239,19 @@ const RowCase kindCases[] = {
         },
         [](SheetLog& log) { log.instrument = Instrument::Recorder6250; },
         { { 0, 1, "Interruption" }, { 0, 2, "1d.12h.0m.0s." }, { 0, 3, "0" }, { 0, 12, "0" } }, 1 },
+    // The recorder's second input, recorded as input 1, is the neutral to ground: its column.
+    { "RecorderSecondInputsDip", [] { return dip(68, 1, 20, 0.5f); },
+        [](SheetLog& log) { log.instrument = Instrument::Recorder6250; },
+        { { 0, 1, "Dip" }, { 0, 2, "0m. 0s. 20ms. " }, { 0, 12, "0.5 V" } }, 1 },
+    { "RecorderSecondInputsInterruption",
+        [] {
+            RecordPtr r = MakeRecord(73);
+            static_cast<Interrupcion&>(*r).channel = 1;
+            static_cast<Interrupcion&>(*r).duration = 1.5;
+            return r;
+        },
+        [](SheetLog& log) { log.instrument = Instrument::Recorder6250; },
+        { { 0, 1, "Interruption" }, { 0, 2, "1d.12h.0m.0s." }, { 0, 12, "0" } }, 1 },
     { "CrestFactorAbsentMark",
         [] {
             return medidaRecord(74, 0x01, { { 327.67f, 327.67f, 327.67f } });

@@ -556,13 +556,27 @@ const KindCase kPrintedKindCases[] = {
             log.records.push_back(dip(68, 5, 1.25 / 86400, 12.5f));
         },
         { { { -1, "Low Current" }, { 15, "12.5 A" } } }, true },
-    { "SwellUnderTheMaxOfTheSecondFlaggedChannel",
+    // A voltage's under the heads of its group, whatever channels the events take; not where
+    // the page leaves its group out.
+    { "SwellUnderTheMaxOfItsChannelsGroup",
         [](TestPrintLog& log) {
             log.eventChannels = { true, false, true, false, false, false, false, false };
             log.printFlags.duration = true;
             log.records.push_back(dip(80, 2, 26.0 / 24, 250));
         },
-        { { { -1, "Swell" }, { -2, "26h. 0m. 0s. " }, { 5, "250 V" } } }, true },
+        { { { -1, "Swell" }, { -2, "26h. 0m. 0s. " }, { 8, "250 V" } } }, true },
+    { "SwellPastAGroupLeftOut",
+        [](TestPrintLog& log) {
+            log.printFlags.groups = { true, false, true, true, true };
+            log.records.push_back(dip(80, 2, 0.001, 250));
+        },
+        { { { -1, "Swell" }, { 5, "250 V" } } }, true },
+    { "SwellOfAGroupLeftOut",
+        [](TestPrintLog& log) {
+            log.printFlags.groups = { true, true, false, true, true };
+            log.records.push_back(dip(80, 2, 0.001, 250));
+        },
+        { { { -1, "Swell" } } }, true },
     { "DipDurationWithoutHours",
         [](TestPrintLog& log) {
             log.printFlags.duration = true;
@@ -585,15 +599,30 @@ const KindCase kPrintedKindCases[] = {
             log.records.push_back(dip(80, 9, 0.001, 180));
         },
         {} },
-    { "RecorderInterruptionSixZeros",
+    // A recorder's log, its two inputs' events offered: its first input (stopping it
+    // altogether, both inputs' zeros) and its second, the neutral to ground, which it records
+    // as input 1.
+    { "RecorderFirstInputInterruptionSixZeros",
         [](TestPrintLog& log) {
             log.log.instrument = Instrument::Recorder6250;
+            log.eventChannels = { true, false, false, true, false, false, false, false };
+            log.printFlags.groups = { true, false, false, true, false };
+            RecordPtr r = MakeRecord(73);
+            static_cast<Interrupcion&>(*r).channel = 0;
+            log.records.push_back(std::move(r));
+        },
+        { { { -1, "Interruption" }, { 0, "0" }, { 1, "0" }, { 2, "0" }, { 3, "0" }, { 4, "0" },
+            { 5, "0" } } } },
+    { "RecorderSecondInputInterruptionUnderTheNeutral",
+        [](TestPrintLog& log) {
+            log.log.instrument = Instrument::Recorder6250;
+            log.eventChannels = { true, false, false, true, false, false, false, false };
+            log.printFlags.groups = { true, false, false, true, false };
             RecordPtr r = MakeRecord(73);
             static_cast<Interrupcion&>(*r).channel = 1;
             log.records.push_back(std::move(r));
         },
-        { { { -1, "Interruption" }, { 3, "0" }, { 4, "0" }, { 5, "0" }, { 6, "0" }, { 7, "0" },
-            { 8, "0" } } } },
+        { { { -1, "Interruption" }, { 3, "0" }, { 4, "0" }, { 5, "0" } } } },
     { "UnbalancePowerScaledAtTheTotal",
         [](TestPrintLog& log) {
             log.records.push_back(singleRecord(13, 12500, 12500, 12500));
