@@ -176,6 +176,43 @@ int verticalTitleRoom(const QRect& plot, const QRect& chart)
     return std::max(plot.height(), 2 * std::min(middle - chart.top(), chart.bottom() + 1 - middle));
 }
 
+// The first row of a vertical axis' title `length` pixels long: the chart library centres it
+// on the plot's rows counted from the one above the plot.
+int verticalTitleTop(const QRect& plot, int length)
+{
+    return plot.top() - 1 + int(std::floor((plot.height() - length) / 2.0));
+}
+
+// Where the chart library draws an axis' label: centred on the axis' length, from the axis'
+// last pixel; across the axis, the margin on its side.
+QRect titleBoxOf(const QCPAxis& axis)
+{
+    if (!axis.visible() || axis.label().isEmpty())
+        return {};
+    const QRect plot = axis.axisRect()->rect();
+    const QMargins margins = axis.axisRect()->margins();
+    const int length = QFontMetrics(axis.labelFont())
+                           .boundingRect(QRect(), Qt::TextDontClip, axis.label())
+                           .width();
+    switch (axis.axisType()) {
+    case QCPAxis::atLeft:
+    case QCPAxis::atRight: {
+        const int top = verticalTitleTop(plot, length);
+        return axis.axisType() == QCPAxis::atLeft
+            ? QRect(plot.left() - margins.left(), top, margins.left(), length)
+            : QRect(plot.right() + 1, top, margins.right(), length);
+    }
+    case QCPAxis::atTop:
+    case QCPAxis::atBottom: {
+        const int left = plot.left() + int(std::floor((plot.width() - length) / 2.0));
+        return axis.axisType() == QCPAxis::atTop
+            ? QRect(left, plot.top() - margins.top(), length, margins.top())
+            : QRect(left, plot.bottom() + 1, length, margins.bottom());
+    }
+    }
+    return {};
+}
+
 // Read-outs, max/min values and a lone value are what their boxes are for.
 bool marksMustShow(const ChartSeriesState& st)
 {
@@ -927,6 +964,8 @@ void ChartState::fitTitles()
         if (axis->label() != shown)
             axis->setLabel(shown);
     }
+    for (const auto& a : axes)
+        a->d_->titleBox = titleBoxOf(*a->d_->axis);
 }
 
 void ChartState::prepareDraw(int height)

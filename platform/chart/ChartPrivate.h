@@ -155,6 +155,8 @@ struct ChartAxisState {
     // `titleKept` to the last.
     QString title;
     QString titleKept;
+    // Where the shown title stood in the last drawing.
+    QRect titleBox;
     QString valuePattern = QStringLiteral("0.###");
     QString dateTimePattern;
 };

@@ -697,6 +697,67 @@ TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
     }
 }
 
+// The box an axis reports for its title holds the title's ink as drawn, on either side, on the
+// screen and in a picture of another size, so that what stands beside it can be kept apart.
+TEST(ChartRender, TitleBoxHoldsTheDrawnTitle)
+{
+    struct Case {
+        QSize screen;
+        QSize picture;
+        const char* title;
+    } cases[] = {
+        { { 500, 200 }, { 500, 200 }, "L1N (V)" },
+        { { 500, 49 }, { 300, 80 }, "%RMS NG (V)" },
+        { { 400, 65 }, { 400, 120 }, "Unbalance (%)" },
+    };
+    for (const Case& c : cases) {
+        Chart chart;
+        chart.resize(c.screen);
+        for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right, ChartAxisId::Bottom }) {
+            // Labels in blue, told from the black titles.
+            chart.axis(id).setVisible(true);
+            chart.axis(id).setLabelColor(Qt::blue);
+            chart.axis(id).setGridVisible(false);
+            if (id != ChartAxisId::Bottom)
+                chart.axis(id).setTitle(QString::fromUtf8(c.title));
+        }
+        chart.addSeries(SeriesKind::Line).setData({ 0, 10 }, { 90, 110 });
+        for (const QSize size : { c.screen, c.picture }) {
+            const QImage image = chart.toImage(size);
+            const QRect plot = chart.plotRect();
+            for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right }) {
+                const std::string where = std::string(c.title) + " at " +
+                    std::to_string(size.height()) +
+                    (id == ChartAxisId::Left ? " px, left" : " px, right");
+                const QRect box = chart.axis(id).titleBox();
+                ASSERT_FALSE(box.isEmpty()) << where;
+                // The rows of dark ink in the margin beside the plot, past the ticks.
+                const int from = id == ChartAxisId::Left ? 0 : plot.right() + 6;
+                const int to = id == ChartAxisId::Left ? plot.left() - 6 : image.width() - 1;
+                int top = image.height();
+                int bottom = -1;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = from; x <= to; ++x) {
+                        const QColor p = image.pixelColor(x, y);
+                        if (p.blue() - std::max(p.red(), p.green()) < 40 && p.value() < 128) {
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+                    }
+                ASSERT_GE(bottom, top) << where;
+                EXPECT_LE(box.top(), top) << where;
+                EXPECT_GE(box.bottom(), bottom) << where;
+                // An advance's side bearings at most beyond the ink.
+                EXPECT_LE(top - box.top(), 2) << where;
+                EXPECT_LE(box.bottom() - bottom, 2) << where;
+                EXPECT_GE(box.left(), id == ChartAxisId::Left ? 0 : plot.right() + 1) << where;
+                EXPECT_LE(box.right(), id == ChartAxisId::Left ? plot.left() - 1 : size.width() - 1)
+                    << where;
+            }
+        }
+    }
+}
+
 TEST(ChartLegend, ListsWhatFitsAndScrollsWithTheWheel)
 {
     Chart chart;
