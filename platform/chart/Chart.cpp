@@ -167,20 +167,27 @@ QSizeF fitInto(QCPItemText& text, QSizeF size, const QRectF& area)
     return size;
 }
 
-// A vertical axis' title stands centred on the plot, and may reach into the chart's margins
-// above and below it: on the low charts of tiled and cascaded windows the plot alone left
-// "L1N…" without its unit.
-int verticalTitleRoom(const QRect& plot, const QRect& chart)
-{
-    const int middle = plot.top() + plot.height() / 2;
-    return std::max(plot.height(), 2 * std::min(middle - chart.top(), chart.bottom() + 1 - middle));
-}
-
 // The first row of a vertical axis' title `length` pixels long: the chart library centres it
 // on the plot's rows counted from the one above the plot.
 int verticalTitleTop(const QRect& plot, int length)
 {
     return plot.top() - 1 + int(std::floor((plot.height() - length) / 2.0));
+}
+
+// A vertical axis' title stands centred on the plot, and may reach into the chart's margins
+// above and below it (on the low charts of tiled and cascaded windows the plot alone left
+// "L1N…" without its unit), but not into the rows kept clear at an edge: a neighbour's title
+// stands beyond it, and two titles edge to edge read as one ("%RMS NG (V)%RMS CN (V)"). The
+// room, in pixels of advance, between rows `first` and `last`.
+int verticalTitleRoom(const QRect& plot, int first, int last)
+{
+    for (int length = last - first + 1; length > 0; --length) {
+        const int top = verticalTitleTop(plot, length);
+        // A text's drawn box is a pixel longer than its advance at most.
+        if (top >= first && top + length - 1 <= last)
+            return length - 1;
+    }
+    return 0;
 }
 
 // Where the chart library draws an axis' label: centred on the axis' length, from the axis'
@@ -954,12 +961,15 @@ void ChartState::fitTitles()
         // On paper a title gone above the plot stays there.
         if (paper && axis->label().isEmpty())
             continue;
-        const int length = axis->orientation() == Qt::Horizontal
-            ? axis->axisRect()->width()
-            : verticalTitleRoom(axis->axisRect()->rect(), plot->viewport());
+        const bool horizontal = axis->orientation() == Qt::Horizontal;
+        const int length = horizontal ? axis->axisRect()->width()
+                                      : verticalTitleRoom(axis->axisRect()->rect(),
+                                            plot->viewport().top() + titleClearanceTop,
+                                            plot->viewport().bottom() - titleClearanceBottom);
         const QFontMetrics metrics(axis->labelFont());
         QString shown = st.title;
-        if (length > 0)
+        // A vertical title without room still gives way to its neighbours: an ellipsis.
+        if (length > 0 || !horizontal)
             shown = fitTitle(st.title, st.titleKept, metrics, length);
         if (axis->label() != shown)
             axis->setLabel(shown);
@@ -1397,6 +1407,15 @@ void Chart::setMarksDraggable(bool draggable)
 void Chart::setFrameVisible(bool visible)
 {
     d_->frame->setVisible(visible);
+    d_->scheduleReplot();
+}
+
+void Chart::setTitleClearance(int top, int bottom)
+{
+    if (d_->titleClearanceTop == top && d_->titleClearanceBottom == bottom)
+        return;
+    d_->titleClearanceTop = top;
+    d_->titleClearanceBottom = bottom;
     d_->scheduleReplot();
 }
 

@@ -652,7 +652,7 @@ TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
         { 300, "Unbalance (%)", false, "" },
         { 60, "Unbalance (%)", true, "\u2026" },
         { 80, "Unbalance (%)", true, "\u2026(%)" },
-        { 100, "Unbalance (%)", false, "" },
+        { 104, "Unbalance (%)", false, "" },
         { 300, "Unsymmetrie (%)", false, "" },
         { 300, "Frequenz(Hz), Frequenz 10s(Hz), Hz Tol(Hz), Hz Mod(Hz)", true, "\u2026" },
         // Logger channels named the European way on eight charts at the default window, and
@@ -694,6 +694,53 @@ TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
         const QString screen = chart.leftAxis().shownTitle();
         chart.toImage(QSize(300, 60));
         EXPECT_EQ(chart.leftAxis().shownTitle(), screen);
+    }
+}
+
+// A chart in a stack keeps its side titles clear of the edges it shares with its neighbours,
+// and reaches over its margins to the others: "%RMS NG (V)%RMS CN (V)" ran together where each
+// title reached its chart's edge. A title the room holds stays whole.
+TEST(ChartRender, SideTitlesKeepClearOfTheEdgesGiven)
+{
+    struct Case {
+        int height;
+        int top; // pixels kept clear
+        int bottom;
+        const char* title;
+        bool whole;
+    } cases[] = {
+        { 49, 0, 0, "%RMS NG (V)", false },
+        { 49, 3, 3, "%RMS NG (V)", false },
+        { 49, 3, 0, "%RMS NG (V)", false },
+        { 49, 0, 3, "%RMS NG (V)", false },
+        { 120, 3, 3, "%RMS NG (V)", true },
+        { 82, 3, 3, "L1N (V)", true },
+        { 64, 0, 0, "%RMS NG (V)", false },
+        { 64, 6, 6, "%RMS NG (V)", false },
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.title) + " at " + std::to_string(c.height) +
+            " px, " + std::to_string(c.top) + "/" + std::to_string(c.bottom) + " clear";
+        Chart chart;
+        chart.resize(500, c.height);
+        chart.setTitleClearance(c.top, c.bottom);
+        for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right }) {
+            chart.axis(id).setVisible(true);
+            chart.axis(id).setTitle(QString::fromUtf8(c.title));
+        }
+        chart.bottomAxis().setLabelsVisible(false);
+        chart.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right }) {
+            const platform::ChartAxis& axis = chart.axis(id);
+            const QRect box = axis.titleBox();
+            ASSERT_FALSE(box.isEmpty()) << where;
+            EXPECT_GE(box.top(), c.top) << where;
+            EXPECT_LE(box.bottom(), c.height - 1 - c.bottom) << where;
+            EXPECT_EQ(axis.shownTitle() == axis.title(), c.whole)
+                << where << ": " << axis.shownTitle().toStdString();
+        }
     }
 }
 
