@@ -174,18 +174,24 @@ int verticalTitleTop(const QRect& plot, int length)
     return plot.top() - 1 + int(std::floor((plot.height() - length) / 2.0));
 }
 
+// The pixels a title's text takes along its axis as drawn: a pixel more than its advance at
+// times.
+int drawnLength(const QFontMetrics& metrics, const QString& text)
+{
+    return metrics.boundingRect(QRect(), Qt::TextDontClip, text).width();
+}
+
 // A vertical axis' title stands centred on the plot, and may reach into the chart's margins
 // above and below it (on the low charts of tiled and cascaded windows the plot alone left
 // "L1N…" without its unit), but not into the rows kept clear at an edge: a neighbour's title
 // stands beyond it, and two titles edge to edge read as one ("%RMS NG (V)%RMS CN (V)"). The
-// room, in pixels of advance, between rows `first` and `last`.
+// longest title that stands between rows `first` and `last`.
 int verticalTitleRoom(const QRect& plot, int first, int last)
 {
     for (int length = last - first + 1; length > 0; --length) {
         const int top = verticalTitleTop(plot, length);
-        // A text's drawn box is a pixel longer than its advance at most.
         if (top >= first && top + length - 1 <= last)
-            return length - 1;
+            return length;
     }
     return 0;
 }
@@ -198,9 +204,7 @@ QRect titleBoxOf(const QCPAxis& axis)
         return {};
     const QRect plot = axis.axisRect()->rect();
     const QMargins margins = axis.axisRect()->margins();
-    const int length = QFontMetrics(axis.labelFont())
-                           .boundingRect(QRect(), Qt::TextDontClip, axis.label())
-                           .width();
+    const int length = drawnLength(QFontMetrics(axis.labelFont()), axis.label());
     switch (axis.axisType()) {
     case QCPAxis::atLeft:
     case QCPAxis::atRight: {
@@ -971,6 +975,10 @@ void ChartState::fitTitles()
         // A vertical title without room still gives way to its neighbours: an ellipsis.
         if (length > 0 || !horizontal)
             shown = fitTitle(st.title, st.titleKept, metrics, length);
+        // The fit measures advances; the text drawn may take a pixel more.
+        for (int room = length - 1;
+             !horizontal && room >= 0 && drawnLength(metrics, shown) > length; --room)
+            shown = fitTitle(st.title, st.titleKept, metrics, room);
         if (axis->label() != shown)
             axis->setLabel(shown);
     }
