@@ -32,6 +32,10 @@ constexpr int kBottomTitleRoom = 10;
 // lines for value labels.
 constexpr int kChartMarginLines = 3;
 constexpr int kLegiblePlotLines = 2;
+// Pixels between the side titles of neighbouring charts at least: more than a blank, so two
+// titles read as two. Neighbours overlap by a row, which each keeps clear with its half.
+constexpr int kTitleGap = 5;
+constexpr int kTitleClearance = (kTitleGap + 1) / 2;
 
 } // namespace
 
@@ -189,6 +193,7 @@ void GraficosPanel::AjustarTamanyo(int width, int height, int top)
             y = previous->y() + previous->height() - 1;
         const bool last = j == n - 1;
         chart->setGeometry(0, y, width, last ? h - y : each);
+        chart->setTitleClearance(previous ? kTitleClearance : 0, last ? 0 : kTitleClearance);
         chart->bottomAxis().setLabelsVisible(last);
         if (!last)
             chart->bottomAxis().setTitle(QString());

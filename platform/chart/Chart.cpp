@@ -167,13 +167,61 @@ QSizeF fitInto(QCPItemText& text, QSizeF size, const QRectF& area)
     return size;
 }
 
-// A vertical axis' title stands centred on the plot, and may reach into the chart's margins
-// above and below it: on the low charts of tiled and cascaded windows the plot alone left
-// "L1N…" without its unit.
-int verticalTitleRoom(const QRect& plot, const QRect& chart)
+// The first row of a vertical axis' title `length` pixels long: the chart library centres it
+// on the plot's rows counted from the one above the plot.
+int verticalTitleTop(const QRect& plot, int length)
 {
-    const int middle = plot.top() + plot.height() / 2;
-    return std::max(plot.height(), 2 * std::min(middle - chart.top(), chart.bottom() + 1 - middle));
+    return plot.top() - 1 + int(std::floor((plot.height() - length) / 2.0));
+}
+
+// The pixels a title's text takes along its axis as drawn: a pixel more than its advance at
+// times.
+int drawnLength(const QFontMetrics& metrics, const QString& text)
+{
+    return metrics.boundingRect(QRect(), Qt::TextDontClip, text).width();
+}
+
+// A vertical axis' title stands centred on the plot, and may reach into the chart's margins
+// above and below it (on the low charts of tiled and cascaded windows the plot alone left
+// "L1N…" without its unit), but not into the rows kept clear at an edge: a neighbour's title
+// stands beyond it, and two titles edge to edge read as one ("%RMS NG (V)%RMS CN (V)"). The
+// longest title that stands between rows `first` and `last`.
+int verticalTitleRoom(const QRect& plot, int first, int last)
+{
+    for (int length = last - first + 1; length > 0; --length) {
+        const int top = verticalTitleTop(plot, length);
+        if (top >= first && top + length - 1 <= last)
+            return length;
+    }
+    return 0;
+}
+
+// Where the chart library draws an axis' label: centred on the axis' length, from the axis'
+// last pixel; across the axis, the margin on its side.
+QRect titleBoxOf(const QCPAxis& axis)
+{
+    if (!axis.visible() || axis.label().isEmpty())
+        return {};
+    const QRect plot = axis.axisRect()->rect();
+    const QMargins margins = axis.axisRect()->margins();
+    const int length = drawnLength(QFontMetrics(axis.labelFont()), axis.label());
+    switch (axis.axisType()) {
+    case QCPAxis::atLeft:
+    case QCPAxis::atRight: {
+        const int top = verticalTitleTop(plot, length);
+        return axis.axisType() == QCPAxis::atLeft
+            ? QRect(plot.left() - margins.left(), top, margins.left(), length)
+            : QRect(plot.right() + 1, top, margins.right(), length);
+    }
+    case QCPAxis::atTop:
+    case QCPAxis::atBottom: {
+        const int left = plot.left() + int(std::floor((plot.width() - length) / 2.0));
+        return axis.axisType() == QCPAxis::atTop
+            ? QRect(left, plot.top() - margins.top(), length, margins.top())
+            : QRect(left, plot.bottom() + 1, length, margins.bottom());
+    }
+    }
+    return {};
 }
 
 // Read-outs, max/min values and a lone value are what their boxes are for.
@@ -917,16 +965,25 @@ void ChartState::fitTitles()
         // On paper a title gone above the plot stays there.
         if (paper && axis->label().isEmpty())
             continue;
-        const int length = axis->orientation() == Qt::Horizontal
-            ? axis->axisRect()->width()
-            : verticalTitleRoom(axis->axisRect()->rect(), plot->viewport());
+        const bool horizontal = axis->orientation() == Qt::Horizontal;
+        const int length = horizontal ? axis->axisRect()->width()
+                                      : verticalTitleRoom(axis->axisRect()->rect(),
+                                            plot->viewport().top() + titleClearanceTop,
+                                            plot->viewport().bottom() - titleClearanceBottom);
         const QFontMetrics metrics(axis->labelFont());
         QString shown = st.title;
-        if (length > 0)
+        // A vertical title without room still gives way to its neighbours: an ellipsis.
+        if (length > 0 || !horizontal)
             shown = fitTitle(st.title, st.titleKept, metrics, length);
+        // The fit measures advances; the text drawn may take a pixel more.
+        for (int room = length - 1;
+             !horizontal && room >= 0 && drawnLength(metrics, shown) > length; --room)
+            shown = fitTitle(st.title, st.titleKept, metrics, room);
         if (axis->label() != shown)
             axis->setLabel(shown);
     }
+    for (const auto& a : axes)
+        a->d_->titleBox = titleBoxOf(*a->d_->axis);
 }
 
 void ChartState::prepareDraw(int height)
@@ -1358,6 +1415,15 @@ void Chart::setMarksDraggable(bool draggable)
 void Chart::setFrameVisible(bool visible)
 {
     d_->frame->setVisible(visible);
+    d_->scheduleReplot();
+}
+
+void Chart::setTitleClearance(int top, int bottom)
+{
+    if (d_->titleClearanceTop == top && d_->titleClearanceBottom == bottom)
+        return;
+    d_->titleClearanceTop = top;
+    d_->titleClearanceBottom = bottom;
     d_->scheduleReplot();
 }
 

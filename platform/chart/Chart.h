@@ -59,6 +59,10 @@ public:
     void setMarksDraggable(bool draggable);
     // A frame around the plot area.
     void setFrameVisible(bool visible);
+    // Pixels at the top and bottom edges that the side axes' titles leave free, where a
+    // neighbouring chart's titles may stand beyond the edge. A title may otherwise reach over
+    // the margins above and below the plot up to the edges.
+    void setTitleClearance(int top, int bottom);
 
     // The plot area in widget pixels after the last layout.
     QRect plotRect() const;

@@ -315,6 +315,11 @@ QString ChartAxis::shownTitle() const
     return d_->axis->label();
 }
 
+QRect ChartAxis::titleBox() const
+{
+    return d_->titleBox;
+}
+
 void ChartAxis::setTitle(const QString& title)
 {
     setTitle(title, QString());

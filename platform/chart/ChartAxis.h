@@ -3,6 +3,7 @@
 // 30 December 1899); increments on them are in days.
 #include "platform/chart/ChartTypes.h"
 
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -58,6 +59,10 @@ public:
     QString title() const;
     // The title as the last layout shows it: cut with an ellipsis where the axis is shorter.
     QString shownTitle() const;
+    // Where the shown title stands in the pixels of the chart's last drawing: along the axis as
+    // far as its text reaches, across it the margin beside the plot that holds the title and
+    // the axis' labels. Empty when the axis shows no title.
+    QRect titleBox() const;
     void setTitle(const QString& title);
     // The same, where `kept`, a part of the title that tells it from its neighbours' (a
     // channel), is the last part an axis too short for the title gives up.

@@ -155,6 +155,8 @@ struct ChartAxisState {
     // `titleKept` to the last.
     QString title;
     QString titleKept;
+    // Where the shown title stood in the last drawing.
+    QRect titleBox;
     QString valuePattern = QStringLiteral("0.###");
     QString dateTimePattern;
 };
@@ -194,6 +196,9 @@ struct ChartState {
     std::unique_ptr<ChartLegend> legend;
     std::unique_ptr<ChartCursor> cursor;
     bool replotPending = false;
+    // Pixels the side titles keep off the top and bottom edges.
+    int titleClearanceTop = 0;
+    int titleClearanceBottom = 0;
     bool marksDraggable = false;
     // The symbols and text boxes of every mark in the drawing under way, or in the last one.
     MarkLayout markLayout;

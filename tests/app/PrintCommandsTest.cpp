@@ -3,6 +3,7 @@
 #include "OpenLogMainWindowTest.h"
 
 #include "MadeEventLog.h"
+#include "TestPaths.h"
 #include "app/PageFileCommands.h"
 #include "app/ReportCommand.h"
 #include "platform/chart/Chart.h"

@@ -3,6 +3,7 @@
 // English and German. Each value stands beside its dot, measured in points on the printed page,
 // and hides no other max/min dot.
 #include "MarksWindowTest.h"
+#include "PrintedPapers.h"
 
 #include "app/LogWindowPrinting.h"
 #include "app/PrintedLogWindow.h"
@@ -100,17 +101,6 @@ public:
     }
 };
 
-struct Paper {
-    QPageSize::PageSizeId size;
-    const char* name;
-};
-
-constexpr Paper kPapers[] = {
-    { QPageSize::A5, "A5" },
-    { QPageSize::A4, "A4" },
-    { QPageSize::Letter, "Letter" },
-};
-
 class PrintedMaxMinTest : public MarksWindowTest {
 protected:
     // The logs that fill the marked pages between them, an analyser's of one record (series of
@@ -137,7 +127,7 @@ protected:
     }
 
     // The page printed to PDF on `paper` as the page printout prints it, measured.
-    std::vector<PrintedValue> printMeasured(TVen& log, int page, const Paper& paper)
+    std::vector<PrintedValue> printMeasured(TVen& log, int page, const PrintedPaper& paper)
     {
         const QString path = TempPath() + QStringLiteral("/page.pdf");
         auto printer = testsupport::makePdfPrinter(path, printOrientationOf(page));
@@ -186,7 +176,7 @@ TEST_P(PrintedMaxMinTest, EveryValueStandsBesideItsDotOnScreenAndOnEveryPaper)
             for (PrintedValue& value : valuesOf(*chart, 1))
                 onScreen.push_back(std::move(value));
         check(onScreen, kNearOnScreen, where + ", on screen");
-        for (const Paper& paper : kPapers) {
+        for (const PrintedPaper& paper : kPrintedPapers) {
             check(printMeasured(log, page, paper), kNearOnPaper, where + ", " + paper.name);
             QCoreApplication::processEvents();
         }

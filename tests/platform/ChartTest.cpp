@@ -652,7 +652,7 @@ TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
         { 300, "Unbalance (%)", false, "" },
         { 60, "Unbalance (%)", true, "\u2026" },
         { 80, "Unbalance (%)", true, "\u2026(%)" },
-        { 100, "Unbalance (%)", false, "" },
+        { 104, "Unbalance (%)", false, "" },
         { 300, "Unsymmetrie (%)", false, "" },
         { 300, "Frequenz(Hz), Frequenz 10s(Hz), Hz Tol(Hz), Hz Mod(Hz)", true, "\u2026" },
         // Logger channels named the European way on eight charts at the default window, and
@@ -694,6 +694,114 @@ TEST(ChartRender, AxisTitleLongerThanItsAxisEndsInAnEllipsis)
         const QString screen = chart.leftAxis().shownTitle();
         chart.toImage(QSize(300, 60));
         EXPECT_EQ(chart.leftAxis().shownTitle(), screen);
+    }
+}
+
+// A chart in a stack keeps its side titles clear of the edges it shares with its neighbours,
+// and reaches over its margins to the others: "%RMS NG (V)%RMS CN (V)" ran together where each
+// title reached its chart's edge. A title the room holds stays whole.
+TEST(ChartRender, SideTitlesKeepClearOfTheEdgesGiven)
+{
+    struct Case {
+        int height;
+        int top; // pixels kept clear
+        int bottom;
+        const char* title;
+        bool whole;
+    } cases[] = {
+        { 49, 0, 0, "%RMS NG (V)", false },
+        { 49, 3, 3, "%RMS NG (V)", false },
+        { 49, 3, 0, "%RMS NG (V)", false },
+        { 49, 0, 3, "%RMS NG (V)", false },
+        { 120, 3, 3, "%RMS NG (V)", true },
+        { 82, 3, 3, "L1N (V)", true },
+        { 64, 0, 0, "%RMS NG (V)", false },
+        { 64, 6, 6, "%RMS NG (V)", false },
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.title) + " at " + std::to_string(c.height) +
+            " px, " + std::to_string(c.top) + "/" + std::to_string(c.bottom) + " clear";
+        Chart chart;
+        chart.resize(500, c.height);
+        chart.setTitleClearance(c.top, c.bottom);
+        for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right }) {
+            chart.axis(id).setVisible(true);
+            chart.axis(id).setTitle(QString::fromUtf8(c.title));
+        }
+        chart.bottomAxis().setLabelsVisible(false);
+        chart.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right }) {
+            const platform::ChartAxis& axis = chart.axis(id);
+            const QRect box = axis.titleBox();
+            ASSERT_FALSE(box.isEmpty()) << where;
+            EXPECT_GE(box.top(), c.top) << where;
+            EXPECT_LE(box.bottom(), c.height - 1 - c.bottom) << where;
+            EXPECT_EQ(axis.shownTitle() == axis.title(), c.whole)
+                << where << ": " << axis.shownTitle().toStdString();
+        }
+    }
+}
+
+// The box an axis reports for its title holds the title's ink as drawn, on either side, on the
+// screen and in a picture of another size, so that what stands beside it can be kept apart.
+TEST(ChartRender, TitleBoxHoldsTheDrawnTitle)
+{
+    struct Case {
+        QSize screen;
+        QSize picture;
+        const char* title;
+    } cases[] = {
+        { { 500, 200 }, { 500, 200 }, "L1N (V)" },
+        { { 500, 49 }, { 300, 80 }, "%RMS NG (V)" },
+        { { 400, 65 }, { 400, 120 }, "Unbalance (%)" },
+    };
+    for (const Case& c : cases) {
+        Chart chart;
+        chart.resize(c.screen);
+        for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right, ChartAxisId::Bottom }) {
+            // Labels in blue, told from the black titles.
+            chart.axis(id).setVisible(true);
+            chart.axis(id).setLabelColor(Qt::blue);
+            chart.axis(id).setGridVisible(false);
+            if (id != ChartAxisId::Bottom)
+                chart.axis(id).setTitle(QString::fromUtf8(c.title));
+        }
+        chart.addSeries(SeriesKind::Line).setData({ 0, 10 }, { 90, 110 });
+        for (const QSize size : { c.screen, c.picture }) {
+            const QImage image = chart.toImage(size);
+            const QRect plot = chart.plotRect();
+            for (ChartAxisId id : { ChartAxisId::Left, ChartAxisId::Right }) {
+                const std::string where = std::string(c.title) + " at " +
+                    std::to_string(size.height()) +
+                    (id == ChartAxisId::Left ? " px, left" : " px, right");
+                const QRect box = chart.axis(id).titleBox();
+                ASSERT_FALSE(box.isEmpty()) << where;
+                // The rows of dark ink in the margin beside the plot, past the ticks.
+                const int from = id == ChartAxisId::Left ? 0 : plot.right() + 6;
+                const int to = id == ChartAxisId::Left ? plot.left() - 6 : image.width() - 1;
+                int top = image.height();
+                int bottom = -1;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = from; x <= to; ++x) {
+                        const QColor p = image.pixelColor(x, y);
+                        if (p.blue() - std::max(p.red(), p.green()) < 40 && p.value() < 128) {
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+                    }
+                ASSERT_GE(bottom, top) << where;
+                EXPECT_LE(box.top(), top) << where;
+                EXPECT_GE(box.bottom(), bottom) << where;
+                // An advance's side bearings at most beyond the ink.
+                EXPECT_LE(top - box.top(), 2) << where;
+                EXPECT_LE(box.bottom() - bottom, 2) << where;
+                EXPECT_GE(box.left(), id == ChartAxisId::Left ? 0 : plot.right() + 1) << where;
+                EXPECT_LE(box.right(), id == ChartAxisId::Left ? plot.left() - 1 : size.width() - 1)
+                    << where;
+            }
+        }
     }
 }
 
