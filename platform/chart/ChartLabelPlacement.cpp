@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -445,12 +447,92 @@ std::optional<QRectF> placeLabelNearby(QPointF point, QSizeF size, int arrow, co
     return best;
 }
 
+namespace {
+
+// A box tied to its point by Point or Value names it only while no other mark stands nearer the
+// box than the point does. A mark between a box and its point stays nearer as the box moves
+// further out, so a crowd of marks bounds how far out a box may stand in one pass over them, and
+// the places past the bound need no check: in a band of 200,000 triangles nearly every place is
+// past it.
+bool namesOnlyNearest(LabelTie tie)
+{
+    return tie == LabelTie::Point || tie == LabelTie::Value;
+}
+
+// The marks a bound counts: not the point's own, nor a worded one, which a box may stand as near
+// to as to its own point.
+bool bounds(const MarkLayout::Symbol& s, QPointF point)
+{
+    return !s.worded && !samePlace(s.point, point);
+}
+
+// Pixels out over (first) and under (second) `point` from which a box at `left`, `width` across,
+// stands as near a mark of its column, between it and the point, as the point itself or nearer.
+std::pair<double, double> columnBounds(
+    const MarkLayout& layout, QPointF point, double left, double width)
+{
+    const std::vector<MarkLayout::Symbol>& symbols = layout.symbols();
+    auto it = std::lower_bound(symbols.begin(), symbols.end(), left,
+        [](const MarkLayout::Symbol& s, double x) { return s.point.x() < x; });
+    std::pair<double, double> out { HUGE_VAL, HUGE_VAL };
+    for (; it != symbols.end() && it->point.x() <= left + width; ++it) {
+        if (!bounds(*it, point))
+            continue;
+        const double dy = it->point.y() - point.y();
+        if (dy <= 0)
+            out.first = std::min(out.first, -dy);
+        if (dy >= 0)
+            out.second = std::min(out.second, dy);
+    }
+    return out;
+}
+
+// For boxes level with `point` at each of `tops`, `height` high: the X of the nearest mark in
+// the box's rows to the right of the point (first) and to the left (second). A box beside the
+// point that reaches that mark, or past it, stands nearer it than its own point.
+std::vector<std::pair<double, double>> rowBounds(const MarkLayout& layout, QPointF point,
+    const std::vector<double>& tops, double height, const QRectF& area)
+{
+    const std::vector<MarkLayout::Symbol>& symbols = layout.symbols();
+    std::vector<std::pair<double, double>> out(tops.size(), { HUGE_VAL, -HUGE_VAL });
+    const auto inRows = [&](std::size_t k, double y) {
+        return tops[k] <= y && y <= tops[k] + height;
+    };
+    const auto at = std::upper_bound(symbols.begin(), symbols.end(), point.x(),
+        [](double x, const MarkLayout::Symbol& s) { return x < s.point.x(); });
+    // Each side's scan ends where every row has its mark or the area ends.
+    std::size_t left = tops.size();
+    for (auto it = at; left > 0 && it != symbols.end() && it->point.x() <= area.right(); ++it)
+        if (bounds(*it, point))
+            for (std::size_t k = 0; k < tops.size(); ++k)
+                if (out[k].first == HUGE_VAL && inRows(k, it->point.y())) {
+                    out[k].first = it->point.x();
+                    --left;
+                }
+    left = tops.size();
+    for (auto it = at; left > 0 && it != symbols.begin() && (it - 1)->point.x() >= area.left();
+         --it) {
+        const MarkLayout::Symbol& s = *(it - 1);
+        if (s.point.x() >= point.x() || !bounds(s, point))
+            continue;
+        for (std::size_t k = 0; k < tops.size(); ++k)
+            if (out[k].second == -HUGE_VAL && inRows(k, s.point.y())) {
+                out[k].second = s.point.x();
+                --left;
+            }
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<QRectF> placeLabelFurther(
     QPointF point, QSizeF size, int arrow, const QRectF& area, MarkLayout& layout, LabelTie tie)
 {
     if (size.width() > area.width() || size.height() > area.height())
         return std::nullopt;
     const double gap = std::abs(arrow);
+    const bool bounded = namesOnlyNearest(tie);
     const std::array<double, 3> overLefts = overLeftsOf(point, size, area);
     const auto [lowest, highest] = std::minmax_element(overLefts.begin(), overLefts.end());
     const QRectF column(
@@ -484,22 +566,38 @@ std::optional<QRectF> placeLabelFurther(
     for (const double left : overLefts) {
         if (left > point.x() || left + size.width() < point.x())
             continue;
+        const auto [overBound, underBound] = bounded
+            ? columnBounds(layout, point, left, size.width())
+            : std::pair(HUGE_VAL, HUGE_VAL);
+        // A box as far out as a mark of its column lies from the point stands at least as near
+        // that mark.
+        const auto open = [](double out, double bound) { return out <= 0 || out < bound; };
         for (double out = gap; point.y() - out - size.height() >= area.top() ||
              point.y() + out + size.height() <= area.bottom();
              out += step) {
-            if (out >= bestDistance)
+            if (out >= bestDistance || (!open(out, overBound) && !open(out, underBound)))
                 break;
-            consider(QRectF(QPointF(left, point.y() - out - size.height()), size));
-            consider(QRectF(QPointF(left, point.y() + out), size));
+            if (open(out, overBound))
+                consider(QRectF(QPointF(left, point.y() - out - size.height()), size));
+            if (open(out, underBound))
+                consider(QRectF(QPointF(left, point.y() + out), size));
         }
     }
     // Level with the point, which a box beside it names only so.
+    std::vector<double> tops;
+    for (double top = point.y() - size.height(); top < point.y(); top += step)
+        tops.push_back(top);
+    tops.push_back(point.y());
+    const std::vector<std::pair<double, double>> rowsBound = bounded
+        ? rowBounds(layout, point, tops, size.height(), area)
+        : std::vector<std::pair<double, double>>(tops.size(), { HUGE_VAL, -HUGE_VAL });
     for (const double left : besideLefts) {
         if (left <= point.x() && point.x() <= left + size.width())
             continue;
-        for (double top = point.y() - size.height(); top < point.y(); top += step)
-            consider(QRectF(QPointF(left, top), size));
-        consider(QRectF(QPointF(left, point.y()), size));
+        const bool right = left > point.x();
+        for (std::size_t k = 0; k < tops.size(); ++k)
+            if (right ? left + size.width() < rowsBound[k].first : left > rowsBound[k].second)
+                consider(QRectF(QPointF(left, tops[k]), size));
     }
     if (best)
         layout.addBox(*best, point);
