@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +21,17 @@ constexpr double kBesideGap = 6;
 constexpr double kSamePlace = 0.5;
 // Pixels a box slid sideways keeps between its end and its point.
 constexpr double kSlideInset = 4;
+// Boxes this near (pixels) stand edge to edge: a box placed just past another keeps kRowGap.
+constexpr double kTouching = kRowGap + 0.5;
+
+// Whether a box of `tie` as near `other` as its own point reads as the other mark's: a plain
+// value as near "Min 190" still reads as its own mark's, and a mark without a text of its own
+// names no box.
+bool rivals(const MarkLayout::Symbol& other, LabelTie tie)
+{
+    return other.text == MarkText::Value ||
+        (other.text == MarkText::Word && tie != LabelTie::Value);
+}
 
 bool samePlace(QPointF a, QPointF b)
 {
@@ -67,11 +80,11 @@ void MarkLayout::clear()
     symbolReach_ = 0;
 }
 
-void MarkLayout::addSymbol(QPointF point, const QRectF& symbol, bool worded)
+void MarkLayout::addSymbol(QPointF point, const QRectF& symbol, MarkText text)
 {
     if (!symbols_.empty() && point.x() < symbols_.back().point.x())
         symbolsSorted_ = false;
-    symbols_.push_back({ point, symbol, worded });
+    symbols_.push_back({ point, symbol, text });
     symbolReach_ =
         std::max({ symbolReach_, point.x() - symbol.left(), symbol.right() - point.x() });
 }
@@ -124,18 +137,20 @@ bool MarkLayout::coversOtherMark(const QRectF& box, QPointF point) const
     return false;
 }
 
-bool MarkLayout::isFree(const QRectF& box, QPointF point, LabelTie tie) const
+bool MarkLayout::isFree(
+    const QRectF& box, QPointF point, LabelTie tie, std::span<const QRectF> partners) const
 {
-    return !overlapsBox(box) && keepsOffMarks(box, point, tie);
+    return !overlapsBox(box) && keepsOffMarks(box, point, tie, partners);
 }
 
-bool MarkLayout::keepsOffMarks(const QRectF& box, QPointF point, LabelTie tie) const
+bool MarkLayout::keepsOffMarks(
+    const QRectF& box, QPointF point, LabelTie tie, std::span<const QRectF> partners) const
 {
     switch (tie) {
     case LabelTie::Point:
     case LabelTie::Value:
         return clearOfOtherMarks(
-            box, point, box.top() <= point.y() && point.y() <= box.bottom(), tie);
+            box, point, box.top() <= point.y() && point.y() <= box.bottom(), tie, false, partners);
     case LabelTie::Band:
         return !coversOtherMark(box, point);
     case LabelTie::Free:
@@ -144,25 +159,38 @@ bool MarkLayout::keepsOffMarks(const QRectF& box, QPointF point, LabelTie tie) c
     return true;
 }
 
-bool MarkLayout::clearOfOtherMarks(
-    const QRectF& box, QPointF point, bool level, LabelTie tie, bool column) const
+std::vector<QRectF> MarkLayout::boxesNaming(QPointF point) const
+{
+    std::vector<QRectF> out;
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        if (samePlace(points_[i], point))
+            out.push_back(boxes_[i]);
+    return out;
+}
+
+bool MarkLayout::clearOfOtherMarks(const QRectF& box, QPointF point, bool level, LabelTie tie,
+    bool column, std::span<const QRectF> partners) const
 {
     sortSymbols();
-    const double own = boxDistance(box, point);
+    // "93.789" under its triangle and "Min 93.789" edge to edge beside it read as one label.
+    QRectF label = box;
+    for (const QRectF& partner : partners)
+        if (partner.adjusted(-kTouching, -kTouching, kTouching, kTouching).intersects(box))
+            label = label.united(partner);
+    const double own = boxDistance(label, point);
     // Only a mark whose point lies this near sideways can touch the box or stand nearer.
     const double reach = std::max(own, symbolReach_);
-    auto it = std::lower_bound(symbols_.begin(), symbols_.end(), box.left() - reach,
+    auto it = std::lower_bound(symbols_.begin(), symbols_.end(), label.left() - reach,
         [](const Symbol& s, double x) { return s.point.x() < x; });
     const auto offMiddle = [&box](QPointF p) { return std::abs(p.y() - box.center().y()); };
-    for (; it != symbols_.end() && it->point.x() <= box.right() + reach; ++it) {
+    for (; it != symbols_.end() && it->point.x() <= label.right() + reach; ++it) {
         if (samePlace(it->point, point))
             continue;
         if (it->box.intersects(box))
             return false;
-        // "Min 190" names its dot: a plain value as near it still reads as its own mark's.
-        if (it->worded && tie == LabelTie::Value)
+        if (!rivals(*it, tie))
             continue;
-        const double other = boxDistance(box, it->point);
+        const double other = boxDistance(label, it->point);
         if (other < own)
             return false;
         // A box as near another mark as its own names neither of them; one level with its point
@@ -410,11 +438,16 @@ std::optional<QRectF> placeLabelNearby(QPointF point, QSizeF size, int arrow, co
     double bestDistance = HUGE_VAL;
     // A band's text over its band, or just beside its middle, stands at any height.
     const bool band = tie == LabelTie::Band;
+    // A max/min value may stand beside the plain value its point shares: a dip's triangle on
+    // the Min dot of a low plot leaves room for one box near them, which the plain value takes.
+    const std::vector<QRectF> partners =
+        tie == LabelTie::Point ? layout.boxesNaming(point) : std::vector<QRectF>();
     const auto consider = [&](const QRectF& box, bool alongBand) {
         if (!area.contains(box))
             return;
         const double d = boxDistance(box, point);
-        if ((d > reach && !alongBand) || d >= bestDistance || !layout.isFree(box, point, tie))
+        if ((d > reach && !alongBand) || d >= bestDistance ||
+            !layout.isFree(box, point, tie, partners))
             return;
         best = box;
         bestDistance = d;
@@ -445,12 +478,91 @@ std::optional<QRectF> placeLabelNearby(QPointF point, QSizeF size, int arrow, co
     return best;
 }
 
+namespace {
+
+// A box tied to its point by Point or Value names it only while no other mark stands nearer the
+// box than the point does. A mark between a box and its point stays nearer as the box moves
+// further out, so a crowd of marks bounds how far out a box may stand in one pass over them, and
+// the places past the bound need no check: in a band of 200,000 triangles nearly every place is
+// past it.
+bool namesOnlyNearest(LabelTie tie)
+{
+    return tie == LabelTie::Point || tie == LabelTie::Value;
+}
+
+// The marks a bound counts: those a box may not stand as near as to its own point.
+bool bounds(const MarkLayout::Symbol& s, QPointF point, LabelTie tie)
+{
+    return rivals(s, tie) && !samePlace(s.point, point);
+}
+
+// Pixels out over (first) and under (second) `point` from which a box at `left`, `width` across,
+// stands as near a mark of its column, between it and the point, as the point itself or nearer.
+std::pair<double, double> columnBounds(
+    const MarkLayout& layout, QPointF point, LabelTie tie, double left, double width)
+{
+    const std::vector<MarkLayout::Symbol>& symbols = layout.symbols();
+    auto it = std::lower_bound(symbols.begin(), symbols.end(), left,
+        [](const MarkLayout::Symbol& s, double x) { return s.point.x() < x; });
+    std::pair<double, double> out { HUGE_VAL, HUGE_VAL };
+    for (; it != symbols.end() && it->point.x() <= left + width; ++it) {
+        if (!bounds(*it, point, tie))
+            continue;
+        const double dy = it->point.y() - point.y();
+        if (dy <= 0)
+            out.first = std::min(out.first, -dy);
+        if (dy >= 0)
+            out.second = std::min(out.second, dy);
+    }
+    return out;
+}
+
+// For boxes level with `point` at each of `tops`, `height` high: the X of the nearest mark in
+// the box's rows to the right of the point (first) and to the left (second). A box beside the
+// point that reaches that mark, or past it, stands nearer it than its own point.
+std::vector<std::pair<double, double>> rowBounds(const MarkLayout& layout, QPointF point,
+    LabelTie tie, const std::vector<double>& tops, double height, const QRectF& area)
+{
+    const std::vector<MarkLayout::Symbol>& symbols = layout.symbols();
+    std::vector<std::pair<double, double>> out(tops.size(), { HUGE_VAL, -HUGE_VAL });
+    const auto inRows = [&](std::size_t k, double y) {
+        return tops[k] <= y && y <= tops[k] + height;
+    };
+    const auto at = std::upper_bound(symbols.begin(), symbols.end(), point.x(),
+        [](double x, const MarkLayout::Symbol& s) { return x < s.point.x(); });
+    // Each side's scan ends where every row has its mark or the area ends.
+    std::size_t left = tops.size();
+    for (auto it = at; left > 0 && it != symbols.end() && it->point.x() <= area.right(); ++it)
+        if (bounds(*it, point, tie))
+            for (std::size_t k = 0; k < tops.size(); ++k)
+                if (out[k].first == HUGE_VAL && inRows(k, it->point.y())) {
+                    out[k].first = it->point.x();
+                    --left;
+                }
+    left = tops.size();
+    for (auto it = at; left > 0 && it != symbols.begin() && (it - 1)->point.x() >= area.left();
+         --it) {
+        const MarkLayout::Symbol& s = *(it - 1);
+        if (s.point.x() >= point.x() || !bounds(s, point, tie))
+            continue;
+        for (std::size_t k = 0; k < tops.size(); ++k)
+            if (out[k].second == -HUGE_VAL && inRows(k, s.point.y())) {
+                out[k].second = s.point.x();
+                --left;
+            }
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<QRectF> placeLabelFurther(
     QPointF point, QSizeF size, int arrow, const QRectF& area, MarkLayout& layout, LabelTie tie)
 {
     if (size.width() > area.width() || size.height() > area.height())
         return std::nullopt;
     const double gap = std::abs(arrow);
+    const bool bounded = namesOnlyNearest(tie);
     const std::array<double, 3> overLefts = overLeftsOf(point, size, area);
     const auto [lowest, highest] = std::minmax_element(overLefts.begin(), overLefts.end());
     const QRectF column(
@@ -484,22 +596,38 @@ std::optional<QRectF> placeLabelFurther(
     for (const double left : overLefts) {
         if (left > point.x() || left + size.width() < point.x())
             continue;
+        const auto [overBound, underBound] = bounded
+            ? columnBounds(layout, point, tie, left, size.width())
+            : std::pair(HUGE_VAL, HUGE_VAL);
+        // A box as far out as a mark of its column lies from the point stands at least as near
+        // that mark.
+        const auto open = [](double out, double bound) { return out <= 0 || out < bound; };
         for (double out = gap; point.y() - out - size.height() >= area.top() ||
              point.y() + out + size.height() <= area.bottom();
              out += step) {
-            if (out >= bestDistance)
+            if (out >= bestDistance || (!open(out, overBound) && !open(out, underBound)))
                 break;
-            consider(QRectF(QPointF(left, point.y() - out - size.height()), size));
-            consider(QRectF(QPointF(left, point.y() + out), size));
+            if (open(out, overBound))
+                consider(QRectF(QPointF(left, point.y() - out - size.height()), size));
+            if (open(out, underBound))
+                consider(QRectF(QPointF(left, point.y() + out), size));
         }
     }
     // Level with the point, which a box beside it names only so.
+    std::vector<double> tops;
+    for (double top = point.y() - size.height(); top < point.y(); top += step)
+        tops.push_back(top);
+    tops.push_back(point.y());
+    const std::vector<std::pair<double, double>> rowsBound = bounded
+        ? rowBounds(layout, point, tie, tops, size.height(), area)
+        : std::vector<std::pair<double, double>>(tops.size(), { HUGE_VAL, -HUGE_VAL });
     for (const double left : besideLefts) {
         if (left <= point.x() && point.x() <= left + size.width())
             continue;
-        for (double top = point.y() - size.height(); top < point.y(); top += step)
-            consider(QRectF(QPointF(left, top), size));
-        consider(QRectF(QPointF(left, point.y()), size));
+        const bool right = left > point.x();
+        for (std::size_t k = 0; k < tops.size(); ++k)
+            if (right ? left + size.width() < rowsBound[k].first : left > rowsBound[k].second)
+                consider(QRectF(QPointF(left, tops[k]), size));
     }
     if (best)
         layout.addBox(*best, point);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -26,14 +27,21 @@ enum class LabelTie : std::uint8_t {
     Free,
 };
 
+// How a mark's own text names it, which decides whether a box standing near it reads as its.
+enum class MarkText : std::uint8_t {
+    Value, // a plain value (a dip's, a swell's, a lone value): any box near it reads as its
+    Word, // a word beside the value ("Min 190"): a plain value as near still reads as another's
+    None, // no text of its own (a transient's diamond): no box reads as its, a box only keeps
+          // off its symbol
+};
+
 // The marks of one drawing of a chart: the symbols drawn at their points, and the text boxes
 // placed so far with the point each one names.
 class MarkLayout {
 public:
     void clear();
-    // A mark's point and the box its symbol covers, in pixels; `worded` when its own box names
-    // it by a word.
-    void addSymbol(QPointF point, const QRectF& symbol, bool worded = false);
+    // A mark's point and the box its symbol covers, in pixels, and how its own text names it.
+    void addSymbol(QPointF point, const QRectF& symbol, MarkText text = MarkText::Value);
     void addBox(const QRectF& box, QPointF point);
     // Takes the last box added at exactly `box` off.
     void removeBox(const QRectF& box);
@@ -44,26 +52,33 @@ public:
     struct Symbol {
         QPointF point;
         QRectF box;
-        bool worded = false;
+        MarkText text = MarkText::Value;
     };
     // By the X of their points.
     const std::vector<Symbol>& symbols() const;
 
     bool overlapsBox(const QRectF& box) const;
     // Whether a box that names the mark at `point` covers no symbol but its own and stands
-    // nearer its own point than any other mark, a worded one aside where `tie` is Value. A box
-    // `level` with its point also names it where another mark stands as near, when its point
-    // lies nearer the box's middle row. A box of a `column` that holds a run of marks level with
-    // them, one box each in their order, names its own mark where another stands as near.
+    // nearer its own point than any other mark with a text, a worded one aside where `tie` is
+    // Value. A box `level` with its point also names it where another mark stands as near, when
+    // its point lies nearer the box's middle row. A box of a `column` that holds a run of marks
+    // level with them, one box each in their order, names its own mark where another stands as
+    // near. A box edge to edge with one of `partners`, boxes that name the same point, reads as
+    // one label with it: the two stand as near the marks as either does.
     bool clearOfOtherMarks(const QRectF& box, QPointF point, bool level = false,
-        LabelTie tie = LabelTie::Point, bool column = false) const;
+        LabelTie tie = LabelTie::Point, bool column = false,
+        std::span<const QRectF> partners = {}) const;
     // Whether the box covers the symbol of a mark other than the one at `point`.
     bool coversOtherMark(const QRectF& box, QPointF point) const;
     // Whether a box tied to `point` may stand there: off every box, and off the marks its tie
     // keeps it from.
-    bool isFree(const QRectF& box, QPointF point, LabelTie tie) const;
+    bool isFree(const QRectF& box, QPointF point, LabelTie tie,
+        std::span<const QRectF> partners = {}) const;
     // isFree but for the boxes.
-    bool keepsOffMarks(const QRectF& box, QPointF point, LabelTie tie) const;
+    bool keepsOffMarks(const QRectF& box, QPointF point, LabelTie tie,
+        std::span<const QRectF> partners = {}) const;
+    // The boxes placed so far that name the mark at `point`.
+    std::vector<QRectF> boxesNaming(QPointF point) const;
 
 private:
     std::vector<QRectF> boxes_;
@@ -105,8 +120,8 @@ std::optional<QRectF> placeLabel(QPointF point, QSizeF size, int arrow, const QR
 // plot's top or bottom edge: the nearest row over or under the point (placed as placeLabel
 // places it) in `room`, the plot widened over empty margins, where the box may stand over the
 // plot's frame. Rows further out would name the point from outside the plot.
-std::optional<QRectF> placeLabelOverEdge(QPointF point, QSizeF size, int arrow,
-    const QRectF& room, MarkLayout& layout, LabelTie tie = LabelTie::Point);
+std::optional<QRectF> placeLabelOverEdge(QPointF point, QSizeF size, int arrow, const QRectF& room,
+    MarkLayout& layout, LabelTie tie = LabelTie::Point);
 
 // How far (pixels) a box may stand from the point it names: as far as the outermost row that
 // placeLabel tries, or a box's width beside it. Further off it reads as the text of whatever
@@ -120,7 +135,8 @@ double neighbourReach(QSizeF size, int arrow);
 // `reach` pixels of it, over or under it (the point inside the box's width), or level with it
 // beside it or beside a box already placed near it (a band's text over its band or just beside
 // its middle at any height, further off within `reach`), kept off what `tie` keeps it from, and
-// added to `layout`. None when every such place is taken.
+// added to `layout`. A text tied to its Point stands there also edge to edge with a box that
+// names the same point, the two read as one. None when every such place is taken.
 std::optional<QRectF> placeLabelNearby(QPointF point, QSizeF size, int arrow, const QRectF& area,
     MarkLayout& layout, LabelTie tie, double reach);
 

@@ -159,6 +159,7 @@ void ChartMarkPlottable::placeLabels(MarkLayout& layout)
     // there is not. Over the edge costs no search: any label may stand there.
     int besideTries = kBesideTries;
     unplaced_.clear();
+    unplacedSizes_.clear();
     for (const std::size_t i : order) {
         const QPointF at = coordsToPixels(x_[i], y_[i]);
         if (!markInSight(area, at))
@@ -166,10 +167,13 @@ void ChartMarkPlottable::placeLabels(MarkLayout& layout)
         const QString text = text_(i);
         if (text.isEmpty())
             continue;
-        if (const std::optional<QRectF> box = findPlace(at, boxSize(text), layout, besideTries))
+        const QSizeF size = boxSize(text);
+        if (const std::optional<QRectF> box = findPlace(at, size, layout, besideTries)) {
             labels_.emplace_back(i, *box);
-        else
+        } else {
             unplaced_.push_back(i);
+            unplacedSizes_.emplace(i, size);
+        }
     }
 }
 
@@ -243,6 +247,10 @@ std::optional<QRectF> ChartMarkPlottable::yieldPlaceNear(QPointF point, double r
 
 QSizeF ChartMarkPlottable::labelSize(std::size_t i) const
 {
+    // The later steps ask each unplaced label's size a few times: a crowd of them spent as
+    // long laying out their texts again as placing them.
+    if (const auto known = unplacedSizes_.find(i); known != unplacedSizes_.end())
+        return known->second;
     return boxSize(text_(i));
 }
 

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -134,6 +135,8 @@ private:
     std::vector<std::pair<std::size_t, QRectF>> labels_;
     // Marks whose labels found no place in this drawing yet, the most extreme first.
     std::vector<std::size_t> unplaced_;
+    // The box sizes of the labels that found no place in placeLabels, by mark.
+    std::unordered_map<std::size_t, QSizeF> unplacedSizes_;
     // By the order of labels_: those a value asked for their place in this drawing.
     std::vector<bool> asked_;
     // Placed by the chart for the drawing to come.

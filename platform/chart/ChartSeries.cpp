@@ -198,14 +198,18 @@ void ChartSeriesState::addSymbols(MarkLayout& layout) const
     // A dense series draws many symbols on one pixel: one of them stands for all, or a log of a
     // million records would weigh every label against each of them.
     QPoint lastPixel(INT_MIN, INT_MIN);
-    // A mark whose text must show is a max/min dot, which its own text names by a word.
-    const bool worded = marksAlwaysShown && marks;
+    // A mark whose text must show is a max/min dot, which its own text names by a word; a mark
+    // whose series shows no texts (a transient's diamond) is named by none, and a value beside
+    // it still reads as its own mark's.
+    const MarkText text = !marks && !loneSymbol ? MarkText::None
+        : marksAlwaysShown && marks             ? MarkText::Word
+                                                : MarkText::Value;
     const auto add = [&](double x, double y) {
         const QPointF centre(key->coordToPixel(x), value->coordToPixel(y));
         if (!markInSight(plotArea, centre) || centre.toPoint() == lastPixel)
             return;
         lastPixel = centre.toPoint();
-        layout.addSymbol(centre, symbolBox(style, size, centre), worded);
+        layout.addSymbol(centre, symbolBox(style, size, centre), text);
     };
     if (loneSymbol) {
         add(line->x(0), line->y(0));

@@ -5,9 +5,11 @@
 // the Min and Max lines.
 #include "model/Dip.h"
 #include "model/Instrument.h"
+#include "model/Interrupcion.h"
 #include "model/LogDocument.h"
 #include "model/Medida.h"
 #include "model/RecordOperations.h"
+#include "model/Transitorio.h"
 #include "platform/core/FormatDateTime.h"
 
 #include <algorithm>
@@ -31,6 +33,12 @@ struct Event {
     float value;
 };
 
+// An interruption at a minute of the log.
+struct Cut {
+    double minute;
+    double seconds; // its length
+};
+
 struct ValuesLog {
     std::string name;
     Instrument instrument;
@@ -38,6 +46,9 @@ struct ValuesLog {
     float nominal; // volts
     int minutes; // records, one a minute
     std::vector<Event> events;
+    std::int32_t wiring = 0;
+    std::vector<Cut> interruptions {};
+    std::vector<double> transients {}; // minutes
 };
 
 // The value of channel c at minute i: a slow swing around the nominal voltage, a current around
@@ -99,6 +110,20 @@ inline std::vector<ValuesLog> ValuesLogs()
     return logs;
 }
 
+// An analyser's hour in a delta wiring: a dip on each of the first two line voltages at the
+// plot's left edge, on the Min dots, an interruption of 2 min 17 s beside them, and on the third
+// a deep dip and one beside a transient, whose diamond stands at the foot of every chart.
+inline ValuesLog DeltaLog()
+{
+    ValuesLog log { "delta", Instrument::AnalyserLogStore, 0xFF, 400, 60, {} };
+    log.wiring = 4;
+    log.events = { { false, 0, 1.55, 93.789f }, { false, 1, 1.55, 284.515f },
+        { false, 2, 2.9, 155.211f }, { false, 2, 3.65, 192.387f }, { true, 1, 4.2, 460.0f } };
+    log.interruptions = { { 2.2, 137 } };
+    log.transients = { 3.62 };
+    return log;
+}
+
 // A log of `count` dips and swells, one after the other, on the first voltage of a 300-minute
 // log, spread over it or gathered in its middle half hour: each dip its own depth, each swell
 // its own height, so that the triangles stand at many heights.
@@ -121,7 +146,7 @@ inline void MakeValuesLog(const ValuesLog& spec, LogDocument& document)
 {
     Configuration& config = document.Config;
     config.instrumentType = spec.instrument;
-    config.Topol = 0;
+    config.Topol = spec.wiring;
     config.VNom = spec.nominal;
     config.FNom = 50;
     config.interval = kMinute;
@@ -163,6 +188,29 @@ inline void MakeValuesLog(const ValuesLog& spec, LogDocument& document)
         const int slot = std::popcount(unsigned(spec.channels) & ((1U << e.channel) - 1));
         float& held = e.swell ? m.maxValues[std::size_t(slot)] : m.minValues[std::size_t(slot)];
         held = e.swell ? std::max(held, e.value) : std::min(held, e.value);
+        records.push_back(std::move(record));
+    }
+    for (const Cut& cut : spec.interruptions) {
+        RecordPtr record = MakeRecord(Interrupcion::KindTag);
+        auto& i = static_cast<Interrupcion&>(*record);
+        i.time = start + cut.minute * kMinute;
+        i.channelMask = 0x01;
+        i.duration = cut.seconds * kSecond;
+        records.push_back(std::move(record));
+    }
+    for (const double minute : spec.transients) {
+        RecordPtr record = MakeRecord(Transitorio::KindTag);
+        auto& t = static_cast<Transitorio&>(*record);
+        t.time = start + minute * kMinute;
+        t.channelMask = std::uint8_t(spec.channels & 0x77);
+        t.extra1 = 1;
+        for (int c = 0; c < 8; ++c)
+            if ((t.channelMask >> c) & 1U) {
+                auto& samples = t.samples[std::size_t(c)];
+                samples.resize(64);
+                for (std::size_t k = 0; k < samples.size(); ++k)
+                    samples[k] = float(std::sin(double(k) * M_PI / 16) * 1000);
+            }
         records.push_back(std::move(record));
     }
     std::stable_sort(records.begin(), records.end(),

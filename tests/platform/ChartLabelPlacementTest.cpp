@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using platform::MarkLayout;
@@ -328,6 +334,160 @@ TEST(ChartLabelPlacement, BesideItsPointAtMostOneColumnOut)
     narrower.addBox(QRectF(106, 0, 20, 14), point);
     narrower.addBox(QRectF(40, 0, 54, 14), point);
     EXPECT_EQ(platform::placeLabelBeside(point, kBox, low, narrower), QRectF(127, 2, 40, 10));
+}
+
+} // namespace
+
+namespace {
+
+using platform::LabelTie;
+using platform::MarkText;
+
+// A dip's value by its triangle at the plot's left edge, where a mark stands level with it six
+// pixels off and boxes take the rows over and under them: the mark keeps the value from the free room
+// beside the triangle only where a text of its own would read as near; a transient's diamond
+// has none.
+TEST(ChartLabelPlacement, AMarkWithoutATextIsOnlyKeptOffNotNamed)
+{
+    const QPointF dip(2, 50);
+    const QPointF mark(8, 50);
+    for (const auto& [text, shows] :
+        { std::pair(MarkText::None, true), std::pair(MarkText::Value, false) }) {
+        MarkLayout layout;
+        layout.addSymbol(dip, symbol(dip));
+        layout.addSymbol(mark, symbol(mark), text);
+        // Free only a row level with them, past the mark.
+        layout.addBox(QRectF(0, 0, 200, 45), QPointF(100, 20));
+        layout.addBox(QRectF(0, 58, 12.5, 10), QPointF(100, 80));
+        layout.addBox(QRectF(0, 68, 200, 32), QPointF(100, 80));
+        const std::optional<QRectF> box = platform::placeLabelFurther(
+            dip, kBox, 4, kArea, layout, LabelTie::Value);
+        ASSERT_EQ(box.has_value(), shows) << int(text);
+        if (box) {
+            EXPECT_FALSE(box->intersects(symbol(mark))) << int(text);
+            EXPECT_LE(box->left() - dip.x(), 15) << int(text);
+        }
+    }
+}
+
+// A max/min value whose dot a dip's triangle shares, in a plot with room for one box near
+// them: it stands edge to edge beside the dip's value, the two read as one label, where alone it
+// would stand nearer a neighbouring triangle than its own dot.
+TEST(ChartLabelPlacement, AWordedValueStandsBesideTheValueItsPointShares)
+{
+    const QPointF dot(2, 40);
+    const QPointF neighbour(45, 28);
+    MarkLayout layout;
+    layout.addSymbol(dot, symbol(dot), MarkText::Word);
+    layout.addSymbol(dot, symbol(dot));
+    layout.addSymbol(neighbour, symbol(neighbour));
+    // The dip's value under the point; above them all is taken.
+    const QRectF value(0, 44, 40, 10);
+    layout.addBox(value, dot);
+    layout.addBox(QRectF(0, 0, 200, 20), QPointF(100, 10));
+    const QRectF area(0, 0, 200, 60);
+    const std::optional<QRectF> box = platform::placeLabelNearby(
+        dot, QSizeF(60, 10), 4, area, layout, LabelTie::Point, 120);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_TRUE(box->adjusted(-1.5, -1.5, 1.5, 1.5).intersects(value))
+        << box->left() << "," << box->top();
+    EXPECT_FALSE(box->intersects(value));
+    EXPECT_FALSE(box->intersects(symbol(neighbour)));
+    // Without the dip's value beside it no such place names the dot.
+    MarkLayout alone;
+    alone.addSymbol(dot, symbol(dot), MarkText::Word);
+    alone.addSymbol(neighbour, symbol(neighbour));
+    alone.addBox(QRectF(0, 0, 200, 20), QPointF(100, 10));
+    alone.addBox(QRectF(0, 44, 40, 10), QPointF(150, 90));
+    const std::optional<QRectF> lone = platform::placeLabelNearby(
+        dot, QSizeF(60, 10), 4, area, alone, LabelTie::Point, 120);
+    EXPECT_FALSE(lone.has_value()) << lone->left() << "," << lone->top();
+}
+
+// The nearest free place that names its point, looked for among every place over, under and
+// level with it, one by one: what placeLabelFurther finds in one pass over a crowd.
+std::optional<QRectF> nearestNamingPlace(
+    QPointF point, QSizeF size, int arrow, const QRectF& area, const MarkLayout& layout)
+{
+    const double step = std::max(1.0, size.height() / 8);
+    std::optional<QRectF> best;
+    const auto consider = [&](const QRectF& box) {
+        if (area.contains(box) && layout.isFree(box, point, LabelTie::Value) &&
+            (!best || platform::boxDistance(box, point) < platform::boxDistance(*best, point)))
+            best = box;
+    };
+    const double centred = std::clamp(point.x() - size.width() / 2, area.left(),
+        std::max(area.left(), area.right() - size.width()));
+    for (const double left : { centred,
+             std::clamp(point.x() - 4, area.left(), area.right() - size.width()),
+             std::clamp(point.x() + 4 - size.width(), area.left(), area.right() - size.width()) }) {
+        if (left > point.x() || left + size.width() < point.x())
+            continue;
+        for (double out = std::abs(arrow); out <= area.height(); out += step) {
+            consider(QRectF(QPointF(left, point.y() - out - size.height()), size));
+            consider(QRectF(QPointF(left, point.y() + out), size));
+        }
+    }
+    std::vector<double> lefts { point.x() + 6, point.x() - 6 - size.width() };
+    for (const QRectF& box : layout.boxes()) {
+        lefts.push_back(box.right() + 1);
+        lefts.push_back(box.left() - 1 - size.width());
+    }
+    for (const double left : lefts) {
+        if (left <= point.x() && point.x() <= left + size.width())
+            continue;
+        for (double top = point.y() - size.height(); top < point.y(); top += step)
+            consider(QRectF(QPointF(left, top), size));
+        consider(QRectF(QPointF(left, point.y()), size));
+    }
+    return best;
+}
+
+// A band of triangles one a pixel column at scattered heights, some with their values placed,
+// as a dense window draws them: each value left over finds the place the search one by one
+// finds, however many places the crowd rules out unseen.
+TEST(ChartLabelPlacement, FurtherOffFindsTheNearestPlaceAmongACrowd)
+{
+    const QRectF area(0, 0, 300, 80);
+    const QSizeF size(30, 12);
+    unsigned noise = 12345u;
+    const auto next = [&noise](unsigned range) {
+        noise = noise * 1103515245u + 12345u;
+        return double((noise >> 16) % range);
+    };
+    int found = 0;
+    for (int layoutNo = 0; layoutNo < 40; ++layoutNo) {
+        MarkLayout layout;
+        const int every = 1 + layoutNo % 8;
+        std::vector<QPointF> points;
+        for (int x = 0; x < 300; x += every) {
+            const QPointF at(x + 0.5, 10 + next(60));
+            layout.addSymbol(at, symbol(at), next(10) == 0 ? MarkText::None : MarkText::Value);
+            points.push_back(at);
+        }
+        for (int b = 0; b < 6; ++b)
+            layout.addBox(QRectF(next(270), next(68), size.width(), size.height()),
+                QPointF(150, 40));
+        for (int k = 0; k < 5; ++k) {
+            const QPointF point = points[std::size_t(next(unsigned(points.size())))];
+            const std::optional<QRectF> expected =
+                nearestNamingPlace(point, size, 4, area, layout);
+            MarkLayout searched = layout;
+            const std::optional<QRectF> box =
+                platform::placeLabelFurther(point, size, 4, area, searched, LabelTie::Value);
+            ASSERT_EQ(box.has_value(), expected.has_value()) << layoutNo << " " << k;
+            if (!box)
+                continue;
+            ++found;
+            EXPECT_NEAR(platform::boxDistance(*box, point),
+                platform::boxDistance(*expected, point), 1e-9)
+                << layoutNo << " " << k;
+            EXPECT_TRUE(layout.isFree(*box, point, LabelTie::Value)) << layoutNo << " " << k;
+        }
+    }
+    // The crowds leave some values a place and others none.
+    EXPECT_GT(found, 20);
+    EXPECT_LT(found, 200);
 }
 
 } // namespace
