@@ -201,9 +201,9 @@ void TVP::ToolbarToggle(QAction* item, QToolBar* toolbar)
         ArrangeToolbars();
 }
 
-// The tool-bar area keeps the visible bars left-aligned in their order (Communication, Main,
-// Time & Zoom, Graphic Control, Events), each bar on the row where it fits whole, and the
-// Channels bar on its own row.
+// The tool-bar area keeps the visible bars left-aligned in their order, Communication, Main and
+// Graphic Control on the first row, Time & Zoom and Events on the next, each bar on the row
+// where it fits whole, and the Channels bar on its own row.
 void TVP::ArrangeToolbars()
 {
     toolbarRows_->arrange();

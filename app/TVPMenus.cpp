@@ -370,11 +370,14 @@ void TVP::BuildToolbars()
             { &TVP::Canal6, "Canal6", N_("L2 (A)") }, { &TVP::Canal7, "Canal7", N_("L3 (A)") },
             { &TVP::Canal8, "Canal8", N_("N (A)") } });
 
-    // The bars stand in their order, each on the row where it fits whole: at the default window
-    // the time controls have no room behind the main commands for the zoom buttons, in either
-    // language, and left to Qt a bar short of room hides its last commands behind its extension.
+    // The graph boxes go beside the main commands and the time controls or the event selector
+    // start the next row, which keeps the page tabs in place between trend and event pages: at
+    // the default window the time controls had no room behind the main commands for the zoom
+    // buttons, in either language. A bar that does not fit its row wraps to the next.
+    insertToolBar(TimeIntZoomToolbar, GraphControlToolbar);
     toolbarRows_ = new ToolbarRows(*this,
-        { { CommToolbar, MainToolbar, TimeIntZoomToolbar, GraphControlToolbar, EventsToolbar } });
+        { { CommToolbar, MainToolbar, GraphControlToolbar },
+            { TimeIntZoomToolbar, EventsToolbar } });
 
     // The View menu is the only way to switch them; the bars have no close box of their own.
     for (QToolBar* toolbar : { CommToolbar, MainToolbar, TimeIntZoomToolbar, GraphControlToolbar,
