@@ -42,8 +42,8 @@ TEST(MappingGuard, AHandlerOnAnotherThreadSeesARangeWholeOrNotAtAll)
     });
     // Below both ranges, inside each, and at the first one's end: a torn read of an entry shows
     // a range starting at 0, or one that mixes the two.
-    const std::uintptr_t probes[] = { kPage, kFirst.begin + kPage, kFirst.end,
-        kSecond.begin, kSecond.end - 1 };
+    const std::uintptr_t probes[] = { kPage, kFirst.begin + kPage, kFirst.end, kSecond.begin,
+        kSecond.end - 1 };
     long looks = 0;
     long torn = 0;
     while (!done.load()) {
