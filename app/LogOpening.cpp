@@ -63,8 +63,10 @@ public:
 // `status` says how far it is, with the records done and their total for %1 and %2.
 class FileProgress {
 public:
-    FileProgress(QWidget* parent, const QString& path, const char* status)
-        : parent_(parent), title_(QFileInfo(path).fileName()), status_(status)
+    // `stop`, when given, stops the work as Cancel does once it is set.
+    FileProgress(
+        QWidget* parent, const QString& path, const char* status, const bool* stop = nullptr)
+        : parent_(parent), title_(QFileInfo(path).fileName()), status_(status), stop_(stop)
     {
         started_.start();
     }
@@ -94,6 +96,11 @@ public:
 private:
     bool turn(const QString& status, qint64 done, qint64 total)
     {
+        if (stop_ && *stop_) {
+            if (dialog_)
+                dialog_->reject();
+            return false;
+        }
         if (!dialog_) {
             // Without a window to stand over (the batch check) nothing is shown.
             if (!parent_ || started_.elapsed() < LogOpening::SaveProgressDelayMs)
@@ -122,6 +129,7 @@ private:
     QWidget* parent_;
     QString title_;
     const char* status_;
+    const bool* stop_;
     std::optional<BusyCursor> busy_{ std::in_place };
     bool arrow_ = false;
     std::unique_ptr<print::PrintProgressDialog> dialog_;
@@ -133,7 +141,8 @@ private:
 // loop lets the form paint before the work starts; no window of the log exists yet.
 class Loading {
 public:
-    Loading(LogOpeningHost& host, bool& loading) : host_(host), loading_(loading)
+    Loading(LogOpeningHost& host, bool& loading, bool& stop)
+        : host_(host), loading_(loading), stop_(stop)
     {
         loading_ = true;
         host_.showLoadingForm(true);
@@ -143,6 +152,7 @@ public:
     {
         host_.showLoadingForm(false);
         loading_ = false;
+        stop_ = false;
     }
     Loading(const Loading&) = delete;
     Loading& operator=(const Loading&) = delete;
@@ -150,6 +160,7 @@ public:
 private:
     LogOpeningHost& host_;
     bool& loading_;
+    bool& stop_;
     BusyCursor busy_;
 };
 
@@ -273,6 +284,12 @@ void SetUpLogWindowChild(QMdiSubWindow& child, TVen& window)
 }
 
 LogOpening::LogOpening(LogOpeningHost& host) : host_(host) { }
+
+void LogOpening::StopLoading()
+{
+    if (loading_)
+        stopLoading_ = true;
+}
 
 void LogOpening::tell(Box box, const QString& text, const QString& caption, QMessageBox::Icon icon)
 {
@@ -455,8 +472,8 @@ TVen* LogOpening::OpenChosenFile(const QString& path)
                     .arg(QFileInfo(path).fileName()));
         return nullptr;
     }
-    Loading loading(host_, loading_);
-    FileProgress progress(host_.dialogWindow(), path, kReadingStatus);
+    Loading loading(host_, loading_, stopLoading_);
+    FileProgress progress(host_.dialogWindow(), path, kReadingStatus, &stopLoading_);
     std::unique_ptr<LogView> view = read(path, reader, progress.pump());
     if (!view)
         return nullptr;
@@ -489,8 +506,8 @@ void LogOpening::DropFiles(const QStringList& paths)
             reader = Reader::Wzdx;
         if (reader == Reader::None)
             continue;
-        Loading loading(host_, loading_);
-        FileProgress progress(host_.dialogWindow(), path, kReadingStatus);
+        Loading loading(host_, loading_, stopLoading_);
+        FileProgress progress(host_.dialogWindow(), path, kReadingStatus, &stopLoading_);
         std::unique_ptr<LogView> view = read(path, reader, progress.pump());
         if (!view)
             break;
@@ -517,8 +534,8 @@ void LogOpening::OpenFromCommandLine(const QString& path, const QStringList& arg
     if (ReaderForPath(file) != Reader::Wzd)
         return;
     host_.clearSplashPending();
-    Loading loading(host_, loading_);
-    FileProgress progress(host_.dialogWindow(), file, kReadingStatus);
+    Loading loading(host_, loading_, stopLoading_);
+    FileProgress progress(host_.dialogWindow(), file, kReadingStatus, &stopLoading_);
     std::unique_ptr<LogView> view = read(file, Reader::Wzd, progress.pump());
     if (!view)
         return;
@@ -531,7 +548,7 @@ TVen* LogOpening::OpenDownloadedLog(const Configuration& config, const QByteArra
     double timeBase, const std::string& lacking, std::vector<decoders::ImageGap> gaps)
 {
     MarksOff marksOff(host_);
-    Loading loading(host_, loading_);
+    Loading loading(host_, loading_, stopLoading_);
     // A download that gives no log is said once, here, with the decoder's reason.
     const auto refuse = [this, &lacking](const std::string& reason) -> TVen* {
         QString text = TranslateText("The downloaded data could not be opened.");
@@ -575,7 +592,7 @@ TVen* LogOpening::OpenAnalyserDownload(
     const QString& dataPath, const QString& screenPath, int appMode)
 {
     MarksOff marksOff(host_);
-    Loading loading(host_, loading_);
+    Loading loading(host_, loading_, stopLoading_);
     const decoders::AnalyserFileReaders& readers = decoders::AnalyserFileReaders::installed();
     auto view = std::make_unique<LogView>();
     view->Config.appMode = appMode;

@@ -68,6 +68,8 @@ public:
 
     // A log is being read or prepared, with the loading form up.
     bool IsLoading() const { return loading_; }
+    // Stops the log being read or prepared as the Cancel of its progress does: no window stays.
+    void StopLoading();
 
     // Closes every log window, the last first; windows whose close is refused stay.
     void FileCloseAllClick();
@@ -120,4 +122,6 @@ private:
     QPointer<TVen> downloaded_;
     // While a log is read and prepared, with the loading form up.
     bool loading_ = false;
+    // The opening under way was asked to stop (StopLoading); cleared as it ends.
+    bool stopLoading_ = false;
 };

@@ -22,6 +22,11 @@ bool LogOpeningFrame::Preparing() const
     return window_->Preparing();
 }
 
+bool LogOpeningFrame::MayClose()
+{
+    return window_->MayClose();
+}
+
 int LogOpeningFrame::ActivePage() const
 {
     return window_->IndiceHoja();
@@ -81,7 +86,7 @@ double LogOpeningFrame::RecordTime(int index) const
 
 void LogOpeningFrame::closeEvent(QCloseEvent* event)
 {
-    if (!window_->close()) {
+    if (!(closingAgreed() ? window_->CloseAgreed() : window_->close())) {
         event->ignore();
         return;
     }

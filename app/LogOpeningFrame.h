@@ -14,6 +14,7 @@ public:
     TVen& window() const { return *window_; }
 
     bool Preparing() const override;
+    bool MayClose() override;
     int ActivePage() const override;
     void ShowPage(int page) override;
     bool IsPageVisible(int page) const override;

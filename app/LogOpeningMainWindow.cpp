@@ -4,6 +4,7 @@
 #include "app/ExportCommand.h"
 #include "app/LogOpeningFrame.h"
 #include "app/LogWindowColors.h"
+#include "app/ProgramRequests.h"
 #include "app/TDialDescarga.h"
 #include "app/TFrmLoading.h"
 #include "app/TKelmarindSendLimitFrm.h"
@@ -56,6 +57,10 @@ LogOpeningMainWindow::LogOpeningMainWindow(TVP& mainWindow)
     // The main window may outlive this object (tests build them apart).
     vp_.OpeningLog = [self = QPointer<LogOpeningMainWindow>(this)] {
         return self && self->opening_.IsLoading();
+    };
+    vp_.StopOpening = [self = QPointer<LogOpeningMainWindow>(this)] {
+        if (self)
+            self->opening_.StopLoading();
     };
     eventBox_ = new EventBoxCommands(vp_, *this);
     vp_.setAcceptDrops(true);
@@ -476,7 +481,10 @@ void LogOpeningMainWindow::DropFilesMessage(const QMimeData& drop)
     for (const QUrl& url : drop.urls())
         if (url.isLocalFile())
             paths << url.toLocalFile();
-    opening_.DropFiles(paths);
+    vp_.Requests().Drop([self = QPointer<LogOpeningMainWindow>(this), paths] {
+        if (self)
+            self->opening_.DropFiles(paths);
+    });
 }
 
 bool LogOpeningMainWindow::eventFilter(QObject* watched, QEvent* event)

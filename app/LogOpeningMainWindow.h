@@ -23,7 +23,8 @@ public:
     ExportCommand& exportCommand() { return *export_; }
     TVen* ActiveLog() const;
 
-    // Files dropped on the main window: the local files of the drop, in its order.
+    // Files dropped on the main window: the local files of the drop, in its order, opened once
+    // nothing holds the program.
     void DropFilesMessage(const QMimeData& drop);
     // Enables or disables what needs an open log.
     void SetFileCommands(bool logOpen);

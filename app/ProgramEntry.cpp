@@ -37,10 +37,12 @@ int RunProgram()
     if (IsBatchInvocation(arguments.mid(1)))
         return RunBatchCheck(arguments.at(1), std::cout);
     platform::SingleInstance instance(QString::fromLatin1(InstanceKey));
-    if (!instance.IsFirst()) {
-        instance.HandOver(HandOverPath(arguments));
+    // A program that was closing, or went without answering, opened nothing: once it has
+    // ended, this start is the program and opens its file itself.
+    if (!instance.IsFirst() &&
+        (instance.HandOver(HandOverPath(arguments)) == platform::HandOverAnswer::Taken ||
+            !instance.TakeOver()))
         return 0;
-    }
 
     platform::SetLibrarySearchFolder(QString::fromStdString(ExeRelativePath("libs").string()));
     QCoreApplication::setOrganizationName(QStringLiteral("DREXO"));

@@ -3,6 +3,7 @@
 #include "app/En50160Setup.h"
 #include "app/LogOpeningMainWindow.h"
 #include "app/LogWindowPrinting.h"
+#include "app/ProgramRequests.h"
 #include "app/TVP.h"
 #include "app/Translation.h"
 #include "app/Utilities.h"
@@ -63,6 +64,10 @@ ReportCommand::ReportCommand(TVP& mainWindow, LogOpeningMainWindow& logs)
         en50160_.Abandon();
         window_ = nullptr;
     });
+
+    // The report prints, or its EN50160 file is written, in the dialog's own progress.
+    vp_.Requests().AddLongWork(
+        [this] { return dialog_->isVisible() && (dialog_->printing() || en50160_.Running()); });
 
     for (QAction* item : { vp_.FilePrintReport, vp_.BotonPrintReport })
         connect(item, &QAction::triggered, this, &ReportCommand::show);

@@ -5,6 +5,7 @@
 #include "app/MainTexts.h"
 #include "app/MeasurementNames.h"
 #include "logview/PageTable.h"
+#include "platform/SingleInstance.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -19,6 +20,7 @@
 
 class LogWindowBase;
 class PortSelector;
+class ProgramRequests;
 class TCOMPortsSetup;
 class TDialDescarga;
 class TSettings6250;
@@ -117,20 +119,19 @@ public:
     void UpdateRecorderCommands();
 
     // A later start of the program handed over: raise and maximise, then open `path` like a
-    // command-line argument (an empty path opens nothing). While HandOverMustWait the whole
-    // hand-over waits for the work to end, with the work's dialog brought forward meanwhile;
-    // files handed over in the meantime open in the order they came.
-    void AcceptHandOver(const QString& path);
-    // Some work or question holds the program: a modal dialog or box is up (the splash aside,
-    // which holds none), an event loop runs inside the one the program idles in (a dialog
-    // just closed whose exec has not returned to its command), the window takes no input, a
-    // page is being printed, or a log is being read or prepared (OpeningLog).
-    bool HandOverMustWait() const;
+    // command-line argument (an empty path opens nothing). While work holds the program the
+    // hand-over waits for its end, with the work's dialog brought forward meanwhile (Requests);
+    // `reply` tells the later start what became of it.
+    void AcceptHandOver(const QString& path, const platform::HandOverReply& reply = {});
+    // What the program does next with closes, hand-overs and drops.
+    ProgramRequests& Requests() { return *requests_; }
     // The depth of the event loop the program idles in: the application's own. Code that drives
     // the window without running that loop idles at 0.
     int IdleLoopLevel = 1;
-    // True while the log-window code reads or prepares a log; set by that code.
+    // True while the log-window code reads or prepares a log, and a stop of that opening as its
+    // Cancel stops it; set by that code.
     std::function<bool()> OpeningLog;
+    std::function<void()> StopOpening;
     // Opens the log named by `path`, or by the first program argument when `path` is "0".
     void OpenFromCommandLine(const QString& path = QStringLiteral("0"));
 
@@ -293,13 +294,9 @@ private:
     void FormActivate();
     void ShowSplash();
 
-    // Carries out the hand-overs waiting, once nothing holds the program.
-    void HandOverWhenFree();
-
     UpdateCheck* updateCheck_ = nullptr;
     bool activated_ = false;
-    QStringList handOvers_; // paths handed over and not yet opened; empty ones only raise
-    QTimer* handOverRetry_ = nullptr;
+    ProgramRequests* requests_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     ToolbarRows* toolbarRows_ = nullptr;
 };

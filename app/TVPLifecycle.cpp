@@ -1,10 +1,9 @@
 // The main window's construction, showing, closing, command-line hand-over and port selector.
 #include "app/ClampScreenLibrary.h"
-#include "app/CloseAfterWork.h"
 #include "app/LogStoreDecoders.h"
-#include "app/LogWindowBase.h"
 #include "app/PortSelector.h"
 #include "app/ProgramInfo.h"
+#include "app/ProgramRequests.h"
 #include "app/SaveLedger.h"
 #include "app/TCOMPortsSetup.h"
 #include "app/TDialDescarga.h"
@@ -22,15 +21,12 @@
 #include "platform/TempFolder.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -103,11 +99,7 @@ TVP::TVP(QWidget* parent)
              EventsToolbar, ChannelsToolbar })
         connect(toolbar, &QToolBar::visibilityChanged, this, &TVP::UpdateToolbarsMenu);
 
-    handOverRetry_ = new QTimer(this);
-    handOverRetry_->setSingleShot(true);
-    handOverRetry_->setInterval(100);
-    connect(handOverRetry_, &QTimer::timeout, this, &TVP::HandOverWhenFree);
-    new CloseAfterWork(*this);
+    requests_ = new ProgramRequests(*this);
 
     FormCreate();
     StartUpdateCheck();
@@ -181,27 +173,15 @@ void TVP::FormActivate()
 
 void TVP::closeEvent(QCloseEvent* event)
 {
-    // A log being prepared cannot be asked yet; the program ends once it is ready. Until then
-    // the request is repeated, since nothing else would bring it back.
-    const QList<LogWindowBase*> windows = LogWindows();
-    if (std::any_of(windows.begin(), windows.end(),
-            [](const LogWindowBase* window) { return window->Preparing(); })) {
-        event->ignore();
-        QTimer::singleShot(100, this, &QWidget::close);
-        return;
-    }
-    // Every log window is asked first; one that refuses (an unsaved log) or waits (a log being
-    // prepared, hidden meanwhile) keeps the program.
-    bool refused = false;
-    for (QMdiSubWindow* window : MdiArea->subWindowList())
-        if (!window->close())
-            refused = true;
-    if (refused) {
+    // Every log window agreed and has closed, or the close waits for work, or was refused.
+    if (!requests_->Close()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
     platform::TempFolder::Remove();
+    // Nothing runs after the folder has gone, whatever other window is still up.
+    QCoreApplication::quit();
 }
 
 void TVP::ClearIdentity()
@@ -225,55 +205,9 @@ void TVP::ShowMessage(const QString& text)
     ShowMessageBox(text, QStringLiteral("Lumarix"), QMessageBox::Information);
 }
 
-void TVP::AcceptHandOver(const QString& path)
+void TVP::AcceptHandOver(const QString& path, const platform::HandOverReply& reply)
 {
-    handOvers_.append(path);
-    // The program comes forward with what holds it in front; the window maximised over a
-    // modal dialog would hide the one thing that takes input.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && HandOverMustWait()) {
-        modal->raise();
-        modal->activateWindow();
-    }
-    HandOverWhenFree();
-}
-
-bool TVP::HandOverMustWait() const
-{
-    // A dialog's nested event loop, a printout switching the legends, a box raised while a
-    // log loads: an opening begun there runs inside that work and takes the options it has
-    // switched for the time.
-    const QWidget* modal = QApplication::activeModalWidget();
-    if ((modal && modal != SplashScreen) || !isEnabled() || PrintingPage ||
-        (OpeningLog && OpeningLog()))
-        return true;
-    // A dialog closed in this turn of its loop no longer counts as modal, yet its command
-    // still runs below: the opening would run inside it.
-    if (QThread::currentThread()->loopLevel() > IdleLoopLevel)
-        return true;
-    const QList<LogWindowBase*> windows = LogWindows();
-    return std::any_of(windows.begin(), windows.end(),
-        [](const LogWindowBase* window) { return window->Preparing(); });
-}
-
-void TVP::HandOverWhenFree()
-{
-    if (handOvers_.isEmpty())
-        return;
-    if (HandOverMustWait()) {
-        handOverRetry_->start();
-        return;
-    }
-    showMaximized();
-    raise();
-    activateWindow();
-    // An opening may raise a box or turn the event loop: the next file waits for it too.
-    while (!handOvers_.isEmpty() && !HandOverMustWait()) {
-        const QString path = handOvers_.takeFirst();
-        if (!path.isEmpty())
-            OpenFromCommandLine(path);
-    }
-    if (!handOvers_.isEmpty())
-        handOverRetry_->start();
+    requests_->HandOver(path, reply);
 }
 
 bool IsBatchRun(const QStringList& arguments)

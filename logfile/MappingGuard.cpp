@@ -11,17 +11,41 @@
 namespace logfile {
 
 // Read by the signal handler, so only lock-free atomics: entries are never freed, only reused,
-// and one that is free has an empty range.
+// and one that is free has an empty range. The range is two words: the thread that holds the
+// entry makes `version` odd while it writes them, and the handler, on whatever thread, takes a
+// range only when it read the same even version before and after both words. It never waits
+// for a writer (it may have interrupted one on its own thread): a range being written covers
+// nothing yet, or nothing any more.
 struct MappingGuard::Range {
+    std::atomic<std::uint64_t> version { 0 };
     std::atomic<std::uintptr_t> begin { 0 };
     std::atomic<std::uintptr_t> end { 0 };
     std::atomic<bool> faulted { false };
     std::atomic<bool> taken { true };
     Range* next = nullptr; // fixed before the entry is published
+
+    void publish(std::uintptr_t from, std::uintptr_t to)
+    {
+        version.fetch_add(1);
+        begin.store(from);
+        end.store(to);
+        version.fetch_add(1);
+    }
+    // The range as one whole, or false while it is being written.
+    bool read(std::uintptr_t& from, std::uintptr_t& to) const
+    {
+        const std::uint64_t before = version.load();
+        if (before % 2 != 0)
+            return false;
+        from = begin.load();
+        to = end.load();
+        return version.load() == before;
+    }
 };
 
 namespace {
 
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 static_assert(std::atomic<std::uintptr_t>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
 
@@ -49,14 +73,20 @@ void passOn(int signal, siginfo_t* info, void* context)
     ::raise(signal);
 }
 
+MappingGuard::Range* coveringRange(std::uintptr_t at, std::uintptr_t& begin, std::uintptr_t& end)
+{
+    for (MappingGuard::Range* range = ranges.load(); range; range = range->next)
+        if (range->read(begin, end) && at >= begin && at < end)
+            return range;
+    return nullptr;
+}
+
 void onBusError(int signal, siginfo_t* info, void* context)
 {
     const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    for (MappingGuard::Range* range = ranges.load(); range; range = range->next) {
-        const std::uintptr_t begin = range->begin.load();
-        const std::uintptr_t end = range->end.load();
-        if (at < begin || at >= end)
-            continue;
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+    if (MappingGuard::Range* range = coveringRange(at, begin, end)) {
         // Zeros from the faulting page to the end: the reader runs on to a check of its own
         // instead of faulting on every page the file no longer has.
         const std::uintptr_t page = at & ~(pageSize - 1);
@@ -64,10 +94,10 @@ void onBusError(int signal, siginfo_t* info, void* context)
         void* zeros = ::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ,
             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
         errno = savedErrno;
-        if (zeros == MAP_FAILED)
-            break;
-        range->faulted.store(true);
-        return;
+        if (zeros != MAP_FAILED) {
+            range->faulted.store(true);
+            return;
+        }
     }
     passOn(signal, info, context);
 }
@@ -106,17 +136,18 @@ MappingGuard::MappingGuard(const void* start, std::size_t size)
     range_ = takeRange();
     range_->faulted.store(false);
     const auto begin = reinterpret_cast<std::uintptr_t>(start);
-    // Begin first and end last, here and below: the handler never sees a range that is not
-    // this mapping's, only an empty one.
-    range_->begin.store(begin);
-    range_->end.store(begin + ((size + pageSize - 1) & ~(pageSize - 1)));
+    range_->publish(begin, begin + ((size + pageSize - 1) & ~(pageSize - 1)));
 }
 
 MappingGuard::~MappingGuard()
 {
-    range_->end.store(0);
-    range_->begin.store(0);
+    range_->publish(0, 0);
     range_->taken.store(false);
+}
+
+bool GuardedRangeAt(std::uintptr_t at, std::uintptr_t& begin, std::uintptr_t& end)
+{
+    return coveringRange(at, begin, end) != nullptr;
 }
 
 bool MappingGuard::Faulted() const

@@ -4,6 +4,7 @@
 // a guarded range it reads as zeros instead, and the guard remembers the fault, so the reader
 // can refuse what it read.
 #include <cstddef>
+#include <cstdint>
 
 namespace logfile {
 
@@ -25,5 +26,9 @@ public:
 private:
     Range* range_;
 };
+
+// The guarded range that holds `address`, as the bus-error handler finds it, whatever thread it
+// runs on; false when none does.
+bool GuardedRangeAt(std::uintptr_t address, std::uintptr_t& begin, std::uintptr_t& end);
 
 } // namespace logfile

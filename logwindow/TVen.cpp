@@ -37,6 +37,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -544,6 +545,21 @@ void TVen::FormClose()
     }
 }
 
+bool TVen::MayClose()
+{
+    return !preparing_ && FormCloseQuery();
+}
+
+bool TVen::CloseAgreed()
+{
+    const QPointer<TVen> self(this);
+    closeAgreed_ = true;
+    const bool closed = close();
+    if (self)
+        closeAgreed_ = false;
+    return closed;
+}
+
 void TVen::closeEvent(QCloseEvent* event)
 {
     if (preparing_) {
@@ -551,7 +567,7 @@ void TVen::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!closeAgreed_ && !FormCloseQuery()) {
         event->ignore();
         return;
     }

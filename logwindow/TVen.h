@@ -84,6 +84,12 @@ public:
     // Ends the preparation (PrepararVistas does, and an opener that gives the window up); a
     // waiting close then runs once the event loop is back, unless runWaitingClose is false.
     void EndPreparation(bool runWaitingClose = true);
+    // The program's close asks every window before it closes any: an unsaved log asks whether
+    // to save it. True when the window may close (saved, or the changes given up); false for
+    // Cancel, a save that did not happen, or a log still being prepared.
+    bool MayClose();
+    // Closes the window without asking again, once MayClose agreed.
+    bool CloseAgreed();
 
     // The program-wide series colours into this window's panels, at every refresh of it.
     void AsignarColores();
@@ -247,6 +253,7 @@ private:
     bool busyCursor_ = false;
     bool preparing_ = true;
     bool closeWaiting_ = false;
+    bool closeAgreed_ = false;
 };
 
 // Ordering of stored screens by time, for sorting Screens.

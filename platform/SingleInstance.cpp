@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -11,10 +12,9 @@ namespace platform {
 namespace {
 
 // A hand-over is a 32-bit big-endian byte count and the path in UTF-8; the first instance
-// answers one byte as soon as it has read it, before it opens anything. A path longer than
-// this is no path.
+// answers one byte (a HandOverAnswer) once it has dealt with it, before it opens anything. A
+// path longer than this is no path.
 constexpr quint32 MaxPathBytes = 64 * 1024;
-constexpr char Taken = 1;
 
 QString RuntimeFolder()
 {
@@ -74,14 +74,21 @@ void SingleInstance::Accept()
             socket->skip(sizeof(quint32));
             const QString path = QString::fromUtf8(socket->read(size));
             socket->setProperty("done", true);
-            // The later start is answered before the path is dealt with: opening it may raise
-            // a box that stays open longer than the later start waits, and by then its
-            // connection may be gone. A peer that went away is no fault.
-            socket->write(&Taken, 1);
-            socket->flush();
-            socket->disconnectFromServer();
+            // A peer that went away before its answer is no fault.
+            const HandOverReply reply = [socket = QPointer<QLocalSocket>(socket)](
+                                            HandOverAnswer answer) {
+                if (!socket || socket->property("answered").toBool() ||
+                    socket->state() != QLocalSocket::ConnectedState)
+                    return;
+                socket->setProperty("answered", true);
+                const char byte = char(answer);
+                socket->write(&byte, 1);
+                socket->flush();
+                socket->disconnectFromServer();
+            };
             QMetaObject::invokeMethod(
-                this, [this, path] { Q_EMIT HandedOver(path); }, Qt::QueuedConnection);
+                this, [this, path, reply] { Q_EMIT HandedOver(path, reply); },
+                Qt::QueuedConnection);
         };
         connect(socket, &QLocalSocket::readyRead, this, take);
         // The whole message may have arrived before the connection was taken.
@@ -89,7 +96,8 @@ void SingleInstance::Accept()
     }
 }
 
-bool SingleInstance::HandOver(const QString& path, std::chrono::milliseconds patience) const
+HandOverAnswer SingleInstance::HandOver(
+    const QString& path, std::chrono::milliseconds patience) const
 {
     QByteArray message;
     {
@@ -105,14 +113,28 @@ bool SingleInstance::HandOver(const QString& path, std::chrono::milliseconds pat
         if (socket.waitForConnected(200)) {
             socket.write(message);
             if (!socket.waitForBytesWritten(2000))
-                return false;
-            // The first instance answers once it has the path.
-            while (socket.bytesAvailable() == 0 && socket.waitForReadyRead(5000)) { }
-            return socket.read(1) == QByteArray(1, Taken);
+                return HandOverAnswer::None;
+            // The first instance answers once it has dealt with the path, which may wait for
+            // long work; its connection lives as long as it does.
+            while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
+                socket.waitForReadyRead(1000);
+            const QByteArray answer = socket.read(1);
+            if (answer == QByteArray(1, char(HandOverAnswer::Taken)))
+                return HandOverAnswer::Taken;
+            if (answer == QByteArray(1, char(HandOverAnswer::Closing)))
+                return HandOverAnswer::Closing;
+            return HandOverAnswer::None;
         }
         QThread::msleep(100);
     } while (!deadline.hasExpired());
-    return false;
+    return HandOverAnswer::None;
+}
+
+bool SingleInstance::TakeOver(std::chrono::milliseconds patience)
+{
+    if (!first_)
+        first_ = lock_.tryLock(int(patience.count()));
+    return first_;
 }
 
 } // namespace platform

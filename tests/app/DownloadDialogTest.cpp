@@ -1,6 +1,7 @@
 // The download dialog against an instrument simulator on a pseudo-terminal, reached as the
 // user reaches it: a fixed port naming the terminal, or an instrument's entry of the selector.
 #include "AppTestSupport.h"
+#include "FinishingProtocol.h"
 #include "IdentificationSimulator.h"
 
 #include "app/PortSelector.h"
@@ -19,34 +20,10 @@
 #include <QTimer>
 
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
 using Sim = test_support::IdentificationSimulator;
-
-// A download protocol that ends as soon as it starts.
-class FinishingProtocol : public instruments::Protocolo {
-public:
-    FinishingProtocol(int code, bool throws)
-        : Protocolo('F', instruments::SystemCalendarClock()), code_(code), throws_(throws)
-    {
-    }
-    void BytesReceived(const std::uint8_t*, std::size_t) override { }
-    void Start() override
-    {
-        if (throws_)
-            throw std::runtime_error("frame out of order");
-        MemoryImage = { 0x62, 0x80, 0x00 };
-        Finished(code_);
-    }
-    void Resend() override { }
-    bool TimedOut() override { return false; }
-
-private:
-    int code_;
-    bool throws_;
-};
 
 class DownloadDialogTest : public MainWindowTest {
 protected:

@@ -1,12 +1,12 @@
 // An export while it runs: its progress, which holds the keys, and a log window or the main
-// window closed meanwhile. A window closed by the program stops the export, which removes its
-// file before the log goes (the sanitizer build reports any read after it); a close the window
-// system asks for waits for the export's end.
+// window closed meanwhile. A log window closed by the program stops the export, which removes
+// its file before the log goes (the sanitizer build reports any read after it); a close of the
+// main window waits for the export's end.
 #include "OpenLogMainWindowTest.h"
 
-#include "app/CloseAfterWork.h"
 #include "app/ExportCommand.h"
 #include "app/LogOpening.h"
+#include "app/ProgramRequests.h"
 #include "export/TDlgExport.h"
 #include "print/PrintProgressDialog.h"
 #include "tests/support/MadeLogs.h"
@@ -153,13 +153,11 @@ TEST_F(ExportClosingTest, AClosePutToTheBusyMainWindowComesWhenTheExportHasEnded
 {
     ASSERT_NE(openLargeLog(200000), nullptr);
     ASSERT_TRUE(QDir().mkpath(out()));
-    auto* closing = window.findChild<CloseAfterWork*>();
-    ASSERT_NE(closing, nullptr);
     bool askedWhileShown = false;
     QTimer::singleShot(0, &window, [&] {
         startExport();
         askedWhileShown = progressShown() != nullptr;
-        closing->closeRequested();
+        EXPECT_FALSE(window.Requests().Close(true));
         EXPECT_TRUE(window.isVisible());
     });
     window.FileExport->trigger();
@@ -176,7 +174,7 @@ TEST_F(ExportClosingTest, AClosePutToTheMainWindowUnderAWaitingDialogIsDropped)
 {
     ASSERT_NE(openLargeLog(100), nullptr);
     QTimer::singleShot(0, &window, [&] {
-        window.findChild<CloseAfterWork*>()->closeRequested();
+        window.Requests().Close(true);
         logs.exportCommand().Dialog()->BotonCancel->click();
     });
     window.FileExport->trigger();
@@ -185,12 +183,15 @@ TEST_F(ExportClosingTest, AClosePutToTheMainWindowUnderAWaitingDialogIsDropped)
     EXPECT_EQ(logs.logWindows().size(), 1);
 }
 
-TEST_F(ExportClosingTest, ClosingTheMainWindowStopsTheExportFirst)
+// Exit, or a close Qt lets through, given while the export runs waits for its end as well.
+TEST_F(ExportClosingTest, ClosingTheMainWindowWaitsForTheExportsEnd)
 {
     ASSERT_NE(openLargeLog(), nullptr);
-    exportAndClose([this] { EXPECT_TRUE(window.close()); });
-    EXPECT_TRUE(WaitUntil([this] { return logs.logWindows().isEmpty(); }));
-    EXPECT_EQ(leftInOut(), QStringList());
+    exportAndClose([this] { EXPECT_FALSE(window.close()); });
+    EXPECT_TRUE(WaitUntil([this] { return !window.isVisible(); }));
+    EXPECT_TRUE(logs.logWindows().isEmpty());
+    EXPECT_EQ(leftInOut(), QStringList { QStringLiteral("export.txt") });
+    EXPECT_EQ(exportedBytes().count('\n'), 50000);
 }
 
 } // namespace

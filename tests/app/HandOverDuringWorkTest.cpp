@@ -2,6 +2,7 @@
 // opens once that work has ended, and every view keeps the legends, cursors and max/min values
 // its options say.
 #include "AppTestSupport.h"
+#include "WindowsShown.h"
 
 #include "LogOpeningTestData.h"
 #include "app/LogOpening.h"
@@ -49,27 +50,6 @@ std::string optionsText(bool legend, bool cursors, bool maxMin)
     return std::string("legend ") + (legend ? "on" : "off") + ", cursors " +
         (cursors ? "on" : "off") + ", max/min " + (maxMin ? "on" : "off");
 }
-
-// Calls `shown` with each window as it shows, before the work that showed it goes on.
-class WindowsShown : public QObject {
-public:
-    explicit WindowsShown(std::function<void(QWidget*)> shown) : shown_(std::move(shown))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
-                shown_(widget);
-        return false;
-    }
-
-private:
-    std::function<void(QWidget*)> shown_;
-};
 
 class HandOverDuringWorkTest : public MainWindowTest {
 public:

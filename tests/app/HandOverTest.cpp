@@ -3,15 +3,19 @@
 #include "TestPaths.h"
 
 #include "app/ProgramEntry.h"
+#include "app/ProgramRequests.h"
 #include "app/TVP.h"
 #include "platform/SingleInstance.h"
 #include "print/PrintProgressDialog.h"
+#include "tests/support/MadeLogs.h"
 
 #include <QApplication>
 #include <QDataStream>
 #include <QDialog>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
@@ -19,6 +23,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -52,11 +57,23 @@ protected:
         return path;
     }
 
-    // Each hand-over raises a box, as a damaged file does, that stays open until `release`
-    // holds; true when it held before the box gave up waiting (15 s).
-    void RaiseBoxOnHandOver(const std::function<bool()>& release, bool& released)
+    // Every hand-over is taken at once, as by a program that nothing holds.
+    void TakeEveryHandOver()
     {
-        QObject::connect(&first_, &platform::SingleInstance::HandedOver, &first_, [&, release] {
+        QObject::connect(&*first_, &platform::SingleInstance::HandedOver, &*first_,
+            [](const QString&, const platform::HandOverReply& reply) {
+                reply(platform::HandOverAnswer::Taken);
+            });
+    }
+
+    // Hands every file over to `window`, whose opening of it raises a box, as a damaged file
+    // does, that stays open until `release` holds; true when it held before the box gave up
+    // waiting (15 s).
+    void RaiseBoxOnOpening(TVP& window, const std::function<bool()>& release, bool& released)
+    {
+        QObject::connect(
+            &*first_, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
+        QObject::connect(&window, &TVP::LogFileRequested, &window, [&, release] {
             QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("Can not read file."));
             QTimer poll;
             QDeadlineTimer patience(15000);
@@ -71,17 +88,19 @@ protected:
         });
     }
 
-    platform::SingleInstance first_ { QString::fromLatin1(InstanceKey) };
+    std::optional<platform::SingleInstance> first_ { std::in_place,
+        QString::fromLatin1(InstanceKey) };
     QProcess second_;
 };
 
 TEST_F(HandOverTest, SecondStartHandsAnExistingLogToTheFirstAndEnds)
 {
-    ASSERT_TRUE(first_.IsFirst());
+    ASSERT_TRUE(first_->IsFirst());
     TVP window;
-    QObject::connect(&first_, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
+    QObject::connect(
+        &*first_, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
     QSignalSpy opened(&window, &TVP::LogFileRequested);
-    ASSERT_TRUE(first_.Listen());
+    ASSERT_TRUE(first_->Listen());
     // Characters outside any 8-bit code page survive the hand-over.
     const QString log = MakeFile(QStringLiteral("Messung Ω ü 測定.wzd"));
 
@@ -144,8 +163,9 @@ TEST_F(HandOverTest, AFileHandedOverAsADialogClosesOpensAfterItsCommand)
 
 TEST_F(HandOverTest, SecondStartWithAMissingFileOnlyRaisesTheFirst)
 {
-    QSignalSpy handed(&first_, &platform::SingleInstance::HandedOver);
-    ASSERT_TRUE(first_.Listen());
+    TakeEveryHandOver();
+    QSignalSpy handed(&*first_, &platform::SingleInstance::HandedOver);
+    ASSERT_TRUE(first_->Listen());
 
     StartSecond(TempPath() + "/missing.wzd");
     ExpectSecondEnded();
@@ -156,13 +176,14 @@ TEST_F(HandOverTest, SecondStartWithAMissingFileOnlyRaisesTheFirst)
 
 TEST_F(HandOverTest, SecondStartWaitsForAFirstThatIsStillStarting)
 {
-    QSignalSpy handed(&first_, &platform::SingleInstance::HandedOver);
+    TakeEveryHandOver();
+    QSignalSpy handed(&*first_, &platform::SingleInstance::HandedOver);
     const QString log = MakeFile(QStringLiteral("late.wzd"));
 
     StartSecond(log);
     // The first instance holds the lock but serves only after its window exists.
     QThread::msleep(700);
-    ASSERT_TRUE(first_.Listen());
+    ASSERT_TRUE(first_->Listen());
     ExpectSecondEnded();
 
     ASSERT_EQ(handed.count(), 1);
@@ -171,34 +192,38 @@ TEST_F(HandOverTest, SecondStartWaitsForAFirstThatIsStillStarting)
 
 TEST_F(HandOverTest, LaterStartIsAnsweredWhileTheBoxOfItsFileIsStillOpen)
 {
-    ASSERT_TRUE(first_.Listen());
+    TVP window;
+    ASSERT_TRUE(first_->Listen());
     std::atomic<int> answer { -1 };
     bool released = false;
-    RaiseBoxOnHandOver([&] { return answer.load() != -1; }, released);
+    RaiseBoxOnOpening(
+        window, [&] { return answer.load() != -1; }, released);
     const QString log = MakeFile(QStringLiteral("damaged.wzd"));
 
-    // The later start waits at most 5 s for its answer; the box stays open until it has one.
-    std::thread second([&] { answer = first_.HandOver(log) ? 1 : 0; });
+    // The box stays open until the later start has its answer.
+    std::thread second([&] { answer = int(first_->HandOver(log)); });
     const bool ended = WaitUntil([&] { return answer.load() != -1; }, 20000);
     second.join();
     ASSERT_TRUE(ended);
-    EXPECT_EQ(answer.load(), 1);
+    EXPECT_EQ(answer.load(), int(platform::HandOverAnswer::Taken));
     ASSERT_TRUE(WaitUntil([&] { return released; }));
 }
 
 TEST_F(HandOverTest, LaterStartThatWentAwayBeforeItsAnswerIsNoFault)
 {
-    ASSERT_TRUE(first_.Listen());
+    TVP window;
+    ASSERT_TRUE(first_->Listen());
     std::atomic<bool> gone { false };
     bool released = false;
-    RaiseBoxOnHandOver([&] { return gone.load(); }, released);
-    QSignalSpy handed(&first_, &platform::SingleInstance::HandedOver);
+    RaiseBoxOnOpening(
+        window, [&] { return gone.load(); }, released);
+    QSignalSpy handed(&*first_, &platform::SingleInstance::HandedOver);
     const QByteArray path = MakeFile(QStringLiteral("gone.wzd")).toUtf8();
 
     // A later start that sends its path and closes at once, as one that gave up does.
     std::thread second([&] {
         QLocalSocket socket;
-        socket.connectToServer(first_.ServerName());
+        socket.connectToServer(first_->ServerName());
         if (socket.waitForConnected(5000)) {
             QByteArray message;
             QDataStream(&message, QIODevice::WriteOnly) << quint32(path.size());
@@ -216,13 +241,63 @@ TEST_F(HandOverTest, LaterStartThatWentAwayBeforeItsAnswerIsNoFault)
     WaitUntil([] { return false; }, 300);
 }
 
+// A later start handed over behind a close that ends the program opens nothing there: it hears
+// that the program is closing, waits for it to end and then is the program itself.
+TEST_F(HandOverTest, ALaterStartBehindTheClosingProgramIsTheProgramOnceThatHasEnded)
+{
+    TVP window;
+    window.show();
+    QObject::connect(
+        &*first_, &platform::SingleInstance::HandedOver, &window, &TVP::AcceptHandOver);
+    QSignalSpy opened(&window, &TVP::LogFileRequested);
+    ASSERT_TRUE(first_->Listen());
+    auto progress = std::make_unique<print::PrintProgressDialog>(
+        &window, QStringLiteral("long.wzd"), QStringLiteral("Cancelling..."));
+    progress->show();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeModalWidget() == progress.get(); }));
+    EXPECT_FALSE(window.Requests().Close(true));
+    wzdgen::LogSpec spec;
+    spec.count = 20;
+    const QString log = QString::fromStdString(
+        madelogs::WriteLogFile(spec, TempPath().toStdString(), "after").string());
+    StartSecond(log);
+    QTest::qWait(700);
+    EXPECT_EQ(second_.state(), QProcess::Running) << "the later start did not wait for its answer";
+
+    // The work ends: the close comes first, the program ends, and the file opened nowhere.
+    progress.reset();
+    ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
+    QTest::qWait(300);
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_EQ(second_.state(), QProcess::Running) << "the later start gave up";
+
+    // The first program's process ends with its lock; the later start takes it and now answers
+    // later ones.
+    const QString lock = first_->ServerName() + QStringLiteral(".lock");
+    first_.reset();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            qint64 holder = 0;
+            return QLockFile(lock).getLockInfo(&holder, nullptr, nullptr) &&
+                holder == second_.processId();
+        },
+        30000));
+    platform::SingleInstance third(QString::fromLatin1(InstanceKey));
+    EXPECT_FALSE(third.IsFirst());
+    EXPECT_EQ(third.HandOver(QString(), std::chrono::seconds(30)), platform::HandOverAnswer::Taken);
+    // Ended as a crashed run would be: its socket goes too.
+    second_.kill();
+    second_.waitForFinished();
+    QLocalServer::removeServer(third.ServerName());
+}
+
 TEST_F(HandOverTest, FirstInstanceReplacesASocketLeftByACrashedRun)
 {
     // A crashed run leaves its socket file behind; the lock shows nobody serves it.
-    QFile stale(first_.ServerName());
+    QFile stale(first_->ServerName());
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
-    EXPECT_TRUE(first_.Listen());
+    EXPECT_TRUE(first_->Listen());
 }
 
 TEST(HandOverPath, IsTheAbsolutePathOfAnExistingFileOnly)

@@ -5,16 +5,16 @@
 
 #include "LogOpeningTestData.h"
 #include "MovedNominalFrequencyLog.h"
-#include "app/CloseAfterWork.h"
 #include "app/LogOpeningMainWindow.h"
+#include "app/ProgramRequests.h"
 #include "app/TFrmLoading.h"
 #include "app/TVP.h"
 #include "app/Utilities.h"
 #include "logfile/WzdReader.h"
 #include "logfile/WzdxFile.h"
-#include "model/LogDocument.h"
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
+#include "model/LogDocument.h"
 #include "print/PrintProgressDialog.h"
 #include "tests/support/MadeLogs.h"
 
@@ -282,7 +282,7 @@ TEST_F(LogOpeningMainWindowTest, AClosePutWhileASaveShowsItsProgressComesAfterTh
         if (asked || !qobject_cast<print::PrintProgressDialog*>(QApplication::activeModalWidget()))
             return;
         asked = true;
-        window.findChild<CloseAfterWork*>()->closeRequested();
+        window.Requests().Close(true);
     });
     watch.start(0);
     const QString saved = TempPath() + QStringLiteral("/saved.wzd");
@@ -298,38 +298,48 @@ TEST_F(LogOpeningMainWindowTest, AClosePutWhileASaveShowsItsProgressComesAfterTh
 }
 
 // Preparing a log turns the event loop; Close all or Exit chosen meanwhile must neither free
-// the window its opening still fills nor be forgotten.
-TEST_F(LogOpeningMainWindowTest, ClosingDuringPreparationWaitsUntilTheNewLogIsReady)
+// the window its opening still fills nor be forgotten. Exit stops the opening as its Cancel
+// does, then ends the program; a program that has ended takes nothing more, so each road's Exit
+// has a main window of its own.
+class ClosingDuringPreparationTest : public LogOpeningMainWindowTest,
+                                     public ::testing::WithParamInterface<std::pair<bool, int>> { };
+
+TEST_P(ClosingDuringPreparationTest, WaitsUntilTheNewLogIsReadyOrStopped)
 {
-    const std::pair<const char*, QAction*> commands[] = { { "Close all", window.FileCloseAll },
-        { "Exit", window.FileExit } };
-    for (const auto& [command, action] : commands) {
-        for (const Road& road : kRoads) {
-            window.show();
-            openChosen(log(QStringLiteral("first.wzd")));
-            // Fires in the first turn of the event loop after the new window joined the area.
-            bool armed = true;
-            QObject trigger;
-            EventHook hook(window.MdiArea->viewport(), [&](QEvent* event) {
-                if (armed && event->type() == QEvent::ChildAdded) {
-                    armed = false;
-                    QTimer::singleShot(0, &trigger, [action] { action->trigger(); });
-                }
-            });
-            road.open(*this, log(QStringLiteral("second.wzd")));
-            EXPECT_FALSE(armed) << road.name;
-            EXPECT_TRUE(WaitUntil([this] {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return openWindows() == 0;
-            })) << command
-                << " during " << road.name;
-            if (action == window.FileExit) {
-                EXPECT_TRUE(WaitUntil([this] { return !window.isVisible(); })) << road.name;
-            }
-            closeAll();
+    const auto [exit, roadIndex] = GetParam();
+    QAction* action = exit ? window.FileExit : window.FileCloseAll;
+    const Road& road = kRoads[roadIndex];
+    window.show();
+    openChosen(log(QStringLiteral("first.wzd")));
+    // Fires in the first turn of the event loop after the new window joined the area.
+    bool armed = true;
+    QObject trigger;
+    EventHook hook(window.MdiArea->viewport(), [&](QEvent* event) {
+        if (armed && event->type() == QEvent::ChildAdded) {
+            armed = false;
+            QTimer::singleShot(0, &trigger, [action] { action->trigger(); });
         }
+    });
+    road.open(*this, log(QStringLiteral("second.wzd")));
+    EXPECT_FALSE(armed);
+    EXPECT_TRUE(WaitUntil([this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return openWindows() == 0;
+    }));
+    if (exit) {
+        EXPECT_TRUE(WaitUntil([this] { return !window.isVisible(); }));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CloseAllAndExitOnEveryRoad, ClosingDuringPreparationTest,
+    ::testing::Values(std::pair { false, 0 }, std::pair { false, 1 }, std::pair { false, 2 },
+        std::pair { true, 0 }, std::pair { true, 1 }, std::pair { true, 2 }),
+    [](const auto& info) {
+        return std::string(info.param.first ? "Exit" : "CloseAll") + "During" +
+            (info.param.second == 0          ? "Open"
+                    : info.param.second == 1 ? "Drop"
+                                             : "SecondStart");
+    });
 
 TEST_F(LogOpeningMainWindowTest, ToolbarsMenuFollowsTheBarsAPageShows)
 {

@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -45,15 +44,13 @@ public:
     int RecordCount() const override { return int(records.size()); }
     std::uint8_t RecordKind(int i) const override { return records[i].first; }
     double RecordTime(int i) const override { return records[i].second; }
+    bool MayClose() override { return !refuseClose; }
 
     int page = LogPage::Summary;
     bool refuseClose = false;
     std::set<int> hiddenPages;
     EventPositions events;
     std::vector<std::pair<std::uint8_t, double>> records;
-
-protected:
-    void closeEvent(QCloseEvent* event) override { event->setAccepted(!refuseClose); }
 
 private:
     QComboBox* phases_;
