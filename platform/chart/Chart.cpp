@@ -559,6 +559,7 @@ void ChartState::placeMarks()
             makeRoomForColumnValues(room);
             for (ChartMarkPlottable* marks : columnMarks)
                 marks->placeUnplacedFurther(markLayout);
+            letWordedValuesCarry();
         }
     }
 }
@@ -574,6 +575,42 @@ void ChartState::makeRoomForColumnValues(const QRectF& room)
             if (const std::optional<QRectF> mine = takeNeighbourPlace(marks->markPixel(i),
                     marks->labelReachOf(i), room, [&] { return marks->placeNear(i, markLayout); }))
                 marks->keepLabel(i, *mine);
+}
+
+void ChartState::letWordedValuesCarry()
+{
+    // A dip's value left without a place on the Min dot whose "Min 284.515" already stands
+    // beside that point says the same number: that box is its value, as a lone value gives its
+    // bare value up to the max/min value naming its point. Side by side, a 29-pixel plot held
+    // no other place beside the dip that named it.
+    for (const auto& s : series) {
+        const ChartSeriesState& st = *s->d_;
+        if (!st.active || !st.marks || !st.marksAlwaysShown || !st.marksNamePoints ||
+            st.marksNameBands || st.markStyle != MarkStyle::Label)
+            continue;
+        for (std::size_t j = 0; j < st.markPlaces.size(); ++j) {
+            const QRectF& box = st.markPlaces[j];
+            const QPointF point = st.markAnchors[j]->position->pixelPosition();
+            if (box.isNull() || draggedBox(st, j) ||
+                !markLayout.keepsOffMarks(box, point, LabelTie::Point))
+                continue;
+            // The number as the box shows it, its last word ("Min" and the value may stand in
+            // two lines).
+            const QString shown = st.markTexts[j]->text();
+            const auto saysValueOf = [&shown](const QString& value) {
+                const qsizetype at = shown.size() - value.size();
+                return !value.isEmpty() && at > 0 && shown.endsWith(value) &&
+                    shown.at(at - 1).isSpace();
+            };
+            for (ChartMarkPlottable* marks : columnMarks) {
+                if (marks->valueAxis() != qcpAxis(st.vertical))
+                    continue;
+                for (const std::size_t i : marks->unplacedAt(point))
+                    if (saysValueOf(marks->labelText(i)))
+                        marks->carryLabel(i, box);
+            }
+        }
+    }
 }
 
 void ChartState::bringValuesNear(const QRectF& room)

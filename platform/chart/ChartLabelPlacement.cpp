@@ -33,11 +33,6 @@ bool rivals(const MarkLayout::Symbol& other, LabelTie tie)
         (other.text == MarkText::Word && tie != LabelTie::Value);
 }
 
-bool samePlace(QPointF a, QPointF b)
-{
-    return std::abs(a.x() - b.x()) < kSamePlace && std::abs(a.y() - b.y()) < kSamePlace;
-}
-
 // The left edge of a box moved only as far as keeps it inside `area`.
 double keptInside(double left, QSizeF size, const QRectF& area)
 {
@@ -58,6 +53,11 @@ std::array<double, 3> overLeftsOf(QPointF point, QSizeF size, const QRectF& area
 }
 
 } // namespace
+
+bool samePlace(QPointF a, QPointF b)
+{
+    return std::abs(a.x() - b.x()) < kSamePlace && std::abs(a.y() - b.y()) < kSamePlace;
+}
 
 double boxDistance(const QRectF& box, QPointF point)
 {

@@ -92,6 +92,10 @@ private:
     double symbolReach_ = 0;
 };
 
+// Whether two marks stand at one place: closer than half a pixel each way, where a symbol there
+// is either's own.
+bool samePlace(QPointF a, QPointF b);
+
 // Pixels from a box to a point outside it; 0 inside.
 double boxDistance(const QRectF& box, QPointF point);
 

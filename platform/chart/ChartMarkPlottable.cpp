@@ -41,6 +41,7 @@ void ChartMarkPlottable::clear()
     y_ = ChartColumn();
     count_ = 0;
     labels_.clear();
+    carried_.clear();
 }
 
 std::size_t ChartMarkPlottable::lowerBound(double key) const
@@ -121,6 +122,7 @@ void ChartMarkPlottable::draw(QCPPainter* painter)
     const std::vector<std::size_t> points = drawnPoints();
     if (points.empty()) {
         labels_.clear();
+        carried_.clear();
         return;
     }
     if (!scatter_.isNone()) {
@@ -144,6 +146,7 @@ void ChartMarkPlottable::draw(QCPPainter* painter)
 void ChartMarkPlottable::placeLabels(MarkLayout& layout)
 {
     labels_.clear();
+    carried_.clear();
     asked_.clear();
     placed_ = true;
     if (!look_.visible || !text_ || !mKeyAxis || !mValueAxis)
@@ -210,6 +213,31 @@ std::optional<QRectF> ChartMarkPlottable::placeNear(std::size_t i, MarkLayout& l
 void ChartMarkPlottable::keepLabel(std::size_t i, const QRectF& box)
 {
     labels_.emplace_back(i, box);
+    std::erase(unplaced_, i);
+}
+
+std::vector<std::size_t> ChartMarkPlottable::unplacedAt(QPointF point) const
+{
+    std::vector<std::size_t> out;
+    const QCPAxis* key = mKeyAxis.data();
+    if (!key || unplaced_.empty())
+        return out;
+    const double a = key->pixelToCoord(point.x() - 1);
+    const double b = key->pixelToCoord(point.x() + 1);
+    const double lower = std::min(a, b);
+    const double upper = std::max(a, b);
+    const auto xs = this->xs();
+    const auto last = std::size_t(std::upper_bound(xs.begin(), xs.end(), upper) - xs.begin());
+    for (std::size_t i = lowerBound(lower); i < last; ++i)
+        if (samePlace(markPixel(i), point) &&
+            std::find(unplaced_.begin(), unplaced_.end(), i) != unplaced_.end())
+            out.push_back(i);
+    return out;
+}
+
+void ChartMarkPlottable::carryLabel(std::size_t i, const QRectF& box)
+{
+    carried_.emplace_back(i, box);
     std::erase(unplaced_, i);
 }
 

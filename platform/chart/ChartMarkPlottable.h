@@ -94,6 +94,15 @@ public:
     // still names it: a value is what its triangle is for.
     void placeUnplacedFurther(MarkLayout& layout);
 
+    // The marks at `point` (within half a pixel) whose labels found no place in this drawing.
+    std::vector<std::size_t> unplacedAt(QPointF point) const;
+    QString labelText(std::size_t i) const { return text_(i); }
+    // Mark i's label, which found no place, is read in `box`, another text naming the same
+    // point that says its value too: nothing of this series is drawn there.
+    void carryLabel(std::size_t i, const QRectF& box);
+    // The labels read in another text's box in the last drawing, with the index of their point.
+    const std::vector<std::pair<std::size_t, QRectF>>& carriedLabels() const { return carried_; }
+
     // The indices of the points drawn now, one per occupied pixel column, left to right.
     std::vector<std::size_t> drawnPoints() const;
     // The label boxes drawn in the last drawing, with the index of their point.
@@ -133,6 +142,7 @@ private:
     MarkLayout* layout_ = nullptr;
     QRectF room_;
     std::vector<std::pair<std::size_t, QRectF>> labels_;
+    std::vector<std::pair<std::size_t, QRectF>> carried_;
     // Marks whose labels found no place in this drawing yet, the most extreme first.
     std::vector<std::size_t> unplaced_;
     // The box sizes of the labels that found no place in placeLabels, by mark.

@@ -263,6 +263,9 @@ struct ChartState {
     QRectF betweenSides(const QRectF& area, const QRectF& room) const;
     void setMarkPlace(ChartSeriesState& series, std::size_t i, const QRectF& box);
     void makeRoomForColumnValues(const QRectF& room);
+    // Last, a dip's or swell's value that found no place is read in a max/min value's box
+    // that names the same point with the same number.
+    void letWordedValuesCarry();
     // Each max/min or lone value placed further from its point than a row takes a place nearer
     // that a neighbouring value held, where that one finds another as near its own point.
     void bringValuesNear(const QRectF& room);

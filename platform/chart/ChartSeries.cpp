@@ -734,9 +734,10 @@ std::optional<QRectF> ChartSeries::markBox(std::size_t index) const
 {
     const QPointF origin = d_->chart->d_->plot->pos();
     if (const ChartMarkPlottable* marks = d_->marksPlot) {
-        for (const auto& [i, box] : marks->drawnLabels())
-            if (i == index)
-                return box.translated(origin);
+        for (const auto* labels : { &marks->drawnLabels(), &marks->carriedLabels() })
+            for (const auto& [i, box] : *labels)
+                if (i == index)
+                    return box.translated(origin);
         return std::nullopt;
     }
     if (index >= d_->markPlaces.size() || d_->markPlaces[index].isNull())

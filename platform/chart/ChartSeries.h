@@ -117,7 +117,8 @@ public:
     // A stair line of one point names its value in a box unless told not to (a count's line,
     // whose value its axis tells).
     void setLoneValueShown(bool shown);
-    // The box of a point's mark in the last drawing, in widget pixels; none when not shown.
+    // The box of a point's mark in the last drawing, in widget pixels (a max/min value's where
+    // that one says the mark's value too); none when not shown.
     std::optional<QRectF> markBox(std::size_t index) const;
     int marksArrowLength() const;
     // Text colour (black when invalid), bold face and the box's frame line.

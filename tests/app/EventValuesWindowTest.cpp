@@ -134,11 +134,30 @@ protected:
         return checked;
     }
 
+    // A value read in a max/min value's box is that value's own number at that point: "Min
+    // 284.515" says a dip's 284.515 on its dot, never another figure.
+    static void checkCarrier(platform::Chart& chart, const platform::ChartSeries& values,
+        std::size_t index, const QRectF& box, const std::string& what)
+    {
+        for (int s = 0; s < chart.seriesCount(); ++s) {
+            const platform::ChartSeries& carrier = chart.series(s);
+            if (!isMaxMinMark(carrier) || carrier.markBox(0) != box)
+                continue;
+            const double value = values.y(index);
+            EXPECT_NEAR(carrier.y(0), value, 1e-6 * std::max(1.0, std::abs(value)))
+                << what << " in another's box";
+            EXPECT_EQ(carrier.verticalAxis(), values.verticalAxis()) << what;
+            EXPECT_LE(std::abs(chart.bottomAxis().pixelOf(carrier.x(0)) -
+                          chart.bottomAxis().pixelOf(values.x(index))),
+                0.5)
+                << what;
+        }
+    }
+
     // Each triangle's value shows (or, for Some, each value shown stands), nearer its triangle
     // than any other and over none, and each duration shows; the count of values and durations
     // checked.
-    static int checkValues(
-        TVen& log, const std::string& where, Shown shown = Shown::Every, int* missing = nullptr)
+    static int checkValues(TVen& log, const std::string& where, Shown shown = Shown::Every)
     {
         int checked = 0;
         const std::vector<platform::Chart*> charts = shownCharts(log, LogPage::VoltsAmps);
@@ -151,11 +170,9 @@ protected:
                     t.series->title().toStdString() + " " + std::to_string(t.series->y(t.index));
                 const std::optional<QRectF> box = t.series->markBox(t.index);
                 EXPECT_TRUE(box.has_value() || shown == Shown::Some) << what << " shows no value";
-                if (!box) {
-                    if (missing)
-                        ++*missing;
+                if (!box)
                     continue;
-                }
+                checkCarrier(*charts[c], *t.series, t.index, *box, what);
                 ++checked;
                 const double own = boxDistance(*box, t.at);
                 for (const Triangle& other : triangles)
@@ -230,16 +247,7 @@ TEST_P(EventValuesWindowTest, EveryDipAndSwellShowsItsValue)
             for (const bool marks : { true, false }) {
                 const std::string where = name + ", " + layout + (marks ? ", max/min on" : "");
                 showMaxMin(*log, marks, where);
-                // Side by side the analyser's plots are 29 pixels high: BN's dip on its Min dot
-                // at the left edge, a pixel beside the dip of 300.2, finds every place that
-                // would name it taken by "Min 284.515", 300.2's value and "Max 450", or nearer
-                // another triangle. The one value the layout cannot hold.
-                const bool crowded = name == "analyser" && layout == "tiled side by side" && marks;
-                int missing = 0;
-                EXPECT_GE(
-                    checkValues(*log, where, crowded ? Shown::Some : Shown::Every, &missing), 3)
-                    << where;
-                EXPECT_LE(missing, crowded ? 1 : 0) << where;
+                EXPECT_GE(checkValues(*log, where), 3) << where;
             }
         }
     };

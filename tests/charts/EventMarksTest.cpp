@@ -468,6 +468,109 @@ TEST(EventMarks, ValuesBesideTheDotsAtThePlotsEdgesShow)
         }
 }
 
+// A dip on the Min dot at the plot's left edge, a pixel beside a second dip, on plots 27-36
+// pixels high as three logs side by side leave them: every place that would name the dip is
+// taken by "Min 284.515", the other dip's value and "Max 450", or stands nearer another
+// triangle. The Min value says the dip's number at its point, so it is the dip's value too;
+// where it says another figure the dip's value is left out, never read in it. The same for a
+// swell on the Max dot (the chart upside down), and on a tall chart each has a box of its own.
+TEST(EventMarks, AValueWithNoPlaceIsReadInTheMaxOrMinValueOfItsPoint)
+{
+    TestLog log;
+    charts::BuilderContext& ctx = log.context();
+    // The events of one channel as minutes and volts, the dip beside the Min dot first.
+    struct Event {
+        double minute;
+        float value;
+        bool swell;
+    };
+    const Event channel[] = { { 0.55, 284.515f, false }, { 2.4, 300.2f, false },
+        { 100.5, 320.0f, false }, { 101.0, 330.0f, false }, { 180.2, 340.0f, false },
+        { 181.6, 341.0f, false }, { 100.7, 450.0f, true }, { 181.0, 440.0f, true } };
+    for (const bool upsideDown : { false, true })
+        for (const QSize size : { QSize(240, 57), QSize(258, 59), QSize(275, 61), QSize(250, 66),
+                 QSize(258, 240) })
+            for (const bool sameFigure : { true, false }) {
+                // Upside down, mirrored about 355 V: the dip a swell on the Max dot.
+                const auto volts = [upsideDown](double v) { return upsideDown ? 710 - v : v; };
+                const std::string what = std::string(upsideDown ? "a swell" : "a dip") + ", " +
+                    std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                    (sameFigure ? "" : ", the dot's figure another");
+                platform::Chart chart;
+                chart.resize(size);
+                chart.bottomAxis().setLabelsVisible(false);
+                chart.bottomAxis().setMinMax(0, 299);
+                chart.leftAxis().setMinMax(240, 470);
+                chart.leftAxis().setTitle(QStringLiteral("L2N (V)"));
+                for (const bool max : { true, false }) {
+                    std::vector<double> x, y;
+                    for (int i = 0; i < 300; ++i) {
+                        x.push_back(i);
+                        const double average = 401 + 3 * std::sin(i * 2 * M_PI / 180);
+                        y.push_back(max ? average + 2 : average - 2);
+                    }
+                    // The record of each event's minute holds its extreme; the first dip's
+                    // record, where told, a figure its pixel does not tell apart.
+                    for (const Event& e : channel)
+                        if (e.swell == max)
+                            y[std::size_t(e.minute)] = e.value;
+                    if (!max && !sameFigure)
+                        y[0] = 284.52;
+                    for (double& v : y)
+                        v = volts(v);
+                    platform::ChartSeries& line = chart.addSeries(platform::SeriesKind::Line);
+                    line.setData(std::move(x), std::move(y));
+                    const bool upper = max != upsideDown;
+                    line.setTitle(upper ? QStringLiteral("L2N Max") : QStringLiteral("L2N Min"));
+                    line.setRole({ upper ? platform::SeriesValues::Maximum
+                                         : platform::SeriesValues::Minimum });
+                }
+                std::vector<Dip> events;
+                for (const Event& e : channel) {
+                    Dip& d = events.emplace_back();
+                    d.kindTag = e.swell != upsideDown ? Swell::KindTag : Dip::KindTag;
+                    d.time = e.minute;
+                    d.extremeValue = float(volts(e.value));
+                }
+                const std::int32_t colors[2] = { charts::kDipColor, charts::kSwellColor };
+                charts::MarcarDipsSwells(chart, ctx, colors, events, true);
+                charts::markChart(chart, charts::MarkRule::MaxElseMin, {}, false, '.');
+                chart.toImage(chart.size());
+
+                const QString title =
+                    upsideDown ? platform::kTitleSuperior : platform::kTitleInferior;
+                const platform::ChartSeries* values = nullptr;
+                const platform::ChartSeries* dot = nullptr;
+                for (int s = 0; s < chart.seriesCount(); ++s) {
+                    const platform::ChartSeries& series = chart.series(s);
+                    if (series.title() ==
+                        (upsideDown ? QStringLiteral("Swell") : QStringLiteral("Dip")))
+                        values = &series;
+                    if (series.title() == title)
+                        dot = &series;
+                }
+                ASSERT_TRUE(values && dot) << what;
+                ASSERT_NEAR(values->y(0), volts(284.515f), 1e-3) << what;
+                const std::optional<QRectF> own = values->markBox(0);
+                const std::optional<QRectF> dotBox = dot->markBox(0);
+                ASSERT_TRUE(dotBox.has_value()) << what;
+                const bool low = size.height() < 100;
+                if (sameFigure || !low) {
+                    ASSERT_TRUE(own.has_value()) << what << ": no value";
+                    EXPECT_EQ(*own == *dotBox, low) << what;
+                    if (sameFigure)
+                        EXPECT_TRUE(dot->label(0).endsWith(
+                            QStringLiteral(" ") + QString::number(volts(284.515f), 'f', 3)))
+                            << what;
+                    const std::vector<QPointF> marks = eventPoints(chart, events);
+                    for (std::size_t e = 1; e < marks.size(); ++e)
+                        EXPECT_LT(distance(*own, marks[0]), distance(*own, marks[e])) << what;
+                } else {
+                    EXPECT_FALSE(own && *own == *dotBox) << what << ": read in another figure";
+                }
+            }
+}
+
 // The eight charts of Voltage and Current at the default window: about 40 pixels of plot each,
 // stacked with empty margins between them, the line near the plot's top on an axis from zero.
 // Dips 4 pixels under the line beside the Max and Min dots lost their values: the only row
