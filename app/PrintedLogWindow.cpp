@@ -19,6 +19,7 @@
 #include "logwindow/pages/TransientsPage.h"
 #include "logwindow/pages/VoltsAmpsPage.h"
 #include "model/CacheManager.h"
+#include "model/ChannelNames.h"
 #include "model/InrushCurrent.h"
 #include "model/MedidaRecords.h"
 #include "model/PerfilRMS.h"
@@ -401,8 +402,10 @@ platform::Chart* PrintedLogWindow::drawWholeLogCell(
         // Each transient with its own channels and sampling rate, not those of the one shown.
         const auto* t =
             static_cast<const Transitorio*>(window_.View.Records.Get(std::uint32_t(cell.item)));
+        const std::uint8_t channels =
+            t ? ChannelsOfRecord(window_.Config.instrumentType, t->channelMask) : 0;
         for (std::size_t ch = 0; ch < context.transientChannels.size(); ++ch)
-            context.transientChannels[ch] = t && ((t->channelMask >> ch) & 1U);
+            context.transientChannels[ch] = (channels >> ch) & 1U;
         const auto& transients =
             pageAs<pages::TransientsPage>(window_.PageControl->page(LogPage::Transients));
         charts::GraficarTransients(hidden, context, cell.item, int(transients.sampleFrom()),

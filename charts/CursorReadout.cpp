@@ -198,9 +198,8 @@ public:
     QString transients(std::span<const ReadoutSeries> series) const
     {
         const ReadoutTexts& t = c_.texts;
-        QString text = InstrumentFromCode(c_.instrumentType) == Instrument::Recorder6250
-            ? split(t.msec, t.usec, true)
-            : split(t.sec, t.msec, false);
+        const bool recorder = InstrumentFromCode(c_.instrumentType) == Instrument::Recorder6250;
+        QString text = recorder ? split(t.msec, t.usec, true) : split(t.sec, t.msec, false);
         QString maxLine;
         QString channelLine;
         for (const ReadoutSeries& s : series) {
@@ -208,6 +207,11 @@ public:
                 continue;
             const QString l = line(s.title, *s.value);
             if (s.title.contains(QLatin1Char('1')) && c_.channelShown[0])
+                channelLine = l;
+            // A recorder's capture holds one input: the line is that input's, its second's
+            // (the neutral to ground) too.
+            if (recorder && c_.channelShown[3] && c_.channelNames.size() > 3 &&
+                s.title == c_.channelNames[3])
                 channelLine = l;
             if (shows(s, platform::SeriesValues::Maximum) && c_.maximumShown)
                 maxLine = l;

@@ -70,7 +70,7 @@ void GraficarFlicker(platform::Chart& chart, const BuilderContext& context, Flic
             const auto records = context.cache->GetPst(q.kind, CacheManager::Lead::RecordBefore);
             if (!records.empty())
                 AnyadirSerieValor(chart, context.colorTriple(kFlickerPage, q.colorSlot)[0], records,
-                    channel, ChartAxisId::Left, context.text(q.title), start,
+                    config.instrumentType, channel, ChartAxisId::Left, context.text(q.title), start,
                     context.cache->StairEnds(std::uint8_t(1u << (channel & 7))));
         }
         if (options[CheckDVV]) {

@@ -1,6 +1,7 @@
 #include "charts/HarmonicStatistics.h"
 
 #include "model/ChannelMask.h"
+#include "model/ChannelNames.h"
 #include "model/Medida.h"
 #include "model/TimeWindow.h"
 #include "model/VHarm.h"
@@ -43,12 +44,15 @@ void addChannelValue(WindowStatistic& statistic, const Medida& record, int chann
         statistic.add(average);
 }
 
-void addRecordOrders(OrderStatistics& orders, const VHarm& record, int channel, int orderLimit,
-    double start, double end, Extremes extremes)
+void addRecordOrders(OrderStatistics& orders, const VHarm& record, Instrument instrument,
+    int channel, int orderLimit, double start, double end, Extremes extremes)
 {
     if (channel < 0 || channel > 3 || !inWindow(record.time, start, end))
         return;
-    const auto& held = record.orders[std::size_t(channel)];
+    const int block = PlaceOfChannel(instrument, channel, record.channelMask);
+    if (block < 0)
+        return;
+    const auto& held = record.orders[std::size_t(block)];
     const int n = std::min({ int(held.size()), orderLimit, kHarmonicOrders });
     for (int i = 0; i < n; ++i) {
         const ArmMaxMedMin& o = held[std::size_t(i)];

@@ -55,10 +55,11 @@ void addChannelValue(WindowStatistic& statistic, const Medida& record, int chann
     double end, Extremes extremes = Extremes::OfAverages);
 
 // Adds the average magnitude of each order below `orderLimit` that the record holds for channel
-// `channel` (0-3). A record without orders for the channel adds nothing; each order's mean
-// counts only the records that hold it.
-void addRecordOrders(OrderStatistics& orders, const VHarm& record, int channel, int orderLimit,
-    double start, double end, Extremes extremes = Extremes::OfAverages);
+// `channel` (0-3), kept by the instrument's input. A record without orders for the channel adds
+// nothing; each order's mean counts only the records that hold it.
+void addRecordOrders(OrderStatistics& orders, const VHarm& record, Instrument instrument,
+    int channel, int orderLimit, double start, double end,
+    Extremes extremes = Extremes::OfAverages);
 
 // The same for every record of `records`.
 template<class Records>
@@ -70,11 +71,11 @@ void addChannelValues(WindowStatistic& statistic, const Records& records, int ch
 }
 
 template<class Records>
-void addHarmonicOrders(OrderStatistics& orders, const Records& records, int channel, int orderLimit,
-    double start, double end, Extremes extremes = Extremes::OfAverages)
+void addHarmonicOrders(OrderStatistics& orders, const Records& records, Instrument instrument,
+    int channel, int orderLimit, double start, double end, Extremes extremes = Extremes::OfAverages)
 {
     for (const auto& r : records)
-        addRecordOrders(orders, recordOf(r), channel, orderLimit, start, end, extremes);
+        addRecordOrders(orders, recordOf(r), instrument, channel, orderLimit, start, end, extremes);
 }
 
 // Orders the histogram and the time evolution offer: 41 for the clamp meter, 26 for the

@@ -9,6 +9,7 @@
 #include "charts/VerticalScale.h"
 #include "model/CacheManager.h"
 #include "model/ChannelMask.h"
+#include "model/ChannelNames.h"
 #include "model/Configuration.h"
 #include "model/RecordList.h"
 #include "model/Records.h"
@@ -277,12 +278,13 @@ void addChannelPoints(TimeLine& line, const Records& records, int channel, doubl
 
 enum class HarmonicValueOf { Magnitude, Phase };
 
-// Adds each record's orders up to `end` to the lines of the selected orders (lineOfOrder[n] >= 0),
+// Adds each record's orders of chart `channel` (c and c + 4 share the record's block c, kept by
+// the instrument's input) up to `end` to the lines of the selected orders (lineOfOrder[n] >= 0),
 // from `start` on as heldFrom and stairTime say.
 inline void addOrderPoints(std::vector<TimeLine>& lines,
     const std::array<int, kHarmonicOrders>& lineOfOrder, std::span<const VHarm> records,
-    int channel, int orderLimit, HarmonicValueOf value, double start, double end,
-    int firstOrder = 0)
+    Instrument instrument, int channel, int orderLimit, HarmonicValueOf value, double start,
+    double end, int firstOrder = 0)
 {
     records = heldFrom(records, start);
     const auto drawn = [&](const VHarm& r) {
@@ -299,7 +301,10 @@ inline void addOrderPoints(std::vector<TimeLine>& lines,
     for (const VHarm& r : records) {
         if (!drawn(r))
             continue;
-        const auto& held = r.orders[std::size_t(channel)];
+        const int block = PlaceOfChannel(instrument, channel % 4, r.channelMask);
+        if (block < 0 || block > 3)
+            continue;
+        const auto& held = r.orders[std::size_t(block)];
         const int n = std::min({ int(held.size()), orderLimit, kHarmonicOrders });
         for (int i = firstOrder; i < n; ++i) {
             const int line = lineOfOrder[std::size_t(i)];

@@ -162,8 +162,8 @@ void GraficarArmHistogram(platform::Chart& chart, const BuilderContext& context,
         const bool inter = checkedAt(options, CheckInterarm);
         const std::uint8_t tag =
             current ? (inter ? kInterAHarm : kAHarm) : (inter ? kInterVHarm : kVHarm);
-        addHarmonicOrders(
-            orders, cache.GetVHarm(tag), channel % 4, recordOrderLimit(instrument), start, end);
+        addHarmonicOrders(orders, cache.GetVHarm(tag), instrument, channel % 4,
+            recordOrderLimit(instrument), start, end);
     }
     bool anyValue = thd.count || tdd.count || kFactor.count;
     for (const WindowStatistic& o : orders)
@@ -233,9 +233,9 @@ void GraficarArmTimeEvol(platform::Chart& chart, const BuilderContext& context,
         const bool inter = checkedAt(options, CheckInterarm);
         const std::uint8_t tag =
             current ? (inter ? kInterAHarm : kAHarm) : (inter ? kInterVHarm : kVHarm);
-        addOrderPoints(lines, lineOfOrder, cache.GetVHarm(tag, kTimeLineLead), channel % 4,
-            std::min(orderCount, recordOrderLimit(instrument)), HarmonicValueOf::Magnitude, start,
-            end);
+        addOrderPoints(lines, lineOfOrder, cache.GetVHarm(tag, kTimeLineLead), instrument,
+            channel % 4, std::min(orderCount, recordOrderLimit(instrument)),
+            HarmonicValueOf::Magnitude, start, end);
     }
     // Each line holds its points in time order whatever order the kinds were gathered in.
     for (TimeLine& line : lines)
@@ -279,8 +279,9 @@ void GraficarArmPhaseAngle(platform::Chart& chart, const BuilderContext& context
     if (context.cache) {
         const bool current = channel > 3;
         addOrderPoints(lines, lineOfOrder,
-            context.cache->GetVHarm(current ? kAHarm : kVHarm, kTimeLineLead), channel % 4,
-            recordOrderLimit(instrumentOf(context)), HarmonicValueOf::Phase, start, end);
+            context.cache->GetVHarm(current ? kAHarm : kVHarm, kTimeLineLead),
+            instrumentOf(context), channel % 4, recordOrderLimit(instrumentOf(context)),
+            HarmonicValueOf::Phase, start, end);
     }
     drawTimeLines(chart, context, channel, lines, QStringLiteral("auxPhaseAngle"), start, end);
 }

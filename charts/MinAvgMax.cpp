@@ -3,6 +3,7 @@
 #include "logview/PageTable.h"
 #include "model/CacheManager.h"
 #include "model/ChannelMask.h"
+#include "model/ChannelNames.h"
 #include "model/KindFacts.h"
 #include "model/Medida.h"
 #include "model/Pst.h"
@@ -485,8 +486,8 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
 }
 
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,
-    int channel, platform::ChartAxisId axis, const QString& title, double start,
-    std::span<const double> ends)
+    Instrument instrument, int channel, platform::ChartAxisId axis, const QString& title,
+    double start, std::span<const double> ends)
 {
     records = heldFrom(records, start);
     platform::LargeVector<double> x;
@@ -497,13 +498,13 @@ void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<con
         y.reserve(records.size());
         // A record without the channel (the recorder's N-G, say) has no value there, not 0.
         for (const Pst& r : records) {
-            if (!TestChannelBit(unsigned(channel), r.channelMask) ||
-                std::size_t(channel) >= r.values.size())
+            const int input = InputOfChannel(instrument, channel, r.channelMask);
+            if (input < 0 || std::size_t(input) >= r.values.size())
                 continue;
             if (x.empty() && TimeBefore(r.time, start))
                 leadTime = r.time;
             x.push_back(stairTime(r.time, start));
-            y.push_back(r.values[std::size_t(channel)]);
+            y.push_back(r.values[std::size_t(input)]);
         }
     }
     if (x.empty())

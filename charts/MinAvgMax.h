@@ -197,12 +197,12 @@ void AnyadirSerieMed(platform::Chart& chart, const BuilderContext& context,
     const std::int32_t* colors, const StairColumns& values, platform::ChartAxisId axis,
     const QString& title, std::uint8_t kind);
 
-// One always-active series of the value at index `channel` of each record that carries the
-// channel, from `start` on as heldFrom and stairTime say, titled as given; none when no record
-// does.
+// One always-active series of the value of `channel` of each record that carries the channel
+// (kept under the instrument's input that stands for it), from `start` on as heldFrom and
+// stairTime say, titled as given; none when no record does.
 // `ends`: as for endAtGaps.
 void AnyadirSerieValor(platform::Chart& chart, std::int32_t color, std::span<const Pst> records,
-    int channel, platform::ChartAxisId axis, const QString& title,
+    Instrument instrument, int channel, platform::ChartAxisId axis, const QString& title,
     double start = -std::numeric_limits<double>::infinity(), std::span<const double> ends = {});
 
 } // namespace charts

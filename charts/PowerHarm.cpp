@@ -103,7 +103,8 @@ void GraficarArmWHistogram(platform::Chart& chart, const BuilderContext& context
         addPowerValues(kFactor, cache.GetMedida(kKFactorW), channel, start, end);
         if (data.wharm) {
             const std::span<const VHarm> records = cache.GetVHarm(kWHarm);
-            addHarmonicOrders(orders, records, channel, kHarmonicOrders, start, end, extremes);
+            addHarmonicOrders(
+                orders, records, instrument, channel, kHarmonicOrders, start, end, extremes);
             for (const VHarm& r : records)
                 if (inWindow(r, start, end))
                     orderCount =
@@ -159,7 +160,8 @@ void GraficarArmWTimeEvol(platform::Chart& chart, const BuilderContext& context,
         if (kLine >= 0)
             addChannelPoints(lines[std::size_t(kLine)], cache.GetMedida(kKFactorW, kTimeLineLead),
                 channel, start, end, true);
-        addOrderPoints(lines, lineOfOrder, cache.GetVHarm(kWHarm, kTimeLineLead), channel,
+        addOrderPoints(lines, lineOfOrder, cache.GetVHarm(kWHarm, kTimeLineLead),
+            instrumentOf(context), channel,
             kHarmonicOrders, HarmonicValueOf::Magnitude, start, end);
     }
     drawTimeLines(chart, context, channel, lines, QStringLiteral("auxTimeEvol"), start, end);
@@ -183,7 +185,8 @@ void GraficarArmWPhaseAngle(platform::Chart& chart, const BuilderContext& contex
     std::vector<TimeLine> lines;
     const auto lineOfOrder = addOrderLines(lines, context, selection, color::Green);
     if (context.cache)
-        addOrderPoints(lines, lineOfOrder, context.cache->GetVHarm(kWHarm, kTimeLineLead), channel,
+        addOrderPoints(lines, lineOfOrder, context.cache->GetVHarm(kWHarm, kTimeLineLead),
+            instrumentOf(context), channel,
             kHarmonicOrders, HarmonicValueOf::Phase, start, end, 1);
     drawTimeLines(chart, context, channel, lines, QStringLiteral("auxFaseW"), start, end);
 }

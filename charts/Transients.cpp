@@ -41,9 +41,18 @@ int sampleRateAt(const BuilderContext& context, int index, int sampleRate)
                           : FrecuenciaMuestreo(BuscarFrecuencia(*context.records, index));
 }
 
+// The samples a capture holds for `channel` (it keeps them by the instrument's input), or none.
+const Transitorio::Samples* samplesOf(const Transitorio& t, const BuilderContext& context, int channel)
+{
+    const int input = InputOfChannel(context.config->instrumentType, channel, t.channelMask);
+    if (input < 0)
+        return nullptr;
+    return &t.samples[std::size_t(input)];
+}
+
 bool drawn(const Transitorio& t, const BuilderContext& context, int channel)
 {
-    return ((t.channelMask >> channel) & 1U) && context.transientChannels[std::size_t(channel)];
+    return samplesOf(t, context, channel) && context.transientChannels[std::size_t(channel)];
 }
 
 // Currents go on the right axis, shown with its labels while a current is drawn.
@@ -57,10 +66,9 @@ void showCurrentAxis(platform::Chart& chart, const Transitorio& t, const Builder
 }
 
 // Samples [first, end) of one channel, clipped to what it holds; an end of 0 means all.
-void addSamples(platform::ChartSeries& series, const Transitorio& t, int channel, int first,
+void addSamples(platform::ChartSeries& series, const Transitorio::Samples& samples, int first,
     int end, int sampleRate)
 {
-    const auto& samples = t.samples[std::size_t(channel)];
     const int count = int(std::min(samples.size(), samples.capacity()));
     const int from = std::max(first, 0);
     const int to = end <= 0 ? count : std::min(end, count);
@@ -90,7 +98,7 @@ void addChannels(platform::Chart& chart, const Transitorio& t, const BuilderCont
             continue;
         platform::ChartSeries& s = chart.addSeries(platform::SeriesKind::Line);
         s.setColor(platform::colorFromBgr(colorOf(ch)));
-        addSamples(s, t, ch, first, end, sampleRate);
+        addSamples(s, *samplesOf(t, context, ch), first, end, sampleRate);
         s.setTitle(QString::fromStdString(ChannelLegend(*context.config, ch)));
         s.setRole({ platform::SeriesValues::Samples, Transitorio::KindTag });
         if (ch >= 4) {

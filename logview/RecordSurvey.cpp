@@ -206,8 +206,9 @@ private:
             (chart < 4 ? anyVolt : anyCurrent) = true;
             if (firstPresent < 0)
                 firstPresent = chart;
+            // The chart of the channel whose values the record keeps at the bit.
             if (r.chartPanel >= 0)
-                s_.panels[r.chartPanel].mark(chart);
+                s_.panels[r.chartPanel].mark(ChannelOfPlace(instrument_, chart, std::uint8_t(mask)));
             if (r.expPanel >= 0)
                 raiseFromRecord(r, chart, index);
         }

@@ -54,13 +54,53 @@ ChannelNameLine ChannelNameOf(const Configuration& log, int channel, ChannelQuan
     return ChannelNameOf(log.instrumentType, log.Topol, channel, quantity);
 }
 
+namespace {
+
+constexpr int kRecorderSecondInput = 1;
+constexpr int kNeutralToGround = 3;
+
+} // namespace
+
 int ChannelOfInput(Instrument instrument, int input)
 {
-    constexpr int kRecorderSecondInput = 1;
-    constexpr int kNeutralToGround = 3;
     if (instrument == Instrument::Recorder6250 && input == kRecorderSecondInput)
         return kNeutralToGround;
     return input;
+}
+
+int PlaceOfChannel(Instrument instrument, int channel, std::uint8_t mask)
+{
+    // A record that holds the fourth voltage's own bit keeps every channel at its own place.
+    if (instrument == Instrument::Recorder6250 && !((mask >> kNeutralToGround) & 1U)) {
+        if (channel == kNeutralToGround)
+            return kRecorderSecondInput;
+        if (channel == kRecorderSecondInput)
+            return -1;
+    }
+    return channel;
+}
+
+int ChannelOfPlace(Instrument instrument, int place, std::uint8_t mask)
+{
+    if (instrument == Instrument::Recorder6250 && place == kRecorderSecondInput &&
+        !((mask >> kNeutralToGround) & 1U))
+        return kNeutralToGround;
+    return place;
+}
+
+int InputOfChannel(Instrument instrument, int channel, std::uint8_t mask)
+{
+    const int place = PlaceOfChannel(instrument, channel, mask);
+    return place >= 0 && place < 8 && ((mask >> place) & 1U) ? place : -1;
+}
+
+std::uint8_t ChannelsOfRecord(Instrument instrument, std::uint8_t mask)
+{
+    std::uint8_t channels = 0;
+    for (int c = 0; c < 8; ++c)
+        if (InputOfChannel(instrument, c, mask) >= 0)
+            channels = std::uint8_t(channels | (1U << c));
+    return channels;
 }
 
 std::uint8_t ChannelsOfInputs(Instrument instrument, std::uint8_t inputs)

@@ -55,6 +55,19 @@ std::string_view ChannelNameText(ChannelNameLine name, char naming);
 int ChannelOfInput(Instrument instrument, int input);
 // The same for each bit of an event record's mask of inputs.
 std::uint8_t ChannelsOfInputs(Instrument instrument, std::uint8_t inputs);
+// Where a record that keeps its values by input (flicker, harmonics, a capture's samples) keeps
+// those of `channel`, whether it holds them or not: the recorder keeps its second input, the
+// neutral to ground, as input 1 there, unless the record holds the fourth voltage's own bit
+// (its half-cycle values); -1 for the recorder's L2N, which it has not. Other instruments keep
+// every channel at its own place.
+int PlaceOfChannel(Instrument instrument, int channel, std::uint8_t mask);
+// The channel whose values a record of `mask` keeps at `place`.
+int ChannelOfPlace(Instrument instrument, int place, std::uint8_t mask);
+// Where the record keeps `channel`'s values when it holds them (that bit of `mask` set), -1
+// otherwise.
+int InputOfChannel(Instrument instrument, int channel, std::uint8_t mask);
+// The channels whose values a record of `mask` holds.
+std::uint8_t ChannelsOfRecord(Instrument instrument, std::uint8_t mask);
 
 // A channel's trace in a legend: its name and unit, as its box reads ("L1N(V)", "A(A)").
 std::string ChannelLegend(const Configuration& log, int channel);

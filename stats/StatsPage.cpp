@@ -1,6 +1,7 @@
 #include "stats/StatsPage.h"
 
 #include "charts/BuilderTexts.h"
+#include "model/ChannelNames.h"
 #include "model/Configuration.h"
 #include "model/MedidaRecords.h"
 #include "model/RecordList.h"
@@ -258,7 +259,8 @@ void StatsPage::CBParamSelect(bool byUser)
         const qz::vector& records = *log_.records;
         for (std::uint32_t r = 0; r < records.Count(); ++r) {
             if (records.Item(r).kindTag == kind_) {
-                c.firstRecordMask = records.Get(r)->channelMask;
+                c.firstRecordMask =
+                    ChannelsOfRecord(c.instrumentType, records.Get(r)->channelMask);
                 break;
             }
         }

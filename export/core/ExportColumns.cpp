@@ -371,11 +371,6 @@ ColumnPlan PlanColumns(
                 if (log.recorder() && !row.currents &&
                     ((c == 0 && !options.halfCycleCh1) || (c == 3 && !options.halfCycleCh2)))
                     continue;
-                if (log.recorder() && c == 1) {
-                    base.channels.push_back(c);
-                    names.push_back("N");
-                    continue;
-                }
                 if (noNeutral && (c == 3 || c == 7))
                     break;
                 base.channels.push_back(c);

@@ -1,6 +1,7 @@
 #include "export/core/ExportSampleTables.h"
 
 #include "model/ChannelMask.h"
+#include "model/ChannelNames.h"
 #include "model/EventoVelka.h"
 #include "model/InrushCurrent.h"
 #include "model/MedidaRecords.h"
@@ -240,20 +241,26 @@ private:
     ExportResult transient()
     {
         const auto* record = recordAt<Transitorio>(log_, log_.samples.currentTransient);
-        const std::vector<int> channels =
-            channelsOf(record->channelMask, log_.samples.transientChannels);
+        // The capture keeps its samples by the instrument's inputs.
+        const Instrument instrument = InstrumentFromCode(log_.instrument);
+        const std::vector<int> channels = channelsOf(
+            ChannelsOfRecord(instrument, record->channelMask), log_.samples.transientChannels);
+        const auto samplesOf = [&](int channel) -> const Transitorio::Samples& {
+            return record->samples[std::size_t(
+                InputOfChannel(instrument, channel, record->channelMask))];
+        };
         std::size_t rows = 0;
         caption("CadenaTime");
         for (int c : channels) {
             channelCaption(c);
-            rows = std::max<std::size_t>(rows, record->samples[std::size_t(c)].size());
+            rows = std::max<std::size_t>(rows, samplesOf(c).size());
         }
         line_ += "\r\n";
         put();
         for (std::size_t j = 0; j < rows; ++j) {
             number(fourDecimals_, double(j) * kTransientSampleTime);
             for (int c : channels) {
-                const auto& samples = record->samples[std::size_t(c)];
+                const auto& samples = samplesOf(c);
                 if (j < samples.size())
                     number(fourDecimals_, double(samples[j]) * kTransientScale);
                 else

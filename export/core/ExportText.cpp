@@ -296,9 +296,11 @@ private:
         // Output currents sit on the current inputs but follow the voltage charts.
         if (column.param == CBAout && c >= 0 && !TestChannelBit(unsigned(c), mask))
             c += 4;
-        // A column without channels reads the first slot.
-        const int slot = c < 0 ? 0 : TestChannelBit(unsigned(c), mask) ? ChannelSlot(c, mask) : -1;
-        const auto values = ValuesAt(record, { slot, c, column.order });
+        // A column without channels reads the first slot; a channel, the slot of the instrument's
+        // input that stands for it.
+        const int bit = c < 0 ? -1 : InputOfChannel(InstrumentFromCode(log_.instrument), c, mask);
+        const int slot = c < 0 ? 0 : bit >= 0 ? ChannelSlot(bit, mask) : -1;
+        const auto values = ValuesAt(record, { slot, bit >= 0 ? bit : c, column.order });
         if (!values)
             return v;
         v.present = true;

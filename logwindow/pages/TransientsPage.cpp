@@ -7,6 +7,7 @@
 #include "logwindow/PageController.h"
 #include "logwindow/TVen.h"
 #include "logwindow/pages/PageClasses.h"
+#include "model/ChannelNames.h"
 #include "model/RecordList.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartInteraction.h"
@@ -150,8 +151,10 @@ void TransientsPage::enter()
     TVen& w = window();
     if (w.count(CountTransitorio) > 0 && w.CurrentTransient >= 0 &&
         std::uint32_t(w.CurrentTransient) < w.Records.Count()) {
-        const std::uint8_t mask = w.Records.Item(std::uint32_t(w.CurrentTransient)).channelMask;
-        // The boxes show what the page draws: every channel of the capture.
+        // The boxes show what the page draws: every channel of the capture, whose mask holds
+        // the instrument's inputs.
+        const std::uint8_t mask = ChannelsOfRecord(w.Config.instrumentType,
+            w.Records.Item(std::uint32_t(w.CurrentTransient)).channelMask);
         for (int i = 0; i < 8; ++i) {
             const bool bit = (mask >> i) & 1U;
             chrome().channels[std::size_t(i)] = { bit, bit };

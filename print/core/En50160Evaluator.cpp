@@ -603,14 +603,17 @@ private:
 
     // True when any phase held a value.
     template<class Values, class Convert>
-    static bool PerPhase(const Base& r, const Values& values, Limits_& limits,
-        const std::vector<std::size_t>& which, Convert convert)
+    bool PerPhase(const Base& r, const Values& values, Limits_& limits,
+        const std::vector<std::size_t>& which, Convert convert) const
     {
         bool counted = false;
         for (int phase = 0; phase < PhaseCount; ++phase) {
-            if (!TestChannelBit(unsigned(phase), r.channelMask))
+            // Kept under the instrument's input that stands for the phase: the recorder's
+            // second input is its neutral to ground, no phase.
+            const int bit = InputOfChannel(instrument_, phase, r.channelMask);
+            if (bit < 0)
                 continue;
-            const int slot = ChannelSlot(phase, r.channelMask);
+            const int slot = ChannelSlot(bit, r.channelMask);
             if (slot >= 0 && std::uint32_t(slot) < values.size())
                 counted |= Count(limits, which, phase, convert(values[std::uint32_t(slot)]));
         }
@@ -673,7 +676,10 @@ private:
         Limits_& target = limits();
         bool counted = false;
         for (int phase = 0; phase < PhaseCount; ++phase) {
-            const auto& orders = r.orders[std::size_t(phase)];
+            const int block = PlaceOfChannel(instrument_, phase, r.channelMask);
+            if (block < 0)
+                continue;
+            const auto& orders = r.orders[std::size_t(block)];
             if (orders.size() <= std::uint32_t(FirstHarmonicOrder))
                 continue;
             // Volts are related to the phase's own fundamental, as the limits are.

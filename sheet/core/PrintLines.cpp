@@ -306,7 +306,9 @@ void Line::channelLoop(int first, int last, int groupBase, int line)
             continue;
         if (isTotal)
             x = printedEnd + totalMove();
-        const int slot = TestChannelBit(unsigned(c), mask) ? ChannelSlot(c, mask) : -1;
+        // The record keeps the channel under the instrument's input that stands for it.
+        const int bit = InputOfChannel(type, c, mask);
+        const int slot = bit >= 0 ? ChannelSlot(bit, mask) : -1;
         const bool shown = chartTest(c);
         bool printed = false;
         if (slot >= 0 && shown) {

@@ -237,8 +237,10 @@ void Writer::channelLoop(SheetRow& target, int from, int to, int groupBase,
 {
     const unsigned char mask = record_.channelMask;
     for (int c = from; c <= to; ++c) {
-        const int bit = spec_.channels == Channels::CurrentAsLow ? c + 4 : c;
-        if (!TestChannelBit(unsigned(bit), mask))
+        // The record keeps the channel under the instrument's input that stands for it.
+        const int bit = InputOfChannel(
+            log_.instrument, spec_.channels == Channels::CurrentAsLow ? c + 4 : c, mask);
+        if (bit < 0)
             continue;
         int slot = ChannelSlot(bit, mask);
         int group = c - groupBase;
@@ -469,8 +471,9 @@ void Writer::transient()
     const auto event = EventCellsOf(record_);
     SheetRow& target = row();
     target[CaptionColumn] = caption(layout_.caption);
+    const std::uint8_t channels = ChannelsOfRecord(log_.instrument, record_.channelMask);
     for (int c = 0; c < 8 && event && event->number; ++c) {
-        if (!TestChannelBit(unsigned(c), record_.channelMask))
+        if (!TestChannelBit(unsigned(c), channels))
             continue;
         const auto& f = log_.transientChartFlags;
         if (!f[0][std::size_t(c)] && !f[1][std::size_t(c)] && !f[2][std::size_t(c)])

@@ -1,6 +1,7 @@
 #include "stats/core/StatsValueRule.h"
 
 #include "model/ChannelMask.h"
+#include "model/ChannelNames.h"
 #include "model/KindFacts.h"
 #include "model/RecordKinds.h"
 #include "model/RecordValues.h"
@@ -62,6 +63,8 @@ std::optional<double> statisticValue(const Base& record, const ValueQuery& q)
 {
     const int slot = q.slot;
     const auto& mask = record.channelMask;
+    // The record's bit of the chosen channel: the instrument's input that stands for it.
+    const int bit = InputOfChannel(q.instrumentType, slot, mask);
     switch (valueRuleOf(q.kind)) {
     case ValueRule::None:
         return std::nullopt;
@@ -72,9 +75,9 @@ std::optional<double> statisticValue(const Base& record, const ValueQuery& q)
             return std::nullopt;
         [[fallthrough]];
     case ValueRule::ChannelValue:
-        if (!hasChannel(record, slot))
+        if (bit < 0)
             return std::nullopt;
-        return seriesAt(record, q.series, { ChannelSlot(slot, mask), slot });
+        return seriesAt(record, q.series, { ChannelSlot(bit, mask), bit });
     case ValueRule::OutSideCurrent:
         if (!hasChannel(record, slot))
             return std::nullopt;
@@ -84,24 +87,24 @@ std::optional<double> statisticValue(const Base& record, const ValueQuery& q)
     case ValueRule::SingleValue:
         return seriesAt(record, q.series, {});
     case ValueRule::FlickerValue: {
-        if (!hasChannel(record, slot))
+        if (bit < 0)
             return std::nullopt;
-        const auto v = ValuesAt(record, { ChannelSlot(slot, mask), slot });
+        const auto v = ValuesAt(record, { ChannelSlot(bit, mask), bit });
         return v ? finite(v->value) : std::nullopt;
     }
     case ValueRule::EnergyValue: {
-        if (!hasChannel(record, slot))
+        if (bit < 0)
             return std::nullopt;
         const bool averaged =
             q.instrumentType == Instrument::AnalyserLogStore && (q.appMode == 15 || q.appMode == 0);
         if ((q.series == 1 && averaged) || q.series == 2)
-            return seriesAt(record, q.series, { ChannelSlot(slot, mask), slot });
+            return seriesAt(record, q.series, { ChannelSlot(bit, mask), bit });
         return std::nullopt;
     }
     case ValueRule::VoltageHarmonic:
-        if (!hasChannel(record, slot))
+        if (bit < 0)
             return std::nullopt;
-        return harmonic(record, slot, q.series, q.order);
+        return harmonic(record, bit, q.series, q.order);
     case ValueRule::CurrentHarmonic:
         if (slot < 4 || !hasChannel(record, slot - 4))
             return std::nullopt;

@@ -10,8 +10,11 @@
 #include "export/core/ExportText.h"
 #include "sheet/SheetWindowModel.h"
 #include "sheet/SpreadsheetPage.h"
+#include "stats/StatsPage.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolBar>
@@ -125,6 +128,39 @@ protected:
             }
         }
         EXPECT_GT(read, 0) << where << ": the spreadsheet shows no value";
+    }
+
+    // Every phase of every parameter of the statistics, by the highest value it shows; returns
+    // the phases that show one.
+    std::set<QString> checkStatistics(TVen& log, const std::string& where)
+    {
+        log.HojaPestanyas->setCurrentIndex(LogPage::Statistics);
+        QCoreApplication::processEvents();
+        stats::StatsPage& statistics = *log.Statistics;
+        std::set<QString> read;
+        for (int i = 1; i < statistics.CBParam->count(); ++i) {
+            statistics.CBParam->setCurrentIndex(i);
+            statistics.CBParamSelect(true);
+            for (int p = 1; p < statistics.CBPhase->count(); ++p) {
+                statistics.CBPhase->setCurrentIndex(p);
+                statistics.CBPhaseSelect(true);
+                const std::string at = where + ", statistics of " +
+                    statistics.CBParam->itemText(i).toStdString() + ", " +
+                    statistics.CBPhase->itemText(p).toStdString();
+                const std::set<QString> phase = names(statistics.CBPhase->itemText(p), at);
+                EXPECT_EQ(phase.size(), 1u) << at;
+                if (phase.size() != 1)
+                    continue;
+                // A phase whose records the parameter lacks (the neutral of the 200 ms
+                // voltages, offered by the page's flag) shows nothing.
+                if (const std::optional<float> highest =
+                        numberIn(statistics.RejillaStatistics->item(2, 1)->text())) {
+                    expectValueOf(*phase.begin(), *highest, at);
+                    read.insert(*phase.begin());
+                }
+            }
+        }
+        return read;
     }
 
     // The text export's rows: its first line the heads, each row its cells.

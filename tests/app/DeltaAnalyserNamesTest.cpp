@@ -204,32 +204,6 @@ protected:
         }
     }
 
-    // Every phase of every parameter, by the highest value it shows.
-    void checkStatistics(TVen& log, const std::string& where)
-    {
-        log.HojaPestanyas->setCurrentIndex(LogPage::Statistics);
-        QCoreApplication::processEvents();
-        stats::StatsPage& statistics = *log.Statistics;
-        for (int i = 1; i < statistics.CBParam->count(); ++i) {
-            statistics.CBParam->setCurrentIndex(i);
-            statistics.CBParamSelect(true);
-            for (int p = 1; p < statistics.CBPhase->count(); ++p) {
-                statistics.CBPhase->setCurrentIndex(p);
-                statistics.CBPhaseSelect(true);
-                const std::string at = where + ", statistics of " +
-                    statistics.CBParam->itemText(i).toStdString() + ", " +
-                    statistics.CBPhase->itemText(p).toStdString();
-                const std::set<QString> phase = names(statistics.CBPhase->itemText(p), at);
-                ASSERT_EQ(phase.size(), 1u) << at;
-                // A phase whose records the parameter lacks (the neutral of the 200 ms
-                // voltages, offered by the page's flag) shows nothing.
-                if (const std::optional<float> highest =
-                        numberIn(statistics.RejillaStatistics->item(2, 1)->text()))
-                    expectValueOf(*phase.begin(), *highest, at);
-            }
-        }
-    }
-
     // The EN50160 report's columns, which evaluate the 200 ms voltages: between the lines.
     void checkReport(TVen& log, const std::string& where)
     {

@@ -10,7 +10,11 @@
 #include "ChannelValueViews.h"
 
 #include "charts/DipsSwells.h"
+#include "charts/CursorReadout.h"
 #include "charts/GraficosPanel.h"
+#include "charts/PanelHost.h"
+#include "charts/ReadoutBox.h"
+#include "charts/Transients.h"
 #include "decoders/Decode6280Memory.h"
 #include "decoders/RecorderMemoryDecoder.h"
 #include "logfile/WzdxFile.h"
@@ -25,17 +29,22 @@
 #include "model/MedidaRecords.h"
 #include "model/RecordOperations.h"
 #include "model/RecordValues.h"
+#include "model/Transitorio.h"
+#include "model/VHarm.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartAxis.h"
+#include "platform/chart/ChartReservedTitles.h"
 #include "platform/chart/ChartSeries.h"
 #include "print/core/En50160Evaluator.h"
 #include "sheet/core/SheetPrintout.h"
+#include "stats/StatsPage.h"
 #include "tests/decoders/LogStoreImage.h"
 #include "tests/instruments/LoggerImageBuilder.h"
 #include "tests/instruments/RecorderRecordGenerator.h"
 #include "tests/sheet/core/PrintTestLog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -65,11 +74,38 @@ struct EventLog {
     std::string name;
     LogDocument document;
     std::vector<Planted> planted;
-    enum class File { Wzd, Wzdx, LogStore } file = File::Wzd;
-    std::vector<std::uint8_t> store; // the log store's bytes
+    enum class File { Wzd, Wzdx, LogStore, Download } file = File::Wzd;
+    std::vector<std::uint8_t> store; // the log store's bytes, or the downloaded memory's
+    // The channels of the inputs whose records keep values by input, by input number: a
+    // capture's channel, in the order of the log's captures.
+    std::vector<int> inputChannels;
 };
 
 // ---- The recorder ----
+
+constexpr recorder_image::Stamp kRecorderStart { 12, 4, 16, 1, 50, 0 };
+
+// The memory's stamp of a minute and second after the start.
+recorder_image::Stamp RecorderStamp(int minute, int second)
+{
+    recorder_image::Stamp s = kRecorderStart;
+    s.minute += minute;
+    s.second = second;
+    return s;
+}
+
+// The recorder's settings of the logs below, at a one-minute interval.
+void RecorderConfiguration(Configuration& config)
+{
+    config.instrumentType = Instrument::Recorder6250;
+    config.firmware = "1.26";
+    config.interval = 60 * kSecond;
+    config.PT = 1;
+    config.ST = 1000;
+    config.VNom = 230;
+    config.FNom = 50;
+    config.NomFa = 'E';
+}
 
 // Five minutes of half-cycle values of both inputs (about 230 V line to neutral, 2 V neutral
 // to ground) with a dip, a swell and an interruption of each, as firmware 1.26 records them at
@@ -77,13 +113,8 @@ struct EventLog {
 void RecorderLog(EventLog& log)
 {
     using namespace recorder_image;
-    const Stamp start { 12, 4, 16, 1, 50, 0 };
-    const auto at = [&](int minute, int second) {
-        Stamp s = start;
-        s.minute += minute;
-        s.second = second;
-        return s;
-    };
+    const Stamp start = kRecorderStart;
+    const auto at = [](int minute, int second) { return RecorderStamp(minute, second); };
     // Counts of 0.125 V: the first input's values and events, then the second's.
     constexpr int kInputs = 2;
     const int trend[kInputs][3] = { { 1864, 1840, 1824 }, { 24, 16, 8 } };
@@ -111,15 +142,8 @@ void RecorderLog(EventLog& log)
         }
     }
     Configuration& config = log.document.Config;
-    config.instrumentType = Instrument::Recorder6250;
-    config.firmware = "1.26";
-    config.interval = 60 * kSecond;
-    config.PT = 1;
-    config.ST = 1000;
-    config.VNom = 230;
-    config.FNom = 50;
+    RecorderConfiguration(config);
     config.Topol = 0;
-    config.NomFa = 'E';
     ASSERT_TRUE(DecodeRecorderMemory(config, log.document.Records, image.bytes(), 0.0));
     // The second input's values are the neutral to ground's: the fourth voltage.
     const int channelOf[kInputs] = { 0, 3 };
@@ -133,6 +157,44 @@ void RecorderLog(EventLog& log)
         log.planted.push_back({ Swell::KindTag, channelOf[input], time(2) });
         log.planted.push_back({ Interrupcion::KindTag, channelOf[input], time(3) });
     }
+}
+
+// Five minutes of both inputs' half-cycle values, and every minute a set of harmonics and
+// short-term flicker of each input, then a capture of each: the records that keep the second
+// input, the neutral to ground, by its input number, as firmware 1.26 writes them. Each input's
+// values are its own (harmonics, flicker and samples alike), and planted as its channel's.
+void RecorderInputsLog(EventLog& log)
+{
+    using namespace recorder_image;
+    const auto at = [](int minute, int second) { return RecorderStamp(minute, second); };
+    constexpr int kInputs = 2;
+    const int trend[kInputs][3] = { { 1864, 1840, 1824 }, { 24, 16, 8 } };
+    // Order 3 alone, 31.25 % and 6.25 %: the THD is as plain, to the two decimals it shows.
+    const std::array<std::uint8_t, 4> harmonics[kInputs] = { { 144, 0, 0, 0 }, { 64, 0, 0, 0 } };
+    const int pst[kInputs][2] = { { 1, 128 }, { 0, 64 } };
+    const int sample[kInputs] = { 1500, -60 };
+    Image image;
+    for (int minute = 0; minute < 5; ++minute) {
+        image << TimeStamp(6, at(minute, 0));
+        for (int input = 0; input < kInputs; ++input)
+            image << HalfCycle(input, trend[input][0], trend[input][1], trend[input][2]);
+        image << TimeStamp(7, at(minute, 0));
+        for (int input = 0; input < kInputs; ++input)
+            image << Harmonics(input, 0, harmonics[input]);
+        for (int input = 0; input < kInputs; ++input)
+            image << Flicker(input, pst[input][0], pst[input][1]);
+        if (minute == 2)
+            for (int input = 0; input < kInputs; ++input) {
+                image << TimeStamp(21, at(minute, 20 + 10 * input), input);
+                for (int i = 0; i < 1280; i += 3)
+                    image << TransientSamples(sample[input], sample[input], sample[input]);
+            }
+    }
+    RecorderConfiguration(log.document.Config);
+    // Shown as the download shows it: a saved file keeps the first input's flicker alone.
+    log.file = EventLog::File::Download;
+    log.store = image.bytes();
+    log.inputChannels = { 0, 3 };
 }
 
 // ---- The logger ----
@@ -398,6 +460,13 @@ protected:
             window.show();
             w = logs.opening().OpenChosenFile(path);
             QCoreApplication::processEvents();
+        } else if (log.file == EventLog::File::Download) {
+            window.resize(1024, 700);
+            window.show();
+            w = logs.opening().OpenDownloadedLog(log.document.Config,
+                QByteArray(reinterpret_cast<const char*>(log.store.data()), qsizetype(log.store.size())),
+                0.0);
+            QCoreApplication::processEvents();
         } else if (log.file == EventLog::File::Wzdx) {
             const QString path = TempPath() + QStringLiteral("/events.wzdx");
             if (!SaveWzdx(log.document, path.toStdString()))
@@ -432,12 +501,25 @@ protected:
                 events_.push_back(e);
         }
         // Each channel's values: those its records hold and its events'.
+        // The recorder keeps its second input as input 1 in the records that keep values by
+        // input (harmonics, flicker, captures), as the fourth voltage in its half-cycle values.
+        const bool recorder = w->Config.instrumentType == Instrument::Recorder6250;
         for (std::uint32_t i = 0; i < w->Records.Count(); ++i) {
             const Base& r = *w->Records.Get(i);
-            for (int c = 0; c < 8; ++c)
-                if (TestChannelBit(unsigned(c), r.channelMask))
-                    if (const auto v = CountedValuesAt(r, { ChannelSlot(c, r.channelMask), c }))
-                        values_[c].insert({ v->min, v->avg, v->max });
+            for (int c = 0; c < 8; ++c) {
+                if (!TestChannelBit(unsigned(c), r.channelMask))
+                    continue;
+                const int channel = recorder && c == 1 ? 3 : c;
+                std::set<float>& own = values_[channel];
+                if (const auto v = CountedValuesAt(r, { ChannelSlot(c, r.channelMask), c }))
+                    own.insert({ v->min, v->avg, v->max });
+                if (r.kindTag == VHarm::KindTag && c < 4)
+                    for (const ArmMaxMedMin& o : static_cast<const VHarm&>(r).orders[std::size_t(c)])
+                        own.insert(o.average.magnitude);
+                if (r.kindTag == Transitorio::KindTag)
+                    for (const float sample : static_cast<const Transitorio&>(r).samples[std::size_t(c)])
+                        own.insert(float(sample * charts::kTransientSampleScale));
+            }
         }
         for (const Event& e : events_)
             if (e.value)
@@ -684,26 +766,39 @@ protected:
         EXPECT_EQ(next, events_.size()) << where << ": the export of events holds fewer";
     }
 
+    // The spreadsheet printed, with the names of each column's heads (its voltage's on the
+    // first head line, its current's on the second) by page and x, and the head lines.
+    struct Printout {
+        sheettest::RecordingCanvas canvas;
+        std::map<std::pair<int, int>, std::set<QString>> heads;
+        std::set<std::pair<int, int>> headLines;
+    };
+    Printout print(TVen& log, const std::string& where) const
+    {
+        const SpreadsheetPrintLog printed(log);
+        Printout out;
+        // Wide enough for every head whole.
+        out.canvas.width *= 2;
+        sheet::PrintSpreadsheet(printed, out.canvas);
+        for (const auto& t : out.canvas.texts)
+            if (t.text.ends_with(" Min") || t.text.ends_with(" Avg") || t.text.ends_with(" Max")) {
+                for (const QString& name :
+                    names(QString::fromStdString(t.text), where + ", printout head"))
+                    out.heads[{ t.page, t.x }].insert(name);
+                out.headLines.insert({ t.page, t.y });
+            }
+        return out;
+    }
+
     // The spreadsheet's printout: each event's value under a head of its channel's name.
     void checkPrintout(TVen& log, const std::string& where)
     {
         log.HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
         QCoreApplication::processEvents();
-        const SpreadsheetPrintLog printed(log);
-        sheettest::RecordingCanvas canvas;
-        // Wide enough for every head whole.
-        canvas.width *= 2;
-        sheet::PrintSpreadsheet(printed, canvas);
-        // A column's heads: its voltage's on the first head line, its current's on the second.
-        std::map<std::pair<int, int>, std::set<QString>> heads;
-        std::set<std::pair<int, int>> headTexts;
-        for (const auto& t : canvas.texts)
-            if (t.text.ends_with(" Min") || t.text.ends_with(" Avg") || t.text.ends_with(" Max")) {
-                for (const QString& name :
-                    names(QString::fromStdString(t.text), where + ", printout head"))
-                    heads[{ t.page, t.x }].insert(name);
-                headTexts.insert({ t.page, t.y });
-            }
+        const Printout printout = print(log, where);
+        const sheettest::RecordingCanvas& canvas = printout.canvas;
+        const auto& heads = printout.heads;
+        const auto& headTexts = printout.headLines;
         // A grid column of both voltages of a phase ("L1N(V), L12(V) / L1(A)") prints the
         // first's name alone in the room of its head: the other stands under it too.
         std::map<QString, std::set<QString>> printedAs;
@@ -787,6 +882,160 @@ protected:
         closeLogs();
     }
 
+    // The names each input's records keep its values under, learnt from the Voltage and
+    // Current charts.
+    void learnNames(TVen& log, const std::string& where)
+    {
+        channelOfName_.clear();
+        checkVoltageAndCurrent(log, where);
+        for (const int c : std::set<int>(inputChannelsOf_.begin(), inputChannelsOf_.end()))
+            ASSERT_FALSE(nameOf(c).isEmpty()) << where << ": channel " << c << " has no chart";
+    }
+
+    // The value series of a chart, each value one its name stands over; returns the names.
+    std::set<QString> checkSeries(const platform::Chart& chart, const QString& ofChart,
+        const std::set<QString>& boxes, const std::string& at)
+    {
+        std::set<QString> named;
+        for (int s = 0; s < chart.seriesCount(); ++s) {
+            const platform::ChartSeries& series = chart.series(s);
+            if (platform::isReservedSeriesTitle(series.title()) ||
+                series.role().values == platform::SeriesValues::Other)
+                continue;
+            const std::set<QString> legend = names(series.title(), at + " legend");
+            for (const QString& name : legend)
+                EXPECT_TRUE(boxes.count(name))
+                    << at << ": legend '" << name.toStdString() << "' names no box";
+            const QString name =
+                !ofChart.isEmpty() ? ofChart : legend.size() == 1 ? *legend.begin() : QString();
+            if (name.isEmpty())
+                continue;
+            named.insert(name);
+            for (std::size_t i = 0; i < series.count(); ++i)
+                expectValueOf(name, float(series.y(i)), at + " " + series.title().toStdString());
+        }
+        return named;
+    }
+
+    // Flicker and Harmonics: a chart for each input, named as its channel, drawing the
+    // values of that input alone.
+    void checkInputCharts(TVen& log, int page, const std::string& where)
+    {
+        ASSERT_TRUE(log.HojaPestanyas->isTabVisible(page)) << where << ", page " << page;
+        log.HojaPestanyas->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        const std::string at = where + ", " + log.HojaPestanyas->tabText(page).toStdString();
+        const std::set<QString> boxes = shownBoxNames(at);
+        const charts::GraficosPanel& panel = log.panelOf(page);
+        std::set<QString> charted;
+        for (int c = 0; c < charts::kChartsPerPanel; ++c) {
+            platform::Chart* chart = panel.Graficos[c].data();
+            if (!chart || !panel.Visible[c])
+                continue;
+            const std::string atChart = at + ", chart " + std::to_string(c);
+            const std::set<QString> title = names(chart->leftAxis().title(), atChart);
+            ASSERT_EQ(title.size(), 1u) << atChart << ": '"
+                                        << chart->leftAxis().title().toStdString() << "'";
+            EXPECT_TRUE(boxes.count(*title.begin())) << atChart << ": its title names no box";
+            if (!checkSeries(*chart, *title.begin(), boxes, atChart).empty())
+                charted.insert(*title.begin());
+        }
+        for (const int c : inputChannelsOf_)
+            EXPECT_TRUE(charted.count(nameOf(c)))
+                << at << ": no chart draws the values of " << nameOf(c).toStdString();
+    }
+
+    // Transients: each capture drawn under its channel's name, with its channel's box and its
+    // samples, and read out under that name.
+    void checkTransients(TVen& log, const std::string& where)
+    {
+        ASSERT_TRUE(log.HojaPestanyas->isTabVisible(LogPage::Transients)) << where;
+        log.HojaPestanyas->setCurrentIndex(LogPage::Transients);
+        QCoreApplication::processEvents();
+        const int count = log.count(CountTransitorio);
+        ASSERT_EQ(count, int(captureChannels_.size())) << where;
+        for (int n = 1; n <= count; ++n) {
+            log.IrATransitorio(n);
+            QCoreApplication::processEvents();
+            const QString own = nameOf(captureChannels_[std::size_t(n - 1)]);
+            const std::string at = where + ", transient " + std::to_string(n) + " of " +
+                own.toStdString();
+            const std::set<QString> boxes = shownBoxNames(at, true);
+            EXPECT_TRUE(boxes.count(own)) << at << ": no box of its channel";
+            platform::Chart* chart = log.panelOf(LogPage::Transients).Graficos[0].data();
+            ASSERT_NE(chart, nullptr) << at;
+            EXPECT_EQ(checkSeries(*chart, {}, boxes, at), std::set<QString> { own }) << at;
+            // The read-out at the middle of the capture.
+            charts::PanelHost* host = logs.panelHost();
+            ASSERT_NE(host, nullptr);
+            charts::ReadoutContext context = host->readoutContext(LogPage::Transients);
+            context.x = chart->bottomAxis().minimum() +
+                (chart->bottomAxis().maximum() - chart->bottomAxis().minimum()) / 2;
+            const QString text =
+                charts::composeReadout(context, charts::readoutSeriesAt(*chart, context.x));
+            bool read = false;
+            for (const QString& line : text.split(QLatin1Char('\r'))) {
+                const std::set<QString> named = names(line, at + ", read-out");
+                const std::optional<float> value =
+                    numberIn(line.section(QLatin1Char(' '), -1, -1, QString::SectionSkipEmpty));
+                if (named.size() == 1 && value) {
+                    expectValueOf(*named.begin(), *value, at + ", read-out '" +
+                            line.toStdString() + "'");
+                    read = read || *named.begin() == own;
+                }
+            }
+            EXPECT_TRUE(read) << at << ": the read-out '" << text.toStdString()
+                              << "' reads no value of " << own.toStdString();
+        }
+    }
+
+    // The spreadsheet's printout: every value under a head of one name is that name's.
+    void checkPrintedValues(TVen& log, const std::string& where)
+    {
+        log.HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
+        QCoreApplication::processEvents();
+        const Printout printout = print(log, where);
+        const sheettest::RecordingCanvas& canvas = printout.canvas;
+        const auto& heads = printout.heads;
+        const auto& headLines = printout.headLines;
+        std::set<QString> read;
+        for (const auto& t : canvas.texts) {
+            const auto head = heads.find({ t.page, t.x });
+            if (head == heads.end() || head->second.size() != 1 || headLines.count({ t.page, t.y }))
+                continue;
+            if (const std::optional<float> value = numberIn(QString::fromStdString(t.text))) {
+                expectValueOf(*head->second.begin(), *value,
+                    where + ", printout '" + t.text + "'");
+                read.insert(*head->second.begin());
+            }
+        }
+        for (const int c : inputChannelsOf_)
+            EXPECT_TRUE(read.count(nameOf(c)))
+                << where << ": the printout shows no value of " << nameOf(c).toStdString();
+    }
+
+    void checkInputs(EventLog& log)
+    {
+        inputChannelsOf_ = log.inputChannels;
+        captureChannels_ = log.inputChannels;
+        TVen* w = openLog(log);
+        ASSERT_NE(w, nullptr) << log.name;
+        learnNames(*w, log.name);
+        checkInputCharts(*w, LogPage::Flicker, log.name);
+        checkInputCharts(*w, LogPage::NuevosArmonicos, log.name);
+        checkTransients(*w, log.name);
+        const std::set<QString> phases = checkStatistics(*w, log.name);
+        for (const int c : inputChannelsOf_)
+            EXPECT_TRUE(phases.count(nameOf(c)))
+                << log.name << ": the statistics show no value of " << nameOf(c).toStdString();
+        checkSpreadsheet(*w, log.name);
+        checkExport(*w, log.name);
+        checkPrintedValues(*w, log.name);
+        closeLogs();
+    }
+
+    std::vector<int> inputChannelsOf_;
+    std::vector<int> captureChannels_;
     std::vector<Event> events_;
     std::map<int, std::set<float>> values_;
     std::map<QString, int> channelOfName_;
@@ -798,6 +1047,16 @@ TEST_F(EventChannelViewsTest, RecorderEventsOfBothInputs)
     log.name = "recorder";
     RecorderLog(log);
     check(log);
+}
+
+// The recorder's flicker, harmonics and captures of both inputs: the second input's drawn,
+// read out, listed, exported and printed as its channel (NG), with its own values.
+TEST_F(EventChannelViewsTest, RecorderValuesOfBothInputs)
+{
+    EventLog log;
+    log.name = "recorder inputs";
+    RecorderInputsLog(log);
+    checkInputs(log);
 }
 
 // The logger's wirings with the trend mode of each: wye, two-element delta, three-element

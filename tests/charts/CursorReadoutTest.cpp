@@ -158,6 +158,36 @@ TEST(CursorReadout, TransientTimeInSecondsOrMilliseconds)
     EXPECT_EQ(text, lines({ "1sec 0msec", "Channel Max 3", "Channel 1 B 2" }));
 }
 
+// A recorder's capture of its second input reads out as that input, NG, when its box is ticked;
+// the other instruments keep the line of the channel named with a 1.
+TEST(CursorReadout, RecorderCaptureOfEitherInputReadsItsOwnLine)
+{
+    const struct {
+        char instrument;
+        const char* title;
+        bool boxTicked;
+        const char* line; // none: the time alone
+    } cases[] = {
+        { '1', "NG(V)", true, "NG(V) 2.5" },
+        { '1', "NG(V)", false, nullptr },
+        { '1', "L1N(V)", true, "L1N(V) 2.5" },
+        { '4', "NG(V)", true, nullptr },
+        { 'F', "L1N(V)", true, "L1N(V) 2.5" },
+    };
+    for (const auto& c : cases) {
+        ReadoutContext context = contextOf(6, 1.0);
+        context.instrumentType = c.instrument;
+        context.channelNames = { "L1N(V)", "L2N(V)", "L3N(V)", "NG(V)", "L1(A)", "L2(A)", "L3(A)",
+            "N(A)" };
+        context.channelShown[0] = context.channelShown[3] = c.boxTicked;
+        const QString text = compose(context, { readout(c.title, 2.5) });
+        const QStringList shown = text.split(QLatin1Char('\r'));
+        EXPECT_EQ(shown.size(), c.line ? 2 : 1) << c.instrument << " " << c.title;
+        if (c.line && shown.size() == 2)
+            EXPECT_EQ(shown[1], QString::fromLatin1(c.line)) << c.instrument << " " << c.title;
+    }
+}
+
 TEST(CursorReadout, FlickerDirectLinesThenVoltageChangeGroups)
 {
     ReadoutContext c = contextOf(12);

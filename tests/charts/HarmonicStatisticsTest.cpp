@@ -90,7 +90,7 @@ TEST(HarmonicOrders, EachOrderAveragesOnlyTheRecordsHoldingIt)
     for (auto& r : owned)
         records.push_back(r.get());
     OrderStatistics orders {};
-    charts::addHarmonicOrders(orders, records, 0, 51, at(0), at(3));
+    charts::addHarmonicOrders(orders, records, Instrument::Unknown, 0, 51, at(0), at(3));
     EXPECT_DOUBLE_EQ(orders[30].mean(), 180.0); // (130 + 230) / 2
     EXPECT_DOUBLE_EQ(orders[5].mean(), (105.0 + 205.0 + 905.0) / 3);
     // The empty record neither resets extremes nor counts.
@@ -99,12 +99,12 @@ TEST(HarmonicOrders, EachOrderAveragesOnlyTheRecordsHoldingIt)
     EXPECT_EQ(orders[5].count, 3);
 
     OrderStatistics limited {};
-    charts::addHarmonicOrders(limited, records, 0, 26, at(0), at(3));
+    charts::addHarmonicOrders(limited, records, Instrument::Unknown, 0, 26, at(0), at(3));
     EXPECT_EQ(limited[25].count, 3);
     EXPECT_EQ(limited[26].count, 0);
 
     OrderStatistics own {};
-    charts::addHarmonicOrders(own, records, 0, 51, at(0), at(1), Extremes::OwnExtremes);
+    charts::addHarmonicOrders(own, records, Instrument::Unknown, 0, 51, at(0), at(1), Extremes::OwnExtremes);
     EXPECT_DOUBLE_EQ(own[3].shownMaximum(), 204.0);
     EXPECT_DOUBLE_EQ(own[3].shownMinimum(), 102.0);
 }

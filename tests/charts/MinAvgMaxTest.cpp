@@ -394,8 +394,8 @@ TEST(StairColumns, VariantsReadTheirOwnValues)
     pst->values[2] = 0.7f;
     pst->channelMask = 0x04;
     platform::Chart chart;
-    charts::AnyadirSerieValor(
-        chart, 0x00FF00, std::span<const Pst>(pst, 1), 2, ChartAxisId::Left, QStringLiteral("Pst"));
+    charts::AnyadirSerieValor(chart, 0x00FF00, std::span<const Pst>(pst, 1), Instrument::Unknown, 2,
+        ChartAxisId::Left, QStringLiteral("Pst"));
     EXPECT_EQ(chart.series(0).title(), QStringLiteral("Pst"));
     EXPECT_FLOAT_EQ(float(chart.series(0).y(0)), 0.7f);
     EXPECT_TRUE(chart.series(0).isActive());
@@ -455,12 +455,14 @@ TEST(AnyadirSerieValor, DrawsOnlyRecordsThatCarryTheChannel)
         records.push_back(r);
     }
     platform::Chart ng;
-    charts::AnyadirSerieValor(ng, 0, std::span<const Pst>(records.data(), 1), 3, ChartAxisId::Left,
+    charts::AnyadirSerieValor(ng, 0, std::span<const Pst>(records.data(), 1), Instrument::Unknown, 3,
+        ChartAxisId::Left,
         QStringLiteral("Pst"));
     EXPECT_EQ(ng.seriesCount(), 0);
 
     platform::Chart mixed;
-    charts::AnyadirSerieValor(mixed, 0, records, 3, ChartAxisId::Left, QStringLiteral("Pst"));
+    charts::AnyadirSerieValor(
+        mixed, 0, records, Instrument::Unknown, 3, ChartAxisId::Left, QStringLiteral("Pst"));
     ASSERT_EQ(mixed.seriesCount(), 1);
     ASSERT_EQ(mixed.series(0).count(), 2u);
     EXPECT_EQ(mixed.series(0).x(0), 45001);

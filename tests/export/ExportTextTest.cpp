@@ -362,17 +362,32 @@ TEST(ExportHeader, NamesFollowNamingWiringAndPowerMode)
     }
 }
 
+// The recorder's two inputs are its L1N and its NG (the second, kept as input 1 by its flicker
+// and harmonics), named so whatever the parameter; each follows its box.
 TEST(ExportHeader, RecorderChannelsFollowTheHalfCycleBoxes)
 {
-    Fixture f;
-    f.view.instrument = '1';
-    f.options.params.set(CBHalfCycleV);
-    f.options.min = f.options.max = false;
-    f.options.halfCycleCh1 = false;
-    const ColumnPlan plan = PlanColumns(f.options, f.view, f.texts);
-    EXPECT_EQ(plan.columns[0].header,
-        "Half Cycle Voltage V RMS N Avg\tHalf Cycle Voltage V RMS L3N Avg\t"
-        "Half Cycle Voltage V RMS NG Avg\t");
+    const struct {
+        Param param;
+        bool first, second;
+        const char* header;
+    } cases[] = {
+        { CBHalfCycleV, false, true, "Half Cycle Voltage V RMS NG Avg\t" },
+        { CBHalfCycleV, true, false, "Half Cycle Voltage V RMS L1N Avg\t" },
+        { CBPst, true, true, "Pst  L1N\tPst  NG\t" },
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.view.instrument = '1';
+        for (auto& page : f.view.charts)
+            page = { true, false, false, true, false, false, false, false };
+        f.options.params.set(c.param);
+        f.options.min = f.options.max = false;
+        f.options.halfCycleCh1 = c.first;
+        f.options.halfCycleCh2 = c.second;
+        const ColumnPlan plan = PlanColumns(f.options, f.view, f.texts);
+        ASSERT_EQ(plan.columns.size(), 1u);
+        EXPECT_EQ(plan.columns[0].header, c.header) << ParamName(c.param);
+    }
 }
 
 // ---- the file -------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // the recorder's download and settings as a user would (under Xvfb, with screenshots).
 // "download": downloads and answers Yes once told on standard input; "settings": opens
 // the settings dialog, which reads at once; "idle": neither; "gaps" as a later word spoils
-// two memory blocks, "flicker" adds flicker sets to the memory, "events" adds dips, swells and
-// interruptions of both inputs at firmware 1.26, "alternating" makes it firmware
+// two memory blocks, "flicker" adds flicker sets to the memory, "events" adds dips, swells,
+// interruptions and transients of both inputs at firmware 1.26, "alternating" makes it firmware
 // 1.10's at a 15-minute interval, with transients and stretches unmeasured, whose memory block 9
 // never arrives. Prints a line at each point worth a look. Lines on standard input drive it
 // further (below).
@@ -40,8 +40,9 @@ namespace {
 // Two days of one-minute voltages around 230 V (eighths of a volt) that swing through the
 // day, with a dip at noon; with `flicker`, every ten minutes a set of harmonics and the
 // short-term flicker too; with `events`, the second input's voltages (the neutral to ground,
-// about 2 V) and in the hours from 3:50 on a dip, a swell or an interruption of one input or
-// the other every few minutes.
+// about 2 V, and its flicker and harmonics beside the first's) and in the hours from 3:50 on a
+// dip, a swell or an interruption of one input or the other every few minutes, and a transient
+// of each input.
 std::vector<std::uint8_t> RecordedDays(bool flicker, bool events)
 {
     using namespace recorder_image;
@@ -79,12 +80,34 @@ std::vector<std::uint8_t> RecordedDays(bool flicker, bool events)
                 }
                 }
             }
+            // A full capture of 1280 samples: a wave of the input's size with a spike.
+            if (step == 31 || step == 33) {
+                const int input = step == 33 ? 1 : 0;
+                Stamp at = stamp;
+                at.second = 20;
+                image << TimeStamp(21, at, input);
+                const double peak = input ? 40 : 1300;
+                const auto sample = [&](int i) {
+                    const double spike = i >= 400 && i < 420 ? 3 * peak : 0;
+                    return static_cast<int>(peak * std::sin(i * 2 * 3.14159265 / 640) + spike);
+                };
+                for (int i = 0; i < 1280; i += 3)
+                    image << TransientSamples(sample(i), sample(i + 1), sample(i + 2));
+            }
         }
         if (!flicker || minute % 10 != 9)
             continue;
-        for (int code = 0; code < 13; ++code)
-            image << Harmonics(0, code, { 40, 20, 10, 5 });
-        image << Flicker(0, 0, 100 + minute / 10 % 90);
+        // Firmware 1.26 dates its sets by a stamp of their own.
+        const int inputs = events ? 2 : 1;
+        if (events)
+            image << TimeStamp(7, stamp);
+        for (int input = 0; input < inputs; ++input)
+            for (int code = 0; code < 13; ++code)
+                image << Harmonics(input, code,
+                    input ? std::array<std::uint8_t, 4> { 8, 4, 2, 1 }
+                          : std::array<std::uint8_t, 4> { 40, 20, 10, 5 });
+        for (int input = 0; input < inputs; ++input)
+            image << Flicker(input, 0, (input ? 20 : 100) + minute / 10 % 90);
     }
     return image.bytes();
 }
@@ -176,8 +199,9 @@ int main(int argc, char** argv)
     poll->start(100);
     // A line on standard input: "gone" makes the recorder fall silent, as if unplugged, and
     // "back" plugs it in again; "keep" makes it ignore an erase; "download" and "settings"
-    // run those commands; "page N" shows page N of the log downloaded; "save PATH" saves it
-    // as a wzd file; any other answers the question with Yes.
+    // run those commands; "page N" shows page N of the log downloaded, "transient N" its
+    // transient number N; "save PATH" saves it as a wzd file; any other answers the question
+    // with Yes.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         std::string line;
@@ -198,6 +222,8 @@ int main(int argc, char** argv)
             window.BotonSettings6250->trigger();
         } else if (line.rfind("page ", 0) == 0 && logs.ActiveLog()) {
             logs.ActiveLog()->HojaPestanyas->setCurrentIndex(std::stoi(line.substr(5)));
+        } else if (line.rfind("transient ", 0) == 0 && logs.ActiveLog()) {
+            logs.ActiveLog()->IrATransitorio(std::stoi(line.substr(10)));
         } else if (line.rfind("save ", 0) == 0 && logs.ActiveLog()) {
             std::cout << (logs.opening().SaveAsWzd(
                               *logs.ActiveLog(), QString::fromStdString(line.substr(5)))
