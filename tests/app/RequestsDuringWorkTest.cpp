@@ -166,8 +166,13 @@ public:
         });
         bool ended = false;
         const WindowsShown shown([&](QWidget* window) {
+            // Given at the progress's first turn, while it still shows: where a first stretch of
+            // the work ended within that turn, at the next progress's.
             if (!given_ && working_ && qobject_cast<print::PrintProgressDialog*>(window))
-                QTimer::singleShot(0, &vp(), [this] { give(); });
+                QTimer::singleShot(0, &vp(), [this, progress = QPointer<QWidget>(window)] {
+                    if (progress && progress->isVisible())
+                        give();
+                });
         });
         QTimer watch;
         std::vector<QPointer<QMessageBox>> answered;
@@ -317,8 +322,8 @@ wzdgen::LogSpec loggerLog(int count)
     return spec;
 }
 
-// An analyser's log whose unbalance records span a year and a half: a Kelmarind trend of
-// 80,000 rows.
+// An analyser's log whose unbalance records span six years: a Kelmarind trend of 320,000 rows,
+// whose export outlasts the progress's first showing on an idle machine too.
 wzdgen::LogSpec kelmarindLog()
 {
     wzdgen::LogSpec spec;
@@ -326,7 +331,7 @@ wzdgen::LogSpec kelmarindLog()
     spec.appMode = 1;
     spec.wiring = 0;
     spec.kinds = { 'U' };
-    spec.count = 56;
+    spec.count = 224;
     spec.interval = 10;
     return spec;
 }
