@@ -291,7 +291,7 @@ std::vector<const Transitorio*> cachedTransients(
 {
     return marked<Transitorio>(cache, { EventMark::Transient }, [=](const Transitorio& r) {
         return channel < 0 ||
-            TestChannelBit(unsigned(channel), ChannelsOfInputs(instrument, r.channelMask));
+            TestChannelBit(unsigned(channel), ChannelsOfRecord(instrument, r.channelMask));
     });
 }
 

@@ -103,15 +103,6 @@ std::uint8_t ChannelsOfRecord(Instrument instrument, std::uint8_t mask)
     return channels;
 }
 
-std::uint8_t ChannelsOfInputs(Instrument instrument, std::uint8_t inputs)
-{
-    std::uint8_t mask = 0;
-    for (int c = 0; c < 8; ++c)
-        if ((inputs >> c) & 1U)
-            mask = std::uint8_t(mask | (1U << ChannelOfInput(instrument, c)));
-    return mask;
-}
-
 std::string_view ChannelNameText(ChannelNameLine name, char naming)
 {
     const char* text = texts::englishLine(texts::phaseListName(name.list, naming), name.line);

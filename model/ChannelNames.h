@@ -53,8 +53,6 @@ std::string_view ChannelNameText(ChannelNameLine name, char naming);
 // its two inputs 0 and 1 in its memory and keeps the second input's values, the neutral to
 // ground, as the fourth voltage. A number that names no channel (above 7) is kept.
 int ChannelOfInput(Instrument instrument, int input);
-// The same for each bit of an event record's mask of inputs.
-std::uint8_t ChannelsOfInputs(Instrument instrument, std::uint8_t inputs);
 // Where a record that keeps its values by input (flicker, harmonics, a capture's samples) keeps
 // those of `channel`, whether it holds them or not: the recorder keeps its second input, the
 // neutral to ground, as input 1 there, unless the record holds the fourth voltage's own bit

@@ -439,7 +439,7 @@ private:
             switch (layout) {
             case EventAccess::Transient:
                 if (TestChannelBit(unsigned(c),
-                        ChannelsOfInputs(InstrumentFromCode(log_.instrument), record.channelMask)))
+                        ChannelsOfRecord(InstrumentFromCode(log_.instrument), record.channelMask)))
                     frame_.cell(out, caption);
                 else
                     out += frame_.separator;

@@ -773,8 +773,11 @@ protected:
         std::map<std::pair<int, int>, std::set<QString>> heads;
         std::set<std::pair<int, int>> headLines;
     };
+    // The spreadsheet printed as its page shows it.
     Printout print(TVen& log, const std::string& where) const
     {
+        log.HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
+        QCoreApplication::processEvents();
         const SpreadsheetPrintLog printed(log);
         Printout out;
         // Wide enough for every head whole.
@@ -793,8 +796,6 @@ protected:
     // The spreadsheet's printout: each event's value under a head of its channel's name.
     void checkPrintout(TVen& log, const std::string& where)
     {
-        log.HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
-        QCoreApplication::processEvents();
         const Printout printout = print(log, where);
         const sheettest::RecordingCanvas& canvas = printout.canvas;
         const auto& heads = printout.heads;
@@ -992,8 +993,6 @@ protected:
     // The spreadsheet's printout: every value under a head of one name is that name's.
     void checkPrintedValues(TVen& log, const std::string& where)
     {
-        log.HojaPestanyas->setCurrentIndex(LogPage::Spreadsheet);
-        QCoreApplication::processEvents();
         const Printout printout = print(log, where);
         const sheettest::RecordingCanvas& canvas = printout.canvas;
         const auto& heads = printout.heads;

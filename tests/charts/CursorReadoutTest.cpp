@@ -183,8 +183,9 @@ TEST(CursorReadout, RecorderCaptureOfEitherInputReadsItsOwnLine)
         const QString text = compose(context, { readout(c.title, 2.5) });
         const QStringList shown = text.split(QLatin1Char('\r'));
         EXPECT_EQ(shown.size(), c.line ? 2 : 1) << c.instrument << " " << c.title;
-        if (c.line && shown.size() == 2)
+        if (c.line && shown.size() == 2) {
             EXPECT_EQ(shown[1], QString::fromLatin1(c.line)) << c.instrument << " " << c.title;
+        }
     }
 }
 

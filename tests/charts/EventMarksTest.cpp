@@ -558,10 +558,11 @@ TEST(EventMarks, AValueWithNoPlaceIsReadInTheMaxOrMinValueOfItsPoint)
                 if (sameFigure || !low) {
                     ASSERT_TRUE(own.has_value()) << what << ": no value";
                     EXPECT_EQ(*own == *dotBox, low) << what;
-                    if (sameFigure)
+                    if (sameFigure) {
                         EXPECT_TRUE(dot->label(0).endsWith(
                             QStringLiteral(" ") + QString::number(volts(284.515f), 'f', 3)))
                             << what;
+                    }
                     const std::vector<QPointF> marks = eventPoints(chart, events);
                     for (std::size_t e = 1; e < marks.size(); ++e)
                         EXPECT_LT(distance(*own, marks[0]), distance(*own, marks[e])) << what;
